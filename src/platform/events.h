@@ -1,0 +1,18 @@
+// The program's side of the event queue while it is busy: the user's
+// request to interrupt long work, and the system beep.
+#pragma once
+
+#include <cstdint>
+
+// Lets pending window-system events through once (nothing headless).
+void oPlatformPumpEvents();
+
+// The interruption request (Ctrl+period, or Escape during long work). The
+// window back end sets it from a key press; tests set it directly.
+void oRequestInterruption();
+bool oInterruptionPending();
+void oClearInterruption();
+
+// The system beep; the headless back end only counts beeps.
+void oPlatformBeep();
+int64_t oBeepCount();

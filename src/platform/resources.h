@@ -1,0 +1,25 @@
+// The application resource file: the program's texts, and later its menus,
+// dialogs, cursors, icons and pictures, kept in a readable UTF-8 text file
+// beside the program (docs/RESOURCES.md gives its form). Texts are handed
+// out in Mac Roman, the program's internal encoding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The folder the program's resources are read from: $ZELKOVAR_RESOURCES
+// when set, else the folder "resources" beside the executable.
+std::string oResourceFolder();
+
+// Reads a resource file and makes it the application resource file,
+// replacing the one read before. Returns false and sets *error (file,
+// line and reason) when it cannot be read; the previous file stays.
+bool oOpenResourceFile(const std::string& path, std::string* error);
+
+// Forgets the application resource file.
+void oCloseResourceFile();
+
+// The string list of type 'STR#' and the given id, or null when the file
+// has none. Each entry is Mac Roman text of at most 255 bytes.
+const std::vector<std::string>* oGetStringList(int16_t id);

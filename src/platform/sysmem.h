@@ -1,0 +1,16 @@
+// The free-memory figure the allocator watches: by default the memory the
+// machine could still give the process; tests inject their own figure.
+#pragma once
+
+#include <cstdint>
+
+int64_t oPlatformFreeMemory();
+
+void oSetFakeFreeMemory(int64_t bytes);
+void oClearFakeFreeMemory();
+// Number of times the figure was measured (tests check when it is taken).
+int64_t oFreeMemoryMeasurements();
+
+// Address range of the calling thread's stack: lowest usable address and
+// its size in bytes.
+void oPlatformStackBounds(const char** lowest, int64_t* size);

@@ -1,0 +1,11 @@
+// Time in ticks (1/60 s) from a monotonic clock, with a fake clock for tests.
+#pragma once
+
+#include <cstdint>
+
+// Ticks since the clock started (the first call, or the fake's own value).
+int64_t oPlatformTicks();
+
+// Tests replace the clock: while a fake is set, oPlatformTicks returns it.
+void oSetFakeTicks(int64_t ticks);
+void oClearFakeTicks();
