@@ -1,0 +1,81 @@
+// The program's own allocator for small objects: chunks of 16000 bytes
+// carved into blocks, searched first fit from the chunk where the last
+// search ended, split on allocation and merged lazily while searching.
+// Expression nodes are reached through handles: the address of a master
+// pointer that holds the address of the node's block, so a block can move
+// to a bigger one while every holder of the handle stays valid.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kChunkSize = 16000;
+constexpr int32_t kBigRequest = 7999;         // larger requests get a chunk of their own size + 16000
+constexpr int32_t kBlockAlign = 8;            // block sizes are multiples of this
+constexpr int32_t kMasterPointersPerBlock = 200;
+
+constexpr unsigned char kFillNewObjBlock = 0xA5;
+constexpr unsigned char kFillFreedObjBlock = 0xB7;
+
+// In front of every block: its size (bytes after the header) and whether
+// it is in use. A header with refcount 0 and size 0 ends a chunk.
+struct BlockHeader {
+  int32_t size;
+  uint8_t refcount;
+  uint8_t unused[3];
+};
+
+// The record at the start of every chunk; the block area begins at data.
+struct chd {
+  int32_t chunksize;       // bytes of the block area, end marker included
+  int32_t bytesallocated;  // bytes of blocks in use, headers included
+  int32_t nblocks;         // headers in the chunk, end marker included
+  int32_t nallocated;      // blocks in use
+  chd* next;
+  BlockHeader data;
+};
+using oChunkHeader = chd;
+
+using ObjHandle = void**;
+
+extern chd* ChunkList;
+extern chd* LatestChunk;
+extern int16_t TotalChunkCount;
+extern int32_t TotalBlocksAllocated;
+extern int32_t TotalBytesAllocated;
+extern int32_t mObjectExtraSize;
+
+void oInitObjects();
+void* _oAllocObjBlock(int32_t size, const char* file, unsigned line);
+#define oAllocObjBlock(size) _oAllocObjBlock((size), __FILE__, __LINE__)
+void oDisposeObjBlock(void* d);
+int32_t oGetObjBlockSize(const void* ptr);
+void mDumpObjMemory(const char* label);
+void oFreeAllObjects();
+
+ObjHandle AllocObjHandle(int32_t size);
+void _ObjHandleCopy(ObjHandle* phandle);
+void _DisposeObjHandle(ObjHandle h);
+void _ResizeObjHandle(ObjHandle h, int32_t newsize, int32_t extra);
+int32_t _GetObjHandleSize(ObjHandle h);
+
+// Number of blocks of master pointers made so far.
+int32_t oMasterPointerBlockCount();
+
+// Root class of the portable layer's objects, which all come from the
+// chunked allocator.
+class oObject {
+ public:
+  oObject() = default;
+  oObject(const oObject&) {}
+  oObject& operator=(const oObject&) { return *this; }
+  virtual ~oObject() = default;
+
+  // A new object of the same block size holding a byte copy of this one.
+  virtual oObject* dupBytes();
+  // Raises the block's use count (a block used twice may not be released).
+  oObject* dup();
+
+  static void* operator new(size_t size);
+  static void operator delete(void* objptr);
+};

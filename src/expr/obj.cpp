@@ -1,0 +1,314 @@
+#include "expr/obj.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/error.h"
+#include "base/objmem.h"
+#include "expr/numbers.h"
+#include "expr/theory.h"
+#include "graphs/pxcache.h"
+#include "shell/breath.h"
+
+namespace {
+struct KindFlags {
+  char code;
+  uint8_t map;
+  uint8_t xmap;
+};
+
+// The kinds in use; every other code has no kind.
+constexpr KindFlags kKinds[] = {
+    {'!', 20, 0},   {'$', 0, 0},    {'%', 20, 4},   {'\'', 12, 8},  {'(', 20, 4},   {')', 68, 0},
+    {'*', 132, 16}, {'+', 132, 16}, {',', 0, 16},   {'-', 20, 4},   {'/', 36, 32},  {':', 36, 16},
+    {';', 36, 16},  {'<', 36, 18},  {'=', 36, 18},  {'>', 36, 18},  {'?', 12, 0},   {'[', 36, 18},
+    {'\\', 36, 18}, {']', 36, 18},  {'^', 36, 0},   {'_', 36, 16},  {'`', 12, 8},   {'a', 20, 0},
+    {'c', 36, 0},   {'d', 36, 0},   {'f', 36, 0},   {'i', 12, 1},   {'j', 20, 0},   {'l', 68, 0},
+    {'m', 4, 4},    {'n', 12, 9},   {'p', 20, 4},   {'r', 12, 1},   {'s', 68, 0},   {'v', 12, 0},
+    {'x', 68, 0},   {'{', 20, 4},   {'|', 20, 4},   {'A', 1, 80},   {'B', 1, 0},    {'C', 1, 80},
+    {'D', 1, 80},   {'F', 1, 80},   {'G', 3, 64},   {'H', 1, 80},   {'I', 1, 80},   {'L', 1, 80},
+    {'M', 3, 32},   {'N', 1, 80},   {'O', 1, 80},   {'P', 1, 80},   {'Q', 1, 0},    {'R', 1, 80},
+    {'S', 1, 80},   {'T', 3, 32},   {'V', 1, 80},   {'X', 1, 80},   {'Y', 1, 80},   {'Z', 3, 64},
+};
+
+constexpr std::array<uint8_t, kTypeCodeCount> flagTable(uint8_t KindFlags::*field) {
+  std::array<uint8_t, kTypeCodeCount> flags{};
+  for (const KindFlags& k : kKinds) flags[k.code - kFirstTypeCode] = k.*field;
+  return flags;
+}
+
+bool typeIn(Obj** obj, const char* codes) { return obj && (*obj)->type && std::strchr(codes, (*obj)->type); }
+bool mapBit(Obj** obj, uint8_t bit) { return ObjMap[TypeIndex(obj)] & bit; }
+bool xmapBit(Obj** obj, uint8_t bit) { return xObjMap[TypeIndex(obj)] & bit; }
+
+void linkChild(Obj** node, int32_t i, Obj** child) {
+  (*node)->data.subobj[i] = child;
+  if (child) {
+    (*child)->parent = node;
+    (*child)->parentindex = i;
+  }
+}
+
+// Extra slots of room asked for when a node grows by one child.
+int32_t growthSlack(Obj** node) {
+  const int32_t c = (*node)->count;
+  switch ((*node)->type) {
+    case 'M': return c / 2;
+    case 'T': return c / 4;
+    default: return c / 8;
+  }
+}
+
+// Copies the children of source into copy. The copy's child slots are
+// emptied first, and a copy abandoned by an error is released whole, so it
+// never shares a child with the source.
+void copyChildren(Obj** source, Obj** copy) {
+  for (int32_t i = FirstSubObj(copy); i < (*copy)->count; ++i) (*copy)->data.subobj[i] = nullptr;
+  try {
+    for (int32_t i = FirstSubObj(source); i < (*source)->count; ++i) SetObj(copy, i, DupObj(Slot(source, i)));
+  } catch (...) {
+    DispObj(copy);
+    throw;
+  }
+}
+
+void duMissing(Obj**, Obj***) { oASSERT(!"DupMsg: copy of a kind without the operation"); }
+void diMissing(Obj**) { oASSERT(!"DispMsg: disposal of a kind without the operation"); }
+
+void duTheory(Obj** obj, Obj*** copy) {
+  duX(obj, copy);
+  ObjWord(*copy, 0) = nullptr;
+  copyChildren(obj, *copy);
+}
+
+void diTheory(Obj** obj) {
+  if (obj == TheTheory) ResetTheory();
+  diProp(obj);
+}
+
+bool fillTables() {
+  FillMsgTable<DupHandler>(DupMsg, duMissing,
+                           {{"'?`invr", duX},
+                            {"!$%()*+,-/:;<=>[\\]^_acdfjlmpsx{|ABHINV", duOther},
+                            {"MT", duTheory}});
+  FillMsgTable<DispHandler>(DispMsg, diMissing,
+                            {{"!$%'()*+,-/:;<=>?[\\]^_`acdfijlmnprsvx{|N", diExpr},
+                             {"ABHIV", diProp},
+                             {"MT", diTheory}});
+  return true;
+}
+}  // namespace
+
+const std::array<uint8_t, kTypeCodeCount> ObjMap = flagTable(&KindFlags::map);
+const std::array<uint8_t, kTypeCodeCount> xObjMap = flagTable(&KindFlags::xmap);
+
+MsgTable<DupHandler> DupMsg;
+MsgTable<DispHandler> DispMsg;
+static const bool tablesFilled = fillTables();
+
+bool IsProp(Obj** obj) { return (*obj)->type >= 'A' && (*obj)->type <= 'Z'; }
+bool IsTheory(Obj** obj) { return typeIn(obj, "GZTM"); }
+bool IsGraph(Obj** obj) { return typeIn(obj, "GZ"); }
+bool IsEquation(Obj** obj) { return typeIn(obj, "AC"); }
+bool HasContings(Obj** obj) { return typeIn(obj, "CGZ"); }
+bool IsPlot(Obj** obj) { return typeIn(obj, "FDLORSXY"); }
+bool IsBin(Obj** obj) { return mapBit(obj, kMapBinary); }
+bool IsUnary(Obj** obj) { return mapBit(obj, kMapUnary); }
+bool IsNary(Obj** obj) { return mapBit(obj, kMapNary); }
+bool IsLeaf(Obj** obj) { return mapBit(obj, kMapLeaf); }
+bool IsUnaryType(uint8_t type) { return ObjMap[type - kFirstTypeCode] & kMapUnary; }
+bool IsCon(Obj** obj) { return xmapBit(obj, kXNumericConstant); }
+bool IsStrVal(Obj** obj) { return xmapBit(obj, kXStringValue); }
+bool DrawsLeftToRight(Obj** obj) { return xmapBit(obj, kXLeftToRight); }
+bool DrawsTopToBottom(Obj** obj) { return xmapBit(obj, kXTopToBottom); }
+bool IsCached(Obj** obj) { return xmapBit(obj, kXCached); }
+bool IsRelational(Obj** obj) { return xmapBit(obj, kXRelational) && mapBit(obj, kMapBinary); }
+
+Obj** NewObj(uint8_t type, int32_t size) {
+  auto** h = reinterpret_cast<Obj**>(AllocObjHandle(kObjHeaderSize + size));
+  Obj* o = *h;
+  o->type = type;
+  o->level = 0;
+  o->collapsed = o->maybecollapse = o->locked = o->hidden = 0;
+  o->sized = o->drawn = o->cachedrawn = 0;
+  o->parenstyle = o->sizeix = 0;
+  oZeroZone(&o->where);
+  o->count = 0;
+  o->parent = nullptr;
+  o->parentindex = -1;
+  return h;
+}
+
+int32_t NNewSubObjs(uint8_t type) {
+  if (type == 'x') return 4;
+  const uint8_t map = ObjMap[type - kFirstTypeCode];
+  if (map & kMapUnary) return 1;
+  if (map & kMapBinary) return 2;
+  if (map & kMapTernary) return 3;
+  if (map & kMapNary) return 2;
+  oASSERT(!"NNewSubObjs: a code without an arity");
+}
+
+int32_t FirstSubObj(Obj** obj) {
+  switch ((*obj)->type) {
+    case 'D': case 'F': case 'L': case 'O': case 'R': case 'S': case 'X': case 'Y': case 'T': return 1;
+    case 'M': return 2;
+    case 'G': return 82;
+    case 'Z': return 110;
+    default: return 0;
+  }
+}
+
+Obj** TakeObj(Obj** node, int32_t i) {
+  Obj** child = Slot(node, i);
+  (*node)->data.subobj[i] = nullptr;
+  if (child) (*child)->parent = nullptr;
+  return child;
+}
+
+// The new child is in place before the old one is disposed, so the tree
+// never holds an empty slot while disposal runs.
+void SetObj(Obj** node, int32_t i, Obj** child) {
+  Obj** old = Slot(node, i);
+  linkChild(node, i, child);
+  if (old && old != child) {
+    (*old)->parent = nullptr;
+    DispObj(old);
+  }
+}
+
+Obj** TakeMe(Obj** obj) { return TakeObj((*obj)->parent, (*obj)->parentindex); }
+
+void SetMe(Obj** obj, Obj** replacement) { SetObj((*obj)->parent, (*obj)->parentindex, replacement); }
+
+Obj** RepMe(Obj** obj, Obj** replacement) {
+  Obj** parent = (*obj)->parent;
+  const int32_t i = (*obj)->parentindex;
+  TakeObj(parent, i);
+  SetObj(parent, i, replacement);
+  return obj;
+}
+
+void InsertObj(Obj** node, int32_t i, Obj** child) {
+  const int32_t c = (*node)->count;
+  _ResizeObjHandle(reinterpret_cast<ObjHandle>(node), kObjHeaderSize + (c + 1) * kSlotSize,
+                   growthSlack(node) * kSlotSize);
+  (*node)->count = c + 1;
+  (*node)->data.subobj[c] = nullptr;
+  for (int32_t s = c; s > i; --s) linkChild(node, s, TakeObj(node, s - 1));
+  SetObj(node, i, child);
+}
+
+void DeleteObj(Obj** node, int32_t start, int32_t end) {
+  const int32_t count = (*node)->count;
+  start = std::clamp(start, 0, count);
+  end = std::clamp(end, 0, count);
+  if (end <= start) return;
+  for (int32_t i = start; i < end; ++i) DispObj(TakeObj(node, i));
+  const int32_t gap = end - start;
+  for (int32_t s = end; s < count; ++s) linkChild(node, s - gap, TakeObj(node, s));
+  (*node)->count = count - gap;
+}
+
+Obj** ExtrObj(Obj** node, int32_t start, int32_t end) {
+  const int32_t count = (*node)->count;
+  start = std::clamp(start, 0, count);
+  end = std::clamp(end, 0, count);
+  if (end - start == 1) return DupObj(Slot(node, start));
+  if (end - start < 1) return nullptr;
+  Obj** run = NewObj((*node)->type, (end - start) * kSlotSize);
+  (*run)->count = end - start;
+  for (int32_t i = 0; i < end - start; ++i) (*run)->data.subobj[i] = nullptr;
+  try {
+    for (int32_t i = start; i < end; ++i) SetObj(run, i - start, DupObj(Slot(node, i)));
+  } catch (...) {
+    DispObj(run);
+    throw;
+  }
+  return run;
+}
+
+Obj** DupObj(Obj** obj) {
+  oASSERT(obj && (*obj)->type >= kFirstTypeCode);
+  Obj** copy = nullptr;
+  DupMsg[TypeIndex(obj)](obj, &copy);
+  (*copy)->sized = 0;
+  (*copy)->drawn = 0;
+  return copy;
+}
+
+void DispObj(Obj** obj) {
+  if (!obj) return;
+  oASSERT((*obj)->type >= ' ' && (*obj)->type <= '~');
+  DispMsg[TypeIndex(obj)](obj);
+}
+
+void duX(Obj** obj, Obj*** copy) {
+  oTakeABreath();
+  const int32_t size = _GetObjHandleSize(reinterpret_cast<ObjHandle>(obj));
+  auto** h = reinterpret_cast<Obj**>(AllocObjHandle(size));
+  std::memcpy(*h, *obj, size);
+  (*h)->parent = nullptr;
+  *copy = h;
+}
+
+void duOther(Obj** obj, Obj*** copy) {
+  duX(obj, copy);
+  copyChildren(obj, *copy);
+}
+
+// Disposal yields but never raises the user's interruption half way through
+// a tree: it stays pending for the next copy or simplify step.
+void diExpr(Obj** obj) {
+  const int32_t count = (*obj)->count;
+  for (int32_t i = 0; i < count; ++i) DispObj(TakeObj(obj, i));
+  _DisposeObjHandle(reinterpret_cast<ObjHandle>(obj));
+  if (count >= 2) oTakeABreathQuietly();
+}
+
+void diProp(Obj** obj) {
+  if (IsCached(obj)) DePxCache(obj);
+  for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) DispObj(TakeObj(obj, i));
+  _DisposeObjHandle(reinterpret_cast<ObjHandle>(obj));
+}
+
+Obj** GetObjProp(Obj** obj) {
+  while (obj && !IsProp(obj)) obj = (*obj)->parent;
+  return obj;
+}
+
+void TravObj(Obj** obj, void (*pre)(Obj**), void (*post)(Obj**)) {
+  if (!obj) return;
+  pre(obj);
+  for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) TravObj(Slot(obj, i), pre, post);
+  post(obj);
+}
+
+Obj** SmoothObj(Obj** obj) {
+  if (IsNary(obj) && (*obj)->count == 0) {
+    const bool sum = (*obj)->type == '+';
+    DispObj(obj);
+    return NewInt(sum ? 0 : 1);
+  }
+  const bool onlyChild = IsNary(obj) && (*obj)->count == 1;
+  const bool doubleNegation = (*obj)->type == '-' && (*Slot(obj, 0))->type == '-';
+  const bool parentheses = (*obj)->type == '(';
+  if (!onlyChild && !doubleNegation && !parentheses) return obj;
+  Obj** inner = TakeObj(obj, 0);
+  if (doubleNegation) {
+    Obj** grandchild = TakeObj(inner, 0);
+    DispObj(inner);
+    inner = grandchild;
+  }
+  DispObj(obj);
+  return SmoothObj(inner);
+}
+
+bool IsCoefficient(Obj** obj) {
+  switch ((*obj)->type) {
+    case 'i': case 'n': case 'r': return true;
+    case '-': return IsCoefficient(Slot(obj, 0));
+    case '/': return IsCoefficient(Slot(obj, 0)) && IsCoefficient(Slot(obj, 1));
+    default: return false;
+  }
+}

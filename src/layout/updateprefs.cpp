@@ -1,0 +1,5 @@
+#include "layout/updateprefs.h"
+
+Prefs* UpdatePrefs = nullptr;
+
+void SetUpdatePrefs(Prefs* prefs) { UpdatePrefs = prefs; }

@@ -1,0 +1,40 @@
+#include "shell/breath.h"
+
+#include "base/error.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+
+uint16_t busysince = 5;
+
+namespace {
+int32_t nextchecktime = 0;
+
+// Looks at the queue when the interval has passed; false when it was not due.
+bool lookAtQueue() {
+  const int32_t now = oGetTicks();
+  if (now <= nextchecktime) return false;
+  nextchecktime = now + kBreathInterval;
+  oPlatformPumpEvents();
+  ++busysince;
+  return true;
+}
+
+void raisePendingInterruption() {
+  if (!oInterruptionPending()) return;
+  oClearInterruption();
+  oError(kErrInterrupted);
+}
+}  // namespace
+
+int32_t oGetTicks() { return static_cast<int32_t>(oPlatformTicks()); }
+
+void oTakeABreath() {
+  raisePendingInterruption();
+  if (lookAtQueue()) raisePendingInterruption();
+}
+
+void oTakeABreathQuietly() { lookAtQueue(); }
+
+void mResetBusy() { busysince = 0; }
+
+void mResetBreathClock() { nextchecktime = 0; }

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/error.h"
+#include "base/memory.h"
+#include "platform/sysmem.h"
+#include "support/runtime.h"
+
+namespace {
+class MemoryWatch : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    setFree(10'000'000);
+    allocateAndFree(kMemCheckInterval + 1);  // a measurement: the counter starts from zero
+  }
+
+  void setFree(int64_t bytes) { oSetFakeFreeMemory(bytes); }
+
+  // One block large enough to make the watch measure.
+  int16_t allocateAndFree(int32_t size) {
+    return oPROTECT(oDisposeMem(oAllocMem(size)));
+  }
+
+  size_t warnings() const {
+    size_t n = 0;
+    for (const auto& m : dialogs.messages) n += m.dialogId == 803;
+    return n;
+  }
+};
+
+TEST_F(MemoryWatch, MeasuresOnlyWhenMoreThan15000BytesWereAllocated) {
+  const int64_t before = oFreeMemoryMeasurements();
+  for (int i = 0; i < 15; ++i) allocateAndFree(1000);
+  EXPECT_EQ(oFreeMemoryMeasurements(), before) << "15000 bytes do not measure";
+  allocateAndFree(1);
+  EXPECT_EQ(oFreeMemoryMeasurements(), before + 1);
+}
+
+TEST_F(MemoryWatch, LowMemoryWarningComesOnceAndRearmsAt100000) {
+  const struct {
+    int64_t free;
+    size_t warningsAfter;
+  } steps[] = {{80'000, 1}, {95'000, 1}, {99'999, 1}, {100'000, 1}, {80'000, 2}, {120'000, 2}, {85'000, 3}};
+  for (const auto& step : steps) {
+    setFree(step.free);
+    EXPECT_EQ(allocateAndFree(kMemCheckInterval + 1), 0);
+    EXPECT_EQ(warnings(), step.warningsAfter) << "after a check with " << step.free << " bytes free";
+  }
+  EXPECT_EQ(mSecondReserveSize(), 2) << "the first warning gives the second reserve back";
+  ASSERT_FALSE(dialogs.messages.empty());
+}
+
+TEST_F(MemoryWatch, AllocationBelow70000IsRefusedAndMeasuresAgainNextTime) {
+  setFree(69'999);
+  EXPECT_EQ(allocateAndFree(kMemCheckInterval + 1), kErrOutOfMemory);
+  const int64_t before = oFreeMemoryMeasurements();
+  EXPECT_EQ(allocateAndFree(8), kErrOutOfMemory) << "the counter was not reset";
+  EXPECT_EQ(oFreeMemoryMeasurements(), before + 1);
+  setFree(70'000);
+  EXPECT_EQ(allocateAndFree(8), 0);
+}
+
+TEST_F(MemoryWatch, HandlesAreWatchedToo) {
+  setFree(50'000);
+  EXPECT_EQ(oPROTECT(mDisposeHandle(mNewHandle(kMemCheckInterval + 1))), kErrOutOfMemory);
+}
+
+TEST_F(MemoryWatch, GotEnoughMemoryAbove40000) {
+  setFree(40'001);
+  EXPECT_TRUE(oGotEnoughMem());
+  EXPECT_EQ(mFirstReserveSize(), kFirstReserveSize);
+  setFree(40'000);
+  EXPECT_FALSE(oGotEnoughMem());
+  EXPECT_EQ(mFirstReserveSize(), 2) << "the first reserve goes back to the system";
+}
+
+TEST_F(MemoryWatch, BlocksAndHandlesCarryTheirFillBytes) {
+  const struct {
+    const char* what;
+    unsigned char fill;
+  } kinds[] = {{"block", kFillNewBlock}, {"handle", kFillNewHandle}};
+  for (const auto& kind : kinds) {
+    const bool block = std::strcmp(kind.what, "block") == 0;
+    unsigned char* bytes = nullptr;
+    mHandle h = nullptr;
+    oPROTECT({
+      if (block) {
+        bytes = static_cast<unsigned char*>(oAllocMem(100));
+      } else {
+        h = mNewHandle(100);
+        bytes = reinterpret_cast<unsigned char*>(*h);
+      }
+    });
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(bytes[i], kind.fill) << kind.what << " byte " << i;
+    if (block) {
+      EXPECT_EQ(mGetPtrSize(bytes), 100);
+      oDisposeMem(bytes);
+    } else {
+      EXPECT_EQ(mGetHandleSize(h), 100);
+      mDisposeHandle(h);
+    }
+  }
+}
+
+TEST_F(MemoryWatch, ResizingAHandleKeepsItsBytes) {
+  mHandle h = nullptr;
+  oPROTECT(h = mNewHandle(4));
+  std::memcpy(*h, "abcd", 4);
+  oPROTECT(mSetHandleSize(h, 100000));
+  EXPECT_EQ(std::memcmp(*h, "abcd", 4), 0);
+  EXPECT_EQ(mGetHandleSize(h), 100000);
+  mDisposeHandle(h);
+}
+
+TEST_F(MemoryWatch, TemporaryMemoryOnlyForLargeRequests) {
+  EXPECT_EQ(mTryTempMemHandle(mStartupMem / 256 - 1), nullptr);
+  mHandle h = mTryTempMemHandle(mStartupMem / 256 + 1);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(static_cast<unsigned char>((*h)[0]), kFillTempHandle);
+  mDisposeHandle(h);
+}
+
+TEST(MemoryDeath, BlocksOf2To28BytesAreRefused) {
+  EXPECT_DEATH(oAllocMem(kMaxBlockSize), "failed assertion");
+  EXPECT_DEATH(mNewHandle(kMaxBlockSize), "failed assertion");
+}
+
+TEST_F(MemoryWatch, StackGuardHasRoomAtShallowDepth) { EXPECT_FALSE(oStackOverflow()); }
+}  // namespace

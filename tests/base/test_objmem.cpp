@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/error.h"
+#include "base/objmem.h"
+#include "support/runtime.h"
+
+namespace {
+constexpr int32_t kHeader = sizeof(BlockHeader);
+constexpr int32_t kFreshFreeBlock = kChunkSize - static_cast<int32_t>(offsetof(chd, data)) - 2 * kHeader;
+
+// Every test starts from a single fresh chunk, so block placement is known.
+class ObjectBlocks : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    oFreeAllObjects();
+    oInitObjects();
+  }
+
+  void* alloc(int32_t size) {
+    void* block = nullptr;
+    EXPECT_EQ(oPROTECT(block = oAllocObjBlock(size)), 0);
+    return block;
+  }
+};
+
+TEST_F(ObjectBlocks, AFreshChunkHoldsOneFreeBlock) {
+  EXPECT_EQ(ChunkList->chunksize, kChunkSize - static_cast<int32_t>(offsetof(chd, data)));
+  EXPECT_EQ(ChunkList->data.size, kFreshFreeBlock);
+  EXPECT_EQ(ChunkList->nblocks, 2);
+}
+
+TEST_F(ObjectBlocks, SizesRoundUpToTheAlignment) {
+  const struct {
+    int32_t request, size;
+  } cases[] = {{0, 0}, {1, 8}, {8, 8}, {9, 16}, {44, 48}};
+  for (const auto& c : cases) {
+    void* block = alloc(c.request);
+    EXPECT_EQ(oGetObjBlockSize(block), c.size) << "request " << c.request;
+    oDisposeObjBlock(block);
+  }
+}
+
+TEST_F(ObjectBlocks, NewAndFreedBlocksCarryTheirFillBytes) {
+  auto* block = static_cast<unsigned char*>(alloc(24));
+  for (int i = 0; i < 24; ++i) ASSERT_EQ(block[i], kFillNewObjBlock);
+  oDisposeObjBlock(block);
+  for (int i = 0; i < 24; ++i) ASSERT_EQ(block[i], kFillFreedObjBlock);
+}
+
+TEST_F(ObjectBlocks, AFreeBlockOneHeaderLargerThanTheRequestIsUsedWhole) {
+  void* first = alloc(64);
+  void* fence = alloc(8);
+  oDisposeObjBlock(first);
+  void* again = alloc(56);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(oGetObjBlockSize(again), 56 + kHeader);
+  oDisposeObjBlock(again);
+  oDisposeObjBlock(fence);
+}
+
+TEST_F(ObjectBlocks, NeighbouringFreeBlocksMergeWhenSearched) {
+  void* a = alloc(40);
+  void* b = alloc(40);
+  void* fence = alloc(8);
+  oDisposeObjBlock(a);
+  oDisposeObjBlock(b);
+  const int32_t blocksBefore = ChunkList->nblocks;
+  void* merged = alloc(40 + 40 + kHeader);
+  EXPECT_EQ(merged, a);
+  EXPECT_EQ(ChunkList->nblocks, blocksBefore - 1);
+  oDisposeObjBlock(merged);
+  oDisposeObjBlock(fence);
+}
+
+TEST_F(ObjectBlocks, LargeRequestsThatFitNowhereGetAChunkOfTheirOwn) {
+  for (int32_t request : {7993, 8000}) {
+    void* filler = alloc(kFreshFreeBlock);  // the fresh chunk is full now
+    void* big = alloc(request);
+    EXPECT_EQ(ChunkList->chunksize + static_cast<int32_t>(offsetof(chd, data)), 8000 + kChunkSize);
+    oDisposeObjBlock(big);
+    oDisposeObjBlock(filler);
+    oFreeAllObjects();
+    oInitObjects();
+  }
+}
+
+TEST_F(ObjectBlocks, RequestsJustBelowTheLimitComeFromAStandardChunk) {
+  void* filler = alloc(kFreshFreeBlock);
+  void* block = alloc(7992);
+  EXPECT_EQ(ChunkList->chunksize + static_cast<int32_t>(offsetof(chd, data)), kChunkSize);
+  oDisposeObjBlock(block);
+  oDisposeObjBlock(filler);
+}
+
+TEST_F(ObjectBlocks, ReleasingTwiceStops) {
+  void* block = alloc(8);
+  oDisposeObjBlock(block);
+  EXPECT_DEATH(oDisposeObjBlock(block), "failed assertion `h->refcount == 1'");
+}
+
+TEST_F(ObjectBlocks, ResizeNeverShrinksAndKeepsTheBytes) {
+  ObjHandle h = nullptr;
+  oPROTECT(h = AllocObjHandle(16));
+  std::memcpy(*h, "0123456789abcdef", 16);
+  void* before = *h;
+  oPROTECT(_ResizeObjHandle(h, 8, 100));
+  EXPECT_EQ(*h, before) << "a smaller size changes nothing";
+  oPROTECT(_ResizeObjHandle(h, 40, 24));
+  EXPECT_EQ(_GetObjHandleSize(h), 64);
+  EXPECT_EQ(std::memcmp(*h, "0123456789abcdef", 16), 0);
+  EXPECT_EQ(static_cast<unsigned char*>(*h)[16], kFillNewObjBlock);
+  _DisposeObjHandle(h);
+}
+
+TEST_F(ObjectBlocks, HandleCopyIsAByteCopyOfTheWholeBlock) {
+  ObjHandle h = nullptr;
+  oPROTECT(h = AllocObjHandle(20));
+  std::memset(*h, 'x', 24);
+  ObjHandle copy = h;
+  oPROTECT(_ObjHandleCopy(&copy));
+  EXPECT_NE(copy, h);
+  EXPECT_EQ(_GetObjHandleSize(copy), _GetObjHandleSize(h));
+  EXPECT_EQ(std::memcmp(*copy, *h, 24), 0);
+  _DisposeObjHandle(copy);
+  _DisposeObjHandle(h);
+}
+
+TEST_F(ObjectBlocks, MasterPointersCome200ABlock) {
+  std::vector<ObjHandle> handles;
+  oPROTECT(handles.push_back(AllocObjHandle(8)));
+  const int32_t blocks = oMasterPointerBlockCount();
+  for (int i = 1; i < kMasterPointersPerBlock; ++i) oPROTECT(handles.push_back(AllocObjHandle(8)));
+  EXPECT_EQ(oMasterPointerBlockCount(), blocks) << "200 handles share one block";
+  oPROTECT(handles.push_back(AllocObjHandle(8)));
+  EXPECT_EQ(oMasterPointerBlockCount(), blocks + 1) << "the 201st starts a new block";
+  for (ObjHandle h : handles) _DisposeObjHandle(h);
+}
+
+TEST_F(ObjectBlocks, ObjectsComeFromTheAllocatorWithTheirExtraRoom) {
+  struct Probe : oObject {
+    int32_t value = 7;
+  };
+  mObjectExtraSize = 32;
+  Probe* p = nullptr;
+  oPROTECT(p = new Probe);
+  EXPECT_EQ(oGetObjBlockSize(p), 48);
+  EXPECT_EQ(mObjectExtraSize, 0);
+  oObject* copy = nullptr;
+  oPROTECT(copy = p->dupBytes());
+  EXPECT_EQ(static_cast<Probe*>(copy)->value, 7);
+  delete p;
+  oDisposeObjBlock(copy);
+}
+}  // namespace

@@ -1,0 +1,26 @@
+// Expression trees in one line, for tests.
+//
+// Notation: a leaf or a parenthesised node "(code child ...)" with the type
+// code first. Leaves: an integer 42 (type i), a real 2.5 or 1e300 (r), a
+// number as typed #1.5 (n), a symbol x or pi (the name), the empty slot ?,
+// a wildcard `a. Negative numbers are negations: (- 5). A matrix gives its
+// rows and columns first: (m 2 2 a b c d). Theories hold their props after
+// their record words: (M ...) and (T ...).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct Obj;
+
+// Builds the tree the text describes; a malformed text fails the test and
+// returns null.
+Obj** Tree(const std::string& text);
+
+// The text of a tree in the same notation.
+std::string PrintTree(Obj** tree);
+
+// Every child slot of every node holds a node whose parent and parentindex
+// point back at that slot, and every type code has a kind.
+::testing::AssertionResult TreeIsSound(Obj** tree);
