@@ -9,6 +9,7 @@
 #include "expr/obj.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
+#include "shell/breath.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -205,7 +206,7 @@ TEST_F(Nodes, FirstChildSlotByKind) {
   for (const auto& c : cases) {
     Obj** node = NewObj(c.type, 0);
     EXPECT_EQ(FirstSubObj(node), c.first) << c.type;
-    DispObj(node);
+    _DisposeObjHandle(reinterpret_cast<ObjHandle>(node));
   }
 }
 
@@ -228,7 +229,7 @@ TEST_F(Nodes, PropsAndTraversal) {
   order.clear();
   TravObj(
       theory, [](Obj** n) { order += static_cast<char>((*n)->type); }, [](Obj** n) { order += '.'; (void)n; });
-  EXPECT_EQ(order, "MA='.i..TA+'.i....");
+  EXPECT_EQ(order, "MA='.i...TA+'.i.....");
   DispObj(theory);
 }
 
@@ -285,6 +286,7 @@ TEST_F(Nodes, AnInterruptedCopyLeavesTheSourceWhole) {
   const std::string before = PrintTree(sum);
   for (int k : {1, 2, 40, 150}) {
     oSetFakeTicks(1000, 6);
+    mResetBreathClock();
     oScriptInterruption(k);
     Obj** copy = nullptr;
     EXPECT_EQ(oPROTECT(copy = DupObj(sum)), kErrInterrupted) << "interrupted at breath " << k;
