@@ -1,25 +1,34 @@
 // Building, copying and disposing a tree of 100,000 nodes.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "base/error.h"
 #include "base/memory.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 
 namespace {
-constexpr int kTerms = 33'333;  // a sum of products 2·x: 1 + 3 × 33,333 nodes
+// A sum of 100 sums of 333 products i·x: 1 + 100 + 100 × 333 × 3 = 100,001 nodes.
+constexpr int kGroups = 100;
+constexpr int kTerms = 333;
+constexpr int kNodes = 1 + kGroups + kGroups * kTerms * 3;
 
 Obj** buildTree() {
-  Obj** sum = NewNary('+', kTerms);
-  for (int i = 0; i < kTerms; ++i) SetObj(sum, i, nTimes(NewInt(i), NewSym("x")));
+  Obj** sum = NewNary('+', kGroups);
+  for (int g = 0; g < kGroups; ++g) {
+    Obj** group = NewNary('+', kTerms);
+    for (int i = 0; i < kTerms; ++i) SetObj(group, i, nTimes(NewInt(i), NewSym("x")));
+    SetObj(sum, g, group);
+  }
   return sum;
 }
 
 void run(benchmark::State& state, void (*step)(benchmark::State&)) {
   mInitMemory();
   const int16_t code = oPROTECT(step(state));
-  if (code) state.SkipWithError("an error was raised");
-  state.SetItemsProcessed(state.iterations() * (1 + 3 * kTerms));
+  if (code) state.SkipWithError(("error " + std::to_string(code)).c_str());
+  state.SetItemsProcessed(state.iterations() * kNodes);
 }
 
 void construct(benchmark::State& state) {

@@ -50,6 +50,7 @@ chd* newChunk(int32_t target) {
   c->bytesallocated = 0;
   c->nblocks = 2;
   c->nallocated = 0;
+  c->firstfree = &c->data;
   c->data.size = c->chunksize - 2 * kHeaderSize;
   c->data.refcount = 0;
   BlockHeader* end = nextHeader(&c->data);
@@ -64,14 +65,21 @@ chd* newChunk(int32_t target) {
   return c;
 }
 
-// First fit within one chunk, merging runs of free blocks on the way.
+// First fit within one chunk, merging runs of free blocks on the way. The
+// walk starts at the chunk's first block that may be free: the blocks
+// before it are in use and would only be stepped over.
 BlockHeader* searchChunk(chd* c, int32_t size) {
   if (c->nallocated == c->nblocks - 1) return nullptr;  // no free block to find or merge
-  BlockHeader* h = &c->data;
+  BlockHeader* h = c->firstfree;
+  bool allInUseSoFar = true;
   while (!isEndMarker(h)) {
     if (h->refcount != 0) {
       h = nextHeader(h);
       continue;
+    }
+    if (allInUseSoFar) {
+      c->firstfree = h;
+      allInUseSoFar = false;
     }
     if (h->size >= size && h->size > 0) return h;
     BlockHeader* following = nextHeader(h);
@@ -155,7 +163,10 @@ void oDisposeObjBlock(void* d) {
   oASSERT(h->refcount == 1);
   h->refcount = 0;
   std::memset(d, kFillFreedObjBlock, h->size);
-  if (chd* c = chunkHolding(d)) countBlock(c, -(h->size + kHeaderSize), -1);
+  if (chd* c = chunkHolding(d)) {
+    countBlock(c, -(h->size + kHeaderSize), -1);
+    if (h < c->firstfree) c->firstfree = h;
+  }
 }
 
 int32_t oGetObjBlockSize(const void* ptr) { return headerOf(ptr)->size; }

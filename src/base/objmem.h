@@ -32,6 +32,7 @@ struct chd {
   int32_t nblocks;         // headers in the chunk, end marker included
   int32_t nallocated;      // blocks in use
   chd* next;
+  BlockHeader* firstfree;  // every block before this one is in use
   BlockHeader data;
 };
 using oChunkHeader = chd;

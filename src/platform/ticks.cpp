@@ -1,17 +1,24 @@
 #include "platform/ticks.h"
 
-#include <chrono>
+#include <time.h>
+
 #include <optional>
 
 namespace {
 std::optional<int64_t> fakeTicks;
 int64_t fakeAdvance = 0;
 
+// The coarse monotonic clock is precise to a few milliseconds, well within
+// a tick, and cheap enough to be read at every busy-polling point.
+int64_t microseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+}
+
 int64_t monotonicTicks() {
-  using clock = std::chrono::steady_clock;
-  static const clock::time_point start = clock::now();
-  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - start);
-  return elapsed.count() * 60 / 1000000;
+  static const int64_t start = microseconds();
+  return (microseconds() - start) * 60 / 1000000;
 }
 }  // namespace
 
