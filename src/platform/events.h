@@ -4,8 +4,13 @@
 
 #include <cstdint>
 
-// Lets pending window-system events through once (nothing headless).
+// Lets pending window-system events through once. Headless, it plays the
+// scripted events.
 void oPlatformPumpEvents();
+
+// Headless script: the user asks to interrupt during the n-th look at the
+// event queue from now (n >= 1); 0 cancels the script.
+void oScriptInterruption(int n);
 
 // The interruption request (Ctrl+period, or Escape during long work). The
 // window back end sets it from a key press; tests set it directly.

@@ -21,5 +21,6 @@ bool oOpenResourceFile(const std::string& path, std::string* error);
 void oCloseResourceFile();
 
 // The string list of type 'STR#' and the given id, or null when the file
-// has none. Each entry is Mac Roman text of at most 255 bytes.
+// has none. Each entry is Mac Roman text of at most 255 bytes. The list
+// stays valid until another file replaces this one or it is closed.
 const std::vector<std::string>* oGetStringList(int16_t id);

@@ -5,6 +5,7 @@
 
 namespace {
 std::optional<int64_t> fakeTicks;
+int64_t fakeAdvance = 0;
 
 int64_t monotonicTicks() {
   using clock = std::chrono::steady_clock;
@@ -14,6 +15,15 @@ int64_t monotonicTicks() {
 }
 }  // namespace
 
-int64_t oPlatformTicks() { return fakeTicks ? *fakeTicks : monotonicTicks(); }
-void oSetFakeTicks(int64_t ticks) { fakeTicks = ticks; }
+int64_t oPlatformTicks() {
+  if (!fakeTicks) return monotonicTicks();
+  const int64_t now = *fakeTicks;
+  *fakeTicks += fakeAdvance;
+  return now;
+}
+
+void oSetFakeTicks(int64_t ticks, int64_t advancePerRead) {
+  fakeTicks = ticks;
+  fakeAdvance = advancePerRead;
+}
 void oClearFakeTicks() { fakeTicks.reset(); }

@@ -6,6 +6,7 @@
 // Ticks since the clock started (the first call, or the fake's own value).
 int64_t oPlatformTicks();
 
-// Tests replace the clock: while a fake is set, oPlatformTicks returns it.
-void oSetFakeTicks(int64_t ticks);
+// Tests replace the clock: while a fake is set, oPlatformTicks returns it,
+// moving it on by advancePerRead after every read.
+void oSetFakeTicks(int64_t ticks, int64_t advancePerRead = 0);
 void oClearFakeTicks();

@@ -34,6 +34,7 @@ void ModelTest::TearDown() {
   EXPECT_EQ(ErrorCount, 0) << "an error frame was left open";
   mResetErrorCount();
   oClearInterruption();
+  oScriptInterruption(0);
   oClearFakeTicks();
   oClearFakeFreeMemory();
   oSetDialogHost(nullptr);

@@ -1,0 +1,16 @@
+// Conversion between the program's internal 8-bit Mac Roman text and UTF-8,
+// used at the edges: window-system text, file names, the clipboard, the
+// resource file. The table is glibc's "MACINTOSH" character set, one byte a
+// character, all 256 bytes mapped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every byte has a character, so this never fails.
+std::string oMacRomanToUtf8(std::string_view macRoman);
+
+// Converts into *out and returns true; returns false when the text is not
+// well-formed UTF-8 or holds a character that has no Mac Roman byte (*out
+// then holds the bytes converted before that character).
+bool oUtf8ToMacRoman(std::string_view utf8, std::string* out);

@@ -1,0 +1,65 @@
+#include "platform/resources.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/resourcetext.h"
+
+namespace {
+std::unique_ptr<oResourceTable> current;
+
+// The folder of the running executable, or "." when /proc cannot tell.
+std::string executableFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
+  if (n <= 0 || static_cast<size_t>(n) == sizeof path) return ".";
+  const std::string exe(path, static_cast<size_t>(n));
+  const size_t slash = exe.rfind('/');
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+bool cannotRead(const std::string& path, int reason, std::string* error) {
+  *error = path + ": cannot be read (" + std::strerror(reason) + ")";
+  return false;
+}
+
+bool readWholeFile(const std::string& path, std::string* text, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return cannotRead(path, errno, error);
+  char buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+  const bool failed = std::ferror(file);
+  const int reason = errno;
+  std::fclose(file);
+  return failed ? cannotRead(path, reason, error) : true;
+}
+}  // namespace
+
+std::string oResourceFolder() {
+  const char* override = std::getenv("ZELKOVAR_RESOURCES");
+  if (override && *override) return override;
+  return executableFolder() + "/resources";
+}
+
+bool oOpenResourceFile(const std::string& path, std::string* error) {
+  std::string text;
+  if (!readWholeFile(path, &text, error)) return false;
+  auto table = std::make_unique<oResourceTable>();
+  if (!oParseResourceText(text, path, table.get(), error)) return false;
+  current = std::move(table);
+  return true;
+}
+
+void oCloseResourceFile() { current.reset(); }
+
+const std::vector<std::string>* oGetStringList(int16_t id) {
+  if (!current) return nullptr;
+  const auto it = current->stringLists.find(id);
+  return it == current->stringLists.end() ? nullptr : &it->second;
+}

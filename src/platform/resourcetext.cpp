@@ -1,0 +1,250 @@
+#include "platform/resourcetext.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "platform/macroman.h"
+
+namespace {
+constexpr size_t kMaxStringBytes = 255;
+constexpr int kEntriesPerList = 32;
+
+// A load error's reason; the reader adds the file and line.
+struct LoadError {
+  std::string reason;
+};
+
+[[noreturn]] void fail(std::string reason) { throw LoadError{std::move(reason)}; }
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Splits one line into words and quoted strings. A '#' that begins a word
+// starts a comment running to the end of the line.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : line_(line) {}
+
+  // Skips blanks; true when nothing but a comment is left.
+  bool atEnd() {
+    while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
+    return pos_ == line_.size() || line_[pos_] == '#';
+  }
+
+  char peek() const { return line_[pos_]; }
+
+  std::string_view word() {
+    const size_t start = pos_;
+    while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t') ++pos_;
+    return line_.substr(start, pos_ - start);
+  }
+
+  int16_t number(const char* what) {
+    const std::string_view w = atEnd() ? std::string_view() : word();
+    int value = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
+    if (w.empty() || ec != std::errc() || end != w.data() + w.size() || value < INT16_MIN ||
+        value > INT16_MAX)
+      fail(std::string(what) + " must be a whole number from -32768 to 32767");
+    return static_cast<int16_t>(value);
+  }
+
+  // Reads the quoted string at the cursor and returns it in Mac Roman.
+  std::string quoted() {
+    std::string macRoman;
+    std::string utf8;  // the run of text since the last raw byte
+    for (++pos_; pos_ < line_.size(); ++pos_) {
+      const char c = line_[pos_];
+      if (c == '"') {
+        appendConverted(utf8, &macRoman);
+        if (macRoman.size() > kMaxStringBytes)
+          fail("the string is " + std::to_string(macRoman.size()) +
+               " bytes long in Mac Roman; at most 255 fit");
+        ++pos_;
+        return macRoman;
+      }
+      if (c != '\\') {
+        utf8.push_back(c);
+      } else if (const int raw = rawByteEscape(); raw >= 0) {
+        appendConverted(utf8, &macRoman);
+        utf8.clear();
+        macRoman.push_back(static_cast<char>(raw));
+      } else {
+        utf8.push_back(simpleEscape());
+      }
+    }
+    fail("the string has no closing quote");
+  }
+
+  // Ends a line that must hold nothing more.
+  void expectEnd(const char* where) {
+    if (!atEnd()) fail(std::string("unexpected text ") + where);
+  }
+
+ private:
+  static void appendConverted(const std::string& utf8, std::string* macRoman) {
+    std::string converted;
+    if (!oUtf8ToMacRoman(utf8, &converted))
+      fail("the string is not valid UTF-8 or holds a character Mac Roman lacks");
+    *macRoman += converted;
+  }
+
+  // At a backslash: the byte of a \xHH escape (moving past it), else -1.
+  int rawByteEscape() {
+    if (pos_ + 1 >= line_.size() || line_[pos_ + 1] != 'x') return -1;
+    const int high = pos_ + 2 < line_.size() ? hexDigit(line_[pos_ + 2]) : -1;
+    const int low = pos_ + 3 < line_.size() ? hexDigit(line_[pos_ + 3]) : -1;
+    if (high < 0 || low < 0) fail("\\x must be followed by two hexadecimal digits");
+    pos_ += 3;
+    return high * 16 + low;
+  }
+
+  // At a backslash: the character of a one-letter escape, moving past it.
+  char simpleEscape() {
+    const char c = ++pos_ < line_.size() ? line_[pos_] : '\0';
+    switch (c) {
+      case '"': return '"';
+      case '\\': return '\\';
+      case 'n': return '\n';
+      case 'r': return '\r';
+      case 't': return '\t';
+      default: fail("unknown escape; the escapes are \\\" \\\\ \\n \\r \\t and \\xHH");
+    }
+  }
+
+  std::string_view line_;
+  size_t pos_ = 0;
+};
+
+// Where a string list came from, to refuse a second definition.
+struct ListSource {
+  int line;     // the line that made the list
+  bool whole;   // a STR# block (else filled by numbered messages)
+  std::array<int, kEntriesPerList> entryLine{};  // messages: line of each entry, 0 when empty
+};
+
+// Reads the file line by line into the table.
+class Parser {
+ public:
+  explicit Parser(oResourceTable* table) : table_(table) {}
+
+  void readLine(int number, std::string_view text) {
+    line_ = number;
+    LineReader in(text);
+    if (in.atEnd()) return;
+    const char first = in.peek();
+    if (first == '"') {
+      stringEntry(in);
+    } else if (first == '-' || (first >= '0' && first <= '9')) {
+      messageEntry(in);
+    } else if (const std::string_view word = in.word(); word == "end") {
+      endBlock(in);
+    } else {
+      header(word, in);
+    }
+  }
+
+ private:
+  enum class Block { none, stringList, messages };
+
+  void header(std::string_view type, LineReader& in) {
+    if (type == "STR#") {
+      const int16_t id = in.number("the id of a STR# list");
+      in.expectEnd("after the id of the STR# list");
+      startStringList(id);
+    } else if (type == "messages") {
+      current_ = in.number("the base of a messages block");
+      in.expectEnd("after the base of the messages block");
+      block_ = Block::messages;
+    } else {
+      fail("unknown resource type '" + std::string(type) +
+           "'; the blocks are 'STR# <id>' and 'messages <base>'");
+    }
+  }
+
+  void startStringList(int16_t id) {
+    if (const auto it = sources_.find(id); it != sources_.end())
+      fail("STR# " + std::to_string(id) + " is already " +
+           (it->second.whole ? "defined" : "filled by messages") + " at line " +
+           std::to_string(it->second.line));
+    sources_.emplace(id, ListSource{line_, true});
+    table_->stringLists[id];
+    block_ = Block::stringList;
+    current_ = id;
+  }
+
+  void endBlock(LineReader& in) {
+    in.expectEnd("after 'end'");
+    if (block_ == Block::none) fail("'end' without a block to end");
+    block_ = Block::none;
+  }
+
+  void stringEntry(LineReader& in) {
+    if (block_ == Block::messages) fail("a line of a messages block starts with the message number");
+    if (block_ == Block::none) fail("a string outside any block; strings belong under 'STR# <id>'");
+    std::string text = in.quoted();
+    in.expectEnd("after the string");
+    table_->stringLists[current_].push_back(std::move(text));
+  }
+
+  void messageEntry(LineReader& in) {
+    if (block_ != Block::messages) fail("a numbered message outside a messages block");
+    const int16_t n = in.number("the message number");
+    if (in.atEnd() || in.peek() != '"') fail("the message number must be followed by its text in quotes");
+    std::string text = in.quoted();
+    in.expectEnd("after the string");
+    fileMessage(n, std::move(text));
+  }
+
+  // Message n of base b is entry n mod 32 of list b + floor(n / 32).
+  void fileMessage(int16_t n, std::string text) {
+    const int list = (n >= 0 ? n : n - (kEntriesPerList - 1)) / kEntriesPerList;
+    const int entry = n - kEntriesPerList * list;
+    const int id = current_ + list;
+    const std::string where = "message " + std::to_string(n) + " goes into STR# " +
+                              std::to_string(id) + " entry " + std::to_string(entry);
+    if (id < INT16_MIN || id > INT16_MAX) fail(where + ", beyond the ids a list can have");
+    ListSource& source = sources_.try_emplace(static_cast<int16_t>(id), ListSource{line_, false}).first->second;
+    if (source.whole) fail(where + ", but line " + std::to_string(source.line) + " defines that list whole");
+    if (source.entryLine[entry] != 0)
+      fail(where + ", which line " + std::to_string(source.entryLine[entry]) + " already fills");
+    source.entryLine[entry] = line_;
+    std::vector<std::string>& strings = table_->stringLists[static_cast<int16_t>(id)];
+    if (strings.size() <= static_cast<size_t>(entry)) strings.resize(entry + 1);
+    strings[entry] = std::move(text);
+  }
+
+  oResourceTable* table_;
+  int line_ = 0;
+  Block block_ = Block::none;
+  int16_t current_ = 0;  // the id of a STR# block, the base of a messages block
+  std::map<int16_t, ListSource> sources_;
+};
+}  // namespace
+
+bool oParseResourceText(std::string_view text, std::string_view fileName, oResourceTable* table,
+                        std::string* error) {
+  oResourceTable read;
+  Parser parser(&read);
+  int number = 0;
+  try {
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      parser.readLine(++number, line);
+      start = end + 1;
+    }
+  } catch (const LoadError& e) {
+    *error = std::string(fileName) + ":" + std::to_string(number) + ": " + e.reason;
+    return false;
+  }
+  *table = std::move(read);
+  return true;
+}

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/error.h"
+#include "base/objmem.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "support/runtime.h"
+#include "support/trees.h"
+
+namespace {
+using Nodes = ModelTest;
+
+std::string copyText(const char* text) {
+  Obj** tree = Tree(text);
+  Obj** copy = DupObj(tree);
+  EXPECT_TRUE(TreeIsSound(copy));
+  EXPECT_EQ((*copy)->parent, nullptr);
+  std::string printed = PrintTree(copy);
+  DispObj(copy);
+  DispObj(tree);
+  return printed;
+}
+
+TEST_F(Nodes, CopiesEqualTheirSourceAndAreSoundRoots) {
+  for (const char* text : {"x", "(+ x 2 (* 3 y))", "(= (^ x 2) (- 1.5))", "(m 2 2 a b c #1.5)", "(; f (( x))",
+                           "(M (+ a b) (T (= x 3)))", "(| (- `a))"}) {
+    EXPECT_EQ(copyText(text), text);
+  }
+}
+
+TEST_F(Nodes, CopyOfAChildIsARootWithSizedAndDrawnClear) {
+  Obj** sum = Tree("(+ x (* 2 y))");
+  (*Slot(sum, 1))->sized = 1;
+  (*Slot(sum, 1))->drawn = 1;
+  Obj** copy = DupObj(Slot(sum, 1));
+  EXPECT_EQ((*copy)->parent, nullptr);
+  EXPECT_EQ((*copy)->sized, 0);
+  EXPECT_EQ((*copy)->drawn, 0);
+  EXPECT_EQ((*Slot(sum, 1))->sized, 1) << "the source keeps its flags";
+  DispObj(copy);
+  DispObj(sum);
+}
+
+TEST_F(Nodes, CopyOfATheoryHasNoKnowledgeButNamesTheSameNotebook) {
+  Obj** theory = Tree("(M (= x 1))");
+  int knowledge = 0, notebook = 0;
+  ObjWord(theory, 0) = &knowledge;
+  ObjWord(theory, 1) = &notebook;
+  Obj** copy = DupObj(theory);
+  EXPECT_EQ(ObjWord(copy, 0), nullptr);
+  EXPECT_EQ(ObjWord(copy, 1), &notebook);
+  ObjWord(theory, 0) = nullptr;
+  DispObj(copy);
+  DispObj(theory);
+}
+
+TEST_F(Nodes, SlotTakingAndSetting) {
+  Obj** eq = NewBin('=', NewSym("x"), nullptr);
+  EXPECT_EQ(Slot(eq, 1), nullptr) << "NewBin leaves a missing operand for the caller";
+  EXPECT_EQ(TakeObj(eq, 1), nullptr);
+  SetObj1(eq, NewInt(3));
+  Obj** x = TakeObj0(eq);
+  EXPECT_EQ((*x)->parent, nullptr);
+  EXPECT_EQ((*x)->parentindex, 0) << "a taken node keeps its old slot number";
+  SetObj0(eq, x);
+  EXPECT_TRUE(TreeIsSound(eq));
+  Obj** y = NewSym("y");
+  Obj** old = RepMe(Slot(eq, 0), y);
+  EXPECT_EQ(PrintTree(eq), "(= y 3)");
+  EXPECT_EQ((*old)->parent, nullptr);
+  DispObj(old);
+  SetMe(Slot(eq, 1), NewSym("z"));
+  EXPECT_EQ(PrintTree(eq), "(= y z)");
+  EXPECT_TRUE(TreeIsSound(eq));
+  DispObj(eq);
+  DisposeObj(nullptr);
+}
+
+TEST_F(Nodes, InsertingShiftsLaterChildren) {
+  const struct {
+    int32_t at;
+    const char* result;
+  } cases[] = {{0, "(+ n a b c)"}, {1, "(+ a n b c)"}, {3, "(+ a b c n)"}};
+  for (const auto& c : cases) {
+    Obj** sum = Tree("(+ a b c)");
+    InsertObj(sum, c.at, NewSym("n"));
+    EXPECT_EQ(PrintTree(sum), c.result);
+    EXPECT_TRUE(TreeIsSound(sum));
+    DispObj(sum);
+  }
+}
+
+TEST_F(Nodes, InsertingIntoAFullNodeAsksForSlackByKind) {
+  const struct {
+    uint8_t type;
+    int32_t slack;
+  } cases[] = {{'M', 50}, {'T', 25}, {'+', 12}, {'*', 12}};
+  for (const auto& c : cases) {
+    Obj** node = NewNary(c.type, 100);
+    for (int32_t i = 0; i < 100; ++i) SetObj(node, i, NewUnk());
+    const int32_t full = _GetObjHandleSize(reinterpret_cast<ObjHandle>(node));
+    ASSERT_LT(full, kObjHeaderSize + 101 * kSlotSize) << "the node must start full";
+    InsertObj(node, 100, NewUnk());
+    const int32_t grown = _GetObjHandleSize(reinterpret_cast<ObjHandle>(node));
+    const int32_t asked = kObjHeaderSize + (101 + c.slack) * kSlotSize;
+    EXPECT_GE(grown, asked) << c.type;
+    EXPECT_LE(grown, asked + static_cast<int32_t>(sizeof(BlockHeader))) << c.type;
+    EXPECT_TRUE(TreeIsSound(node));
+    DispObj(node);
+  }
+}
+
+TEST_F(Nodes, DeletingClampsItsRange) {
+  const struct {
+    int32_t start, end;
+    const char* result;
+  } cases[] = {{-3, 2, "(+ c d)"}, {2, 99, "(+ a b)"}, {1, 3, "(+ a d)"}, {2, 2, "(+ a b c d)"}};
+  for (const auto& c : cases) {
+    Obj** sum = Tree("(+ a b c d)");
+    DeleteObj(sum, c.start, c.end);
+    EXPECT_EQ(PrintTree(sum), c.result) << c.start << ".." << c.end;
+    EXPECT_TRUE(TreeIsSound(sum));
+    DispObj(sum);
+  }
+}
+
+TEST_F(Nodes, ExtractingARunOfChildren) {
+  const struct {
+    int32_t start, end;
+    const char* result;
+  } cases[] = {{1, 2, "b"}, {2, 2, "<null>"}, {0, 3, "(+ a b c)"}, {1, 9, "(+ b c)"}, {-1, 1, "a"}};
+  Obj** sum = Tree("(+ a b c)");
+  for (const auto& c : cases) {
+    Obj** run = ExtrObj(sum, c.start, c.end);
+    EXPECT_EQ(PrintTree(run), c.result) << c.start << ".." << c.end;
+    if (run) {
+      EXPECT_TRUE(TreeIsSound(run));
+    }
+    DispObj(run);
+  }
+  EXPECT_EQ(PrintTree(sum), "(+ a b c)");
+  DispObj(sum);
+}
+
+TEST_F(Nodes, Smoothing) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"(+)", "0"},         {"(*)", "1"},        {"(- (- x))", "x"},       {"(( (( x))", "x"},
+      {"(* (+ y))", "y"},   {"(+ a b)", "(+ a b)"}, {"(- (- (- x)))", "(- x)"}, {"(- x)", "(- x)"},
+  };
+  for (const auto& c : cases) {
+    Obj** smooth = SmoothObj(Tree(c.before));
+    EXPECT_EQ(PrintTree(smooth), c.after) << c.before;
+    DispObj(smooth);
+  }
+}
+
+TEST_F(Nodes, Coefficients) {
+  const struct {
+    const char* tree;
+    bool coefficient;
+  } cases[] = {{"2", true},        {"2.5", true},        {"#7", true},   {"(- 3)", true},
+               {"(/ 1 (- 2))", true}, {"(/ 1 x)", false}, {"x", false}, {"(+ 1 2)", false}};
+  for (const auto& c : cases) {
+    Obj** tree = Tree(c.tree);
+    EXPECT_EQ(IsCoefficient(tree), c.coefficient) << c.tree;
+    DispObj(tree);
+  }
+}
+
+TEST_F(Nodes, KindPredicates) {
+  const struct {
+    uint8_t type;
+    bool relational, nary, leaf, unary, binary;
+  } cases[] = {
+      {'=', true, false, false, false, true},  {'\\', true, false, false, false, true},
+      {'f', false, false, false, false, true}, {',', false, false, false, false, false},
+      {'+', false, true, false, false, false}, {'*', false, true, false, false, false},
+      {'$', false, false, false, false, false}, {'i', false, false, true, false, false},
+      {'-', false, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    Obj** node = NewObj(c.type, 0);
+    EXPECT_EQ(IsRelational(node), c.relational) << c.type;
+    EXPECT_EQ(IsNary(node), c.nary) << c.type;
+    EXPECT_EQ(IsLeaf(node), c.leaf) << c.type;
+    EXPECT_EQ(IsUnary(node), c.unary) << c.type;
+    EXPECT_EQ(IsBin(node), c.binary) << c.type;
+    DispObj(node);
+  }
+}
+
+TEST_F(Nodes, FirstChildSlotByKind) {
+  const struct {
+    uint8_t type;
+    int32_t first;
+  } cases[] = {{'+', 0}, {'A', 0}, {'T', 1}, {'L', 1}, {'R', 1}, {'M', 2}, {'G', 82}, {'Z', 110}};
+  for (const auto& c : cases) {
+    Obj** node = NewObj(c.type, 0);
+    EXPECT_EQ(FirstSubObj(node), c.first) << c.type;
+    DispObj(node);
+  }
+}
+
+TEST_F(Nodes, NewChildrenByArity) {
+  EXPECT_EQ(NNewSubObjs('x'), 4);
+  EXPECT_EQ(NNewSubObjs('-'), 1);
+  EXPECT_EQ(NNewSubObjs('^'), 2);
+  EXPECT_EQ(NNewSubObjs('l'), 3);
+  EXPECT_EQ(NNewSubObjs('+'), 2);
+  EXPECT_DEATH(NNewSubObjs('$'), "failed assertion");
+}
+
+TEST_F(Nodes, PropsAndTraversal) {
+  Obj** theory = Tree("(M (A (= x 1)) (T (A (+ y 2))))");
+  Obj** y = Slot(Slot(Slot(Slot(theory, 3), 1), 0), 0);
+  EXPECT_EQ(PrintTree(y), "y");
+  EXPECT_EQ((*GetObjProp(y))->type, 'A');
+  EXPECT_EQ(GetObjProp(theory), theory);
+  static std::string order;
+  order.clear();
+  TravObj(
+      theory, [](Obj** n) { order += static_cast<char>((*n)->type); }, [](Obj** n) { order += '.'; (void)n; });
+  EXPECT_EQ(order, "MA='.i..TA+'.i....");
+  DispObj(theory);
+}
+
+TEST_F(Nodes, KindsWithoutAnOperationStop) {
+  EXPECT_DEATH(DupObj(NewObj('#', 0)), "failed assertion `!\"DupMsg");
+  EXPECT_DEATH(DispObj(NewObj('#', 0)), "failed assertion `!\"DispMsg");
+  EXPECT_DEATH(DupObj(nullptr), "failed assertion");
+}
+
+// While a replaced child is disposed, the tree it was in has no empty slot.
+Obj** watchedRoot = nullptr;
+bool sawEmptySlot = false;
+DispHandler plainDispose = nullptr;
+void disposeWatching(Obj** obj) {
+  for (int32_t i = 0; i < (*watchedRoot)->count; ++i) sawEmptySlot |= Slot(watchedRoot, i) == nullptr;
+  plainDispose(obj);
+}
+
+TEST_F(Nodes, ReplacingAChildNeverLeavesAnEmptySlot) {
+  watchedRoot = Tree("(+ a ?)");
+  plainDispose = DispMsg['?' - kFirstTypeCode];
+  SetMsgHandler<DispHandler>(DispMsg, "?", disposeWatching);
+  sawEmptySlot = false;
+  SetObj(watchedRoot, 1, NewSym("b"));
+  SetMsgHandler<DispHandler>(DispMsg, "?", plainDispose);
+  EXPECT_FALSE(sawEmptySlot);
+  EXPECT_EQ(PrintTree(watchedRoot), "(+ a b)");
+  DispObj(watchedRoot);
+}
+
+// A wide tree, so that copying and disposal pass many yield points.
+Obj** wideSum(int32_t terms) {
+  Obj** sum = NewNary('+', terms);
+  for (int32_t i = 0; i < terms; ++i) SetObj(sum, i, nTimes(NewInt(i), NewSym("x")));
+  return sum;
+}
+
+TEST_F(Nodes, DisposalLeavesTheInterruptionForTheNextCopy) {
+  Obj** sum = wideSum(200);
+  Obj** other = Tree("(+ a b)");
+  oSetFakeTicks(1000);
+  oRequestInterruption();
+  EXPECT_EQ(oPROTECT(DispObj(sum)), 0) << "disposal must not be abandoned half way";
+  EXPECT_TRUE(oInterruptionPending());
+  Obj** copy = nullptr;
+  EXPECT_EQ(oPROTECT(copy = DupObj(other)), kErrInterrupted);
+  EXPECT_EQ(copy, nullptr);
+  EXPECT_FALSE(oInterruptionPending());
+  DispObj(other);
+}
+
+TEST_F(Nodes, AnInterruptedCopyLeavesTheSourceWhole) {
+  Obj** sum = wideSum(50);
+  const std::string before = PrintTree(sum);
+  for (int k : {1, 2, 40, 150}) {
+    oSetFakeTicks(1000, 6);
+    oScriptInterruption(k);
+    Obj** copy = nullptr;
+    EXPECT_EQ(oPROTECT(copy = DupObj(sum)), kErrInterrupted) << "interrupted at breath " << k;
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_TRUE(TreeIsSound(sum));
+    EXPECT_EQ(PrintTree(sum), before);
+  }
+  oScriptInterruption(0);
+  DispObj(sum);
+}
+}  // namespace

@@ -1,0 +1,133 @@
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/fixture_resources.h"
+
+namespace {
+// Text n of the family with lists from base, as the message lookup finds it.
+std::string messageText(int16_t n, int16_t base) {
+  const int list = n >= 0 ? n / 32 : (n - 31) / 32;
+  const std::vector<std::string>* strings = oGetStringList(static_cast<int16_t>(base + list));
+  const size_t entry = static_cast<size_t>(n - 32 * list);
+  return strings && entry < strings->size() ? (*strings)[entry] : "<none>";
+}
+
+// A resource file in the temporary folder, removed at the end of the test.
+class TempResourceFile {
+ public:
+  explicit TempResourceFile(const std::string& text)
+      : path_(testing::TempDir() + "zelkovar-" + std::to_string(getpid()) + ".rsrc") {
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~TempResourceFile() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class ResourceFile : public testing::Test {
+ protected:
+  void TearDown() override { oCloseResourceFile(); }
+};
+
+TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
+  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+  const std::vector<std::string>* list = oGetStringList(300);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->size(), 5u);
+  EXPECT_EQ(messageText(31, 256), "fixture general 31");
+  EXPECT_EQ(messageText(32, 256), "fixture general 32");
+  EXPECT_EQ(messageText(-1, 10000), "fixture error -1");
+  EXPECT_EQ(messageText(-108, 10000), "fixture error -108");
+  EXPECT_EQ(messageText(13092, 10000), "fixture error code %d");
+  EXPECT_EQ(oGetStringList(301), nullptr);
+}
+
+TEST_F(ResourceFile, FailedLoadKeepsThePreviousFile) {
+  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+  const TempResourceFile bad("STR# 1\n  \"fine\"\nMENU 128\n");
+  std::string error;
+  EXPECT_FALSE(oOpenResourceFile(bad.path(), &error));
+  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'MENU'; the blocks are 'STR# <id>' and "
+                                "'messages <base>'");
+  const std::string missing = testing::TempDir() + "no-such-file.rsrc";
+  EXPECT_FALSE(oOpenResourceFile(missing, &error));
+  EXPECT_EQ(error, missing + ": cannot be read (No such file or directory)");
+  EXPECT_FALSE(oOpenResourceFile(testing::TempDir(), &error)) << "a folder is no resource file";
+  EXPECT_EQ(oGetStringList(1), nullptr);
+  EXPECT_EQ(messageText(-108, 10000), "fixture error -108");
+}
+
+TEST_F(ResourceFile, NewFileReplacesTheOldAndCloseForgetsIt) {
+  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+  const TempResourceFile other("STR# 1\n  \"other\"\n");
+  std::string error;
+  ASSERT_TRUE(oOpenResourceFile(other.path(), &error)) << error;
+  EXPECT_EQ(oGetStringList(300), nullptr);
+  EXPECT_EQ(*oGetStringList(1), std::vector<std::string>{"other"});
+  oCloseResourceFile();
+  EXPECT_EQ(oGetStringList(1), nullptr);
+}
+
+TEST(ResourceFolder, IsTheOverrideElseTheFolderBesideTheProgram) {
+  const char* saved = std::getenv("ZELKOVAR_RESOURCES");
+  const std::string restore = saved ? saved : "";
+  setenv("ZELKOVAR_RESOURCES", "/some/where", 1);
+  EXPECT_EQ(oResourceFolder(), "/some/where");
+  unsetenv("ZELKOVAR_RESOURCES");
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(oResourceFolder(), (program.parent_path() / "resources").string());
+  if (saved) setenv("ZELKOVAR_RESOURCES", restore.c_str(), 1);
+}
+
+class ApplicationResources : public ResourceFile {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+  }
+};
+
+TEST_F(ApplicationResources, HoldsTheTextsTheProgramAsksFor) {
+  const struct {
+    int16_t number;
+    int16_t base;
+  } needed[] = {
+      {13091, 10000}, {13092, 10000}, {13097, 10000}, {13129, 10000}, {13134, 10000},
+      {13136, 10000}, {13140, 10000}, {13172, 10000}, {13175, 10000}, {13176, 10000},
+      {-34, 10000},   {-36, 10000},   {-39, 10000},   {-43, 10000},   {-48, 10000},
+      {-49, 10000},   {-108, 10000},  {-120, 10000},  {-128, 10000},  {592, 256},
+      {628, 256},     {630, 256},     {631, 256},
+  };
+  for (const auto& n : needed) {
+    const std::string text = messageText(n.number, n.base);
+    EXPECT_NE(text, "<none>") << n.number;
+    EXPECT_NE(text, "") << n.number;
+  }
+}
+
+TEST_F(ApplicationResources, CodeWithoutTextFormatFitsItsBuffer) {
+  const std::string format = messageText(13092, 10000);
+  ASSERT_EQ(format.find('%'), format.rfind('%')) << "one conversion only: " << format;
+  ASSERT_NE(format.find("%d"), std::string::npos) << format;
+  char formatted[80];
+  EXPECT_LT(std::snprintf(formatted, sizeof formatted, format.c_str(), -32768), 80)
+      << "the text of a code without its own text lives in an 80-character buffer";
+}
+
+TEST_F(ApplicationResources, VersionHasDigitsWhereTheProgramReadsThem) {
+  const std::string version = messageText(628, 256);
+  ASSERT_GE(version.size(), 5u) << version;
+  for (const size_t i : {0u, 2u, 4u}) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version[i]))) << version;
+}
+}  // namespace

@@ -1,0 +1,148 @@
+#include "platform/resourcetext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+oResourceTable parsed(const std::string& text) {
+  oResourceTable table;
+  std::string error;
+  EXPECT_TRUE(oParseResourceText(text, "test.rsrc", &table, &error)) << error;
+  return table;
+}
+
+// Entry `entry` of list `id`, or "<none>" when the table has no such entry.
+std::string entryOf(const oResourceTable& table, int16_t id, size_t entry) {
+  const auto it = table.stringLists.find(id);
+  if (it == table.stringLists.end() || entry >= it->second.size()) return "<none>";
+  return it->second[entry];
+}
+
+TEST(ResourceText, StringListHoldsItsStringsInOrder) {
+  const oResourceTable table = parsed(
+      "# a comment line\n"
+      "STR# 300\n"
+      "  \"zero\"\n"
+      "\n"
+      "  \"one\"   # a comment after a string\n"
+      "  \"two # not a comment\"\n"
+      "end\n"
+      "STR# -5\n"
+      "STR# 301\r\n"
+      "  \"crlf\"\r\n");
+  EXPECT_EQ(table.stringLists.at(300), (std::vector<std::string>{"zero", "one", "two # not a comment"}));
+  EXPECT_TRUE(table.stringLists.at(-5).empty()) << "a block with no strings is an empty list";
+  EXPECT_EQ(table.stringLists.at(301), std::vector<std::string>{"crlf"});
+}
+
+TEST(ResourceText, MessagesGoIntoListAndEntryOfTheirNumber) {
+  const struct {
+    int16_t base;
+    int16_t number;
+    int16_t list;
+    size_t entry;
+  } cases[] = {
+      {10000, -1, 9999, 31},    {10000, -32, 9999, 0},     {10000, -33, 9998, 31},
+      {10000, -108, 9996, 20},  {10000, 0, 10000, 0},      {10000, 13091, 10409, 3},
+      {256, 31, 256, 31},       {256, 32, 257, 0},         {256, 630, 275, 22},
+  };
+  std::string text;
+  for (const auto& c : cases)
+    text += "messages " + std::to_string(c.base) + "\n  " + std::to_string(c.number) + " \"text " +
+            std::to_string(c.number) + "\"\n";
+  const oResourceTable table = parsed(text);
+  for (const auto& c : cases)
+    EXPECT_EQ(entryOf(table, c.list, c.entry), "text " + std::to_string(c.number))
+        << "message " << c.number << " of base " << c.base;
+}
+
+TEST(ResourceText, MessageListCountsToItsHighestEntryWithEmptyGaps) {
+  const oResourceTable table = parsed(
+      "messages 256\n"
+      "  36 \"four\"\n"
+      "  33 \"one\"\n"
+      "messages 256\n"
+      "  38 \"six\"\n");
+  EXPECT_EQ(table.stringLists.at(257), (std::vector<std::string>{"", "one", "", "", "four", "", "six"}));
+}
+
+TEST(ResourceText, StringsAreConvertedToMacRoman) {
+  const struct {
+    const char* source;  // between the quotes
+    std::string bytes;
+  } cases[] = {
+      {R"(say \"hi\")", "say \"hi\""},
+      {R"(a\\b)", "a\\b"},
+      {R"(\n\r\t)", "\n\r\t"},
+      {R"(\x90\xb0\xB9)", "\x90\xB0\xB9"},
+      {R"(1\x902)", "1\x90" "2"},
+      {"∞ π ê €", "\xB0 \xB9 \x90 \xDB"},
+      {R"(∞\x00π)", std::string("\xB0\0\xB9", 3)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(entryOf(parsed(std::string("STR# 1\n\"") + c.source + "\"\n"), 1, 0), c.bytes) << c.source;
+}
+
+TEST(ResourceText, StringsHoldAtMost255MacRomanBytes) {
+  std::string infinities;
+  for (int i = 0; i < 255; ++i) infinities += "∞";
+  EXPECT_EQ(entryOf(parsed("STR# 1\n\"" + std::string(255, 'a') + "\"\n"), 1, 0).size(), 255u);
+  EXPECT_EQ(entryOf(parsed("STR# 1\n\"" + infinities + "\"\n"), 1, 0).size(), 255u)
+      << "the limit counts bytes after conversion";
+
+  oResourceTable table;
+  std::string error;
+  EXPECT_FALSE(oParseResourceText("STR# 1\n\"" + infinities + "\\x90\"\n", "test.rsrc", &table, &error));
+  EXPECT_EQ(error, "test.rsrc:2: the string is 256 bytes long in Mac Roman; at most 255 fit");
+}
+
+TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
+  const struct {
+    const char* text;
+    int line;
+    const char* reason;  // part of the message
+  } cases[] = {
+      {"MENU 128\n", 1, "unknown resource type 'MENU'"},
+      {"STR# 1\n\"a\"\nend\nDITL 800\n", 4, "unknown resource type 'DITL'"},
+      {"STR#\n", 1, "the id of a STR# list must be a whole number"},
+      {"STR# abc\n", 1, "the id of a STR# list must be a whole number"},
+      {"STR# 32768\n", 1, "from -32768 to 32767"},
+      {"STR# 1 2\n", 1, "unexpected text after the id"},
+      {"messages\n", 1, "the base of a messages block must be"},
+      {"\"a\"\n", 1, "a string outside any block"},
+      {"STR# 1\n\"a\"\nend\n\"b\"\n", 4, "a string outside any block"},
+      {"STR# 1\n5 \"a\"\n", 2, "a numbered message outside a messages block"},
+      {"messages 256\n\"a\"\n", 2, "starts with the message number"},
+      {"messages 256\n5\n", 2, "followed by its text in quotes"},
+      {"messages 256\n-40000 \"a\"\n", 2, "the message number must be a whole number"},
+      {"messages 256\n5x \"a\"\n", 2, "the message number must be a whole number"},
+      {"end\n", 1, "'end' without a block to end"},
+      {"STR# 1\nend now\n", 2, "unexpected text after 'end'"},
+      {"STR# 1\n\"a\" \"b\"\n", 2, "unexpected text after the string"},
+      {"STR# 1\n\"abc\n", 2, "no closing quote"},
+      {"STR# 1\n\"a\\qb\"\n", 2, "unknown escape"},
+      {"STR# 1\n\"\\x4\"\n", 2, "\\x must be followed by two hexadecimal digits"},
+      {"STR# 1\n\"\\xZZ\"\n", 2, "\\x must be followed by two hexadecimal digits"},
+      {"STR# 1\n\"\xC5\x82\"\n", 2, "not valid UTF-8 or holds a character Mac Roman lacks"},
+      {"STR# 1\n\"\xC3(\"\n", 2, "not valid UTF-8 or holds a character Mac Roman lacks"},
+      {"STR# 7\nend\nSTR# 7\n", 3, "STR# 7 is already defined at line 1"},
+      {"messages 256\n0 \"a\"\nSTR# 256\n", 3, "STR# 256 is already filled by messages at line 2"},
+      {"STR# 256\nmessages 256\n3 \"a\"\n", 3, "but line 1 defines that list whole"},
+      {"messages 256\n3 \"a\"\n\n3 \"b\"\n", 4, "message 3 goes into STR# 256 entry 3, which line 2 already fills"},
+      {"messages 256\n32 \"a\"\nmessages 257\n0 \"b\"\n", 4, "which line 2 already fills"},
+      {"messages 32767\n32 \"a\"\n", 2, "beyond the ids a list can have"},
+  };
+  for (const auto& c : cases) {
+    oResourceTable table;
+    table.stringLists[42] = {"kept"};
+    std::string error;
+    EXPECT_FALSE(oParseResourceText(c.text, "test.rsrc", &table, &error)) << c.text;
+    const std::string where = "test.rsrc:" + std::to_string(c.line) + ": ";
+    EXPECT_EQ(error.substr(0, where.size()), where) << c.text << "\n" << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << "\n" << error;
+    EXPECT_EQ(table.stringLists, (std::map<int16_t, std::vector<std::string>>{{42, {"kept"}}}))
+        << "a failed load leaves the table as it was: " << c.text;
+  }
+}
+}  // namespace

@@ -1,0 +1,6 @@
+// The fixture resource file of the tests (tests/support/fixture.rsrc).
+#pragma once
+
+// Makes fixture.rsrc the application resource file; a fatal test failure
+// when it cannot. Call it as ASSERT_NO_FATAL_FAILURE(useFixtureResources()).
+void useFixtureResources();
