@@ -19,9 +19,12 @@ constexpr double kIntegerTolerance = 1e-15;
 constexpr double kComplexTolerance = 1e-13;
 constexpr int kMaxTextLength = kStrvalSize - 1;
 
+// Reads at most kMaxTextLength bytes of text, however long it is.
 Obj** newText(uint8_t type, const char* text) {
   Obj** node = NewObj(type, kStrvalSize);
-  std::snprintf((*node)->data.strval, kStrvalSize, "%s", text);
+  const size_t length = strnlen(text, kMaxTextLength);
+  std::memcpy((*node)->data.strval, text, length);
+  (*node)->data.strval[length] = 0;
   return node;
 }
 
@@ -83,6 +86,22 @@ int32_t positionOf(const char* text, char c) {
 }
 
 bool isRangeCode(int32_t whole) { return whole < -8 || whole > -1; }
+
+// make(); when it raises, first (made before it) is disposed.
+template <class Make>
+Obj** makeAfter(Obj** first, Make make) {
+  try {
+    return make();
+  } catch (...) {
+    DispObj(first);
+    throw;
+  }
+}
+
+Obj** imaginaryTerm(double im) {
+  Obj** coefficient = NewReal(im);
+  return nTimes(coefficient, makeAfter(coefficient, [] { return NewPredef(kPredefI); }));
+}
 }  // namespace
 
 Obj** NewUnk() { return NewObj('?', 0); }
@@ -115,9 +134,9 @@ Obj** NewReal(double value) {
 
 Obj** NewComplex(cx cvalue) {
   if (std::fabs(cvalue.im / cvalue.re) < kComplexTolerance) return NewReal(cvalue.re);
-  Obj** imaginary = nTimes(NewReal(cvalue.im), NewPredef(kPredefI));
-  if (std::fabs(cvalue.re / cvalue.im) < kComplexTolerance) return imaginary;
-  return nPlus(NewReal(cvalue.re), imaginary);
+  if (std::fabs(cvalue.re / cvalue.im) < kComplexTolerance) return imaginaryTerm(cvalue.im);
+  Obj** real = NewReal(cvalue.re);
+  return nPlus(real, makeAfter(real, [&] { return imaginaryTerm(cvalue.im); }));
 }
 
 Obj** NewInfinity() { return NewPredef(kPredefInfinity); }
@@ -190,7 +209,11 @@ double StringToReal(const char* text) {
 
 double NumToReal(Obj** obj) { return StringToReal((*obj)->data.strval); }
 
+// A text whose value is NaN or infinite stays a number as typed, even one
+// that LooksInt, such as "?" or the infinity byte.
 char EncodeNum(Obj** obj) {
+  const double v = NumToReal(obj);
+  if (oIsWicked(v)) return 'n';
   if (LooksInt((*obj)->data.strval)) {
     long value = 0;
     std::sscanf((*obj)->data.strval, "%ld", &value);
@@ -198,8 +221,6 @@ char EncodeNum(Obj** obj) {
     (*obj)->data.intval = static_cast<int32_t>(value);
     return 'i';
   }
-  const double v = NumToReal(obj);
-  if (oIsWicked(v)) return 'n';
   (*obj)->type = 'r';
   (*obj)->data.realval = v;
   return 'r';
