@@ -16,6 +16,8 @@ class StderrDialogHost final : public oDialogHost {
                  shownExtra.empty() ? "" : " - ", shownExtra.c_str());
     return 1;
   }
+
+  int runDialog(int16_t, oDialogItems&) override { return 2; }
 };
 
 StderrDialogHost defaultHost;

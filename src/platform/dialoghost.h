@@ -3,6 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+
+// The state of a running dialog's items by item number: texts (Mac Roman)
+// of static and edit items, values of check boxes, radio buttons and
+// popups, and which items are disabled.
+struct oDialogItems {
+  std::map<int16_t, std::string> text;
+  std::map<int16_t, int32_t> value;
+  std::map<int16_t, bool> disabled;
+};
 
 class oDialogHost {
  public:
@@ -11,9 +22,14 @@ class oDialogHost {
   // information) with its text (Mac Roman) and an optional extra text, and
   // waits for OK. Returns the dialog status (1).
   virtual int showMessage(int16_t dialogId, const char* text, const char* extra) = 0;
+  // Runs the modal dialog of resource id dialogId with its items in the
+  // given state until an item closes it; returns that item's number, with
+  // the items' final state left in items.
+  virtual int runDialog(int16_t dialogId, oDialogItems& items) = 0;
 };
 
-// The host in force; the default one writes messages to standard error.
+// The host in force; the default one writes messages to standard error
+// and answers every other dialog with its cancel item (2).
 oDialogHost& oGetDialogHost();
 // Installs a host (null puts the default back); the caller keeps ownership.
 void oSetDialogHost(oDialogHost* host);

@@ -9,9 +9,21 @@
 #include "platform/ticks.h"
 #include "shell/breath.h"
 
-int RecordingDialogHost::showMessage(int16_t dialogId, const char* text, const char* extra) {
+int ScriptedDialogHost::showMessage(int16_t dialogId, const char* text, const char* extra) {
   messages.push_back({dialogId, text ? text : "", extra ? extra : ""});
   return 1;
+}
+
+int ScriptedDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
+  shown.emplace_back(dialogId, items);
+  if (answers.empty() || answers.front().dialogId != dialogId) {
+    ADD_FAILURE() << "dialog " << dialogId << " was not scripted next";
+    return 2;
+  }
+  Answer answer = std::move(answers.front());
+  answers.pop_front();
+  if (answer.edit) answer.edit(items);
+  return answer.closingItem;
 }
 
 void StartTestRuntime() {
@@ -32,6 +44,7 @@ void ModelTest::SetUp() {
 
 void ModelTest::TearDown() {
   EXPECT_EQ(ErrorCount, 0) << "an error frame was left open";
+  EXPECT_TRUE(dialogs.answers.empty()) << "scripted dialog answers were not used";
   mResetErrorCount();
   oClearInterruption();
   oScriptInterruption(0);

@@ -5,22 +5,41 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "notebook/prefs.h"
 #include "platform/dialoghost.h"
 
-// Records every message dialog and answers OK.
-class RecordingDialogHost final : public oDialogHost {
+// Records every message dialog and answers OK; plays the scripted answers
+// of other dialogs in order. A dialog that comes without a scripted answer,
+// or other than the one scripted next, fails the test and is cancelled.
+class ScriptedDialogHost final : public oDialogHost {
  public:
   struct Message {
     int16_t dialogId;
     std::string text;
     std::string extra;
   };
+  struct Answer {
+    int16_t dialogId;
+    // Changes the user makes to the items (may be empty), and the item
+    // that closes the dialog.
+    std::function<void(oDialogItems&)> edit;
+    int closingItem;
+  };
+
   int showMessage(int16_t dialogId, const char* text, const char* extra) override;
+  int runDialog(int16_t dialogId, oDialogItems& items) override;
+
+  void script(Answer answer) { answers.push_back(std::move(answer)); }
+
   std::vector<Message> messages;
+  // The dialogs run so far, each with its items as the program set them.
+  std::vector<std::pair<int16_t, oDialogItems>> shown;
+  std::deque<Answer> answers;
 };
 
 // Base of tests that use the model: sets the run-time up and, for each
@@ -32,7 +51,7 @@ class ModelTest : public ::testing::Test {
   void TearDown() override;
 
   Prefs prefs;
-  RecordingDialogHost dialogs;
+  ScriptedDialogHost dialogs;
 };
 
 // Sets the run-time up once per process (memory, special reals).
