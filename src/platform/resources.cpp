@@ -63,3 +63,9 @@ const std::vector<std::string>* oGetStringList(int16_t id) {
   const auto it = current->stringLists.find(id);
   return it == current->stringLists.end() ? nullptr : &it->second;
 }
+
+const oMenuResource* oGetMenu(int16_t id) {
+  if (!current) return nullptr;
+  const auto it = current->menus.find(id);
+  return it == current->menus.end() ? nullptr : &it->second;
+}

@@ -1,5 +1,5 @@
-// The application resource file: the program's texts, and later its menus,
-// dialogs, cursors, icons and pictures, kept in a readable UTF-8 text file
+// The application resource file: the program's texts and menus, and later
+// its dialogs, cursors, icons and pictures, kept in a readable UTF-8 text file
 // beside the program (docs/RESOURCES.md gives its form). Texts are handed
 // out in Mac Roman, the program's internal encoding.
 #pragma once
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/resourcetext.h"
 
 // The folder the program's resources are read from: $ZELKOVAR_RESOURCES
 // when set, else the folder "resources" beside the executable.
@@ -24,3 +26,7 @@ void oCloseResourceFile();
 // has none. Each entry is Mac Roman text of at most 255 bytes. The list
 // stays valid until another file replaces this one or it is closed.
 const std::vector<std::string>* oGetStringList(int16_t id);
+
+// The menu of the given id, or null when the file has none; valid as long
+// as the string lists are.
+const oMenuResource* oGetMenu(int16_t id);

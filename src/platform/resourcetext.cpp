@@ -1,5 +1,6 @@
 #include "platform/resourcetext.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -133,13 +134,21 @@ class Parser {
  public:
   explicit Parser(oResourceTable* table) : table_(table) {}
 
+  int line() const { return line_; }
+
   void readLine(int number, std::string_view text) {
     line_ = number;
     LineReader in(text);
     if (in.atEnd()) return;
     const char first = in.peek();
     if (first == '"') {
-      stringEntry(in);
+      if (block_ == Block::menu) {
+        menuItem(in);
+      } else {
+        stringEntry(in);
+      }
+    } else if (first == '-' && block_ == Block::menu) {
+      separator(in);
     } else if (first == '-' || (first >= '0' && first <= '9')) {
       messageEntry(in);
     } else if (const std::string_view word = in.word(); word == "end") {
@@ -149,8 +158,31 @@ class Parser {
     }
   }
 
+  // After the last line: every submenu is a menu of the file, and no chain
+  // of submenus leads back to a menu on it.
+  void finish() {
+    for (const auto& [id, menu] : table_->menus) {
+      for (size_t i = 0; i < menu.items.size(); ++i) {
+        const int16_t sub = menu.items[i].submenu;
+        if (sub == 0) continue;
+        line_ = menuSources_.at(id).itemLine[i];
+        if (!table_->menus.count(sub)) fail("submenu " + std::to_string(sub) + " is no MENU of this file");
+      }
+    }
+    for (const auto& entry : table_->menus) {
+      std::vector<int16_t> chain;
+      refuseSubmenuLoop(entry.first, &chain);
+    }
+  }
+
  private:
-  enum class Block { none, stringList, messages };
+  enum class Block { none, stringList, messages, menu };
+
+  // Where a menu and each of its items came from.
+  struct MenuSource {
+    int line;
+    std::vector<int> itemLine;
+  };
 
   void header(std::string_view type, LineReader& in) {
     if (type == "STR#") {
@@ -161,10 +193,85 @@ class Parser {
       current_ = in.number("the base of a messages block");
       in.expectEnd("after the base of the messages block");
       block_ = Block::messages;
+    } else if (type == "MENU") {
+      const int16_t id = in.number("the id of a MENU");
+      if (in.atEnd() || in.peek() != '"') fail("the id of a MENU must be followed by its title in quotes");
+      std::string title = in.quoted();
+      in.expectEnd("after the title of the MENU");
+      startMenu(id, std::move(title));
     } else {
       fail("unknown resource type '" + std::string(type) +
-           "'; the blocks are 'STR# <id>' and 'messages <base>'");
+           "'; the blocks are 'STR# <id>', 'messages <base>' and 'MENU <id> \"<title>\"'");
     }
+  }
+
+  void startMenu(int16_t id, std::string title) {
+    if (const auto it = menuSources_.find(id); it != menuSources_.end())
+      fail("MENU " + std::to_string(id) + " is already defined at line " + std::to_string(it->second.line));
+    menuSources_.emplace(id, MenuSource{line_, {}});
+    table_->menus[id].title = std::move(title);
+    block_ = Block::menu;
+    current_ = id;
+  }
+
+  // An item line: its text, then in any order "key <character>",
+  // "sub <menu id>" and "disabled", each at most once.
+  void menuItem(LineReader& in) {
+    oMenuItem item;
+    item.text = in.quoted();
+    bool keyGiven = false, subGiven = false;
+    while (!in.atEnd()) {
+      const std::string_view word = in.word();
+      if (word == "key" && !keyGiven) {
+        const std::string_view key = in.atEnd() ? std::string_view() : in.word();
+        if (key.size() != 1 || key[0] < '!' || key[0] > '~')
+          fail("key must be followed by one character (a letter, digit or sign)");
+        item.key = key[0];
+        keyGiven = true;
+      } else if (word == "sub" && !subGiven) {
+        item.submenu = in.number("the menu id after sub");
+        if (item.submenu == current_) fail("a menu cannot be its own submenu");
+        subGiven = true;
+      } else if (word == "disabled" && !item.disabled) {
+        item.disabled = true;
+      } else {
+        fail("unexpected text '" + std::string(word) +
+             "' after the item; an item may add key <character>, sub <menu id> and disabled, each once");
+      }
+    }
+    addMenuItem(std::move(item));
+  }
+
+  void separator(LineReader& in) {
+    if (in.word() != "-") fail("a separator line holds only '-'");
+    in.expectEnd("after the separator '-'");
+    oMenuItem item;
+    item.separator = true;
+    addMenuItem(std::move(item));
+  }
+
+  void addMenuItem(oMenuItem item) {
+    std::vector<oMenuItem>& items = table_->menus[current_].items;
+    if (items.size() == kMaxMenuItems)
+      fail("MENU " + std::to_string(current_) + " already has 255 items, the most a menu can have");
+    items.push_back(std::move(item));
+    menuSources_[current_].itemLine.push_back(line_);
+  }
+
+  // Walks the submenus below menu; chain holds the menus above it.
+  void refuseSubmenuLoop(int16_t menu, std::vector<int16_t>* chain) {
+    chain->push_back(menu);
+    const std::vector<oMenuItem>& items = table_->menus.at(menu).items;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const int16_t sub = items[i].submenu;
+      if (sub == 0) continue;
+      if (std::find(chain->begin(), chain->end(), sub) != chain->end()) {
+        line_ = menuSources_.at(menu).itemLine[i];
+        fail("the submenus form a loop: MENU " + std::to_string(sub) + " opens again below itself");
+      }
+      refuseSubmenuLoop(sub, chain);
+    }
+    chain->pop_back();
   }
 
   void startStringList(int16_t id) {
@@ -186,7 +293,8 @@ class Parser {
 
   void stringEntry(LineReader& in) {
     if (block_ == Block::messages) fail("a line of a messages block starts with the message number");
-    if (block_ == Block::none) fail("a string outside any block; strings belong under 'STR# <id>'");
+    if (block_ == Block::none)
+      fail("a string outside any block; strings belong under 'STR# <id>' and items under 'MENU <id> \"<title>\"'");
     std::string text = in.quoted();
     in.expectEnd("after the string");
     table_->stringLists[current_].push_back(std::move(text));
@@ -222,8 +330,9 @@ class Parser {
   oResourceTable* table_;
   int line_ = 0;
   Block block_ = Block::none;
-  int16_t current_ = 0;  // the id of a STR# block, the base of a messages block
+  int16_t current_ = 0;  // the id of a STR# or MENU block, the base of a messages block
   std::map<int16_t, ListSource> sources_;
+  std::map<int16_t, MenuSource> menuSources_;
 };
 }  // namespace
 
@@ -241,8 +350,9 @@ bool oParseResourceText(std::string_view text, std::string_view fileName, oResou
       parser.readLine(++number, line);
       start = end + 1;
     }
+    parser.finish();
   } catch (const LoadError& e) {
-    *error = std::string(fileName) + ":" + std::to_string(number) + ": " + e.reason;
+    *error = std::string(fileName) + ":" + std::to_string(parser.line()) + ": " + e.reason;
     return false;
   }
   *table = std::move(read);

@@ -8,9 +8,27 @@
 #include <string_view>
 #include <vector>
 
+// One item of a menu; items are numbered from 1, separators included.
+struct oMenuItem {
+  std::string text;     // empty for a separator
+  char key = 0;         // the Ctrl shortcut, 0 for none
+  int16_t submenu = 0;  // the id of the menu it opens, 0 for none
+  bool disabled = false;
+  bool separator = false;
+};
+
+struct oMenuResource {
+  std::string title;
+  std::vector<oMenuItem> items;  // item n is items[n - 1]
+};
+
+// Item numbers of a menu fit the low byte of an item code (menu << 8 | item).
+constexpr size_t kMaxMenuItems = 255;
+
 // What a resource file holds, by type and id; texts are in Mac Roman.
 struct oResourceTable {
   std::map<int16_t, std::vector<std::string>> stringLists;  // 'STR#'
+  std::map<int16_t, oMenuResource> menus;                   // 'MENU'
 };
 
 // Reads the text of a resource file into *table. On a load error returns

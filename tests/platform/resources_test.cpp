@@ -55,11 +55,11 @@ TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
 
 TEST_F(ResourceFile, FailedLoadKeepsThePreviousFile) {
   ASSERT_NO_FATAL_FAILURE(useFixtureResources());
-  const TempResourceFile bad("STR# 1\n  \"fine\"\nMENU 128\n");
+  const TempResourceFile bad("STR# 1\n  \"fine\"\nDLOG 803\n");
   std::string error;
   EXPECT_FALSE(oOpenResourceFile(bad.path(), &error));
-  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'MENU'; the blocks are 'STR# <id>' and "
-                                "'messages <base>'");
+  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'DLOG'; the blocks are 'STR# <id>', "
+                                "'messages <base>' and 'MENU <id> \"<title>\"'");
   const std::string missing = testing::TempDir() + "no-such-file.rsrc";
   EXPECT_FALSE(oOpenResourceFile(missing, &error));
   EXPECT_EQ(error, missing + ": cannot be read (No such file or directory)");

@@ -97,13 +97,61 @@ TEST(ResourceText, StringsHoldAtMost255MacRomanBytes) {
   EXPECT_EQ(error, "test.rsrc:2: the string is 256 bytes long in Mac Roman; at most 255 fit");
 }
 
+TEST(ResourceText, MenuHoldsItsTitleAndItemsNumberedWithSeparators) {
+  const oResourceTable table = parsed(
+      "MENU 129 \"File\"\n"
+      "  \"New\" key N\n"
+      "  \"Open…\"\n"
+      "  -\n"
+      "  \"Export\" sub 150   # a submenu defined further down\n"
+      "  \"Print…\" disabled key P\n"
+      "end\n"
+      "MENU 150 \"Export\"\n"
+      "  \"PNG\"\n"
+      "MENU 151 \"Empty\"\n");
+  const oMenuResource& file = table.menus.at(129);
+  EXPECT_EQ(file.title, "File");
+  ASSERT_EQ(file.items.size(), 5u);
+  const struct {
+    std::string text;
+    char key;
+    int16_t submenu;
+    bool disabled, separator;
+  } expected[] = {
+      {"New", 'N', 0, false, false},      {"Open\xC9", 0, 0, false, false}, {"", 0, 0, false, true},
+      {"Export", 0, 150, false, false}, {"Print\xC9", 'P', 0, true, false},
+  };
+  for (size_t i = 0; i < file.items.size(); ++i) {
+    const oMenuItem& item = file.items[i];
+    EXPECT_EQ(item.text, expected[i].text) << "item " << i + 1;
+    EXPECT_EQ(item.key, expected[i].key) << "item " << i + 1;
+    EXPECT_EQ(item.submenu, expected[i].submenu) << "item " << i + 1;
+    EXPECT_EQ(item.disabled, expected[i].disabled) << "item " << i + 1;
+    EXPECT_EQ(item.separator, expected[i].separator) << "item " << i + 1;
+  }
+  EXPECT_EQ(table.menus.at(150).items.size(), 1u);
+  EXPECT_TRUE(table.menus.at(151).items.empty());
+  EXPECT_TRUE(table.stringLists.empty());
+}
+
+TEST(ResourceText, MenuHoldsAtMost255Items) {
+  std::string text = "MENU 128 \"Long\"\n";
+  for (int i = 0; i < 255; ++i) text += i % 2 ? "-\n" : "\"item\"\n";
+  EXPECT_EQ(parsed(text).menus.at(128).items.size(), 255u);
+
+  oResourceTable table;
+  std::string error;
+  EXPECT_FALSE(oParseResourceText(text + "\"one too many\"\n", "test.rsrc", &table, &error));
+  EXPECT_EQ(error, "test.rsrc:257: MENU 128 already has 255 items, the most a menu can have");
+}
+
 TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
   const struct {
     const char* text;
     int line;
     const char* reason;  // part of the message
   } cases[] = {
-      {"MENU 128\n", 1, "unknown resource type 'MENU'"},
+      {"DLOG 803\n", 1, "unknown resource type 'DLOG'"},
       {"STR# 1\n\"a\"\nend\nDITL 800\n", 4, "unknown resource type 'DITL'"},
       {"STR#\n", 1, "the id of a STR# list must be a whole number"},
       {"STR# abc\n", 1, "the id of a STR# list must be a whole number"},
@@ -132,10 +180,29 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
       {"messages 256\n3 \"a\"\n\n3 \"b\"\n", 4, "message 3 goes into STR# 256 entry 3, which line 2 already fills"},
       {"messages 256\n32 \"a\"\nmessages 257\n0 \"b\"\n", 4, "which line 2 already fills"},
       {"messages 32767\n32 \"a\"\n", 2, "beyond the ids a list can have"},
+      {"MENU\n", 1, "the id of a MENU must be a whole number"},
+      {"MENU 128\n", 1, "the id of a MENU must be followed by its title in quotes"},
+      {"MENU 128 \"File\" x\n", 1, "unexpected text after the title of the MENU"},
+      {"MENU 128 \"A\"\nend\nMENU 128 \"B\"\n", 3, "MENU 128 is already defined at line 1"},
+      {"MENU 128 \"A\"\n\"New\" key\n", 2, "key must be followed by one character"},
+      {"MENU 128 \"A\"\n\"New\" key NM\n", 2, "key must be followed by one character"},
+      {"MENU 128 \"A\"\n\"New\" key N key M\n", 2, "unexpected text 'key' after the item"},
+      {"MENU 128 \"A\"\n\"New\" disabled disabled\n", 2, "unexpected text 'disabled' after the item"},
+      {"MENU 128 \"A\"\n\"New\" bold\n", 2, "unexpected text 'bold' after the item"},
+      {"MENU 128 \"A\"\n\"Sub\" sub\n", 2, "the menu id after sub must be a whole number"},
+      {"MENU 128 \"A\"\n\"Sub\" sub 129 sub 130\n", 2, "unexpected text 'sub' after the item"},
+      {"MENU 128 \"A\"\n\"Me\" sub 128\n", 2, "a menu cannot be its own submenu"},
+      {"MENU 128 \"A\"\n- x\n", 2, "unexpected text after the separator"},
+      {"MENU 128 \"A\"\n-x\n", 2, "a separator line holds only '-'"},
+      {"MENU 128 \"A\"\n5 \"a\"\n", 2, "a numbered message outside a messages block"},
+      {"MENU 128 \"A\"\n\"a\"\n\"X\" sub 129\nend\n", 3, "submenu 129 is no MENU of this file"},
+      {"MENU 128 \"A\"\n\"X\" sub 129\nMENU 129 \"B\"\n\"Y\" sub 130\nMENU 130 \"C\"\n\"Z\" sub 128\n", 6,
+       "the submenus form a loop: MENU 128 opens again below itself"},
   };
   for (const auto& c : cases) {
     oResourceTable table;
     table.stringLists[42] = {"kept"};
+    table.menus[42].title = "kept";
     std::string error;
     EXPECT_FALSE(oParseResourceText(c.text, "test.rsrc", &table, &error)) << c.text;
     const std::string where = "test.rsrc:" + std::to_string(c.line) + ": ";
@@ -143,6 +210,7 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << "\n" << error;
     EXPECT_EQ(table.stringLists, (std::map<int16_t, std::vector<std::string>>{{42, {"kept"}}}))
         << "a failed load leaves the table as it was: " << c.text;
+    EXPECT_EQ(table.menus.size(), 1u) << c.text;
   }
 }
 }  // namespace
