@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/reals.h"
 #include "base/trace.h"
+#include "expr/predef.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
 
@@ -30,10 +31,14 @@ void readCommandLine(int argc, char** argv) {
 void startUp() {
   mInitErrors();
   mInitMath();
+  InitPredefTable();
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
 
-void shutDown() { mExitMem(); }
+void shutDown() {
+  FreePredefTable();
+  mExitMem();
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -60,6 +60,25 @@ Obj** NewMainTheory(Notebook* notebook) {
   return theory;
 }
 
+// The new prop is laid out when the theory is next sized.
+bool InsertDeclaration(Obj** decl, Obj** theory) {
+  int32_t slot = FirstProp(theory);
+  uint8_t level = 0;
+  bool shown = true;
+  if (slot < (*theory)->count && (*Slot(theory, slot))->type == 'Q') {
+    shown = !(*Slot(theory, slot))->collapsed;
+    do ++slot;
+    while (slot < (*theory)->count && (*Slot(theory, slot))->level == 255);
+    level = 1;
+  }
+  Notebook* notebook = GetObjNotebook(theory);
+  oASSERT(notebook);
+  (*decl)->level = level;
+  InsertObj(theory, slot, decl);
+  notebook->changed = 1;
+  return shown;
+}
+
 Obj** GetObjTheory(Obj** obj) {
   if (Obj** prop = GetObjProp(obj)) return (*prop)->parent;
   return TheTheory ? TheTheory : MainTheory;

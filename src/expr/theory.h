@@ -21,6 +21,10 @@ void ResetTheory();
 int32_t FirstProp(Obj** theory);
 Obj** NewTheory();
 Obj** NewMainTheory(Notebook* notebook);
+// Inserts a declaration at the top of the theory, after a leading comment
+// and its continuation props (one level deeper) when there is one; false
+// when that comment is collapsed, hiding the declaration.
+bool InsertDeclaration(Obj** decl, Obj** theory);
 // The knowledge table of a theory (null until it is compiled).
 ObjHandle& TheoryKnowledge(Obj** theory);
 

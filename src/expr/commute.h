@@ -1,0 +1,21 @@
+// Commutativity classes. Products keep their order unless their factors
+// commute; every expression has a class from 1 to 5:
+//   1 numbers, empty slots and constants;
+//   2 scalar variables (the usual class of a declared variable);
+//   3 matrices and vectors;
+//   4 non-commuting objects: undeclared names, ranges, partial
+//     derivatives, summations;
+//   5 the names of functions.
+#pragma once
+
+#include <cstdint>
+
+#include "expr/typetable.h"
+
+struct Obj;
+
+using CommuHandler = void (*)(Obj** obj, unsigned char* cls);
+extern MsgTable<CommuHandler> CommuMsg;
+
+// The class of an expression (binding its names to their definitions).
+uint8_t GetClass(Obj** obj);

@@ -1,0 +1,3 @@
+#include "rewrite/derivative.h"
+
+Obj** sDerivative(Obj** obj) { return obj; }

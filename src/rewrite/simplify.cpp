@@ -1,0 +1,3 @@
+#include "rewrite/simplify.h"
+
+Obj** SimpOne(Obj** obj) { return obj; }
