@@ -155,6 +155,12 @@ bool acceptableName(Obj** theory, char* stored) {
   return true;
 }
 
+// The proposed name, as typed, is the name to take.
+void proposeShortName() {
+  chans.ShortName[0] = 0;
+  VoskToInputString(confirmShortName, chans.ShortName);
+}
+
 // Asks the user to confirm or choose the name of a variable behaving as
 // the id, declares it in the main theory and returns a reference to it.
 Obj** queryNewPredefName(int32_t id) {
@@ -162,11 +168,11 @@ Obj** queryNewPredefName(int32_t id) {
   IDToShortName(id, confirmShortName);
   if (NameLookup(th, confirmShortName)) confirmShortName[0] = 0;
   predefID = id;
-  chans.ShortName[0] = 0;
-  VoskToInputString(confirmShortName, chans.ShortName);
+  proposeShortName();
   char stored[kChooseNameSize];
   for (;;) {
     int answer = DoConfirmPredefNameDialog(&confans);
+    if (answer == 1) proposeShortName();
     if (answer == 2) answer = DoChoosePredefNameDialog(&chans);
     if (answer == 0) oError(kErrInterrupted);
     if (acceptableName(th, stored)) break;
@@ -407,6 +413,8 @@ bool InputStringToVosk(char* str) {
   if (!*str) return false;
   for (const char* p = str; *p; ++p) {
     if (!IsSymbolicChar(static_cast<unsigned char>(*p))) return false;
+  }
+  for (const char* p = str; *p; ++p) {
     if (*p == '\'' && p[1] && !ApostropheToVosk(static_cast<unsigned char>(*++p))) return false;
   }
   char* out = str;

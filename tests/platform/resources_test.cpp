@@ -107,12 +107,29 @@ TEST_F(ApplicationResources, HoldsTheTextsTheProgramAsksFor) {
       {13136, 10000}, {13140, 10000}, {13172, 10000}, {13175, 10000}, {13176, 10000},
       {-34, 10000},   {-36, 10000},   {-39, 10000},   {-43, 10000},   {-48, 10000},
       {-49, 10000},   {-108, 10000},  {-120, 10000},  {-128, 10000},  {592, 256},
-      {628, 256},     {630, 256},     {631, 256},
+      {628, 256},     {630, 256},     {631, 256},     {13210, 10000}, {13211, 10000},
+      {13230, 10000},
   };
   for (const auto& n : needed) {
     const std::string text = messageText(n.number, n.base);
     EXPECT_NE(text, "<none>") << n.number;
     EXPECT_NE(text, "") << n.number;
+  }
+}
+
+TEST_F(ApplicationResources, HoldsTheShortNamesOfThePredefinedFunctions) {
+  for (int16_t n = 239; n <= 296; ++n) {
+    if (n == 245) continue;  // no predefined function has it
+    EXPECT_NE(messageText(n, 256), "<none>") << n;
+    EXPECT_NE(messageText(n, 256), "") << n;
+  }
+}
+
+TEST_F(ApplicationResources, HoldsThePopupMenus) {
+  for (const int16_t id : {180, 182, 183, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222}) {
+    const oMenuResource* menu = oGetMenu(id);
+    ASSERT_NE(menu, nullptr) << id;
+    EXPECT_NE(menu->title, "") << id;
   }
 }
 

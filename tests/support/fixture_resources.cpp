@@ -13,3 +13,8 @@ void useFixtureResources() {
   std::string error;
   ASSERT_TRUE(oOpenResourceFile(std::string(folder) + "/fixture.rsrc", &error)) << error;
 }
+
+void useApplicationResources() {
+  std::string error;
+  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+}

@@ -4,3 +4,7 @@
 // Makes fixture.rsrc the application resource file; a fatal test failure
 // when it cannot. Call it as ASSERT_NO_FATAL_FAILURE(useFixtureResources()).
 void useFixtureResources();
+
+// Makes the application resource file (resources/Zelkovar.rsrc) the one in
+// force, for tests of what the program reads from it.
+void useApplicationResources();

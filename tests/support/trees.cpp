@@ -8,6 +8,8 @@
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/vardef.h"
+#include "expr/variables.h"
 
 namespace {
 class Reader {
@@ -145,6 +147,7 @@ std::string printLeaf(Obj** tree) {
     case '\'': return (*tree)->data.strval;
     case '`': return std::string("`") + (*tree)->data.strval[0];
     case '?': return "?";
+    case 'v': return "$" + printLeaf(VarDefOf(GetVarDef(tree))->name);
     default: return std::string("<leaf ") + static_cast<char>((*tree)->type) + ">";
   }
 }

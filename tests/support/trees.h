@@ -5,7 +5,8 @@
 // number as typed #1.5 (n), a symbol x or pi (the name), the empty slot ?,
 // a wildcard `a. Negative numbers are negations: (- 5). A matrix gives its
 // rows and columns first: (m 2 2 a b c d). Theories hold their props after
-// their record words: (M ...) and (T ...).
+// their record words: (M ...) and (T ...). A variable reference prints as
+// its definition's name after a dollar, $x; it is not read.
 #pragma once
 
 #include <gtest/gtest.h>
