@@ -35,83 +35,82 @@ const char kUnloaded[] = "";
 
 // clang-format off
 it IntrinTable[kIntrinRows + 1] = {
-    {MenuItemCode(214, 2), 1, 1, 0, "\xB9"},     // pi
-    {MenuItemCode(214, 4), 1, 2, 0, "e"},        // e
-    {MenuItemCode(214, 1), 1, 3, 0, "\xB0"},     // infinity
-    {MenuItemCode(214, 3), 1, 4, 0, "i"},        // the imaginary unit
-    {MenuItemCode(214, 5), 1, 5, 0, "\xA1"},     // the degree, pi/180
-    {MenuItemCode(215, 1), 5, 38, 248, kUnloaded},      // rounding, halves to even
-    {MenuItemCode(215, 2), 5, 36, 246, kUnloaded},      // floor
-    {MenuItemCode(215, 3), 5, 37, 247, kUnloaded},      // ceiling
-    {MenuItemCode(215, 4), 5, 160, 268, kUnloaded},     // modulo, with the divisor's sign
-    {MenuItemCode(215, 6), 5, 33, 240, kUnloaded},      // real part
-    {MenuItemCode(215, 7), 5, 34, 241, kUnloaded},      // imaginary part
-    {MenuItemCode(215, 8), 5, 42, 242, kUnloaded},      // complex conjugate
-    {MenuItemCode(215, 10), 5, 161, 295, kUnloaded},    // minimum
-    {MenuItemCode(215, 11), 5, 162, 296, kUnloaded},    // maximum
-    {MenuItemCode(215, 13), 5, 169, 243, kUnloaded},    // root by Newton's method
-    {MenuItemCode(215, 14), 5, 170, 244, kUnloaded},    // random number between two values
-    {MenuItemCode(216, 1), 5, 32, 239, kUnloaded},      // common logarithm
-    {MenuItemCode(216, 2), 5, 307, 270, kUnloaded},     // natural logarithm
-    {MenuItemCode(216, 3), 5, 291, 269, kUnloaded},     // exp
-    {MenuItemCode(216, 8), 5, 35, 0, "\xED"},    // gamma function
-    {MenuItemCode(216, 5), 4, 16, 0, "d"},       // the differential
-    {MenuItemCode(216, 6), 1, 6, 0, "Cint"},     // a constant without a numeric value
-    {MenuItemCode(217, 1), 5, 256, 271, kUnloaded},     // sin
-    {MenuItemCode(217, 2), 5, 257, 272, kUnloaded},     // cos
-    {MenuItemCode(217, 3), 5, 258, 273, kUnloaded},     // tan
-    {MenuItemCode(217, 4), 5, 260, 274, kUnloaded},     // csc
-    {MenuItemCode(217, 5), 5, 261, 275, kUnloaded},     // sec
-    {MenuItemCode(217, 6), 5, 262, 276, kUnloaded},     // cot
-    {MenuItemCode(217, 8), 5, 272, 277, kUnloaded},     // arcsin
-    {MenuItemCode(217, 9), 5, 273, 278, kUnloaded},     // arccos
-    {MenuItemCode(217, 10), 5, 274, 279, kUnloaded},    // arctan
-    {MenuItemCode(217, 11), 5, 276, 280, kUnloaded},    // arccsc
-    {MenuItemCode(217, 12), 5, 277, 281, kUnloaded},    // arcsec
-    {MenuItemCode(217, 13), 5, 278, 282, kUnloaded},    // arccot
-    {MenuItemCode(218, 1), 5, 288, 283, kUnloaded},     // sinh
-    {MenuItemCode(218, 2), 5, 289, 284, kUnloaded},     // cosh
-    {MenuItemCode(218, 3), 5, 290, 285, kUnloaded},     // tanh
-    {MenuItemCode(218, 4), 5, 292, 286, kUnloaded},     // csch
-    {MenuItemCode(218, 5), 5, 293, 287, kUnloaded},     // sech
-    {MenuItemCode(218, 6), 5, 294, 288, kUnloaded},     // coth
-    {MenuItemCode(218, 8), 5, 304, 289, kUnloaded},     // arsinh
-    {MenuItemCode(218, 9), 5, 305, 290, kUnloaded},     // arcosh
-    {MenuItemCode(218, 10), 5, 306, 291, kUnloaded},    // artanh
-    {MenuItemCode(218, 11), 5, 308, 292, kUnloaded},    // arcsch
-    {MenuItemCode(218, 12), 5, 309, 293, kUnloaded},    // arsech
-    {MenuItemCode(218, 13), 5, 310, 294, kUnloaded},    // arcoth
-    {MenuItemCode(219, 1), 5, 128, 258, kUnloaded},     // polar to rectangular
-    {MenuItemCode(219, 2), 5, 129, 259, kUnloaded},     // rectangular to polar
-    {MenuItemCode(219, 3), 5, 130, 260, kUnloaded},     // cylindrical to rectangular
-    {MenuItemCode(219, 4), 5, 131, 261, kUnloaded},     // rectangular to cylindrical
-    {MenuItemCode(219, 5), 5, 132, 262, kUnloaded},     // spherical to rectangular
-    {MenuItemCode(219, 6), 5, 133, 263, kUnloaded},     // rectangular to spherical
-    {MenuItemCode(221, 1), 5, 144, 264, kUnloaded},     // number of rows
-    {MenuItemCode(221, 2), 5, 146, 265, kUnloaded},     // number of columns
-    {MenuItemCode(221, 3), 5, 145, 266, kUnloaded},     // number of elements
-    {MenuItemCode(221, 4), 5, 171, 267, kUnloaded},     // insertion of a value into a list
-    {MenuItemCode(222, 1), 1, 64, 249, kUnloaded},      // first range of a 2D graph: lower end
-    {MenuItemCode(222, 2), 1, 65, 250, kUnloaded},      // and upper end
-    {MenuItemCode(222, 3), 1, 66, 251, kUnloaded},      // second range of 2D, third of 3D: lower end
-    {MenuItemCode(222, 4), 1, 67, 252, kUnloaded},      // and upper end
-    {MenuItemCode(222, 5), 1, 69, 254, kUnloaded},      // first range of a 3D graph: lower end
-    {MenuItemCode(222, 6), 1, 68, 253, kUnloaded},      // and upper end
-    {MenuItemCode(222, 7), 1, 70, 255, kUnloaded},      // second range of a 3D graph: lower end
-    {MenuItemCode(222, 8), 1, 71, 256, kUnloaded},      // and upper end
-    {MenuItemCode(222, 9), 1, 72, 257, kUnloaded},      // a quarter of the first two ranges' lengths
-    {MenuItemCode(220, 1), 5, 48, 0, "J"},       // Bessel function J
-    {MenuItemCode(220, 2), 5, 49, 0, "Y"},       // Bessel function Y
-    {MenuItemCode(220, 3), 5, 50, 0, "I"},       // modified Bessel function I
-    {MenuItemCode(220, 4), 5, 51, 0, "K"},       // modified Bessel function K
-    {MenuItemCode(220, 5), 5, 52, 0, "Ai"},      // Airy function Ai
-    {MenuItemCode(220, 6), 5, 53, 0, "Bi"},      // Airy function Bi
+    {MenuItemCode(214, 2), 1, 1, 0, "\xB9"},        // pi
+    {MenuItemCode(214, 4), 1, 2, 0, "e"},           // e
+    {MenuItemCode(214, 1), 1, 3, 0, "\xB0"},        // infinity
+    {MenuItemCode(214, 3), 1, 4, 0, "i"},           // the imaginary unit
+    {MenuItemCode(214, 5), 1, 5, 0, "\xA1"},        // the degree, pi/180
+    {MenuItemCode(215, 1), 5, 38, 248, kUnloaded},  // rounding, halves to even
+    {MenuItemCode(215, 2), 5, 36, 246, kUnloaded},  // floor
+    {MenuItemCode(215, 3), 5, 37, 247, kUnloaded},  // ceiling
+    {MenuItemCode(215, 4), 5, 160, 268, kUnloaded}, // modulo, with the divisor's sign
+    {MenuItemCode(215, 6), 5, 33, 240, kUnloaded},  // real part
+    {MenuItemCode(215, 7), 5, 34, 241, kUnloaded},  // imaginary part
+    {MenuItemCode(215, 8), 5, 42, 242, kUnloaded},  // complex conjugate
+    {MenuItemCode(215, 10), 5, 161, 295, kUnloaded},// minimum
+    {MenuItemCode(215, 11), 5, 162, 296, kUnloaded},// maximum
+    {MenuItemCode(215, 13), 5, 169, 243, kUnloaded},// root by Newton's method
+    {MenuItemCode(215, 14), 5, 170, 244, kUnloaded},// random number between two values
+    {MenuItemCode(216, 1), 5, 32, 239, kUnloaded},  // common logarithm
+    {MenuItemCode(216, 2), 5, 307, 270, kUnloaded}, // natural logarithm
+    {MenuItemCode(216, 3), 5, 291, 269, kUnloaded}, // exp
+    {MenuItemCode(216, 8), 5, 35, 0, "\xED"},       // gamma function
+    {MenuItemCode(216, 5), 4, 16, 0, "d"},          // the differential
+    {MenuItemCode(216, 6), 1, 6, 0, "Cint"},        // a constant without a numeric value
+    {MenuItemCode(217, 1), 5, 256, 271, kUnloaded}, // sin
+    {MenuItemCode(217, 2), 5, 257, 272, kUnloaded}, // cos
+    {MenuItemCode(217, 3), 5, 258, 273, kUnloaded}, // tan
+    {MenuItemCode(217, 4), 5, 260, 274, kUnloaded}, // csc
+    {MenuItemCode(217, 5), 5, 261, 275, kUnloaded}, // sec
+    {MenuItemCode(217, 6), 5, 262, 276, kUnloaded}, // cot
+    {MenuItemCode(217, 8), 5, 272, 277, kUnloaded}, // arcsin
+    {MenuItemCode(217, 9), 5, 273, 278, kUnloaded}, // arccos
+    {MenuItemCode(217, 10), 5, 274, 279, kUnloaded},// arctan
+    {MenuItemCode(217, 11), 5, 276, 280, kUnloaded},// arccsc
+    {MenuItemCode(217, 12), 5, 277, 281, kUnloaded},// arcsec
+    {MenuItemCode(217, 13), 5, 278, 282, kUnloaded},// arccot
+    {MenuItemCode(218, 1), 5, 288, 283, kUnloaded}, // sinh
+    {MenuItemCode(218, 2), 5, 289, 284, kUnloaded}, // cosh
+    {MenuItemCode(218, 3), 5, 290, 285, kUnloaded}, // tanh
+    {MenuItemCode(218, 4), 5, 292, 286, kUnloaded}, // csch
+    {MenuItemCode(218, 5), 5, 293, 287, kUnloaded}, // sech
+    {MenuItemCode(218, 6), 5, 294, 288, kUnloaded}, // coth
+    {MenuItemCode(218, 8), 5, 304, 289, kUnloaded}, // arsinh
+    {MenuItemCode(218, 9), 5, 305, 290, kUnloaded}, // arcosh
+    {MenuItemCode(218, 10), 5, 306, 291, kUnloaded},// artanh
+    {MenuItemCode(218, 11), 5, 308, 292, kUnloaded},// arcsch
+    {MenuItemCode(218, 12), 5, 309, 293, kUnloaded},// arsech
+    {MenuItemCode(218, 13), 5, 310, 294, kUnloaded},// arcoth
+    {MenuItemCode(219, 1), 5, 128, 258, kUnloaded}, // polar to rectangular
+    {MenuItemCode(219, 2), 5, 129, 259, kUnloaded}, // rectangular to polar
+    {MenuItemCode(219, 3), 5, 130, 260, kUnloaded}, // cylindrical to rectangular
+    {MenuItemCode(219, 4), 5, 131, 261, kUnloaded}, // rectangular to cylindrical
+    {MenuItemCode(219, 5), 5, 132, 262, kUnloaded}, // spherical to rectangular
+    {MenuItemCode(219, 6), 5, 133, 263, kUnloaded}, // rectangular to spherical
+    {MenuItemCode(221, 1), 5, 144, 264, kUnloaded}, // number of rows
+    {MenuItemCode(221, 2), 5, 146, 265, kUnloaded}, // number of columns
+    {MenuItemCode(221, 3), 5, 145, 266, kUnloaded}, // number of elements
+    {MenuItemCode(221, 4), 5, 171, 267, kUnloaded}, // insertion of a value into a list
+    {MenuItemCode(222, 1), 1, 64, 249, kUnloaded},  // first range of a 2D graph: lower end
+    {MenuItemCode(222, 2), 1, 65, 250, kUnloaded},  // and upper end
+    {MenuItemCode(222, 3), 1, 66, 251, kUnloaded},  // second range of 2D, third of 3D: lower end
+    {MenuItemCode(222, 4), 1, 67, 252, kUnloaded},  // and upper end
+    {MenuItemCode(222, 5), 1, 69, 254, kUnloaded},  // first range of a 3D graph: lower end
+    {MenuItemCode(222, 6), 1, 68, 253, kUnloaded},  // and upper end
+    {MenuItemCode(222, 7), 1, 70, 255, kUnloaded},  // second range of a 3D graph: lower end
+    {MenuItemCode(222, 8), 1, 71, 256, kUnloaded},  // and upper end
+    {MenuItemCode(222, 9), 1, 72, 257, kUnloaded},  // a quarter of the first two ranges' lengths
+    {MenuItemCode(220, 1), 5, 48, 0, "J"},          // Bessel function J
+    {MenuItemCode(220, 2), 5, 49, 0, "Y"},          // Bessel function Y
+    {MenuItemCode(220, 3), 5, 50, 0, "I"},          // modified Bessel function I
+    {MenuItemCode(220, 4), 5, 51, 0, "K"},          // modified Bessel function K
+    {MenuItemCode(220, 5), 5, 52, 0, "Ai"},         // Airy function Ai
+    {MenuItemCode(220, 6), 5, 53, 0, "Bi"},         // Airy function Bi
     {0, 0, 0, 0, nullptr},
 };
 // clang-format on
 
 namespace {
-constexpr int32_t kReciprocalBit = 4;
 constexpr int32_t kInverseBit = 16;
 constexpr int32_t kFirstFunctionId = 256;
 constexpr int kMaxIdDigits = 4;
@@ -157,8 +156,9 @@ bool acceptableName(Obj** theory, char* stored) {
 
 // The proposed name, as typed, is the name to take.
 void proposeShortName() {
-  chans.ShortName[0] = 0;
-  VoskToInputString(confirmShortName, chans.ShortName);
+  char typed[2 * kShortNameSize] = "";
+  VoskToInputString(confirmShortName, typed);
+  std::snprintf(chans.ShortName, sizeof chans.ShortName, "%s", typed);
 }
 
 // Asks the user to confirm or choose the name of a variable behaving as
