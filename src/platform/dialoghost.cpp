@@ -24,5 +24,9 @@ StderrDialogHost defaultHost;
 oDialogHost* currentHost = &defaultHost;
 }  // namespace
 
+bool oDialogHost::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) {
+  return false;
+}
+
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
