@@ -54,6 +54,9 @@ bool oSaveFileDialog(const char* msg, oFilename* filename) { return runChooser(t
 int oSaveChangesDialogCFString(const std::string& documentName) {
   if (mPhoneySaveAnswer >= 0) return mPhoneySaveAnswer;
   oDialogItems items;
+  items.text[1] = message(164);
+  items.text[2] = message(163);
+  items.text[3] = message(162);
   items.text[4] = message(167);
   items.text[5] = message(165) + " " + documentName + " " + message(166);
   switch (oGetDialogHost().runDialog(kSaveChangesDialogId, items)) {

@@ -29,10 +29,11 @@ bool oOpenFileDialog(const char* msg, oFilename* filename, const char* typelist)
 // and name) and returns true, else false with filename unchanged.
 bool oSaveFileDialog(const char* msg, oFilename* filename);
 
-// Asks whether to save the changes of the document (dialog 802: item 4 the
-// question, message 167; item 5 messages 165, the name and 166). Returns 1
-// save (item 1), 0 cancel (item 2 or any other), 2 do not save (item 3),
-// or mPhoneySaveAnswer without asking when that is not negative.
+// Asks whether to save the changes of the document: dialog 802 with the
+// buttons 1 "save" (message 164), 2 "cancel" (163) and 3 "do not save"
+// (162), item 4 the question (167) and item 5 the explanation (165, the
+// name, 166). Returns 1 save, 0 cancel (also for any other item), 2 do not
+// save, or mPhoneySaveAnswer without asking when that is not negative.
 int oSaveChangesDialogCFString(const std::string& documentName);
 
 // The C library's error number as an error code; -43 when it gives none.
