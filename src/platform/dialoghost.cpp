@@ -5,11 +5,13 @@
 
 #include "platform/macroman.h"
 
+uint8_t mInhibitDialogRepaint = 0;
+
 namespace {
 // Without a display a message is written to standard error, in UTF-8.
 class StderrDialogHost final : public oDialogHost {
  public:
-  int showMessage(int16_t dialogId, const char* text, const char* extra) override {
+  int showMessage(int16_t dialogId, const char* text, const char* extra, const oDialogItemPainter&) override {
     const std::string shownText = oMacRomanToUtf8(text ? text : "");
     const std::string shownExtra = oMacRomanToUtf8(extra ? extra : "");
     std::fprintf(stderr, "[%s] %s%s%s\n", dialogId == 804 ? "info" : "error", shownText.c_str(),
@@ -22,7 +24,18 @@ class StderrDialogHost final : public oDialogHost {
 
 StderrDialogHost defaultHost;
 oDialogHost* currentHost = &defaultHost;
+oDialogItems* runningItems = nullptr;
 }  // namespace
 
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
+
+oDialogItems* oSetRunningDialogItems(oDialogItems* items) {
+  oDialogItems* previous = runningItems;
+  runningItems = items;
+  return previous;
+}
+
+void oSetDText(int16_t item, const char* text) {
+  if (runningItems && text) runningItems->text[item] = text;
+}
