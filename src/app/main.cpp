@@ -14,6 +14,7 @@
 #include "base/reals.h"
 #include "base/specialfolders.h"
 #include "base/trace.h"
+#include "platform/desktop.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
 
@@ -50,11 +51,15 @@ void mOpenParams(int argc, char** argv) {
 // Everything the program sets up inside its first error frame.
 void startUp() {
   mInitErrors();
+  mInitGraphics();
   mInitMath();
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
 
-void shutDown() { mExitMem(); }
+void shutDown() {
+  mExitGraphics();
+  mExitMem();
+}
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,10 +1,38 @@
-// The current theory: the theory whose compiled knowledge variable lookups
-// use while work inside it is bracketed by SetTheory and ResetTheory.
+// Theories: the main theory M of a notebook, case theories T nested in it,
+// and the graphs G and Z, which are theories of their plots. A theory's
+// props are its children from FirstProp on; slot 0 holds its knowledge
+// table, slot 1 of an M its notebook.
 #pragma once
 
-struct Obj;
+#include <cstdint>
 
+#include "base/objmem.h"
+
+struct Obj;
+class Notebook;
+
+// The current theory, whose knowledge variable lookups use, and its table.
 extern Obj** TheTheory;
+extern ObjHandle TheTheoryKnowledge;
 
 void SetTheory(Obj** theory);
 void ResetTheory();
+
+int32_t FirstProp(Obj** theory);
+Obj** NewTheory();
+Obj** NewMainTheory(Notebook* notebook);
+// The knowledge table of a theory (null until it is compiled).
+ObjHandle& TheoryKnowledge(Obj** theory);
+
+// The theory of a node's prop; for a node in no prop the current theory,
+// else the active notebook's main theory.
+Obj** GetObjTheory(Obj** obj);
+// The notebook of the main theory at the root of a node's tree, or null.
+Notebook* GetObjNotebook(Obj** obj);
+// The inner of two nested theories, or null when they are not nested.
+Obj** LCTheory(Obj** a, Obj** b);
+
+// Recursion guard of deep walks: raises 13176 showing obj when the stack
+// runs low, else lets events through.
+void GoDeeper(Obj** obj);
+void ComeBack();

@@ -1,0 +1,54 @@
+// What a theory knows about its variables: one record per variable it can
+// see, in a table held by the theory's knowledge slot. A theory's table
+// starts with its parent's records in the same order, so a variable's
+// varid is the same in every theory below its declaration. Subscripted
+// elements of a variable have records of their own in an element table.
+#pragma once
+
+#include <cstdint>
+
+#include "base/objmem.h"
+#include "expr/numbers.h"
+
+struct Obj;
+
+// Marks an item of a record that was not looked up yet.
+inline Obj** const kNotLookedUp = reinterpret_cast<Obj**>(static_cast<intptr_t>(-1));
+
+union TempValue {
+  cx complexval;
+  double realval;
+  int32_t intval;
+};
+
+struct knowledge {
+  Obj** vardef;      // the V prop; in an element table the element's subscript code (0: free)
+  ObjHandle elements;  // element table of subscripted elements, or null
+  Obj** value;
+  Obj** minimum;
+  Obj** maximum;
+  Obj** increment;
+  Obj** independence;
+  Obj** order;
+  uint8_t mininclusive : 1;
+  uint8_t maxinclusive : 1;
+  uint8_t usetempval : 1;
+  uint8_t temptype;  // '1' integer, '2' real, '3' complex
+  TempValue data;
+};
+using Knowledge = knowledge;
+
+// Back link of an element table: the table and position of the record that
+// owns it (both null / -1 in a theory's table), valid when that table grows.
+struct kkl {
+  ObjHandle list;
+  int32_t index;
+};
+
+struct knowlist {
+  int32_t count;
+  kkl base;
+  knowledge records[1];  // count records (storage for count + 1)
+};
+
+inline knowlist* KnowList(ObjHandle table) { return static_cast<knowlist*>(*table); }

@@ -1,0 +1,22 @@
+// The payload of assumptions A and conclusions C. The equation is the
+// prop's one child (slot 0); the other fields follow it.
+#pragma once
+
+#include <cstdint>
+
+#include "expr/obj.h"
+
+struct Conclusion {
+  Obj** equation;
+  void* contings;     // handle of the props the line depends on (null: none)
+  void* steps;        // first recorded step (null: none)
+  int16_t errorcode;  // 0 when derived without error
+  uint8_t definition : 1;
+  uint8_t unfounded : 1;
+  uint8_t checkForUnknowns : 1;
+};
+
+inline Conclusion* ConclusionOf(Obj** prop) { return reinterpret_cast<Conclusion*>(&(*prop)->data); }
+
+// A new assumption holding the expression as its equation.
+Obj** NewAssum(Obj** expr);

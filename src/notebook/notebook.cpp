@@ -1,0 +1,41 @@
+#include "notebook/notebook.h"
+
+#include "expr/obj.h"
+#include "expr/theory.h"
+#include "layout/updateprefs.h"
+
+Notebook* ActiveNotebook = nullptr;
+Obj** MainTheory = nullptr;
+Prefs* ThePrefs = nullptr;
+Sel* TheSelection = nullptr;
+
+Notebook::Notebook() {
+  theory = NewMainTheory(this);
+  theSelection[0] = {nullptr, 0};
+}
+
+Notebook::~Notebook() {
+  if (ActiveNotebook == this) ResetActiveNotebook();
+  DispObj(theory);
+}
+
+void SetActiveNotebook(Notebook* notebook) {
+  ActiveNotebook = notebook;
+  MainTheory = notebook->theory;
+  ThePrefs = &notebook->prefs;
+  TheSelection = notebook->theSelection;
+  SetUpdatePrefs(&notebook->prefs);
+}
+
+void ResetActiveNotebook() {
+  ActiveNotebook = nullptr;
+  MainTheory = nullptr;
+  ThePrefs = nullptr;
+  TheSelection = nullptr;
+}
+
+void ChangeNotebook() {
+  if (!ActiveNotebook) return;
+  ActiveNotebook->changed = 1;
+  ActiveNotebook->changedPrintDraw = 1;
+}

@@ -1,0 +1,12 @@
+// Running a modal dialog with its items: the set-up hooks of the dialog
+// runners read and write the items by number (oSetDText, oGetDText,
+// oEnableDItem, oGetDValue, oSetDValue of the dialog host).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dialoghost.h"
+
+// Runs dialog dialogId through the dialog host with its items; setUp runs
+// first, before the dialog shows. Returns the closing item.
+int mRunModalDialog(int16_t dialogId, oDialogItems& items, void (*setUp)());
