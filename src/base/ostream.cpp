@@ -215,7 +215,7 @@ void oOFileStream::close() {
     file = nullptr;
     if (error != 0) failure = oSystemError(error);
   }
-  if (!failure && safeSave) failure = oPROTECT(oRenameReplace(originalName, safeSaveName));
+  if (!failure) failure = oPROTECT(oRenameReplace(originalName, safeSaveName));
   const int16_t code = failure;
   if (code) discardFile();
   delete this;

@@ -101,7 +101,6 @@ class oOFileStream : public oOStream {
   void discardFile();
 
   FILE* file = nullptr;
-  bool safeSave = true;
   int16_t failure = 0;  // the first error, 0 while none
   oFilename originalName;
   oFilename safeSaveName;

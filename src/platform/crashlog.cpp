@@ -117,7 +117,7 @@ void writeStackListing(int fd) {
 
 // fileno only reads the descriptor field of the stream.
 void traceCrashLogName(const char* path) {
-  FILE* trace = *prepared->settings.traceStream;
+  FILE* trace = prepared->settings.traceStream ? *prepared->settings.traceStream : nullptr;
   const int fd = trace ? fileno(trace) : STDERR_FILENO;
   writeText(fd, "Crash report put in ");
   writeText(fd, path);

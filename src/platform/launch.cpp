@@ -2,8 +2,6 @@
 
 #include <gio/gio.h>
 
-#include <cstdlib>
-
 namespace {
 std::function<void(const std::string&)> recorder;
 }

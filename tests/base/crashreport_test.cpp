@@ -40,10 +40,12 @@ TEST_F(CrashPage, PlaceholdersAreReplacedEverywhereInOnePass) {
   reporter.loggedInfo = "LOGGED";
   reporter.dumpfileInfo = "<b>dump</b>";
   reporter.modelFilename = oFilename(0, 0, "/opt/z z/crash.html");
+  const std::string savedVersion = productVersion;
   productVersion = "Zelkovar <test>";
   const std::string page = oFillCrashPage(
       "$productVersion$|$productVersion$|$platformInfo$|$crashReport$|$loggedInfo$|$dumpfileInfo$|<!-- BASE -->",
       reporter);
+  productVersion = savedVersion;
   EXPECT_EQ(page,
             "Zelkovar &lt;test&gt;|Zelkovar &lt;test&gt;|cpu &lt;fast&gt; & &quot;big&quot;|"
             "frame &lt;1&gt; $loggedInfo$|LOGGED|<b>dump</b>|<base href=\"file:///opt/z%20z/crash.html\"/>");
