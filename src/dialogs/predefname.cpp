@@ -9,13 +9,7 @@
 int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers) {
   oDialogItems items;
   answers->nameWidget = nullptr;
-  int closing;
-  {
-    oRunningDialog running(items);
-    InitConfirmPredefNameDialog();
-    closing = oGetDialogHost().runDialog(kConfirmPredefNameDialog, items);
-  }
-  switch (closing) {
+  switch (mRunModalDialog(kConfirmPredefNameDialog, items, InitConfirmPredefNameDialog)) {
     case kConfirmNameOK:
     case kConfirmNameWidget: return 1;
     case kConfirmNameChoose: return 2;
@@ -26,9 +20,7 @@ int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers) {
 int DoChoosePredefNameDialog(ChoosePredefNameAnswers* answers) {
   oDialogItems items;
   items.text[kChooseNameText] = answers->ShortName;
-  oRunningDialog running(items);
-  InitChoosePredefNameDialog();
-  const int closing = oGetDialogHost().runDialog(kChoosePredefNameDialog, items);
-  std::snprintf(answers->ShortName, sizeof answers->ShortName, "%s", oGetDText(kChooseNameText));
+  const int closing = mRunModalDialog(kChoosePredefNameDialog, items, InitChoosePredefNameDialog);
+  std::snprintf(answers->ShortName, sizeof answers->ShortName, "%s", items.text[kChooseNameText].c_str());
   return closing == kChooseNameOK ? 1 : 0;
 }

@@ -25,7 +25,7 @@
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"
 #include "rewrite/simplify.h"
-#include "shell/dialogitems.h"
+#include "platform/dialoghost.h"
 #include "shell/popup.h"
 
 namespace {

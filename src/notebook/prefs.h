@@ -8,4 +8,5 @@ constexpr int32_t kDefaultDigits = 15;
 
 struct Prefs {
   int32_t digits = kDefaultDigits;  // significant digits of displayed reals
+  uint8_t autoCasing = 1;           // automatic casing: each integral of 0 is a constant of its own
 };

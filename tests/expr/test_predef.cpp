@@ -10,7 +10,7 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "notebook_fixture.h"
-#include "shell/dialogitems.h"
+#include "platform/dialoghost.h"
 #include "shell/popup.h"
 
 namespace {
@@ -119,8 +119,9 @@ TEST_F(PredefNames, StoredNamesAreTypedWithApostrophes) {
 TEST_F(PredefNames, TheLongNameFillsTheItemsFormat) {
   oDialogItems items;
   items.text[4] = "A name for %s, please (100%):";
-  oRunningDialog running(items);
+  oDialogItems* outer = oSetRunningDialogItems(&items);
   InitItemToLongName(258, 4);
+  oSetRunningDialogItems(outer);
   EXPECT_EQ(items.text[4], "A name for Tangent, please (100%):");
 }
 

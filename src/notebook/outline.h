@@ -1,0 +1,18 @@
+// The outline of a theory's props: rows (a head prop and the continuation
+// props of level 255 after it) and their kids (the following rows of a
+// deeper level).
+#pragma once
+
+#include <cstdint>
+
+struct Obj;
+
+constexpr uint8_t kContinuesRow = 255;
+
+// The slot after the prop, its continuation props and all its kids; for a
+// continuation prop, the slot after the continuations that follow it.
+int32_t PropAndKids(Obj** theory, int32_t headindex);
+// The slot after the prop and the continuation props that follow it.
+int32_t PropAndInlaws(Obj** theory, int32_t headindex);
+// The head of the row holding the prop of a node.
+Obj** StartOfRowProp(Obj** obj);
