@@ -4,7 +4,9 @@
 #include "base/memory.h"
 #include "expr/errors.h"
 #include "expr/obj.h"
+#include "layout/desize.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "shell/breath.h"
 
 Obj** TheTheory = nullptr;
@@ -60,21 +62,20 @@ Obj** NewMainTheory(Notebook* notebook) {
   return theory;
 }
 
-// The new prop is laid out when the theory is next sized.
 bool InsertDeclaration(Obj** decl, Obj** theory) {
   int32_t slot = FirstProp(theory);
   uint8_t level = 0;
   bool shown = true;
   if (slot < (*theory)->count && (*Slot(theory, slot))->type == 'Q') {
     shown = !(*Slot(theory, slot))->collapsed;
-    do ++slot;
-    while (slot < (*theory)->count && (*Slot(theory, slot))->level == 255);
+    slot = PropAndInlaws(theory, slot);
     level = 1;
   }
-  Notebook* notebook = GetObjNotebook(theory);
-  oASSERT(notebook);
   (*decl)->level = level;
   InsertObj(theory, slot, decl);
+  LiteDeSize(decl);
+  Notebook* notebook = GetObjNotebook(theory);
+  oASSERT(notebook);
   notebook->changed = 1;
   return shown;
 }

@@ -10,6 +10,7 @@
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
+#include "rewrite/equiv.h"
 
 namespace {
 Obj** withoutParentheses(Obj** obj) {
@@ -27,15 +28,12 @@ Obj** lookupIn(Obj** theory, const char* text) {
   return nullptr;
 }
 
-// Until knowledge lookup and equivalence are built: a node is knowable
-// when it is, or binds to, a variable reference, and two knowable nodes are
-// the same thing when they are bound to the same definition.
+// Until knowledge lookup is built: a node is knowable when it is, or binds
+// to, a variable reference.
 bool isKnowable(Obj** obj) {
   if ((*obj)->type == '\'') EncodeVar(obj);
   return (*obj)->type == 'v';
 }
-
-bool isSameVariable(Obj** a, Obj** b) { return isKnowable(b) && GetVarDef(a) == GetVarDef(b); }
 }  // namespace
 
 Obj** NameLookup(Obj** theory, const char* text) {
@@ -100,7 +98,7 @@ Obj** DeclarePredef(const char* name, int32_t id, Obj** theory) {
 
 Obj** GetAVariable(Obj** obj, Obj** verbotten1, Obj** verbotten2, int32_t acceptalso, bool acceptpredef) {
   if (isKnowable(obj)) {
-    if ((verbotten1 && isSameVariable(obj, verbotten1)) || (verbotten2 && isSameVariable(obj, verbotten2)) ||
+    if ((verbotten1 && IsSameThing(obj, verbotten1)) || (verbotten2 && IsSameThing(obj, verbotten2)) ||
         (PredefID(obj) != 0 && !acceptpredef))
       return nullptr;
     const uint8_t cls = GetClass(obj);
