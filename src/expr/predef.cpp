@@ -238,7 +238,9 @@ const Formula kDerivatives[] = {
     {256, {257}, [](PredefRefs& f, Obj** u) { return f.call(257, u); }},
     {257, {256}, [](PredefRefs& f, Obj** u) { return nNegate(f.call(256, u)); }},
     {258, {261}, [](PredefRefs& f, Obj** u) { return nSquare(f.call(261, u)); }},
-    {260, {260, 262}, [](PredefRefs& f, Obj** u) { return nNegate(nTimes(f.call(260, u), f.call(262, dup(u)))); }},
+    {260, {260, 262}, [](PredefRefs& f, Obj** u) {
+       return nNegate(nTimes(f.call(260, u), f.call(262, dup(u))));
+     }},
     {261, {261, 258}, [](PredefRefs& f, Obj** u) { return nTimes(f.call(261, u), f.call(258, dup(u))); }},
     {262, {260}, [](PredefRefs& f, Obj** u) { return nNegate(nSquare(f.call(260, u))); }},
     {272, {}, [](PredefRefs&, Obj** u) { return nRecip(nSqrt(oneMinusSquare(u))); }},
@@ -251,14 +253,20 @@ const Formula kDerivatives[] = {
     {289, {288}, [](PredefRefs& f, Obj** u) { return f.call(288, u); }},
     {290, {293}, [](PredefRefs& f, Obj** u) { return nSquare(f.call(293, u)); }},
     {291, {291}, [](PredefRefs& f, Obj** u) { return f.call(291, u); }},
-    {292, {292, 294}, [](PredefRefs& f, Obj** u) { return nNegate(nTimes(f.call(292, u), f.call(294, dup(u)))); }},
-    {293, {293, 290}, [](PredefRefs& f, Obj** u) { return nNegate(nTimes(f.call(293, u), f.call(290, dup(u)))); }},
+    {292, {292, 294}, [](PredefRefs& f, Obj** u) {
+       return nNegate(nTimes(f.call(292, u), f.call(294, dup(u))));
+     }},
+    {293, {293, 290}, [](PredefRefs& f, Obj** u) {
+       return nNegate(nTimes(f.call(293, u), f.call(290, dup(u))));
+     }},
     {294, {292}, [](PredefRefs& f, Obj** u) { return nNegate(nSquare(f.call(292, u))); }},
     {304, {}, [](PredefRefs&, Obj** u) { return nRecip(nSqrt(squarePlusOne(u))); }},
     {305, {}, [](PredefRefs&, Obj** u) { return nRecip(nSqrt(squareMinusOne(u))); }},
     {306, {}, [](PredefRefs&, Obj** u) { return nRecip(oneMinusSquare(u)); }},
     {307, {}, [](PredefRefs&, Obj** u) { return nRecip(u); }},
-    {308, {}, [](PredefRefs&, Obj** u) { return nNegate(nRecip(nTimes(nAbs(u), nSqrt(onePlusSquare(dup(u)))))); }},
+    {308, {}, [](PredefRefs&, Obj** u) {
+       return nNegate(nRecip(nTimes(nAbs(u), nSqrt(onePlusSquare(dup(u))))));
+     }},
     {309, {}, [](PredefRefs&, Obj** u) { return nNegate(nRecip(nTimes(u, nSqrt(oneMinusSquare(dup(u)))))); }},
     {310, {}, [](PredefRefs&, Obj** u) { return nRecip(oneMinusSquare(u)); }},
     {32, {32, 2}, [](PredefRefs& f, Obj** u) { return nDiv(f.call(32, f.take(2)), u); }},
@@ -271,11 +279,19 @@ const Formula kAntiderivatives[] = {
     {256, {257}, [](PredefRefs& f, Obj** x) { return nNegate(f.call(257, x)); }},
     {257, {256}, [](PredefRefs& f, Obj** x) { return f.call(256, x); }},
     {258, {307, 257}, [](PredefRefs& f, Obj** x) { return nNegate(f.call(307, nAbs(f.call(257, x)))); }},
-    {260, {307, 260, 262}, [](PredefRefs& f, Obj** x) { return f.call(307, nMinus(f.call(260, dup(x)), f.call(262, x))); }},
-    {261, {307, 261, 258}, [](PredefRefs& f, Obj** x) { return f.call(307, nPlus(f.call(261, dup(x)), f.call(258, x))); }},
+    {260, {307, 260, 262}, [](PredefRefs& f, Obj** x) {
+       return f.call(307, nMinus(f.call(260, dup(x)), f.call(262, x)));
+     }},
+    {261, {307, 261, 258}, [](PredefRefs& f, Obj** x) {
+       return f.call(307, nPlus(f.call(261, dup(x)), f.call(258, x)));
+     }},
     {262, {307, 256}, [](PredefRefs& f, Obj** x) { return f.call(307, nAbs(f.call(256, x))); }},
-    {272, {272}, [](PredefRefs& f, Obj** x) { return nPlus(timesCall(f, 272, x), nSqrt(oneMinusSquare(dup(x)))); }},
-    {273, {273}, [](PredefRefs& f, Obj** x) { return nMinus(timesCall(f, 273, x), nSqrt(oneMinusSquare(dup(x)))); }},
+    {272, {272}, [](PredefRefs& f, Obj** x) {
+       return nPlus(timesCall(f, 272, x), nSqrt(oneMinusSquare(dup(x))));
+     }},
+    {273, {273}, [](PredefRefs& f, Obj** x) {
+       return nMinus(timesCall(f, 273, x), nSqrt(oneMinusSquare(dup(x))));
+     }},
     {274, {274, 307}, [](PredefRefs& f, Obj** x) {
        return nMinus(timesCall(f, 274, x), nTimes(half(), f.call(307, onePlusSquare(dup(x)))));
      }},
@@ -295,14 +311,22 @@ const Formula kAntiderivatives[] = {
     {292, {307, 290}, [](PredefRefs& f, Obj** x) { return f.call(307, f.call(290, nDiv(x, nTwo()))); }},
     {293, {274, 288}, [](PredefRefs& f, Obj** x) { return f.call(274, f.call(288, x)); }},
     {294, {307, 288}, [](PredefRefs& f, Obj** x) { return f.call(307, nAbs(f.call(288, x))); }},
-    {304, {304}, [](PredefRefs& f, Obj** x) { return nMinus(timesCall(f, 304, x), nSqrt(onePlusSquare(dup(x)))); }},
-    {305, {305}, [](PredefRefs& f, Obj** x) { return nMinus(timesCall(f, 305, x), nSqrt(squareMinusOne(dup(x)))); }},
+    {304, {304}, [](PredefRefs& f, Obj** x) {
+       return nMinus(timesCall(f, 304, x), nSqrt(onePlusSquare(dup(x))));
+     }},
+    {305, {305}, [](PredefRefs& f, Obj** x) {
+       return nMinus(timesCall(f, 305, x), nSqrt(squareMinusOne(dup(x))));
+     }},
     {306, {306, 307}, [](PredefRefs& f, Obj** x) {
        return nPlus(timesCall(f, 306, x), nTimes(half(), f.call(307, oneMinusSquare(dup(x)))));
      }},
     {307, {307}, [](PredefRefs& f, Obj** x) { return nMinus(timesCall(f, 307, x), dup(x)); }},
-    {308, {308, 304}, [](PredefRefs& f, Obj** x) { return nPlus(timesCall(f, 308, x), f.call(304, dup(x))); }},
-    {309, {309, 272}, [](PredefRefs& f, Obj** x) { return nPlus(timesCall(f, 309, x), f.call(272, dup(x))); }},
+    {308, {308, 304}, [](PredefRefs& f, Obj** x) {
+       return nPlus(timesCall(f, 308, x), f.call(304, dup(x)));
+     }},
+    {309, {309, 272}, [](PredefRefs& f, Obj** x) {
+       return nPlus(timesCall(f, 309, x), f.call(272, dup(x)));
+     }},
     {310, {310, 307}, [](PredefRefs& f, Obj** x) {
        return nPlus(timesCall(f, 310, x), nTimes(half(), f.call(307, squareMinusOne(dup(x)))));
      }},

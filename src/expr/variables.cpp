@@ -47,7 +47,8 @@ Obj** NameLookup(Obj** theory, const char* text) {
 uint8_t EncodeVar(Obj** sym) {
   Obj** vardef = NameLookup(GetObjTheory(sym), (*sym)->data.strval);
   if (!vardef || vardef == (*sym)->parent) return '\'';
-  oASSERT(_GetObjHandleSize(reinterpret_cast<ObjHandle>(sym)) >= kObjHeaderSize + int32_t{sizeof(VarRefDummy)});
+  oASSERT(_GetObjHandleSize(reinterpret_cast<ObjHandle>(sym)) >=
+          kObjHeaderSize + int32_t{sizeof(VarRefDummy)});
   char oldname[sizeof VarRefDummy::oldname];
   std::memcpy(oldname, (*sym)->data.strval, sizeof oldname);
   (*sym)->type = 'v';
@@ -105,7 +106,8 @@ Obj** GetAVariable(Obj** obj, Obj** verbotten1, Obj** verbotten2, int32_t accept
     if ((acceptalso != 0 && cls == acceptalso) || cls == 2) return obj;
   }
   for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) {
-    if (Obj** found = GetAVariable(Slot(obj, i), verbotten1, verbotten2, acceptalso, acceptpredef)) return found;
+    if (Obj** found = GetAVariable(Slot(obj, i), verbotten1, verbotten2, acceptalso, acceptpredef))
+      return found;
   }
   return nullptr;
 }

@@ -294,7 +294,8 @@ class Parser {
   void stringEntry(LineReader& in) {
     if (block_ == Block::messages) fail("a line of a messages block starts with the message number");
     if (block_ == Block::none)
-      fail("a string outside any block; strings belong under 'STR# <id>' and items under 'MENU <id> \"<title>\"'");
+      fail("a string outside any block; strings belong under 'STR# <id>' and items under "
+           "'MENU <id> \"<title>\"'");
     std::string text = in.quoted();
     in.expectEnd("after the string");
     table_->stringLists[current_].push_back(std::move(text));

@@ -232,8 +232,8 @@ TEST_F(PredefVariables, ANameThatCannotBeANameIsRefusedAndCancellingStops) {
   dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "'1"; },
                   kChooseNameOK});
   dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = std::string(32, 'a'); },
-                  kChooseNameOK});
+  dialogs.script({kChoosePredefNameDialog,
+                  [](oDialogItems& items) { items.text[kChooseNameText] = std::string(32, 'a'); }, kChooseNameOK});
   dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
   dialogs.script({kChoosePredefNameDialog, nullptr, kChooseNameCancel});
   const int16_t code = oPROTECT(NewPredef(256));
@@ -257,7 +257,8 @@ class PredefCalculus : public NotebookTest {
  protected:
   void SetUp() override {
     NotebookTest::SetUp();
-    for (const int32_t id : {1, 2, 16, 32, 36, 256, 257, 258, 260, 261, 262, 272, 274, 288, 289, 290, 291, 304, 307})
+    for (const int32_t id : {1, 2, 16, 32, 36, 256, 257, 258, 260, 261, 262, 272, 274, 288, 289, 290, 291, 304,
+                             307})
       GeneratePreDef(MainTheory, id);
     declare("u", 2);
     declare("x", 2);
