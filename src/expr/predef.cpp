@@ -7,3 +7,5 @@
 Obj** NewPredef(int32_t) { oUnimplemented(); }
 
 int32_t PredefID(Obj**) { return 0; }
+
+bool IsD(Obj** obj) { return PredefID(obj) == kPredefD; }

@@ -11,6 +11,7 @@ enum : int32_t {
   kPredefE = 2,
   kPredefInfinity = 3,
   kPredefI = 4,
+  kPredefD = 16,
 };
 
 // A new reference to the variable that behaves as id.
@@ -18,3 +19,5 @@ Obj** NewPredef(int32_t id);
 
 // The predefined id a variable reference behaves as; 0 for none.
 int32_t PredefID(Obj** obj);
+// The differential d.
+bool IsD(Obj** obj);
