@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/reals.h"
 #include "base/trace.h"
+#include "platform/desktop.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
 
@@ -29,11 +30,15 @@ void readCommandLine(int argc, char** argv) {
 // Everything the program sets up inside its first error frame.
 void startUp() {
   mInitErrors();
+  mInitGraphics();
   mInitMath();
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
 
-void shutDown() { mExitMem(); }
+void shutDown() {
+  mExitGraphics();
+  mExitMem();
+}
 }  // namespace
 
 int main(int argc, char** argv) {

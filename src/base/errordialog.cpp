@@ -3,22 +3,28 @@
 #include <cstdio>
 
 #include "base/error.h"
+#include "base/fonttable.h"
 #include "base/reals.h"
+#include "dialogs/messagedialogs.h"
 #include "platform/dialoghost.h"
+#include "platform/dialogwidget.h"
+#include "platform/fonts.h"
 
 int16_t dlgcode = 0;
+mErrorAnswers answers = {nullptr};
 
 namespace {
 char oErrorAuxText[256];
 
-// Drawing of the extra text comes with the drawing ports; until then the
-// hook only marks that the text is the installed extra item.
-void oErrorAuxStringProc(oGraphPort*, oZone*) {}
-
-void showMessageDialog(int16_t dialogId, int16_t code) {
-  dlgcode = code;
-  oGetDialogHost().showMessage(dialogId, oErrorString(code), oGetErrorAuxString());
-}
+// Repainting of other windows stays off while the error dialog runs, also
+// when the dialog ends in an error.
+class InhibitRepaint {
+ public:
+  InhibitRepaint() { mInhibitDialogRepaint = 1; }
+  ~InhibitRepaint() { mInhibitDialogRepaint = 0; }
+  InhibitRepaint(const InhibitRepaint&) = delete;
+  InhibitRepaint& operator=(const InhibitRepaint&) = delete;
+};
 }  // namespace
 
 void oErrorAuxString(const char* text) {
@@ -33,9 +39,30 @@ void oErrorAuxString(const char* text) {
 
 const char* oGetErrorAuxString() { return oErrorAux == oErrorAuxStringProc ? oErrorAuxText : nullptr; }
 
-void oErrorDialog(int16_t code) {
-  oBeep();
-  showMessageDialog(kErrorDialogId, code);
+void oErrorAuxStringProc(oGraphPort* port, oZone* zone) {
+  const int font = oGetDefaultFont('d');
+  const oFontMetrics m = *oGetMetrics(font, port->sixteenPoints);
+  const oCoord height = m.ascent + m.descent;
+  const oCoord width = port->stringWidth(oErrorAuxText, font);
+  const oCoord x = static_cast<oCoord>((int64_t{zone->left} + zone->right - width) / 2);
+  const oCoord y = static_cast<oCoord>((int64_t{zone->top} + zone->bottom - height) / 2 + m.ascent);
+  port->drawString(oErrorAuxText, font, x, y);
 }
 
-void oInfoDialog(int16_t code) { showMessageDialog(kInfoDialogId, code); }
+void oErrorDialog(int16_t code) {
+  oBeep();
+  dlgcode = code;
+  InhibitRepaint inhibit;
+  DomErrorDialog(&answers);
+}
+
+void oInfoDialog(int16_t code) {
+  dlgcode = code;
+  DomInfoDialog(&answers);
+}
+
+void mErrorDialogInit() { oSetDText(kMessageTextItem, oErrorString(dlgcode)); }
+
+void mErrorDialogAuxDraw() {
+  if (oErrorAux && answers.DisplayPort) oErrorAux(answers.DisplayPort, &answers.DisplayPort->portzone);
+}

@@ -1,22 +1,43 @@
-// The error and information dialogs, and the extra text the next error
-// dialog can carry.
+// The error and information dialogs, and the extra item the next error
+// dialog can carry: a line of extra text, or any drawing hook installed in
+// oErrorAux (base/error.h).
 #pragma once
 
 #include <cstdint>
 
+class oDlgWidget;
+class oGraphPort;
+struct oZone;
+
 constexpr int16_t kErrorDialogId = 803;
 constexpr int16_t kInfoDialogId = 804;
+constexpr int16_t kMessageTextItem = 2;
 
-// Code of the dialog shown last.
+// The answers record of both dialogs: the widget their runner makes over
+// the drawing item, for as long as the dialog runs.
+struct mErrorAnswers {
+  oDlgWidget* DisplayPort;
+};
+
+// Code and answers of the dialog shown last.
 extern int16_t dlgcode;
+extern mErrorAnswers answers;
 
 // Sets (or with null clears) the extra text of the next error dialog; at
 // most 255 characters are kept.
 void oErrorAuxString(const char* text);
 // The extra text while it is the installed extra item, else null.
 const char* oGetErrorAuxString();
+// Draws the extra text centred in the zone, in the system font.
+void oErrorAuxStringProc(oGraphPort* port, oZone* zone);
 
 // Beeps and shows the error dialog with the code's text and the extra item.
 void oErrorDialog(int16_t code);
 // The same without the beep, as an information dialog.
 void oInfoDialog(int16_t code);
+
+// Hooks of both dialogs' runners: the set-up puts the text of dlgcode into
+// item 2; the drawing of the extra item calls the installed hook with the
+// widget and its zone.
+void mErrorDialogInit();
+void mErrorDialogAuxDraw();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,13 +16,20 @@ struct oDialogItems {
   std::map<int16_t, bool> disabled;
 };
 
+// Paints a dialog's drawing item; the host calls it whenever the item is
+// shown or repainted.
+using oDialogItemPainter = std::function<void()>;
+
 class oDialogHost {
  public:
   virtual ~oDialogHost() = default;
   // Shows the message dialog of resource id dialogId (803 error, 804
   // information) with its text (Mac Roman) and an optional extra text, and
-  // waits for OK. Returns the dialog status (1).
-  virtual int showMessage(int16_t dialogId, const char* text, const char* extra) = 0;
+  // waits for OK. Returns the dialog status (1). A host that draws shows
+  // the extra item by calling paintExtra (when given); one that cannot
+  // draw shows the extra text.
+  virtual int showMessage(int16_t dialogId, const char* text, const char* extra,
+                          const oDialogItemPainter& paintExtra) = 0;
   // Runs the modal dialog of resource id dialogId with its items in the
   // given state until an item closes it; returns that item's number, with
   // the items' final state left in items.
@@ -33,3 +41,22 @@ class oDialogHost {
 oDialogHost& oGetDialogHost();
 // Installs a host (null puts the default back); the caller keeps ownership.
 void oSetDialogHost(oDialogHost* host);
+
+// While set, windows other than the running modal dialog are not
+// repainted behind it.
+extern uint8_t mInhibitDialogRepaint;
+
+// The items of the dialog being set up or run, which oSetDText reaches;
+// null outside dialogs. Setting returns the previous ones.
+oDialogItems* oSetRunningDialogItems(oDialogItems* items);
+// Sets the text (Mac Roman) of an item of the running dialog; a null text
+// changes nothing.
+void oSetDText(int16_t item, const char* text);
+// The text of an item of the running dialog, valid until the next call (at
+// most 239 characters).
+const char* oGetDText(int16_t item);
+// Enables an item of the running dialog or greys it out.
+void oEnableDItem(int16_t item, bool enable);
+// The value of a check box, radio button or popup item of the running dialog.
+int32_t oGetDValue(int16_t item);
+void oSetDValue(int16_t item, int32_t value);

@@ -87,6 +87,8 @@ std::optional<char32_t> decodeUtf8(std::string_view s, size_t* pos) {
 }
 }  // namespace
 
+char32_t oMacRomanToUnicode(unsigned char byte) { return codePointOf(byte); }
+
 std::string oMacRomanToUtf8(std::string_view macRoman) {
   std::string out;
   out.reserve(macRoman.size());

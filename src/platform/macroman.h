@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The Unicode code point of one byte.
+char32_t oMacRomanToUnicode(unsigned char byte);
+
 // Every byte has a character, so this never fails.
 std::string oMacRomanToUtf8(std::string_view macRoman);
 

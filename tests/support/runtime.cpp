@@ -4,13 +4,16 @@
 #include "base/memory.h"
 #include "base/reals.h"
 #include "layout/updateprefs.h"
+#include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/sysmem.h"
 #include "platform/ticks.h"
 #include "shell/breath.h"
 
-int ScriptedDialogHost::showMessage(int16_t dialogId, const char* text, const char* extra) {
+int ScriptedDialogHost::showMessage(int16_t dialogId, const char* text, const char* extra,
+                                    const oDialogItemPainter& paintExtra) {
   messages.push_back({dialogId, text ? text : "", extra ? extra : ""});
+  if (paintExtra) paintExtra();
   return 1;
 }
 
@@ -32,6 +35,7 @@ void StartTestRuntime() {
   started = true;
   mInitMemory();
   mInitMath();
+  mInitGraphics();
 }
 
 void ModelTest::SetUp() {

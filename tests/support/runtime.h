@@ -31,7 +31,10 @@ class ScriptedDialogHost final : public oDialogHost {
     int closingItem;
   };
 
-  int showMessage(int16_t dialogId, const char* text, const char* extra) override;
+  // Records the message and paints its extra item once, as showing the
+  // dialog would.
+  int showMessage(int16_t dialogId, const char* text, const char* extra,
+                  const oDialogItemPainter& paintExtra) override;
   int runDialog(int16_t dialogId, oDialogItems& items) override;
 
   void script(Answer answer) { answers.push_back(std::move(answer)); }
@@ -54,5 +57,6 @@ class ModelTest : public ::testing::Test {
   ScriptedDialogHost dialogs;
 };
 
-// Sets the run-time up once per process (memory, special reals).
+// Sets the run-time up once per process (memory, special reals, the
+// headless screen with its fonts and desktop pane).
 void StartTestRuntime();

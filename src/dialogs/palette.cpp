@@ -1,0 +1,4 @@
+#include "dialogs/palette.h"
+
+uint8_t IsHelpOn = 0;
+oPane* ThePalettePane = nullptr;

@@ -1,0 +1,269 @@
+#include "platform/fonts.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <strings.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/assert.h"
+#include "eqedit/symbolfont.h"
+#include "platform/fonts_cairo.h"
+#include "platform/macroman.h"
+
+namespace {
+enum class Encoding { MacRoman, Symbol };
+
+struct Family {
+  int16_t id;
+  std::string name;
+  std::string fcFamily;  // the installed family that stands for it
+  Encoding encoding;
+  bool ownFace;  // the family has faces of its own (not a stand-in)
+};
+
+// The program's own symbol font is not installed yet: its glyphs come from
+// the Symbol face, while it keeps its own name.
+std::vector<Family>& families() {
+  static std::vector<Family> known = {
+      {kInterfaceFontFamily, "DejaVu Sans", "DejaVu Sans", Encoding::MacRoman, true},
+      {kTimesFamily, "Times", "Nimbus Roman", Encoding::MacRoman, true},
+      {kHelveticaFamily, "Helvetica", "Nimbus Sans", Encoding::MacRoman, true},
+      {kCourierFamily, "Courier", "Nimbus Mono PS", Encoding::MacRoman, true},
+      {kSymbolFamily, "Symbol", "Standard Symbols PS", Encoding::Symbol, true},
+      {kQorbelFamily, "Qorbel", "Standard Symbols PS", Encoding::Symbol, false},
+  };
+  return known;
+}
+int16_t nextFamilyNumber = 1024;
+
+const Family* familyOf(int16_t id) {
+  for (const Family& f : families())
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+// The family fontconfig matches for a name, when it is that family.
+bool installedFamily(const char* name, std::string* found) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(""));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  bool same = false;
+  FcChar8* family = nullptr;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+    same = strcasecmp(reinterpret_cast<const char*>(family), name) == 0;
+    if (same) *found = reinterpret_cast<const char*>(family);
+  }
+  if (match) FcPatternDestroy(match);
+  return same;
+}
+
+struct Face {
+  FT_Face ft = nullptr;
+  cairo_font_face_t* cairo = nullptr;
+  Encoding encoding = Encoding::MacRoman;
+  std::array<int32_t, 256> advance{};  // in font units, -1 until loaded
+};
+
+FT_Library freetype() {
+  static FT_Library library = [] {
+    FT_Library l = nullptr;
+    oASSERT(FT_Init_FreeType(&l) == 0);
+    return l;
+  }();
+  return library;
+}
+
+// Opens the face fontconfig gives for the family with the traits.
+FT_Face openFace(const std::string& fcFamily, bool bold, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fcFamily.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FT_Face face = nullptr;
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (FT_New_Face(freetype(), reinterpret_cast<const char*>(file), index, &face) != 0) face = nullptr;
+  }
+  if (match) FcPatternDestroy(match);
+  return face;
+}
+
+// Faces stay open for the whole run.
+Face* faceOf(int16_t familyId, uint8_t style) {
+  static std::map<std::pair<int16_t, int>, std::unique_ptr<Face>> faces;
+  const Family* family = familyOf(familyId);
+  if (!family) family = familyOf(kInterfaceFontFamily);
+  const int traits = style & (kStyleBold | kStyleItalic);
+  auto& slot = faces[{family->id, traits}];
+  if (!slot) {
+    slot = std::make_unique<Face>();
+    slot->ft = openFace(family->fcFamily, traits & kStyleBold, traits & kStyleItalic);
+    oASSERT(slot->ft != nullptr);
+    slot->cairo = cairo_ft_font_face_create_for_ft_face(slot->ft, FT_LOAD_NO_HINTING);
+    slot->encoding = family->encoding;
+    slot->advance.fill(-1);
+  }
+  return slot.get();
+}
+
+FT_UInt glyphOf(const Face& face, unsigned char byte) {
+  if (face.encoding == Encoding::MacRoman) return FT_Get_Char_Index(face.ft, oMacRomanToUnicode(byte));
+  const FT_UInt glyph = FT_Get_Char_Index(face.ft, byte);
+  return glyph ? glyph : FT_Get_Char_Index(face.ft, 0xF000 + byte);
+}
+
+int32_t advanceOf(Face& face, unsigned char byte) {
+  int32_t& advance = face.advance[byte];
+  if (advance < 0) {
+    advance = 0;
+    if (FT_Load_Glyph(face.ft, glyphOf(face, byte), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+      advance = static_cast<int32_t>(face.ft->glyph->advance.x);
+  }
+  return advance;
+}
+
+const oFontTableEntry& entryOf(int fontix) {
+  oASSERT(fontix >= 0 && fontix < FontTableEnd);
+  return oFontTable[fontix];
+}
+
+// Font units to device units at a pixel size, rounded to nearest.
+int64_t scaled(int64_t units, int32_t pixelSize, int upem) {
+  return (2 * units * pixelSize + upem) / (2 * static_cast<int64_t>(upem));
+}
+}  // namespace
+
+void mInitFonts() {
+  FcInit();
+  oQorbelID = mGetFontNum("Qorbel");
+  oSymbolID = mGetFontNum("Symbol");
+  oInitFontTable();
+}
+
+int16_t mGetFontNum(const char* name) {
+  if (strcasecmp(name, "Times New Roman") == 0) return kTimesFamily;
+  if (strcasecmp(name, "Arial") == 0) return kHelveticaFamily;
+  for (const Family& f : families())
+    if (strcasecmp(f.name.c_str(), name) == 0) return f.id;
+  std::string installed;
+  if (!installedFamily(name, &installed)) return kUnknownFontFamily;
+  families().push_back({nextFamilyNumber, installed, installed, Encoding::MacRoman, true});
+  return nextFamilyNumber++;
+}
+
+void oGetFontFamilyName(oFontID fid, char* name) {
+  const Family* family = familyOf(fid.font);
+  std::snprintf(name, kFontFamilyNameSize, "%s", family ? family->name.c_str() : "");
+}
+
+bool oFontSame(oFontID a, oFontID b) { return a.font == b.font && a.size == b.size && a.style == b.style; }
+
+int oGetDefaultFont(char which) {
+  oFontID fid = {0, kApplicationFontSize, 0};
+  switch (which) {
+    case 'c': fid.font = kCourierFamily; break;
+    case 'd': fid.font = kInterfaceFontFamily; fid.size = kSystemFontSize; break;
+    case 'h': fid.font = kHelveticaFamily; break;
+    case 'p': fid.font = kInterfaceFontFamily; break;
+    case 's': fid.font = oUseQorbel ? oQorbelID : oSymbolID; break;
+    case 't': fid.font = kTimesFamily; break;
+    default: oASSERT(!"oGetDefaultFont: a letter without a standard font");
+  }
+  return oGetFontIndex(&fid, fid.size);
+}
+
+void oGetFontSpec(int fontix, oFontSpec* spec) {
+  const oFontID fid = entryOf(fontix).fontid;
+  oGetFontFamilyName(fid, spec->family);
+  spec->size = fid.size;
+  spec->bold = (fid.style & kStyleBold) != 0;
+  spec->italic = (fid.style & kStyleItalic) != 0;
+  spec->underline = (fid.style & kStyleUnderline) != 0;
+  spec->outline = (fid.style & kStyleOutline) != 0;
+  spec->shadow = (fid.style & kStyleShadow) != 0;
+  spec->condense = (fid.style & kStyleCondense) != 0;
+  spec->extend = (fid.style & kStyleExtend) != 0;
+}
+
+int oCreateFont(const oFontSpec* spec) {
+  const int16_t size = static_cast<int16_t>(std::clamp<int32_t>(spec->size, 2, INT16_MAX));
+  const uint8_t style = (spec->bold ? kStyleBold : 0) | (spec->italic ? kStyleItalic : 0) |
+                        (spec->underline ? kStyleUnderline : 0) | (spec->outline ? kStyleOutline : 0) |
+                        (spec->shadow ? kStyleShadow : 0) | (spec->condense ? kStyleCondense : 0) |
+                        (spec->extend ? kStyleExtend : 0);
+  const oFontID fid = {mGetFontNum(spec->family), size, style};
+  return oGetFontIndex(&fid, size);
+}
+
+bool oGetFontPostScriptName(const char* familyName, bool isBold, bool isItalic, char* psname, size_t size,
+                            bool* cBold, bool* cItalic) {
+  const Family* family = familyOf(mGetFontNum(familyName));
+  if (!family || !family->ownFace) {
+    std::snprintf(psname, size, "%s", familyName);
+    return false;
+  }
+  const Face* face = faceOf(family->id, (isBold ? kStyleBold : 0) | (isItalic ? kStyleItalic : 0));
+  const char* name = FT_Get_Postscript_Name(face->ft);
+  std::snprintf(psname, size, "%s", name ? name : familyName);
+  if (face->ft->style_flags & FT_STYLE_FLAG_BOLD) *cBold = false;
+  if (face->ft->style_flags & FT_STYLE_FLAG_ITALIC) *cItalic = false;
+  return true;
+}
+
+int32_t oFontPixelSize(int fontix, oCoord sixteenPoints) {
+  const int32_t size = entryOf(fontix).fontid.size;
+  if (sixteenPoints == 16) return size;
+  const int64_t pixels = (static_cast<int64_t>(size) * sixteenPoints + 8) / 16;
+  return static_cast<int32_t>(std::clamp<int64_t>(pixels, 0, kMaximumFontPixelSize));
+}
+
+oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints) {
+  const oFontID fid = entryOf(fontix).fontid;
+  Face* face = faceOf(fid.font, fid.style);
+  int64_t units = 0;
+  for (const char* p = str; *p; ++p) units += advanceOf(*face, static_cast<unsigned char>(*p));
+  return static_cast<oCoord>(scaled(units, oFontPixelSize(fontix, sixteenPoints), face->ft->units_per_EM));
+}
+
+void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, double x, double y) {
+  const oFontID fid = entryOf(fontix).fontid;
+  Face* face = faceOf(fid.font, fid.style);
+  const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
+  std::vector<cairo_glyph_t> glyphs;
+  int64_t units = 0;
+  for (const char* p = str; *p; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    const double pen = x + static_cast<double>(units) * pixelSize / face->ft->units_per_EM;
+    glyphs.push_back({glyphOf(*face, byte), pen, y});
+    units += advanceOf(*face, byte);
+  }
+  cairo_set_font_face(cr, face->cairo);
+  cairo_set_font_size(cr, pixelSize);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+}

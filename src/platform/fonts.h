@@ -1,0 +1,56 @@
+// The platform's half of the font table: family numbers and names,
+// the standard fonts, PostScript names, and text widths measured with
+// FreeType in the fonts fontconfig finds. "Times", "Helvetica", "Courier"
+// and "Symbol" are the URW base-35 faces, the interface font is DejaVu
+// Sans, so measurements are the same on every machine. Each byte of a text
+// is one glyph through the font's encoding: Mac Roman for text fonts, the
+// Symbol encoding for "Symbol" and the program's symbol font "Qorbel".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/fonttable.h"
+
+enum : int16_t {
+  kUnknownFontFamily = -1,
+  kInterfaceFontFamily = 3,  // the system and application font
+  kTimesFamily = 20,
+  kHelveticaFamily = 21,
+  kCourierFamily = 22,
+  kSymbolFamily = 23,
+  kQorbelFamily = 24,
+};
+constexpr int16_t kSystemFontSize = 12;
+constexpr int16_t kApplicationFontSize = 12;
+constexpr int32_t kMaximumFontPixelSize = 16000;
+
+// Finds the symbol families (oSymbolID, oQorbelID), then makes the font
+// table (oInitFontTable).
+void mInitFonts();
+
+// The family number of a name; kUnknownFontFamily when no font of that
+// family is installed. "Times New Roman" is Times and "Arial" Helvetica.
+int16_t mGetFontNum(const char* family);
+// The family's name (at most 127 bytes and a NUL); empty for an unknown one.
+void oGetFontFamilyName(oFontID fid, char* name);
+bool oFontSame(oFontID a, oFontID b);
+
+// The font index of a standard font: 'c' Courier, 'd' the system font,
+// 'h' Helvetica, 'p' the application font, 's' the symbol font, 't' Times.
+int oGetDefaultFont(char which);
+void oGetFontSpec(int fontix, oFontSpec* spec);
+int oCreateFont(const oFontSpec* spec);
+
+// The PostScript name of the family's face with the traits, or the family
+// name itself when the family has no face (the result is then false); a
+// trait the face carries itself is cleared in *cBold or *cItalic.
+bool oGetFontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size,
+                            bool* cBold, bool* cItalic);
+
+// The size in device units a font entry is set at on a port of the
+// resolution: its point size at 16, else scaled and rounded.
+int32_t oFontPixelSize(int fontix, oCoord sixteenPoints);
+// Width of the text in device units, the glyphs' advances added up
+// without hinting and rounded once.
+oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints);

@@ -1,0 +1,64 @@
+#include "platform/recordport.h"
+
+#include <cstdio>
+
+namespace {
+std::string text(const char* format, auto... values) {
+  char line[512];
+  std::snprintf(line, sizeof line, format, values...);
+  return line;
+}
+
+std::string colorText(const oColor* c) { return text("%d,%d,%d,%d", c->red, c->green, c->blue, c->alpha); }
+std::string zoneText(const oZone* z) { return text("%d,%d,%d,%d", z->left, z->top, z->right, z->bottom); }
+}  // namespace
+
+oRecordingPort::oRecordingPort(const oZone& zone, oCoord resolution) {
+  sixteenPoints = resolution;
+  onePoint = oOnePointOf(resolution);
+  portzone = zone;
+  clipzone = zone;
+  size = {zone.right - zone.left, zone.bottom - zone.top};
+  foreground = oBlack;
+  background = oWhite;
+}
+
+void oRecordingPort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) {
+  calls.push_back(text("drawDeluxeString \"%s\" font %d at %d,%d color %s mode %d", s, fontix, x, y,
+                       colorText(c).c_str(), m));
+}
+
+void oRecordingPort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
+  calls.push_back(text("startDeluxeLine %d color %s style %d mode %d", size, colorText(color).c_str(),
+                       static_cast<int>(linestyle), mode));
+}
+
+void oRecordingPort::moveTo(oCoord x, oCoord y) { calls.push_back(text("moveTo %d,%d", x, y)); }
+void oRecordingPort::move(oCoord x, oCoord y) { calls.push_back(text("move %d,%d", x, y)); }
+void oRecordingPort::lineTo(oCoord x, oCoord y) { calls.push_back(text("lineTo %d,%d", x, y)); }
+void oRecordingPort::line(oCoord x, oCoord y) { calls.push_back(text("line %d,%d", x, y)); }
+void oRecordingPort::dotAt(oCoord x, oCoord y) { calls.push_back(text("dotAt %d,%d", x, y)); }
+void oRecordingPort::endLine() { calls.push_back("endLine"); }
+
+void oRecordingPort::paintZone(const oZone* z, const oColor* c) {
+  calls.push_back("paintZone " + zoneText(z) + " color " + colorText(c));
+}
+
+void oRecordingPort::eraseZone(const oZone* z) { calls.push_back("eraseZone " + zoneText(z)); }
+
+void oRecordingPort::frameZone(const oZone* zp, oCoord thickness, const oColor* color, oLineStyle linestyle,
+                               oMode mode) {
+  calls.push_back(text("frameZone %s thickness %d color %s style %d mode %d", zoneText(zp).c_str(), thickness,
+                       colorText(color).c_str(), static_cast<int>(linestyle), mode));
+}
+
+void oRecordingPort::clipToZone(const oZone* z) {
+  if (z) oSectZone(z, &portzone, &clipzone); else clipzone = portzone;
+  calls.push_back("clipToZone " + (z ? zoneText(z) : std::string("null")));
+}
+
+void oRecordingPort::setColors(const oColor* fore, const oColor* back) {
+  foreground = fore ? *fore : oBlack;
+  background = back ? *back : oWhite;
+  calls.push_back("setColors " + colorText(&foreground) + " " + colorText(&background));
+}

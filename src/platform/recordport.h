@@ -1,0 +1,33 @@
+// A port that draws nothing and records each drawing call as one line of
+// text, for tests of drawing code. It measures like any port.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/port.h"
+
+class oRecordingPort : public oGraphPort {
+ public:
+  // Black on white over the zone at the resolution, clipped to the zone.
+  oRecordingPort(const oZone& zone, oCoord sixteenPoints);
+
+  std::vector<std::string> calls;
+
+  void unsetPort() override {}
+  void setPort() override {}
+  void drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) override;
+  void startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) override;
+  void moveTo(oCoord x, oCoord y) override;
+  void move(oCoord x, oCoord y) override;
+  void lineTo(oCoord x, oCoord y) override;
+  void line(oCoord x, oCoord y) override;
+  void dotAt(oCoord x, oCoord y) override;
+  void endLine() override;
+  void paintZone(const oZone* z, const oColor* c) override;
+  void eraseZone(const oZone* z) override;
+  void frameZone(const oZone* zp, oCoord thickness, const oColor* color, oLineStyle linestyle,
+                 oMode mode) override;
+  void clipToZone(const oZone* z) override;
+  void setColors(const oColor* fore, const oColor* back) override;
+};

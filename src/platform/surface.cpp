@@ -1,0 +1,30 @@
+#include "platform/surface.h"
+
+#include "platform/surface_cairo.h"
+
+oSurface* oNewSurface(int32_t width, int32_t height) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  return new oSurface{image, cr};
+}
+
+void oDisposeSurface(oSurface* surface) {
+  if (!surface) return;
+  cairo_destroy(surface->cr);
+  cairo_surface_destroy(surface->image);
+  delete surface;
+}
+
+oSurfacePixels oGetSurfacePixels(oSurface* surface) {
+  cairo_surface_flush(surface->image);
+  return {cairo_image_surface_get_data(surface->image), cairo_image_surface_get_width(surface->image),
+          cairo_image_surface_get_height(surface->image), cairo_image_surface_get_stride(surface->image)};
+}
+
+void oSurfacePixelsChanged(oSurface* surface) { cairo_surface_mark_dirty(surface->image); }

@@ -1,0 +1,11 @@
+// The Cairo side of a surface, for the platform's own drawing code only.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/surface.h"
+
+struct oSurface {
+  cairo_surface_t* image;
+  cairo_t* cr;
+};

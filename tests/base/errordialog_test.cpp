@@ -1,0 +1,104 @@
+#include "base/errordialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/error.h"
+#include "base/fonttable.h"
+#include "platform/dialoghost.h"
+#include "platform/dialogwidget.h"
+#include "platform/events.h"
+#include "platform/fonts.h"
+#include "platform/recordport.h"
+#include "platform/surface.h"
+#include "support/runtime.h"
+
+namespace {
+class ErrorDialogs : public ModelTest {
+ protected:
+  void TearDown() override {
+    oErrorAuxString(nullptr);
+    ModelTest::TearDown();
+  }
+};
+
+// The box around the dark pixels of an image.
+struct Ink {
+  int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+};
+
+Ink inkOf(oSurface* image) {
+  const oSurfacePixels px = oGetSurfacePixels(image);
+  Ink ink;
+  for (int y = 0; y < px.height; ++y) {
+    for (int x = 0; x < px.width; ++x) {
+      const uint8_t* p = px.data + y * px.stride + 4 * x;
+      if (std::min({p[0], p[1], p[2]}) < 128) {
+        ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+      }
+    }
+  }
+  return ink;
+}
+
+TEST_F(ErrorDialogs, TheExtraTextIsDrawnCentredInTheDialogsItem) {
+  oErrorAuxString("HHHHHHHH");
+  const int64_t beeps = oBeepCount();
+  oErrorDialog(13097);
+  EXPECT_EQ(oBeepCount(), beeps + 1);
+  EXPECT_EQ(mInhibitDialogRepaint, 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].extra, "HHHHHHHH");
+  EXPECT_EQ(answers.DisplayPort, nullptr) << "the widget lives only while the dialog runs";
+
+  const oZone item = oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem);
+  const int font = oGetDefaultFont('d');
+  const oFontMetrics m = *oGetMetrics(font, 16);
+  const oCoord width = oTextWidth("HHHHHHHH", font, 16);
+  const oCoord x = (item.left + item.right - width) / 2;
+  const oCoord baseline = (item.top + item.bottom - (m.ascent + m.descent)) / 2 + m.ascent;
+  const Ink ink = inkOf(oDialogImage(kErrorDialogId));
+  ASSERT_GE(ink.right, 0) << "nothing was drawn";
+  // H has no descender and stands on the baseline; its bearings are small.
+  EXPECT_EQ(ink.bottom, baseline - 1);
+  EXPECT_NEAR(ink.left - x, x + width - 1 - ink.right, 2);
+  EXPECT_GE(ink.left, x);
+  EXPECT_LE(ink.right, x + width);
+  EXPECT_GT(ink.top, item.top);
+}
+
+TEST_F(ErrorDialogs, TheInformationDialogShowsTheExtraItemWithoutABeep) {
+  oErrorAuxString("II");
+  const int64_t beeps = oBeepCount();
+  oInfoDialog(13097);
+  EXPECT_EQ(oBeepCount(), beeps);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId);
+  EXPECT_GE(inkOf(oDialogImage(kInfoDialogId)).right, 0);
+}
+
+TEST_F(ErrorDialogs, ANarrowZoneGetsTheTextLeftOfItsEdge) {
+  oErrorAuxString("a rather long extra text");
+  oRecordingPort port({0, 0, 400, 100, 0, 0}, 16);
+  oZone narrow = {100, 0, 110, 20, 0, 0};
+  oErrorAuxStringProc(&port, &narrow);
+  ASSERT_EQ(port.calls.size(), 1u);
+  const int font = oGetDefaultFont('d');
+  const oCoord x = (210 - oTextWidth("a rather long extra text", font, 16)) / 2;
+  EXPECT_LT(x, 100);
+  EXPECT_NE(port.calls[0].find(" at " + std::to_string(x) + ","), std::string::npos) << port.calls[0];
+}
+
+void otherHook(oGraphPort*, oZone*) {}
+
+TEST_F(ErrorDialogs, AnotherHookReplacesTheExtraText) {
+  oErrorAuxString("text");
+  oErrorAux = otherHook;
+  EXPECT_EQ(oGetErrorAuxString(), nullptr);
+  oErrorAuxString("text");
+  oErrorAuxString(nullptr);
+  EXPECT_EQ(oErrorAux, nullptr);
+}
+}  // namespace
