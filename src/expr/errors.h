@@ -11,6 +11,8 @@
 
 struct Obj;
 struct oZone;
+struct oColor;
+struct cx;
 class oGraphPort;
 
 // The expression the next error dialog shows; null when none.
@@ -34,3 +36,9 @@ void errorauxproc(oGraphPort* port, oZone* zone);
 // The number of significant digits, 1 to 15, that tells apart values about
 // typical1 and typical2 in size that differ by inc.
 int NDigits(double inc, double typical1, double typical2);
+// The red, green and blue of the colour of a complex value (alpha is
+// kept); dull gives softer colours right of the imaginary axis. 0 and
+// values with a NaN part have fixed colours.
+void SetComplexColoring(cx cv, oColor* color, uint8_t dull);
+// Diagonal hatching over the zone, with the current drawing port.
+void CrossHatchZone(const oZone* pzone);

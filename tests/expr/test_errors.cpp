@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "base/error.h"
+#include "base/color.h"
 #include "base/errordialog.h"
 #include "base/objmem.h"
 #include "expr/errors.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "layout/ports.h"
+#include "platform/recordport.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -123,5 +126,49 @@ TEST(DigitsOfAScale, TellApartValuesOfTheGivenSize) {
                         Case{1, 0, 0, 1}, Case{0, 0, 0, 1}, Case{NAN, 1, 1, 1}, Case{-1, -50, 50, 2}}) {
     EXPECT_EQ(NDigits(c.inc, c.typical1, c.typical2), c.digits) << c.inc << " " << c.typical1 << " " << c.typical2;
   }
+}
+
+TEST(ColoursOfComplexValues, ByTheSectorOfTheValue) {
+  struct Case {
+    cx value;
+    uint8_t dull;
+    oColor expected;
+  };
+  const double nan = std::nan("");
+  const double inf = INFINITY;
+  const Case cases[] = {
+      {{1, 0}, 0, {255, 255, 0, 9}},     {{-1, 0}, 0, {0, 0, 255, 9}},
+      {{0, 1}, 0, {255, 0, 127, 9}},     {{2, 1}, 1, {219, 142, 0, 9}},
+      {{2, 1}, 0, {255, 178, 0, 9}},     {{-2, 1}, 0, {76, 0, 255, 9}},
+      {{2, -1}, 1, {142, 219, 0, 9}},    {{0, -1}, 0, {0, 255, 127, 9}},
+      {{-2, -1}, 0, {0, 76, 255, 9}},    {{0, 0}, 0, {0, 255, 0, 9}},
+      {{0, 0}, 1, {0, 255, 0, 9}},       {{nan, 1}, 0, {0, 0, 0, 9}},
+      {{1, nan}, 1, {0, 0, 0, 9}},       {{inf, inf}, 0, {255, 0, 0, 9}},
+  };
+  for (const Case& c : cases) {
+    oColor color{1, 2, 3, 9};
+    SetComplexColoring(c.value, &color, c.dull);
+    EXPECT_EQ(color.red, c.expected.red) << c.value.re << " " << c.value.im << " dull " << int(c.dull);
+    EXPECT_EQ(color.green, c.expected.green) << c.value.re << " " << c.value.im << " dull " << int(c.dull);
+    EXPECT_EQ(color.blue, c.expected.blue) << c.value.re << " " << c.value.im << " dull " << int(c.dull);
+    EXPECT_EQ(color.alpha, 9) << "alpha is kept";
+  }
+}
+
+TEST(CrossHatching, DiagonalsClippedToTheInsetZone) {
+  oRecordingPort port({0, 0, 100, 100, 0, 0}, 16);
+  SetDrawPort(&port);
+  const oZone zone{0, 0, 40, 20, 0, 0};
+  CrossHatchZone(&zone);
+  const std::vector<std::string> expected = {"startDeluxeLine 1 color 64,64,64,255 style 0 mode 0",
+                                             "moveTo 2,10", "lineTo 10,2", "moveTo 10,18", "lineTo 26,2",
+                                             "moveTo 26,18", "lineTo 38,6", "endLine"};
+  EXPECT_EQ(port.calls, expected);
+
+  port.calls.clear();
+  const oZone small{0, 0, 9, 5, 0, 0};
+  CrossHatchZone(&small);
+  EXPECT_EQ(port.calls.size(), 2u) << "no hatch line when the inset width plus height is at most dEight";
+  SetDrawPort(nullptr);
 }
 }  // namespace
