@@ -1,4 +1,6 @@
 // Start-up and shut-down of the program.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,8 +8,11 @@
 #include "base/crashreport.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/fileops.h"
+#include "base/filename.h"
 #include "base/memory.h"
 #include "base/reals.h"
+#include "base/specialfolders.h"
 #include "base/trace.h"
 #include "platform/desktop.h"
 #include "platform/macroman.h"
@@ -21,9 +26,25 @@ bool openApplicationResources() {
   return false;
 }
 
-void readCommandLine(int argc, char** argv) {
+// The trace log goes to "Zelkovar_Report_" and the time stamp on the desktop.
+void openTraceFile() {
+  oFilename report;
+  oGetDesktopFilename(&report);
+  oTimestampFile(&report, "Zelkovar_Report_");
+  oTraceFile(oFileOpen(report, "wt"));
+}
+
+void mOpenParams(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-') oTrace("unknown option: %s", argv[i]);
+    if (strcasecmp(argv[i], "--trace") == 0) {
+      const int16_t code = oPROTECT(openTraceFile());
+      if (code) {
+        oErrorDialog(code);
+        oDropError();
+      }
+    } else if (argv[i][0] == '-') {
+      oTrace("unknown option: %s", argv[i]);
+    }
   }
 }
 
@@ -42,8 +63,10 @@ void shutDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], kCrashPageOption) == 0) return oRunCrashPageHelper(argc, argv);
   if (!openApplicationResources()) return 1;
-  readCommandLine(argc, argv);
+  mOpenParams(argc, argv);
+  g_CrashReporter = new mCrashReporter;
   mInitMemory();
   const int16_t code = oPROTECT(startUp());
   if (code) {

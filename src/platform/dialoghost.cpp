@@ -37,6 +37,10 @@ oDialogItems& running() {
 }
 }  // namespace
 
+bool oDialogHost::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) {
+  return false;
+}
+
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 // The state of a running dialog's items by item number: texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
@@ -34,10 +35,19 @@ class oDialogHost {
   // given state until an item closes it; returns that item's number, with
   // the items' final state left in items.
   virtual int runDialog(int16_t dialogId, oDialogItems& items) = 0;
+  // Runs the open (save false) or save file chooser. prompt (Mac Roman) is
+  // the save dialog's button label; endings (such as ".vsk", compared
+  // without regard to case) are the files offered, all files when empty.
+  // *path (UTF-8) holds on entry the proposed file and, when the user
+  // chooses, the chosen one; returns false, leaving it, when cancelled.
+  // A host without a chooser cancels.
+  virtual bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                          std::string* path);
 };
 
 // The host in force; the default one writes messages to standard error
-// and answers every other dialog with its cancel item (2).
+// and answers every other dialog with its cancel item (2) and every file
+// chooser with cancel.
 oDialogHost& oGetDialogHost();
 // Installs a host (null puts the default back); the caller keeps ownership.
 void oSetDialogHost(oDialogHost* host);

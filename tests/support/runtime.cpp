@@ -29,6 +29,20 @@ int ScriptedDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
   return answer.closingItem;
 }
 
+bool ScriptedDialogHost::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                                    std::string* path) {
+  fileRequests.push_back({save, prompt, endings, *path});
+  if (fileAnswers.empty()) {
+    ADD_FAILURE() << "a file chooser was not scripted";
+    return false;
+  }
+  const std::optional<std::string> answer = std::move(fileAnswers.front());
+  fileAnswers.pop_front();
+  if (!answer) return false;
+  *path = *answer;
+  return true;
+}
+
 void StartTestRuntime() {
   static bool started = false;
   if (started) return;
@@ -49,6 +63,7 @@ void ModelTest::SetUp() {
 void ModelTest::TearDown() {
   EXPECT_EQ(ErrorCount, 0) << "an error frame was left open";
   EXPECT_TRUE(dialogs.answers.empty()) << "scripted dialog answers were not used";
+  EXPECT_TRUE(dialogs.fileAnswers.empty()) << "scripted file choices were not used";
   mResetErrorCount();
   oClearInterruption();
   oScriptInterruption(0);

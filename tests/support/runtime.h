@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 // Records every message dialog and answers OK; plays the scripted answers
 // of other dialogs in order. A dialog that comes without a scripted answer,
 // or other than the one scripted next, fails the test and is cancelled.
+// File choosers are recorded and answered from their own script.
 class ScriptedDialogHost final : public oDialogHost {
  public:
   struct Message {
@@ -36,13 +38,27 @@ class ScriptedDialogHost final : public oDialogHost {
   int showMessage(int16_t dialogId, const char* text, const char* extra,
                   const oDialogItemPainter& paintExtra) override;
   int runDialog(int16_t dialogId, oDialogItems& items) override;
+  bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                  std::string* path) override;
 
   void script(Answer answer) { answers.push_back(std::move(answer)); }
+  // The path the user chooses (UTF-8) in the next file chooser, or
+  // nullopt for cancel.
+  void scriptFile(std::optional<std::string> path) { fileAnswers.push_back(std::move(path)); }
 
   std::vector<Message> messages;
   // The dialogs run so far, each with its items as the program set them.
   std::vector<std::pair<int16_t, oDialogItems>> shown;
   std::deque<Answer> answers;
+
+  struct FileRequest {
+    bool save;
+    std::string prompt;
+    std::vector<std::string> endings;
+    std::string proposed;
+  };
+  std::vector<FileRequest> fileRequests;
+  std::deque<std::optional<std::string>> fileAnswers;
 };
 
 // Base of tests that use the model: sets the run-time up and, for each

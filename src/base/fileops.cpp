@@ -1,0 +1,112 @@
+#include "base/fileops.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "base/filekinds.h"
+#include "platform/dialoghost.h"
+#include "platform/fsys.h"
+#include "platform/macroman.h"
+#include "shell/surf.h"
+
+int16_t mPhoneySaveAnswer = -1;
+
+namespace {
+std::string message(int32_t n) {
+  const char* text = oGetString(n);
+  return text ? text : "";
+}
+
+std::vector<std::string> endingsOfKinds(const char* typelist) {
+  std::vector<std::string> endings;
+  for (const char* kind = typelist; kind && *kind; ++kind) {
+    for (const std::string& ending : oEndingsOfKind(*kind)) endings.push_back(ending);
+  }
+  return endings;
+}
+
+// The proposal of a chooser: the file's path as far as it can be formed.
+std::string proposedPath(const oFilename& filename) {
+  const std::string name = oMacRomanToUtf8(filename.get_name());
+  const std::string* folder = oFolderPath(filename.vRefNum, filename.parID);
+  return folder ? *folder + "/" + name : name;
+}
+
+bool runChooser(bool save, const char* prompt, const std::vector<std::string>& endings, oFilename* filename) {
+  std::string path = proposedPath(*filename);
+  if (!oGetDialogHost().chooseFile(save, prompt ? prompt : "", endings, &path)) return false;
+  if (oFilenameFromPath(path, filename)) return true;
+  oErrorDialog(kErrBadName);
+  return false;
+}
+}  // namespace
+
+int16_t oSystemError(int error) { return static_cast<int16_t>(error > 0 ? error : kErrNotFound); }
+
+bool oOpenFileDialog(const char*, oFilename* filename, const char* typelist) {
+  return runChooser(false, nullptr, endingsOfKinds(typelist), filename);
+}
+
+bool oSaveFileDialog(const char* msg, oFilename* filename) { return runChooser(true, msg, {}, filename); }
+
+int oSaveChangesDialogCFString(const std::string& documentName) {
+  if (mPhoneySaveAnswer >= 0) return mPhoneySaveAnswer;
+  oDialogItems items;
+  items.text[1] = message(164);
+  items.text[2] = message(163);
+  items.text[3] = message(162);
+  items.text[4] = message(167);
+  items.text[5] = message(165) + " " + documentName + " " + message(166);
+  switch (oGetDialogHost().runDialog(kSaveChangesDialogId, items)) {
+    case 1:
+      return 1;
+    case 3:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+FILE* oFileOpen(const oFilename& filename, const char* mode) {
+  oErrorAuxString(filename.get_Cname());
+  const std::string path = oFilenameToPath(filename);
+  FILE* file = std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
+  if (!file) oError(oSystemError(errno));
+  oErrorAuxString(nullptr);
+  return file;
+}
+
+FILE* oCreateSafeSaveFile(const oFilename& target, oFilename* safename) {
+  oErrorAuxString(target.get_Cname());
+  std::string tempPath;
+  int error = 0;
+  FILE* file = oCreateFileBeside(oFilenameToPath(target), &tempPath, &error);
+  if (!file) oError(oSystemError(error));
+  oErrorAuxString(nullptr);
+  if (target.parID != 0) {
+    *safename = oFilename(target.vRefNum, target.parID, oPathLeaf(tempPath));
+  } else {
+    std::string name;
+    oUtf8ToMacRoman(tempPath, &name);  // the target's own path with an ASCII leaf
+    *safename = oFilename(0, 0, name);
+  }
+  return file;
+}
+
+void oRenameReplace(const oFilename& newname, const oFilename& oldname) {
+  if (newname.get_name().empty() || oldname.get_name().empty()) oError(kErrNotFound);
+  const int error = oMovePath(oFilenameToPath(oldname), oFilenameToPath(newname));
+  if (error != 0) oError(oSystemError(error));
+}
+
+bool oDeleteFile(const oFilename& filename) {
+  if (!oFolderPath(filename.vRefNum, filename.parID) && filename.parID != 0) return false;
+  const int error = oRemoveFile(oFilenameToPath(filename));
+  if (error == ENOENT) return false;
+  if (error != 0) oError(oSystemError(error));
+  return true;
+}
+
+void oOpenUsingDoubleClick(const oFilename& filename) { oFileSurfTo(&filename); }

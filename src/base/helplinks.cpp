@@ -1,0 +1,89 @@
+#include "base/helplinks.h"
+
+#include <cctype>
+#include <string>
+
+#include "base/error.h"
+#include "base/filekinds.h"
+#include "base/filename.h"
+#include "base/specialfolders.h"
+#include "shell/surf.h"
+
+namespace {
+constexpr const char* rlangs = "cnengbidms";
+constexpr const char* wlangs = "ptesfritdedagagdnotlbzqb";
+constexpr const char* alangs = "chkozhth";
+constexpr const char* xlangs = "elruhusl";
+
+char oglcans = 0;
+
+std::string message(int32_t n) {
+  const char* text = oGetString(n);
+  return text ? text : "";
+}
+
+std::string queryValue(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      encoded += ch;
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 15];
+    }
+  }
+  return encoded;
+}
+
+std::string versionForQuery(std::string version) {
+  for (char& c : version) {
+    if (c == ' ' || c == '[' || c == ']') c = '_';
+  }
+  return version;
+}
+
+std::string helpAddress(const char* topic) {
+  const std::string version = message(kVersionMessage);
+  return message(kHelpServerMessage) + version.substr(0, 3) + "/?type=" + queryValue(topic) +
+         "&lang=" + queryValue(message(kLanguageMessage).substr(0, 2)) +
+         "&ver=" + queryValue(versionForQuery(version));
+}
+}  // namespace
+
+bool oSurfZelkovar(const char* typestr) {
+  oFilename help;
+  oGetPrefsFilename(&help, "trovisk");
+  if (oGetFileType(help) == 'd') {
+    oGetSubDirectoryFilename(&help, "trovisk");
+    oGetSubDirectoryFilename(&help, typestr);
+    oConstructFilename(&help, &help, "index.html", nullptr);
+    return oFileSurfTo(&help) != 0;
+  }
+  return oWebSurfTo(helpAddress(typestr).c_str()) != 0;
+}
+
+char oGetLanguageCategory() {
+  if (oglcans == 0) oglcans = oglc();
+  return oglcans;
+}
+
+char oglc() {
+  const std::string code = message(kLanguageMessage);
+  if (izin(code.c_str(), rlangs)) return 'r';
+  if (izin(code.c_str(), wlangs)) return 'w';
+  if (code.compare(0, 2, "ja") == 0) return 'j';
+  if (izin(code.c_str(), alangs)) return 'a';
+  if (izin(code.c_str(), xlangs)) return 'x';
+  return 'w';
+}
+
+bool izin(const char* langcode, const char* list) {
+  if (!langcode[0] || !langcode[1]) return false;
+  for (const char* pair = list; pair[0] && pair[1]; pair += 2) {
+    if (pair[0] == langcode[0] && pair[1] == langcode[1]) return true;
+  }
+  return false;
+}

@@ -1,0 +1,115 @@
+// The file choosers and the save-changes question through the scripted
+// host, and opening, replacing and deleting files.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "base/fileops.h"
+#include "base/filename.h"
+#include "platform/launch.h"
+#include "support/runtime.h"
+#include "support/tempfolder.h"
+
+namespace {
+class FileOps : public ModelTest {
+ protected:
+  TempHome home;
+  oFilename note;
+
+  void SetUp() override {
+    ModelTest::SetUp();
+    std::filesystem::create_directories(home.at("docs"));
+    mConvertNSPathToFilename(home.at("docs"), &note, "Note.vsk");
+  }
+  void TearDown() override {
+    mPhoneySaveAnswer = -1;
+    ModelTest::TearDown();
+  }
+};
+
+TEST_F(FileOps, CancellingEitherChooserLeavesTheNameUnchanged) {
+  const oFilename before = note;
+  dialogs.scriptFile(std::nullopt);
+  dialogs.scriptFile(std::nullopt);
+  EXPECT_FALSE(oOpenFileDialog("unused", &note, "n"));
+  EXPECT_FALSE(oSaveFileDialog("Save", &note));
+  EXPECT_TRUE(note.equals(before));
+  ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+  EXPECT_FALSE(dialogs.fileRequests[0].save);
+  EXPECT_EQ(dialogs.fileRequests[0].endings, (std::vector<std::string>{".vsk", ".vkp"}));
+  EXPECT_TRUE(dialogs.fileRequests[1].save);
+  EXPECT_EQ(dialogs.fileRequests[1].prompt, "Save");
+  EXPECT_EQ(dialogs.fileRequests[1].proposed, home.at("docs/Note.vsk"));
+}
+
+TEST_F(FileOps, AChoiceNamesTheChosenFolderAndName) {
+  std::filesystem::create_directories(home.at("other"));
+  dialogs.scriptFile(home.at("other/Plan \xCF\x80.vsk"));  // "π" in UTF-8
+  EXPECT_TRUE(oSaveFileDialog("Save", &note));
+  EXPECT_EQ(note.get_name(), "Plan \xB9.vsk") << "the name in Mac Roman";
+  EXPECT_EQ(oFilenameToPath(note), home.at("other/Plan \xCF\x80.vsk"));
+
+  dialogs.scriptFile(home.at("other/x.txt"));
+  EXPECT_TRUE(oOpenFileDialog(nullptr, &note, nullptr));
+  EXPECT_TRUE(dialogs.fileRequests.back().endings.empty()) << "no kinds: every file";
+}
+
+TEST_F(FileOps, AChosenNameWithoutAMacRomanFormIsRefused) {
+  const oFilename before = note;
+  dialogs.scriptFile(home.at("docs/\xE6\x97\xA5.vsk"));  // a CJK character
+  EXPECT_FALSE(oOpenFileDialog(nullptr, &note, "n"));
+  EXPECT_TRUE(note.equals(before));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].dialogId, kErrorDialogId);
+}
+
+TEST_F(FileOps, TheSaveChangesQuestion) {
+  const struct {
+    int closingItem;
+    int answer;
+  } cases[] = {{1, 1}, {2, 0}, {3, 2}};
+  for (const auto& c : cases) {
+    dialogs.script({kSaveChangesDialogId, nullptr, c.closingItem});
+    EXPECT_EQ(oSaveChangesDialogCFString("Note"), c.answer) << c.closingItem;
+  }
+  mPhoneySaveAnswer = 2;
+  EXPECT_EQ(oSaveChangesDialogCFString("Note"), 2);
+  EXPECT_EQ(dialogs.shown.size(), 3u) << "a preset answer asks nothing";
+}
+
+TEST_F(FileOps, OpeningAMissingFileRaisesTheSystemErrorNamingTheFile) {
+  EXPECT_EQ(oPROTECT(oFileOpen(note, "rt")), ENOENT);
+  EXPECT_STREQ(oGetErrorAuxString(), "Note.vsk");
+  oDropError();
+}
+
+TEST_F(FileOps, DeletingAndReplacing) {
+  EXPECT_FALSE(oDeleteFile(note)) << "nothing to delete";
+  WriteFile(home.at("docs/Note.vsk"), "old");
+  WriteFile(home.at("docs/new"), "new");
+  oFilename fresh;
+  mConvertNSPathToFilename(home.at("docs"), &fresh, "new");
+  EXPECT_EQ(oPROTECT(oRenameReplace(note, fresh)), 0);
+  EXPECT_EQ(ReadFile(home.at("docs/Note.vsk")), "new");
+  EXPECT_FALSE(fresh.exists());
+  EXPECT_TRUE(oDeleteFile(note));
+  EXPECT_FALSE(note.exists());
+
+  EXPECT_EQ(oPROTECT(oRenameReplace(note, oFilename())), kErrNotFound) << "an empty name";
+  EXPECT_EQ(oPROTECT(oRenameReplace(note, fresh)), ENOENT) << "a failed move is reported";
+}
+
+TEST_F(FileOps, OpeningWithTheDefaultApplicationHandsOverTheFileUri) {
+  std::vector<std::string> launched;
+  oSetLaunchRecorder([&](const std::string& uri) { launched.push_back(uri); });
+  WriteFile(home.at("docs/Note.vsk"), "");
+  oOpenUsingDoubleClick(note);
+  oSetLaunchRecorder(nullptr);
+  EXPECT_EQ(launched, std::vector<std::string>{"file://" + home.at("docs/Note.vsk")});
+}
+}  // namespace
