@@ -5,11 +5,13 @@
 #include "base/color.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/helplinks.h"
 #include "base/memory.h"
 #include "base/zone.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "layout/ports.h"
+#include "shell/keys.h"
 
 Obj** ErrorObj = nullptr;
 
@@ -136,4 +138,9 @@ void CrossHatchZone(const oZone* pzone) {
     }
   }
   DrawPort->endLine();
+}
+
+void MassagePrefs() {
+  if (oGetLanguageCategory() == 'r') return;
+  for (int32_t key = 32; key <= 255; ++key) KeystrokeCommands[key] = kTypeCharCommand + key;
 }

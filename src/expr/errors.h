@@ -42,3 +42,6 @@ int NDigits(double inc, double typical1, double typical2);
 void SetComplexColoring(cx cv, oColor* color, uint8_t dull);
 // Diagonal hatching over the zone, with the current drawing port.
 void CrossHatchZone(const oZone* pzone);
+// For a user interface in a script other than the Roman one, every key
+// from 32 to 255 types its own character. Run once at start-up.
+void MassagePrefs();

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/color.h"
 #include "base/errordialog.h"
+#include "base/helplinks.h"
 #include "base/objmem.h"
 #include "expr/errors.h"
 #include "expr/construct.h"
@@ -12,6 +13,8 @@
 #include "expr/obj.h"
 #include "layout/ports.h"
 #include "platform/recordport.h"
+#include "platform/resources.h"
+#include "shell/keys.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -170,5 +173,18 @@ TEST(CrossHatching, DiagonalsClippedToTheInsetZone) {
   CrossHatchZone(&small);
   EXPECT_EQ(port.calls.size(), 2u) << "no hatch line when the inset width plus height is at most dEight";
   SetDrawPort(nullptr);
+}
+
+TEST_F(ErrorsWithExpression, ARomanInterfaceKeepsTheKeyBindings) {
+  std::string error;
+  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+  ASSERT_EQ(oGetLanguageCategory(), 'r') << "the language category of this run was fixed before";
+  KeystrokeCommands[65] = 0x1234;
+  KeystrokeCommands[200] = 0;
+  MassagePrefs();
+  EXPECT_EQ(KeystrokeCommands[65], 0x1234);
+  EXPECT_EQ(KeystrokeCommands[200], 0);
+  KeystrokeCommands[65] = 0;
+  oCloseResourceFile();
 }
 }  // namespace
