@@ -75,8 +75,8 @@ int ErrorWStrDialog(int16_t code, const char* str) {
 }
 
 // Laying the expression out and drawing it centred in the zone come with
-// expression layout and the drawing ports; until then the hook only marks
-// that an expression is the installed extra item, and draws nothing.
+// the layout of expressions; until then the hook only marks that an
+// expression is the installed extra item, and draws nothing.
 void errorauxproc(oGraphPort*, oZone*) {}
 
 // r = m * 2^e with 0.5 <= |m| < 1; about (1 - e) * log10(2) digits.

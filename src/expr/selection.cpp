@@ -86,7 +86,7 @@ Obj** extrIntPart(Obj** integer, int32_t whole) {
 Obj** insertIntoRun(Obj** obj, int32_t whole, Obj** subobj) {
   const int32_t count = (*obj)->count;
   const int32_t start = std::clamp(rangeStart(whole), 0, count);
-  const int32_t end = rangeEnd(whole);
+  const int32_t end = std::clamp(rangeEnd(whole), 0, count);
   if (start == 0 && end == count) {
     DispObj(obj);
     return subobj;
