@@ -8,7 +8,7 @@
 #include "layout/desize.h"
 
 // Symbols stay symbols until declarations are looked up by name.
-char EncodeVar(Obj** sym) { return static_cast<char>((*sym)->type); }
+uint8_t EncodeVar(Obj** sym) { return (*sym)->type; }
 
 void DecodeVar(Obj** ref) {
   Obj** name = Slot((*ref)->data.varrefdummy.varref, 0);
