@@ -8,6 +8,7 @@
 
 int16_t ErrorCount = 0;
 oErrorAuxProc oErrorAux = nullptr;
+oErrorDropProc oErrorDrop = nullptr;
 
 namespace {
 oCatchPosition lastCatch = {"", 0};
@@ -56,7 +57,13 @@ void oError(int16_t code) {
   throw oErrorException{code};
 }
 
-void oDropError() { oErrorAux = nullptr; }
+void oDropError() {
+  oErrorAux = nullptr;
+  if (oErrorDropProc release = oErrorDrop) {
+    oErrorDrop = nullptr;
+    release();
+  }
+}
 
 void oUnimplemented() { oError(kErrUnimplemented); }
 

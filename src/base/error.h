@@ -48,6 +48,10 @@ extern int16_t ErrorCount;
 // Extra-drawing hook of the next error dialog (null when none).
 using oErrorAuxProc = void (*)(oGraphPort* port, oZone* zone);
 extern oErrorAuxProc oErrorAux;
+// Release of what the extra item holds, run once by oDropError and then
+// cleared (null when there is nothing to release).
+using oErrorDropProc = void (*)();
+extern oErrorDropProc oErrorDrop;
 
 [[noreturn]] void oError(int16_t code);
 inline void oCheck(int16_t code) {

@@ -79,8 +79,12 @@ Obj** NewNary(uint8_t op, int32_t nsons) {
 
 Obj** NewMatrix(int32_t rows, int32_t cols) {
   Obj** m = newWithSlots('m', rows * cols, 1);
-  ObjWord(m, rows * cols) = reinterpret_cast<void*>(static_cast<uintptr_t>(rows) << 16 | static_cast<uint16_t>(cols));
+  SetDimensions(m, rows, cols);
   return m;
+}
+
+void SetDimensions(Obj** m, int32_t rows, int32_t cols) {
+  ObjWord(m, (*m)->count) = reinterpret_cast<void*>(static_cast<uintptr_t>(rows) << 16 | static_cast<uint16_t>(cols));
 }
 
 void GetDimensions(Obj** obj, int* prows, int* pcols) {

@@ -43,6 +43,8 @@ Obj** nTriConditional(Obj** value1, Obj** condition1, Obj** value2, Obj** condit
 
 // Rows in the high 16 bits of a matrix's dimension word, columns in the low.
 void GetDimensions(Obj** obj, int* prows, int* pcols);
+// Writes the dimension word into the slot after the matrix's count cells.
+void SetDimensions(Obj** m, int32_t rows, int32_t cols);
 
 // Operator precedence: larger binds more tightly, 255 is not an operator.
 constexpr uint8_t kNotAnOperator = 255;

@@ -1,7 +1,146 @@
 #include "expr/errors.h"
 
-#include "base/error.h"
+#include <cmath>
 
-// Showing the expression in the dialog comes with expression drawing; the
-// code is raised as it is until then.
-void ErrorNObj(int16_t code, Obj**) { oError(code); }
+#include "base/color.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "base/helplinks.h"
+#include "base/memory.h"
+#include "base/zone.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "layout/ports.h"
+#include "shell/keys.h"
+
+Obj** ErrorObj = nullptr;
+
+namespace {
+constexpr int kDialogOK = 1;  // the error dialog closes only with OK
+
+void releaseErrorObj() {
+  Obj** copy = ErrorObj;
+  ErrorObj = nullptr;
+  DispObj(copy);
+}
+
+// Makes owned (a node of our own, or null) the shown expression, to be
+// released when the error is dropped.
+void installErrorObj(Obj** owned) {
+  releaseErrorObj();
+  ErrorObj = owned;
+  oErrorAux = errorauxproc;
+  oErrorDrop = releaseErrorObj;
+}
+
+// The low 8 bits of a channel value truncated toward zero. A value with no
+// meaning (0/0 at 0 + 0i, infinity over infinity) gives 0.
+uint8_t channel(double v) { return std::isnan(v) ? 0 : static_cast<uint8_t>(static_cast<int32_t>(v) & 0xFF); }
+
+// Copying recurses through the tree, so with the stack nearly used up (the
+// reason for many of these errors) the expression is not shown.
+Obj** shownCopy(Obj** obj) { return obj && !oStackOverflow() ? DupObj(obj) : nullptr; }
+}  // namespace
+
+void SetErrorNObj(Obj** obj) { installErrorObj(shownCopy(obj)); }
+
+void ResetErrorNObj() {
+  releaseErrorObj();
+  oErrorAux = nullptr;
+  oErrorDrop = nullptr;
+}
+
+void ErrorNObj(int16_t code, Obj** obj) {
+  SetErrorNObj(obj);
+  oError(code);
+}
+
+int ErrorNObjDialog(int16_t code, Obj** obj) {
+  SetErrorNObj(obj);
+  oErrorDialog(code);
+  ResetErrorNObj();
+  return kDialogOK;
+}
+
+void ErrorWStr(int16_t code, const char* str) {
+  installErrorObj(NewSym(str));
+  oError(code);
+}
+
+int ErrorWStrDialog(int16_t code, const char* str) {
+  installErrorObj(NewSym(str));
+  oErrorDialog(code);
+  ResetErrorNObj();
+  return kDialogOK;
+}
+
+// Laying the expression out and drawing it centred in the zone come with
+// the layout of expressions; until then the hook only marks that an
+// expression is the installed extra item, and draws nothing.
+void errorauxproc(oGraphPort*, oZone*) {}
+
+// r = m * 2^e with 0.5 <= |m| < 1; about (1 - e) * log10(2) digits.
+int NDigits(double inc, double typical1, double typical2) {
+  const double r = inc / (std::fabs(typical1) + std::fabs(typical2));
+  int e = 3;
+  if (std::isfinite(r) && r != 0.0) std::frexp(r, &e);
+  const int digits = ((1 - e) * 77) >> 8;
+  return digits < 1 ? 1 : digits > 15 ? 15 : digits;
+}
+
+// The cases are tested in order; a NaN part meets none of them.
+void SetComplexColoring(cx cv, oColor* color, uint8_t dull) {
+  const double re = cv.re;
+  const double im = cv.im * 0.6;
+  double red = 0, green = 0, blue = 0;
+  if (im > 0 && re > im) {
+    red = dull ? (im / re + 4) * 51 : 255;
+    green = (1 - im / re) * (dull ? 204 : 255);
+  } else if (im > 0 && re <= im && -re <= im) {
+    red = 255;
+    blue = (1 - re / im) * 127.5;
+  } else if (im > 0 && -re > im) {
+    blue = 255;
+    red = (-im / re) * 255;
+  } else if (im <= 0 && re > -im) {
+    green = dull ? (4 - im / re) * 51 : 255;
+    red = (im / re + 1) * (dull ? 204 : 255);
+  } else if (im <= 0 && re <= -im && re >= im) {
+    green = 255;
+    blue = (re / im + 1) * 127.5;
+  } else if (im <= 0 && re < im) {
+    blue = 255;
+    green = (im / re) * 255;
+  }
+  color->red = channel(red);
+  color->green = channel(green);
+  color->blue = channel(blue);
+}
+
+// Lines rise from the bottom edge to the top edge at 45 degrees, dSixteen
+// apart, each clipped to the left and right edges.
+void CrossHatchZone(const oZone* pzone) {
+  oZone z = *pzone;
+  oInsetZone(&z, dTwo, dTwo);
+  const oCoord h = z.bottom - z.top;
+  const oCoord w = z.right - z.left;
+  DrawPort->startDeluxeLine(dHalf, &oDkGray, oSolid, 0);
+  for (oCoord x = dEight; x < h + w; x += dSixteen) {
+    if (x < h) {
+      DrawPort->moveTo(z.left, z.bottom - (h - x));
+    } else {
+      DrawPort->moveTo(z.left + x - h, z.bottom);
+    }
+    if (x > w) {
+      DrawPort->lineTo(z.right, z.top + (x - w));
+    } else {
+      DrawPort->lineTo(z.left + x, z.top);
+    }
+  }
+  DrawPort->endLine();
+}
+
+void MassagePrefs() {
+  if (oGetLanguageCategory() == 'r') return;
+  for (int32_t key = 32; key <= 255; ++key) KeystrokeCommands[key] = kTypeCharCommand + key;
+}

@@ -1,9 +1,47 @@
-// Errors that show an expression with their message.
+// Errors that show an expression with their message, and small services
+// of graphs and tables.
+//
+// The error dialog shows ErrorObj through its extra-drawing hook. ErrorObj
+// is the program's own copy of the expression, so the expression raised
+// with may be disposed while the error unwinds; the copy is released when
+// the error is dropped (oDropError) or by ResetErrorNObj.
 #pragma once
 
 #include <cstdint>
 
 struct Obj;
+struct oZone;
+struct oColor;
+struct cx;
+class oGraphPort;
 
+// The expression the next error dialog shows; null when none.
+extern Obj** ErrorObj;
+
+// Keeps a copy of obj (null: none) as ErrorObj and installs the hook.
+void SetErrorNObj(Obj** obj);
+// Releases ErrorObj and uninstalls the hook.
+void ResetErrorNObj();
 // Raises code; the error dialog is to show obj with the message.
 [[noreturn]] void ErrorNObj(int16_t code, Obj** obj);
+// Shows the error dialog for code with obj without raising; returns the
+// dialog's answer.
+int ErrorNObjDialog(int16_t code, Obj** obj);
+// The same with a symbol named str in place of an expression.
+[[noreturn]] void ErrorWStr(int16_t code, const char* str);
+int ErrorWStrDialog(int16_t code, const char* str);
+// The hook: draws ErrorObj centred in zone.
+void errorauxproc(oGraphPort* port, oZone* zone);
+
+// The number of significant digits, 1 to 15, that tells apart values about
+// typical1 and typical2 in size that differ by inc.
+int NDigits(double inc, double typical1, double typical2);
+// The red, green and blue of the colour of a complex value (alpha is
+// kept); dull gives softer colours right of the imaginary axis. 0 and
+// values with a NaN part have fixed colours.
+void SetComplexColoring(cx cv, oColor* color, uint8_t dull);
+// Diagonal hatching over the zone, with the current drawing port.
+void CrossHatchZone(const oZone* pzone);
+// For a user interface in a script other than the Roman one, every key
+// from 32 to 255 types its own character. Run once at start-up.
+void MassagePrefs();

@@ -11,6 +11,7 @@
 #include "expr/construct.h"
 #include "expr/errors.h"
 #include "expr/predef.h"
+#include "expr/selection.h"
 #include "layout/updateprefs.h"
 #include "notebook/prefs.h"
 
@@ -84,8 +85,6 @@ int32_t positionOf(const char* text, char c) {
   const char* p = std::strchr(text, c);
   return p ? static_cast<int32_t>(p - text) : -1;
 }
-
-bool isRangeCode(int32_t whole) { return whole < -8 || whole > -1; }
 
 // make(); when it raises, first (made before it) is disposed.
 template <class Make>
@@ -271,7 +270,7 @@ char DecodeReal(Obj** obj, int32_t* pwhole) {
   const double value = (*obj)->data.realval;
   char buf[kStrvalSize + 8];
   FormatReal(value, buf, false, 2);
-  if (pwhole && isRangeCode(*pwhole)) {
+  if (pwhole && IsSelRange(*pwhole)) {
     char shortbuf[kStrvalSize];
     FormatReal(value, shortbuf, false, 0);
     const char marker = static_cast<char>(kExponentMarker);

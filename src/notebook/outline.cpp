@@ -2,10 +2,39 @@
 
 #include "base/assert.h"
 #include "expr/obj.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
+#include "layout/desize.h"
+#include "notebook/notebook.h"
 
 namespace {
 uint8_t levelAt(Obj** theory, int32_t slot) { return (*Slot(theory, slot))->level; }
+
+// The expression nodes from obj up to its prop are shown unfolded.
+void unfoldExpressions(Obj** obj) {
+  for (Obj** n = obj; n && !IsProp(n); n = (*n)->parent) (*n)->collapsed = 0;
+}
+
+// Expands the collapsed heads of the rows that enclose the row of prop in
+// its theory; returns the outermost collapse-locked one, or null.
+Obj** unfoldEnclosingRows(Obj** prop) {
+  Obj** row = StartOfRowProp(prop);
+  Obj** theory = (*row)->parent;
+  uint8_t reached = (*row)->level;
+  Obj** locked = nullptr;
+  for (int32_t i = (*row)->parentindex - 1; i >= FirstProp(theory) && reached > 0; --i) {
+    Obj** head = Slot(theory, i);
+    if ((*head)->level >= reached) continue;
+    reached = (*head)->level;
+    if (!(*head)->collapsed) continue;
+    if ((*head)->locked) {
+      locked = head;
+    } else {
+      (*head)->collapsed = 0;
+    }
+  }
+  return locked;
+}
 }  // namespace
 
 int32_t PropAndInlaws(Obj** theory, int32_t headindex) {
@@ -33,4 +62,23 @@ Obj** StartOfRowProp(Obj** obj) {
   while (i > FirstProp(theory) && levelAt(theory, i) == kContinuesRow) --i;
   oASSERT(levelAt(theory, i) != kContinuesRow);
   return Slot(theory, i);
+}
+
+// A case theory is itself a prop of the theory around it, so the rows are
+// unfolded outward up to the main theory.
+Obj** ExposeThis(Obj** obj) {
+  unfoldExpressions(obj);
+  Obj** hider = nullptr;
+  for (Obj** prop = GetObjProp(obj); prop && (*prop)->parent && IsTheory((*prop)->parent);
+       prop = (*prop)->parent) {
+    if (Obj** locked = unfoldEnclosingRows(prop)) hider = locked;
+  }
+  DeSizeObj(obj);
+  return hider ? hider : obj;
+}
+
+Obj** ExposeAndSelectThis(Obj** obj) {
+  Obj** shown = ExposeThis(obj);
+  if (ActiveNotebook) Select(shown, kSelWhole);
+  return shown;
 }

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/error.h"
+#include "base/color.h"
+#include "base/errordialog.h"
+#include "base/helplinks.h"
+#include "base/objmem.h"
+#include "expr/errors.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "layout/ports.h"
+#include "platform/recordport.h"
+#include "platform/resources.h"
+#include "shell/keys.h"
+#include "support/runtime.h"
+#include "support/trees.h"
+
+namespace {
+constexpr int16_t kSomeError = 13202;
+
+// Object blocks in use, once enough master pointers exist for the test's
+// trees, so that the count changes with nodes alone.
+int32_t blocksInUse() {
+  static const bool spares = [] {
+    Obj** sum = NewNary('+', 400);
+    for (int32_t i = 0; i < 400; ++i) SetObj(sum, i, NewUnk());
+    DispObj(sum);
+    return true;
+  }();
+  (void)spares;
+  return TotalBlocksAllocated;
+}
+
+using ErrorsWithExpression = ModelTest;
+
+TEST_F(ErrorsWithExpression, TheShownCopySurvivesTheOriginalAndGoesWhenTheErrorIsDropped) {
+  const int32_t blocksBefore = blocksInUse();
+  Obj** original = Tree("(+ x (* 2 y))");
+  const int16_t code = oPROTECT(ErrorNObj(kSomeError, original));
+  EXPECT_EQ(code, kSomeError);
+  DispObj(original);
+  ASSERT_NE(ErrorObj, nullptr);
+  EXPECT_EQ(PrintTree(ErrorObj), "(+ x (* 2 y))");
+  EXPECT_TRUE(TreeIsSound(ErrorObj));
+  EXPECT_EQ(oErrorAux, errorauxproc);
+  oZone zone{0, 0, 100, 40, 0, 0};
+  oErrorAux(nullptr, &zone);
+  oDropError();
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(oErrorAux, nullptr);
+  EXPECT_EQ(blocksInUse(), blocksBefore) << "the copy is released with the error";
+  oDropError();
+}
+
+TEST_F(ErrorsWithExpression, TheExpressionStaysUntilResetWhenTheErrorIsPassedOn) {
+  Obj** original = Tree("(= x 3)");
+  const int16_t code = oPROTECT(oCheck(oPROTECT(ErrorNObj(kSomeError, original))));
+  EXPECT_EQ(code, kSomeError);
+  ASSERT_NE(ErrorObj, nullptr);
+  EXPECT_EQ(PrintTree(ErrorObj), "(= x 3)");
+  ResetErrorNObj();
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(oErrorAux, nullptr);
+  oDropError();
+  DispObj(original);
+}
+
+TEST_F(ErrorsWithExpression, ALaterExpressionReplacesTheEarlierCopy) {
+  const int32_t blocksBefore = blocksInUse();
+  Obj** first = Tree("a");
+  Obj** second = Tree("(^ b 2)");
+  SetErrorNObj(first);
+  SetErrorNObj(second);
+  EXPECT_EQ(PrintTree(ErrorObj), "(^ b 2)");
+  oErrorAuxString("more");
+  EXPECT_NE(ErrorObj, nullptr) << "another extra item leaves the copy to the drop";
+  oDropError();
+  EXPECT_EQ(ErrorObj, nullptr);
+  DispObj(first);
+  DispObj(second);
+  EXPECT_EQ(blocksInUse(), blocksBefore);
+}
+
+TEST_F(ErrorsWithExpression, TheDialogFormShowsWithoutRaisingAndForgetsTheExpression) {
+  const int32_t blocksBefore = blocksInUse();
+  Obj** original = Tree("(/ 1 x)");
+  int answer = 0;
+  EXPECT_EQ(oPROTECT(answer = ErrorNObjDialog(kSomeError, original)), 0);
+  EXPECT_EQ(answer, 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].dialogId, kErrorDialogId);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kSomeError));
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(oErrorAux, nullptr);
+  DispObj(original);
+  EXPECT_EQ(blocksInUse(), blocksBefore);
+}
+
+TEST_F(ErrorsWithExpression, ANameInPlaceOfAnExpression) {
+  const int32_t blocksBefore = blocksInUse();
+  EXPECT_EQ(oPROTECT(ErrorWStr(kSomeError, "alpha")), kSomeError);
+  ASSERT_NE(ErrorObj, nullptr);
+  EXPECT_EQ(PrintTree(ErrorObj), "alpha");
+  oDropError();
+  EXPECT_EQ(ErrorWStrDialog(kSomeError, "beta"), 1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(blocksInUse(), blocksBefore);
+}
+
+TEST_F(ErrorsWithExpression, NoExpressionIsShownForNull) {
+  EXPECT_EQ(oPROTECT(ErrorNObj(kSomeError, nullptr)), kSomeError);
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(oErrorAux, errorauxproc);
+  oZone zone{0, 0, 10, 10, 0, 0};
+  oErrorAux(nullptr, &zone);
+  oDropError();
+}
+
+TEST(DigitsOfAScale, TellApartValuesOfTheGivenSize) {
+  struct Case {
+    double inc, typical1, typical2;
+    int digits;
+  };
+  for (const Case& c : {Case{1, 50, 50, 2}, Case{0, 1, 1, 1}, Case{1e-20, 1, 0, 15}, Case{0.001, 1, 1, 3},
+                        Case{1, 0, 0, 1}, Case{0, 0, 0, 1}, Case{NAN, 1, 1, 1}, Case{-1, -50, 50, 2}}) {
+    EXPECT_EQ(NDigits(c.inc, c.typical1, c.typical2), c.digits) << c.inc << " " << c.typical1 << " " << c.typical2;
+  }
+}
+
+TEST(ColoursOfComplexValues, ByTheSectorOfTheValue) {
+  struct Case {
+    cx value;
+    uint8_t dull;
+    oColor expected;
+  };
+  const double nan = std::nan("");
+  const double inf = INFINITY;
+  const Case cases[] = {
+      {{1, 0}, 0, {255, 255, 0, 9}},     {{-1, 0}, 0, {0, 0, 255, 9}},
+      {{0, 1}, 0, {255, 0, 127, 9}},     {{2, 1}, 1, {219, 142, 0, 9}},
+      {{2, 1}, 0, {255, 178, 0, 9}},     {{-2, 1}, 0, {76, 0, 255, 9}},
+      {{2, -1}, 1, {142, 219, 0, 9}},    {{0, -1}, 0, {0, 255, 127, 9}},
+      {{-2, -1}, 0, {0, 76, 255, 9}},    {{0, 0}, 0, {0, 255, 0, 9}},
+      {{0, 0}, 1, {0, 255, 0, 9}},       {{nan, 1}, 0, {0, 0, 0, 9}},
+      {{1, nan}, 1, {0, 0, 0, 9}},       {{inf, inf}, 0, {255, 0, 0, 9}},
+  };
+  for (const Case& c : cases) {
+    oColor color{1, 2, 3, 9};
+    SetComplexColoring(c.value, &color, c.dull);
+    EXPECT_EQ(color.red, c.expected.red) << c.value.re << " " << c.value.im << " dull " << int(c.dull);
+    EXPECT_EQ(color.green, c.expected.green) << c.value.re << " " << c.value.im << " dull " << int(c.dull);
+    EXPECT_EQ(color.blue, c.expected.blue) << c.value.re << " " << c.value.im << " dull " << int(c.dull);
+    EXPECT_EQ(color.alpha, 9) << "alpha is kept";
+  }
+}
+
+TEST(CrossHatching, DiagonalsClippedToTheInsetZone) {
+  oRecordingPort port({0, 0, 100, 100, 0, 0}, 16);
+  SetDrawPort(&port);
+  const oZone zone{0, 0, 40, 20, 0, 0};
+  CrossHatchZone(&zone);
+  const std::vector<std::string> expected = {"startDeluxeLine 1 color 64,64,64,255 style 0 mode 0",
+                                             "moveTo 2,10", "lineTo 10,2", "moveTo 10,18", "lineTo 26,2",
+                                             "moveTo 26,18", "lineTo 38,6", "endLine"};
+  EXPECT_EQ(port.calls, expected);
+
+  port.calls.clear();
+  const oZone small{0, 0, 9, 5, 0, 0};
+  CrossHatchZone(&small);
+  EXPECT_EQ(port.calls.size(), 2u) << "no hatch line when the inset width plus height is at most dEight";
+  SetDrawPort(nullptr);
+}
+
+TEST_F(ErrorsWithExpression, ARomanInterfaceKeepsTheKeyBindings) {
+  std::string error;
+  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+  ASSERT_EQ(oGetLanguageCategory(), 'r') << "the language category of this run was fixed before";
+  KeystrokeCommands[65] = 0x1234;
+  KeystrokeCommands[200] = 0;
+  MassagePrefs();
+  EXPECT_EQ(KeystrokeCommands[65], 0x1234);
+  EXPECT_EQ(KeystrokeCommands[200], 0);
+  KeystrokeCommands[65] = 0;
+  oCloseResourceFile();
+}
+}  // namespace
