@@ -4,13 +4,45 @@
 #include "base/memory.h"
 #include "expr/errors.h"
 #include "expr/obj.h"
+#include "layout/desize.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "shell/breath.h"
 
 Obj** TheTheory = nullptr;
 ObjHandle TheTheoryKnowledge = nullptr;
 
 namespace {
+struct PropPlace {
+  Obj** theory;
+  int32_t slot;
+  uint8_t level;
+};
+
+PropPlace placeNextTo(Obj** prop) {
+  if (IsTheory(prop) && (*prop)->count <= FirstProp(prop)) return {prop, FirstProp(prop), 0};
+  Obj** theory = (*prop)->parent;
+  PropPlace place{theory, PropAndKids(theory, (*prop)->parentindex), (*prop)->level};
+  if (place.level == kContinuesRow) place.level = (*StartOfRowProp(prop))->level;
+  return place;
+}
+
+PropPlace placeFor(Obj** where) {
+  if (where) return placeNextTo(GetObjProp(where));
+  if (TheSelection && TheSelection[0].obj) return placeNextTo(GetObjProp(TheSelection[0].obj));
+  return {MainTheory, MainTheory ? (*MainTheory)->count : 0, 0};
+}
+
+void insertAt(Obj** prop, const PropPlace& place, uint8_t level) {
+  (*prop)->level = level;
+  if (!place.theory) oError(kErrBadStreamData);
+  InsertObj(place.theory, place.slot, prop);
+}
+
+void markNotebookChanged(Obj** theory) {
+  if (Notebook* notebook = GetObjNotebook(theory)) notebook->changed = 1;
+}
+
 bool isAncestorOrSelf(Obj** ancestor, Obj** node) {
   for (Obj** n = node; n; n = (*n)->parent) {
     if (n == ancestor) return true;
@@ -84,3 +116,38 @@ void GoDeeper(Obj** obj) {
 }
 
 void ComeBack() {}
+
+void InsertProp(Obj** prop, Obj** where) {
+  const PropPlace place = placeFor(where);
+  insertAt(prop, place, place.level);
+}
+
+void InsertGraphProp(Obj** prop, Obj** where) {
+  const PropPlace place = placeFor(where);
+  insertAt(prop, place, static_cast<uint8_t>(place.level + 1));
+}
+
+bool InsertDeclaration(Obj** decl, Obj** theory) {
+  int32_t slot = FirstProp(theory);
+  uint8_t level = 0;
+  bool visible = true;
+  if (slot < (*theory)->count && (*Slot(theory, slot))->type == 'Q') {
+    visible = !(*Slot(theory, slot))->collapsed;
+    slot = PropAndInlaws(theory, slot);
+    level = 1;
+  }
+  (*decl)->level = level;
+  InsertObj(theory, slot, decl);
+  LiteDeSize(decl);
+  Notebook* notebook = GetObjNotebook(theory);
+  oASSERT(notebook);
+  notebook->changed = 1;
+  return visible;
+}
+
+void AppendProp(Obj** prop, Obj** theory) {
+  (*prop)->level = 0;
+  InsertObj(theory, (*theory)->count, prop);
+  LiteDeSize(prop);
+  markNotebookChanged(theory);
+}
