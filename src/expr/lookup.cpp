@@ -22,7 +22,7 @@
 #include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "numeric/table.h"
-#include "rewrite/equivalence.h"
+#include "rewrite/equiv.h"
 
 uint8_t GetVarDiffCheat = 0;
 

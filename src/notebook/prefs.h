@@ -13,4 +13,5 @@ struct Prefs {
   char arbIntName[256] = "n";
   char arbVarName[256] = "k";
   int32_t arbIndex = 100;           // next subscript of an arbitrary constant
+  uint8_t autoCasing = 1;           // automatic casing: each integral of 0 is a constant of its own
 };
