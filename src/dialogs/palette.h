@@ -9,3 +9,6 @@ class oPane;
 extern uint8_t IsHelpOn;
 // The palette's pane, or null while there is none.
 extern oPane* ThePalettePane;
+
+// Rebuilds the palette of variable names from the active notebook.
+void LayoutNamesInPalette();

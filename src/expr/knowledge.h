@@ -52,3 +52,17 @@ struct knowlist {
 };
 
 inline knowlist* KnowList(ObjHandle table) { return static_cast<knowlist*>(*table); }
+
+// An element table of 2 free records owned by record index of table owner.
+ObjHandle NewElementsTK(ObjHandle owner, int32_t index);
+// The record of an element by its subscript code, taking a free record
+// (the table doubles when none is free) for a code not seen yet.
+knowledge* LookupElement(ObjHandle list, int32_t code);
+
+// The subscript code an element record holds in its vardef word (0: free).
+inline int32_t ElementCode(const knowledge& record) {
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(record.vardef));
+}
+inline void SetElementCode(knowledge* record, int32_t code) {
+  record->vardef = reinterpret_cast<Obj**>(static_cast<intptr_t>(code));
+}

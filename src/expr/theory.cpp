@@ -13,6 +13,36 @@ Obj** TheTheory = nullptr;
 ObjHandle TheTheoryKnowledge = nullptr;
 
 namespace {
+struct PropPlace {
+  Obj** theory;
+  int32_t slot;
+  uint8_t level;
+};
+
+PropPlace placeNextTo(Obj** prop) {
+  if (IsTheory(prop) && (*prop)->count <= FirstProp(prop)) return {prop, FirstProp(prop), 0};
+  Obj** theory = (*prop)->parent;
+  PropPlace place{theory, PropAndKids(theory, (*prop)->parentindex), (*prop)->level};
+  if (place.level == kContinuesRow) place.level = (*StartOfRowProp(prop))->level;
+  return place;
+}
+
+PropPlace placeFor(Obj** where) {
+  if (where) return placeNextTo(GetObjProp(where));
+  if (TheSelection && TheSelection[0].obj) return placeNextTo(GetObjProp(TheSelection[0].obj));
+  return {MainTheory, MainTheory ? (*MainTheory)->count : 0, 0};
+}
+
+void insertAt(Obj** prop, const PropPlace& place, uint8_t level) {
+  (*prop)->level = level;
+  if (!place.theory) oError(kErrBadStreamData);
+  InsertObj(place.theory, place.slot, prop);
+}
+
+void markNotebookChanged(Obj** theory) {
+  if (Notebook* notebook = GetObjNotebook(theory)) notebook->changed = 1;
+}
+
 bool isAncestorOrSelf(Obj** ancestor, Obj** node) {
   for (Obj** n = node; n; n = (*n)->parent) {
     if (n == ancestor) return true;
@@ -104,3 +134,20 @@ void GoDeeper(Obj** obj) {
 }
 
 void ComeBack() {}
+
+void InsertProp(Obj** prop, Obj** where) {
+  const PropPlace place = placeFor(where);
+  insertAt(prop, place, place.level);
+}
+
+void InsertGraphProp(Obj** prop, Obj** where) {
+  const PropPlace place = placeFor(where);
+  insertAt(prop, place, static_cast<uint8_t>(place.level + 1));
+}
+
+void AppendProp(Obj** prop, Obj** theory) {
+  (*prop)->level = 0;
+  InsertObj(theory, (*theory)->count, prop);
+  LiteDeSize(prop);
+  markNotebookChanged(theory);
+}

@@ -36,6 +36,18 @@ Notebook* GetObjNotebook(Obj** obj);
 // The inner of two nested theories, or null when they are not nested.
 Obj** LCTheory(Obj** a, Obj** b);
 
+// Placing new props. The place is next to the prop holding where (after
+// its row and kids, at its level), or inside where when it is an empty
+// theory, else next to the first selected item, else at the end of the
+// main theory; 13136 when there is no theory to put it in.
+void InsertProp(Obj** prop, Obj** where);
+void InsertGraphProp(Obj** prop, Obj** where);
+// Puts a declaration at the top of a theory (after a leading comment's
+// row); false when it lands under a collapsed comment.
+bool InsertDeclaration(Obj** decl, Obj** theory);
+// Appends a prop at level 0 after the theory's last prop.
+void AppendProp(Obj** prop, Obj** theory);
+
 // Recursion guard of deep walks: raises 13176 showing obj when the stack
 // runs low, else lets events through.
 void GoDeeper(Obj** obj);

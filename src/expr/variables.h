@@ -1,30 +1,48 @@
-// Variables: definitions V bind the names of their theory and of the
-// theories nested in it; a bound name is a variable reference v.
+// Variables: definitions V in theories, references v bound to them, the
+// making of declarations, arbitrary constants and independence.
 #pragma once
 
 #include <cstdint>
 
 struct Obj;
+class oMeasurePort;
 
-// The definition of the name visible from the theory: its own props first,
-// then each enclosing theory's; null when none. The name holds no blank.
+// The V prop that declares text in the theory or the theories around it.
 Obj** NameLookup(Obj** theory, const char* text);
-// Binds a symbol to the definition visible from its theory, turning the
-// node into a reference in place; returns the resulting type code. The
-// name of a definition stays a symbol.
-uint8_t EncodeVar(Obj** sym);
-// A new reference bound to the definition.
+Obj** VarLookup(Obj** theory, Obj** sym);
+// Binds a symbol to its declaration; returns the node's type afterwards.
+char EncodeVar(Obj** sym);
 Obj** MakeVarRef(Obj** vardef);
-// The definition a reference is bound to.
+// Turns a reference back into a symbol (or ? when its definition has no name).
+void DecodeVar(Obj** ref);
 Obj** GetVarDef(Obj** ref);
-// A new definition of the name (taken over) with the commutativity class.
+
 Obj** NewVarDef(Obj** namesym, int32_t commute);
-// Declares the name at the top of the theory; returns the definition.
+void SetVarSizes(Obj** vardef, oMeasurePort* port);
 Obj** Declare(const char* name, int32_t commute, Obj** theory);
-// Declares the name as a variable that behaves as the predefined id.
 Obj** DeclarePredef(const char* name, int32_t id, Obj** theory);
+
+// Binding during a compile; asks the user about unknown names when strong.
+char EEncodeVar(Obj** obj, bool strong, bool resize);
+int QueryDeclaration(Obj** name, int32_t* pnewclass);
+
+// A new subscripted constant named by the notebook settings for its type
+// ('r' real, 'i' integer, other: any).
+Obj** NewArbitraryConstant(uint8_t type);
+
+Obj** NewIndep(Obj** subobj, int32_t kind);
+// Whether two variables are independent of each other: predefined names
+// (but d) are independent of everything, other variables by their
+// independence declarations.
+bool IsIndependent(Obj** a, Obj** b);
 // The first variable of class 2 (or of class acceptalso when that is not
 // 0) met depth first in obj, other than the two excluded ones and, unless
 // acceptpredef, the predefined names; null when none. The node found lies
 // inside obj.
 Obj** GetAVariable(Obj** obj, Obj** verbotten1, Obj** verbotten2, int32_t acceptalso, bool acceptpredef);
+
+// The predefined ids whose short name is the name being declared (0: none).
+extern int32_t displayid1, displayid2, displayid3;
+void InitDeclareSpecial();
+void InitDeclareSpecial2();
+void InitDeclareSpecial3();

@@ -1,5 +1,9 @@
 #include "notebook/conclusion.h"
 
+#include <cstddef>
+
+#include "base/objmem.h"
+
 #include "expr/obj.h"
 
 Obj** NewAssum(Obj** expr) {
@@ -16,3 +20,46 @@ Obj** NewAssum(Obj** expr) {
   SetObj0(prop, expr);
   return prop;
 }
+
+Obj** TheConclusion = nullptr;
+
+namespace {
+struct ContingList {
+  int32_t count;
+  Obj** props[1];
+};
+
+int32_t listBytes(int32_t count) { return static_cast<int32_t>(offsetof(ContingList, props) + count * sizeof(Obj**)); }
+
+ContingList* listOf(Obj** conclusion) {
+  void* h = ConclusionOf(conclusion)->contings;
+  return h ? static_cast<ContingList*>(*static_cast<ObjHandle>(h)) : nullptr;
+}
+}  // namespace
+
+void AppendConting(Obj** conclusion, Obj** obj) {
+  if (!conclusion) conclusion = TheConclusion;
+  if (!conclusion) return;
+  Obj** prop = GetObjProp(obj);
+  for (int32_t i = 0; i < ContingCount(conclusion); ++i) {
+    if (ContingAt(conclusion, i) == prop) return;
+  }
+  auto handle = static_cast<ObjHandle>(ConclusionOf(conclusion)->contings);
+  const int32_t count = ContingCount(conclusion);
+  if (!handle) {
+    handle = AllocObjHandle(listBytes(1));
+    ConclusionOf(conclusion)->contings = handle;
+  } else {
+    _ResizeObjHandle(handle, listBytes(count + 1), static_cast<int32_t>((count / 2) * sizeof(Obj**)));
+  }
+  ContingList* list = static_cast<ContingList*>(*handle);
+  list->props[count] = prop;
+  list->count = count + 1;
+}
+
+int32_t ContingCount(Obj** conclusion) {
+  const ContingList* list = listOf(conclusion);
+  return list ? list->count : 0;
+}
+
+Obj** ContingAt(Obj** conclusion, int32_t i) { return listOf(conclusion)->props[i]; }

@@ -20,3 +20,13 @@ inline Conclusion* ConclusionOf(Obj** prop) { return reinterpret_cast<Conclusion
 
 // A new assumption holding the expression as its equation.
 Obj** NewAssum(Obj** expr);
+
+// The conclusion line a manipulation is producing (null outside one).
+extern Obj** TheConclusion;
+
+// Adds the prop holding obj to the contingencies of the conclusion (null:
+// the one being produced; nothing when none is).
+void AppendConting(Obj** conclusion, Obj** obj);
+// The props a conclusion depends on.
+int32_t ContingCount(Obj** conclusion);
+Obj** ContingAt(Obj** conclusion, int32_t i);

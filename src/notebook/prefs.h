@@ -8,5 +8,10 @@ constexpr int32_t kDefaultDigits = 15;
 
 struct Prefs {
   int32_t digits = kDefaultDigits;  // significant digits of displayed reals
+  uint8_t guessDefinitions = 1;     // look for definitions of undefined variables
+  char arbRealName[256] = "c";      // base names of arbitrary constants
+  char arbIntName[256] = "n";
+  char arbVarName[256] = "k";
+  int32_t arbIndex = 100;           // next subscript of an arbitrary constant
   uint8_t autoCasing = 1;           // automatic casing: each integral of 0 is a constant of its own
 };

@@ -5,7 +5,7 @@
 
 #include "base/assert.h"
 #include "expr/construct.h"
-#include "expr/encode.h"
+#include "expr/compile.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/vardef.h"

@@ -403,9 +403,9 @@ TEST_F(SelectedPart, AnOperatorMayNotLeaveTheOperandsItActsOn) {
   Obj** product = nTimes(newVarRef(vardef), NewUn('p', newVarRef(vardef)), NewSym("y"));
   EXPECT_EQ(oPROTECT(ExtrSel(product, range(1, 2), true)), kErrImproperSubproduct);
   EXPECT_FALSE(checkprodsubselection(product, 1, 2));
-  EXPECT_EQ(printed(ExtrSel(product, range(1, 2), false)), "(p <leaf v>)") << "improper parts are allowed";
-  EXPECT_EQ(printed(ExtrSel(product, range(1, 3), true)), "(* (p <leaf v>) y)") << "the range reaches the end";
-  EXPECT_EQ(printed(ExtrSel(product, range(0, 1), true)), "<leaf v>");
+  EXPECT_EQ(printed(ExtrSel(product, range(1, 2), false)), "(p $x)") << "improper parts are allowed";
+  EXPECT_EQ(printed(ExtrSel(product, range(1, 3), true)), "(* (p $x) y)") << "the range reaches the end";
+  EXPECT_EQ(printed(ExtrSel(product, range(0, 1), true)), "$x");
   DispObj(product);
 
   Obj** beforeNumber = nTimes(NewUn('p', newVarRef(vardef)), NewInt(3));

@@ -8,8 +8,10 @@
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
+#include "notebook/conclusion.h"
 
 namespace {
 class Reader {
@@ -75,11 +77,40 @@ class Reader {
     if (code == 'm') return readMatrix();
     std::vector<Obj**> children = readChildren();
     if (!error_.empty()) return disposeAll(children);
-    const int32_t words = code == 'M' ? 2 : code == 'T' ? 1 : 0;
-    Obj** node = NewNary(code, words + static_cast<int32_t>(children.size()));
-    for (int32_t i = 0; i < words; ++i) ObjWord(node, i) = nullptr;
-    for (size_t i = 0; i < children.size(); ++i) SetObj(node, words + static_cast<int32_t>(i), children[i]);
+    switch (code) {
+      case 'M': return withProps(NewMainTheory(nullptr), children);
+      case 'T': return withProps(NewTheory(), children);
+      case 'V': return readProp(children, 1, [](Obj** e, int32_t n) { return NewVarDef(e, n ? n : 2); });
+      case 'A': return readProp(children, 0, [](Obj** e, int32_t) { return NewAssum(e); });
+      case 'I': return readProp(children, 1, [](Obj** e, int32_t n) { return NewIndep(e, n ? n : 1); });
+      default: break;
+    }
+    Obj** node = NewNary(code, static_cast<int32_t>(children.size()));
+    for (size_t i = 0; i < children.size(); ++i) SetObj(node, static_cast<int32_t>(i), children[i]);
     return node;
+  }
+
+  static Obj** withProps(Obj** theory, std::vector<Obj**>& props) {
+    for (Obj** prop : props) InsertObj(theory, (*theory)->count, prop);
+    return theory;
+  }
+
+  // A prop of one expression and, optionally, one integer setting.
+  Obj** readProp(std::vector<Obj**>& children, size_t settings, Obj** (*make)(Obj**, int32_t)) {
+    if (children.empty() || children.size() > 1 + settings) {
+      disposeAll(children);
+      return fail("wrong operands of a prop");
+    }
+    int32_t setting = 0;
+    if (children.size() == 2) {
+      if ((*children[1])->type != 'i') {
+        disposeAll(children);
+        return fail("a prop's setting must be an integer");
+      }
+      setting = (*children[1])->data.intval;
+      DispObj(children[1]);
+    }
+    return make(children[0], setting);
   }
 
   Obj** readMatrix() {
@@ -168,6 +199,17 @@ std::string soundnessProblem(Obj** tree, const std::string& path) {
   return "";
 }
 }  // namespace
+
+void AddProps(Obj** theory, const std::string& props) {
+  Obj** holder = Tree("(T " + props + ")");
+  if (!holder) return;
+  while ((*holder)->count > FirstProp(holder)) {
+    Obj** prop = TakeObj(holder, FirstProp(holder));
+    DeleteObj(holder, FirstProp(holder), FirstProp(holder) + 1);
+    InsertObj(theory, (*theory)->count, prop);
+  }
+  DispObj(holder);
+}
 
 Obj** Tree(const std::string& text) {
   Reader reader(text);

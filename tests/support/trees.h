@@ -5,8 +5,10 @@
 // number as typed #1.5 (n), a symbol x or pi (the name), the empty slot ?,
 // a wildcard `a. Negative numbers are negations: (- 5). A matrix gives its
 // rows and columns first: (m 2 2 a b c d). Theories hold their props after
-// their record words: (M ...) and (T ...). A variable reference prints as
-// its definition's name after a dollar, $x; it is not read.
+// their record words: (M ...) and (T ...). Props: a variable definition
+// (V name) or (V name class), an assumption (A expr), an independence
+// declaration (I expr) or (I expr kind). A variable reference prints as $
+// followed by its definition's name; it is not read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +23,9 @@ Obj** Tree(const std::string& text);
 
 // The text of a tree in the same notation.
 std::string PrintTree(Obj** tree);
+
+// Appends the props the text describes ("(V x) (A (= x 1))") to a theory.
+void AddProps(Obj** theory, const std::string& props);
 
 // Every child slot of every node holds a node whose parent and parentindex
 // point back at that slot, and every type code has a kind.

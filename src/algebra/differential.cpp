@@ -1,0 +1,9 @@
+#include "algebra/differential.h"
+
+#include "expr/commute.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+
+bool IsDifferential(Obj** obj) {
+  return (*obj)->type == '*' && (*obj)->count == 2 && IsD(Slot(obj, 0)) && GetClass(Slot(obj, 1)) < 5;
+}

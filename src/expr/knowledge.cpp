@@ -1,0 +1,158 @@
+#include "expr/knowledge.h"
+
+#include <cstring>
+
+#include "base/assert.h"
+#include "expr/compile.h"
+#include "expr/obj.h"
+#include "expr/theory.h"
+#include "expr/vardef.h"
+#include "expr/variables.h"
+
+namespace {
+constexpr int32_t kFirstElementRecords = 2;
+
+int32_t tableBytes(int32_t count) {
+  return static_cast<int32_t>(offsetof(knowlist, records) + (count + 1) * sizeof(knowledge));
+}
+
+Obj** parentTheory(Obj** theory) {
+  Obj** parent = (*theory)->parent;
+  return parent && IsTheory(parent) ? parent : nullptr;
+}
+
+bool ownsRecord(Obj** prop) { return (*prop)->type == 'V' && VarDefOf(prop)->behaviorpop.value == 0; }
+
+int32_t countOwnVariables(Obj** theory) {
+  int32_t n = 0;
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if (!ownsRecord(prop)) continue;
+    ++n;
+    if (!VarDefOf(prop)->presized) SetVarSizes(prop, nullptr);
+  }
+  return n;
+}
+
+// Gives the variables the theory can see their records in order, the root
+// theory's first; returns the number filled.
+int32_t fillRecords(Obj** theory, knowlist* table) {
+  int32_t next = 0;
+  if (Obj** parent = parentTheory(theory)) next = fillRecords(parent, table);
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if ((*prop)->type != 'V') continue;
+    if (!ownsRecord(prop)) {
+      VarDefOf(prop)->varid = kVarIdPredefined;
+      continue;
+    }
+    knowledge& record = table->records[next];
+    record.vardef = prop;
+    record.elements = nullptr;
+    VarDefOf(prop)->varid = next++;
+  }
+  return next;
+}
+
+ObjHandle newTable(int32_t count, kkl base) {
+  ObjHandle handle = AllocObjHandle(tableBytes(count));
+  knowlist* table = KnowList(handle);
+  std::memset(table, 0, tableBytes(count));
+  table->count = count;
+  table->base = base;
+  return handle;
+}
+
+void freeTable(ObjHandle handle) {
+  knowlist* table = KnowList(handle);
+  for (int32_t i = 0; i < table->count; ++i) {
+    if (table->records[i].elements) freeTable(table->records[i].elements);
+  }
+  _DisposeObjHandle(handle);
+}
+
+void makeFree(knowledge* record) {
+  std::memset(record, 0, sizeof(knowledge));
+  ForgetKnow(record);
+}
+}  // namespace
+
+void ForgetKnow(knowledge* know) {
+  know->value = kNotLookedUp;
+  know->minimum = kNotLookedUp;
+  know->maximum = kNotLookedUp;
+  know->increment = kNotLookedUp;
+  know->order = kNotLookedUp;
+  know->independence = nullptr;
+  know->usetempval = 0;
+}
+
+void ForgetTheoryKnow(ObjHandle table, bool set, bool free) {
+  const int32_t count = KnowList(table)->count;
+  for (int32_t i = 0; i < count; ++i) {
+    knowledge* record = &KnowList(table)->records[i];
+    if (set) ForgetKnow(record);
+    if (free && record->elements) {
+      freeTable(record->elements);
+      KnowList(table)->records[i].elements = nullptr;
+    }
+  }
+}
+
+void AllocKnowledge(Obj** theory) {
+  int32_t count = countOwnVariables(theory);
+  if (Obj** parent = parentTheory(theory)) {
+    if (!TheoryKnowledge(parent)) AllocKnowledge(parent);
+    count += KnowList(TheoryKnowledge(parent))->count;
+  }
+  ObjHandle table = newTable(count, {nullptr, -1});
+  oASSERT(fillRecords(theory, KnowList(table)) == count);
+  TheoryKnowledge(theory) = table;
+  ForgetTheoryKnow(table, true, true);
+}
+
+void FreeKnowledge(Obj** theory) {
+  if (theory == TheTheory) ResetTheory();
+  if (ObjHandle table = TheoryKnowledge(theory)) freeTable(table);
+  TheoryKnowledge(theory) = nullptr;
+}
+
+void ReallocAllKnowledge(Obj** theory) {
+  FreeKnowledge(theory);
+  AllocKnowledge(theory);
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    if (IsTheory(Slot(theory, i))) ReallocAllKnowledge(Slot(theory, i));
+  }
+}
+
+void ResetKnowledge(Obj** theory) {
+  if (!TheoryKnowledge(theory)) AllocKnowledge(theory);
+  ForgetTheoryKnow(TheoryKnowledge(theory), true, true);
+}
+
+ObjHandle NewElementsTK(ObjHandle owner, int32_t index) {
+  ObjHandle table = newTable(kFirstElementRecords, {owner, index});
+  for (int32_t i = 0; i < kFirstElementRecords; ++i) makeFree(&KnowList(table)->records[i]);
+  return table;
+}
+
+knowledge* LookupElement(ObjHandle list, int32_t code) {
+  knowlist* table = KnowList(list);
+  for (int32_t i = 0; i < table->count; ++i) {
+    if (ElementCode(table->records[i]) == code) return &table->records[i];
+  }
+  int32_t free = -1;
+  for (int32_t i = 0; i < table->count && free < 0; ++i) {
+    if (ElementCode(table->records[i]) == 0) free = i;
+  }
+  if (free < 0) {
+    const int32_t old = table->count;
+    _ResizeObjHandle(list, tableBytes(2 * old), 0);
+    table = KnowList(list);
+    table->count = 2 * old;
+    for (int32_t i = old; i < table->count; ++i) makeFree(&table->records[i]);
+    free = old;
+  }
+  SetElementCode(&table->records[free], code);
+  return &table->records[free];
+}

@@ -1,0 +1,3 @@
+#include "layout/dialogwidget.h"
+
+Obj** DialogWidgetObj = nullptr;
