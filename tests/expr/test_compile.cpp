@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/error.h"
+#include "expr/compile.h"
+#include "expr/knowledge.h"
+#include "expr/lookup.h"
+#include "expr/obj.h"
+#include "expr/theory.h"
+#include "expr/vardef.h"
+#include "notebook/conclusion.h"
+#include "notebook/notebook.h"
+#include "support/runtime.h"
+#include "support/trees.h"
+
+namespace {
+// A notebook made active, with props from the tree notation.
+class Compiling : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    notebook = new Notebook;
+    SetActiveNotebook(notebook);
+    ReCompile = 1;
+    ReMiniCompile = 1;
+    QueryForNewNames = 1;
+  }
+  void TearDown() override {
+    ResetTheory();
+    delete notebook;
+    ModelTest::TearDown();
+  }
+
+  Obj** theory() { return notebook->theory; }
+  Obj** prop(int32_t slot) { return Slot(theory(), slot); }
+  Obj** equation(Obj** p) { return Slot(p, 0); }
+
+  void markDefinition(Obj** p) { ConclusionOf(p)->definition = 1; }
+
+  int16_t compile() { return oPROTECT(CheckReCompile()); }
+
+  Notebook* notebook = nullptr;
+};
+
+TEST_F(Compiling, NamesBindAndJuxtapositionBecomesCallsOrProducts) {
+  AddProps(theory(), "(V f 5) (V x) (V y) (T (A (= (* f x) 1))) (A (= (* f x) 3)) (A (= (; x y) (( (( y))))");
+  ASSERT_EQ(compile(), 0);
+  EXPECT_EQ(PrintTree(equation(prop(6))), "(= (; $f $x) 3)") << "a function before a variable is a call";
+  EXPECT_EQ(PrintTree(equation(prop(7))), "(= (* $x $y) $y)") << "a call of a variable is a product, parentheses go";
+  Obj** inCase = equation(Slot(prop(5), 1));
+  EXPECT_EQ(PrintTree(inCase), "(= (; $f $x) 1)");
+  EXPECT_TRUE(TreeIsSound(theory()));
+}
+
+TEST_F(Compiling, AVariableHasTheSameIndexInEveryTheoryBelowIt) {
+  AddProps(theory(), "(V x) (T (V z) (A (= z x)))");
+  ASSERT_EQ(compile(), 0);
+  Obj** caseTheory = prop(3);
+  const int32_t xid = VarDefOf(prop(2))->varid;
+  const int32_t zid = VarDefOf(Slot(caseTheory, 1))->varid;
+  EXPECT_EQ(xid, 0);
+  EXPECT_EQ(zid, 1) << "the case's own variable follows the inherited ones";
+  EXPECT_EQ(KnowList(TheoryKnowledge(caseTheory))->records[xid].vardef, prop(2));
+  EXPECT_EQ(KnowList(TheoryKnowledge(theory()))->count, 1);
+}
+
+TEST_F(Compiling, ALaterDefinitionWinsAndTheEarlierLosesItsMark) {
+  AddProps(theory(), "(V x) (A (= x 3)) (A (= x 4))");
+  markDefinition(prop(3));
+  markDefinition(prop(4));
+  ASSERT_EQ(compile(), 0);
+  SetTheory(theory());
+  Obj** value = nullptr;
+  Obj** x = Slot(equation(prop(3)), 0);
+  GetVarValue(x, &value, nullptr, nullptr, nullptr, nullptr, false, true);
+  EXPECT_EQ(PrintTree(value), "4");
+  EXPECT_FALSE(ConclusionOf(prop(3))->definition);
+  EXPECT_TRUE(ConclusionOf(prop(4))->definition);
+}
+
+TEST_F(Compiling, BoundsKeepWhetherTheyAreInclusive) {
+  AddProps(theory(), "(V x) (A (] x 0)) (A (< x 10))");
+  markDefinition(prop(3));
+  markDefinition(prop(4));
+  ASSERT_EQ(compile(), 0);
+  SetTheory(theory());
+  Obj** minimum = nullptr;
+  Obj** maximum = nullptr;
+  uint8_t inclusive = 9;
+  GetVarBounds(Slot(equation(prop(3)), 0), &minimum, &maximum, &inclusive);
+  EXPECT_EQ(PrintTree(minimum), "0");
+  EXPECT_EQ(PrintTree(maximum), "10");
+  EXPECT_EQ(inclusive, 2) << "inclusive minimum, strict maximum";
+}
+
+TEST_F(Compiling, RecordingReturnsItsCodesWithoutRaising) {
+  AddProps(theory(),
+           "(V x) (V f 5) (V a) (A (= x 1)) (A (< x 1)) (A (= (^ x 300) 0)) (A (= (^ x a) 0))"
+           " (A (= (; f (m 1 2 `a `a)) 1)) (A (= (; f 2) 1)) (A (= (+ x 1) 1)) (A (= f 1)) (A (= x x))");
+  ASSERT_EQ(compile(), 0);
+  SetTheory(theory());
+  const struct {
+    int32_t slot;
+    char kind;
+    int16_t code;
+  } cases[] = {
+      {5, '=', 0},       {6, '=', 13186}, {6, '<', 0},      {8, 'o', 13192}, {9, 'f', 13190},
+      {10, 'f', 13189},  {11, '=', 13194}, {12, '=', 13195}, {13, '=', 13196}, {5, 'd', 13186},
+  };
+  for (const auto& c : cases) {
+    int16_t code = -1;
+    EXPECT_EQ(oPROTECT(code = RecordDefinition(prop(c.slot), nullptr, c.kind)), 0) << "slot " << c.slot;
+    EXPECT_EQ(code, c.code) << "slot " << c.slot << " kind " << c.kind;
+  }
+  EXPECT_EQ(oPROTECT(RecordDefinition(prop(7), nullptr, 'o')), 13207) << "an order outside 2..250 is raised";
+}
+
+TEST_F(Compiling, SubscriptsThatDifferBy65536NameTheSameElement) {
+  AddProps(theory(), "(V x) (A (= (_ x 1) (_ x 65537))) (A (= (_ x 2.0) (_ x 2))) (A (= (_ x (- 1)) (_ x (m 1 1 1))))");
+  ASSERT_EQ(compile(), 0);
+  SetTheory(theory());
+  Obj** same = equation(prop(3));
+  EXPECT_EQ(GetVarKnowledge(Slot(same, 0)), GetVarKnowledge(Slot(same, 1)));
+  Obj** real = equation(prop(4));
+  EXPECT_EQ(GetVarKnowledge(Slot(real, 0)), GetVarKnowledge(Slot(real, 1)));
+  Obj** unknowable = equation(prop(5));
+  EXPECT_FALSE(IsKnowable(Slot(unknowable, 0)));
+  EXPECT_FALSE(IsKnowable(Slot(unknowable, 1)));
+}
+
+TEST_F(Compiling, ANameDeclaredTwiceIsShownAndTheCompileCompletes) {
+  AddProps(theory(), "(V x) (V x) (A (= x 1))");
+  ASSERT_EQ(compile(), 0);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().dialogId, 803);
+  EXPECT_EQ(PrintTree(equation(prop(4))), "(= $x 1)");
+}
+
+TEST_F(Compiling, ADeclarationWhoseNameIsAnExpressionStopsTheCheck) {
+  AddProps(theory(), "(V (+ a b))");
+  EXPECT_EQ(compile(), 13203);
+}
+
+TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
+  AddProps(theory(), "(A (= t 1))");
+  dialogs.script({814, [](oDialogItems& items) { items.value[16] = 2; }, 12});
+  ASSERT_EQ(compile(), 0);
+  ASSERT_EQ((*prop(2))->type, 'V') << "the declaration goes to the top";
+  EXPECT_EQ(PrintTree(equation(prop(3))), "(= $t 1)");
+}
+}  // namespace
