@@ -8,6 +8,7 @@
 #include "expr/numbers.h"
 #include "expr/theory.h"
 #include "graphs/pxcache.h"
+#include "notebook/conclusion.h"
 #include "shell/breath.h"
 
 namespace {
@@ -81,6 +82,17 @@ void duTheory(Obj** obj, Obj*** copy) {
   copyChildren(obj, *copy);
 }
 
+void duConc(Obj** obj, Obj*** copy) {
+  duX(obj, copy);
+  DupConclusion(*copy, obj);
+  copyChildren(obj, *copy);
+}
+
+void diConclusion(Obj** obj) {
+  DeFrockConclusion(obj);
+  diProp(obj);
+}
+
 void diTheory(Obj** obj) {
   if (obj == TheTheory) ResetTheory();
   diProp(obj);
@@ -90,11 +102,13 @@ bool fillTables() {
   FillMsgTable<DupHandler>(DupMsg, duMissing,
                            {{"'?`invr", duX},
                             {"!$%()*+,-/:;<=>[\\]^_acdfjlmpsx{|ABHINV", duOther},
-                            {"MT", duTheory}});
+                            {"MT", duTheory},
+                            {"C", duConc}});
   FillMsgTable<DispHandler>(DispMsg, diMissing,
                             {{"!$%'()*+,-/:;<=>?[\\]^_`acdfijlmnprsvx{|N", diExpr},
                              {"ABHIV", diProp},
-                             {"MT", diTheory}});
+                             {"MT", diTheory},
+                             {"C", diConclusion}});
   return true;
 }
 }  // namespace

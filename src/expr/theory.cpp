@@ -1,12 +1,21 @@
 #include "expr/theory.h"
 
+#include <vector>
+
 #include "base/error.h"
 #include "base/memory.h"
 #include "expr/errors.h"
 #include "expr/obj.h"
 #include "layout/desize.h"
 #include "notebook/notebook.h"
+#include "expr/compile.h"
+#include "expr/numbers.h"
+#include "expr/selection.h"
+#include "notebook/conclusion.h"
+#include "notebook/dependencies.h"
 #include "notebook/outline.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
 #include "shell/breath.h"
 
 Obj** TheTheory = nullptr;
@@ -150,4 +159,124 @@ void AppendProp(Obj** prop, Obj** theory) {
   InsertObj(theory, (*theory)->count, prop);
   LiteDeSize(prop);
   markNotebookChanged(theory);
+}
+
+namespace {
+constexpr int16_t kErrNotNested = 13198;
+
+// Props already saved for undo during one case command.
+std::vector<Obj**> undoodlist;
+
+void UndoSaveRight(Obj** prop) {
+  for (Obj** saved : undoodlist) {
+    if (saved == prop) return;
+  }
+  UndoSavePropDel(prop);
+  undoodlist.push_back(prop);
+}
+
+bool dependsOn(Obj** conclusion, Obj** prop) {
+  for (int32_t i = 0; i < ContingCount(conclusion); ++i) {
+    if (ContingAt(conclusion, i) == prop) return true;
+  }
+  return false;
+}
+
+// Moves what in the old theory depends on a moved prop. A conclusion moved
+// away lets the next prop slide into its slot, so that slot is examined
+// again.
+void PullDepsOver(Obj** old, Obj** moved, Obj** caseTheory) {
+  int32_t i = FirstProp(old);
+  while (i < (*old)->count) {
+    Obj** prop = Slot(old, i);
+    if ((*prop)->type == 'C' && dependsOn(prop, moved)) {
+      PullOver(prop, caseTheory);
+      continue;
+    }
+    if (IsTheory(prop) && prop != caseTheory) DQScan(prop, moved, false);
+    ++i;
+  }
+}
+
+struct CaseAnchor {
+  Obj** inner;
+  Obj** anchor;
+  Obj** outer;
+};
+
+CaseAnchor findAnchor() {
+  CaseAnchor found{nullptr, nullptr, nullptr};
+  for (Sel* s = TheSelection; s->obj; ++s) {
+    Obj** prop = GetSelProp(s);
+    Obj** theory = (*prop)->parent;
+    if (!found.inner) {
+      found = {theory, prop, theory};
+      continue;
+    }
+    Obj** inner = LCTheory(found.inner, theory);
+    if (!inner) oError(kErrNotNested);
+    if (inner != found.inner) {
+      found.inner = theory;
+      found.anchor = prop;
+      continue;
+    }
+    Obj** outer = LCTheory(found.outer, theory);
+    if (!outer) oError(kErrNotNested);
+    if (outer == found.outer) found.outer = theory;
+  }
+  return found;
+}
+}  // namespace
+
+void PullOver(Obj** prop, Obj** caseTheory) {
+  Obj** old = (*prop)->parent;
+  if (old == caseTheory) return;
+  const int32_t s = (*prop)->parentindex;
+  const uint8_t level = (*prop)->level;
+  const int32_t e = PropAndKids(old, s);
+  const int32_t first = (*caseTheory)->count;
+  for (int32_t n = s; n < e; ++n) {
+    Obj** moving = Slot(old, s);
+    UndoSaveRight(moving);
+    TakeObj(old, s);
+    DeleteObj(old, s, s + 1);
+    if ((*moving)->level != kContinuesRow) (*moving)->level = static_cast<uint8_t>((*moving)->level - level);
+    InsertObj(caseTheory, (*caseTheory)->count, moving);
+  }
+  if (level == kContinuesRow) (*prop)->level = 0;
+  DeSizeObj(old);
+  DeSizeObj(caseTheory);
+  ChangeNotebook();
+  for (int32_t i = first; i < (*caseTheory)->count; ++i) PullDepsOver(old, Slot(caseTheory, i), caseTheory);
+}
+
+void DoNewCase() {
+  if (!ActiveNotebook) return;
+  CheckReCompile();
+  const bool selected = TheSelection[0].obj;
+  const CaseAnchor found = selected ? findAnchor() : CaseAnchor{nullptr, nullptr, nullptr};
+  Obj** caseTheory = NewTheory();
+  Obj** outer = selected ? found.outer : caseTheory;
+  ResetUndo();
+  HiliteSel(false);
+  if (selected) {
+    Obj** theory = (*found.anchor)->parent;
+    (*caseTheory)->level = (*found.anchor)->level;
+    InsertObj(theory, (*found.anchor)->parentindex, caseTheory);
+    UndoSavePropIns(caseTheory);
+    std::vector<Obj**> props;
+    for (Sel* s = TheSelection; s->obj; ++s) props.push_back(GetSelProp(s));
+    for (Obj** prop : props) PullOver(prop, caseTheory);
+  } else {
+    InsertProp(caseTheory, nullptr);
+    UndoSavePropIns(caseTheory);
+    ZeroTheSel();
+    Obj** empty = NewUnk();
+    InsertObj(caseTheory, (*caseTheory)->count, NewAssum(empty));
+    Select(empty, kSelWhole);
+  }
+  HiliteSel(true);
+  DeSizeNDraw(caseTheory);
+  Compile(outer);
+  undoodlist.clear();
 }

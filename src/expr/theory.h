@@ -48,6 +48,16 @@ bool InsertDeclaration(Obj** decl, Obj** theory);
 // Appends a prop at level 0 after the theory's last prop.
 void AppendProp(Obj** prop, Obj** theory);
 
+// The case command: a new case theory in front of the innermost selected
+// prop, into which the selected props move with their rows, their kids and
+// the conclusions that depend on them (13198 when the selected props do
+// not lie on one chain of nested theories); with nothing selected, a new
+// empty case with an empty assumption selected.
+void DoNewCase();
+// Moves a prop with its row and kids into the case K, and the conclusions
+// of its old theory that depend on the moved props.
+void PullOver(Obj** prop, Obj** caseTheory);
+
 // Recursion guard of deep walks: raises 13176 showing obj when the stack
 // runs low, else lets events through.
 void GoDeeper(Obj** obj);

@@ -63,3 +63,17 @@ int32_t ContingCount(Obj** conclusion) {
 }
 
 Obj** ContingAt(Obj** conclusion, int32_t i) { return listOf(conclusion)->props[i]; }
+
+// Recorded steps and the queue of lines to derive again come with the
+// notebook's commands; the contingency list is the conclusion's own.
+void DupConclusion(Obj** copy, Obj** source) {
+  if (auto list = static_cast<ObjHandle>(ConclusionOf(source)->contings)) {
+    _ObjHandleCopy(&list);
+    ConclusionOf(copy)->contings = list;
+  }
+}
+
+void DeFrockConclusion(Obj** conclusion) {
+  if (auto list = static_cast<ObjHandle>(ConclusionOf(conclusion)->contings)) _DisposeObjHandle(list);
+  ConclusionOf(conclusion)->contings = nullptr;
+}

@@ -30,3 +30,10 @@ void AppendConting(Obj** conclusion, Obj** obj);
 // The props a conclusion depends on.
 int32_t ContingCount(Obj** conclusion);
 Obj** ContingAt(Obj** conclusion, int32_t i);
+
+// Gives the byte copy of a conclusion its own contingency list and chain of
+// recorded steps.
+void DupConclusion(Obj** copy, Obj** source);
+// Takes the conclusion out of the queue of lines to derive again and frees
+// its recorded steps and its contingency list.
+void DeFrockConclusion(Obj** conclusion);

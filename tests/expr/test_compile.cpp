@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "base/error.h"
@@ -7,7 +8,9 @@
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
+#include "expr/variables.h"
 #include "expr/vardef.h"
 #include "notebook/conclusion.h"
 #include "notebook/notebook.h"
@@ -148,5 +151,72 @@ TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
   ASSERT_EQ(compile(), 0);
   ASSERT_EQ((*prop(2))->type, 'V') << "the declaration goes to the top";
   EXPECT_EQ(PrintTree(equation(prop(3))), "(= $t 1)");
+}
+}  // namespace
+
+namespace {
+class CaseCommand : public Compiling {};
+
+TEST_F(CaseCommand, SelectedPropsAndTheConclusionsOnThemMoveIntoANewCase) {
+  AddProps(theory(), "(V x) (V y) (A (= x 1)) (A (= x 2)) (A (= y 3))");
+  ASSERT_EQ(compile(), 0);
+  // Two conclusions in a row that rest on the assumption x = 1.
+  for (const char* text : {"(= x 5)", "(= x 6)"}) {
+    Obj** c = NewAssum(Tree(text));
+    (*c)->type = 'C';
+    AppendProp(c, theory());
+    AppendConting(c, Slot(prop(4), 0));
+  }
+  Select(Slot(prop(4), 0), kSelWhole);
+  ASSERT_EQ(oPROTECT(DoNewCase()), 0);
+  Obj** caseTheory = prop(4);
+  ASSERT_EQ((*caseTheory)->type, 'T');
+  EXPECT_EQ(PrintTree(caseTheory), "(T (A (= $x 1)) (C (= $x 5)) (C (= $x 6)))")
+      << "both dependent conclusions follow, the second sliding into the first one's slot";
+  EXPECT_EQ((*theory())->count, 7);
+  EXPECT_TRUE(TreeIsSound(theory()));
+}
+
+TEST_F(CaseCommand, PropsOfSiblingCasesCannotShareACase) {
+  AddProps(theory(), "(V x) (T (A (= x 1))) (T (A (= x 2)))");
+  ASSERT_EQ(compile(), 0);
+  Select(Slot(Slot(prop(3), 1), 0), kSelWhole);
+  Select(Slot(Slot(prop(4), 1), 0), kSelWhole);
+  EXPECT_EQ(oPROTECT(DoNewCase()), 13198);
+  EXPECT_EQ((*theory())->count, 5) << "nothing moved";
+}
+
+TEST_F(CaseCommand, WithNothingSelectedAnEmptyCaseGoesAtTheEnd) {
+  AddProps(theory(), "(V x)");
+  ASSERT_EQ(compile(), 0);
+  ASSERT_EQ(oPROTECT(DoNewCase()), 0);
+  EXPECT_EQ(PrintTree(prop(3)), "(T (A ?))");
+  EXPECT_EQ(TheSelection[0].obj, Slot(Slot(prop(3), 1), 0));
+}
+}  // namespace
+
+namespace {
+class ArbitraryConstants : public Compiling {};
+
+TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
+  AddProps(theory(), "(V c) (V n) (V k) (V q)");
+  ASSERT_EQ(compile(), 0);
+  const struct {
+    const char* realName;
+    const char* made;
+  } cases[] = {{"q", "(_ $q 100)"}, {"bad name", "(_ $c 101)"}, {"", "(_ $c 102)"},
+               {"0123456789012345678901234567890123", "(_ $c 103)"}};
+  for (const auto& c : cases) {
+    std::snprintf(notebook->prefs.arbRealName, sizeof notebook->prefs.arbRealName, "%s", c.realName);
+    Obj** constant = nullptr;
+    ASSERT_EQ(oPROTECT(constant = NewArbitraryConstant('r')), 0);
+    EXPECT_EQ(PrintTree(constant), c.made) << "name setting \"" << c.realName << "\"";
+    DispObj(constant);
+  }
+  notebook->prefs.arbIndex = 999'999'999;
+  Obj** last = NewArbitraryConstant('i');
+  EXPECT_EQ(PrintTree(last), "(_ $n 999999999)");
+  EXPECT_EQ(notebook->prefs.arbIndex, 0) << "the counter wraps after 999,999,999";
+  DispObj(last);
 }
 }  // namespace
