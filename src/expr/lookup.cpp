@@ -13,6 +13,7 @@
 #include "expr/knowledge.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
@@ -424,4 +425,12 @@ bool CheckDefinition(Obj** prop) {
   }
   if ((*prop)->type == 'N') return !RecordTabulation(prop, nullptr);
   return false;
+}
+
+void DoMakeDefinition(bool whetherto) {
+  if (!ActiveNotebook) return;
+  CheckReCompile();
+  for (Sel* s = TheSelection; s->obj; ++s) MakeDefinition(GetSelProp(s), whetherto, true);
+  ChangeNotebook();
+  CheckReCompile();
 }

@@ -19,6 +19,7 @@
 #include "expr/selection.h"
 #include "layout/desize.h"
 #include "layout/dialogwidget.h"
+#include "notebook/outline.h"
 #include "notebook/undo.h"
 #include "rewrite/equiv.h"
 #include "notebook/views.h"
@@ -307,4 +308,33 @@ Obj** GetAVariable(Obj** obj, Obj** verbotten1, Obj** verbotten2, int32_t accept
     if (Obj** found = GetAVariable(Slot(obj, i), verbotten1, verbotten2, acceptalso, acceptpredef)) return found;
   }
   return nullptr;
+}
+
+namespace {
+// Puts a new prop whose expression is the empty slot u in its place and
+// selects u.
+void insertWithEmptySlotSelected(Obj** prop, Obj** u, Obj** where) {
+  InsertProp(prop, where);
+  DeSizeObj(prop);
+  ResetUndo();
+  UndoSavePropIns(prop);
+  HiliteSel(false);
+  ZeroTheSel();
+  Select(u, kSelWhole);
+  ExposeThis(u);
+  HiliteSel(true);
+}
+}  // namespace
+
+void DoNewVarDef() {
+  if (!MainTheory) return;
+  Obj** u = NewUnk();
+  insertWithEmptySlotSelected(NewVarDef(u, 2), u, nullptr);
+}
+
+void DoNewIndepDecl() {
+  if (!MainTheory) return;
+  Obj** where = TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr;
+  Obj** u = NewUnk();
+  insertWithEmptySlotSelected(NewIndep(u, 1), u, where);
 }

@@ -31,6 +31,11 @@ int QueryDeclaration(Obj** name, int32_t* pnewclass);
 Obj** NewArbitraryConstant(uint8_t type);
 
 Obj** NewIndep(Obj** subobj, int32_t kind);
+
+// The commands that add a variable definition or an independence
+// declaration with an empty slot selected for its name.
+void DoNewVarDef();
+void DoNewIndepDecl();
 // Whether two variables are independent of each other: predefined names
 // (but d) are independent of everything, other variables by their
 // independence declarations.

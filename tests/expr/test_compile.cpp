@@ -220,3 +220,32 @@ TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
   DispObj(last);
 }
 }  // namespace
+
+namespace {
+class ModelCommands : public Compiling {};
+
+TEST_F(ModelCommands, NewDefinitionsSelectTheirEmptyName) {
+  AddProps(theory(), "(V x) (A (= x 1))");
+  ASSERT_EQ(compile(), 0);
+  DoNewVarDef();
+  EXPECT_EQ(PrintTree(prop(4)), "(V ?)");
+  EXPECT_EQ(TheSelection[0].obj, Slot(prop(4), 0));
+  DoNewIndepDecl();
+  EXPECT_EQ((*prop(5))->type, 'I') << "placed after the selected prop";
+  EXPECT_EQ(TheSelection[0].obj, Slot(prop(5), 0));
+}
+
+TEST_F(ModelCommands, MakingADefinitionMarksWhatDefinesAndRefusesTheRest) {
+  AddProps(theory(), "(V x) (A (= x 1)) (A (+ x 1))");
+  ASSERT_EQ(compile(), 0);
+  Select(Slot(prop(3), 0), kSelWhole);
+  DoMakeDefinition(true);
+  EXPECT_TRUE(ConclusionOf(prop(3))->definition);
+  EXPECT_TRUE(dialogs.messages.empty());
+  ZeroTheSel();
+  Select(Slot(prop(4), 0), kSelWhole);
+  DoMakeDefinition(true);
+  EXPECT_FALSE(ConclusionOf(prop(4))->definition);
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the refusal is shown with the prop";
+}
+}  // namespace
