@@ -158,10 +158,6 @@ bool fillEncodeTable() {
 }
 const bool encodeTableFilled = fillEncodeTable();
 
-Obj** rootTheory(Obj** theory) {
-  while ((*theory)->parent) theory = (*theory)->parent;
-  return theory;
-}
 
 // Selected parentheses move to their contents before they are removed.
 void moveSelectionIntoParens() {
@@ -300,7 +296,7 @@ void Compile(Obj** theory) {
     ReallocAllKnowledge(t);
     MiniCompile(t, true);
     if (!ReCompile) break;
-    t = rootTheory(t);
+    t = RootObj(t);
   }
   ckTheory(t);
 }

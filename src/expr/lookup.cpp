@@ -52,10 +52,6 @@ enum : int16_t {
 
 constexpr int32_t kMaxOrder = 250;
 
-Obj** unwrapParens(Obj** obj) {
-  while ((*obj)->type == '(') obj = Slot(obj, 0);
-  return obj;
-}
 
 Obj** equationOf(Obj** prop) { return Slot(prop, 0); }
 Obj** leftSide(Obj** prop) { return Slot(equationOf(prop), 0); }
@@ -105,7 +101,7 @@ int16_t definedVariable(Obj** prop, char relop, Obj*** pvar, int32_t* porder) {
       return (*left)->type == '*' && IsD(Slot(left, 0)) ? kErrBadStep : kErrNotThisKind;
     case 'f': {
       if ((*left)->type != ';') return kErrNotThisKind;
-      Obj** args = unwrapParens(Slot(left, 1));
+      Obj** args = SkipParens(Slot(left, 1));
       if ((*args)->type == 'm') {
         int rows, cols;
         GetDimensions(args, &rows, &cols);

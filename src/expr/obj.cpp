@@ -291,6 +291,16 @@ Obj** GetObjProp(Obj** obj) {
   return obj;
 }
 
+Obj** RootObj(Obj** obj) {
+  while ((*obj)->parent) obj = (*obj)->parent;
+  return obj;
+}
+
+Obj** SkipParens(Obj** obj) {
+  while (obj && (*obj)->type == '(') obj = Slot(obj, 0);
+  return obj;
+}
+
 void TravObj(Obj** obj, void (*pre)(Obj**), void (*post)(Obj**)) {
   if (!obj) return;
   pre(obj);

@@ -127,6 +127,10 @@ inline void DisposeObj(Obj** obj) { DispObj(obj); }
 
 // Navigation and traversal.
 Obj** GetObjProp(Obj** obj);
+// The root of the tree holding obj.
+Obj** RootObj(Obj** obj);
+// obj, or the content of the parentheses around it.
+Obj** SkipParens(Obj** obj);
 void TravObj(Obj** obj, void (*pre)(Obj**), void (*post)(Obj**));
 
 // Structural helpers.

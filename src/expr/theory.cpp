@@ -126,8 +126,7 @@ Obj** GetObjTheory(Obj** obj) {
 
 Notebook* GetObjNotebook(Obj** obj) {
   oASSERT(obj);
-  Obj** root = obj;
-  while ((*root)->parent) root = (*root)->parent;
+  Obj** root = RootObj(obj);
   return (*root)->type == 'M' ? static_cast<Notebook*>(ObjWord(root, 1)) : nullptr;
 }
 

@@ -43,10 +43,6 @@ enum : int {
 };
 constexpr int64_t kArbIndexModulus = 1'000'000'000;
 
-Obj** unwrapParens(Obj** obj) {
-  while (obj && (*obj)->type == '(') obj = Slot(obj, 0);
-  return obj;
-}
 
 void setPopup(popm* popup, int32_t menu, int32_t item, int32_t value) {
   popup->zone = {};
@@ -75,14 +71,10 @@ int32_t proposedClass(Obj** name) {
   if (!parent) return 2;
   const int32_t at = (*name)->parentindex;
   if ((*parent)->type == '*' && at + 1 < (*parent)->count && (*Slot(parent, at + 1))->type == '(') return 5;
-  if ((*parent)->type == '=' && at == 0 && (*unwrapParens(Slot(parent, 1)))->type == 'm') return 3;
+  if ((*parent)->type == '=' && at == 0 && (*SkipParens(Slot(parent, 1)))->type == 'm') return 3;
   return 2;
 }
 
-Obj** rootOf(Obj** obj) {
-  while ((*obj)->parent) obj = (*obj)->parent;
-  return obj;
-}
 
 int32_t meaningOf(int status) {
   switch (status) {
@@ -109,7 +101,7 @@ Obj** NameLookup(Obj** theory, const char* text) {
     for (int32_t i = FirstProp(t); i < (*t)->count; ++i) {
       Obj** prop = Slot(t, i);
       if ((*prop)->type != 'V') continue;
-      Obj** name = unwrapParens(Slot(prop, 0));
+      Obj** name = SkipParens(Slot(prop, 0));
       if (name && (*name)->type == '\'' && std::strcmp((*name)->data.strval, text) == 0) return prop;
     }
   }
@@ -147,7 +139,7 @@ Obj** GetVarDef(Obj** ref) {
 }
 
 void DecodeVar(Obj** ref) {
-  Obj** name = unwrapParens(Slot(GetVarDef(ref), 0));
+  Obj** name = SkipParens(Slot(GetVarDef(ref), 0));
   if (name && (*name)->type == '\'') {
     char text[kStrvalSize];
     std::memcpy(text, (*name)->data.strval, kStrvalSize);
@@ -267,7 +259,7 @@ char EEncodeVar(Obj** obj, bool strong, bool resize) {
   }
   Obj** prop = NewVarDef(DupObj(obj), newclass);
   if (const int32_t meaning = meaningOf(status); meaning >= 0) SetBehavior(prop, meaning);
-  Obj** root = rootOf(obj);
+  Obj** root = RootObj(obj);
   const bool visible = InsertDeclaration(prop, (*root)->type == 'M' ? root : MainTheory);
   if (visible && resize) ResizeToBirddog(prop, kSelWhole, nullptr);
   UndoSavePropIns(prop);
