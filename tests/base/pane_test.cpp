@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/window.h"
+#include "support/desktop.h"
 #include "support/runtime.h"
 
 namespace {
@@ -33,18 +34,11 @@ class LogPane : public oPane {
 };
 
 // A fresh desktop for each test.
-class Panes : public ModelTest {
+class Panes : public DesktopTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
-    oFreeWindows();
-    oInitWindows();
+    DesktopTest::SetUp();
     events.clear();
-  }
-  void TearDown() override {
-    oFreeWindows();
-    oInitWindows();
-    ModelTest::TearDown();
   }
 
   static oZone zone(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b, 0, 0}; }

@@ -8,6 +8,7 @@
 #include "dialogs/palette.h"
 #include "platform/desktop.h"
 #include "platform/ticks.h"
+#include "support/desktop.h"
 #include "support/runtime.h"
 
 namespace {
@@ -35,18 +36,11 @@ class LogPane : public oPane {
   bool works_;
 };
 
-class Windows : public ModelTest {
+class Windows : public DesktopTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
-    oFreeWindows();
-    oInitWindows();
+    DesktopTest::SetUp();
     events.clear();
-  }
-  void TearDown() override {
-    oFreeWindows();
-    oInitWindows();
-    ModelTest::TearDown();
   }
 
   // A window whose main pane fills it.
