@@ -92,4 +92,60 @@ TEST_F(Matching, BindingsAndLeftovers) {
     EXPECT_EQ(leftover(kRightLeftovers), c.right) << c.what;
   }
 }
+
+TEST_F(Matching, PlugInAfterAMatch) {
+  const char* sinCos = "(+ (^ (; sin `p) 2) (^ (; cos `p) 2))";
+  const struct {
+    const char* what;
+    const char* expr;
+    const char* pattern;
+    const char* templ;
+    const char* result;
+  } cases[] = {
+      {"leftovers on the right, the identity on the left", "(+ (^ (; sin t) 2) (^ (; cos t) 2) b)", sinCos, "1",
+       "(+ 0 1 $b)"},
+      {"leftovers on both sides", "(+ a (^ (; sin t) 2) (^ (; cos t) 2) b)", sinCos, "1", "(+ $a 1 $b)"},
+      {"several leftovers on one side form one operand", "(+ a c (^ (; sin t) 2) (^ (; cos t) 2) b)", sinCos, "1",
+       "(+ (+ $a $c) 1 $b)"},
+      {"bound wildcards replaced, unbound ones kept", "(+ y 3)", "(+ 3 `p)", "(* `p `q)", "(+ 0 (* $y `q) 0)"},
+      {"a product's leftovers are factors 1", "(* 2 t u)", "(* `a `x)", "(^ `x `a)", "(* 1 (^ (* $t $u) 2) 1)"},
+      {"an exact match leaves the template as it is", "(+ y 1)", "(+ y 1)", "(+ `p 1)", "(+ `p 1)"},
+      {"the ordered comparison attaches no leftovers", "(+ y 3)", "(+ `p 3)", "(- `p)", "(- $y)"},
+      {"a letter past z is kept beside bound leftovers", "(+ y 3)", "(+ 3 `p)", "`{", "(+ 0 `{ 0)"},
+      {"a letter before a is kept", "(+ y 3)", "(+ `p 3)", "(+ `p `Z)", "(+ $y `Z)"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(EqWild(inTheory(c.expr), inTheory(c.pattern)), 0) << c.what;
+    Obj** result = PlugInWildcards(Tree(c.templ));
+    EXPECT_TRUE(TreeIsSound(result)) << c.what;
+    EXPECT_EQ(PrintTree(result), c.result) << c.what;
+    DispObj(result);
+  }
+}
+
+TEST_F(Matching, FreeWildcardsEmptiesEverySlot) {
+  ASSERT_NE(EqWild(inTheory("(+ y 1 3)"), inTheory("(+ `i 1)")), 0);
+  FreeWildcards();
+  for (Obj** binding : WildArgs) EXPECT_EQ(binding, nullptr);
+  EXPECT_EQ(TopLeftOverOpL, 0);
+  EXPECT_EQ(TopLeftOverOpR, 0);
+  EXPECT_EQ(WildcardsFree, 1);
+}
+
+// Beyond 16 operands only the ordered comparison applies.
+TEST_F(Matching, SeventeenOperandsMatchOnlyInOrder) {
+  const std::string terms = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16";
+  const struct {
+    std::string what, expr, pattern;
+    int matched;
+  } cases[] = {
+      {"in order", "(+" + terms + " y)", "(+" + terms + " `p)", 1},
+      {"out of order", "(+ y" + terms + ")", "(+" + terms + " `p)", 0},
+      {"sixteen operands out of order", "(+ y 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16)",
+       "(+ 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 `p)", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EqWild(inTheory(c.expr.c_str()), inTheory(c.pattern.c_str())) != 0, c.matched != 0) << c.what;
+  }
+}
 }  // namespace
