@@ -19,6 +19,8 @@ constexpr uint8_t kNone = 17;
 constexpr int kLeftGroup = 16;
 constexpr int kRightGroup = 17;
 
+// The match record; kNone marks an operand or pattern operand without a
+// partner. Entries 16 and 17 of groups hold the left and right leftovers.
 struct NaryContext {
   int32_t oCount = 0;
   int32_t pCount = 0;
@@ -455,9 +457,11 @@ void SetUpLeftovers(Obj** t, NaryContext& nc) {
     InsertObj(nc.groups[kRightGroup], (*nc.groups[kRightGroup])->count, DupObj(Slot(t, i)));
 }
 
+// An integer or real node 1 below a product, 0 below a sum.
 bool IsIdentity(Obj** obj, uint8_t op) {
-  if (op == '*') return IsOne(obj);
-  return IsZero(obj);
+  const int32_t identity = op == '*' ? 1 : 0;
+  if ((*obj)->type == 'i') return (*obj)->data.intval == identity;
+  return (*obj)->type == 'r' && (*obj)->data.realval == identity;
 }
 
 bool incorpSide(NaryContext& nc, int side, uint8_t op) {

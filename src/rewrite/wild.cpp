@@ -37,8 +37,7 @@ int compareWithBinding(Obj** e, Obj** binding) {
   return same;
 }
 
-int bindOrCompare(int slot, Obj** e) {
-  if (WildArgs[slot]) return compareWithBinding(e, WildArgs[slot]);
+int bind(int slot, Obj** e) {
   WildArgs[slot] = DupObj(e);
   WildcardsFree = 0;
   return 1;
@@ -94,11 +93,13 @@ int ProcessWild(Obj** e, Obj** w) {
   if (slot < 0) return (*e)->type == kWildType && letterOf(e) == letterOf(w);
   if (WildArgs[slot]) return compareWithBinding(e, WildArgs[slot]);
   if (CheckPlausible) return WildcardsType(e, w);
-  if (!WildcardsType(e, w)) return 0;
-  return bindOrCompare(slot, e);
+  return WildcardsType(e, w) && bind(slot, e);
 }
 
-int ProcessLEFTover(Obj** e, int side) { return bindOrCompare(side + 10, e); }
+int ProcessLEFTover(Obj** e, int side) {
+  const int slot = side + 10;
+  return WildArgs[slot] ? compareWithBinding(e, WildArgs[slot]) : bind(slot, e);
+}
 
 void FreeWildcards() {
   for (Obj**& binding : WildArgs) {
