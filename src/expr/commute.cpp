@@ -5,9 +5,13 @@
 #include "algebra/integrate.h"
 #include "base/assert.h"
 #include "expr/construct.h"
+#include "expr/lookup.h"
 #include "expr/obj.h"
+#include "expr/range.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
+#include "rewrite/constancy.h"
+#include "rewrite/equiv.h"
 
 namespace {
 constexpr int32_t kMaxArgumentListColumns = 10;
@@ -183,3 +187,78 @@ uint8_t GetClass(Obj** obj) {
   oASSERT(cls >= 1 && cls <= 5);
   return cls;
 }
+
+namespace {
+bool isMatrix(Obj** obj) { return (*obj)->type == 'm'; }
+bool isOperator(Obj** obj) { return (*obj)->type == 'p' || (*obj)->type == 's'; }
+bool isLeaf(Obj** obj) { return (*obj)->count <= FirstSubObj(obj); }
+
+// f(u), and log_k(u) whose base k must commute too.
+bool callCommutes(Obj** call, Obj** other) {
+  Obj** function = Slot(call, 0);
+  if ((*function)->type == '_' && !commutesWithMaybeMatrix(other, Slot(function, 1))) return false;
+  return commutesWithMaybeMatrix(other, Slot(call, 1));
+}
+
+// base_k: a subscripted name never commutes with its own base.
+bool subscriptCommutes(Obj** subscripted, Obj** other) {
+  Obj** base = Slot(subscripted, 0);
+  if (!CommutesWith(other, base) || Equivalent(base, other)) return false;
+  return commutesWithMaybeMatrix(other, Slot(subscripted, 1));
+}
+
+bool matrixCommutes(Obj** matrix, Obj** other) { return !isMatrix(other) && CommutesWith(other, matrix); }
+
+// d/dx passes over what is constant in x, and over other derivatives.
+bool derivativeCommutes(Obj** derivative, Obj** other) {
+  Obj** var = Slot(derivative, 0);
+  if (!IsKnowable(var)) return false;
+  if ((*other)->type == 'p') return true;
+  if ((*other)->type == 's') return allCommuteWith(derivative, other);
+  return IsConstant(other, var) != 0;
+}
+
+// A summation passes over what is constant in its running variable.
+bool summationCommutes(Obj** summation, Obj** other) {
+  Obj** var = GetRangeVar(Slot(summation, 0));
+  if (!var || !IsKnowable(var)) return false;
+  if (!isOperator(other)) return IsConstant(other, var) != 0;
+  return allCommuteWith(other, summation);
+}
+
+// Two variables of higher classes commute when declared independent.
+bool variableCommutes(Obj** variable, Obj** other) {
+  if (isMatrix(other)) return false;
+  if ((*other)->type == 'v') return IsIndependent(variable, other);
+  return CommutesWith(other, variable);
+}
+
+bool commutesByKind(Obj** a, Obj** b) {
+  switch ((*a)->type) {
+    case ';': return callCommutes(a, b);
+    case '_': return subscriptCommutes(a, b);
+    case 'm': return matrixCommutes(a, b);
+    case 'p': return derivativeCommutes(a, b);
+    case 's': return summationCommutes(a, b);
+    case 'v': return variableCommutes(a, b);
+    case '{': return commutesWithMaybeMatrix(b, Slot(a, 0));
+    default: break;
+  }
+  if (!isLeaf(a)) return allCommuteWith(b, a);
+  return isOperator(b) && CommutesWith(b, a);
+}
+}  // namespace
+
+bool CommutesWith(Obj** a, Obj** b) {
+  if (GetClass(a) + GetClass(b) <= 5 || Equivalent(a, b)) return true;
+  return commutesByKind(a, b);
+}
+
+bool allCommuteWith(Obj** a, Obj** b) {
+  for (int32_t i = FirstSubObj(b); i < (*b)->count; ++i) {
+    if (!CommutesWith(a, Slot(b, i))) return false;
+  }
+  return true;
+}
+
+bool commutesWithMaybeMatrix(Obj** a, Obj** b) { return isMatrix(b) ? allCommuteWith(a, b) : CommutesWith(a, b); }

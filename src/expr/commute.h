@@ -19,3 +19,13 @@ extern MsgTable<CommuHandler> CommuMsg;
 
 // The class of an expression (binding its names to their definitions).
 uint8_t GetClass(Obj** obj);
+
+// Whether a and b may change places in a product: by their classes, when
+// they are the same expression, or by what they are (an operator commutes
+// with what is constant in its variable, independent variables commute, a
+// compound commutes when each of its parts does).
+bool CommutesWith(Obj** a, Obj** b);
+// CommutesWith(a, c) for every child c of b.
+bool allCommuteWith(Obj** a, Obj** b);
+// allCommuteWith(a, b) when b is a matrix, else CommutesWith(a, b).
+bool commutesWithMaybeMatrix(Obj** a, Obj** b);

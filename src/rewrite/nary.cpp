@@ -263,15 +263,13 @@ bool FixNC(Obj** e, Obj** N, NaryContext& nc) {
   return true;
 }
 
-// Factors commute when their classes add up to at most 5 or they are the
-// same expression; every operand of a sum commutes.
-bool commutes(Obj** a, Obj** b) { return GetClass(a) + GetClass(b) <= 5 || Equivalent(a, b); }
-
+// Every operand of a sum commutes; the factors of a product as
+// CommutesWith decides.
 bool CkCommutesR(Obj** t, int hi, int lo, Obj** item) {
   if ((*t)->type == '+') return true;
   if (!item) item = Slot(t, lo++);
   for (int i = hi; i >= lo; --i) {
-    if (!commutes(item, Slot(t, i))) return false;
+    if (!CommutesWith(item, Slot(t, i))) return false;
   }
   return true;
 }
@@ -280,7 +278,7 @@ bool CkCommutesL(Obj** t, int lo, int hi, Obj** item) {
   if ((*t)->type == '+') return true;
   if (!item) item = Slot(t, hi--);
   for (int i = lo; i <= hi; ++i) {
-    if (!commutes(item, Slot(t, i))) return false;
+    if (!CommutesWith(item, Slot(t, i))) return false;
   }
   return true;
 }
