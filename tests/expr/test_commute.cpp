@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 
+#include "base/error.h"
 #include "expr/commute.h"
+#include "expr/compile.h"
+#include "expr/range.h"
+#include "expr/theory.h"
 #include "expr/vardef.h"
 #include "notebook_fixture.h"
 
@@ -113,5 +119,167 @@ TEST_F(Classes, APredefinedFunctionTakesItsRowsClass) {
   EXPECT_EQ(classOf("(; sin x)"), 2) << "a call takes its argument's class";
   EXPECT_EQ(VarDefOf(sin)->classpop.value, 5);
   EXPECT_EQ(VarDefOf(pi)->classpop.value, 1);
+}
+
+// A compiled notebook: x and y scalars, f a function, M, N, A, B and C matrices of which
+// A and B are declared independent of each other; q and r are not
+// declared.
+class Commuting : public NotebookTest {
+ protected:
+  void SetUp() override {
+    NotebookTest::SetUp();
+    AddProps(notebook->theory, "(V x) (V y) (V f 5) (V M 3) (V N 3) (V A 3) (V B 3) (V C 3) (I (m 1 2 A B))");
+    ReCompile = 1;
+    ReMiniCompile = 1;
+    ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
+    SetTheory(notebook->theory);
+  }
+  void TearDown() override {
+    ResetTheory();
+    NotebookTest::TearDown();
+  }
+
+  bool commute(const std::string& a, const std::string& b) {
+    Obj** left = Tree(a);
+    Obj** right = Tree(b);
+    const bool answer = CommutesWith(left, right);
+    DispObj(left);
+    DispObj(right);
+    return answer;
+  }
+};
+
+struct CommuteCase {
+  const char* a;
+  const char* b;
+  bool commutes;
+  const char* why;
+};
+
+void expectCases(const CommuteCase* begin, const CommuteCase* end,
+                 const std::function<bool(const std::string&, const std::string&)>& commute) {
+  for (const CommuteCase* c = begin; c != end; ++c) {
+    EXPECT_EQ(commute(c->a, c->b), c->commutes) << c->a << " with " << c->b << ": " << c->why;
+  }
+}
+
+TEST_F(Commuting, ByClassOrBecauseTheyAreTheSame) {
+  const CommuteCase cases[] = {
+      {"2", "x", true, "a number and a scalar"},
+      {"x", "y", true, "two scalars"},
+      {"x", "M", true, "a scalar and a matrix: 2 + 3"},
+      {"M", "N", false, "two matrices"},
+      {"M", "M", true, "a matrix with itself"},
+      {"(m 1 2 1 2)", "(m 1 2 3 4)", false, "two written matrices"},
+      {"(m 1 2 1 2)", "(m 1 2 1 2)", true, "a written matrix with itself"},
+      {"(m 2 2 1 2 3 4)", "M", false, "a written matrix and a matrix variable"},
+      {"M", "(m 2 2 1 2 3 4)", false, "a matrix variable and a written matrix"},
+      {"q", "2", true, "an undeclared name and a number"},
+      {"q", "x", false, "an undeclared name and a scalar"},
+      {"q", "r", false, "two undeclared names"},
+      {"r", "q", false, "two undeclared names, the other way"},
+      {"q", "q", true, "an undeclared name with itself"},
+      {"`o", "`p", false, "two operator wildcards"},
+      {"(| M)", "N", true, "an absolute value is a scalar"},
+      {"(d M N)", "C", true, "a dot product is a scalar"},
+      {"(c M N)", "C", false, "a cross product is a matrix"},
+      {"([ M N)", "q", true, "a relation <= is a number"},
+  };
+  expectCases(std::begin(cases), std::end(cases), [this](auto& a, auto& b) { return commute(a, b); });
+}
+
+TEST_F(Commuting, VariablesDeclaredIndependentCommute) {
+  const CommuteCase cases[] = {
+      {"A", "B", true, "declared independent"},
+      {"B", "A", true, "declared independent, the other way"},
+      {"A", "C", false, "C is not in the declaration"},
+      {"(m 1 2 A 1)", "B", false, "a written matrix never commutes with a matrix variable"},
+      {"(; f A)", "B", true, "a call commutes as its argument"},
+      {"(; f M)", "N", false, "a call of a matrix"},
+      {"(; f (m 1 2 A 1))", "B", true, "each entry of an argument list commutes"},
+      {"(; f (m 1 2 A C))", "B", false, "C in the argument list"},
+      {"(; (_ f A) x)", "B", true, "the base of a function commutes"},
+      {"(; (_ f C) x)", "B", false, "the base of a function does not commute"},
+      {"(_ A 1)", "B", true, "an element of A"},
+      {"(_ A 1)", "C", false, "an element of A with C"},
+      {"(_ A 1)", "A", false, "an element with its own matrix"},
+      {"(_ A C)", "B", false, "the subscript does not commute"},
+      {"({ (m 2 2 A 1 2 3))", "B", true, "each case commutes"},
+      {"({ (m 2 2 A 1 C 3))", "B", false, "one case does not commute"},
+      {"(+ A 1)", "B", true, "each term commutes"},
+      {"B", "(+ A 1)", true, "each term commutes, the other way"},
+      {"(+ A C)", "B", false, "one term does not commute"},
+      {"(* A B)", "A", true, "A with itself and with B"},
+      {"(< M N)", "C", false, "a relation < takes its sides' class"},
+  };
+  expectCases(std::begin(cases), std::end(cases), [this](auto& a, auto& b) { return commute(a, b); });
+}
+
+TEST_F(Commuting, AnOperatorCommutesWithWhatIsConstantInItsVariable) {
+  const CommuteCase cases[] = {
+      {"(p x)", "2", true, "a number"},
+      {"(p x)", "x", false, "its own variable"},
+      {"x", "(p x)", false, "its own variable, the other way"},
+      {"(p x)", "(* x y)", false, "a product holding its variable"},
+      {"(p x)", "(p y)", true, "two partial derivatives"},
+      {"(p q)", "(p x)", false, "with respect to an undeclared name"},
+      {"(p x)", "(s (= x (: 1 3)))", false, "a summation over its variable"},
+      {"(s x 1)", "2", true, "a number"},
+      {"(s x 1)", "x", false, "a summation and its running variable"},
+      {"(s (= x (: 1 3)))", "(* 2 x)", false, "a term in the running variable"},
+      {"(s q 1)", "(p x)", false, "a summation without a variable"},
+  };
+  expectCases(std::begin(cases), std::end(cases), [this](auto& a, auto& b) { return commute(a, b); });
+}
+
+TEST_F(Commuting, AllOrAMatrixCommutes) {
+  const CommuteCase cases[] = {
+      {"B", "(m 1 2 A 1)", true, "each entry", },
+      {"B", "(m 1 2 A C)", false, "C among the entries"},
+  };
+  const auto all = [](const std::string& a, const std::string& b) {
+    Obj** left = Tree(a);
+    Obj** right = Tree(b);
+    const bool answer = allCommuteWith(left, right);
+    DispObj(left);
+    DispObj(right);
+    return answer;
+  };
+  expectCases(std::begin(cases), std::end(cases), all);
+  const CommuteCase maybe[] = {
+      {"B", "(m 1 2 A 1)", true, "a matrix: each entry"},
+      {"B", "A", true, "not a matrix: the two themselves"},
+      {"B", "C", false, "not a matrix: the two themselves"},
+  };
+  const auto maybeMatrix = [](const std::string& a, const std::string& b) {
+    Obj** left = Tree(a);
+    Obj** right = Tree(b);
+    const bool answer = commutesWithMaybeMatrix(left, right);
+    DispObj(left);
+    DispObj(right);
+    return answer;
+  };
+  expectCases(std::begin(maybe), std::end(maybe), maybeMatrix);
+}
+
+TEST_F(Commuting, TheVariableARangeRunsOver) {
+  const struct {
+    const char* range;
+    const char* var;
+  } cases[] = {
+      {"(= x (: 1 3))", "$x"},
+      {"(m 1 2 y 1)", "$y"},
+      {"(* 2 x)", "$x"},
+      {"x", "$x"},
+      {"(* x y)", ""},
+      {"(= q (: 1 3))", ""},
+      {"q", ""},
+  };
+  for (const auto& c : cases) {
+    Obj** range = Tree(c.range);
+    Obj** var = GetRangeVar(range);
+    EXPECT_EQ(var ? PrintTree(var) : "", c.var) << c.range;
+    DispObj(range);
+  }
 }
 }  // namespace
