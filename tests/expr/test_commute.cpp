@@ -4,7 +4,7 @@
 
 #include "expr/commute.h"
 #include "expr/vardef.h"
-#include "notebook_fixture.h"
+#include "support/notebook_fixture.h"
 
 namespace {
 // x and y scalars, M a matrix, f a function; q is not declared; d is the
