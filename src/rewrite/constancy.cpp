@@ -23,22 +23,37 @@ constexpr char kTableDefinition = 'N';
 
 using Test = uint8_t (*)(Obj** e, Obj** v);
 
-// Enters a definition into recurCheck for the nested test about it and puts
-// both slots back when that test ends, also when it raises.
+// Enters a definition for the nested test about it: recurCheck shows the
+// two most recent, and the whole chain of entered definitions is kept so
+// that definitions referring to each other in a longer ring end too. Both
+// are put back when the test ends, also when it raises.
 class EnteredDefinition {
  public:
-  explicit EnteredDefinition(Obj** definition) : saved_{recurCheck[0], recurCheck[1]} {
+  explicit EnteredDefinition(Obj** definition)
+      : definition_(definition), outer_(innermost), saved_{recurCheck[0], recurCheck[1]} {
+    innermost = this;
     recurCheck[0] = recurCheck[1];
     recurCheck[1] = definition;
   }
   ~EnteredDefinition() {
+    innermost = outer_;
     recurCheck[0] = saved_[0];
     recurCheck[1] = saved_[1];
   }
   EnteredDefinition(const EnteredDefinition&) = delete;
   EnteredDefinition& operator=(const EnteredDefinition&) = delete;
 
+  static bool isEntered(Obj** definition) {
+    for (const EnteredDefinition* d = innermost; d; d = d->outer_) {
+      if (d->definition_ == definition) return true;
+    }
+    return false;
+  }
+
  private:
+  static inline EnteredDefinition* innermost = nullptr;
+  Obj** definition_;
+  EnteredDefinition* outer_;
   Obj** saved_[2];
 };
 
@@ -72,7 +87,7 @@ bool fromDefinition(Obj** x, Obj** v, Test test, uint8_t* answer) {
   if (!definition) return false;
   if ((*definition)->type == kTableDefinition) return true;
   if (oStackOverflow()) return false;
-  if (definition == recurCheck[0] || definition == recurCheck[1]) {
+  if (EnteredDefinition::isEntered(definition)) {
     recurCheck[0] = recurCheck[1] = nullptr;
     return false;
   }

@@ -145,4 +145,12 @@ TEST_F(Constancy, WildcardsBelowOAreConstant) {
     DispObj(w);
   }
 }
+TEST_F(Constancy, ThreeDefinitionsInARingEnd) {
+  AddProps(theory(), "(V p) (V q) (V s) (A (= p q)) (A (= q s)) (A (= s p))");
+  for (int32_t i = (*theory())->count - 3; i < (*theory())->count; ++i) markDefinition(prop(i));
+  Obj** row = question("(+ p 1)");
+  EXPECT_EQ(IsConstant(Slot(row, 0), Slot(row, 1)), 0);
+  EXPECT_EQ(IsLinear(Slot(row, 0), Slot(row, 1)), 0);
+  EXPECT_EQ(recurCheck[1], nullptr);
+}
 }  // namespace
