@@ -10,7 +10,7 @@
 #include "expr/range.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "notebook_fixture.h"
+#include "support/notebook_fixture.h"
 
 namespace {
 // x and y scalars, M a matrix, f a function; q is not declared; d is the

@@ -14,37 +14,12 @@
 #include "expr/vardef.h"
 #include "notebook/conclusion.h"
 #include "notebook/notebook.h"
+#include "support/notebook_fixture.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
 namespace {
-// A notebook made active, with props from the tree notation.
-class Compiling : public ModelTest {
- protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    notebook = new Notebook;
-    SetActiveNotebook(notebook);
-    ReCompile = 1;
-    ReMiniCompile = 1;
-    QueryForNewNames = 1;
-  }
-  void TearDown() override {
-    ResetTheory();
-    delete notebook;
-    ModelTest::TearDown();
-  }
-
-  Obj** theory() { return notebook->theory; }
-  Obj** prop(int32_t slot) { return Slot(theory(), slot); }
-  Obj** equation(Obj** p) { return Slot(p, 0); }
-
-  void markDefinition(Obj** p) { ConclusionOf(p)->definition = 1; }
-
-  int16_t compile() { return oPROTECT(CheckReCompile()); }
-
-  Notebook* notebook = nullptr;
-};
+using Compiling = CompilingTest;
 
 TEST_F(Compiling, NamesBindAndJuxtapositionBecomesCallsOrProducts) {
   AddProps(theory(), "(V f 5) (V x) (V y) (T (A (= (* f x) 1))) (A (= (* f x) 3)) (A (= (; x y) (( (( y))))");

@@ -9,7 +9,7 @@
 #include "expr/numbers.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "notebook_fixture.h"
+#include "support/notebook_fixture.h"
 #include "platform/dialoghost.h"
 #include "shell/popup.h"
 

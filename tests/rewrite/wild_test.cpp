@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "expr/compile.h"
 #include "expr/obj.h"
+#include "expr/theory.h"
 #include "notebook/notebook.h"
 #include "rewrite/equiv.h"
 #include "rewrite/wild.h"
@@ -32,9 +34,12 @@ class Matching : public ModelTest {
     ModelTest::SetUp();
     ThePrefs = &prefs;
     theory = Tree("(M (V t) (V u) (V y) (V a) (V b) (V c))");
+    Compile(theory);
   }
   void TearDown() override {
     FreeWildcards();
+    ResetTheory();
+    FreeKnowledge(theory);
     DispObj(theory);
     ThePrefs = nullptr;
     ModelTest::TearDown();
@@ -85,7 +90,7 @@ TEST_F(Matching, BindingsAndLeftovers) {
       {"an integer wildcard refuses a variable", "y", "`i", 0, "", "", ""},
       {"a constant wildcard refuses a variable", "y", "`a", 0, "", "", ""},
       {"a wildcard of class 2 takes a variable", "y", "`s", 1, "s=$y", "", ""},
-      {"a wildcard of class 2 refuses an undeclared name", "A", "`s", 0, "", "", ""},
+      {"an undeclared name counts as a constant", "A", "`s", 1, "s=A", "", ""},
       {"an anything wildcard takes an undeclared name", "A", "`o", 1, "o=A", "", ""},
       {"a letter past z binds nothing", "3", "`{", 0, "", "", ""},
       {"a letter past z matches the same wildcard", "(+ y `{)", "(+ `p `{)", 1, "p=$y", "", ""},
