@@ -224,3 +224,22 @@ TEST_F(ModelCommands, MakingADefinitionMarksWhatDefinesAndRefusesTheRest) {
   ASSERT_EQ(dialogs.messages.size(), 1u) << "the refusal is shown with the prop";
 }
 }  // namespace
+
+namespace {
+TEST_F(Compiling, SelectionsOnRemovedParenthesesMoveToTheirContents) {
+  AddProps(theory(), "(V x) (A (= (( (( x)) 1))");
+  Obj** outer = Slot(equation(prop(3)), 0);
+  Select(outer, kSelWidened);
+  ASSERT_EQ(compile(), 0);
+  EXPECT_EQ(PrintTree(equation(prop(3))), "(= $x 1)");
+  EXPECT_EQ(TheSelection[0].obj, Slot(equation(prop(3)), 0));
+  EXPECT_EQ(TheSelection[0].whole, kSelWhole);
+}
+
+TEST_F(Compiling, TheDoubleDeclarationMessageIsItsOwnText) {
+  AddProps(theory(), "(V x) (T (V x))");
+  ASSERT_EQ(compile(), 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, std::string(oErrorString(13202)));
+}
+}  // namespace
