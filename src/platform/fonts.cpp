@@ -52,15 +52,21 @@ const Family* familyOf(int16_t id) {
   return nullptr;
 }
 
-// The family fontconfig matches for a name, when it is that family.
-bool installedFamily(const char* name, std::string* found) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(""));
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+// The installed font fontconfig prefers for a pattern (consumed), or null.
+FcPattern* bestMatch(FcPattern* pattern) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
+  return match;
+}
+
+// The family fontconfig matches for a name, when it is that family.
+bool installedFamily(const char* name, std::string* found) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(""));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+  FcPattern* match = bestMatch(pattern);
   bool same = false;
   FcChar8* family = nullptr;
   if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
@@ -93,11 +99,7 @@ FT_Face openFace(const std::string& fcFamily, bool bold, bool italic) {
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fcFamily.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* match = bestMatch(pattern);
   FT_Face face = nullptr;
   FcChar8* file = nullptr;
   int index = 0;
