@@ -1,0 +1,3 @@
+#include "notebook/manipulate.h"
+
+uint8_t AutoSimplifyMode = 0;
