@@ -167,9 +167,9 @@ Obj** QuadradicAns(const Quotients& quoz, Period period, double v) {
   for (int i = period.start + period.length - 1; i >= period.start; --i) {
     if (!lfCycle(m, quoz.q[i], &m)) return nullptr;
   }
-  Radicalish first{}, second{};
+  Radicalish first{};
   if (!fixedPoints(m, &first)) return nullptr;
-  second = first;
+  Radicalish second = first;
   second.minus = true;
   if (!IterateNonPer(&first, quoz, period.start) || !IterateNonPer(&second, quoz, period.start)) return nullptr;
   const double r1 = valueOf(first);
