@@ -7,7 +7,9 @@
 // rows and columns first: (m 2 2 a b c d). Theories hold their props after
 // their record words: (M ...) and (T ...). Props: a variable definition
 // (V name) or (V name class), an assumption (A expr), an independence
-// declaration (I expr) or (I expr kind). A variable reference prints as $
+// declaration (I expr) or (I expr kind), a rule (H pattern result) or
+// (H pattern result class), a Transform rule unless the class (1 Simplify,
+// 2 Expand, 3 Transform) is given. A variable reference prints as $
 // followed by its definition's name; it is not read.
 #pragma once
 
