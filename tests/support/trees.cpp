@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/objmem.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -265,4 +266,15 @@ std::string PrintTree(Obj** tree) {
   const std::string problem = soundnessProblem(tree, "root");
   if (problem.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problem << " in " << PrintTree(tree);
+}
+
+int32_t ObjBlocksInUse() {
+  static const bool spares = [] {
+    Obj** sum = NewNary('+', 400);
+    for (int32_t i = 0; i < 400; ++i) SetObj(sum, i, NewUnk());
+    DispObj(sum);
+    return true;
+  }();
+  (void)spares;
+  return TotalBlocksAllocated;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 struct Obj;
@@ -32,3 +33,8 @@ void AddProps(Obj** theory, const std::string& props);
 // Every child slot of every node holds a node whose parent and parentindex
 // point back at that slot, and every type code has a kind.
 ::testing::AssertionResult TreeIsSound(Obj** tree);
+
+// Object blocks in use, once enough master pointers exist for a test's
+// trees, so that the count changes with nodes alone: a leak shows as a
+// difference.
+int32_t ObjBlocksInUse();
