@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "dialogs/transform.h"
 #include "expr/errors.h"
 #include "expr/obj.h"
@@ -122,6 +124,24 @@ TEST_F(Rules, TheRulesOfACaseComeBeforeThoseOfTheTheoriesAroundIt) {
   EXPECT_EQ(lookup("(^ 5 3)", 1), "300") << "a rule of the main theory is known in the case";
   SetTheory(theory());
   EXPECT_EQ(lookup("(^ 5 2)", 1), "100") << "the case's rule is not known outside it";
+}
+
+TEST_F(Rules, AMatchingRuleCountsAsOneLevelOfRecursion) {
+  given("(H (^ `p 3) 1 1) (H (^ `p 2) 0 1)");
+  struct LowStack {
+    const char* saved = mStackLimit;
+    LowStack() { mStackLimit = reinterpret_cast<const char*>(UINTPTR_MAX); }
+    ~LowStack() { mStackLimit = saved; }
+  };
+  Obj** e = Tree("(^ 5 2)");
+  {
+    LowStack low;
+    EXPECT_EQ(oPROTECT(LookupTransformation(e, 1)), kErrTooDeep);
+    oDropError();
+    EXPECT_EQ(lookup("(^ 5 4)", 1), "null") << "rules that do not match do not count";
+  }
+  EXPECT_EQ(printed(e), "(^ 5 2)") << "the expression stays the caller's";
+  EXPECT_EQ(lookup("(^ 5 2)", 1), "0");
 }
 
 TEST_F(Rules, WithoutACurrentTheoryNoRuleIsLookedUp) {
