@@ -5,10 +5,12 @@
 
 #include "base/error.h"
 #include "base/objmem.h"
+#include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/theory.h"
 #include "graphs/pxcache.h"
 #include "notebook/conclusion.h"
+#include "rewrite/simplify.h"
 #include "shell/breath.h"
 
 namespace {
@@ -326,6 +328,28 @@ Obj** SmoothObj(Obj** obj) {
   }
   DispObj(obj);
   return SmoothObj(inner);
+}
+
+Obj** SmoothObj2(Obj** obj) {
+  if (IsNary(obj) && (*obj)->count == 0) return SmoothObj(obj);
+  if ((*obj)->type == '+' && (*obj)->count >= 2) return Simplify(obj);
+  if ((*obj)->type == '%') {
+    Obj** operand = TakeObj0(obj);
+    DispObj(obj);
+    return nSqrt(SmoothObj2(operand));
+  }
+  const bool onlyChild = IsNary(obj) && (*obj)->count == 1;
+  const bool doubleNegation = (*obj)->type == '-' && (*Slot(obj, 0))->type == '-';
+  const bool parentheses = (*obj)->type == '(';
+  if (!onlyChild && !doubleNegation && !parentheses) return obj;
+  Obj** inner = TakeObj(obj, 0);
+  if (doubleNegation) {
+    Obj** grandchild = TakeObj(inner, 0);
+    DispObj(inner);
+    inner = grandchild;
+  }
+  DispObj(obj);
+  return SmoothObj2(inner);
 }
 
 bool IsCoefficient(Obj** obj) {

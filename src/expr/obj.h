@@ -135,6 +135,9 @@ void TravObj(Obj** obj, void (*pre)(Obj**), void (*post)(Obj**));
 
 // Structural helpers.
 Obj** SmoothObj(Obj** obj);
+// SmoothObj, recursing into itself, that also simplifies a sum of two or
+// more terms (one pass) and smooths the operand of a square root.
+Obj** SmoothObj2(Obj** obj);
 bool IsCoefficient(Obj** obj);
 
 // The copy and disposal tables, and the handlers other subsystems build on

@@ -3,5 +3,11 @@
 #pragma once
 
 struct Obj;
+class oGraphPort;
 
 extern Obj** DialogWidgetObj;
+
+// Draws DialogWidgetObj centred in the dialog item whose port is given;
+// false when nothing was drawn. Expression layout does not exist yet, so
+// for now nothing is drawn.
+bool DrawDialogWidgetObj(oGraphPort* port);

@@ -4,6 +4,33 @@
 
 #include <cstdint>
 
+struct Obj;
+
 // Non-zero while auto-simplify is on: follows the active notebook's
 // setting; some commands and replays set it for their duration.
 extern uint8_t AutoSimplifyMode;
+
+// The pending step data: the words the command at work has recorded for
+// the next step (selection paths, contingency indexes, its own integers).
+// Least form: recording steps comes with the framework.
+void RememberAdditionalStepData(const int32_t* data, int32_t n);
+void ForgetAdditionalStepData();
+int32_t AdditionalStepDataCount();
+const int32_t* AdditionalStepData();
+
+// Only for a conclusion C: appends the prop of obj to its contingencies
+// (when absent) and its index there to the pending step data; a null obj
+// records -1.
+void RememberStepContingent(Obj** conclusion, Obj** obj);
+// During a replay, contingency number n of the conclusion: 13270 when it
+// is missing, 13279 (showing its expression) when it is a conclusion with
+// an error.
+Obj** GetStepContingent(Obj** conclusion, int32_t n);
+
+// The Transform command (SingleManipulate(UserTransform, 3)) and the New
+// Rule command of the rule engine. Declared here, where the
+// manipulation framework lives; they are defined and wired when the
+// framework (SingleManipulate, the undo of inserted props, the selection
+// moves) is built.
+void DoTransform();
+void DoNewRule();

@@ -121,14 +121,15 @@ TEST_F(Classes, APredefinedFunctionTakesItsRowsClass) {
   EXPECT_EQ(VarDefOf(pi)->classpop.value, 1);
 }
 
-// A compiled notebook: x and y scalars, f a function, M, N, A, B and C matrices of which
-// A and B are declared independent of each other; q and r are not
-// declared.
+// A compiled notebook: x, y and t scalars, t declared independent of x, f
+// a function, M, N, A, B and C matrices of which A and B are declared
+// independent of each other; q and r are not declared.
 class Commuting : public NotebookTest {
  protected:
   void SetUp() override {
     NotebookTest::SetUp();
-    AddProps(notebook->theory, "(V x) (V y) (V f 5) (V M 3) (V N 3) (V A 3) (V B 3) (V C 3) (I (m 1 2 A B))");
+    AddProps(notebook->theory, "(V x) (V y) (V f 5) (V M 3) (V N 3) (V A 3) (V B 3) (V C 3) (I (m 1 2 A B))"
+             " (V t) (I (m 1 2 t x))");
     ReCompile = 1;
     ReMiniCompile = 1;
     ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
@@ -221,12 +222,19 @@ TEST_F(Commuting, AnOperatorCommutesWithWhatIsConstantInItsVariable) {
       {"(p x)", "x", false, "its own variable"},
       {"x", "(p x)", false, "its own variable, the other way"},
       {"(p x)", "(* x y)", false, "a product holding its variable"},
+      {"(p x)", "y", false, "a variable that may vary with x"},
+      {"(p x)", "t", true, "a variable declared independent of x"},
+      {"t", "(p x)", true, "a variable declared independent of x, the other way"},
+      {"(p x)", "(* 2 t)", true, "a product constant in x"},
+      {"(p x)", "(* t y)", false, "a product with a factor that may vary with x"},
       {"(p x)", "(p y)", true, "two partial derivatives"},
       {"(p q)", "(p x)", false, "with respect to an undeclared name"},
       {"(p x)", "(s (= x (: 1 3)))", false, "a summation over its variable"},
       {"(s x 1)", "2", true, "a number"},
       {"(s x 1)", "x", false, "a summation and its running variable"},
       {"(s (= x (: 1 3)))", "(* 2 x)", false, "a term in the running variable"},
+      {"(s (= x (: 1 3)))", "t", true, "a variable declared independent of the running variable"},
+      {"(s (= x (: 1 3)))", "y", false, "a variable that may vary with the running variable"},
       {"(s q 1)", "(p x)", false, "a summation without a variable"},
   };
   expectCases(std::begin(cases), std::end(cases), [this](auto& a, auto& b) { return commute(a, b); });

@@ -21,23 +21,10 @@
 namespace {
 constexpr int16_t kSomeError = 13202;
 
-// Object blocks in use, once enough master pointers exist for the test's
-// trees, so that the count changes with nodes alone.
-int32_t blocksInUse() {
-  static const bool spares = [] {
-    Obj** sum = NewNary('+', 400);
-    for (int32_t i = 0; i < 400; ++i) SetObj(sum, i, NewUnk());
-    DispObj(sum);
-    return true;
-  }();
-  (void)spares;
-  return TotalBlocksAllocated;
-}
-
 using ErrorsWithExpression = ModelTest;
 
 TEST_F(ErrorsWithExpression, TheShownCopySurvivesTheOriginalAndGoesWhenTheErrorIsDropped) {
-  const int32_t blocksBefore = blocksInUse();
+  const int32_t blocksBefore = ObjBlocksInUse();
   Obj** original = Tree("(+ x (* 2 y))");
   const int16_t code = oPROTECT(ErrorNObj(kSomeError, original));
   EXPECT_EQ(code, kSomeError);
@@ -51,7 +38,7 @@ TEST_F(ErrorsWithExpression, TheShownCopySurvivesTheOriginalAndGoesWhenTheErrorI
   oDropError();
   EXPECT_EQ(ErrorObj, nullptr);
   EXPECT_EQ(oErrorAux, nullptr);
-  EXPECT_EQ(blocksInUse(), blocksBefore) << "the copy is released with the error";
+  EXPECT_EQ(ObjBlocksInUse(), blocksBefore) << "the copy is released with the error";
   oDropError();
 }
 
@@ -69,7 +56,7 @@ TEST_F(ErrorsWithExpression, TheExpressionStaysUntilResetWhenTheErrorIsPassedOn)
 }
 
 TEST_F(ErrorsWithExpression, ALaterExpressionReplacesTheEarlierCopy) {
-  const int32_t blocksBefore = blocksInUse();
+  const int32_t blocksBefore = ObjBlocksInUse();
   Obj** first = Tree("a");
   Obj** second = Tree("(^ b 2)");
   SetErrorNObj(first);
@@ -81,11 +68,11 @@ TEST_F(ErrorsWithExpression, ALaterExpressionReplacesTheEarlierCopy) {
   EXPECT_EQ(ErrorObj, nullptr);
   DispObj(first);
   DispObj(second);
-  EXPECT_EQ(blocksInUse(), blocksBefore);
+  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
 }
 
 TEST_F(ErrorsWithExpression, TheDialogFormShowsWithoutRaisingAndForgetsTheExpression) {
-  const int32_t blocksBefore = blocksInUse();
+  const int32_t blocksBefore = ObjBlocksInUse();
   Obj** original = Tree("(/ 1 x)");
   int answer = 0;
   EXPECT_EQ(oPROTECT(answer = ErrorNObjDialog(kSomeError, original)), 0);
@@ -96,11 +83,11 @@ TEST_F(ErrorsWithExpression, TheDialogFormShowsWithoutRaisingAndForgetsTheExpres
   EXPECT_EQ(ErrorObj, nullptr);
   EXPECT_EQ(oErrorAux, nullptr);
   DispObj(original);
-  EXPECT_EQ(blocksInUse(), blocksBefore);
+  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
 }
 
 TEST_F(ErrorsWithExpression, ANameInPlaceOfAnExpression) {
-  const int32_t blocksBefore = blocksInUse();
+  const int32_t blocksBefore = ObjBlocksInUse();
   EXPECT_EQ(oPROTECT(ErrorWStr(kSomeError, "alpha")), kSomeError);
   ASSERT_NE(ErrorObj, nullptr);
   EXPECT_EQ(PrintTree(ErrorObj), "alpha");
@@ -108,7 +95,7 @@ TEST_F(ErrorsWithExpression, ANameInPlaceOfAnExpression) {
   EXPECT_EQ(ErrorWStrDialog(kSomeError, "beta"), 1);
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(ErrorObj, nullptr);
-  EXPECT_EQ(blocksInUse(), blocksBefore);
+  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
 }
 
 TEST_F(ErrorsWithExpression, NoExpressionIsShownForNull) {

@@ -157,7 +157,28 @@ TEST_F(Nodes, Smoothing) {
       {"(* (+ y))", "y"},   {"(+ a b)", "(+ a b)"}, {"(- (- (- x)))", "(- x)"}, {"(- x)", "(- x)"},
   };
   for (const auto& c : cases) {
-    Obj** smooth = SmoothObj(Tree(c.before));
+    for (Obj** (*smoothing)(Obj**) : {SmoothObj, SmoothObj2}) {
+      Obj** smooth = smoothing(Tree(c.before));
+      EXPECT_EQ(PrintTree(smooth), c.after) << c.before;
+      DispObj(smooth);
+    }
+  }
+}
+
+TEST_F(Nodes, SmoothingAlsoInsideSquareRoots) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"(% (( x))", "(% x)"},
+      {"(* (% (- (- x))))", "(% x)"},
+      {"(% (+ (* y)))", "(% y)"},
+      {"(( (% (% (( x))))", "(% (% x))"},
+      {"(% (* x y))", "(% (* x y))"},
+  };
+  for (const auto& c : cases) {
+    Obj** smooth = SmoothObj2(Tree(c.before));
+    EXPECT_TRUE(TreeIsSound(smooth)) << c.before;
     EXPECT_EQ(PrintTree(smooth), c.after) << c.before;
     DispObj(smooth);
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/objmem.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -12,6 +13,7 @@
 #include "expr/vardef.h"
 #include "expr/variables.h"
 #include "notebook/conclusion.h"
+#include "rewrite/rules.h"
 
 namespace {
 class Reader {
@@ -83,6 +85,7 @@ class Reader {
       case 'V': return readProp(children, 1, [](Obj** e, int32_t n) { return NewVarDef(e, n ? n : 2); });
       case 'A': return readProp(children, 0, [](Obj** e, int32_t) { return NewAssum(e); });
       case 'I': return readProp(children, 1, [](Obj** e, int32_t n) { return NewIndep(e, n ? n : 1); });
+      case 'H': return readRule(children);
       default: break;
     }
     Obj** node = NewNary(code, static_cast<int32_t>(children.size()));
@@ -111,6 +114,27 @@ class Reader {
       DispObj(children[1]);
     }
     return make(children[0], setting);
+  }
+
+  // A rule: its pattern, its result and, optionally, its class (1 Simplify,
+  // 2 Expand, 3 Transform; Transform when not given).
+  Obj** readRule(std::vector<Obj**>& children) {
+    if (children.size() < 2 || children.size() > 3) {
+      disposeAll(children);
+      return fail("a rule has a pattern, a result and optionally a class");
+    }
+    int32_t cls = kRuleTransform;
+    if (children.size() == 3) {
+      if ((*children[2])->type != 'i' || (*children[2])->data.intval < 1 || (*children[2])->data.intval > 3) {
+        disposeAll(children);
+        return fail("a rule's class must be 1, 2 or 3");
+      }
+      cls = (*children[2])->data.intval;
+      DispObj(children[2]);
+    }
+    Obj** rule = NewRule(children[0], children[1]);
+    oInitPopup(&RuleOf(rule)->manipulation, kRuleMenu, MenuItemCode(kRuleMenu, cls));
+    return rule;
   }
 
   Obj** readMatrix() {
@@ -242,4 +266,15 @@ std::string PrintTree(Obj** tree) {
   const std::string problem = soundnessProblem(tree, "root");
   if (problem.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problem << " in " << PrintTree(tree);
+}
+
+int32_t ObjBlocksInUse() {
+  static const bool spares = [] {
+    Obj** sum = NewNary('+', 400);
+    for (int32_t i = 0; i < 400; ++i) SetObj(sum, i, NewUnk());
+    DispObj(sum);
+    return true;
+  }();
+  (void)spares;
+  return TotalBlocksAllocated;
 }

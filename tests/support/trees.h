@@ -7,12 +7,15 @@
 // rows and columns first: (m 2 2 a b c d). Theories hold their props after
 // their record words: (M ...) and (T ...). Props: a variable definition
 // (V name) or (V name class), an assumption (A expr), an independence
-// declaration (I expr) or (I expr kind). A variable reference prints as $
+// declaration (I expr) or (I expr kind), a rule (H pattern result) or
+// (H pattern result class), a Transform rule unless the class (1 Simplify,
+// 2 Expand, 3 Transform) is given. A variable reference prints as $
 // followed by its definition's name; it is not read.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 struct Obj;
@@ -30,3 +33,8 @@ void AddProps(Obj** theory, const std::string& props);
 // Every child slot of every node holds a node whose parent and parentindex
 // point back at that slot, and every type code has a kind.
 ::testing::AssertionResult TreeIsSound(Obj** tree);
+
+// Object blocks in use, once enough master pointers exist for a test's
+// trees, so that the count changes with nodes alone: a leak shows as a
+// difference.
+int32_t ObjBlocksInUse();
