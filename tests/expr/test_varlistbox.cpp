@@ -205,11 +205,15 @@ TEST_F(VarListBoxes, ANameIsCentredInItsCellOnTheListBoxsPort) {
   ASSERT_EQ(oPROTECT(PrepVarListBox(0, 0, 0, 0)), 0);
   ASSERT_EQ(oPROTECT(listbox = NewVarListBox(kListItem, nullptr, nullptr)), 0);
   EXPECT_EQ(DrawPort, &screen) << "the drawing port comes back after the cells were drawn";
+  // Until names are laid out a name takes no room and lands at the cell's
+  // centre; a copy carries the laid-out zone.
   Obj** shown = GetVarListBox(0);
   ASSERT_NE(shown, nullptr);
+  const oZone where = (*shown)->where;
   DispObj(shown);
-  // Until names are laid out a name takes no room and lands at the cell's centre.
-  drawNameItem(listbox, 0);
-  EXPECT_EQ(DrawPort, &screen);
+  EXPECT_EQ(where.left, kRowWidth / 2);
+  EXPECT_EQ(where.right, kRowWidth / 2);
+  EXPECT_EQ(where.top, kRowHeight / 2);
+  EXPECT_EQ(where.bottom, kRowHeight / 2);
 }
 }  // namespace
