@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "layout/updateprefs.h"
+#include "notebook/prefs.h"
+
 oGraphPort* DrawPort = nullptr;
 oCoord dSixteen = 0, dEight = 0, dFour = 0, dTwo = 0, dOne = 0, dHalf = 0, dQuarter = 0;
+oCoord dMainSize = 0, dTinySize = 0, dMainDescent = 0;
 
 namespace {
 void deriveUnits(const oMeasurePort* port) {
@@ -15,10 +19,19 @@ void deriveUnits(const oMeasurePort* port) {
   dHalf = std::max(1, dOne / 2);
   dQuarter = std::max(1, dHalf / 2);
 }
+
+oCoord sizeStep(int step) { return UpdatePrefs->exprSize[step] * dSixteen / 16; }
+
+void deriveTextSizes() {
+  dMainSize = sizeStep(0);
+  dTinySize = sizeStep(2);
+  dMainDescent = dMainSize / 4;
+}
 }  // namespace
 
-// The size steps of the expression fonts come with expression layout.
 void SetDrawPort(oGraphPort* port) {
   DrawPort = port;
-  if (port) deriveUnits(port);
+  if (!port) return;
+  deriveUnits(port);
+  if (UpdatePrefs) deriveTextSizes();
 }

@@ -8,6 +8,7 @@ constexpr int32_t kDefaultDigits = 15;
 
 struct Prefs {
   int32_t digits = kDefaultDigits;  // significant digits of displayed reals
+  int32_t exprSize[3] = {14, 12, 10};  // points of the expression size steps: main, small, tiny
   uint8_t guessDefinitions = 1;     // look for definitions of undefined variables
   char arbRealName[256] = "c";      // base names of arbitrary constants
   char arbIntName[256] = "n";

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/assert.h"
 #include "platform/macroman.h"
 
 uint8_t mInhibitDialogRepaint = 0;
@@ -64,3 +65,10 @@ void oEnableDItem(int16_t item, bool enable) { running().disabled[item] = !enabl
 int32_t oGetDValue(int16_t item) { return running().value[item]; }
 
 void oSetDValue(int16_t item, int32_t value) { running().value[item] = value; }
+
+oZone oGetDItemZone(int16_t item) {
+  const auto& zones = running().zone;
+  const auto it = zones.find(item);
+  oASSERT(it != zones.end());
+  return it->second;
+}

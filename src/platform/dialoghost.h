@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "base/zone.h"
+
 // The state of a running dialog's items by item number: texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
-// popups, and which items are disabled.
+// popups, which items are disabled, and the rectangles in the dialog's
+// window of the items that widgets and list boxes are made over.
 struct oDialogItems {
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;
+  std::map<int16_t, oZone> zone;
 };
 
 // Paints a dialog's drawing item; the host calls it whenever the item is
@@ -70,3 +74,6 @@ void oEnableDItem(int16_t item, bool enable);
 // The value of a check box, radio button or popup item of the running dialog.
 int32_t oGetDValue(int16_t item);
 void oSetDValue(int16_t item, int32_t value);
+// The rectangle of an item of the running dialog in its window; an item
+// without one fails a consistency check.
+oZone oGetDItemZone(int16_t item);
