@@ -178,8 +178,8 @@ void NegValue(uint8_t t, uint8_t* p) {
 }
 
 void AddStack() {
-  uint8_t* b = GetEntry(0);
-  uint8_t* a = GetEntry(1);
+  uint8_t* b = GetOperand(0);
+  uint8_t* a = GetOperand(1);
   if (!isScalarEntry(a) || !isScalarEntry(b)) {
     AddStackMatrix();
     return;
@@ -224,7 +224,7 @@ void AddStackMatrix() {
 }
 
 void MultStack() {
-  if (!TopScalar() || !isScalarEntry(GetEntry(1))) {
+  if (!TopScalar() || !isScalarEntry(GetOperand(1))) {
     CalcMatrixMultiply();
   } else if (BothInt()) {
     const int32_t b = PopInt();
@@ -257,7 +257,7 @@ void DivStack() {
 }
 
 void PowStack() {
-  const uint8_t* b = cStackLevel;
+  const uint8_t* b = GetOperand(0);
   if (isScalarEntry(b) && b[0] == kIntegerKind) {
     PowInt();
   } else if (b[0] == kRealKind && BothFloat()) {

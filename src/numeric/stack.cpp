@@ -57,7 +57,7 @@ bool isFloatScalar(const uint8_t* entry) {
 // A one- or two-dimensional matrix of n elements in one row or column.
 bool isVectorOf(int32_t n) {
   int32_t rows, cols;
-  const int32_t dims = EntryShape(cStackLevel, &rows, &cols);
+  const int32_t dims = EntryShape(GetOperand(0), &rows, &cols);
   return (dims == 1 || dims == 2) && ((rows == n && cols == 1) || (rows == 1 && cols == n));
 }
 
@@ -178,7 +178,16 @@ int32_t TopLength() { return ValLength(cStackLevel); }
 
 uint8_t* GetEntry(int32_t which) {
   uint8_t* p = cStackLevel;
-  for (int32_t i = 0; i < which; ++i) p += ValLength(p);
+  for (int32_t i = 0; i < which; ++i) {
+    oASSERT(p < cStackEnd);
+    p += ValLength(p);
+  }
+  return p;
+}
+
+uint8_t* GetOperand(int32_t which) {
+  uint8_t* p = GetEntry(which);
+  oASSERT(p < cStackEnd);
   return p;
 }
 
@@ -246,8 +255,10 @@ void Push3Vector(double val1, double val2, double val3) {
 void DropStack(int32_t start, int32_t nitems) {
   uint8_t* from = GetEntry(start);
   uint8_t* to = from;
-  for (int32_t i = 0; i < nitems; ++i) to += ValLength(to);
-  oASSERT(to <= cStackEnd);
+  for (int32_t i = 0; i < nitems; ++i) {
+    oASSERT(to < cStackEnd);
+    to += ValLength(to);
+  }
   std::memmove(cStackLevel + (to - from), cStackLevel, from - cStackLevel);
   cStackLevel += to - from;
 }
@@ -259,7 +270,7 @@ void pushCopy(const uint8_t* entry) {
 }
 }  // namespace
 
-void OverStack() { pushCopy(GetEntry(1)); }
+void OverStack() { pushCopy(GetOperand(1)); }
 void DupStack() { pushCopy(cStackLevel); }
 
 void SwapStack() {
@@ -289,13 +300,13 @@ bool TopScalar() {
   return isScalar(cStackLevel);
 }
 
-bool BothInt() { return isIntegerScalar(GetEntry(0)) && isIntegerScalar(GetEntry(1)); }
-bool BothFloat() { return isFloatScalar(GetEntry(0)) && isFloatScalar(GetEntry(1)); }
+bool BothInt() { return isIntegerScalar(GetOperand(0)) && isIntegerScalar(GetOperand(1)); }
+bool BothFloat() { return isFloatScalar(GetOperand(0)) && isFloatScalar(GetOperand(1)); }
 bool Is2Vector() { return isVectorOf(2); }
 bool Is3Vector() { return isVectorOf(3); }
 
 oInteger PopInt() {
-  MustBeScalar(cStackLevel);
+  MustBeScalar(GetOperand(0));
   const uint8_t type = TopType();
   const uint8_t* p = cStackLevel + kScalarHeaderSize;
   int32_t result = 0;
@@ -319,7 +330,7 @@ double ComplexToReal(cx c) {
 }
 
 double PopReal() {
-  MustBeScalar(cStackLevel);
+  MustBeScalar(GetOperand(0));
   const uint8_t type = TopType();
   if (type != kIntegerKind && type != kRealKind && type != kComplexKind) oError(kErrComplexToInt);
   const double result = elementAsReal(type, cStackLevel + kScalarHeaderSize);
@@ -328,7 +339,7 @@ double PopReal() {
 }
 
 cx PopComplex() {
-  MustBeScalar(cStackLevel);
+  MustBeScalar(GetOperand(0));
   const uint8_t type = TopType();
   const uint8_t* p = cStackLevel + kScalarHeaderSize;
   cx result;

@@ -63,6 +63,8 @@ int32_t ScalarLength(uint8_t type);
 int32_t ValLength(const uint8_t* stackptr);
 int32_t TopLength();
 uint8_t* GetEntry(int32_t which);
+// The same for an entry that must exist (an operand).
+uint8_t* GetOperand(int32_t which);
 
 // The two-byte dimension code: the low byte of the size, then its high
 // byte or 248 in place of a high byte of 0. A size whose low byte is 0

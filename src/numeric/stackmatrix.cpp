@@ -45,7 +45,7 @@ bool vectorLength(const uint8_t* entry, int32_t* length) {
 // The common length of the two top entries as vectors, or the error.
 int32_t vectorOperandsLength(int16_t shapeError) {
   int32_t top, next;
-  if (!vectorLength(GetEntry(0), &top) || !vectorLength(GetEntry(1), &next) || top != next) oError(shapeError);
+  if (!vectorLength(GetOperand(0), &top) || !vectorLength(GetOperand(1), &next) || top != next) oError(shapeError);
   return top;
 }
 
@@ -239,7 +239,7 @@ uint8_t productKind(const StackMatrix& a, const StackMatrix& b) {
 OwnedMatrixBlock::~OwnedMatrixBlock() { oDisposeMem(block); }
 
 void SetStackMatrix(StackMatrix* sm, int32_t which) {
-  uint8_t* entry = GetEntry(which);
+  uint8_t* entry = GetOperand(which);
   sm->start = entry;
   sm->type = entry[0];
   if (entry[1] == 0) {
@@ -349,8 +349,8 @@ void MakeMatrixReal() {
 
 void DotProdStack() {
   const int32_t n = vectorOperandsLength(kErrDotShape);
-  const uint8_t* top = GetEntry(0);
-  const uint8_t* next = GetEntry(1);
+  const uint8_t* top = GetOperand(0);
+  const uint8_t* next = GetOperand(1);
   PushInt(0);
   for (int32_t i = 0; i < n; ++i) {
     PushElement(next, 0, i);
@@ -375,8 +375,8 @@ void Cofactor2(const uint8_t* toparg, const uint8_t* nextarg, int32_t index1, in
 void CrossProdStack() {
   const int32_t n = vectorOperandsLength(kErrCrossShape);
   if (n != 2 && n != 3) oError(kErrCrossShape);
-  const uint8_t* b = GetEntry(0);
-  const uint8_t* a = GetEntry(1);
+  const uint8_t* b = GetOperand(0);
+  const uint8_t* a = GetOperand(1);
   if (n == 2) {
     Cofactor2(b, a, 0, 1);
   } else {
