@@ -74,7 +74,10 @@ void addRational(TermList* tl, int32_t t, int32_t p, int32_t q) {
 // becoming that factor.
 Obj** withoutFirstFactor(Obj** product) {
   DeleteObj(product, 0, 1);
-  return SmoothObj(product);
+  if ((*product)->count != 1) return product;
+  Obj** only = TakeObj(product, 0);
+  DispObj(product);
+  return only;
 }
 
 // Divides the numeric part by the integer d, k times.

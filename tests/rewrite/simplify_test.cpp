@@ -17,8 +17,9 @@
 namespace {
 constexpr int32_t kPredefSin = 256;
 
-// x, y, z, a, b, c, d, n and m are scalar variables; pi, i and sin are the
-// predefined names, inf the infinity. Auto-simplify is on unless a test turns it off.
+// x, y, z, a, b, c, d, n and m are scalar variables, p and q undeclared
+// names; pi, i and sin are the predefined names, inf the infinity.
+// Auto-simplify is on unless a test turns it off.
 class Simplifier : public NotebookTest {
  protected:
   void SetUp() override {
@@ -71,6 +72,8 @@ TEST_F(Simplifier, SumsAndProducts) {
       {"(* (^ x n) (^ y n))", "(* (^ $x $n) (^ $y $n))"},
       {"(( (+ x x))", "(* 2 $x)"},
       {"(= (+ x x) (* 2 x))", "(= (* 2 $x) (* 2 $x))"},
+      {"(* q x p)", "(* q $x p)"},
+      {"(* x (* y p q))", "(* $x $y p q)"},
   };
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
 }
