@@ -93,6 +93,15 @@ TEST_F(Simplifier, NumericPartsOfProducts) {
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
 }
 
+// Each parenthesised factor is one leaf when the list is sized, and
+// becomes five factors when read.
+TEST_F(Simplifier, NegatedProductsInsideAProductOutgrowTheLeafCount) {
+  std::string factor = "(( (- (* a b c d x))) ";
+  std::string product = "(*";
+  for (int k = 0; k < 8; ++k) product += " " + factor;
+  EXPECT_EQ(simplified(product + ")"), "(* (^ $a 8) (^ $b 8) (^ $c 8) (^ $d 8) (^ $x 8))");
+}
+
 TEST_F(Simplifier, OverflowingConstantsOfASumBecomeAReal) {
   EXPECT_EQ(simplified("(+ 2147483647 2147483647 1 x)"), "(+ $x 4294967295.0)");
   EXPECT_EQ(simplified("(+ (/ 1 2147483647) (/ 1 2147483646))"), "9.3132257526599982e-10");
