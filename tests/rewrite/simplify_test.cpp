@@ -142,6 +142,11 @@ TEST_F(Simplifier, EveryPassMarksItsResult) {
 TEST_F(Simplifier, TheLightPassRebuildsAProductWithoutSorting) {
   EXPECT_EQ(printed(SimpNiceOne(Tree("(* y x x 2)"))), "(* 2 $y $x $x)");
   EXPECT_EQ(printed(SimpNiceOne(Tree("(/ x (* 2 y))"))), "(* (/ 1 2) (/ $x $y))");
+  EXPECT_EQ(printed(DoNiceAutoSimplify(Tree("(* y (+ x x) 2)"))), "(* 4 $y $x)");
+  AutoSimplifyMode = 0;
+  Obj** tree = Tree("(* y x 2)");
+  EXPECT_EQ(DoNiceAutoSimplify(tree), tree);
+  DispObj(tree);
 }
 
 TEST_F(Simplifier, ThePreOrderWalkRewritesParentsBeforeChildren) {
