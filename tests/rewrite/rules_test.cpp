@@ -290,8 +290,8 @@ TEST_F(Transforming, AtMostTwentyCandidatesAreOffered) {
 }
 
 TEST_F(Transforming, UserTransformAppliesTheRule) {
-  given("(H (^ `i 2) (* `i `i))");
-  EXPECT_EQ(printed(UserTransform(Tree("(^ 3 2)"))), "(* 3 3)");
+  given("(V x) (H (^ `p 2) (* `p `p))");
+  EXPECT_EQ(printed(UserTransform(Tree("(^ x 2)"))), "(* $x $x)") << "the light pass does not combine";
 }
 
 // A conclusion whose contingencies are a variable definition, a rule and a
@@ -300,7 +300,7 @@ class Replaying : public Rules {
  protected:
   void SetUp() override {
     Rules::SetUp();
-    ASSERT_NO_FATAL_FAILURE(given("(V x) (H (^ `i 2) (* `i `i))"));
+    ASSERT_NO_FATAL_FAILURE(given("(V x) (H (^ `p 2) (* `p `p))"));
     Obj** failed = newConclusion();
     ConclusionOf(failed)->errorcode = 13201;
     line = newConclusion();
@@ -318,9 +318,9 @@ class Replaying : public Rules {
 };
 
 TEST_F(Replaying, TheRecordedRuleIsAppliedAgain) {
-  EXPECT_EQ(replayed("(^ 3 2)", 1), "(* 3 3)");
-  EXPECT_EQ(replayed("(^ 3 3)", 1), "(^ 3 3)") << "the rule no longer matches";
-  EXPECT_EQ(replayed("(^ 3 2)", -1), "(^ 3 2)") << "no rule was chosen";
+  EXPECT_EQ(replayed("(^ x 2)", 1), "(* $x $x)");
+  EXPECT_EQ(replayed("(^ x 3)", 1), "(^ $x 3)") << "the rule no longer matches";
+  EXPECT_EQ(replayed("(^ x 2)", -1), "(^ $x 2)") << "no rule was chosen";
 }
 
 TEST_F(Replaying, AContingentThatIsNoRuleOrIsMissingIsAnError) {
