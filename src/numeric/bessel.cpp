@@ -67,6 +67,7 @@ constexpr double kK1Large[] = {1.25331414,  0.23498619,  -0.03655620, 0.01504268
                                -0.00780353, 0.00325614,  -0.00068245};
 
 constexpr double kISwitch = 3.75;
+constexpr double kIOverflowArgument = 1000.0;  // I0 is infinite beyond about 713
 constexpr double kKSwitch = 2.0;
 
 // Horner's rule over coefficients from the constant term up.
@@ -299,8 +300,10 @@ double BesselI(int32_t n, double x) {
   const double a = std::fabs(x);
   const double tox = 2.0 / a;
   // Far above the order the ratios fall off only as exp(−m²/2a), so the
-  // start order grows with the argument as well.
-  const int64_t m = 2 * (n + static_cast<int64_t>(std::sqrt(40.0 * std::fmax(n, a))));
+  // start order grows with the argument as well, up to where I0 overflows
+  // and the result is infinite whatever the start.
+  const double reach = std::fmax(n, std::fmin(a, kIOverflowArgument));
+  const int64_t m = 2 * (n + static_cast<int64_t>(std::sqrt(40.0 * reach)));
   double next = 0.0;     // I_{j+1}
   double current = 1.0;  // I_j
   double answer = 0.0;

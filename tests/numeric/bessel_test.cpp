@@ -152,6 +152,8 @@ TEST(BesselIntegralOrders, EdgeValues) {
   EXPECT_EQ(GenBesselJ(0, 0.5), BesselJ0(0.5));
   EXPECT_EQ(GenBesselK(1, 0.5), BesselK1(0.5));
   EXPECT_EQ(GenBesselY(-0.0, 0.5), BesselY0(0.5));
+  EXPECT_EQ(GenBesselI(2, 1e300), kInf);
+  EXPECT_EQ(GenBesselI(3, -1e300), -kInf);
   EXPECT_TRUE(std::isnan(GenBesselY(3, -1.0)));
   EXPECT_TRUE(std::isnan(GenBesselK(3, -1.0)));
 }
