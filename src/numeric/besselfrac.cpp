@@ -324,7 +324,7 @@ void BesselJY(double x, double xnu, double* rj, double* ry, double* rjp, double*
   const double scale = rjmu / rjl;
   *rj = rjl1 * scale;
   *rjp = rjp1 * scale;
-  for (int32_t i = 1; i <= nl; ++i) {
+  for (int64_t i = 1; i <= nl; ++i) {
     const double next = (mu + i) * (2.0 * xi) * ry1 - rymu;
     rymu = ry1;
     ry1 = next;
@@ -366,7 +366,7 @@ void BesselIK(double x, double xnu, double* ri, double* rk, double* rip, double*
   const double rimu = xi / (f * rkmu - rkmup);
   *ri = rimu * ril1 / ril;
   *rip = rimu * rip1 / ril;
-  for (int32_t i = 1; i <= nl; ++i) {
+  for (int64_t i = 1; i <= nl; ++i) {
     const double next = (mu + i) * (2.0 * xi) * rk1 + rkmu;
     rkmu = rk1;
     rk1 = next;
