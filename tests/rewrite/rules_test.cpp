@@ -13,8 +13,10 @@
 #include "layout/dialogwidget.h"
 #include "notebook/conclusion.h"
 #include "notebook/manipulate.h"
+#include "platform/events.h"
 #include "rewrite/equiv.h"
 #include "rewrite/rules.h"
+#include "rewrite/simplify.h"
 #include "rewrite/wild.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"
@@ -393,5 +395,32 @@ TEST_F(Tracing, TheShortDialogOffersTheTwoExpressionsAndLeavesThemToTheCaller) {
   EXPECT_EQ(ObjBlocksInUse(), blocks) << "the message's symbol is released";
   EXPECT_EQ(printed(a), "(+ 1 2)");
   EXPECT_EQ(printed(b), "3");
+}
+// Simplify rules seen from the simplifier's passes, with auto-simplify on.
+class SimplifyRules : public Rules {
+ protected:
+  void SetUp() override {
+    Rules::SetUp();
+    savedMode = AutoSimplifyMode;
+    AutoSimplifyMode = 1;
+  }
+  void TearDown() override {
+    AutoSimplifyMode = savedMode;
+    Rules::TearDown();
+  }
+  uint8_t savedMode = 0;
+};
+
+TEST_F(SimplifyRules, ARuleRewritesThePassResultAndItsReplacementWaitsForTheNextPass) {
+  given("(V x) (V y) (H (* 2 x) (+ y y) 1)");
+  EXPECT_EQ(printed(SimpOne(Tree("(+ x x)"))), "(+ $y $y)");
+  EXPECT_EQ(printed(DoAutoSimplify(Tree("(+ x x)"))), "(* 2 $y)");
+}
+
+TEST_F(SimplifyRules, TwoRulesUndoingEachOtherStopAfterElevenPassesWithOneBeep) {
+  given("(V x) (V y) (H x y 1) (H y x 1)");
+  const int64_t before = oBeepCount();
+  EXPECT_EQ(printed(DoAutoSimplify(Tree("x"))), "$y") << "the eleventh pass turned x into y";
+  EXPECT_EQ(oBeepCount() - before, 1);
 }
 }  // namespace
