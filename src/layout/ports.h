@@ -10,6 +10,6 @@ extern oGraphPort* DrawPort;
 // point (at least one unit each).
 extern oCoord dSixteen, dEight, dFour, dTwo, dOne, dHalf, dQuarter;
 
-// Makes port the current drawing port and derives the layout units from
-// its resolution.
+// Makes port the current drawing port and the measuring port, so that
+// measuring and drawing agree (SetSizePort, layout/engine.h).
 void SetDrawPort(oGraphPort* port);

@@ -10,6 +10,7 @@ Prefs* ThePrefs = nullptr;
 Sel* TheSelection = nullptr;
 
 Notebook::Notebook() {
+  DefaultPrefs(&prefs);
   theory = NewMainTheory(this);
   theSelection[0] = {nullptr, 0};
 }

@@ -34,7 +34,8 @@ TEST_F(ErrorsWithExpression, TheShownCopySurvivesTheOriginalAndGoesWhenTheErrorI
   EXPECT_TRUE(TreeIsSound(ErrorObj));
   EXPECT_EQ(oErrorAux, errorauxproc);
   oZone zone{0, 0, 100, 40, 0, 0};
-  oErrorAux(nullptr, &zone);
+  oRecordingPort port(zone, 16);
+  oErrorAux(&port, &zone);
   oDropError();
   EXPECT_EQ(ErrorObj, nullptr);
   EXPECT_EQ(oErrorAux, nullptr);
@@ -145,7 +146,7 @@ TEST(ColoursOfComplexValues, ByTheSectorOfTheValue) {
   }
 }
 
-TEST(CrossHatching, DiagonalsClippedToTheInsetZone) {
+TEST_F(ErrorsWithExpression, CrossHatchingDrawsDiagonalsClippedToTheInsetZone) {
   oRecordingPort port({0, 0, 100, 100, 0, 0}, 16);
   SetDrawPort(&port);
   const oZone zone{0, 0, 40, 20, 0, 0};
