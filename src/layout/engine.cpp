@@ -105,8 +105,9 @@ void sizeExpression(Obj** obj) {
   if (!(*obj)->maybecollapse) return;
   (*obj)->maybecollapse = 0;
   if (!tooBigToShow(obj)) return;
+  // Sized again collapsed: an n-ary node shows that in its own handler.
   (*obj)->collapsed = 1;
-  sCollapsed(obj);
+  if (showsCollapsed(obj)) sCollapsed(obj); else SizeMsg[TypeIndex(obj)](obj);
 }
 
 bool sizedAtThisStep(Obj** obj) { return (*obj)->sized && (*obj)->sizeix == theSize; }
