@@ -17,6 +17,11 @@ Notebook::Notebook() {
 
 Notebook::~Notebook() {
   if (ActiveNotebook == this) ResetActiveNotebook();
+  // Layout must not go on reading the settings of a notebook that is gone.
+  if (UpdatePrefs == &prefs) {
+    UpdatePrefs = nullptr;
+    UpdateSize = nullptr;
+  }
   DispObj(theory);
 }
 
