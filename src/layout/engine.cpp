@@ -112,30 +112,35 @@ void sizeExpression(Obj** obj) {
 
 bool sizedAtThisStep(Obj** obj) { return (*obj)->sized && (*obj)->sizeix == theSize; }
 
-struct TableFill {
-  TableFill() {
-    FillMsgTable<LayoutHandler>(SizeMsg, failNoLayout,
-                                {{"!$%()*+-/:;<=>[\\]^_acdjlmpsx{|", sEmptyZone},
-                                 {"ABCDFGHILMNOQRSTVXYZ", sEmptyZone},
-                                 {"'", sSym},
-                                 {"v", sVarRef},
-                                 {"n", sNum},
-                                 {"i", sInt},
-                                 {"r", sReal},
-                                 {"?", sUnk},
-                                 {"`", sWildCard}});
-    FillMsgTable<LayoutHandler>(DrawMsg, failNoLayout,
-                                {{"!$%()*+-/:;<=>[\\]^_acdjlmpsx{|", dNothing},
-                                 {"ABCDFGHILMNOQRSTVXYZ", dNothing},
-                                 {"'", dSym},
-                                 {"v", dVarRef},
-                                 {"n", dNum},
-                                 {"i", dInt},
-                                 {"r", dReal},
-                                 {"?", dUnk},
-                                 {"`", dWildCard}});
-  }
-} tableFill;
+// The kinds whose handlers are not built yet: expressions and props.
+constexpr const char* kUnbuiltExpressions = "!$%()*+-/:;<=>[\\]^_acdjlmpsx{|";
+constexpr const char* kProps = "ABCDFGHILMNOQRSTVXYZ";
+
+bool fillTables() {
+  FillMsgTable<LayoutHandler>(SizeMsg, failNoLayout,
+                              {{kUnbuiltExpressions, sEmptyZone},
+                               {kProps, sEmptyZone},
+                               {"'", sSym},
+                               {"v", sVarRef},
+                               {"n", sNum},
+                               {"i", sInt},
+                               {"r", sReal},
+                               {"?", sUnk},
+                               {"`", sWildCard}});
+  FillMsgTable<LayoutHandler>(DrawMsg, failNoLayout,
+                              {{kUnbuiltExpressions, dNothing},
+                               {kProps, dNothing},
+                               {"'", dSym},
+                               {"v", dVarRef},
+                               {"n", dNum},
+                               {"i", dInt},
+                               {"r", dReal},
+                               {"?", dUnk},
+                               {"`", dWildCard}});
+  return true;
+}
+
+const bool tablesFilled = fillTables();
 }  // namespace
 
 void SetSizePort(oMeasurePort* port) {
