@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -145,5 +146,51 @@ TEST_F(LayoutPasses, ACollapsedNodeDrawsDotsFiveUnitsApartOnItsAxis) {
   expected.push_back("endLine");
   EXPECT_EQ(port.calls, expected);
   DispObj(tree);
+}
+}  // namespace
+
+namespace {
+TEST_F(LayoutPasses, SlotsWildcardsAndNumbersTakeTheirOwnBoxes) {
+  oZone q = {};
+  SizeTxt(0, dWild, "?", &q);
+  Obj** slot = NewUnk();
+  SizeTree(slot, 0);
+  EXPECT_EQ((*slot)->where.right, q.right);
+  EXPECT_EQ((*slot)->where.bottom, q.math + dHalfSize[0]) << "half a size step below the axis";
+  DispObj(slot);
+
+  oZone a = {};
+  SizeTxt(0, dWild, "a", &a);
+  Obj** wild = Tree("`a");
+  SizeTree(wild, 0);
+  EXPECT_EQ((*wild)->where.right, a.right + 3 + 2 * (dEighthSize[0] + 1));
+  EXPECT_EQ((*wild)->where.bottom, a.bottom - a.top + 3);
+  DispObj(wild);
+
+  prefs.exprDigitsDescend = 0;
+  Obj** number = NewInt(42);
+  SizeTree(number, 0);
+  oZone digits = {};
+  SizeTxt(0, dPlain, "42", &digits);
+  EXPECT_EQ((*number)->where.right, digits.right) << "numbers get no side space";
+  EXPECT_EQ((*number)->where.bottom, digits.base) << "the box ends at the baseline";
+  DispObj(number);
+}
+
+TEST_F(LayoutPasses, ARealsExponentIsRaisedAtTheTinyStep) {
+  Obj** real = NewReal(1.5e-7);
+  SizeTree(real, 0);
+  VisDrawArea = port.portzone;
+  DrawTree(real);
+  ASSERT_EQ(port.calls.size(), 4u) << "1.5, times ten, the minus of the symbol font, 7";
+  EXPECT_NE(port.calls[0].find("\"1.5\" font " + std::to_string(dPlain[0])), std::string::npos) << port.calls[0];
+  EXPECT_NE(port.calls[1].find("font " + std::to_string(dSymbol[0])), std::string::npos) << "times ten";
+  EXPECT_NE(port.calls[2].find("\"-\" font " + std::to_string(dSymbol[2])), std::string::npos) << port.calls[2];
+  EXPECT_NE(port.calls[3].find("\"7\" font " + std::to_string(dPlain[2])), std::string::npos) << port.calls[3];
+  int y0 = 0, y2 = 0;
+  ASSERT_EQ(std::sscanf(port.calls[0].c_str() + port.calls[0].find(" at "), " at %*d,%d", &y0), 1);
+  ASSERT_EQ(std::sscanf(port.calls[2].c_str() + port.calls[2].find(" at "), " at %*d,%d", &y2), 1);
+  EXPECT_LT(y2, y0) << "the exponent stands above the mantissa's baseline";
+  DispObj(real);
 }
 }  // namespace
