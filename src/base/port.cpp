@@ -4,6 +4,7 @@
 
 #include "base/assert.h"
 #include "platform/nativeport.h"
+#include "platform/region.h"
 
 oCoord oScreenSixteenPoints = 16;
 oCoord oScreenOnePoint = 1;
@@ -44,7 +45,10 @@ void oGraphPort::arct(oCoord, oCoord, oCoord, oCoord, oCoord) { oPORT_LACKS("arc
 void oGraphPort::endLine() { oPORT_LACKS("endLine"); }
 void oGraphPort::paintZone(const oZone*, const oColor*) { oPORT_LACKS("paintZone"); }
 void oGraphPort::eraseZone(const oZone*) { oPORT_LACKS("eraseZone"); }
-void oGraphPort::eraseArea(oEraseArea*) { oPORT_LACKS("eraseArea"); }
+// An erase area is erased zone by zone.
+void oGraphPort::eraseArea(oEraseArea* r) {
+  for (const oZone& z : r->zones) eraseZone(&z);
+}
 void oGraphPort::paintPolygon(int, const oPoint*, const oColor*, oMode, oCoord, int) {
   oPORT_LACKS("paintPolygon");
 }

@@ -21,7 +21,7 @@ using oCoord = int32_t;
 using oMode = uint8_t;
 enum oLineStyle { oSolid = 0, oDotted = 1, oDashed = 2, oSparseDotted = 3 };
 enum oStretchMode { oStretchInclusive = 0, oStretchExclusive = 1, oStretchSkipping = 2, oStretchSmooth = 3 };
-using oEraseArea = uint8_t;  // an opaque platform region
+struct oEraseArea;  // a platform region (platform/region.h)
 using UniChar = uint16_t;
 
 // Measures text at a resolution of sixteenPoints device units per 16

@@ -1,15 +1,24 @@
 #include "dialogs/predefname.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "expr/predef.h"
 #include "platform/dialoghost.h"
+#include "platform/dialogwidget.h"
 #include "shell/dialogitems.h"
 
 int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers) {
   oDialogItems items;
+  const std::unique_ptr<oDlgWidget> widget(oNewDlgWidget(kConfirmPredefNameDialog, kConfirmNameWidget));
+  answers->nameWidget = widget.get();
+  const auto setUp = [] {
+    InitConfirmPredefNameDialog();
+    ConfirmNameDrawShortName();
+  };
+  const int closing = mRunModalDialog(kConfirmPredefNameDialog, items, setUp);
   answers->nameWidget = nullptr;
-  switch (mRunModalDialog(kConfirmPredefNameDialog, items, InitConfirmPredefNameDialog)) {
+  switch (closing) {
     case kConfirmNameOK:
     case kConfirmNameWidget: return 1;
     case kConfirmNameChoose: return 2;

@@ -26,7 +26,7 @@ enum : int16_t {
 };
 
 struct ConfirmPredefNameAnswers {
-  oGraphPort* nameWidget;  // the widget of item 5 while the dialog runs; none until dialogs draw
+  oGraphPort* nameWidget;  // the widget of item 5 while the dialog runs
 };
 
 constexpr int kChooseNameSize = 240;

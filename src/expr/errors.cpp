@@ -10,7 +10,9 @@
 #include "base/zone.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "layout/engine.h"
 #include "layout/ports.h"
+#include "layout/updateprefs.h"
 #include "shell/keys.h"
 
 Obj** ErrorObj = nullptr;
@@ -74,10 +76,40 @@ int ErrorWStrDialog(int16_t code, const char* str) {
   return kDialogOK;
 }
 
-// Laying the expression out and drawing it centred in the zone come with
-// the layout of expressions; until then the hook only marks that an
-// expression is the installed extra item, and draws nothing.
-void errorauxproc(oGraphPort*, oZone*) {}
+namespace {
+bool showable(Obj** obj) { return obj && (*obj)->type >= 32 && (*obj)->type <= 125; }
+
+// The drawing port and the visible area of the drawing under way, put
+// back however the drawing ends, and the copy being drawn, released.
+struct DrawingAside {
+  oGraphPort* port = DrawPort;
+  oZone area = VisDrawArea;
+  Obj** copy;
+  ~DrawingAside() {
+    VisDrawArea = area;
+    SetDrawPort(port);
+    DispObj(copy);
+  }
+};
+
+// Lays out and draws a copy centred in the zone through port.
+void drawCentred(Obj** obj, oGraphPort* port, const oZone* zone) {
+  const DrawingAside aside = {.copy = DupObj(obj)};
+  SetDrawPort(port);
+  SizeTree(aside.copy, 0);
+  const oZone& where = (*aside.copy)->where;
+  OffsetObj(aside.copy, (zone->left + zone->right - where.right) / 2, (zone->top + zone->bottom - where.bottom) / 2);
+  VisDrawArea = port->portzone;
+  DrawTree(aside.copy);
+}
+}  // namespace
+
+// Without the settings of a notebook there is nothing to lay the
+// expression out by, and the dialog shows only its message.
+void errorauxproc(oGraphPort* port, oZone* zone) {
+  if (!showable(ErrorObj) || !UpdatePrefs) return;
+  drawCentred(ErrorObj, port, zone);
+}
 
 // r = m * 2^e with 0.5 <= |m| < 1; about (1 - e) * log10(2) digits.
 int NDigits(double inc, double typical1, double typical2) {

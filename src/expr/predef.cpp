@@ -20,7 +20,10 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
+#include "layout/engine.h"
 #include "layout/keychars.h"
+#include "layout/text.h"
+#include "layout/updateprefs.h"
 #include "notebook/notebook.h"
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"
@@ -625,6 +628,20 @@ Obj** takelog(Obj** obj, Obj** logfun) {
 }
 
 void InitConfirmPredefNameDialog() { InitItemToLongName(predefID, kConfirmNameLongName); }
+
+void ConfirmNameDrawShortName() {
+  oGraphPort* const widget = confans.nameWidget;
+  if (!widget) return;
+  oGraphPort* const saved = DrawPort;
+  SetDrawPort(widget);
+  oZone name = {};
+  SizeTxt(0, dPlain, confirmShortName, &name);
+  const oZone& item = widget->portzone;
+  oOffsetZone(&name, (item.left + item.right - name.left - name.right) / 2,
+              (item.top + item.bottom - name.top - name.bottom) / 2);
+  DrawTxt(0, dPlain, confirmShortName, &name);
+  SetDrawPort(saved);
+}
 
 void InitChoosePredefNameDialog() {
   oSetDText(kChooseNameText, chans.ShortName);

@@ -139,4 +139,6 @@ Obj** takelog(Obj** obj, Obj** logfun);
 
 // Hooks of the naming dialogs.
 void InitConfirmPredefNameDialog();
+// Draws the proposed short name centred in dialog 818's name widget.
+void ConfirmNameDrawShortName();
 void InitChoosePredefNameDialog();

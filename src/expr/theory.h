@@ -9,6 +9,7 @@
 #include "base/objmem.h"
 
 struct Obj;
+struct oZone;
 class Notebook;
 
 // The current theory, whose knowledge variable lookups use, and its table.
@@ -47,6 +48,15 @@ void InsertGraphProp(Obj** prop, Obj** where);
 bool InsertDeclaration(Obj** decl, Obj** theory);
 // Appends a prop at level 0 after the theory's last prop.
 void AppendProp(Obj** prop, Obj** theory);
+
+// Lays the props out in outline rows from the zone's left and top; sets
+// its right, bottom and math. Props under a collapsed prop are hidden.
+void SizeTheory(Obj** theory, oZone* zone);
+// Draws the props that are not hidden, then puts the port's colours back
+// to black on white.
+void DrawTheory(Obj** theory);
+// Erases the part of zone that no visible prop covers.
+void EraseTheory(oZone* zone, Obj** theory);
 
 // The case command: a new case theory in front of the innermost selected
 // prop, into which the selected props move with their rows, their kids and

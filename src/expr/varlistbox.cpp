@@ -13,7 +13,7 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "layout/ports.h"
-#include "layout/tree.h"
+#include "layout/engine.h"
 #include "layout/updateprefs.h"
 #include "platform/listbox.h"
 #include "rewrite/equiv.h"

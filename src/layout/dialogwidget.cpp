@@ -2,5 +2,5 @@
 
 Obj** DialogWidgetObj = nullptr;
 
-// Drawing comes with the layout of expressions.
+// Drawing comes with the expression widgets of the dialogs.
 bool DrawDialogWidgetObj(oGraphPort*) { return false; }

@@ -8,6 +8,6 @@ class oGraphPort;
 extern Obj** DialogWidgetObj;
 
 // Draws DialogWidgetObj centred in the dialog item whose port is given;
-// false when nothing was drawn. Expression layout does not exist yet, so
-// for now nothing is drawn.
+// false when nothing was drawn. The dialogs have no expression widgets
+// yet, so for now nothing is drawn.
 bool DrawDialogWidgetObj(oGraphPort* port);

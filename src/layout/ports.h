@@ -9,10 +9,7 @@ extern oGraphPort* DrawPort;
 // Device units of 16, 8, 4, 2 and 1 points, and of half and a quarter of a
 // point (at least one unit each).
 extern oCoord dSixteen, dEight, dFour, dTwo, dOne, dHalf, dQuarter;
-// The expression text sizes of the main and the tiny size step, and the
-// main size's descent, from the layout settings (UpdatePrefs).
-extern oCoord dMainSize, dTinySize, dMainDescent;
 
-// Makes port the current drawing port and derives the layout units from
-// its resolution; the text sizes only while there are layout settings.
+// Makes port the current drawing port and the measuring port, so that
+// measuring and drawing agree (SetSizePort, layout/engine.h).
 void SetDrawPort(oGraphPort* port);

@@ -1,23 +1,50 @@
 #include "layout/updateprefs.h"
 
+#include <cstring>
+
+#include "base/fonttable.h"
+#include "eqedit/symbolfont.h"
 #include "notebook/prefs.h"
 #include "platform/fonts.h"
 
 Prefs* UpdatePrefs = nullptr;
-int32_t dPlain[3] = {-1, -1, -1};
+const oCoord* UpdateSize = nullptr;
+const int* dPlain = nullptr;
+const int* dItalic = nullptr;
+const int* dWild = nullptr;
+const int* dSymbol = nullptr;
+int dMainFont = 0, dSmallFont = 0, dTinyFont = 0;
+uint8_t dShowIcons = 0, gShowIcons = 0;
 
 namespace {
-// Expressions are set in Times until the settings carry a family of their own.
-int plainFontOf(int32_t size) {
+int qorbelFont[3] = {};
+
+// The program's own symbol font at the three sizes, in the layout's table
+// and in the settings record.
+void useQorbelFonts(Prefs* prefs) {
   oFontSpec spec = {};
-  oGetFontFamilyName({kTimesFamily, 0, 0}, spec.family);
-  spec.size = size;
-  return oCreateFont(&spec);
+  std::strcpy(spec.family, "Qorbel");
+  for (int i = 0; i < 3; ++i) {
+    spec.size = prefs->exprSize[i];
+    qorbelFont[i] = prefs->symbolFont[i] = oCreateFont(&spec);
+  }
+  dSymbol = qorbelFont;
 }
 }  // namespace
 
 void SetUpdatePrefs(Prefs* prefs) {
-  UpdatePrefs = prefs;
   if (!prefs) return;
-  for (int step = 0; step < 3; ++step) dPlain[step] = plainFontOf(prefs->exprSize[step]);
+  UpdatePrefs = prefs;
+  dPlain = prefs->plainFont;
+  dItalic = prefs->italicFont;
+  dWild = prefs->wildFont;
+  dMainFont = prefs->plainFont[0];
+  dSmallFont = prefs->plainFont[1];
+  dTinyFont = prefs->plainFont[2];
+  UpdateSize = prefs->exprSize;
+  if (oUseQorbel) useQorbelFonts(prefs); else dSymbol = prefs->symbolFont;
+  // Icon modes: 0 and 1 none, 2 and 3 prop and graph icons, 4 and up
+  // graph icons only.
+  dShowIcons = prefs->showIcons == 2 || prefs->showIcons == 3;
+  gShowIcons = prefs->showIcons > 3;
 }

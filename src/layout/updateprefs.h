@@ -1,16 +1,25 @@
-// The settings that layout and number display use: those of the notebook
-// being laid out, and the expression fonts derived from them.
+// The settings that layout and number display use (those of the notebook
+// being laid out) and the layout's font state derived from them.
 #pragma once
 
 #include <cstdint>
 
+#include "base/port.h"
+
 struct Prefs;
 
 extern Prefs* UpdatePrefs;
-// Font-table indexes of the plain expression font at the size steps 0
-// (main), 1 (small) and 2 (tiny).
-extern int32_t dPlain[3];
+// The point sizes of the three size steps.
+extern const oCoord* UpdateSize;
+// Font indexes by size step of the plain, italic (names), wildcard and
+// symbol fonts of expressions.
+extern const int* dPlain;
+extern const int* dItalic;
+extern const int* dWild;
+extern const int* dSymbol;
+extern int dMainFont, dSmallFont, dTinyFont;
+// Prop icons (and graph icons) are shown; graph icons are shown.
+extern uint8_t dShowIcons, gShowIcons;
 
-// Makes prefs the layout settings and derives the expression fonts from
-// them; null forgets them.
+// Makes prefs the layout settings (a null prefs changes nothing).
 void SetUpdatePrefs(Prefs* prefs);

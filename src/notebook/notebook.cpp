@@ -10,12 +10,18 @@ Prefs* ThePrefs = nullptr;
 Sel* TheSelection = nullptr;
 
 Notebook::Notebook() {
+  DefaultPrefs(&prefs);
   theory = NewMainTheory(this);
   theSelection[0] = {nullptr, 0};
 }
 
 Notebook::~Notebook() {
   if (ActiveNotebook == this) ResetActiveNotebook();
+  // Layout must not go on reading the settings of a notebook that is gone.
+  if (UpdatePrefs == &prefs) {
+    UpdatePrefs = nullptr;
+    UpdateSize = nullptr;
+  }
   DispObj(theory);
 }
 

@@ -6,11 +6,26 @@
 #include "platform/surface.h"
 
 namespace {
-constexpr int32_t kMessageDialogWidth = 400;
-constexpr int32_t kMessageDialogHeight = 140;
-constexpr oZone kMessageDialogExtraZone = {70, 72, 380, 96, 0, 0};
+// The window size of a dialog with drawing items and the zone of each.
+struct DrawingItemLayout {
+  int16_t dialogId;
+  int16_t item;
+  int32_t width;
+  int32_t height;
+  oZone zone;
+};
 
-bool isMessageDialog(int16_t dialogId) { return dialogId == 803 || dialogId == 804; }
+constexpr DrawingItemLayout kDrawingItems[] = {
+    {803, kMessageDialogExtraItem, 400, 140, {70, 72, 380, 96, 0, 0}},
+    {804, kMessageDialogExtraItem, 400, 140, {70, 72, 380, 96, 0, 0}},
+    {818, kConfirmNameWidgetItem, 360, 130, {110, 56, 250, 82, 0, 0}},
+};
+
+const DrawingItemLayout* layoutOf(int16_t dialogId, int16_t item) {
+  for (const DrawingItemLayout& layout : kDrawingItems)
+    if (layout.dialogId == dialogId && (item == 0 || layout.item == item)) return &layout;
+  return nullptr;
+}
 
 std::map<int16_t, oSurface*>& images() {
   static std::map<int16_t, oSurface*> byDialog;
@@ -19,18 +34,20 @@ std::map<int16_t, oSurface*>& images() {
 
 // A fresh white image for the dialog's window.
 oSurface* newImage(int16_t dialogId) {
-  oASSERT(isMessageDialog(dialogId));
+  const DrawingItemLayout* layout = layoutOf(dialogId, 0);
+  oASSERT(layout != nullptr);
   oSurface*& image = images()[dialogId];
   oDisposeSurface(image);
-  image = oNewSurface(kMessageDialogWidth, kMessageDialogHeight);
+  image = oNewSurface(layout->width, layout->height);
   oASSERT(image != nullptr);
   return image;
 }
 }  // namespace
 
 oZone oDialogItemZone(int16_t dialogId, int16_t item) {
-  oASSERT(isMessageDialog(dialogId) && item == kMessageDialogExtraItem);
-  return kMessageDialogExtraZone;
+  const DrawingItemLayout* layout = layoutOf(dialogId, item);
+  oASSERT(layout != nullptr);
+  return layout->zone;
 }
 
 oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item) {

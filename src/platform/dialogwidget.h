@@ -2,7 +2,8 @@
 // image the size of its window into which its widgets draw, kept until the
 // dialog's next widget is made, so that tests can read what was drawn.
 // Until dialogs are read from the resource file, the headless back end
-// knows the layout of the message dialogs 803 and 804.
+// knows the layout of the message dialogs 803 and 804 and of the name item
+// of dialog 818.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 struct oSurface;
 
 constexpr int16_t kMessageDialogExtraItem = 4;
+constexpr int16_t kConfirmNameWidgetItem = 5;
 
 class oDlgWidget : public oWidget {
  public:

@@ -13,6 +13,7 @@
 #include "platform/fonts.h"
 #include "platform/recordport.h"
 #include "platform/surface.h"
+#include "support/ink.h"
 #include "support/runtime.h"
 
 namespace {
@@ -23,25 +24,6 @@ class ErrorDialogs : public ModelTest {
     ModelTest::TearDown();
   }
 };
-
-// The box around the dark pixels of an image.
-struct Ink {
-  int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
-};
-
-Ink inkOf(oSurface* image) {
-  const oSurfacePixels px = oGetSurfacePixels(image);
-  Ink ink;
-  for (int y = 0; y < px.height; ++y) {
-    for (int x = 0; x < px.width; ++x) {
-      const uint8_t* p = px.data + y * px.stride + 4 * x;
-      if (std::min({p[0], p[1], p[2]}) < 128) {
-        ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
-      }
-    }
-  }
-  return ink;
-}
 
 TEST_F(ErrorDialogs, TheExtraTextIsDrawnCentredInTheDialogsItem) {
   oErrorAuxString("HHHHHHHH");

@@ -11,10 +11,14 @@
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "layout/engine.h"
 #include "layout/ports.h"
+#include "layout/updateprefs.h"
+#include "platform/dialogwidget.h"
 #include "platform/recordport.h"
 #include "platform/resources.h"
 #include "shell/keys.h"
+#include "support/ink.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -34,12 +38,61 @@ TEST_F(ErrorsWithExpression, TheShownCopySurvivesTheOriginalAndGoesWhenTheErrorI
   EXPECT_TRUE(TreeIsSound(ErrorObj));
   EXPECT_EQ(oErrorAux, errorauxproc);
   oZone zone{0, 0, 100, 40, 0, 0};
-  oErrorAux(nullptr, &zone);
+  oRecordingPort port(zone, 16);
+  oErrorAux(&port, &zone);
   oDropError();
   EXPECT_EQ(ErrorObj, nullptr);
   EXPECT_EQ(oErrorAux, nullptr);
   EXPECT_EQ(ObjBlocksInUse(), blocksBefore) << "the copy is released with the error";
   oDropError();
+}
+
+TEST_F(ErrorsWithExpression, TheHookDrawsACopyCentredInTheZoneAndPutsTheDrawingBack) {
+  Obj** name = NewSym("abc");
+  SetErrorNObj(name);
+  const int32_t blocks = ObjBlocksInUse();
+  oZone zone{20, 10, 220, 50, 0, 0};
+  oRecordingPort port({0, 0, 240, 60, 0, 0}, 16);
+  VisDrawArea = {1, 2, 3, 4, 0, 0};
+  oErrorAux(&port, &zone);
+
+  EXPECT_EQ(DrawPort, nullptr) << "the drawing port is put back";
+  EXPECT_EQ(VisDrawArea.right, 3) << "the visible area is put back";
+  EXPECT_EQ(ObjBlocksInUse(), blocks) << "the copy drawn is released";
+  SetSizePort(&port);
+  SizeTree(name, 0);
+  const oZone laidOut = (*name)->where;
+  const oCoord lead = dEighthSize[0] + 1;
+  const oCoord left = (20 + 220 - laidOut.right) / 2, top = (10 + 50 - laidOut.bottom) / 2;
+  const std::vector<std::string> expected = {
+      "drawDeluxeString \"abc\" font " + std::to_string(dPlain[0]) + " at " + std::to_string(left + lead) + "," +
+      std::to_string(top + laidOut.math + dQuarterSize[0]) + " color 0,0,0,255 mode 1"};
+  EXPECT_EQ(port.calls, expected);
+  ResetErrorNObj();
+  DispObj(name);
+}
+
+TEST_F(ErrorsWithExpression, TheDialogShowsTheExpressionInItsExtraItem) {
+  Obj** name = NewSym("HHH");
+  ErrorNObjDialog(kSomeError, name);
+  const oZone item = oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem);
+  const Ink ink = inkOf(oDialogImage(kErrorDialogId));
+  ASSERT_GE(ink.right, 0) << "nothing was drawn";
+  EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 3);
+  EXPECT_NEAR(ink.top - item.top, item.bottom - 1 - ink.bottom, 4);
+  DispObj(name);
+}
+
+TEST_F(ErrorsWithExpression, WithoutLayoutSettingsTheHookDrawsNothing) {
+  Obj** name = NewSym("abc");
+  SetErrorNObj(name);
+  UpdatePrefs = nullptr;
+  oZone zone{0, 0, 100, 40, 0, 0};
+  oRecordingPort port(zone, 16);
+  oErrorAux(&port, &zone);
+  EXPECT_TRUE(port.calls.empty());
+  ResetErrorNObj();
+  DispObj(name);
 }
 
 TEST_F(ErrorsWithExpression, TheExpressionStaysUntilResetWhenTheErrorIsPassedOn) {
@@ -145,7 +198,7 @@ TEST(ColoursOfComplexValues, ByTheSectorOfTheValue) {
   }
 }
 
-TEST(CrossHatching, DiagonalsClippedToTheInsetZone) {
+TEST_F(ErrorsWithExpression, CrossHatchingDrawsDiagonalsClippedToTheInsetZone) {
   oRecordingPort port({0, 0, 100, 100, 0, 0}, 16);
   SetDrawPort(&port);
   const oZone zone{0, 0, 40, 20, 0, 0};

@@ -9,6 +9,12 @@
 #include "expr/numbers.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
+#include "layout/engine.h"
+#include "layout/text.h"
+#include "layout/updateprefs.h"
+#include "platform/dialogwidget.h"
+#include "platform/recordport.h"
+#include "support/ink.h"
 #include "support/notebook_fixture.h"
 #include "platform/dialoghost.h"
 #include "shell/popup.h"
@@ -182,6 +188,27 @@ TEST_F(PredefVariables, NewPredefFindsTheVariableFromTheCurrentTheoryOutward) {
   EXPECT_TRUE(dialogs.shown.empty());
   DispObj(ref);
   DispObj(ref2);
+}
+
+TEST_F(PredefVariables, TheProposedNameIsDrawnCentredInTheNameItem) {
+  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameOK});
+  Obj** ref = NewPredef(kPredefLn);
+  const char* name = (*Slot(GetVarDef(ref), 0))->data.strval;
+
+  const oZone item = oDialogItemZone(kConfirmPredefNameDialog, kConfirmNameWidget);
+  oRecordingPort screen(item, 16);
+  SetSizePort(&screen);
+  oZone box = {};
+  SizeTxt(0, dPlain, name, &box);
+  const oCoord left = (item.left + item.right - box.right) / 2;
+  const oCoord baseline = dQuarterSize[0] + (item.top + item.bottom - box.top - box.bottom) / 2;
+  const Ink ink = inkOf(oDialogImage(kConfirmPredefNameDialog));
+  ASSERT_GE(ink.right, 0) << "nothing was drawn";
+  EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 2) << "centred across the item";
+  EXPECT_GE(ink.left, left);
+  EXPECT_EQ(ink.bottom, baseline - 1) << "l and n stand on the baseline";
+  EXPECT_GT(ink.top, item.top);
+  DispObj(ref);
 }
 
 TEST_F(PredefVariables, NewPredefAsksForANameUntilItIsFree) {

@@ -195,9 +195,10 @@ TEST_F(VarListBoxes, TheLabelCellShowsItsTextAboveALineAndTheSelectedRowIsHighli
   ASSERT_FALSE(text.empty()) << "the label was not drawn";
   EXPECT_GE(*std::min_element(text.begin(), text.end()), 2) << "the label starts two points in";
 
-  const uint32_t selectedRow = pixelAt(image, kRowWidth / 2, 2 * kRowHeight + kRowHeight / 2);
+  // Read beside the centred names, at the rows' left ends.
+  const uint32_t selectedRow = pixelAt(image, 1, 2 * kRowHeight + kRowHeight / 2);
   EXPECT_NE(selectedRow, 0xFFFFFFu) << "y's row is highlighted";
-  EXPECT_EQ(pixelAt(image, kRowWidth / 2, kRowHeight + kRowHeight / 2), 0xFFFFFFu) << "x's row is white";
+  EXPECT_EQ(pixelAt(image, 1, kRowHeight + kRowHeight / 2), 0xFFFFFFu) << "x's row is white";
 }
 
 TEST_F(VarListBoxes, ANameIsCentredInItsCellOnTheListBoxsPort) {
@@ -205,15 +206,14 @@ TEST_F(VarListBoxes, ANameIsCentredInItsCellOnTheListBoxsPort) {
   ASSERT_EQ(oPROTECT(PrepVarListBox(0, 0, 0, 0)), 0);
   ASSERT_EQ(oPROTECT(listbox = NewVarListBox(kListItem, nullptr, nullptr)), 0);
   EXPECT_EQ(DrawPort, &screen) << "the drawing port comes back after the cells were drawn";
-  // Until names are laid out a name takes no room and lands at the cell's
-  // centre; a copy carries the laid-out zone.
+  // A copy carries the laid-out zone: the name's box has its centre at the
+  // cell's centre (to the unit).
   Obj** shown = GetVarListBox(0);
   ASSERT_NE(shown, nullptr);
   const oZone where = (*shown)->where;
   DispObj(shown);
-  EXPECT_EQ(where.left, kRowWidth / 2);
-  EXPECT_EQ(where.right, kRowWidth / 2);
-  EXPECT_EQ(where.top, kRowHeight / 2);
-  EXPECT_EQ(where.bottom, kRowHeight / 2);
+  EXPECT_GT(where.right, where.left) << "the name was measured";
+  EXPECT_NEAR((where.left + where.right) / 2.0, kRowWidth / 2.0, 1.0);
+  EXPECT_NEAR((where.top + where.bottom) / 2.0, kRowHeight / 2.0, 1.0);
 }
 }  // namespace

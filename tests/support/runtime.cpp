@@ -54,6 +54,7 @@ void StartTestRuntime() {
 
 void ModelTest::SetUp() {
   StartTestRuntime();
+  DefaultPrefs(&prefs);
   SetUpdatePrefs(&prefs);
   oSetDialogHost(&dialogs);
   oClearInterruption();
@@ -70,5 +71,6 @@ void ModelTest::TearDown() {
   oClearFakeTicks();
   oClearFakeFreeMemory();
   oSetDialogHost(nullptr);
-  SetUpdatePrefs(nullptr);
+  UpdatePrefs = nullptr;
+  UpdateSize = nullptr;
 }

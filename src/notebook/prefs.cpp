@@ -1,0 +1,49 @@
+#include "notebook/prefs.h"
+
+#include <cstring>
+#include <memory>
+
+#include "base/fonttable.h"
+#include "platform/fonts.h"
+
+namespace {
+void fontsAtSizes(oFontSpec* spec, const Prefs* prefs, int* fonts) {
+  for (int i = 0; i < 3; ++i) {
+    spec->size = prefs->exprSize[i];
+    fonts[i] = oCreateFont(spec);
+  }
+}
+
+bool digitsDescend(int fontix) {
+  const std::unique_ptr<oMeasurePort> port(oNewMeasurePort(oScreenSixteenPoints, 0));
+  oZone zone = {};
+  port->stringZone("0123456789", fontix, &zone);
+  return zone.bottom > zone.top + zone.base;
+}
+}  // namespace
+
+void DefaultPrefs(Prefs* prefs) {
+  oFontSpec times = {};
+  oGetFontSpec(oGetDefaultFont('t'), &times);
+  std::strcpy(prefs->exprFamily, times.family);
+  const oCoord s = times.size;
+  prefs->exprSize[0] = (3 * s - 7) / 2;
+  prefs->exprSize[1] = s;
+  prefs->exprSize[2] = 2 * s / 3 + 2;
+  prefs->exprStyle = 0;
+  PrecalcFonts(prefs);
+}
+
+void PrecalcFonts(Prefs* prefs) {
+  oFontSpec spec = {};
+  std::strcpy(spec.family, prefs->exprFamily);
+  fontsAtSizes(&spec, prefs, prefs->plainFont);
+  spec.italic = prefs->exprStyle;
+  fontsAtSizes(&spec, prefs, prefs->italicFont);
+  spec.bold = 1;
+  fontsAtSizes(&spec, prefs, prefs->wildFont);
+  spec = {};
+  std::strcpy(spec.family, "Symbol");
+  fontsAtSizes(&spec, prefs, prefs->symbolFont);
+  prefs->exprDigitsDescend = digitsDescend(prefs->plainFont[0]);
+}

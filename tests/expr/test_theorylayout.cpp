@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/theory.h"
+#include "layout/engine.h"
+#include "layout/updateprefs.h"
+#include "notebook/conclusion.h"
+#include "notebook/prefs.h"
+#include "platform/recordport.h"
+#include "support/runtime.h"
+
+// Places of laid-out props in the checks.
+static bool operator==(oPoint a, oPoint b) { return a.x == b.x && a.y == b.y; }
+static void PrintTo(oPoint p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+
+namespace {
+// Assumptions stand for props of chosen sizes; drawing one paints its
+// absolute zone.
+std::map<Obj**, oPoint> propSizes;
+void sSizedProp(Obj** prop) {
+  const oPoint size = propSizes.at(prop);
+  tWidth = size.x;
+  tHeight = size.y;
+  tMath = size.y / 2;
+}
+void dSizedProp(Obj**) { DrawPort->paintZone(&tWhere, &oBlack); }
+
+struct Prop {
+  uint8_t level;
+  oPoint size;
+  bool collapsed = false;
+};
+
+class TheoryLayout : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    SetDrawPort(&port);
+    savedSize = SizeMsg['A' - kFirstTypeCode];
+    savedDraw = DrawMsg['A' - kFirstTypeCode];
+    SetMsgHandler<LayoutHandler>(SizeMsg, "A", sSizedProp);
+    SetMsgHandler<LayoutHandler>(DrawMsg, "A", dSizedProp);
+  }
+  void TearDown() override {
+    SizeMsg['A' - kFirstTypeCode] = savedSize;
+    DrawMsg['A' - kFirstTypeCode] = savedDraw;
+    propSizes.clear();
+    SetDrawPort(nullptr);
+    ModelTest::TearDown();
+  }
+
+  Obj** theoryOf(Obj** theory, const std::vector<Prop>& props) {
+    for (const Prop& p : props) {
+      Obj** prop = NewAssum(NewUnk());
+      (*prop)->level = p.level;
+      (*prop)->collapsed = p.collapsed;
+      propSizes[prop] = p.size;
+      InsertObj(theory, (*theory)->count, prop);
+    }
+    return theory;
+  }
+
+  Obj** prop(Obj** theory, int i) { return Slot(theory, FirstProp(theory) + i); }
+
+  static oPoint at(Obj** prop) { return {(*prop)->where.left, (*prop)->where.top}; }
+
+  oRecordingPort port{{0, 0, 400, 300, 0, 0}, 16};
+  LayoutHandler savedSize = nullptr, savedDraw = nullptr;
+};
+
+TEST_F(TheoryLayout, RowsAreIndentedByLevelAndContinuationsStandBeside) {
+  Obj** main = theoryOf(NewMainTheory(nullptr), {{0, {30, 10}}, {255, {20, 14}}, {1, {25, 8}}, {0, {12, 6}}});
+  oZone zone = {5, 7, 0, 0, 0, 0};
+  SizeTheory(main, &zone);
+  EXPECT_EQ(at(prop(main, 0)), (oPoint{5, 7}));
+  EXPECT_EQ(at(prop(main, 1)), (oPoint{35, 7}));
+  EXPECT_EQ(at(prop(main, 2)), (oPoint{5 + dIconSize, 21})) << "the row is as tall as its tallest prop";
+  EXPECT_EQ(at(prop(main, 3)), (oPoint{5, 29}));
+  EXPECT_EQ(zone.bottom, 35);
+  EXPECT_EQ(zone.right, std::max(55, 5 + dIconSize + 25));
+  EXPECT_EQ(zone.math, 8);
+  DispObj(main);
+}
+
+TEST_F(TheoryLayout, ACaseShowsItsIconColumnUntilASecondRowAtTheMargin) {
+  Obj** kase = theoryOf(NewTheory(), {{0, {30, 10}}, {1, {20, 10}}, {0, {40, 10}}, {1, {20, 10}}});
+  oZone zone = {0, 0, 0, 0, 0, 0};
+  SizeTheory(kase, &zone);
+  const oCoord indent = dIconSize + 2;
+  EXPECT_EQ(at(prop(kase, 0)).x, indent);
+  EXPECT_EQ(at(prop(kase, 1)).x, dIconSize + indent);
+  EXPECT_EQ(at(prop(kase, 2)).x, 0);
+  EXPECT_EQ(at(prop(kase, 3)).x, dIconSize);
+  const oCoord widest = dIconSize + indent + 20;
+  EXPECT_EQ(zone.right, (widest + 34) / 32 * 32) << "a case's width is rounded to 32";
+
+  prefs.showIcons = 0;
+  SetUpdatePrefs(&prefs);
+  SizeTheory(kase, &zone);
+  EXPECT_EQ(at(prop(kase, 0)).x, 0) << "without icons there is no icon column";
+  DispObj(kase);
+
+  Obj** empty = NewTheory();
+  oZone emptyZone = {0, 12, 0, 0, 0, 0};
+  SizeTheory(empty, &emptyZone);
+  EXPECT_EQ(emptyZone.right, 32);
+  EXPECT_EQ(emptyZone.bottom, 12);
+  DispObj(empty);
+}
+
+TEST_F(TheoryLayout, ACollapsedPropHidesTheDeeperRowsBelowIt) {
+  Obj** main = theoryOf(NewMainTheory(nullptr), {{0, {30, 10}, true},
+                                                 {255, {10, 4}},
+                                                 {1, {20, 10}},
+                                                 {2, {20, 10}},
+                                                 {0, {15, 10}},
+                                                 {1, {15, 10}}});
+  oZone zone = {0, 0, 0, 0, 0, 0};
+  SizeTheory(main, &zone);
+  EXPECT_FALSE((*prop(main, 1))->hidden) << "the collapsed row keeps its continuations";
+  for (int i : {2, 3}) {
+    EXPECT_TRUE((*prop(main, i))->hidden) << i;
+    EXPECT_FALSE((*prop(main, i))->sized) << i;
+    EXPECT_EQ((*prop(main, i))->where.right, 0) << i;
+  }
+  EXPECT_EQ(at(prop(main, 4)), (oPoint{0, 13})) << "the collapsed row is 3 units taller";
+  EXPECT_FALSE((*prop(main, 5))->hidden);
+
+  VisDrawArea = port.portzone;
+  DrawTheory(main);
+  const std::vector<std::string> expected = {
+      "paintZone 0,0,30,10 color 0,0,0,255",    "paintZone 30,0,40,4 color 0,0,0,255",
+      "paintZone 0,13,15,23 color 0,0,0,255",   "paintZone " + std::to_string(dIconSize) + ",23," +
+                                                     std::to_string(dIconSize + 15) + ",33 color 0,0,0,255",
+      "setColors 0,0,0,255 255,255,255,255"};
+  EXPECT_EQ(port.calls, expected) << "hidden props are not drawn";
+  DispObj(main);
+}
+
+// The erased zones cover exactly the points of the zone outside the
+// visible props, once each.
+TEST_F(TheoryLayout, ErasingLeavesTheVisiblePropsAlone) {
+  Obj** main = theoryOf(NewMainTheory(nullptr), {{0, {30, 10}, true}, {1, {20, 10}}, {0, {50, 20}}});
+  oZone layout = {0, 0, 0, 0, 0, 0};
+  SizeTheory(main, &layout);
+  (*main)->where = {0, 0, layout.right, layout.bottom, 8, 0};
+  OffsetObj(main, 10, 5);
+  (*main)->sized = 1;
+  SettWhere(main);
+  oZone zone = {0, 0, 100, 40, 0, 0};
+  port.calls.clear();
+  EraseTheory(&zone, main);
+
+  std::vector<int> erased(100 * 40, 0);
+  for (const std::string& call : port.calls) {
+    oZone z = {};
+    ASSERT_EQ(std::sscanf(call.c_str(), "eraseZone %d,%d,%d,%d", &z.left, &z.top, &z.right, &z.bottom), 4) << call;
+    for (int y = z.top; y < z.bottom; ++y)
+      for (int x = z.left; x < z.right; ++x) ++erased.at(y * 100 + x);
+  }
+  auto covered = [](int x, int y) {
+    return (x >= 10 && x < 40 && y >= 5 && y < 15) || (x >= 10 && x < 60 && y >= 18 && y < 38);
+  };
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(erased[y * 100 + x], covered(x, y) ? 0 : 1) << x << "," << y;
+  DispObj(main);
+}
+}  // namespace
