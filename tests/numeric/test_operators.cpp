@@ -90,6 +90,7 @@ TEST_F(Operators, EvaluateAtLeavesNoTemporaryValue) {
       {"() (^ x 2) (= x 3))", "i 9"},
       {"() (^ x 2) (= x 1) (= x 3))", "i 8"},
       {"() (+ x () x (= x 10))) (= x 1))", "i 11"},
+      {"() (+ () x (= x 10)) x) (= x 1))", "i 11"},  // the outer value is back after the inner
   };
   for (const auto& c : cases) {
     EXPECT_EQ(evaluated(c.tree), c.value) << c.tree;
