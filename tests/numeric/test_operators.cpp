@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "numeric/calc.h"
+#include "numeric/operators.h"
 #include "eval_fixture.h"
 #include "support/trees.h"
 
@@ -104,6 +105,14 @@ TEST_F(Operators, EvaluateAtLeavesNoTemporaryValue) {
   for (const auto& c : malformed) EXPECT_EQ(Printed(failure(c.tree)), c.value) << c.tree;
   EXPECT_EQ(Printed(failure("() (+ x y) (= x 3))")), "13248 $y");
   EXPECT_FALSE(hasTempValue("x")) << "cleared when the expression fails";
+  Obj** x = var("x");
+  Obj** sum = Tree("(+ x y)");
+  SetTempValue(x, 2.0);
+  EXPECT_EQ(oPROTECT(StartCalc(1); CalcAtValue(x, sum)), kErrNoValue);
+  oDropError();
+  EXPECT_FALSE(hasTempValue("x")) << "the value the caller set is cleared";
+  DispObj(sum);
+  DispObj(x);
 }
 
 TEST_F(Operators, IndexingCountsFromOneAndIsNaNOutside) {
