@@ -47,15 +47,16 @@ const bool calcMsgFilled = [] {
 }();
 
 // Runs body; an error leaving it that no inner evaluation or handler gave
-// an expression of its own shows obj. Nothing is done on the normal path,
-// so evaluating allocates nothing for the error dialog.
+// an expression of its own (or whose expression was dropped on the way)
+// shows obj. Nothing is done on the normal path, so evaluating allocates
+// nothing for the error dialog.
 template <class Body>
 void showingOnError(Obj** obj, Body&& body) {
   const uint32_t serial = ErrorObjSerial;
   try {
     body();
   } catch (const oErrorException&) {
-    if (ErrorObjSerial == serial) SetErrorNObj(obj);
+    if (ErrorObjSerial == serial || !ErrorObj) SetErrorNObj(obj);
     throw;
   }
 }

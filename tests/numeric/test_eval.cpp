@@ -182,3 +182,21 @@ TEST_F(Evaluator, EvaluatingAPointAllocatesNothing) {
   DispObj(x);
 }
 }  // namespace
+
+namespace {
+using EvaluatorDeathTest = EvalTest;
+
+TEST_F(EvaluatorDeathTest, NodesWithoutNumericMeaningFailAConsistencyCheck) {
+  for (const char* tree : {"(A 1)", "(, 1 2)"}) {
+    Obj** t = Tree(tree);
+    EXPECT_DEATH(
+        {
+          StartCalc(1);
+          CalcObj(t);
+        },
+        "failed assertion")
+        << tree;
+    DispObj(t);
+  }
+}
+}  // namespace

@@ -10,6 +10,7 @@
 #include "numeric/calculate.h"
 #include "numeric/products.h"
 #include "expr/construct.h"
+#include "expr/lookup.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
 #include "notebook/notebook.h"
@@ -161,5 +162,21 @@ TEST_F(Derivatives, CentralDifferenceOverTheStep) {
   ResetTempValue(y);
   DispObj(x);
   DispObj(y);
+}
+}  // namespace
+
+namespace {
+TEST_F(Derivatives, DefaultStepsFromTheBounds) {
+  given("(V x) (V y) (A (> y 2)) (A (< y 12))");
+  GetVarDiffCheat = 1;
+  for (const auto& [name, step] : {std::pair{"x", 0.0001}, std::pair{"y", 0.001}}) {
+    Obj** v = var(name);
+    StartCalc(1);
+    EXPECT_EQ(oPROTECT(GetVarDiff(v)), 0) << name;
+    EXPECT_NEAR(PopReal(), step, 1e-15) << name;
+    EndCalc();
+    DispObj(v);
+  }
+  GetVarDiffCheat = 0;
 }
 }  // namespace
