@@ -54,6 +54,12 @@ bool sameMatrices() {
 
 void pushTruth(bool truth) { PushInt(truth ? 1 : 0); }
 
+// An ordering of the two sides as reals; NaN when either is NaN.
+void ordering(Obj** obj, bool (*holds)(double a, double b)) {
+  double a, b;
+  if (eRelational(obj, &a, &b)) pushTruth(holds(a, b));
+}
+
 // Element i of a matrix node written out, evaluated alone.
 void evalElement(Obj** matrix, int32_t i) {
   GoDeeper(matrix);
@@ -144,25 +150,10 @@ bool eRelational(Obj** obj, double* pa, double* pb) {
   return false;
 }
 
-void caLt(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(a < b);
-}
-
-void caGt(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(a > b);
-}
-
-void caLe(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(!(a > b));
-}
-
-void caGe(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(!(a < b));
-}
+void caLt(Obj** obj) { ordering(obj, [](double a, double b) { return a < b; }); }
+void caGt(Obj** obj) { ordering(obj, [](double a, double b) { return a > b; }); }
+void caLe(Obj** obj) { ordering(obj, [](double a, double b) { return !(a > b); }); }
+void caGe(Obj** obj) { ordering(obj, [](double a, double b) { return !(a < b); }); }
 
 void caEq(Obj** obj) {
   CalcObj(Slot(obj, 0));
