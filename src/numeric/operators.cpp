@@ -37,10 +37,6 @@ void binary(Obj** obj, void (*op)()) {
   op();
 }
 
-int32_t codeWord(Obj** obj) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, (*obj)->count)));
-}
-
 // Two entries on top, the right one a matrix: same kind, shape and values.
 bool sameMatrices() {
   const uint8_t* b = GetOperand(0);
@@ -244,9 +240,10 @@ void caIndex(Obj** obj) {
 }
 
 void caError(Obj** obj) {
-  if ((*obj)->type == 'p' && (*obj)->count == 2 && (codeWord(obj) == 'u' || codeWord(obj) == 'v')) {
-    OwnedTree product{nTimes(DupObj(obj), DupObj(Slot(obj, 1)))};
-    return caMult(product.tree);
-  }
-  ErrorNObj(kErrNoNumericValue, obj);
+  if (!IsDerivFraction(obj)) ErrorNObj(kErrNoNumericValue, obj);
+  // The operator form of the node times its expression.
+  Obj** op = DupObj(obj);
+  SetDerivForm(op, kDerivOperator);
+  OwnedTree product{nTimes(op, DupObj(Slot(obj, 1)))};
+  caMult(product.tree);
 }

@@ -128,6 +128,16 @@ TEST_F(Limits, SettleVanishOrRunOff) {
 namespace {
 using Derivatives = EvalTest;
 
+// d(expr)/d(var), the derivative written as a fraction.
+Obj** fraction(Obj** var, Obj** expr) {
+  Obj** p = NewNary('p', 3);
+  SetObj(p, 0, var);
+  SetObj(p, 1, expr);
+  (*p)->count = 2;
+  SetDerivForm(p, kDerivFraction);
+  return p;
+}
+
 TEST_F(Derivatives, CentralDifferenceOverTheStep) {
   DeclarePredef("d", kPredefD, MainTheory);
   given("(V x) (V y) (A (= (* d x) 0.001))");
@@ -140,6 +150,9 @@ TEST_F(Derivatives, CentralDifferenceOverTheStep) {
       {nTimes(NewUn('p', Tree("x")), Tree("(^ x 2)")), 6},
       {nTimes(NewUn('p', Tree("x")), Tree("(^ x 3)")), 27},
       {Tree("(* d x)"), 0.001},
+      {fraction(Tree("x"), Tree("(^ x 2)")), 6},
+      {nTimes(fraction(Tree("x"), Tree("(^ x 2)")), NewInt(3)), 18},  // a fraction is no operator on what follows
+      {nTimes(NewInt(3), fraction(Tree("x"), Tree("(^ x 2)"))), 18},
   };
   for (const auto& c : cases) {
     double value = 0;
