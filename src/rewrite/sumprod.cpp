@@ -23,6 +23,13 @@ constexpr double kUnitCoefficientTolerance = 1e-19;
 
 bool isType(Obj** o, unsigned char code) { return (*o)->type == code; }
 
+Obj** oneFactorUnwrapped(Obj** o) {
+  if (!isType(o, '*') || (*o)->count != 1) return o;
+  Obj** only = TakeObj(o, 0);
+  DispObj(o);
+  return only;
+}
+
 Obj** nodeOf(unsigned char type, const std::vector<Obj**>& children) {
   Obj** node = NewNary(type, static_cast<int32_t>(children.size()));
   for (size_t i = 0; i < children.size(); ++i) SetObj(node, static_cast<int32_t>(i), children[i]);
@@ -356,7 +363,7 @@ Obj** ReShuffle(Obj** obj, int32_t i) {
 }
 
 Obj** NewRatProd(Obj** terms, int32_t num, int32_t denom) {
-  if (num == 1 && denom == 1) return SmoothObj(terms);
+  if (num == 1 && denom == 1) return oneFactorUnwrapped(terms);
   Obj** c = denom == 1 ? signedInt(num) : nDiv(signedInt(num), NewInt(denom));
   if (isType(terms, '*')) {
     InsertObj(terms, 0, c);

@@ -74,7 +74,10 @@ void addRational(TermList* tl, int32_t t, int32_t p, int32_t q) {
 // becoming that factor.
 Obj** withoutFirstFactor(Obj** product) {
   DeleteObj(product, 0, 1);
-  return SmoothObj(product);
+  if ((*product)->count != 1) return product;
+  Obj** only = TakeObj(product, 0);
+  DispObj(product);
+  return only;
 }
 
 // Divides the numeric part by the integer d, k times.
@@ -156,6 +159,20 @@ void appendIntegerRoot(TermList* tl, Obj** root, int32_t t) {
     }
   }
   AppTermRaw(tl, t, 1, nSqrt(m));
+}
+
+bool termsInRecordBlock(TermList* tl) { return tl->terms == reinterpret_cast<Term*>(tl + 1); }
+
+// A negated product met as one factor is read factor by factor, so a list
+// can need more terms than the tree's leaves promised: the terms then move
+// to a block of their own, twice as large.
+void growTerms(TermList* tl) {
+  const int alloc = 2 * tl->alloc;
+  auto* terms = static_cast<Term*>(oAllocMem(static_cast<int32_t>(alloc * sizeof(Term))));
+  std::memcpy(terms, tl->terms, tl->nTerms * sizeof(Term));
+  if (!termsInRecordBlock(tl)) oDisposeMem(tl->terms);
+  tl->terms = terms;
+  tl->alloc = alloc;
 }
 
 void disposeWhats(TermList* tl) {
@@ -283,11 +300,14 @@ void AppConstant(TermList* tl, Obj** obj, unsigned char postype, int32_t t) {
 }
 
 void AppTermRaw(TermList* tl, int32_t num, int32_t denom, Obj** what) {
-  oASSERT(tl->nTerms < tl->alloc);
+  if (tl->nTerms == tl->alloc) growTerms(tl);
   tl->terms[tl->nTerms++] = Term{{num, denom}, what};
 }
 
-void DisposeTermList(TermList* tl) { oDisposeMem(tl); }
+void DisposeTermList(TermList* tl) {
+  if (!termsInRecordBlock(tl)) oDisposeMem(tl->terms);
+  oDisposeMem(tl);
+}
 
 void DisposeTermListAndTerms(TermList* tl) {
   disposeWhats(tl);

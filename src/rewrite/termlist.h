@@ -31,7 +31,7 @@ struct TermList {
   unsigned char rational;  // 1 while coeff holds the numeric part, 0 once coeffreal does
   int alloc;
   int nTerms;
-  Term* terms;  // alloc terms, in the same block as the record
+  Term* terms;  // alloc terms, in the same block as the record until they outgrow it
 };
 
 // Comparison of two terms' trees: kFirstGoesFirst, kSecondGoesFirst or

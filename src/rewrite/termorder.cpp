@@ -113,6 +113,12 @@ bool fillOrderMsg() {
 }
 const bool orderMsgFilled = fillOrderMsg();
 
+// The name of a variable definition; empty while none is typed.
+const char* definitionName(Obj** vardef) {
+  Obj** name = VarDefOf(vardef)->name;
+  return (*name)->type == '\'' ? (*name)->data.strval : "";
+}
+
 // A term of a sum without its negation, and whether it had one.
 Obj** unnegated(Obj** term, bool* negated) {
   *negated = type(term) == '-';
@@ -253,7 +259,7 @@ void orVarRef(Obj** a, Obj** b, int* presult) {
   if (da == db) *presult = kSameRank;
   else if (IsI(a)) *presult = kSecondGoesFirst;
   else if (IsI(b)) *presult = kFirstGoesFirst;
-  else *presult = CmpStr((*VarDefOf(da)->name)->data.strval, (*VarDefOf(db)->name)->data.strval);
+  else *presult = CmpStr(definitionName(da), definitionName(db));
 }
 
 void orUn(Obj** a, Obj** b, int* presult) { *presult = firstChildrenOrder(a, b, 1); }

@@ -17,8 +17,9 @@
 namespace {
 constexpr int32_t kPredefSin = 256;
 
-// x, y, z, a, b, c, d, n and m are scalar variables; pi, i and sin are the
-// predefined names, inf the infinity. Auto-simplify is on unless a test turns it off.
+// x, y, z, a, b, c, d, n and m are scalar variables, p and q undeclared
+// names; pi, i and sin are the predefined names, inf the infinity.
+// Auto-simplify is on unless a test turns it off.
 class Simplifier : public NotebookTest {
  protected:
   void SetUp() override {
@@ -71,6 +72,8 @@ TEST_F(Simplifier, SumsAndProducts) {
       {"(* (^ x n) (^ y n))", "(* (^ $x $n) (^ $y $n))"},
       {"(( (+ x x))", "(* 2 $x)"},
       {"(= (+ x x) (* 2 x))", "(= (* 2 $x) (* 2 $x))"},
+      {"(* q x p)", "(* q $x p)"},
+      {"(* x (* y p q))", "(* $x $y p q)"},
   };
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
 }
@@ -88,6 +91,15 @@ TEST_F(Simplifier, NumericPartsOfProducts) {
       {"(* 2147483647 2 x)", "(* 4294967294.0 $x)"},
   };
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
+}
+
+// Each parenthesised factor is one leaf when the list is sized, and
+// becomes five factors when read.
+TEST_F(Simplifier, NegatedProductsInsideAProductOutgrowTheLeafCount) {
+  std::string factor = "(( (- (* a b c d x))) ";
+  std::string product = "(*";
+  for (int k = 0; k < 8; ++k) product += " " + factor;
+  EXPECT_EQ(simplified(product + ")"), "(* (^ $a 8) (^ $b 8) (^ $c 8) (^ $d 8) (^ $x 8))");
 }
 
 TEST_F(Simplifier, OverflowingConstantsOfASumBecomeAReal) {
@@ -130,6 +142,11 @@ TEST_F(Simplifier, EveryPassMarksItsResult) {
 TEST_F(Simplifier, TheLightPassRebuildsAProductWithoutSorting) {
   EXPECT_EQ(printed(SimpNiceOne(Tree("(* y x x 2)"))), "(* 2 $y $x $x)");
   EXPECT_EQ(printed(SimpNiceOne(Tree("(/ x (* 2 y))"))), "(* (/ 1 2) (/ $x $y))");
+  EXPECT_EQ(printed(DoNiceAutoSimplify(Tree("(* y (+ x x) 2)"))), "(* 4 $y $x)");
+  AutoSimplifyMode = 0;
+  Obj** tree = Tree("(* y x 2)");
+  EXPECT_EQ(DoNiceAutoSimplify(tree), tree);
+  DispObj(tree);
 }
 
 TEST_F(Simplifier, ThePreOrderWalkRewritesParentsBeforeChildren) {
