@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "expr/construct.h"
 #include "kinds_fixture.h"
 #include "rewrite/simpfunc.h"
 
@@ -77,6 +80,32 @@ TEST_F(Functions, AdjointsMoveInwards) {
       {"(a (; sin A))", "(; $sin (a $A))"},
   };
   for (const KindCase& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
+}
+
+int32_t styleOf(Obj** p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(p, (*p)->count))); }
+
+// A partial derivative of x written over its operand, in the style given.
+Obj** partialOver(const char* operand, char style) {
+  Obj** p = NewNary('p', 3);
+  SetObj(p, 0, Tree("x"));
+  SetObj(p, 1, Tree(operand));
+  (*p)->count = 2;
+  ObjWord(p, 2) = reinterpret_cast<void*>(static_cast<uintptr_t>(style));
+  return p;
+}
+
+// The derivative rules come with the derivative itself: so far the
+// application stays, and the operator is written back over the simplified
+// rest of the product.
+TEST_F(Functions, ADerivativeOverItsOperandKeepsThatForm) {
+  Obj** result = DoAutoSimplify(partialOver("(+ x x)", 'u'));
+  EXPECT_EQ(PrintTree(result), "(p $x (* 2 $x))");
+  EXPECT_EQ(styleOf(result), 'u');
+  EXPECT_TRUE(TreeIsSound(result));
+  DispObj(result);
+  result = DoAutoSimplify(partialOver("(+ x x)", 'p'));
+  EXPECT_EQ(PrintTree(result), "(p $x (* 2 $x))");
+  DispObj(result);
 }
 
 TEST_F(Functions, MalformedNodesRaiseTheirErrors) {
