@@ -261,10 +261,9 @@ void siConditional(Obj** obj, Obj*** pobj) {
     *pobj = obj;
     return;
   }
-  Obj** value = row < 0 ? NewUnk() : SimpOne(TakeObj(matrix, 2 * row));
-  if (row >= 0) SetObj(matrix, 2 * row, NewUnk());
+  Obj** value = row < 0 ? NewUnk() : TakeObj(matrix, 2 * row);
   DispObj(obj);
-  *pobj = value;
+  *pobj = row < 0 ? value : SimpOne(value);
 }
 
 void siEvalAt(Obj** obj, Obj*** pobj) {

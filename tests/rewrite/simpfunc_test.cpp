@@ -65,6 +65,7 @@ TEST_F(Functions, SubscriptsPickElementsOutOfMatrices) {
       {"(_ 5 (m 1 2 1 1))", "5"},
       {"(_ 5 (m 1 2 1 2))", "0"},
       {"(_ (m 1 3 a b x) n)", "(_ (m 1 3 $a $b $x) $n)"},
+      {"(_ (m 1 3 a b x) (: 3 2))", "(_ (m 1 3 $a $b $x) (: 3 2))"},
   };
   for (const KindCase& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
 }
