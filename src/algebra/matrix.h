@@ -10,6 +10,9 @@
 struct Obj;
 struct oZone;
 
+// The first index of the matrix positions the user writes.
+constexpr int32_t MatStart = 1;
+
 // Insert an empty column or row at a 0-based position, in place; the new
 // slots are null for the caller to fill.
 void InsertCol(Obj** m, int32_t col);

@@ -15,6 +15,7 @@
 #include "base/specialfolders.h"
 #include "base/trace.h"
 #include "expr/predef.h"
+#include "numeric/stack.h"
 #include "platform/desktop.h"
 #include "platform/macroman.h"
 #include "platform/resources.h"
@@ -55,10 +56,12 @@ void startUp() {
   mInitGraphics();
   mInitMath();
   InitPredefTable();
+  InitNumStack();
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
 
 void shutDown() {
+  FreeNumStack();
   FreePredefTable();
   mExitGraphics();
   mExitMem();

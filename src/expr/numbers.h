@@ -8,12 +8,7 @@
 #include <cstdint>
 
 #include "expr/obj.h"
-
-// A complex value {re, im}.
-struct cx {
-  double re;
-  double im;
-};
+#include "numeric/complex.h"
 
 constexpr unsigned char kExponentMarker = 0x90;  // shown in place of 'e'
 constexpr unsigned char kInfinityChar = 0xB0;

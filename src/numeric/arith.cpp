@@ -1,0 +1,392 @@
+#include "numeric/arith.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "base/error.h"
+#include "base/integers.h"
+#include "base/reals.h"
+#include "numeric/complex.h"
+#include "numeric/stack.h"
+#include "numeric/stackmatrix.h"
+#include "shell/breath.h"
+
+namespace {
+constexpr int32_t kSmallFactor = 32768;  // products of smaller factors fit
+constexpr double kMaxNegativeBaseExponent = 1e9;
+constexpr double kExponentTolerance = 1e-11;
+constexpr double kRootDenominator = 5040;  // 7!: exponents p/q for every q up to 10 and more
+
+bool isScalarEntry(const uint8_t* entry) { return entry[1] == 0; }
+
+double realOf(uint8_t t, const uint8_t* p) { return t == kIntegerKind ? LoadInt(p) : LoadReal(p); }
+
+cx complexOf(uint8_t t, const uint8_t* p) { return t == kComplexKind ? LoadComplex(p) : RealToComplex(realOf(t, p)); }
+
+// 2^31, the negation of the most negative integer, has no integer value.
+constexpr double kMinusMostNegative = 2147483648.0;
+
+bool holdsMostNegative(uint8_t* entry) {
+  const uint8_t* data = EntryData(entry);
+  for (int32_t i = 0, n = EntryElements(entry); i < n; ++i) {
+    if (LoadInt(data + 4 * i) == INT32_MIN) return true;
+  }
+  return false;
+}
+
+void pushIntegerProduct(int32_t a, int32_t b) {
+  if (a > -kSmallFactor && a < kSmallFactor && b > -kSmallFactor && b < kSmallFactor) {
+    PushInt(a * b);
+    return;
+  }
+  const double product = static_cast<double>(a) * b;
+  if (product >= -2147483648.0 && product < 2147483648.0) {
+    PushInt(static_cast<int32_t>(product));
+  } else {
+    PushReal(product);
+  }
+}
+
+void pushIntegerQuotient(int32_t a, int32_t b) {
+  if (b == 0) {
+    PushReal(a > 0 ? oInfinity : a < 0 ? oNegInfinity : oNAN);
+  } else if (b == -1) {
+    if (a == INT32_MIN) {
+      PushReal(kMinusMostNegative);
+    } else {
+      PushInt(-a);
+    }
+  } else if (a / b * b == a) {
+    PushInt(a / b);
+  } else {
+    PushReal(static_cast<double>(a) / b);
+  }
+}
+
+// A view off the diagonal of a scalar spread over a square.
+bool offSpreadDiagonal(const StackMatrix& sm, int32_t row, int32_t col) { return sm.rowbytes == 0 && row != col; }
+
+// The square root of the sum of each element times its adjoint.
+void vectorNorm() {
+  const uint8_t* vector = cStackLevel;
+  const int32_t n = EntryElements(vector);
+  PushInt(0);
+  for (int32_t i = 0; i < n; ++i) {
+    PushElement(vector, 0, i);
+    DupStack();
+    AdjointStack();
+    MultStack();
+    AddStack();
+  }
+  SqrtStack();
+  DropStack(1, 1);
+}
+
+// Replaces the top square matrix by its LU decomposition, widened to real
+// first; answers the pivot rows.
+std::vector<int32_t> decomposeTop(bool dodet) {
+  int32_t rows, cols;
+  EntryShape(cStackLevel, &rows, &cols);
+  if (rows != cols) oError(kErrNotSquare);
+  MakeMatrixReal();
+  std::vector<int32_t> pivots(rows);
+  LUDecompStack(pivots.data(), dodet);
+  return pivots;
+}
+
+enum class RootSign { positive, negative, complex };
+
+// The sign of (-x)^y for x > 0 when y is a fraction with a denominator
+// dividing 5040; false when it is none.
+bool negativeBaseSign(double y, RootSign* sign) {
+  int64_t num, denom = 1;
+  const double n = std::floor(y + 0.5);
+  if (std::fabs((n - y) / n) < kExponentTolerance) {
+    num = static_cast<int64_t>(n);
+  } else {
+    const double scaled = kRootDenominator * y;
+    const double m = std::floor(scaled + 0.5);
+    if (!(std::fabs((m - scaled) / m) < kExponentTolerance)) return false;
+    num = static_cast<int64_t>(m);
+    denom = static_cast<int64_t>(kRootDenominator);
+    const int64_t g = std::gcd(num, denom);
+    num /= g;
+    denom /= g;
+  }
+  if (num % 2 == 0) {
+    *sign = RootSign::positive;
+  } else {
+    *sign = denom % 2 != 0 ? RootSign::negative : RootSign::complex;
+  }
+  return true;
+}
+
+void pushSignedPower(double r, double y, RootSign sign) {
+  switch (sign) {
+    case RootSign::positive: PushReal(r); break;
+    case RootSign::negative: PushReal(-r); break;
+    case RootSign::complex: PushComplex({r * std::cos(oPi * y), r * std::sin(oPi * y)}); break;
+  }
+}
+
+// What a power whose computation the library reported as a range error is:
+// an overflow to an infinity of the power's sign, else an underflow to 0.
+void pushPowerOutOfRange(double x, double y, RootSign sign) {
+  if (std::isnan(x) || std::isnan(y)) {
+    PushReal(oNAN);
+  } else if ((x > 1) == (y > 0)) {
+    PushReal(sign == RootSign::negative ? oNegInfinity : oInfinity);
+  } else {
+    PushInt(0);
+  }
+}
+}  // namespace
+
+bool AddValue(uint8_t ta, const uint8_t* pa, uint8_t tb, const uint8_t* pb, uint8_t tr, uint8_t* pr) {
+  switch (tr) {
+    case kIntegerKind: {
+      int32_t sum;
+      const bool fits = oCheckedAdd(LoadInt(pa), LoadInt(pb), &sum);
+      StoreInt(pr, sum);
+      return fits;
+    }
+    case kRealKind: StoreReal(pr, realOf(ta, pa) + realOf(tb, pb)); return true;
+    default: StoreComplex(pr, cAdd(complexOf(ta, pa), complexOf(tb, pb))); return true;
+  }
+}
+
+void CopyValue(uint8_t tf, const uint8_t* pf, uint8_t tt, uint8_t* pt) {
+  switch (tt) {
+    case kIntegerKind: StoreInt(pt, LoadInt(pf)); break;
+    case kRealKind: StoreReal(pt, realOf(tf, pf)); break;
+    default: StoreComplex(pt, complexOf(tf, pf)); break;
+  }
+}
+
+void NegValue(uint8_t t, uint8_t* p) {
+  switch (t) {
+    case kIntegerKind: StoreInt(p, oWrapSub(0, LoadInt(p))); break;
+    case kRealKind: StoreReal(p, -LoadReal(p)); break;
+    default: {
+      const cx c = LoadComplex(p);
+      StoreComplex(p, {-c.re, -c.im});
+    }
+  }
+}
+
+void AddStack() {
+  uint8_t* b = GetOperand(0);
+  uint8_t* a = GetOperand(1);
+  if (!isScalarEntry(a) || !isScalarEntry(b)) {
+    AddStackMatrix();
+    return;
+  }
+  const uint8_t kind = std::max(a[0], b[0]);
+  const StackValue header = ScalarHeader(kind);
+  PushBytes(&header, ScalarLength(kind), nullptr);
+  if (!AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, EntryData(cStackLevel))) {
+    DropStack(0, 1);
+    PushBytes(&kRealHeader, sizeof(double), nullptr);
+    AddValue(b[0], EntryData(b), a[0], EntryData(a), kRealKind, EntryData(cStackLevel));
+  }
+  DropStack(1, 2);
+}
+
+void AddStackMatrix() {
+  StackMatrix b, a;
+  SetStackMatrix(&b, 0);
+  SetStackMatrix(&a, 1);
+  if (b.nrows == 1 && b.ncols == 1) {
+    SquareStackMatrix(&b, a.nrows);
+  } else if (a.nrows == 1 && a.ncols == 1) {
+    SquareStackMatrix(&a, b.nrows);
+  }
+  if (a.nrows != b.nrows || a.ncols != b.ncols) oError(kErrSumShape);
+  const uint8_t kind = std::max({a.type, b.type, static_cast<uint8_t>(kRealKind)});
+  StackMatrix r;
+  OwnedMatrixBlock owned{MakeStackMatrix(&r, kind, a.nrows, a.ncols)};
+  for (int32_t i = 0; i < r.nrows; ++i) {
+    for (int32_t j = 0; j < r.ncols; ++j) {
+      if (offSpreadDiagonal(a, i, j)) {
+        CopyValue(b.type, ElementAt(b, i, j), kind, ElementAt(r, i, j));
+      } else if (offSpreadDiagonal(b, i, j)) {
+        CopyValue(a.type, ElementAt(a, i, j), kind, ElementAt(r, i, j));
+      } else {
+        AddValue(b.type, ElementAt(b, i, j), a.type, ElementAt(a, i, j), kind, ElementAt(r, i, j));
+      }
+    }
+  }
+  ReplaceByStackMatrix(r, 2);
+  oTakeABreath();
+}
+
+void MultStack() {
+  if (!TopScalar() || !isScalarEntry(GetOperand(1))) {
+    CalcMatrixMultiply();
+  } else if (BothInt()) {
+    const int32_t b = PopInt();
+    const int32_t a = PopInt();
+    pushIntegerProduct(a, b);
+  } else if (BothFloat()) {
+    const double b = PopReal();
+    const double a = PopReal();
+    PushReal(a * b);
+  } else {
+    const cx b = PopComplex();
+    const cx a = PopComplex();
+    PushComplex(cMult(a, b));
+  }
+}
+
+void DivStack() {
+  if (BothInt()) {
+    const int32_t b = PopInt();
+    const int32_t a = PopInt();
+    pushIntegerQuotient(a, b);
+  } else if (BothFloat()) {
+    const double b = PopReal();
+    const double a = PopReal();
+    PushReal(a / b);
+  } else {
+    RecipStack();
+    MultStack();
+  }
+}
+
+void PowStack() {
+  const uint8_t* b = GetOperand(0);
+  if (isScalarEntry(b) && b[0] == kIntegerKind) {
+    PowInt();
+  } else if (b[0] == kRealKind && BothFloat()) {
+    PowFloat();
+  } else {
+    const cx y = PopComplex();
+    const cx x = PopComplex();
+    PushComplex(cExp(cMult(y, cLog(x))));
+  }
+}
+
+void PowInt() {
+  const int32_t n = PopInt();
+  if (n == 0) {
+    DropStack(0, 1);
+    PushInt(1);
+    return;
+  }
+  uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  if (n < 0) RecipStack();
+  PushInt(1);
+  while (count != 0) {
+    if (count & 1) {
+      OverStack();
+      MultStack();
+    }
+    count >>= 1;
+    if (count != 0) {
+      SwapStack();
+      DupStack();
+      MultStack();
+      SwapStack();
+    }
+  }
+  DropStack(1, 1);
+}
+
+void PowFloat() {
+  const double y = PopReal();
+  double x = PopReal();
+  RootSign sign = RootSign::positive;
+  if (x < 0) {
+    if (std::isnan(y) || std::fabs(y) > kMaxNegativeBaseExponent) {
+      PushReal(oNAN);
+      return;
+    }
+    if (y == 0) {
+      PushInt(1);
+      return;
+    }
+    if (!negativeBaseSign(y, &sign)) {
+      PushReal(oNAN);
+      return;
+    }
+    x = -x;
+  }
+  errno = 0;
+  const double r = std::pow(x, y);
+  const int failure = errno;
+  if (failure == 0) {
+    pushSignedPower(r, y, sign);
+  } else if (failure == ERANGE) {
+    pushPowerOutOfRange(x, y, sign);
+  } else {
+    PushReal(oNAN);
+  }
+}
+
+void SqrtStack() {
+  if (TopType() == kComplexKind) {
+    PushComplex(cSqrt(PopComplex()));
+  } else {
+    const double x = PopReal();
+    if (std::isnan(x)) {
+      PushReal(oNAN);
+    } else if (x < 0) {
+      PushComplex({0, std::sqrt(-x)});
+    } else {
+      PushReal(std::sqrt(x));
+    }
+  }
+  oTakeABreath();
+}
+
+void RecipStack() {
+  if (!TopScalar()) {
+    const std::vector<int32_t> pivots = decomposeTop(false);
+    LUBackSubStack(pivots.data());
+  } else if (TopType() == kComplexKind) {
+    PushComplex(cRecip(PopComplex()));
+  } else {
+    PushReal(1.0 / PopReal());
+  }
+}
+
+void AbsStack() {
+  if (!TopScalar()) {
+    int32_t rows, cols;
+    EntryShape(cStackLevel, &rows, &cols);
+    if (rows == 1 || cols == 1) {
+      vectorNorm();
+    } else {
+      decomposeTop(true);
+    }
+  } else if (TopType() == kComplexKind) {
+    const cx c = PopComplex();
+    const double sum = c.re * c.re + c.im * c.im;
+    PushReal(std::isnan(sum) ? oNAN : std::sqrt(sum));
+  } else {
+    PushReal(std::fabs(PopReal()));
+  }
+}
+
+void NegStack() {
+  if (TopType() == kIntegerKind && holdsMostNegative(cStackLevel)) {
+    if (TopScalar()) {
+      PopBytes();
+      PushReal(kMinusMostNegative);
+      return;
+    }
+    MakeMatrixReal();
+  }
+  const uint8_t kind = TopType();
+  uint8_t* data = EntryData(cStackLevel);
+  for (int32_t i = 0, n = EntryElements(cStackLevel); i < n; ++i) NegValue(kind, data + i * ScalarLength(kind));
+}
+
+void NotStack() {
+  NegStack();
+  PushInt(1);
+  AddStack();
+}

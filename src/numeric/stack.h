@@ -1,0 +1,135 @@
+// The value stack: one block of bytes through which all numeric work passes
+// its intermediate values. It grows downward; every entry starts on a
+// multiple of 4 bytes and is a header (kind byte, dimension list) followed
+// by the payload. Depth 0 is the top entry.
+//
+// Header bytes: 0 the kind; 1-2 the rows and 3-4 the columns of a matrix in
+// the dimension code, byte 1 being 0 for a scalar; 5 the end mark 0. A
+// scalar header is 4 bytes, a matrix header 8. A matrix's elements are of
+// one kind and follow row after row.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/complex.h"
+
+struct Obj;
+
+using oInteger = int32_t;
+
+// Kinds of values and of matrix elements, in the order of widening.
+enum : uint8_t { kIntegerKind = '1', kRealKind = '2', kComplexKind = '3' };
+
+enum : int16_t {
+  kErrShape = 13233,
+  kErrNotScalar = 13238,
+  kErrNot2Vector = 13239,
+  kErrNot3Vector = 13240,
+  kErrComplexToInt = 13245,
+  kErrBadKind = 13246,
+  kErrRealToInt = 13247,
+  kErrStackFull = 13249,
+};
+
+constexpr int32_t kNumStackSize = 3000000;
+constexpr int32_t kScalarHeaderSize = 4;
+constexpr int32_t kMatrixHeaderSize = 8;
+// The largest number of rows or columns of a matrix on the stack.
+constexpr int32_t kMaxMatrixDimension = 4096;
+
+// The header of an entry; a scalar's uses only the first 4 bytes.
+struct StackValue {
+  uint8_t type;
+  uint8_t dims[kMatrixHeaderSize - 1];
+};
+
+extern const StackValue kIntegerHeader;
+extern const StackValue kRealHeader;
+extern const StackValue kComplexHeader;
+extern const StackValue kReal2VectorHeader;  // 1 row, 2 columns
+extern const StackValue kReal3VectorHeader;  // 1 row, 3 columns
+
+// Value sizes by kind - '1'.
+extern const uint8_t scalarlengths[3];
+
+extern uint8_t* cStack;       // lowest byte of the block
+extern uint8_t* cStackEnd;    // one past its last byte
+extern uint8_t* cStackLevel;  // the top entry; cStackEnd when empty
+
+void InitNumStack();
+void FreeNumStack();
+
+int32_t ScalarLength(uint8_t type);
+int32_t ValLength(const uint8_t* stackptr);
+int32_t TopLength();
+uint8_t* GetEntry(int32_t which);
+// The same for an entry that must exist (an operand).
+uint8_t* GetOperand(int32_t which);
+
+// The two-byte dimension code: the low byte of the size, then its high
+// byte or 248 in place of a high byte of 0. A size whose low byte is 0
+// (a multiple of 256) is written as the high byte followed by 249. A first
+// byte of 0 reads as no dimension (0). Writing a size outside 1 to
+// kMaxMatrixDimension raises 13233.
+int32_t StackBytesToMatrixSize(const uint8_t* bytes);
+void MatrixSizeToStackBytes(int32_t size, uint8_t* bytes);
+
+// The payload of the entry at stackptr, and its number of values.
+uint8_t* EntryData(uint8_t* stackptr);
+const uint8_t* EntryData(const uint8_t* stackptr);
+int32_t EntryElements(const uint8_t* stackptr);
+// The header of a scalar of a kind.
+StackValue ScalarHeader(uint8_t type);
+
+// Rows and columns of the entry at stackptr: 1 by 1 for a scalar, one
+// column when only one dimension is stored. Answers the number of stored
+// dimensions (0 for a scalar).
+int32_t EntryShape(const uint8_t* stackptr, int32_t* prows, int32_t* pcols);
+
+// Pushes an entry with the 4- or 8-byte header at type and a payload of
+// size bytes copied from bytes (left unfilled when bytes is null). Raises
+// 13249, changing nothing, when the block has no room.
+void PushBytes(const StackValue* type, int32_t size, const void* bytes);
+void PushInt(oInteger val);
+void PushReal(double val);
+// A real when the imaginary part is exactly 0, else a complex scalar.
+void PushComplex(cx val);
+void Push2Vector(double val1, double val2);
+void Push3Vector(double val1, double val2, double val3);
+
+// Removes nitems entries from depth start on; those above move down.
+void DropStack(int32_t start, int32_t nitems);
+void OverStack();
+void DupStack();
+void SwapStack();
+// Removes the top entry and returns its payload, valid until the next push.
+uint8_t* PopBytes();
+
+void MustBeScalar(const uint8_t* stack);
+uint8_t TopType();
+bool TopScalar();
+bool BothInt();
+bool BothFloat();  // two scalars of kind integer or real
+bool Is2Vector();
+bool Is3Vector();
+
+oInteger PopInt();
+double ComplexToReal(cx c);
+double PopReal();
+cx PopComplex();
+void Pop2Vector(double* pv1, double* pv2);
+void Pop3Vector(double* pv1, double* pv2, double* pv3);
+
+// A new expression for one value of a kind.
+Obj** MakeScalar(uint8_t type, const void* bytes);
+// The top entry as a new expression (a matrix node for a matrix); the entry
+// is popped once the expression is made.
+Obj** PopObj();
+
+// Loading and storing values at any byte address of the stack.
+int32_t LoadInt(const uint8_t* p);
+double LoadReal(const uint8_t* p);
+cx LoadComplex(const uint8_t* p);
+void StoreInt(uint8_t* p, int32_t v);
+void StoreReal(uint8_t* p, double v);
+void StoreComplex(uint8_t* p, cx v);
