@@ -32,7 +32,7 @@ constexpr double kMinusMostNegative = 2147483648.0;
 bool holdsMostNegative(uint8_t* entry) {
   const uint8_t* data = EntryData(entry);
   for (int32_t i = 0, n = EntryElements(entry); i < n; ++i) {
-    if (LoadInt(data + 4 * i) == INT32_MIN) return true;
+    if (LoadInt(data + i * sizeof(int32_t)) == INT32_MIN) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/reals.h"
+#include "expr/obj.h"
 #include "numeric/arith.h"
 #include "numeric/complex.h"
 #include "numeric/stack.h"
@@ -127,6 +128,17 @@ TEST_F(StackArithmetic, Quotients) {
       {[] { PushReal(1); PushReal(-0.0); }, DivStack, "r -inf", "IEEE rules for reals"},
       {[] { PushComplex({1, 1}); PushComplex({0, 1}); }, DivStack, "c (1, -1)", "complex quotient"},
   });
+}
+
+TEST_F(StackArithmetic, ZeroOverZeroBecomesTheEmptySlot) {
+  PushInt(0);
+  PushInt(0);
+  DivStack();
+  EXPECT_EQ(printed(PopObj()), "?");
+  PushReal(0);
+  PushReal(0);
+  DivStack();
+  EXPECT_EQ(printed(PopObj()), "?");
 }
 
 TEST_F(StackArithmetic, IntegerPowers) {
