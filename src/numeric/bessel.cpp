@@ -22,8 +22,7 @@ constexpr double kJ0Den[] = {57568490411.0, 1029532985.0, 9494680.718,
                              59272.64853,   267.8532712,  1.0};
 constexpr double kY0Num[] = {-2957821389.0, 7062834065.0, -512359803.6,
                              10879881.29,   -86327.92757, 228.4622733};
-constexpr double kY0Den[] = {40076544269.0, 745249964.8, 7189466.438,
-                             47447.2647,    226.1030244, 1.0};
+constexpr double kY0Den[] = {40076544269.0, 745249964.8, 7189466.438, 47447.2647, 226.1030244, 1.0};
 constexpr double kJ1Num[] = {72362614232.0, -7895059235.0, 242396853.1,
                              -2972611.439,  15704.4826,    -30.16036606};
 constexpr double kJ1Den[] = {144725228442.0, 2300535178.0, 18583304.74,
@@ -32,12 +31,11 @@ constexpr double kY1Num[] = {-4900604943000.0, 1275274390000.0, -51534381390.0,
                              734926455.1,      -4237922.726,    8511.937935};
 constexpr double kY1Den[] = {24995805700000.0, 424441966400.0, 3733650367.0, 22459040.02,
                              102042.605,       354.9632885,    1.0};
-constexpr double kP0[] = {1.0, -0.001098628627, 2.734510407e-5, -2.073370639e-6,
-                          2.093887211e-7};
-constexpr double kQ0ForJ0[] = {-0.01562499995, 0.0001430488765, -6.911147651e-6,
-                               7.621095161e-7, -9.34935152e-8};
-constexpr double kQ0ForY0[] = {-0.01562499995, 0.0001430488765, -6.911147651e-6,
-                               7.621095161e-7, -9.34945152e-8};
+constexpr double kP0[] = {1.0, -0.001098628627, 2.734510407e-5, -2.073370639e-6, 2.093887211e-7};
+constexpr double kQ0ForJ0[] = {-0.01562499995, 0.0001430488765, -6.911147651e-6, 7.621095161e-7,
+                               -9.34935152e-8};
+constexpr double kQ0ForY0[] = {-0.01562499995, 0.0001430488765, -6.911147651e-6, 7.621095161e-7,
+                               -9.34945152e-8};
 constexpr double kP1[] = {1.0, 0.00183105, -3.516396496e-5, 2.457520174e-6, -2.40337019e-7};
 constexpr double kQ1[] = {0.04687499995, -0.0002002690873, 8.449199096e-6, -8.8228987e-7,
                           1.05787412e-7};
@@ -51,22 +49,23 @@ constexpr double kPhase1 = 2.356194491;
 
 constexpr double kI0Small[] = {1.0,       3.5156229, 3.0899424, 1.2067492,
                                0.2659732, 0.0360768, 0.0045813};
-constexpr double kI0Large[] = {0.39894228,  0.01328592,  0.00225319,  -0.00157565, 0.00916281,
-                               -0.02057706, 0.02635537,  -0.01647633, 0.00392377};
+constexpr double kI0Large[] = {0.39894228,  0.01328592, 0.00225319,  -0.00157565, 0.00916281,
+                               -0.02057706, 0.02635537, -0.01647633, 0.00392377};
 constexpr double kI1Small[] = {0.5,        0.87890594, 0.51498869, 0.15084934,
                                0.02658733, 0.00301532, 0.00032411};
-constexpr double kI1Large[] = {0.39894228,  -0.03988024, -0.00362018, 0.00163801, -0.01031555,
-                               0.02282967,  -0.02895312, 0.01787654,  -0.00420059};
+constexpr double kI1Large[] = {0.39894228, -0.03988024, -0.00362018, 0.00163801, -0.01031555,
+                               0.02282967, -0.02895312, 0.01787654,  -0.00420059};
 constexpr double kK0Small[] = {-0.57721566, 0.42278420, 0.23069756, 0.03488590,
                                0.00262698,  0.00010750, 0.00000740};
-constexpr double kK0Large[] = {1.25331414,  -0.07832358, 0.02189568, -0.01062446,
-                               0.00587872,  -0.00251540, 0.00053208};
+constexpr double kK0Large[] = {1.25331414, -0.07832358, 0.02189568, -0.01062446,
+                               0.00587872, -0.00251540, 0.00053208};
 constexpr double kK1Small[] = {1.0,         0.15443144,  -0.67278579, -0.18156897,
                                -0.01919402, -0.00110404, -0.00004686};
-constexpr double kK1Large[] = {1.25331414,  0.23498619,  -0.03655620, 0.01504268,
-                               -0.00780353, 0.00325614,  -0.00068245};
+constexpr double kK1Large[] = {1.25331414,  0.23498619, -0.03655620, 0.01504268,
+                               -0.00780353, 0.00325614, -0.00068245};
 
 constexpr double kISwitch = 3.75;
+constexpr double kIOverflowArgument = 1000.0;  // I0 is infinite beyond about 713
 constexpr double kKSwitch = 2.0;
 
 // Horner's rule over coefficients from the constant term up.
@@ -153,13 +152,17 @@ IK fractionalIK(double nu, double x) {
 
 // ---- Recurrences ----
 
-// Upward recurrence of J from orders 0 and 1 (a > n).
-double upwardJ(int32_t n, double a) {
-  const double tox = 2.0 / a;
-  double previous = BesselJ0(a);
-  double current = BesselJ1(a);
+// Downward recurrences rescale their values by kBigInverse past kBig.
+constexpr double kBig = 1e10;
+constexpr double kBigInverse = 1e-10;
+
+// Upward recurrence from the values at orders 0 and 1 to order n:
+// F_{j+1} = j·tox·F_j + previousSign·F_{j−1} (−1 for J and Y, +1 for K).
+double upward(int32_t n, double tox, double order0, double order1, double previousSign) {
+  double previous = order0;
+  double current = order1;
   for (int32_t j = 1; j < n; ++j) {
-    const double next = j * tox * current - previous;
+    const double next = j * tox * current + previousSign * previous;
     previous = current;
     current = next;
     oTakeABreath();
@@ -170,11 +173,9 @@ double upwardJ(int32_t n, double a) {
 // Miller's downward recurrence of J from an even start order, normalised by
 // J0 + 2·(J2 + J4 + ...) = 1. The start order may pass the 32-bit range.
 double downwardJ(int32_t n, double a) {
-  constexpr double kBig = 1e10;
-  constexpr double kBigInverse = 1e-10;
   const double tox = 2.0 / a;
   const int64_t m = 2 * ((n + static_cast<int64_t>(std::sqrt(40.0 * n))) / 2);
-  double next = 0.0;  // J_{j+1}
+  double next = 0.0;     // J_{j+1}
   double current = 1.0;  // J_j
   double answer = 0.0;
   double sum = 0.0;
@@ -273,34 +274,25 @@ double BesselJ(int32_t n, double x) {
   oASSERT(n >= 2);
   const double a = std::fabs(x);
   if (a == 0.0) return 0.0;
-  const double value = a > n ? upwardJ(n, a) : downwardJ(n, a);
+  const double value = a > n ? upward(n, 2.0 / a, BesselJ0(a), BesselJ1(a), -1.0) : downwardJ(n, a);
   return x < 0.0 && (n & 1) ? -value : value;
 }
 
 double BesselY(int32_t n, double x) {
   oASSERT(n >= 2);
-  const double tox = 2.0 / x;
-  double previous = BesselY0(x);
-  double current = BesselY1(x);
-  for (int32_t j = 1; j < n; ++j) {
-    const double next = j * tox * current - previous;
-    previous = current;
-    current = next;
-    oTakeABreath();
-  }
-  return current;
+  return upward(n, 2.0 / x, BesselY0(x), BesselY1(x), -1.0);
 }
 
 double BesselI(int32_t n, double x) {
   oASSERT(n >= 2);
-  constexpr double kBig = 1e10;
-  constexpr double kBigInverse = 1e-10;
   if (x == 0.0) return 0.0;
   const double a = std::fabs(x);
   const double tox = 2.0 / a;
   // Far above the order the ratios fall off only as exp(−m²/2a), so the
-  // start order grows with the argument as well.
-  const int64_t m = 2 * (n + static_cast<int64_t>(std::sqrt(40.0 * std::fmax(n, a))));
+  // start order grows with the argument as well, up to where I0 overflows
+  // and the result is infinite whatever the start.
+  const double reach = std::fmax(n, std::fmin(a, kIOverflowArgument));
+  const int64_t m = 2 * (n + static_cast<int64_t>(std::sqrt(40.0 * reach)));
   double next = 0.0;     // I_{j+1}
   double current = 1.0;  // I_j
   double answer = 0.0;
@@ -322,16 +314,7 @@ double BesselI(int32_t n, double x) {
 
 double BesselK(int32_t n, double x) {
   oASSERT(n >= 2);
-  const double tox = 2.0 / x;
-  double previous = BesselK0(x);
-  double current = BesselK1(x);
-  for (int32_t j = 1; j < n; ++j) {
-    const double next = previous + j * tox * current;
-    previous = current;
-    current = next;
-    oTakeABreath();
-  }
-  return current;
+  return upward(n, 2.0 / x, BesselK0(x), BesselK1(x), 1.0);
 }
 
 // ---- Any real order ----

@@ -21,9 +21,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double c1[7] = {-1.142022680371172, 0.006516511267076, 0.000308709017308,
                           -3.4706269649e-6,   6.943764e-9,       3.678e-11,
                           -1.36e-13};
-constexpr double c2[8] = {1.843740587300906, -0.076852840844786, 0.001271927136655,
-                          -4.971736704e-6,   -3.312612e-8,       2.4231e-10,
-                          -1.7e-13,          -1e-15};
+constexpr double c2[8] = {1.843740587300906, -0.076852840844786, 0.001271927136655, -4.971736704e-6,
+                          -3.312612e-8,      2.4231e-10,         -1.7e-13,          -1e-15};
 
 bool outsideDomain(double x, double xnu) {
   return !(x > 0.0) || !(xnu >= 0.0) || xnu > kMaxBesselOrder;
@@ -295,8 +294,8 @@ void cheb(double x, double* gam1, double* gam2, double* gampl, double* gammi) {
 
 void BesselJY(double x, double xnu, double* rj, double* ry, double* rjp, double* ryp) {
   if (outsideDomain(x, xnu)) return storeNaN(rj, ry, rjp, ryp);
-  const int32_t nl = x < kSwitchPoint ? oSaturateToInt32(xnu + 0.5)
-                                      : std::max(0, oSaturateToInt32(xnu - x + 1.5));
+  const int32_t nl =
+      x < kSwitchPoint ? oSaturateToInt32(xnu + 0.5) : std::max(0, oSaturateToInt32(xnu - x + 1.5));
   const double mu = xnu - nl;
   const double xi = 1.0 / x;
   double h;
@@ -325,7 +324,7 @@ void BesselJY(double x, double xnu, double* rj, double* ry, double* rjp, double*
   const double scale = rjmu / rjl;
   *rj = rjl1 * scale;
   *rjp = rjp1 * scale;
-  for (int32_t i = 1; i <= nl; ++i) {
+  for (int64_t i = 1; i <= nl; ++i) {
     const double next = (mu + i) * (2.0 * xi) * ry1 - rymu;
     rymu = ry1;
     ry1 = next;
@@ -359,14 +358,15 @@ void BesselIK(double x, double xnu, double* ri, double* rk, double* rip, double*
   const double f = ripl / ril;
 
   double rkmu, rk1;
-  const bool converged = x < kSwitchPoint ? temmeK(x, mu, &rkmu, &rk1) : cf2Temme(x, mu, &rkmu, &rk1);
+  const bool converged =
+      x < kSwitchPoint ? temmeK(x, mu, &rkmu, &rk1) : cf2Temme(x, mu, &rkmu, &rk1);
   if (!converged) return storeNaN(ri, rk, rip, rkp);
 
   const double rkmup = mu * xi * rkmu - rk1;
   const double rimu = xi / (f * rkmu - rkmup);
   *ri = rimu * ril1 / ril;
   *rip = rimu * rip1 / ril;
-  for (int32_t i = 1; i <= nl; ++i) {
+  for (int64_t i = 1; i <= nl; ++i) {
     const double next = (mu + i) * (2.0 * xi) * rk1 + rkmu;
     rkmu = rk1;
     rk1 = next;

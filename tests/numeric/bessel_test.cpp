@@ -46,7 +46,7 @@ std::string at(const char* name, double nu, double x) {
 }
 
 // Arguments on both sides of the break points 2, 3.75 and 8.
-const std::vector<double> kArguments = {0.05, 0.5, 1.0, 1.9, 2.0, 2.1, 3.7, 3.8,
+const std::vector<double> kArguments = {0.05, 0.5, 1.0, 1.9, 2.0,  2.1,  3.7, 3.8,
                                         5.0,  7.9, 8.0, 8.1, 12.0, 25.0, 60.0};
 
 struct Approximation {
@@ -152,6 +152,8 @@ TEST(BesselIntegralOrders, EdgeValues) {
   EXPECT_EQ(GenBesselJ(0, 0.5), BesselJ0(0.5));
   EXPECT_EQ(GenBesselK(1, 0.5), BesselK1(0.5));
   EXPECT_EQ(GenBesselY(-0.0, 0.5), BesselY0(0.5));
+  EXPECT_EQ(GenBesselI(2, 1e300), kInf);
+  EXPECT_EQ(GenBesselI(3, -1e300), -kInf);
   EXPECT_TRUE(std::isnan(GenBesselY(3, -1.0)));
   EXPECT_TRUE(std::isnan(GenBesselK(3, -1.0)));
 }
@@ -246,8 +248,8 @@ TEST(BesselFractionalOrders, OutsideTheDomainAllFourAreNaN) {
   struct Args {
     double x, nu;
   };
-  const Args cases[] = {{0.0, 0.5}, {-1.0, 0.5}, {1.0, -0.5}, {kNaN, 0.5},
-                        {1.0, kNaN}, {1.0, 3e9}, {-kInf, 1.0}};
+  const Args cases[] = {{0.0, 0.5},  {-1.0, 0.5}, {1.0, -0.5}, {kNaN, 0.5},
+                        {1.0, kNaN}, {1.0, 3e9},  {-kInf, 1.0}};
   for (const Args& a : cases) {
     double r[8];
     BesselJY(a.x, a.nu, &r[0], &r[1], &r[2], &r[3]);
@@ -313,9 +315,9 @@ TEST_F(BesselInterruption, LongRecurrencesCanBeStopped) {
     double nu;
   };
   const Case cases[] = {
-      {"J", GenBesselJ, 5000.0},    {"J", GenBesselJ, 5000.0 + 0.5}, {"Y", GenBesselY, 5000.0},
-      {"Y", GenBesselY, 5000.5},    {"I", GenBesselI, 5000.0},       {"I", GenBesselI, 5000.5},
-      {"K", GenBesselK, 5000.0},    {"K", GenBesselK, 5000.5},
+      {"J", GenBesselJ, 5000.0}, {"J", GenBesselJ, 5000.5}, {"Y", GenBesselY, 5000.0},
+      {"Y", GenBesselY, 5000.5}, {"I", GenBesselI, 5000.0}, {"I", GenBesselI, 5000.5},
+      {"K", GenBesselK, 5000.0}, {"K", GenBesselK, 5000.5},
   };
   for (const Case& c : cases) {
     oSetFakeTicks(1000, 6);
