@@ -1,0 +1,5 @@
+#include "rewrite/expand.h"
+
+#include "rewrite/simplify.h"
+
+Obj** Expand(Obj** obj) { return DoAutoSimplify(obj); }
