@@ -1,6 +1,7 @@
 #include "function_fixture.h"
 
 #include "expr/compile.h"
+#include "expr/vardef.h"
 #include "expr/variables.h"
 #include "notebook/conclusion.h"
 #include "numeric/calc.h"
@@ -16,14 +17,19 @@ const struct {
     {"sin", 256},    {"arccot", 278}, {"arcsin", 272}, {"ln", 307},      {"log", 32},
     {"round", 38},   {"J", 48},       {"cart", 128},   {"polar", 129},   {"sphrect", 132},
     {"rectsph", 133}, {"rows", 144},  {"elements", 145}, {"cols", 146},  {"mod", 160},
-    {"min", 161},    {"max", 162},    {"B", 168},      {"newton", 169},  {"random", 170},
-    {"insert", 171}, {"deg", 5},      {"glimit", 64},  {"gscale", 72},
+    {"min", 161},    {"max", 162},      {"newton", 169},  {"random", 170},
+    {"insert", 171}, {"deg", 5},      {"glimit", 64},  {"gscale", 72},   {"pi", 1},
+    {"inf", 3},
 };
 }  // namespace
 
 void FunctionTest::SetUp() {
   NumStackTest::SetUp();
   for (const auto& f : kFunctions) DeclarePredef(f.name, f.id, MainTheory);
+  // The Beta function has no menu item: its definition names the id by
+  // number.
+  Obj** beta = Declare("beta", 5, MainTheory);
+  VarDefOf(beta)->behaviorpop.value = 168;
   DeclarePredef("d", 16, MainTheory);
   ReCompile = 1;
   ReMiniCompile = 1;
@@ -49,6 +55,7 @@ void FunctionTest::define(const std::string& props) {
 std::string FunctionTest::value(const std::string& text) {
   if ((*notebook->theory)->type == 'M' && !TheTheory) SetTheory(notebook->theory);
   Obj** tree = Tree(text);
+  EncodeObj(tree);
   std::string described;
   const int16_t code = oPROTECT({
     StartCalc(1);

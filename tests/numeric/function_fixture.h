@@ -16,7 +16,8 @@ class FunctionTest : public NumStackTest {
   // Adds the props, every one after the declarations marked as a
   // definition, and compiles the theory.
   void define(const std::string& props);
-  // The value of the expression, as PopDescribed prints it.
+  // The value of the expression, its names bound, as PopDescribed prints
+  // it.
   std::string value(const std::string& text);
   // The code of the error evaluating the expression raises, 0 when none.
   int16_t errorOf(const std::string& text);

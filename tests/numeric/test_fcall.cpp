@@ -53,11 +53,18 @@ TEST_F(Calls, UserDefinedFunctions) {
       {"(; g 5)", "error 13228"},
       {"(; g (m 1 3 1 2 3))", "error 13228"},
       {"(; u 1)", "error 13223"},
-      {"(; nosuchname 1)", "error 13201"},
       {"(; h 1)", "error 13176"},
       {"(; q (m 1 17 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17))", "error 13229"},
   };
   for (const auto& c : cases) EXPECT_EQ(value(c.call), c.want) << c.call;
+  // Unbound, a name that no variable has is no function.
+  Obj** unbound = Tree("(; nosuchname 1)");
+  EXPECT_EQ(ErrorOf([&] {
+              StartCalc(1);
+              CalcObj(unbound);
+            }),
+            kErrNotAVariable);
+  DispObj(unbound);
   Obj** args = Tree("2");
   Obj** definition = Tree("(= (; w 2) 5)");
   EXPECT_EQ(ErrorOf([&] { CalcFunc(args, definition); }), kErrFormalNotWildcard);
