@@ -8,3 +8,6 @@ struct Obj;
 // (consumed); returns the result. The rules by kind come with the
 // derivative; so far the application is left unevaluated.
 Obj** sDerivative(Obj** obj);
+
+// A derivative operator: a partial-derivative node or the differential d.
+bool IsDerivative(Obj** obj);

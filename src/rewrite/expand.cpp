@@ -1,5 +1,6 @@
 #include "rewrite/expand.h"
 
-#include "rewrite/simplify.h"
-
-Obj** Expand(Obj** obj) { return DoAutoSimplify(obj); }
+// Expanding comes with its handlers; until then every tree stays as it is.
+Obj** Expand(Obj** obj) { return obj; }
+Obj** ExpandShallow(Obj** obj) { return obj; }
+Obj** ExpandOne(Obj** obj) { return obj; }

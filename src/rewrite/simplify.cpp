@@ -1,8 +1,132 @@
 #include "rewrite/simplify.h"
 
-// The passes come with the simplifier; so far every tree is returned as it is.
-Obj** SimpOne(Obj** obj) { return obj; }
+#include "base/error.h"
+#include "base/reals.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/variables.h"
+#include "notebook/manipulate.h"
+#include "rewrite/equiv.h"
+#include "rewrite/rules.h"
+#include "rewrite/sumprod.h"
+#include "shell/breath.h"
+
+namespace {
+constexpr int kMaxAutoPasses = 11;
+constexpr int kSimplifyRuleClass = 1;
+
+void siMissing(Obj**, Obj***) { oASSERT(!"SimplifyMsg: a kind the simplifier is never given"); }
+
+// Powers, roots, calls, absolute values, factorials, conditionals,
+// evaluate-at, subscripts, adjoints, integrals and partial derivatives:
+// their own handlers replace these rows; until then their children are
+// simplified and the node stays.
+void installChildOnlyKindsForNow() { SetMsgHandler<SimplifyHandler>(SimplifyMsg, "^%$;|!{)_ajp", siOther); }
+
+bool fillSimplifyMsg() {
+  FillMsgTable<SimplifyHandler>(SimplifyMsg, siMissing,
+                                {{"+-", siAdd},
+                                 {"*", siMult},
+                                 {"/", siDiv},
+                                 {"'", siSym},
+                                 {"n", siNum},
+                                 {"iv", siVarInt},
+                                 {"(", siParen},
+                                 {":<=>[\\]?`cdfmrsx", siOther},
+                                 {"l", siLimit}});
+  installChildOnlyKindsForNow();
+  return true;
+}
+const bool simplifyMsgFilled = fillSimplifyMsg();
+
+// A child being simplified is out of its slot; an error on the way puts
+// the empty slot there, so the node never holds a null child.
+void simplifyChild(Obj** obj, int32_t i) {
+  Obj** child = TakeObj(obj, i);
+  try {
+    SetObj(obj, i, SimpOne(child));
+  } catch (...) {
+    SetObj(obj, i, NewUnk());
+    throw;
+  }
+}
+
+// Passes until one changes nothing, at most eleven; the eleventh beeps. An
+// error ends the loop and goes on to the caller.
+Obj** untilUnchanged(Obj** obj, Obj** (*pass)(Obj**)) {
+  if (!AutoSimplifyMode) return obj;
+  int i = 0;
+  bool same = false;
+  while (i < kMaxAutoPasses && !same) {
+    Obj** lastobj = DupObj(obj);
+    const int16_t code = oPROTECT(obj = pass(obj));
+    if (code) {
+      DispObj(lastobj);
+      oError(code);
+    }
+    same = IsSameThing(obj, lastobj);
+    DispObj(lastobj);
+    ++i;
+  }
+  if (i >= kMaxAutoPasses) oBeep();
+  return obj;
+}
+}  // namespace
+
+MsgTable<SimplifyHandler> SimplifyMsg;
+
+Obj** SimpOne(Obj** obj) {
+  oASSERT(obj);
+  oTakeABreath();
+  SimplifyMsg[TypeIndex(obj)](obj, &obj);
+  if (Obj** replacement = LookupTransformation(obj, kSimplifyRuleClass)) obj = replacement;
+  (*obj)->maybecollapse = 1;
+  return obj;
+}
+
 Obj** Simplify(Obj** obj) { return SimpOne(obj); }
-Obj** DoAutoSimplify(Obj** obj) { return obj; }
-Obj** SimpNiceOne(Obj** obj) { return obj; }
-Obj** DoNiceAutoSimplify(Obj** obj) { return obj; }
+
+Obj** DoAutoSimplify(Obj** obj) { return untilUnchanged(obj, SimpOne); }
+
+Obj** SimplifyManip(Obj** obj) { return AutoSimplifyMode ? DoAutoSimplify(obj) : SimpOne(obj); }
+
+Obj** SimpNiceOne(Obj** obj) {
+  oASSERT(obj);
+  oTakeABreath();
+  siNiceMult(obj, &obj);
+  return obj;
+}
+
+Obj** DoNiceAutoSimplify(Obj** obj) { return untilUnchanged(obj, SimpNiceOne); }
+
+Obj** TravObj2(Obj** obj, Obj** (*preproc)(Obj**)) {
+  if (!obj) return nullptr;
+  obj = preproc(obj);
+  for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) SetObj(obj, i, TravObj2(TakeObj(obj, i), preproc));
+  return obj;
+}
+
+void siParen(Obj** obj, Obj*** pobj) {
+  Obj** inner = TakeObj(obj, 0);
+  DispObj(obj);
+  *pobj = SimpOne(inner);
+}
+
+void siSym(Obj** obj, Obj*** pobj) {
+  EncodeVar(obj);
+  *pobj = obj;
+}
+
+void siNum(Obj** obj, Obj*** pobj) {
+  EncodeNum(obj);
+  *pobj = obj;
+}
+
+void siVarInt(Obj** obj, Obj*** pobj) { *pobj = obj; }
+
+void siOther(Obj** obj, Obj*** pobj) {
+  for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) simplifyChild(obj, i);
+  *pobj = obj;
+}
+
+void siLimit(Obj** obj, Obj*** pobj) { siOther(obj, pobj); }

@@ -13,8 +13,10 @@
 #include "layout/dialogwidget.h"
 #include "notebook/conclusion.h"
 #include "notebook/manipulate.h"
+#include "platform/events.h"
 #include "rewrite/equiv.h"
 #include "rewrite/rules.h"
+#include "rewrite/simplify.h"
 #include "rewrite/wild.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"
@@ -290,8 +292,8 @@ TEST_F(Transforming, AtMostTwentyCandidatesAreOffered) {
 }
 
 TEST_F(Transforming, UserTransformAppliesTheRule) {
-  given("(H (^ `i 2) (* `i `i))");
-  EXPECT_EQ(printed(UserTransform(Tree("(^ 3 2)"))), "(* 3 3)");
+  given("(V x) (H (^ `p 2) (* `p `p))");
+  EXPECT_EQ(printed(UserTransform(Tree("(^ x 2)"))), "(* $x $x)") << "the light pass does not combine";
 }
 
 // A conclusion whose contingencies are a variable definition, a rule and a
@@ -300,7 +302,7 @@ class Replaying : public Rules {
  protected:
   void SetUp() override {
     Rules::SetUp();
-    ASSERT_NO_FATAL_FAILURE(given("(V x) (H (^ `i 2) (* `i `i))"));
+    ASSERT_NO_FATAL_FAILURE(given("(V x) (H (^ `p 2) (* `p `p))"));
     Obj** failed = newConclusion();
     ConclusionOf(failed)->errorcode = 13201;
     line = newConclusion();
@@ -318,9 +320,9 @@ class Replaying : public Rules {
 };
 
 TEST_F(Replaying, TheRecordedRuleIsAppliedAgain) {
-  EXPECT_EQ(replayed("(^ 3 2)", 1), "(* 3 3)");
-  EXPECT_EQ(replayed("(^ 3 3)", 1), "(^ 3 3)") << "the rule no longer matches";
-  EXPECT_EQ(replayed("(^ 3 2)", -1), "(^ 3 2)") << "no rule was chosen";
+  EXPECT_EQ(replayed("(^ x 2)", 1), "(* $x $x)");
+  EXPECT_EQ(replayed("(^ x 3)", 1), "(^ $x 3)") << "the rule no longer matches";
+  EXPECT_EQ(replayed("(^ x 2)", -1), "(^ $x 2)") << "no rule was chosen";
 }
 
 TEST_F(Replaying, AContingentThatIsNoRuleOrIsMissingIsAnError) {
@@ -393,5 +395,32 @@ TEST_F(Tracing, TheShortDialogOffersTheTwoExpressionsAndLeavesThemToTheCaller) {
   EXPECT_EQ(ObjBlocksInUse(), blocks) << "the message's symbol is released";
   EXPECT_EQ(printed(a), "(+ 1 2)");
   EXPECT_EQ(printed(b), "3");
+}
+// Simplify rules seen from the simplifier's passes, with auto-simplify on.
+class SimplifyRules : public Rules {
+ protected:
+  void SetUp() override {
+    Rules::SetUp();
+    savedMode = AutoSimplifyMode;
+    AutoSimplifyMode = 1;
+  }
+  void TearDown() override {
+    AutoSimplifyMode = savedMode;
+    Rules::TearDown();
+  }
+  uint8_t savedMode = 0;
+};
+
+TEST_F(SimplifyRules, ARuleRewritesThePassResultAndItsReplacementWaitsForTheNextPass) {
+  given("(V x) (V y) (H (* 2 x) (+ y y) 1)");
+  EXPECT_EQ(printed(SimpOne(Tree("(+ x x)"))), "(+ $y $y)");
+  EXPECT_EQ(printed(DoAutoSimplify(Tree("(+ x x)"))), "(* 2 $y)");
+}
+
+TEST_F(SimplifyRules, TwoRulesUndoingEachOtherStopAfterElevenPassesWithOneBeep) {
+  given("(V x) (V y) (H x y 1) (H y x 1)");
+  const int64_t before = oBeepCount();
+  EXPECT_EQ(printed(DoAutoSimplify(Tree("x"))), "$y") << "the eleventh pass turned x into y";
+  EXPECT_EQ(oBeepCount() - before, 1);
 }
 }  // namespace

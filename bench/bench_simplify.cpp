@@ -1,0 +1,89 @@
+// Simplifying to a fixed point: a sum of 2,000 like terms, and the written
+// out expansion of (x + y + z + 1)^8, 65,536 products of eight explicit
+// factors, which combines into 165 terms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "base/error.h"
+#include "base/memory.h"
+#include "base/reals.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/variables.h"
+#include "notebook/manipulate.h"
+#include "notebook/notebook.h"
+#include "rewrite/simplify.h"
+
+namespace {
+constexpr int kLikeTerms = 2000;
+constexpr int kPower = 8;
+constexpr int kFactorChoices = 4;
+
+void startModel() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  mInitMemory();
+  mInitMath();
+  SetActiveNotebook(new Notebook);
+  for (const char* name : {"x", "y", "z"}) Declare(name, 2, MainTheory);
+  AutoSimplifyMode = 1;
+}
+
+// k·x for k = 1 ... 2000.
+Obj** likeTerms() {
+  Obj** sum = NewNary('+', kLikeTerms);
+  for (int k = 0; k < kLikeTerms; ++k) SetObj(sum, k, nTimes(NewInt(k + 1), NewSym("x")));
+  return sum;
+}
+
+Obj** factorChoice(int c) { return c == kFactorChoices - 1 ? nOne() : NewSym(std::string(1, "xyz"[c]).c_str()); }
+
+// Every word of eight factors drawn from x, y, z and 1, as a sum of four
+// sums (one per first factor), since one node holds at most 32,000 operands.
+Obj** wordsAfter(int first) {
+  int words = 1;
+  for (int p = 1; p < kPower; ++p) words *= kFactorChoices;
+  Obj** sum = NewNary('+', words);
+  for (int w = 0; w < words; ++w) {
+    Obj** product = NewNary('*', kPower);
+    SetObj(product, 0, factorChoice(first));
+    for (int p = 1, rest = w; p < kPower; ++p, rest /= kFactorChoices)
+      SetObj(product, p, factorChoice(rest % kFactorChoices));
+    SetObj(sum, w, product);
+  }
+  return sum;
+}
+
+Obj** writtenOutPower() {
+  Obj** sum = NewNary('+', kFactorChoices);
+  for (int first = 0; first < kFactorChoices; ++first) SetObj(sum, first, wordsAfter(first));
+  return sum;
+}
+
+void simplifyTree(benchmark::State& state, Obj** (*build)()) {
+  startModel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Obj** tree = build();
+    state.ResumeTiming();
+    Obj** result = nullptr;
+    const int16_t code = oPROTECT(result = DoAutoSimplify(tree));
+    state.PauseTiming();
+    if (code) {
+      state.SkipWithError(("error " + std::to_string(code)).c_str());
+      break;
+    }
+    DispObj(result);
+    state.ResumeTiming();
+  }
+}
+
+void BM_SimplifyLikeTerms(benchmark::State& state) { simplifyTree(state, likeTerms); }
+void BM_SimplifyWrittenOutPower(benchmark::State& state) { simplifyTree(state, writtenOutPower); }
+}  // namespace
+
+BENCHMARK(BM_SimplifyLikeTerms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyWrittenOutPower)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
