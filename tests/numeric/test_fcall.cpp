@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "function_fixture.h"
@@ -130,6 +131,33 @@ TEST_F(Calls, Constants) {
   EXPECT_EQ(value("deg"), "r 0.017453292519943295");
   EXPECT_EQ(value("glimit"), "r nan") << "outside a graph";
   EXPECT_EQ(value("gscale"), "r nan");
+}
+
+TEST_F(Calls, GraphLimitsComeFromTheEnclosingGraph) {
+  define("");
+  // A 2D graph whose axis ranges are 0..10 and -1..1, made the current
+  // theory.
+  constexpr int32_t kRanges = 82;
+  Obj** graph = NewObj('G', (kRanges + 2) * kSlotSize);
+  std::memset(&(*graph)->data, 0, (kRanges + 2) * kSlotSize);
+  (*graph)->count = kRanges + 2;
+  SetObj(graph, kRanges, Tree("(: 0 10)"));
+  SetObj(graph, kRanges + 1, Tree("(: (- 1) 1)"));
+  Obj** outer = TheTheory;
+  TheTheory = graph;
+  const struct {
+    int32_t id;
+    const char* want;
+  } cases[] = {{64, "i 0"}, {65, "i 10"}, {66, "i -1"}, {67, "i 1"}, {68, "r nan"}, {71, "r nan"}, {72, "r 3"}};
+  StartCalc(1);
+  for (const auto& c : cases) {
+    EvIntConstant(c.id);
+    EXPECT_EQ(PopDescribed(), c.want) << c.id;
+  }
+  EndCalc();
+  TheTheory = outer;
+  // Graphs install their disposal with their subsystem.
+  diProp(graph);
 }
 
 TEST_F(Calls, RecursionTest) {
