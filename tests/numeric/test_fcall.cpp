@@ -14,7 +14,7 @@ namespace {
 using Calls = FunctionTest;
 
 TEST_F(Calls, PredefinedFunctionsTakeTheComplexRouteWhenTheRealHasNoValue) {
-  define("");
+  given("");
   const struct {
     const char* call;
     const char* want;
@@ -28,11 +28,11 @@ TEST_F(Calls, PredefinedFunctionsTakeTheComplexRouteWhenTheRealHasNoValue) {
       {"(; arcsin 2)", "c (1.5707963267948966, 1.3169578969248164)"},
   };
   for (const auto& c : cases) EXPECT_EQ(value(c.call), c.want) << c.call;
-  EXPECT_EQ(errorOf("(; sin (m 1 2 1 2))"), kErrNotScalar);
+  EXPECT_EQ(failure("(; sin (m 1 2 1 2))").code, kErrNotScalar);
 }
 
 TEST_F(Calls, UserDefinedFunctions) {
-  define(
+  given(
       "(V f 5) (V g 5) (V k 5) (V p 5) (V h 5) (V u 5) (V q 5)"
       " (A (= (; f `x) (^ `x 2)))"
       " (A (= (; g (m 1 2 `a `b)) (+ `a (- `b))))"
@@ -74,7 +74,7 @@ TEST_F(Calls, UserDefinedFunctions) {
 }
 
 TEST_F(Calls, ACallLeavesTheCallersEntriesAndBindingsAsTheyWere) {
-  define("(V f 5) (A (= (; f `x) (* `x 10)))");
+  given("(V f 5) (A (= (; f `x) (* `x 10)))");
   StartCalc(1);
   PushInt(7);
   uint8_t seven = 0;
@@ -90,7 +90,7 @@ TEST_F(Calls, ACallLeavesTheCallersEntriesAndBindingsAsTheyWere) {
 }
 
 TEST_F(Calls, ListInsertionClampsThePosition) {
-  define("");
+  given("");
   const struct {
     const char* call;
     const char* want;
@@ -112,7 +112,7 @@ TEST_F(Calls, ListInsertionClampsThePosition) {
 }
 
 TEST_F(Calls, LogarithmsToABaseAndBesselFunctionsOfAnOrder) {
-  define("");
+  given("");
   EXPECT_EQ(value("(; (_ log 2) 8)"), "r 3");
   EXPECT_NEAR(std::stod(value("(; (_ ln 10) 1000)").substr(2)), 3, 1e-15);
   EXPECT_EQ(value("(; (_ log 2) 0)"), "r -inf");
@@ -127,14 +127,14 @@ TEST_F(Calls, LogarithmsToABaseAndBesselFunctionsOfAnOrder) {
 }
 
 TEST_F(Calls, Constants) {
-  define("");
+  given("");
   EXPECT_EQ(value("deg"), "r 0.017453292519943295");
   EXPECT_EQ(value("glimit"), "r nan") << "outside a graph";
   EXPECT_EQ(value("gscale"), "r nan");
 }
 
 TEST_F(Calls, GraphLimitsComeFromTheEnclosingGraph) {
-  define("");
+  given("");
   // A 2D graph whose axis ranges are 0..10 and -1..1, made the current
   // theory.
   constexpr int32_t kRanges = 82;
@@ -161,7 +161,7 @@ TEST_F(Calls, GraphLimitsComeFromTheEnclosingGraph) {
 }
 
 TEST_F(Calls, RecursionTest) {
-  define("(V x) (V y) (A (= x (+ x 1))) (A (= y (/ 1 0)))");
+  given("(V x) (V y) (A (= x (+ x 1))) (A (= y (/ 1 0)))");
   Obj** theory = notebook->theory;
   const int32_t n = (*theory)->count;
   Obj** x = Slot(Slot(Slot(theory, n - 2), 0), 0);

@@ -31,7 +31,7 @@ class NonScalar : public FunctionTest {
 };
 
 TEST_F(NonScalar, ModuloTakesTheSignOfTheDivisor) {
-  define("");
+  given("");
   const struct {
     const char* pair;
     const char* want;
@@ -43,12 +43,12 @@ TEST_F(NonScalar, ModuloTakesTheSignOfTheDivisor) {
   for (const auto& c : cases) {
     EXPECT_EQ(value(std::string("(; mod (m 1 2 ") + c.pair + "))"), c.want) << c.pair;
   }
-  EXPECT_EQ(errorOf("(; mod 7)"), kErrBadFunctionCode);
-  EXPECT_EQ(errorOf("(; mod (m 1 3 7 3 1))"), kErrBadFunctionCode);
+  EXPECT_EQ(failure("(; mod 7)").code, kErrBadFunctionCode);
+  EXPECT_EQ(failure("(; mod (m 1 3 7 3 1))").code, kErrBadFunctionCode);
 }
 
 TEST_F(NonScalar, BetaAndRandomPairs) {
-  define("");
+  given("");
   EXPECT_EQ(value("(; beta (m 1 2 2 3))"), "r 0.083333333333333329") << "1! 2! / 4!";
   // Reference: the C++ standard library's std::beta.
   EXPECT_NEAR(real("(; beta (m 1 2 2.5 1.5))"), std::beta(2.5, 1.5), 1e-10);
@@ -59,17 +59,17 @@ TEST_F(NonScalar, BetaAndRandomPairs) {
 }
 
 TEST_F(NonScalar, Coordinates) {
-  define("");
+  given("");
   EXPECT_EQ(value("(; cart (m 1 2 2 (/ pi 2)))"), "r 1x2: 1.2246467991473532e-16 2");
   EXPECT_EQ(value("(; polar (m 1 2 3 4))"), "r 1x2: 5 0.92729521800161219");
   EXPECT_EQ(value("(; rectsph (m 1 3 0 0 1))"), "r 1x3: 1 0 0");
   EXPECT_EQ(value("(; sphrect (m 1 3 2 0 0))"), "r 1x3: 0 0 2");
-  EXPECT_EQ(errorOf("(; cart (m 1 3 1 2 3))"), kErrNot2Vector);
-  EXPECT_EQ(errorOf("(; sphrect (m 1 2 1 2))"), kErrNot3Vector);
+  EXPECT_EQ(failure("(; cart (m 1 3 1 2 3))").code, kErrNot2Vector);
+  EXPECT_EQ(failure("(; sphrect (m 1 2 1 2))").code, kErrNot3Vector);
 }
 
 TEST_F(NonScalar, SizesOfMatrices) {
-  define("(V M 3) (V U 3) (A (= M (m 2 3 1 2 3 4 5 6)))");
+  given("(V M 3) (V U 3) (A (= M (m 2 3 1 2 3 4 5 6)))");
   const struct {
     const char* call;
     const char* want;
@@ -82,7 +82,7 @@ TEST_F(NonScalar, SizesOfMatrices) {
 }
 
 TEST_F(NonScalar, MinimumAndMaximum) {
-  define("(V M 3) (V U 3) (A (= M (m 2 2 4 2 8 6)))");
+  given("(V M 3) (V U 3) (A (= M (m 2 2 4 2 8 6)))");
   const struct {
     const char* call;
     const char* want;
@@ -103,12 +103,12 @@ TEST_F(NonScalar, MinimumAndMaximum) {
 }
 
 TEST_F(NonScalar, MinimumOfAParameterSearchesItsArgument) {
-  define("(V f 5) (A (= (; f `x) (; min `x)))");
+  given("(V f 5) (A (= (; f `x) (; min `x)))");
   EXPECT_EQ(value("(; f (m 1 3 3 1 2))"), "r 1");
 }
 
 TEST_F(NonScalar, PredictedDimensions) {
-  define(
+  given(
       "(V A 3) (V B 3) (V C 3) (V f 5) (V u 5) (A (= A (m 2 3 1 2 3 4 5 6)))"
       " (A (= B (m 3 4 1 2 3 4 5 6 7 8 9 10 11 12))) (A (= (; f `x) (m 1 2 `x `x)))");
   const struct {
@@ -128,7 +128,7 @@ TEST_F(NonScalar, PredictedDimensions) {
 }
 
 TEST_F(NonScalar, PredictionLeavesNoTrace) {
-  define("(V C 3) (V u 5)");
+  given("(V C 3) (V u 5)");
   StartCalc(1);
   PushInt(7);
   for (const char* text : {"(/ C 2)", "(/ (; u 1) 2)"}) {
@@ -141,11 +141,11 @@ TEST_F(NonScalar, PredictionLeavesNoTrace) {
   }
   EXPECT_EQ(PopDescribed(), "i 7");
   EndCalc();
-  EXPECT_EQ(errorOf("(/ C 2)"), kErrNoValue) << "an undefined variable has no value again";
+  EXPECT_EQ(failure("(/ C 2)").code, kErrNoValue) << "an undefined variable has no value again";
 }
 
 TEST_F(NonScalar, IndependentVariable) {
-  define("(V x) (V y) (A (= y 2))");
+  given("(V x) (V y) (A (= y 2))");
   Obj** tree = Tree("(+ x y)");
   EncodeObj(tree);
   Obj** found = GetIndepVariable(tree);
@@ -159,7 +159,7 @@ TEST_F(NonScalar, IndependentVariable) {
 }
 
 TEST_F(NonScalar, NewtonsMethod) {
-  define("(V x)");
+  given("(V x)");
   EXPECT_EQ(value("(; newton (m 1 3 (+ (^ x 2) (- 2)) 1 0))"), "r 1") << "no steps: the start value";
   EXPECT_EQ(inSolveNewton, 0);
   const std::string root = value("(; newton (m 1 3 (+ (^ x 2) (- 2)) 1 5))");
