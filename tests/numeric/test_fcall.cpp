@@ -161,15 +161,17 @@ TEST_F(Calls, GraphLimitsComeFromTheEnclosingGraph) {
 }
 
 TEST_F(Calls, RecursionTest) {
-  given("(V x) (V y) (A (= x (+ x 1))) (A (= y (/ 1 0)))");
+  given("(V x) (V y) (V h 5) (V f 5) (A (= x (+ x 1))) (A (= y (/ 1 0))) (A (= (; h `x) (; h `x)))"
+        " (A (= (; f `x) `x))");
   Obj** theory = notebook->theory;
   const int32_t n = (*theory)->count;
-  Obj** x = Slot(Slot(Slot(theory, n - 2), 0), 0);
-  Obj** y = Slot(Slot(Slot(theory, n - 1), 0), 0);
+  auto leftOf = [&](int32_t fromEnd) { return Slot(Slot(Slot(theory, n - fromEnd), 0), 0); };
   StartCalc(1);
-  EXPECT_FALSE(NotRecursive(x, '='));
-  EXPECT_TRUE(NotRecursive(y, '='));
-  EXPECT_TRUE(NotRecursive(x, '<'));
+  EXPECT_FALSE(NotRecursive(leftOf(4), '='));
+  EXPECT_TRUE(NotRecursive(leftOf(3), '=')) << "dividing by zero is no recursion";
+  EXPECT_FALSE(NotRecursive(Slot(leftOf(2), 0), 'f'));
+  EXPECT_TRUE(NotRecursive(Slot(leftOf(1), 0), 'f'));
+  EXPECT_TRUE(NotRecursive(leftOf(4), '<'));
   EndCalc();
 }
 }  // namespace
