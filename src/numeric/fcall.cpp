@@ -71,9 +71,10 @@ void pushScalar(Obj** tree, Obj** call) {
 // k clamped to the list's ends; a scalar list is a list of one.
 void listInsert(Obj** obj) {
   Obj** args = argumentOf(obj);
+  if ((*args)->type != 'm') ErrorNObj(kErrNotAFunction, obj);
   int rows = 0, cols = 0;
   GetMatDims(args, &rows, &cols);
-  if (rows != 1 || cols != 3 || (*args)->type != 'm') ErrorNObj(kErrNotAFunction, obj);
+  if (rows != 1 || cols != 3) ErrorNObj(kErrNotAFunction, obj);
   CalcObj(Slot(args, 1));
   const int32_t k = PopInt();
   CalcObj(Slot(args, 0));

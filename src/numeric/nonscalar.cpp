@@ -107,10 +107,7 @@ struct Pair {
 
 Pair popPair() {
   int32_t rows = 0, cols = 0;
-  if (!cStackLevel || cStackLevel == cStackEnd || EntryShape(cStackLevel, &rows, &cols) == 0 || rows != 1 ||
-      cols != 2) {
-    oError(kErrBadFunctionCode);
-  }
+  if (EntryShape(cStackLevel, &rows, &cols) == 0 || rows != 1 || cols != 2) oError(kErrBadFunctionCode);
   Pair pair{};
   pair.kind = TopType();
   const int32_t size = ScalarLength(pair.kind);
