@@ -30,7 +30,6 @@ void FunctionTest::SetUp() {
 }
 
 std::string FunctionTest::value(const std::string& text) {
-  if (!TheTheory) SetTheory(notebook->theory);
   Obj** tree = Tree(text);
   EncodeObj(tree);
   std::string described;
