@@ -281,7 +281,3 @@ bool realeq(double a, double b) {
   if (a == 0) return b == 0;
   return std::fabs((a - b) / (std::fabs(a) + std::fabs(b))) < 1e-15;
 }
-
-// The test evaluation comes with function calls; until then no definition
-// is known to recurse.
-bool NotRecursive(Obj**, char) { return true; }
