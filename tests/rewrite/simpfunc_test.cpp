@@ -26,7 +26,6 @@ TEST_F(Functions, CallsAbsoluteValuesAndFactorials) {
 }
 
 TEST_F(Functions, AConstantCallBecomesItsExactValue) {
-  GTEST_SKIP() << "needs the evaluator";
   EXPECT_EQ(simplified("(; sin (/ pi 6))"), "(/ 1 2)");
 }
 
