@@ -193,3 +193,27 @@ TEST_F(Derivatives, DefaultStepsFromTheBounds) {
   GetVarDiffCheat = 0;
 }
 }  // namespace
+
+namespace {
+TEST_F(Derivatives, AStepEquationGivesTheStepAndNoStepFailsOutsideNumericWork) {
+  DeclarePredef("d", kPredefD, MainTheory);
+  given("(V x) (V y) (A (= (* d x) (/ 1 4)))");
+  const struct {
+    const char* name;
+    uint8_t cheat;
+    int16_t code;
+    double step;
+  } cases[] = {{"x", 0, 0, 0.25}, {"x", 1, 0, 0.25}, {"y", 0, kErrNoValue, 0}, {"y", 1, 0, 0.0001}};
+  for (const auto& c : cases) {
+    GetVarDiffCheat = c.cheat;
+    Obj** v = var(c.name);
+    StartCalc(1);
+    EXPECT_EQ(oPROTECT(GetVarDiff(v)), c.code) << c.name << " cheat " << int(c.cheat);
+    if (c.code == 0) EXPECT_NEAR(PopReal(), c.step, 1e-15) << c.name;
+    oDropError();
+    EndCalc();
+    DispObj(v);
+  }
+  GetVarDiffCheat = 0;
+}
+}  // namespace
