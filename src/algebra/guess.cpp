@@ -188,12 +188,7 @@ Obj** guessFrom(double derived) {
 // A reference to the predefined constant; pending, the part of the answer
 // built so far, is disposed when naming the constant is cancelled.
 Obj** predefFor(int32_t id, Obj** pending) {
-  try {
-    return NewPredef(id);
-  } catch (...) {
-    DispObj(pending);
-    throw;
-  }
+  return MakeAfter(pending, [id] { return NewPredef(id); });
 }
 
 Obj** timesPredef(Obj** guess, int32_t id) { return nTimes(guess, predefFor(id, guess)); }
@@ -310,13 +305,7 @@ Obj** GuessRoundComplex(cx cvalue) {
   if (std::fabs(cvalue.re / cvalue.im) < kNegligibleRatio) return imaginaryGuess(cvalue.im);
   Obj** re = GuessRoundNumber(cvalue.re, false);
   if (!re) return nullptr;
-  Obj** im;
-  try {
-    im = imaginaryGuess(cvalue.im);
-  } catch (...) {
-    DispObj(re);
-    throw;
-  }
+  Obj** im = MakeAfter(re, [&] { return imaginaryGuess(cvalue.im); });
   if (!im) {
     DispObj(re);
     return nullptr;

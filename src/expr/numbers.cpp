@@ -86,20 +86,10 @@ int32_t positionOf(const char* text, char c) {
   return p ? static_cast<int32_t>(p - text) : -1;
 }
 
-// make(); when it raises, first (made before it) is disposed.
-template <class Make>
-Obj** makeAfter(Obj** first, Make make) {
-  try {
-    return make();
-  } catch (...) {
-    DispObj(first);
-    throw;
-  }
-}
 
 Obj** imaginaryTerm(double im) {
   Obj** coefficient = NewReal(im);
-  return nTimes(coefficient, makeAfter(coefficient, [] { return NewPredef(kPredefI); }));
+  return nTimes(coefficient, MakeAfter(coefficient, [] { return NewPredef(kPredefI); }));
 }
 }  // namespace
 
@@ -135,7 +125,7 @@ Obj** NewComplex(cx cvalue) {
   if (std::fabs(cvalue.im / cvalue.re) < kComplexTolerance) return NewReal(cvalue.re);
   if (std::fabs(cvalue.re / cvalue.im) < kComplexTolerance) return imaginaryTerm(cvalue.im);
   Obj** real = NewReal(cvalue.re);
-  return nPlus(real, makeAfter(real, [&] { return imaginaryTerm(cvalue.im); }));
+  return nPlus(real, MakeAfter(real, [&] { return imaginaryTerm(cvalue.im); }));
 }
 
 Obj** NewInfinity() { return NewPredef(kPredefInfinity); }

@@ -123,6 +123,17 @@ Obj** ExtrObj(Obj** node, int32_t start, int32_t end);
 // Deep copy and disposal.
 Obj** DupObj(Obj** obj);
 void DispObj(Obj** obj);
+// make(); when it raises, first (a tree made before it, still the caller's)
+// is disposed, so a half-built expression is never left behind.
+template <class Make>
+Obj** MakeAfter(Obj** first, Make make) {
+  try {
+    return make();
+  } catch (...) {
+    DispObj(first);
+    throw;
+  }
+}
 inline void DisposeObj(Obj** obj) { DispObj(obj); }
 
 // Navigation and traversal.

@@ -354,16 +354,6 @@ Obj** applyFormula(const Formula (&formulas)[N], int32_t id, Obj** u) {
   return nullptr;
 }
 
-// make(); when it raises, node (made before it) is disposed.
-template <class Make>
-Obj** disposingOnError(Obj** node, Make make) {
-  try {
-    return make();
-  } catch (...) {
-    DispObj(node);
-    throw;
-  }
-}
 
 bool isSubscriptedLogCall(Obj** obj) {
   return (*obj)->type == ';' && (*Slot(obj, 0))->type == '_';
@@ -516,13 +506,13 @@ Obj** Deriv(int32_t id, Obj** u) { return applyFormula(kDerivatives, id, u); }
 // way leaves it whole.
 Obj** DerivIntFunction(Obj** deriv, Obj** obj, int32_t id) {
   Obj** u = SimpOne(DupObj(Slot(obj, 1)));
-  Obj** d = disposingOnError(u, [&] { return Deriv(id, DupObj(u)); });
+  Obj** d = MakeAfter(u, [&] { return Deriv(id, DupObj(u)); });
   if (!d) {
     SetObj(obj, 1, u);
     return nTimes(deriv, obj);
   }
   DispObj(obj);
-  return nTimes(d, disposingOnError(d, [&] { return sDerivative(nTimes(deriv, u)); }));
+  return nTimes(d, MakeAfter(d, [&] { return sDerivative(nTimes(deriv, u)); }));
 }
 
 Obj** PredInteg(int32_t id, Obj** x) { return applyFormula(kAntiderivatives, id, x); }
@@ -535,7 +525,7 @@ Obj** inLog(Obj** wrt, Obj** integrand) {
     return nullptr;
   }
   Obj** e = NewPredef(kPredefE);
-  Obj** x = disposingOnError(e, [&] { return DupObj(Slot(integrand, 1)); });
+  Obj** x = MakeAfter(e, [&] { return DupObj(Slot(integrand, 1)); });
   SetObj(integrand, 1, nDiv(TakeObj(integrand, 1), e));
   return nTimes(x, integrand);
 }
@@ -573,7 +563,7 @@ Obj** ArcPredef(int32_t id, Obj** arg) {
     oDropError();
     return nullptr;
   }
-  return nFFcall(function, disposingOnError(function, [&] { return DupObj(arg); }));
+  return nFFcall(function, MakeAfter(function, [&] { return DupObj(arg); }));
 }
 
 Obj** SimpFcall(Obj** obj, int32_t id) {

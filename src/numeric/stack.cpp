@@ -92,23 +92,13 @@ void popVector(int32_t n, double* const* out, int16_t notVector) {
   for (int32_t i = 0; i < n; ++i) *out[i] = oNAN;
 }
 
-// make(); when it raises, first (made before it) is disposed.
-template <class Make>
-Obj** makeAfter(Obj** first, Make make) {
-  try {
-    return make();
-  } catch (...) {
-    DispObj(first);
-    throw;
-  }
-}
 
 // im times the imaginary unit, the sign outside the product.
 Obj** imaginaryTerm(double im) {
   if (im == 1) return NewPredef(kPredefI);
   if (im == -1) return nNegate(NewPredef(kPredefI));
   Obj** coefficient = NewReal(std::fabs(im));
-  Obj** product = nTimes(coefficient, makeAfter(coefficient, [] { return NewPredef(kPredefI); }));
+  Obj** product = nTimes(coefficient, MakeAfter(coefficient, [] { return NewPredef(kPredefI); }));
   return im > 0 ? product : nNegate(product);
 }
 
@@ -117,7 +107,7 @@ Obj** makeComplex(cx c) {
   if (c.im == 0 || std::fabs(c.im / c.re) < kNegligiblePart) return NewReal(c.re);
   Obj** term = imaginaryTerm(c.im);
   if (std::fabs(c.re / c.im) < kNegligiblePart) return term;
-  return nPlus(makeAfter(term, [&] { return NewReal(c.re); }), term);
+  return nPlus(MakeAfter(term, [&] { return NewReal(c.re); }), term);
 }
 
 // A matrix node of the top entry's elements, in row-major order.
@@ -128,7 +118,7 @@ Obj** makeMatrix() {
   const uint8_t* data = cStackLevel + headerLength(cStackLevel);
   Obj** m = NewMatrix(rows, cols);
   for (int32_t i = 0; i < rows * cols; ++i) {
-    Obj** element = makeAfter(m, [&] { return MakeScalar(type, data + i * ScalarLength(type)); });
+    Obj** element = MakeAfter(m, [&] { return MakeScalar(type, data + i * ScalarLength(type)); });
     SetObj(m, i, element);
   }
   return m;
