@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "expr/commute.h"
 #include "expr/errors.h"
+#include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
@@ -83,14 +84,50 @@ void caPiProd(Obj** prod) {
   }
 }
 
+namespace {
+// Gives a variable back the temporary value it had (or none) however the
+// evaluation in between ends, so that a loop around it keeps its value.
+struct TempValueRestorer {
+  Obj** var;
+  bool had = false;
+  uint8_t type = 0;
+  TempValue data{};
+  explicit TempValueRestorer(Obj** v) : var(v) {
+    const knowledge* r = FindVarKnowledge(v);
+    had = r && r->usetempval;
+    if (had) {
+      type = r->temptype;
+      data = r->data;
+    }
+  }
+  ~TempValueRestorer() {
+    knowledge* r = FindVarKnowledge(var);
+    if (!r) return;
+    r->usetempval = had;
+    if (had) {
+      r->temptype = type;
+      r->data = data;
+    }
+  }
+};
+
+// The variable's step, with the fallback a missing step definition allows.
+double partialStep(Obj** var) {
+  GetVarDiffCheat = 1;
+  const int16_t code = oPROTECT(GetVarDiff(var));
+  GetVarDiffCheat = 0;
+  oCheck(code);
+  return PopReal();
+}
+}  // namespace
+
 void EvPartial(Obj** product, int32_t index, Obj** partial) {
   Obj** var = Slot(partial, 0);
-  if (!isIndexVariable(var)) ErrorNObj(kErrNotDerivVariable, partial);
+  if (!isIndexVariable(var)) ErrorNObj(kErrNotDerivVariable, var);
   CalcObj(var);
   const double x0 = PopReal();
-  GetVarDiff(var);
-  const double h = PopReal();
-  TempValueGuard guard{var};
+  const double h = partialStep(var);
+  TempValueRestorer restorer{var};
   SetTempValue(var, x0 + h / 2);
   EvOpFromHere(product, index + 1);
   SetTempValue(var, x0 - h / 2);
