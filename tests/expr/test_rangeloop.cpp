@@ -124,6 +124,10 @@ TEST_F(RangeLoops, TheVariablesBoundsClipTheRange) {
   EXPECT_EQ(stepped("p", -1, 1, 0.5, 11).front(), -1.0) << "rule 12 ignores the bounds";
   EXPECT_EQ(stepped("p", -1.5, 2.5, 1, 21), (std::vector<double>{1, 2})) << "rounded inward after clipping";
   EXPECT_EQ(stepped("x", -1.5, 2.5, 1, 21), (std::vector<double>{-1, 0, 1, 2}));
+  const std::vector<double> exponents = stepped("m", 0, 1, 0.1, 3);
+  ASSERT_FALSE(exponents.empty());
+  EXPECT_DOUBLE_EQ(exponents.front(), std::log10(3.0)) << "a logarithmic range clips by the bounds' logarithms";
+  EXPECT_LE(exponents.back(), std::log10(7.0));
 }
 
 TEST_F(RangeLoops, IntegerLoopsKeepWithinTheBounds) {

@@ -22,7 +22,7 @@ constexpr int32_t kPredefI = 50;
 constexpr int32_t kPredefK = 51;
 
 // x, y, t, b and n scalars, t independent of x, c a constant, f a
-// function; d, e, ln, log, J, I and K the predefined names; u, v, q
+// function, M a matrix; d, e, ln, log, J, I and K the predefined names; u, v, q
 // undeclared.
 class Derivatives : public NotebookTest {
  protected:
@@ -32,7 +32,7 @@ class Derivatives : public NotebookTest {
                                                        {"log", kPredefLog10}, {"J", kPredefJ}, {"I", kPredefI},
                                                        {"K", kPredefK}};
     for (const auto& [name, id] : predefs) DeclarePredef(name, id, MainTheory);
-    AddProps(notebook->theory, "(V x) (V y) (V t) (I (m 1 2 t x)) (V b) (V n) (V c 1) (V f 5)");
+    AddProps(notebook->theory, "(V x) (V y) (V t) (I (m 1 2 t x)) (V b) (V n) (V c 1) (V f 5) (V M 3)");
     ReCompile = 1;
     ReMiniCompile = 1;
     ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
@@ -107,6 +107,19 @@ TEST_F(Derivatives, RulesByKind) {
       {"(* d (j (* x d x) 0 1))", "(* $d (j (* $x $d $x) 0 1))", "a definite integral stays whole"},
       {"(* (p x) (j (* x d x)))", "(* (p $x) (j (* $x $d $x)))", "a partial derivative of an integral"},
       {"(* d (s x 1))", "0", "a summation operator"},
+      {"(* d (^ M 2))", "(+ (* (* $d $M) (^ $M 1)) (* $M $d (^ $M 1)))", "an integer power of a matrix"},
+      {"(* d (^ M n))", "(* $d (^ $M $n))", "any other power of a matrix stays written"},
+      {"(* d (% x))", "(/ (* (/ 1 2) (* $d $x)) (% $x))", "a square root"},
+      {"(* d ($ x 3))", "(* (/ 1 3) (^ $x (+ (/ 1 3) (- 1))) (* $d $x))", "a root as a power"},
+      {"(* d (| x))", "({ (m 2 2 (* $d $x) (> $x 0) (- (* $d $x)) (< $x 0)))", "an absolute value by cases"},
+      {"(* d (_ (; f x) 2))", "(_ (* $d (; $f $x)) 2)", "a subscript constant in the variable"},
+      {"(* (p x) (_ (; f x) x))", "(* (p $x) (_ (; $f $x) $x))", "a subscript that varies"},
+      {"(* (p x) `a)", "0", "a wildcard"},
+      {"(* d (x x (= n (: 1 3))))", "(* (x $x (= $n (: 1 3))) (s (= $n (: 1 3))) (/ (* $d $x) $x))",
+       "a product over a range"},
+      {"(* d (* 2 (s n 1) x q))",
+       "(+ (* 0 (s $n 1) $x q) (* 2 0 $x q) (* 2 (s $n 1) (* $d $x) q) (* 2 (s $n 1) $x (* $d q)))",
+       "a summation passes the product rule"},
   };
   for (const Case& c : cases) EXPECT_EQ(derived(c.application), c.result) << c.why;
 }
