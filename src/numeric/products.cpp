@@ -3,10 +3,10 @@
 #include "base/error.h"
 #include "expr/commute.h"
 #include "expr/errors.h"
-#include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/variables.h"
 #include "expr/range.h"
 #include "numeric/arith.h"
 #include "numeric/calc.h"
@@ -33,13 +33,25 @@ void initLoop(RangeLoop* loop, Obj** node, int32_t first, Obj** shown) {
 }
 }  // namespace
 
+bool IsDerivFraction(Obj** obj) {
+  if ((*obj)->type != 'p' || (*obj)->count != 2) return false;
+  const auto form = static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, (*obj)->count)));
+  return form == kDerivFraction || form == kPartialFraction;
+}
+
+void SetDerivForm(Obj** partial, int32_t form) {
+  ObjWord(partial, (*partial)->count) = reinterpret_cast<void*>(static_cast<uintptr_t>(form));
+}
+
 void caMult(Obj** obj) { EvOpFromHere(obj, 0); }
 
 void EvOpFromHere(Obj** obj, int32_t index) {
   const int32_t last = (*obj)->count - 1;
   Obj** f = Slot(obj, index);
   if (index == last) return CalcObj(f);
-  if ((*f)->type == 'p') return EvPartial(obj, index, f);
+  if ((*f)->type == '\'') EncodeVar(f);
+  // A fraction form is a value of its own, not an operator on what follows.
+  if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f);
   if (IsD(f) && index == last - 1 && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
   if ((*f)->type == 's') return EvSumProd(obj, index, f);
   EvOpFromHere(obj, index + 1);
@@ -51,7 +63,7 @@ void EvOpFromHere(Obj** obj, int32_t index) {
 void EvSumProd(Obj** opobj, int32_t index, Obj** sumobj) {
   if ((*sumobj)->count == 2) {
     Obj** var = Slot(sumobj, 0);
-    TempValueGuard guard{var};
+    TempValueGuard guard(var);
     CalcObj(Slot(sumobj, 1));
     PopTempValue(var);
     return EvOpFromHere(opobj, index + 1);
@@ -85,32 +97,6 @@ void caPiProd(Obj** prod) {
 }
 
 namespace {
-// Gives a variable back the temporary value it had (or none) however the
-// evaluation in between ends, so that a loop around it keeps its value.
-struct TempValueRestorer {
-  Obj** var;
-  bool had = false;
-  uint8_t type = 0;
-  TempValue data{};
-  explicit TempValueRestorer(Obj** v) : var(v) {
-    const knowledge* r = FindVarKnowledge(v);
-    had = r && r->usetempval;
-    if (had) {
-      type = r->temptype;
-      data = r->data;
-    }
-  }
-  ~TempValueRestorer() {
-    knowledge* r = FindVarKnowledge(var);
-    if (!r) return;
-    r->usetempval = had;
-    if (had) {
-      r->temptype = type;
-      r->data = data;
-    }
-  }
-};
-
 // The variable's step, with the fallback a missing step definition allows.
 double partialStep(Obj** var) {
   GetVarDiffCheat = 1;
@@ -127,7 +113,7 @@ void EvPartial(Obj** product, int32_t index, Obj** partial) {
   CalcObj(var);
   const double x0 = PopReal();
   const double h = partialStep(var);
-  TempValueRestorer restorer{var};
+  TempValueGuard guard(var);
   SetTempValue(var, x0 + h / 2);
   EvOpFromHere(product, index + 1);
   SetTempValue(var, x0 - h / 2);

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "numeric/calc.h"
+#include "numeric/operators.h"
 #include "eval_fixture.h"
 #include "support/trees.h"
 
@@ -90,6 +91,7 @@ TEST_F(Operators, EvaluateAtLeavesNoTemporaryValue) {
       {"() (^ x 2) (= x 3))", "i 9"},
       {"() (^ x 2) (= x 1) (= x 3))", "i 8"},
       {"() (+ x () x (= x 10))) (= x 1))", "i 11"},
+      {"() (+ () x (= x 10)) x) (= x 1))", "i 11"},  // the outer value is back after the inner
   };
   for (const auto& c : cases) {
     EXPECT_EQ(evaluated(c.tree), c.value) << c.tree;
@@ -103,6 +105,14 @@ TEST_F(Operators, EvaluateAtLeavesNoTemporaryValue) {
   for (const auto& c : malformed) EXPECT_EQ(Printed(failure(c.tree)), c.value) << c.tree;
   EXPECT_EQ(Printed(failure("() (+ x y) (= x 3))")), "13248 $y");
   EXPECT_FALSE(hasTempValue("x")) << "cleared when the expression fails";
+  Obj** x = var("x");
+  Obj** sum = Tree("(+ x y)");
+  SetTempValue(x, 2.0);
+  EXPECT_EQ(oPROTECT(StartCalc(1); CalcAtValue(x, sum)), kErrNoValue);
+  oDropError();
+  EXPECT_FALSE(hasTempValue("x")) << "the value the caller set is cleared";
+  DispObj(sum);
+  DispObj(x);
 }
 
 TEST_F(Operators, IndexingCountsFromOneAndIsNaNOutside) {
