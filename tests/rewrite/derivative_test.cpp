@@ -107,7 +107,7 @@ TEST_F(Derivatives, RulesByKind) {
       {"(* d (j (* x d x) 0 1))", "(* $d (j (* $x $d $x) 0 1))", "a definite integral stays whole"},
       {"(* (p x) (j (* x d x)))", "(* (p $x) (j (* $x $d $x)))", "a partial derivative of an integral"},
       {"(* d (s x 1))", "0", "a summation operator"},
-      {"(* d (^ M 2))", "(+ (* (* $d $M) (^ $M 1)) (* $M $d (^ $M 1)))", "an integer power of a matrix"},
+      {"(* d (^ M 2))", "(+ (* (* $d $M) $M) (* $M $d $M))", "an integer power of a matrix"},
       {"(* d (^ M n))", "(* $d (^ $M $n))", "any other power of a matrix stays written"},
       {"(* d (% x))", "(/ (* (/ 1 2) (* $d $x)) (% $x))", "a square root"},
       {"(* d ($ x 3))", "(* (/ 1 3) (^ $x (+ (/ 1 3) (- 1))) (* $d $x))", "a root as a power"},
