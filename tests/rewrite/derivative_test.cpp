@@ -127,6 +127,7 @@ TEST_F(Derivatives, RulesByKind) {
 TEST_F(Derivatives, SimplifiedResults) {
   const Case cases[] = {
       {"(* (p x) (^ x 2))", "(* 2 $x)", "x squared"},
+      {"(* d (^ x 2))", "(* 2 $x $d $x)", "the differential of x squared: 2 x dx"},
       {"(* (p x) (* 3 (^ x 3)))", "(* 9 (^ $x 2))", "a constant factor"},
       {"(* (p x) (+ (^ x 2) t))", "(* 2 $x)", "an independent term"},
       {"(* (p x) (/ 1 x))", "(- (/ 1 (^ $x 2)))", "a quotient"},
