@@ -1,7 +1,5 @@
 #include "rewrite/derivative.h"
 
-#include <vector>
-
 #include "base/errordialog.h"
 #include "base/error.h"
 #include "expr/commute.h"
@@ -12,6 +10,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
+#include "numeric/products.h"
 #include "rewrite/constancy.h"
 #include "rewrite/equiv.h"
 #include "rewrite/simplify.h"
@@ -20,7 +19,6 @@
 MsgTable<DerivativeHandler> DerivativeMsg;
 
 namespace {
-constexpr int16_t kErrNotDerivVar = 13212;
 constexpr int32_t kPredefBesselJ = 48;
 constexpr int32_t kPredefBesselY = 49;
 constexpr int32_t kPredefBesselK = 51;
@@ -51,6 +49,20 @@ Obj** derivOf(Obj** deriv, Obj** u) { return sDerivative(nTimes(DupObj(deriv), D
 // Slot i of node (a copy the caller owns) replaced by its derivative.
 void differentiateSlot(Obj** deriv, Obj** node, int32_t i) { SetObj(node, i, derivOf(deriv, Slot(node, i))); }
 
+bool holdsUndeclaredName(Obj** e) {
+  if ((*e)->type == '\'') return true;
+  if (IsLeaf(e)) return false;
+  for (int32_t i = 0; i < (*e)->count; ++i) {
+    if (holdsUndeclaredName(Slot(e, i))) return true;
+  }
+  return false;
+}
+
+// Constancy for the rules that drop a part: a name that is no variable
+// counts as a constant for IsConstant, but what it stands for is unknown,
+// so a part holding one is kept (with its derivative left written).
+bool isConstantPart(Obj** e, Obj** w) { return IsConstant(e, w) && !holdsUndeclaredName(e); }
+
 Obj** lnOf(Obj** u) {
   Obj** ln = NewPredef(kPredefLn);
   return nFFcall(ln, DupObj(u));
@@ -69,7 +81,7 @@ Obj** joinParts(Obj** a, Obj** b, bool subtract) {
 Obj** partialVariable(Obj** deriv) {
   if ((*deriv)->type != 'p') return nullptr;
   Obj** w = Slot(deriv, 0);
-  if (!IsKnowable(w) || GetClass(w) != kScalarClass) ErrorNObj(kErrNotDerivVar, deriv);
+  if (!IsKnowable(w) || GetClass(w) != kScalarClass) ErrorNObj(kErrNotDerivVariable, deriv);
   return w;
 }
 
@@ -130,7 +142,7 @@ void dvDiv(Obj** deriv, Obj** obj, Obj*** pobj) {
 Obj** powerThroughBase(Obj** deriv, Obj** obj, Obj*** whole) {
   Obj** base = Slot(obj, 0);
   Obj** exponent = Slot(obj, 1);
-  if (IsConstant(base, nullptr)) return nullptr;
+  if (isConstantPart(base, nullptr)) return nullptr;
   if (GetClass(base) <= kScalarClass) {
     Held dbase(derivOf(deriv, base));
     Held lowered(nPower(DupObj(base), nMinus(DupObj(exponent), nOne())));
@@ -151,7 +163,7 @@ Obj** powerThroughBase(Obj** deriv, Obj** obj, Obj*** whole) {
 Obj** powerThroughExponent(Obj** deriv, Obj** obj) {
   Obj** base = Slot(obj, 0);
   Obj** exponent = Slot(obj, 1);
-  if (IsConstant(exponent, nullptr)) return nullptr;
+  if (isConstantPart(exponent, nullptr)) return nullptr;
   Held dexp(derivOf(deriv, exponent));
   if (PredefID(base) == kPredefE) return nTimes(DupObj(obj), dexp.take());
   Held ln(lnOf(base));
@@ -186,13 +198,13 @@ Obj** logDerivative(Obj** deriv, Obj** call) {
   Obj** b = Slot(Slot(call, 0), 1);
   Obj** x = Slot(call, 1);
   Held first;
-  if (!IsConstant(x, nullptr)) {
+  if (!isConstantPart(x, nullptr)) {
     Held dx(derivOf(deriv, x));
     Held ln(lnOf(b));
     first.node = nDiv(dx.take(), nTimes(DupObj(x), ln.take()));
   }
   Held second;
-  if (!IsConstant(b, nullptr)) {
+  if (!isConstantPart(b, nullptr)) {
     Held db(derivOf(deriv, b));
     Held top(nTimes(DupObj(call), db.take()));
     Held ln(lnOf(b));
@@ -259,7 +271,7 @@ void dvSym(Obj** deriv, Obj** obj, Obj*** pobj) {
 void dvIndex(Obj** deriv, Obj** obj, Obj*** pobj) {
   if (IsKnowable(obj)) return dvVarRef(deriv, obj, pobj);
   Obj** w = (*deriv)->type == 'p' ? Slot(deriv, 0) : nullptr;
-  if (!IsConstant(Slot(obj, 1), w)) {
+  if (!isConstantPart(Slot(obj, 1), w)) {
     *pobj = unevaluated(deriv, obj);
     return;
   }
@@ -270,7 +282,7 @@ void dvIndex(Obj** deriv, Obj** obj, Obj*** pobj) {
 void dvWild(Obj** deriv, Obj** obj, Obj*** pobj) {
   if ((*deriv)->type == 'p') {
     Obj** w = Slot(deriv, 0);
-    if (GetClass(w) != kScalarClass) ErrorNObj(kErrNotDerivVar, deriv);
+    if (GetClass(w) != kScalarClass) ErrorNObj(kErrNotDerivVariable, deriv);
     if (Equivalent(obj, w)) {
       *pobj = nOne();
       return;
