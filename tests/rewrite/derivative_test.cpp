@@ -141,6 +141,9 @@ TEST_F(Derivatives, SimplifiedResults) {
 TEST_F(Derivatives, DifferentiatingARelationShowsItsMessageAndLeavesItWritten) {
   EXPECT_EQ(derived("(* d (= x 3))"), "(* $d (= $x 3))");
   ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_FALSE(dialogs.messages[0].text.empty());
+  EXPECT_EQ(printed(DoAutoSimplify(Tree("(* d (= x 3))"))), "(* $d (= $x 3))");
+  EXPECT_EQ(dialogs.messages.size(), 2u) << "simplifying shows the message once";
 }
 
 TEST_F(Derivatives, ByAnUndeclaredNameFailsAndLeavesNothingBehind) {
