@@ -6,14 +6,14 @@
 #include "base/error.h"
 #include "base/integers.h"
 #include "base/reals.h"
-#include "expr/errors.h"
-#include "numeric/calc.h"
-#include "numeric/stack.h"
-
 #include "expr/compile.h"
+#include "expr/errors.h"
 #include "expr/lookup.h"
+#include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/variables.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
 
 namespace {
 bool isRangeEquation(Obj** expr) {
@@ -46,6 +46,64 @@ double rangeEnd(Obj** end) {
 }
 
 Obj** shownFor(Obj** var) { return (*var)->parent ? (*var)->parent : var; }
+
+// A bound of the variable, for a logarithmic range its base-10 logarithm,
+// nudged inward when strict; false when it cannot be evaluated.
+bool boundValue(Obj** bound, bool strict, bool upper, bool logarithmic, double* value) {
+  const int16_t code = oPROTECT(*value = rangeEnd(bound));
+  if (code) {
+    oDropError();
+    return false;
+  }
+  if (logarithmic) *value = std::log10(*value);
+  if (strict) upper ? oNextLowerReal(value) : oNextHigherReal(value);
+  return true;
+}
+
+// The variable's bounds, null where it has none, and whether each is strict.
+struct Bounds {
+  Obj** lower = nullptr;
+  Obj** upper = nullptr;
+  bool lowerStrict = false;
+  bool upperStrict = false;
+};
+
+Bounds boundsOf(Obj** var) {
+  Bounds b;
+  uint8_t inclusive = 0;
+  GetVarBounds(var, &b.lower, &b.upper, &inclusive);
+  b.lowerStrict = !(inclusive & 2);
+  b.upperStrict = !(inclusive & 1);
+  return b;
+}
+
+// Raises start and end to floor and lowers them to ceiling.
+void clip(double* start, double* end, double floor, double ceiling) {
+  *start = std::min(std::max(*start, floor), ceiling);
+  *end = std::min(std::max(*end, floor), ceiling);
+}
+
+void clipToBounds(Obj** var, double* start, double* end, bool logarithmic) {
+  const Bounds b = boundsOf(var);
+  double value = 0;
+  if (b.lower && boundValue(b.lower, b.lowerStrict, false, logarithmic, &value)) clip(start, end, value, HUGE_VAL);
+  if (b.upper && boundValue(b.upper, b.upperStrict, true, logarithmic, &value)) clip(start, end, -HUGE_VAL, value);
+}
+
+void clipToIntegerBounds(Obj** var, int32_t* start, int32_t* end) {
+  const Bounds b = boundsOf(var);
+  double value = 0;
+  if (b.lower && boundValue(b.lower, b.lowerStrict, false, false, &value)) {
+    const int32_t floor = oSaturateToInt32(std::ceil(value));
+    *start = std::max(*start, floor);
+    *end = std::max(*end, floor);
+  }
+  if (b.upper && boundValue(b.upper, b.upperStrict, true, false, &value)) {
+    const int32_t ceiling = oSaturateToInt32(std::floor(value));
+    *start = std::min(*start, ceiling);
+    *end = std::min(*end, ceiling);
+  }
+}
 }  // namespace
 
 RangeLoop::RangeLoop(double nmin, double nmax, int32_t size) {
@@ -71,9 +129,12 @@ void RangeLoop::init(Obj** loopvar, double start, double end, double step, uint8
   if (integral) incrule -= 20;
   const bool ignoreBounds = incrule >= 10;
   if (ignoreBounds) incrule -= 10;
-  if (integral && !ignoreBounds) {
-    start = std::ceil(start);
-    end = std::floor(end);
+  if (!ignoreBounds) {
+    clipToBounds(loopvar, &start, &end, incrule == 3);
+    if (integral) {
+      start = std::ceil(start);
+      end = std::floor(end);
+    }
   }
   var = loopvar;
   min = start;
@@ -96,6 +157,7 @@ void RangeLoop::init(Obj** expr, double step, uint8_t incrule, bool) {
 void RangeLoop::initCalc(Obj** loopvar, int32_t start, int32_t end) {
   blank();
   if (!IsKnowable(loopvar)) ErrorNObj(kErrBadRange, shownFor(loopvar));
+  clipToIntegerBounds(loopvar, &start, &end);
   var = loopvar;
   min = start;
   max = end;
@@ -152,6 +214,10 @@ void RangeLoop::put(double value) {
   if (var) SetTempValue(var, value);
 }
 
+void RangeLoop::putNormalized(int32_t n) { put(min + n * inc); }
+
+Obj** RangeLoop::takeValue() const { return NewReal(current); }
+
 void RangeLoop::end() {
   if (var) ResetTempValue(var);
 }
@@ -159,4 +225,56 @@ void RangeLoop::end() {
 void RangeLoop::setCurrent() {
   if (beyond()) return;
   put(min + index * inc);
+}
+
+void SetRange(Obj** var, RangeLoop* rangeloop, double start, double end, double inc, uint8_t incrule) {
+  rangeloop->init(var, start, end, inc, incrule);
+}
+
+void InitRange(Obj** expr, RangeLoop* rangeloop, double inc, uint8_t incrule) {
+  rangeloop->init(expr, inc, incrule, true);
+}
+
+void SetCalcRange(Obj** var, RangeLoop* rangeloop, int32_t start, int32_t end) {
+  rangeloop->initCalc(var, start, end);
+}
+
+void PutRange(RangeLoop* rangeloop, double value) { rangeloop->put(value); }
+bool BeyondRange(RangeLoop* rangeloop) { return rangeloop->beyond(); }
+bool IncRange(RangeLoop* rangeloop) { return rangeloop->increment(); }
+void EndRange(RangeLoop* rangeloop) { rangeloop->end(); }
+
+namespace {
+constexpr double kSmallestStep = 2.3e-308;
+constexpr double kLargestPower = 1.79769e308;
+constexpr double kRising[] = {1, 2, 5};
+constexpr double kFalling[] = {5, 2, 1};
+
+// The last of 1, 2, 5 times 1, 10, 100, ... before the first above a.
+double roundStepUpTo(double a) {
+  double best = 0;
+  for (double p = 1; p < kLargestPower; p *= 10) {
+    for (double m : kRising) {
+      if (m * p > a) return best;
+      best = m * p;
+    }
+  }
+  return 0;
+}
+
+// The first of 5, 2, 1 times 0.1, 0.01, ... strictly below a.
+double roundStepBelow(double a) {
+  for (double p = 0.1; p > kSmallestStep; p /= 10) {
+    for (double m : kFalling) {
+      if (m * p < a) return m * p;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+double FindInc(double span) {
+  const double a = std::fabs(span);
+  if (a == 0) return kSmallestStep;
+  return a >= 1 ? roundStepUpTo(a) : roundStepBelow(a);
 }

@@ -96,13 +96,23 @@ void caPiProd(Obj** prod) {
   }
 }
 
+namespace {
+// The variable's step, with the fallback a missing step definition allows.
+double partialStep(Obj** var) {
+  GetVarDiffCheat = 1;
+  const int16_t code = oPROTECT(GetVarDiff(var));
+  GetVarDiffCheat = 0;
+  oCheck(code);
+  return PopReal();
+}
+}  // namespace
+
 void EvPartial(Obj** product, int32_t index, Obj** partial) {
   Obj** var = Slot(partial, 0);
-  if (!isIndexVariable(var)) ErrorNObj(kErrNotDerivVariable, partial);
+  if (!isIndexVariable(var)) ErrorNObj(kErrNotDerivVariable, var);
   CalcObj(var);
   const double x0 = PopReal();
-  GetVarDiff(var);
-  const double h = PopReal();
+  const double h = partialStep(var);
   TempValueGuard guard(var);
   SetTempValue(var, x0 + h / 2);
   EvOpFromHere(product, index + 1);

@@ -322,10 +322,15 @@ TEST_F(PredefCalculus, Derivatives) {
 }
 
 TEST_F(PredefCalculus, DerivativeOfACall) {
+  ReCompile = 1;
+  ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
+  SetTheory(MainTheory);
   EXPECT_EQ(printed(DerivIntFunction(bound("d"), bound("(; sin (* 2 u))"), 256)),
-            "(* (; $cos (* 2 $u)) (* $d (* 2 $u)))");
+            "(* (; $cos (* 2 $u)) (+ (* 0 $u) (* 2 (* $d $u))))")
+      << "the chain rule carries the derivative into the argument";
   EXPECT_EQ(printed(DerivIntFunction(bound("d"), bound("(; floor u)"), 36)), "(* $d (; $floor $u))")
       << "left unevaluated";
+  ResetTheory();
 }
 
 TEST_F(PredefCalculus, Antiderivatives) {

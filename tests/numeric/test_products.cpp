@@ -168,8 +168,9 @@ TEST_F(Derivatives, CentralDifferenceOverTheStep) {
   Obj** noStep = nTimes(NewUn('p', Tree("y")), Tree("x"));
   Obj** y = var("y");
   SetTempValue(y, 1.0);
-  EXPECT_EQ(oPROTECT(StartCalc(1); CalcObj(noStep)), kErrNoValue);
-  oDropError();
+  double noStepValue = -1;
+  EXPECT_EQ(oPROTECT(noStepValue = CalcToReal(noStep)), 0) << "without a step definition the fallback step applies";
+  EXPECT_EQ(noStepValue, 0);
   DispObj(noStep);
   ResetTempValue(x);
   ResetTempValue(y);

@@ -94,17 +94,20 @@ Obj** partialOver(const char* operand, char style) {
   return p;
 }
 
-// The derivative rules come with the derivative itself: so far the
-// application stays, and the operator is written back over the simplified
-// rest of the product.
+// A derivative that stays unevaluated is written back over the simplified
+// rest of the product in the form it had; one the rules carry out is its
+// result.
 TEST_F(Functions, ADerivativeOverItsOperandKeepsThatForm) {
-  Obj** result = DoAutoSimplify(partialOver("(+ x x)", 'u'));
-  EXPECT_EQ(PrintTree(result), "(p $x (* 2 $x))");
+  Obj** result = DoAutoSimplify(partialOver("(* q x)", 'u'));
+  EXPECT_EQ(PrintTree(result), "(p $x (* q $x))");
   EXPECT_EQ(styleOf(result), 'u');
   EXPECT_TRUE(TreeIsSound(result));
   DispObj(result);
-  result = DoAutoSimplify(partialOver("(+ x x)", 'p'));
-  EXPECT_EQ(PrintTree(result), "(p $x (* 2 $x))");
+  result = DoAutoSimplify(partialOver("(* q x)", 'p'));
+  EXPECT_EQ(PrintTree(result), "(p $x (* q $x))");
+  DispObj(result);
+  result = DoAutoSimplify(partialOver("(+ x x)", 'u'));
+  EXPECT_EQ(PrintTree(result), "2");
   DispObj(result);
 }
 
