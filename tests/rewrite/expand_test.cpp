@@ -95,6 +95,7 @@ TEST_F(Expanding, BeforeSimplification) {
       {"(% (* 4 (* x y)))", "(* (% 4) (% $x) (% $y))"},
       {"(* (s i 1 n) 3)", "(* (* 3) (+ $n (- 1) 1))"},
       {"(* (s i 1 n) i)", "(* (s $i 1 $n) $i)"},
+      {"(x 3 i 1 n)", "(^ 3 (+ $n (- 1) 1))"},
       {"(+ (m 2 2 1 2 3 4) 5)", "(m 2 2 (+ 1 5) (+ 2 0) (+ 3 0) (+ 4 5))"},
       {"(+ 5 (m 1 3 1 2 3))", "(+ 5 (m 1 3 1 2 3))"},
       {"(d (m 1 3 a b c) (m 3 1 x y z))", "(+ (* $a $x) (* $b $y) (* $c $z))"},
@@ -153,6 +154,21 @@ TEST_F(Expanding, VectorsOfTheWrongShapeRaise) {
     EXPECT_EQ(oPROTECT(DispObj(Expand(tree))), c.code) << c.input;
     oDropError();
   }
+}
+
+TEST_F(Expanding, NothingIsLeftBehind) {
+  const char* inputs[] = {
+      "(* (+ a b) (+ c d) (^ x 3))", "(^ (- (* A B)) (- 2))", "(* (s i 1 4) (^ i 2))", "(* (s i 1 n) 3)",
+      "(c (m 1 3 a b c) (m 1 3 x y z))", "(+ (m 2 2 1 2 3 4) 5)", "(| (* x u y))", "(% (* 4 (* x y)))",
+      "(d (m 1 2 a b) (m 1 3 x y z))", "(| (m 2 3 a b c d x y))",
+  };
+  DispObj(Expand(encoded("(* (+ a b) (+ c d))")));
+  const int32_t before = ObjBlocksInUse();
+  for (const char* input : inputs) {
+    Obj** tree = encoded(input);
+    if (oPROTECT(DispObj(Expand(tree)))) oDropError();
+  }
+  EXPECT_EQ(ObjBlocksInUse(), before);
 }
 
 TEST_F(Expanding, OneLevelLeavesTheChildren) {
