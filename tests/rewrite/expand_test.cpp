@@ -70,6 +70,7 @@ TEST_F(Expanding, MultipliesOutAndSimplifies) {
       {"(| (* x y))", "(* (| $x) (| $y))"},
       {"(* d (+ (^ x 2) x))", "(+ (* $d (^ $x 2)) (* $d $x))"},
       {"(^ (+ x 1) 200)", "(^ (+ $x 1) 200)"},
+      {"(^ (m 2 2 a b c d) 0)", "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
 }
@@ -233,5 +234,18 @@ TEST_F(LargePowers, TheRememberedAnswerIsGivenWithoutAsking) {
   EXPECT_EQ((*second)->count, 55);
   DispObj(second);
   EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+TEST_F(LargePowers, TheThirdChoiceIsOfferedOnlyWhenAsked) {
+  uint8_t remembered = 0;
+  answer(kBigResultThirdItem, false);
+  EXPECT_EQ(AskConfirmation(nullptr, &remembered, 1), 2);
+  answer(kBigResultThirdItem, true);
+  EXPECT_EQ(AskConfirmation(nullptr, &remembered, 0), 0);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_FALSE(dialogs.shown[0].second.disabled[kBigResultThirdItem]);
+  EXPECT_TRUE(dialogs.shown[1].second.disabled[kBigResultThirdItem]);
+  remembered = 2;
+  EXPECT_EQ(AskConfirmation(nullptr, &remembered, 1), 2);
+  EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 }  // namespace
