@@ -151,7 +151,7 @@ void exFcall(Obj** obj, Obj*** pobj) {
 }
 
 void exIntegral(Obj** obj, Obj*** pobj) {
-  if ((*Slot(obj, 0))->type == 'm') {
+  if (IsKind(Slot(obj, 0), 'm')) {
     *pobj = matrixOfIntegrals(obj);
     return;
   }

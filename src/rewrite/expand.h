@@ -10,9 +10,8 @@
 
 #include <cstdint>
 
+#include "expr/obj.h"
 #include "expr/typetable.h"
-
-struct Obj;
 
 enum : int16_t {
   kErrDotProduct = 13219,
@@ -36,6 +35,9 @@ Obj** Expand(Obj** obj);
 Obj** ExpandShallow(Obj** obj);
 // One expand step on one node, with the theory's rules.
 Obj** ExpandOne(Obj** obj);
+
+// The node's type code is type.
+inline bool IsKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }
 
 // Whether the recursion rule lets a handler descend (bound: the largest
 // counter that still does).

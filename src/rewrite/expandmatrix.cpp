@@ -11,7 +11,6 @@
 #include "rewrite/expand.h"
 
 namespace {
-bool isMatrix(Obj** obj) { return (*obj)->type == 'm'; }
 
 bool isVector(Obj** m) {
   int rows, cols;
@@ -68,7 +67,7 @@ bool matrixShape(Obj** obj, int* prows, int* pcols) {
   bool scalar = false;
   for (int32_t k = 0; k < (*obj)->count; ++k) {
     Obj** operand = Slot(obj, k);
-    if (!isMatrix(operand)) {
+    if (!IsKind(operand, 'm')) {
       if (GetClass(operand) > 2) return false;
       scalar = true;
       continue;
@@ -97,7 +96,7 @@ Obj** elementOf(Obj** obj, int r, int c, int cols) {
   OwnedTree built{element};
   for (int32_t k = 0; k < count; ++k) {
     Obj** operand = Slot(obj, k);
-    if (isMatrix(operand)) {
+    if (IsKind(operand, 'm')) {
       SetObj(element, k, TakeObj(operand, r * cols + c));
     } else {
       SetObj(element, k, r == c ? DupObj(operand) : nZero());
@@ -176,7 +175,7 @@ void exAbs(Obj** obj, Obj*** pobj) {
     return;
   }
   if (ExpandRecursive) u = ExpandOne(u);
-  *pobj = isMatrix(u) ? absOfMatrix(u) : nAbs(u);
+  *pobj = IsKind(u, 'm') ? absOfMatrix(u) : nAbs(u);
 }
 
 void exAddSub(Obj** obj, Obj*** pobj) {
@@ -194,7 +193,7 @@ void exDotProd(Obj** obj, Obj*** pobj) {
   expandBothByRule(obj);
   Obj** a = Slot(obj, 0);
   Obj** b = Slot(obj, 1);
-  if (!isMatrix(a) || !isMatrix(b)) {
+  if (!IsKind(a, 'm') || !IsKind(b, 'm')) {
     *pobj = obj;
     return;
   }
@@ -207,7 +206,7 @@ void exCrossProd(Obj** obj, Obj*** pobj) {
   expandBothByRule(obj);
   Obj** a = Slot(obj, 0);
   Obj** b = Slot(obj, 1);
-  if (!isMatrix(a) || !isMatrix(b)) {
+  if (!IsKind(a, 'm') || !IsKind(b, 'm')) {
     *pobj = obj;
     return;
   }
@@ -218,7 +217,7 @@ void exCrossProd(Obj** obj, Obj*** pobj) {
 
 void exAdjoint(Obj** obj, Obj*** pobj) {
   ExpandChildByRule(obj, 0);
-  if (!isMatrix(Slot(obj, 0))) {
+  if (!IsKind(Slot(obj, 0), 'm')) {
     *pobj = obj;
     return;
   }

@@ -27,8 +27,6 @@ constexpr int32_t kMaxWrittenPower = 49;
 constexpr int16_t kQuietBoundErrors[] = {13223, 13238, 13245, 13246, 13247};
 constexpr int16_t kErrBoundWithoutValue = kErrNoValue;
 
-bool isKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }
-bool isMatrix(Obj** obj) { return isKind(obj, 'm'); }
 
 Obj** simplifiedWhenAuto(Obj** obj) { return AutoSimplifyMode ? Simplify(obj) : obj; }
 
@@ -91,13 +89,13 @@ Obj** applyTrailingPartial(Obj** factor, Obj** result) {
 }
 
 bool endsWithPartial(Obj** factor) {
-  return isKind(factor, '*') && (*factor)->count > 0 && isKind(Slot(factor, (*factor)->count - 1), 'p');
+  return IsKind(factor, '*') && (*factor)->count > 0 && IsKind(Slot(factor, (*factor)->count - 1), 'p');
 }
 
 Obj** multiplyScalars(Obj** factor, Obj** result) {
   if (IsDerivative(factor)) return sDerivative(nTimes(factor, result));
   if (endsWithPartial(factor)) return applyTrailingPartial(factor, result);
-  if (isKind(factor, 's')) {
+  if (IsKind(factor, 's')) {
     if (Obj** sum = ExpIteration(result, factor, '+')) {
       DispObj(factor);
       DispObj(result);
@@ -153,7 +151,7 @@ bool integerLoop(Obj** arg, Obj** var, Obj** startObj, Obj** endObj, uint8_t typ
 // The operands of a quotient's denominator that may tell its polynomial
 // variable: the factors of a product, the base and exponent of a power,
 // each power with an integer exponent taken as its base.
-Obj** polyCandidate(Obj** f) { return isKind(f, '^') && IsInt(Slot(f, 1)) ? Slot(f, 0) : f; }
+Obj** polyCandidate(Obj** f) { return IsKind(f, '^') && IsInt(Slot(f, 1)) ? Slot(f, 0) : f; }
 
 Obj** partialFractions(Obj** num, Obj** denom) {
   PolynomialVarSaved saved;
@@ -210,7 +208,7 @@ Obj** expandedPart(Obj** part) { return Simplify(ExpandOne(part)); }
 }  // namespace
 
 void exMult(Obj** obj, Obj*** pobj) {
-  if ((*obj)->count >= 1 && isKind(Slot(obj, 0), 's')) {
+  if ((*obj)->count >= 1 && IsKind(Slot(obj, 0), 's')) {
     obj = applyLeadingSummation(obj, pobj);
     if (!obj) return;
   }
@@ -228,8 +226,8 @@ void exMult(Obj** obj, Obj*** pobj) {
 }
 
 Obj** multonfactor(Obj** factor, Obj** result) {
-  if (isKind(factor, '+')) {
-    if (isKind(result, '+')) {
+  if (IsKind(factor, '+')) {
+    if (IsKind(result, '+')) {
       Obj** products = DoubleDist(factor, result);
       DispObj(factor);
       DispObj(result);
@@ -239,12 +237,12 @@ Obj** multonfactor(Obj** factor, Obj** result) {
     DispObj(result);
     return Simplify(factor);
   }
-  if (isKind(result, '+')) {
+  if (IsKind(result, '+')) {
     Distribute('*', factor, result, false);
     DispObj(factor);
     return Simplify(result);
   }
-  if (isMatrix(factor) || isMatrix(result)) return ExpMatrix(factor, result);
+  if (IsKind(factor, 'm') || IsKind(result, 'm')) return ExpMatrix(factor, result);
   return multiplyScalars(factor, result);
 }
 
@@ -277,7 +275,7 @@ void exppows(Obj** product) {
   int32_t i = 0;
   while (i < (*product)->count) {
     Obj** factor = Slot(product, i);
-    const bool writable = isKind(factor, '^') && IsInt(Slot(factor, 1));
+    const bool writable = IsKind(factor, '^') && IsInt(Slot(factor, 1));
     const int32_t n = writable ? GetInt(Slot(factor, 1)) : -1;
     if (n < 0 || n > kMaxWrittenPower) {
       ++i;
@@ -345,7 +343,7 @@ void exPiProd(Obj** obj, Obj*** pobj) {
 
 void exDiv(Obj** obj, Obj*** pobj) {
   Obj** denom = Slot(obj, 1);
-  if (isKind(denom, '*') || (isKind(denom, '^') && isKind(Slot(denom, 0), '+'))) {
+  if (IsKind(denom, '*') || (IsKind(denom, '^') && IsKind(Slot(denom, 0), '+'))) {
     if (Obj** fractions = partialFractions(Slot(obj, 0), denom)) {
       DispObj(obj);
       *pobj = fractions;
@@ -359,19 +357,19 @@ void exDiv(Obj** obj, Obj*** pobj) {
   Obj** num = TakeObj(obj, 0);
   denom = TakeObj(obj, 1);
   OwnedTree source{obj};
-  if (isKind(num, '+') || isKind(num, '^')) {
+  if (IsKind(num, '+') || IsKind(num, '^')) {
     if (Obj** divided = longDivision(&num, denom)) {
       *pobj = divided;
       return;
     }
   }
-  if (isKind(num, '+')) {
+  if (IsKind(num, '+')) {
     Distribute('/', denom, num, true);
     DispObj(denom);
     *pobj = num;
     return;
   }
-  if (isMatrix(num)) {
+  if (IsKind(num, 'm')) {
     *pobj = ExpMatrix(nDiv(nOne(), denom), num);
     return;
   }
