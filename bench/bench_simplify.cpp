@@ -3,33 +3,20 @@
 // factors, which combines into 165 terms.
 #include <benchmark/benchmark.h>
 
+#include "benchmodel.h"
+
 #include <string>
 
 #include "base/error.h"
-#include "base/memory.h"
-#include "base/reals.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
-#include "expr/variables.h"
 #include "notebook/manipulate.h"
-#include "notebook/notebook.h"
 #include "rewrite/simplify.h"
 
 namespace {
 constexpr int kLikeTerms = 2000;
 constexpr int kPower = 8;
 constexpr int kFactorChoices = 4;
-
-void startModel() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  mInitMemory();
-  mInitMath();
-  SetActiveNotebook(new Notebook);
-  for (const char* name : {"x", "y", "z"}) Declare(name, 2, MainTheory);
-  AutoSimplifyMode = 1;
-}
 
 // k·x for k = 1 ... 2000.
 Obj** likeTerms() {
@@ -63,7 +50,10 @@ Obj** writtenOutPower() {
 }
 
 void simplifyTree(benchmark::State& state, Obj** (*build)()) {
-  startModel();
+  if (!StartBenchModel({"x", "y", "z"})) {
+    state.SkipWithError("no resource file");
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     Obj** tree = build();

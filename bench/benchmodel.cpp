@@ -1,0 +1,41 @@
+#include "benchmodel.h"
+
+#include <cstdio>
+#include <string>
+
+#include "base/memory.h"
+#include "base/reals.h"
+#include "expr/compile.h"
+#include "expr/predef.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "notebook/manipulate.h"
+#include "notebook/notebook.h"
+#include "numeric/stack.h"
+#include "platform/desktop.h"
+#include "platform/resources.h"
+
+bool StartBenchModel(std::initializer_list<const char*> scalars) {
+  static int state = 0;  // 0 not started, 1 ready, -1 failed
+  if (state) return state > 0;
+  state = -1;
+  mInitMemory();
+  mInitMath();
+  mInitGraphics();
+  std::string error;
+  if (!oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  InitPredefTable();
+  InitNumStack();
+  SetActiveNotebook(new Notebook);
+  for (const char* name : scalars) Declare(name, 2, MainTheory);
+  ReCompile = 1;
+  ReMiniCompile = 1;
+  CheckReCompile();
+  SetTheory(MainTheory);
+  AutoSimplifyMode = 1;
+  state = 1;
+  return true;
+}
