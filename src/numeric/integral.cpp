@@ -140,6 +140,8 @@ void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLeve
 
 cx sum3(cx a, cx b, cx c) { return cAdd(cAdd(a, b), c); }
 
+bool hasNaN(cx c) { return std::isnan(c.re) || std::isnan(c.im); }
+
 // The level refined until the one-step estimate and the three-piece
 // estimate agree within the tolerance; at the depth limit the real part is
 // NaN.
@@ -148,7 +150,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   GaussLevel g1, g2, g3;
   SubdivideX3(pg, &g1, &g2, &g3);
   const cx fine = sum3(ValueOfIntegral(&g1), ValueOfIntegral(&g2), ValueOfIntegral(&g3));
-  if (std::isnan(fine.re) || std::isnan(fine.im)) return fine;
+  if (hasNaN(fine)) return fine;
   if (theci->recursion >= maxRecursion()) return {NAN, fine.im};
   if (std::fabs(fine.re - coarse.re) + std::fabs(fine.im - coarse.im) > theci->tolerance) {
     // The outer pieces are less than half the middle one: they go two
@@ -180,8 +182,6 @@ cx IntegrateSafeInterval(double start, double end, uint8_t remap) {
   ci->recursion = 0;
   return AdaptEvaluate(&level);
 }
-
-bool hasNaN(cx c) { return std::isnan(c.re) || std::isnan(c.im); }
 
 // Pushes the integral over the interval; one that comes out NaN is cut
 // once, off the centre, and its two halves added.
