@@ -27,6 +27,15 @@ struct Prefs {
   int symbolFont[3] = {};
   int32_t showIcons = 3;            // icon mode: 0, 2, 3 or 4
   uint8_t autoCollapsar = 0;        // big results of simplification are shown collapsed
+  // Numeric integration: the depth limit of refinement, a lower depth
+  // setting the integrator does not consult, and the relative tolerances
+  // of outermost integrals, of integrals one level inside another, and
+  // of those nested deeper (each the square root of the one before).
+  int32_t cIntMaxRecurse = 43;
+  int32_t cIntMinRecurse = 1;
+  double cIntEpsilon1 = 1e-8;
+  double cIntEpsilon2 = 1e-4;
+  double cIntEpsilonN = 0.01;
 };
 
 // The defaults of the expression fonts (the platform's Times font and sizes

@@ -1,6 +1,252 @@
 #include "numeric/integral.h"
 
-#include "expr/errors.h"
-#include "numeric/calc.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
-void CalcIntegral(Obj** node) { ErrorNObj(kErrNoNumericValue, node); }
+#include "algebra/integrate.h"
+#include "base/reals.h"
+#include "expr/errors.h"
+#include "expr/lookup.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "notebook/notebook.h"
+#include "notebook/prefs.h"
+#include "numeric/arith.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "shell/breath.h"
+
+uint8_t integralrecursion = 1;
+
+namespace {
+// The integral being computed.
+struct ciContext {
+  double tolerance;    // absolute, for every piece of the current safe interval
+  uint8_t Reciprocal;  // the variable is sampled at 1/t for the coordinate t
+  uint8_t recursion;   // refinement depth within the current safe interval
+  Obj** integrand;     // the body, trailing differential included
+  Obj** var;
+  double increment;    // the variable's step: what d times the variable evaluates to
+};
+
+// One interval of the sampled coordinate with its three nodes: v the
+// midpoint, u and w at sqrt(3/20) of the length either side of it.
+struct GaussLevel {
+  double a, b;
+  double u, v, w;
+  cx fu, fv, fw;
+};
+
+ciContext* theci = nullptr;
+
+constexpr double sqrt3o20 = 0.3872983346207417;
+constexpr double Five18ths = 5.0 / 18.0;
+constexpr double Eight18ths = 8.0 / 18.0;
+constexpr double kLeastEpsilon = 1e-20;
+// Where an interval whose value is NaN is cut once: off the centre, so
+// that a singularity at the midpoint of a symmetric range is not sampled.
+constexpr double kCutFromStart = 0.512345;
+constexpr double kCutFromEnd = 0.487655;
+
+// Gives a variable a value for as long as it is in scope, then the value it
+// had, whatever ends the scope.
+template <class T>
+struct Setting {
+  Setting(T& place, T value) : place(place), saved(place) { place = value; }
+  ~Setting() { place = saved; }
+  Setting(const Setting&) = delete;
+  Setting& operator=(const Setting&) = delete;
+  T& place;
+  T saved;
+};
+
+cx scaled(cx c, double divisor) { return {c.re / divisor, c.im / divisor}; }
+
+// The relative tolerance for the nesting level of the integral.
+double relativeTolerance() {
+  if (!ThePrefs) return kLeastEpsilon;
+  const double eps = integralrecursion == 1   ? ThePrefs->cIntEpsilon1
+                     : integralrecursion == 2 ? ThePrefs->cIntEpsilon2
+                                              : ThePrefs->cIntEpsilonN;
+  return std::max(eps, kLeastEpsilon);
+}
+
+int32_t maxRecursion() { return ThePrefs ? ThePrefs->cIntMaxRecurse : Prefs{}.cIntMaxRecurse; }
+
+// The variable's step; one without a step definition gets its default.
+double stepOf(Obj** var) {
+  const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
+  GetVarDiff(var);
+  return PopReal();
+}
+
+// The integrand alone at coordinate x: the body's value over the step,
+// and over -x^2 when the variable is the reciprocal of x.
+cx CalcOnePoint(double x) {
+  const ciContext* ci = theci;
+  {
+    const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
+    const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
+    const TempValueGuard guard(ci->var);
+    SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
+    CalcObj(ci->integrand);
+  }
+  cx f = scaled(PopComplex(), ci->increment);
+  if (ci->Reciprocal) f = scaled(f, -x * x);
+  oTakeABreath();
+  return f;
+}
+
+// The median of the finite non-zero magnitudes of the six parts (the lower
+// middle one of an even count); 0 when there is none.
+double typical(cx a, cx b, cx c) {
+  double parts[6] = {a.re, a.im, b.re, b.im, c.re, c.im};
+  for (double& p : parts) p = oIsWicked(p) ? 0 : std::fabs(p);
+  std::sort(parts, parts + 6);
+  const double* firstPositive = std::upper_bound(parts, parts + 6, 0.0);
+  if (firstPositive == parts + 6) return 0;
+  return parts[(firstPositive - parts + 5) / 2];
+}
+
+cx ValueOfIntegral(const GaussLevel* pg) {
+  const double length = pg->b - pg->a;
+  return {length * (Five18ths * (pg->fu.re + pg->fw.re) + Eight18ths * pg->fv.re),
+          length * (Five18ths * (pg->fu.im + pg->fw.im) + Eight18ths * pg->fv.im)};
+}
+
+void SetupUW(GaussLevel* pg) {
+  const double delta = (pg->b - pg->a) * sqrt3o20;
+  pg->u = pg->v - delta;
+  pg->w = pg->v + delta;
+  pg->fu = CalcOnePoint(pg->u);
+  pg->fw = CalcOnePoint(pg->w);
+}
+
+// Three pieces whose midpoints are the parent's nodes, so each keeps the
+// parent's sample there and takes two new ones.
+void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLevel* p3) {
+  const double cut1 = 2 * pg->u - pg->a;
+  const double cut2 = 2 * pg->w - pg->b;
+  const GaussLevel parent = *pg;
+  *p1 = {parent.a, cut1, 0, parent.u, 0, {}, parent.fu, {}};
+  SetupUW(p1);
+  *p2 = {cut1, cut2, 0, parent.v, 0, {}, parent.fv, {}};
+  SetupUW(p2);
+  *p3 = {cut2, parent.b, 0, parent.w, 0, {}, parent.fw, {}};
+  SetupUW(p3);
+}
+
+cx sum3(cx a, cx b, cx c) { return cAdd(cAdd(a, b), c); }
+
+bool hasNaN(cx c) { return std::isnan(c.re) || std::isnan(c.im); }
+
+// The level refined until the one-step estimate and the three-piece
+// estimate agree within the tolerance; at the depth limit the real part is
+// NaN.
+cx AdaptEvaluate(const GaussLevel* pg) {
+  const cx coarse = ValueOfIntegral(pg);
+  GaussLevel g1, g2, g3;
+  SubdivideX3(pg, &g1, &g2, &g3);
+  const cx fine = sum3(ValueOfIntegral(&g1), ValueOfIntegral(&g2), ValueOfIntegral(&g3));
+  if (hasNaN(fine)) return fine;
+  if (theci->recursion >= maxRecursion()) return {NAN, fine.im};
+  if (std::fabs(fine.re - coarse.re) + std::fabs(fine.im - coarse.im) > theci->tolerance) {
+    // The outer pieces are less than half the middle one: they go two
+    // steps deeper.
+    theci->recursion += 1;
+    const cx r2 = AdaptEvaluate(&g2);
+    theci->recursion += 1;
+    const cx r1 = AdaptEvaluate(&g1);
+    const cx r3 = AdaptEvaluate(&g3);
+    theci->recursion -= 2;
+    return sum3(r1, r2, r3);
+  }
+  return {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
+}
+
+// The integral over one interval of the variable, sampled at 1/t for t
+// between 1/start and 1/end when remapped.
+cx IntegrateSafeInterval(double start, double end, uint8_t remap) {
+  ciContext* ci = theci;
+  ci->increment = stepOf(ci->var);
+  ci->Reciprocal = remap;
+  GaussLevel level{};
+  level.a = remap ? 1 / start : start;
+  level.b = remap ? 1 / end : end;
+  level.v = (level.a + level.b) * 0.5;
+  level.fv = CalcOnePoint(level.v);
+  SetupUW(&level);
+  ci->tolerance = typical(level.fu, level.fv, level.fw) * relativeTolerance();
+  ci->recursion = 0;
+  return AdaptEvaluate(&level);
+}
+
+// Pushes the integral over the interval; one that comes out NaN is cut
+// once, off the centre, and its two halves added.
+void IntegrateInterval(double start, double end, uint8_t remap) {
+  const cx c = IntegrateSafeInterval(start, end, remap);
+  if (!hasNaN(c)) return PushComplex(c);
+  const double cut = remap ? 1 / (kCutFromStart / start + kCutFromEnd / end) : kCutFromStart * start + kCutFromEnd * end;
+  PushComplex(IntegrateSafeInterval(start, cut, remap));
+  PushComplex(IntegrateSafeInterval(cut, end, remap));
+  AddStack();
+}
+
+// Pushes the integral for start <= end. Pieces that reach an infinite limit
+// are remapped; their infinite end is passed as plus infinity, whose
+// reciprocal is 0 whatever the sign.
+void IntegrateForwardRange(double start, double end) {
+  const double inf = std::numeric_limits<double>::infinity();
+  if (std::isinf(start)) {
+    if (start > 0 || (std::isinf(end) && end < 0)) return PushInt(0);
+    if (std::isinf(end)) {
+      IntegrateInterval(inf, -3, 1);
+      IntegrateInterval(-3, 3, 0);
+      IntegrateInterval(3, inf, 1);
+      AddStack();
+      AddStack();
+      return;
+    }
+    const double m = end == 0 ? -3 : -2 * std::fabs(end);
+    IntegrateInterval(inf, m, 1);
+    IntegrateInterval(m, end, 0);
+    AddStack();
+    return;
+  }
+  if (std::isinf(end)) {
+    const double m = start == 0 ? 3 : 2 * std::fabs(start);
+    IntegrateInterval(start, m, 0);
+    IntegrateInterval(m, inf, 1);
+    AddStack();
+    return;
+  }
+  IntegrateInterval(start, end, 0);
+}
+
+// The limits, the upper one first.
+void CalcStartNEnd(Obj** obj, double* pstart, double* pend) {
+  if ((*obj)->count != 3) ErrorNObj(kErrNoNumericValue, obj);
+  CalcObj(Slot(obj, 2));
+  *pend = PopReal();
+  CalcObj(Slot(obj, 1));
+  *pstart = PopReal();
+}
+}  // namespace
+
+void CalcIntegral(Obj** obj) {
+  ciContext context{};
+  const Setting<ciContext*> current(theci, &context);
+  Obj** body = Slot(obj, 0);
+  context.var = GetIntegralVar(body);
+  if (!context.var) ErrorNObj(kErrNoIntegrationVar, obj);
+  context.integrand = body;
+  double start = 0;
+  double end = 0;
+  CalcStartNEnd(obj, &start, &end);
+  const bool reversed = start > end;
+  if (reversed) std::swap(start, end);
+  IntegrateForwardRange(start, end);
+  if (reversed) NegStack();
+}

@@ -1,9 +1,20 @@
-// Numeric integration of an integral node. So far the entry point only:
-// integration comes with the integrator.
+// Numeric integration of a definite integral node: adaptive three-point
+// Gauss-Legendre quadrature on complex samples of the body, with infinite
+// limits mapped onto finite intervals of the reciprocal.
 #pragma once
+
+#include <cstdint>
 
 struct Obj;
 
-// Raises 13245 showing the node until the integrator exists, so that
-// Calculate keeps the integral as written.
+// Nesting level of integrals being sampled: 1 at rest and in an outermost
+// integral, one more inside the body of each enclosing integral. It picks
+// the relative tolerance (the first, the second or the last of the
+// notebook's settings).
+extern uint8_t integralrecursion;
+
+// Pushes the value of the integral node (body, lower limit, upper limit):
+// a real, or a complex value when the integrand is complex. Without an
+// integration variable raises 13230, without limits 13245, each showing
+// the node. A piece that does not converge makes the value NaN.
 void CalcIntegral(Obj** node);

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/error.h"
+#include "expr/compile.h"
+#include "expr/construct.h"
+#include "expr/errors.h"
+#include "expr/lookup.h"
+#include "expr/predef.h"
+#include "notebook/notebook.h"
+#include "numeric/calc.h"
+#include "numeric/calculate.h"
+#include "numeric/integral.h"
+#include "numeric/stack.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "shell/breath.h"
+#include "eval_fixture.h"
+#include "support/trees.h"
+
+namespace {
+class Integrals : public EvalTest {
+ protected:
+  void SetUp() override {
+    EvalTest::SetUp();
+    DeclarePredef("d", kPredefD, MainTheory);
+  }
+
+  // The tree with its names bound, as the notebook's props hold them.
+  static Obj** bound(const std::string& tree) {
+    Obj** t = Tree(tree);
+    EncodeObj(t);
+    return t;
+  }
+
+  // The value of the tree, which must evaluate without an error.
+  StackSnapshot integral(const std::string& tree) {
+    Obj** t = bound(tree);
+    StackSnapshot s{};
+    EXPECT_EQ(oPROTECT({
+                StartCalc(1);
+                CalcObj(t);
+                s = PopSnapshot();
+                EndCalc();
+              }),
+              0)
+        << tree;
+    DispObj(t);
+    return s;
+  }
+
+  // The code and the expression shown of the error the tree raises.
+  std::string failed(const std::string& tree) {
+    Obj** t = bound(tree);
+    const int16_t code = oPROTECT({
+      StartCalc(1);
+      CalcObj(t);
+    });
+    const std::string shown = std::to_string(code) + " " + (ErrorObj ? PrintTree(ErrorObj) : "");
+    if (code) oDropError();
+    DispObj(t);
+    return shown;
+  }
+
+  // The printed result of Calculate.
+  std::string calculatedBound(const std::string& tree) {
+    Obj** result = nullptr;
+    Obj** t = bound(tree);
+    if (const int16_t code = oPROTECT(result = Calculate(t))) {
+      oDropError();
+      DispObj(t);
+      return "error " + std::to_string(code);
+    }
+    std::string text = PrintTree(result);
+    DispObj(result);
+    return text;
+  }
+
+  double real(const std::string& tree) {
+    const StackSnapshot s = integral(tree);
+    EXPECT_FALSE(s.matrix) << tree;
+    return s.elements.empty() ? NAN : s.elements[0].re;
+  }
+
+  // The state an integral leaves behind, whatever ended it.
+  void expectStateRestored(const std::string& what) {
+    for (const char* name : {"x", "y", "z"}) EXPECT_FALSE(hasTempValue(name)) << name << ": " << what;
+    EXPECT_EQ(integralrecursion, 1) << what;
+    EXPECT_EQ(GetVarDiffCheat, 0) << what;
+  }
+};
+
+const double kSqrtPi = std::sqrt(M_PI);
+
+TEST_F(Integrals, FiniteInfiniteAndReversedRanges) {
+  given("(V x) (V y) (V z) (A (= (* d z) 0.5))");
+  const struct {
+    const char* tree;
+    double value;
+    double within;
+  } cases[] = {
+      {"(j (* x d x) 0 1)", 0.5, 1e-15},
+      {"(j (* x d x) 1 0)", -0.5, 1e-15},
+      {"(j (* x d x) 2 2)", 0, 0},
+      {"(j (* z d z) 0 1)", 0.5, 1e-15},  // divided by the variable's own step
+      {"(j (* 0 d x) (- 3) 7)", 0, 0},
+      {"(j (* (^ x 0.5) d x) 0 1)", 2.0 / 3, 1e-8},
+      {"(j (* (^ e (- (^ x 2))) d x) (- inf) inf)", kSqrtPi, 1e-7},
+      {"(j (* (^ e (- (^ x 2))) d x) 0 inf)", kSqrtPi / 2, 1e-7},
+      {"(j (* (^ e (- (^ x 2))) d x) inf 0)", -kSqrtPi / 2, 1e-7},
+      {"(j (* (^ e x) d x) (- inf) 0)", 1, 1e-7},
+      {"(j (* (^ e x) d x) (- inf) 2)", std::exp(2.0), 1e-6},
+      {"(j (* (/ 1 (+ 1 (^ x 2))) d x) 1 inf)", M_PI / 4, 1e-7},
+      {"(j (* (/ 1 (^ x 2)) d x) (- inf) (- 1))", 1, 1e-7},
+      // an integral in a limit
+      {"(j (* x d x) 0 (j (* y d y) 0 2))", 2, 1e-14},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(real(c.tree), c.value, c.within) << c.tree;
+    expectStateRestored(c.tree);
+  }
+  for (const char* tree : {"(j (* x d x) (- inf) (- inf))", "(j (* x d x) inf inf)"}) {
+    EXPECT_EQ(Describe(integral(tree)), "i 0") << tree;
+  }
+}
+
+TEST_F(Integrals, ComplexOnlyWhenAnImaginaryPartIsLeft) {
+  given("(V x)");
+  const StackSnapshot complex = integral("(j (* (+ x (* i (^ x 2))) d x) 0 1)");
+  EXPECT_EQ(complex.kind, kComplexKind);
+  EXPECT_NEAR(complex.elements[0].re, 0.5, 1e-15);
+  EXPECT_NEAR(complex.elements[0].im, 1.0 / 3, 1e-15);
+  const StackSnapshot real = integral("(j (* (* i i x) d x) 0 1)");
+  EXPECT_EQ(real.kind, kRealKind);
+  EXPECT_NEAR(real.elements[0].re, -0.5, 1e-15);
+}
+
+TEST_F(Integrals, WithoutDifferentialOrLimits) {
+  given("(V x) (V y)");
+  EXPECT_EQ(failed("(j (* x x) 0 1)"), "13230 (j (* $x $x) 0 1)");
+  EXPECT_EQ(failed("(j (* x d x))"), "13245 (j (* $x $d $x))");
+  EXPECT_EQ(failed("(j (* y d x) 0 1)"), "13248 $y");
+  expectStateRestored("failures");
+  EXPECT_EQ(calculatedBound("(j (* x d x))"), "(j (* $x $d $x))") << "kept as written";
+}
+
+// A singularity inside the range, or a step of 0, gives NaN, which
+// Calculate shows as the empty slot.
+TEST_F(Integrals, NoConvergenceIsNaNNotAnError) {
+  given("(V x) (V z) (A (= (* d z) 0))");
+  for (const char* tree : {"(j (* (/ 1 x) d x) (- 1) 1)", "(j (* z d z) 0 1)"}) {
+    EXPECT_TRUE(std::isnan(real(tree))) << tree;
+    EXPECT_EQ(calculatedBound(tree), "?") << tree;
+    expectStateRestored(tree);
+  }
+}
+
+// The inner integrals of nested ones are computed with the tolerance of
+// their depth: the same value as when outermost with that tolerance.
+TEST_F(Integrals, NestedIntegralsUseTheLooserTolerances) {
+  given("(V x) (V y) (V z)");
+  const std::string inner = "(j (* (^ y 0.5) d y) 0 1)";
+  const std::string twoDeep = "(j (* " + inner + " d x) 0 1)";
+  const std::string threeDeep = "(j (* " + twoDeep + " d z) 0 1)";
+  ThePrefs->cIntEpsilon1 = 1e-12;
+  const double tight = real(inner);
+  ThePrefs->cIntEpsilon2 = 1e-5;
+  ThePrefs->cIntEpsilonN = 1e-3;
+  const double second = real(twoDeep);
+  const double last = real(threeDeep);
+  EXPECT_GT(std::fabs(second - tight), 1e-6) << "not the first tolerance";
+  EXPECT_GT(std::fabs(last - second), 1e-6) << "not the second tolerance";
+  for (const auto& [tolerance, nested] : {std::pair{1e-5, second}, std::pair{1e-3, last}}) {
+    ThePrefs->cIntEpsilon1 = tolerance;
+    EXPECT_NEAR(nested, real(inner), 1e-14) << tolerance;
+  }
+  expectStateRestored("nested");
+}
+
+// An integral gives the variable back the value it had around it.
+TEST_F(Integrals, TheVariableKeepsItsEarlierValue) {
+  given("(V x)");
+  Obj** x = var("x");
+  SetTempValue(x, 4.0);
+  EXPECT_NEAR(real("(+ (j (* x d x) 0 x) x)"), 12, 1e-14);
+  EXPECT_TRUE(hasTempValue("x"));
+  ResetTempValue(x);
+  DispObj(x);
+}
+
+TEST_F(Integrals, AnInterruptionLeavesNoTemporaryValue) {
+  given("(V x) (V y) (V z)");
+  const char* tree = "(j (* (j (* x y d y) 0 1) d x) 0 1)";
+  int breath = 1;
+  for (;; ++breath) {
+    Obj** t = bound(tree);
+    oSetFakeTicks(1000, 6);
+    mResetBreathClock();
+    oScriptInterruption(breath);
+    Obj** result = nullptr;
+    const int16_t code = oPROTECT(result = Calculate(t));
+    if (code) oDropError();
+    expectStateRestored("breath " + std::to_string(breath));
+    if (code == 0) {
+      EXPECT_EQ(PrintTree(result), "0.25");
+      DispObj(result);
+      break;
+    }
+    EXPECT_EQ(code, kErrInterrupted) << "breath " << breath;
+    DispObj(t);
+  }
+  EXPECT_GT(breath, 81) << "a breath after every sample";
+  oScriptInterruption(0);
+}
+}  // namespace
