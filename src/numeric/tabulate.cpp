@@ -12,7 +12,6 @@
 #include "numeric/table.h"
 
 double xx = 0;
-int32_t zeroindex = 0;
 int32_t itcount = 0;
 
 namespace {
@@ -111,15 +110,15 @@ void CalcTabulation(Obj** args, Obj** table) {
   double t = p - k;
   if (k < 0 || k >= grid.nvalues) return PushReal(oNAN);
   if (k == grid.nvalues - 1) {
-    // At the last abscissa; the tolerance takes the step's size, so that
-    // a grid that runs downward reaches its last value too.
+    // At or just past the last abscissa: the last interval near its end.
+    // The tolerance takes the step's size, so that a grid that runs
+    // downward reaches its last value too.
     if (t > std::fabs(grid.incr) * kEndTolerance) return PushReal(oNAN);
     if (k == 0) return pushOnly(table);
     k -= 1;
     t += 1;
   }
   xx = t;
-  zeroindex = k;
   const double* values = TableValues(table);
   if (TableOf(table)->iscomplex) {
     itcount = 2 * grid.nvalues;

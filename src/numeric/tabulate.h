@@ -21,10 +21,9 @@ enum : int16_t {
 void CalcTabulation(Obj** args, Obj** table);
 
 // The state the interpolators read, set by CalcTabulation: the fraction t
-// of the way from the base value to the next, the base value's index and
-// the count of doubles in the value area.
+// of the way from the base value to the next, and the count of doubles in
+// the value area.
 extern double xx;
-extern int32_t zeroindex;
 extern int32_t itcount;
 
 // The formulas at the fraction xx (0 at y0, 1 at y1).
