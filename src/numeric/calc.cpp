@@ -179,6 +179,25 @@ void ResetTempValue(Obj** var) {
   if (knowledge* r = FindVarKnowledge(var)) r->usetempval = 0;
 }
 
+TempValueGuard::TempValueGuard(Obj** v) : var(v), had(false), type(0), value{} {
+  EncodeObj(var);
+  if (const knowledge* r = FindVarKnowledge(var); r && r->usetempval) {
+    had = true;
+    type = r->temptype;
+    value = r->data;
+  }
+}
+
+TempValueGuard::~TempValueGuard() {
+  knowledge* r = FindVarKnowledge(var);
+  if (!r) return;
+  r->usetempval = had;
+  if (had) {
+    r->temptype = type;
+    r->data = value;
+  }
+}
+
 bool eElement(Obj** var) {
   if (const int32_t id = PredefID(var)) {
     EvIntConstant(id);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "expr/knowledge.h"
 #include "expr/typetable.h"
 #include "numeric/complex.h"
 
@@ -70,11 +71,19 @@ void PopTempValue(Obj** var);
 // Clears the temporary value; never raises.
 void ResetTempValue(Obj** var);
 
-// Clears var's temporary value when it goes out of scope, whatever ends
-// the evaluation in between.
+// Gives var back the temporary value it had (or none) when it goes out
+// of scope, whatever ends the evaluation in between; so nested
+// evaluations at values of one variable leave the outer value in force.
 struct TempValueGuard {
+  explicit TempValueGuard(Obj** v);
+  ~TempValueGuard();
+  TempValueGuard(const TempValueGuard&) = delete;
+  TempValueGuard& operator=(const TempValueGuard&) = delete;
+
   Obj** var;
-  ~TempValueGuard() { ResetTempValue(var); }
+  bool had;
+  uint8_t type;
+  TempValue value;
 };
 
 // Disposes a tree built for one evaluation when it goes out of scope.

@@ -212,19 +212,23 @@ void caConditional(Obj** obj) {
 }
 
 void CalcAtValue(Obj** var, Obj** arg) {
-  TempValueGuard guard{var};
+  // The caller set the value; it is cleared whatever ends the evaluation.
+  struct Clearing {
+    Obj** var;
+    ~Clearing() { ResetTempValue(var); }
+  } clearing{var};
   CalcObj(arg);
 }
 
 void CalcAtOne(Obj** var, Obj** value, Obj** arg) {
-  TempValueGuard guard{var};
+  TempValueGuard guard(var);
   CalcObj(value);
   PopTempValue(var);
   CalcAtValue(var, arg);
 }
 
 double CalcAtOneToReal(Obj** var, double value, Obj** arg) {
-  TempValueGuard guard{var};
+  TempValueGuard guard(var);
   SetTempValue(var, value);
   CalcAtValue(var, arg);
   return PopReal();

@@ -6,6 +6,7 @@
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/variables.h"
 #include "expr/range.h"
 #include "numeric/arith.h"
 #include "numeric/calc.h"
@@ -38,6 +39,7 @@ void EvOpFromHere(Obj** obj, int32_t index) {
   const int32_t last = (*obj)->count - 1;
   Obj** f = Slot(obj, index);
   if (index == last) return CalcObj(f);
+  if ((*f)->type == '\'') EncodeVar(f);
   if ((*f)->type == 'p') return EvPartial(obj, index, f);
   if (IsD(f) && index == last - 1 && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
   if ((*f)->type == 's') return EvSumProd(obj, index, f);
@@ -50,7 +52,7 @@ void EvOpFromHere(Obj** obj, int32_t index) {
 void EvSumProd(Obj** opobj, int32_t index, Obj** sumobj) {
   if ((*sumobj)->count == 2) {
     Obj** var = Slot(sumobj, 0);
-    TempValueGuard guard{var};
+    TempValueGuard guard(var);
     CalcObj(Slot(sumobj, 1));
     PopTempValue(var);
     return EvOpFromHere(opobj, index + 1);
@@ -90,7 +92,7 @@ void EvPartial(Obj** product, int32_t index, Obj** partial) {
   const double x0 = PopReal();
   GetVarDiff(var);
   const double h = PopReal();
-  TempValueGuard guard{var};
+  TempValueGuard guard(var);
   SetTempValue(var, x0 + h / 2);
   EvOpFromHere(product, index + 1);
   SetTempValue(var, x0 - h / 2);
