@@ -20,6 +20,15 @@ void ResetPolynomialVar();
 void SavePolynomialVar(Obj*** place);
 // Puts a saved variable back, disposing the current one.
 void RestorePolynomialVar(Obj** saved);
+// Saves the current variable when made and puts it back when it goes out
+// of scope, however the work in between ends.
+struct PolynomialVarGuard {
+  PolynomialVarGuard() { SavePolynomialVar(&saved); }
+  ~PolynomialVarGuard() { RestorePolynomialVar(saved); }
+  PolynomialVarGuard(const PolynomialVarGuard&) = delete;
+  PolynomialVarGuard& operator=(const PolynomialVarGuard&) = delete;
+  Obj** saved = nullptr;
+};
 // Clears the current variable and chooses one from e (kept); true when one
 // was found.
 bool ChoosePolynomialVar(Obj** e);
