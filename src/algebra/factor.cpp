@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "algebra/guess.h"
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 #include "algebra/polyfactor.h"
 #include "base/assert.h"
 #include "base/rational.h"

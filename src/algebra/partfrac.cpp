@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "algebra/guess.h"
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 #include "base/error.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "notebook/confirm.h"
+#include "notebook/manipulate.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "rewrite/constancy.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 #include "algebra/polyroots.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"

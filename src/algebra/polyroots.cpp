@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "algebra/guess.h"
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 #include "algebra/polyfactor.h"
 #include "base/error.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "notebook/confirm.h"
+#include "notebook/manipulate.h"
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
 #include "rewrite/expand.h"

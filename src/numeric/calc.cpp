@@ -47,15 +47,16 @@ const bool calcMsgFilled = [] {
 }();
 
 // Runs body; an error leaving it that no inner evaluation or handler gave
-// an expression of its own shows obj. Nothing is done on the normal path,
-// so evaluating allocates nothing for the error dialog.
+// an expression of its own (or whose expression was dropped on the way)
+// shows obj. Nothing is done on the normal path, so evaluating allocates
+// nothing for the error dialog.
 template <class Body>
 void showingOnError(Obj** obj, Body&& body) {
   const uint32_t serial = ErrorObjSerial;
   try {
     body();
   } catch (const oErrorException&) {
-    if (ErrorObjSerial == serial) SetErrorNObj(obj);
+    if (ErrorObjSerial == serial || !ErrorObj) SetErrorNObj(obj);
     throw;
   }
 }
@@ -84,9 +85,13 @@ void pushTempValue(uint8_t type, int32_t n, double r, cx c) {
   }
 }
 
-knowledge* tempRecord(Obj** var) {
+// The record of var, marked as holding a temporary value of a kind.
+knowledge* tempRecord(Obj** var, uint8_t type) {
   EncodeObj(var);
-  return GetVarKnowledge(var);
+  knowledge* r = GetVarKnowledge(var);
+  r->usetempval = 1;
+  r->temptype = type;
+  return r;
 }
 }  // namespace
 
@@ -140,33 +145,14 @@ void CalcTo3Vector(Obj** obj, double* x, double* y, double* z) {
   });
 }
 
-void SetTempValue(Obj** var, double value) {
-  knowledge* r = tempRecord(var);
-  r->usetempval = 1;
-  r->temptype = kRealKind;
-  r->data.realval = value;
-}
-
-void SetTempValue(Obj** var, int32_t value) {
-  knowledge* r = tempRecord(var);
-  r->usetempval = 1;
-  r->temptype = kIntegerKind;
-  r->data.intval = value;
-}
-
-void SetTempValue(Obj** var, cx value) {
-  knowledge* r = tempRecord(var);
-  r->usetempval = 1;
-  r->temptype = kComplexKind;
-  r->data.complexval = value;
-}
+void SetTempValue(Obj** var, double value) { tempRecord(var, kRealKind)->data.realval = value; }
+void SetTempValue(Obj** var, int32_t value) { tempRecord(var, kIntegerKind)->data.intval = value; }
+void SetTempValue(Obj** var, cx value) { tempRecord(var, kComplexKind)->data.complexval = value; }
 
 void PopTempValue(Obj** var) {
-  knowledge* r = tempRecord(var);
   const uint8_t type = TopType();
+  knowledge* r = tempRecord(var, type);
   const uint8_t* value = EntryData(cStackLevel);
-  r->usetempval = 1;
-  r->temptype = type;
   switch (type) {
     case kIntegerKind: r->data.intval = LoadInt(value); break;
     case kRealKind: r->data.realval = LoadReal(value); break;

@@ -37,10 +37,6 @@ void binary(Obj** obj, void (*op)()) {
   op();
 }
 
-int32_t codeWord(Obj** obj) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, (*obj)->count)));
-}
-
 // Two entries on top, the right one a matrix: same kind, shape and values.
 bool sameMatrices() {
   const uint8_t* b = GetOperand(0);
@@ -53,6 +49,12 @@ bool sameMatrices() {
 }
 
 void pushTruth(bool truth) { PushInt(truth ? 1 : 0); }
+
+// An ordering of the two sides as reals; NaN when either is NaN.
+void ordering(Obj** obj, bool (*holds)(double a, double b)) {
+  double a, b;
+  if (eRelational(obj, &a, &b)) pushTruth(holds(a, b));
+}
 
 // Element i of a matrix node written out, evaluated alone.
 void evalElement(Obj** matrix, int32_t i) {
@@ -144,25 +146,10 @@ bool eRelational(Obj** obj, double* pa, double* pb) {
   return false;
 }
 
-void caLt(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(a < b);
-}
-
-void caGt(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(a > b);
-}
-
-void caLe(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(!(a > b));
-}
-
-void caGe(Obj** obj) {
-  double a, b;
-  if (eRelational(obj, &a, &b)) pushTruth(!(a < b));
-}
+void caLt(Obj** obj) { ordering(obj, [](double a, double b) { return a < b; }); }
+void caGt(Obj** obj) { ordering(obj, [](double a, double b) { return a > b; }); }
+void caLe(Obj** obj) { ordering(obj, [](double a, double b) { return !(a > b); }); }
+void caGe(Obj** obj) { ordering(obj, [](double a, double b) { return !(a < b); }); }
 
 void caEq(Obj** obj) {
   CalcObj(Slot(obj, 0));
@@ -253,9 +240,10 @@ void caIndex(Obj** obj) {
 }
 
 void caError(Obj** obj) {
-  if ((*obj)->type == 'p' && (*obj)->count == 2 && (codeWord(obj) == 'u' || codeWord(obj) == 'v')) {
-    OwnedTree product{nTimes(DupObj(obj), DupObj(Slot(obj, 1)))};
-    return caMult(product.tree);
-  }
-  ErrorNObj(kErrNoNumericValue, obj);
+  if (!IsDerivFraction(obj)) ErrorNObj(kErrNoNumericValue, obj);
+  // The operator form of the node times its expression.
+  Obj** op = DupObj(obj);
+  SetDerivForm(op, kDerivOperator);
+  OwnedTree product{nTimes(op, DupObj(Slot(obj, 1)))};
+  caMult(product.tree);
 }

@@ -33,6 +33,16 @@ void initLoop(RangeLoop* loop, Obj** node, int32_t first, Obj** shown) {
 }
 }  // namespace
 
+bool IsDerivFraction(Obj** obj) {
+  if ((*obj)->type != 'p' || (*obj)->count != 2) return false;
+  const auto form = static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, (*obj)->count)));
+  return form == kDerivFraction || form == kPartialFraction;
+}
+
+void SetDerivForm(Obj** partial, int32_t form) {
+  ObjWord(partial, (*partial)->count) = reinterpret_cast<void*>(static_cast<uintptr_t>(form));
+}
+
 void caMult(Obj** obj) { EvOpFromHere(obj, 0); }
 
 void EvOpFromHere(Obj** obj, int32_t index) {
@@ -40,7 +50,8 @@ void EvOpFromHere(Obj** obj, int32_t index) {
   Obj** f = Slot(obj, index);
   if (index == last) return CalcObj(f);
   if ((*f)->type == '\'') EncodeVar(f);
-  if ((*f)->type == 'p') return EvPartial(obj, index, f);
+  // A fraction form is a value of its own, not an operator on what follows.
+  if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f);
   if (IsD(f) && index == last - 1 && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
   if ((*f)->type == 's') return EvSumProd(obj, index, f);
   EvOpFromHere(obj, index + 1);

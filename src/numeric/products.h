@@ -12,6 +12,14 @@ enum : int16_t {
   kErrNotIndexVariable = 13225,
 };
 
+// The form codes of a partial-derivative node, after its child slots:
+// operator forms stand before what they act on; fraction forms hold the
+// variable (child 0) and the expression (child 1).
+enum : int32_t { kDerivOperator = 'p', kDerivOperatorD = 'd', kDerivFraction = 'u', kPartialFraction = 'v' };
+// True for a partial-derivative node in a fraction form.
+bool IsDerivFraction(Obj** obj);
+void SetDerivForm(Obj** partial, int32_t form);
+
 void caMult(Obj** obj);
 void caPiProd(Obj** prod);
 // Pushes the product of the factors index to the last.

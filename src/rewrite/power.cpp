@@ -161,6 +161,25 @@ Obj** zeroOrInfinitePower(double exponentPart) {
   return NewUnk();
 }
 
+// The root form of b^e, e = p/q or -(p/q) with integers p and q: whole
+// powers drawn out in front of the root, below 1 one root of a power.
+Obj** rootOfRationalPower(Obj** b, Obj** e, int32_t p, int32_t q, bool negated) {
+  if (wholePart(p, q) > 0) {
+    DispObj(e);
+    Obj** a = powerOf(DupObj(b), static_cast<int32_t>(wholePart(p, q)));
+    Obj** whole = wholeTimesRoot(a, powerOf(b, remainderPart(p, q)), q);
+    return negated ? nRecip(whole) : whole;
+  }
+  Obj** t = SimpOne(nRecip(e));
+  if (isType(t, '/')) {
+    DispObj(t);
+    return nRoot(nPower(b, NewInt(p)), NewInt(q));
+  }
+  if (isType(t, '-')) return nRecip(nRoot(b, SimpOne(nNegate(t))));
+  DispObj(t);
+  return asRoot(SimpOne(nPower(b, nDiv(nOne(), NewInt(q)))));
+}
+
 // A root with exponent e of the radicand b (index: the root's own index,
 // null for a square root), normalised back into the canonical root form.
 Obj** normalisedRoot(Obj** b, Obj** e, Obj** index) {
@@ -189,20 +208,7 @@ Obj** normalisedRoot(Obj** b, Obj** e, Obj** index) {
     return index ? nRoot(b, index) : nSqrt(b);
   }
   DispObj(index);
-  if (wholePart(p, q) > 0) {
-    DispObj(e);
-    Obj** a = powerOf(DupObj(b), static_cast<int32_t>(wholePart(p, q)));
-    Obj** whole = wholeTimesRoot(a, powerOf(b, remainderPart(p, q)), q);
-    return negated ? nRecip(whole) : whole;
-  }
-  Obj** t = SimpOne(nRecip(e));
-  if (isType(t, '/')) {
-    DispObj(t);
-    return nRoot(nPower(b, NewInt(p)), NewInt(q));
-  }
-  if (isType(t, '-')) return nRecip(nRoot(b, SimpOne(nNegate(t))));
-  DispObj(t);
-  return asRoot(SimpOne(nPower(b, nDiv(nOne(), NewInt(q)))));
+  return rootOfRationalPower(b, e, p, q, negated);
 }
 
 // A term of a sum holds a square root: it is one, negates one, or is (or

@@ -192,8 +192,9 @@ int32_t styleWord(Obj** partial) {
 }
 
 bool isOverOperand(Obj** partial) {
+  if ((*partial)->count != 2) return false;
   const int32_t style = styleWord(partial);
-  return (*partial)->count == 2 && (style == 'u' || style == 'v');
+  return style == 'u' || style == 'v';
 }
 
 // A derivative factor whose operand is the empty slot.
@@ -261,10 +262,9 @@ void siConditional(Obj** obj, Obj*** pobj) {
     *pobj = obj;
     return;
   }
-  Obj** value = row < 0 ? NewUnk() : SimpOne(TakeObj(matrix, 2 * row));
-  if (row >= 0) SetObj(matrix, 2 * row, NewUnk());
+  Obj** value = row < 0 ? NewUnk() : TakeObj(matrix, 2 * row);
   DispObj(obj);
-  *pobj = value;
+  *pobj = row < 0 ? value : SimpOne(value);
 }
 
 void siEvalAt(Obj** obj, Obj*** pobj) {

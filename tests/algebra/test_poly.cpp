@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"

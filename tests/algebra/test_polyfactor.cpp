@@ -6,7 +6,7 @@
 
 #include "algebra/factor.h"
 #include "algebra/partfrac.h"
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 #include "algebra/polyfactor.h"
 #include "algebra/polyroots.h"
 #include "base/error.h"

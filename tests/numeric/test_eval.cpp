@@ -8,6 +8,7 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "numeric/calc.h"
+#include "notebook/conclusion.h"
 #include "numeric/stack.h"
 #include "eval_fixture.h"
 #include "support/trees.h"
@@ -96,17 +97,24 @@ TEST_F(Evaluator, ScalarEntryPoints) {
 TEST_F(Evaluator, MatrixNodes) {
   EXPECT_EQ(evaluated("(m 1 2 1 2.5)"), "r 1x2: 1 2.5") << "the widest kind";
   EXPECT_EQ(Printed(failure("(m 1 2 1 (m 1 2 3 4))")), "13238 (m 1 2 3 4)");
+  // Too large, or empty where an index or a division would reach it:
+  // evaluated alone, and the empty ones indexed too (an element of a large
+  // one is picked without the rest).
   for (const auto& [rows, cols] : {std::pair{4097, 1}, std::pair{1, 4097}, std::pair{0, 3}, std::pair{2, 0}}) {
-    Obj** m = NewMatrix(rows, cols);
-    for (int32_t i = 0; i < rows * cols; ++i) SetObj(m, i, NewInt(1));
-    const int16_t code = oPROTECT({
-      StartCalc(1);
-      CalcObj(m);
-    });
-    EXPECT_EQ(code, kErrShape) << rows << "x" << cols;
-    EXPECT_EQ(ErrorObj != nullptr, true);
-    oDropError();
-    DispObj(m);
+    for (const bool indexed : {false, true}) {
+      if (indexed && rows * cols > 0) continue;
+      Obj** m = NewMatrix(rows, cols);
+      for (int32_t i = 0; i < rows * cols; ++i) SetObj(m, i, NewInt(1));
+      Obj** tree = indexed ? nIndex(m, NewInt(1)) : m;
+      const int16_t code = oPROTECT({
+        StartCalc(1);
+        CalcObj(tree);
+      });
+      EXPECT_EQ(code, kErrShape) << rows << "x" << cols << (indexed ? " indexed" : "");
+      EXPECT_EQ(ErrorObj && (*ErrorObj)->type == 'm', true) << "the matrix is shown";
+      oDropError();
+      DispObj(tree);
+    }
   }
 }
 
@@ -173,5 +181,39 @@ TEST_F(Evaluator, EvaluatingAPointAllocatesNothing) {
   ResetTempValue(x);
   DispObj(expr);
   DispObj(x);
+}
+}  // namespace
+
+namespace {
+using EvaluatorDeathTest = EvalTest;
+
+TEST_F(EvaluatorDeathTest, NodesWithoutNumericMeaningFailAConsistencyCheck) {
+  for (const char* tree : {"(A 1)", "(, 1 2)"}) {
+    Obj** t = Tree(tree);
+    EXPECT_DEATH(
+        {
+          StartCalc(1);
+          CalcObj(t);
+        },
+        "failed assertion")
+        << tree;
+    DispObj(t);
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(Evaluator, DefinitionsUsedBecomeContingencies) {
+  given("(V y) (V v) (V w) (A (= y 5)) (A (= v (m 1 2 1 2))) (A (= w 7)) (A (= 1 1))");
+  Obj** theory = notebook->theory;
+  const int32_t last = (*theory)->count - 1;
+  Obj** line = Slot(theory, last);
+  (*line)->type = 'C';
+  TheConclusion = line;
+  EXPECT_EQ(evaluated("(+ y (_ v 2))"), "i 7");
+  TheConclusion = nullptr;
+  ASSERT_EQ(ContingCount(line), 2);
+  EXPECT_EQ(ContingAt(line, 0), Slot(theory, last - 3)) << "y = 5";
+  EXPECT_EQ(ContingAt(line, 1), Slot(theory, last - 2)) << "v = [1, 2], whose element was picked";
 }
 }  // namespace

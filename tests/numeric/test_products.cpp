@@ -10,6 +10,7 @@
 #include "numeric/calculate.h"
 #include "numeric/products.h"
 #include "expr/construct.h"
+#include "expr/lookup.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
 #include "notebook/notebook.h"
@@ -127,6 +128,16 @@ TEST_F(Limits, SettleVanishOrRunOff) {
 namespace {
 using Derivatives = EvalTest;
 
+// d(expr)/d(var), the derivative written as a fraction.
+Obj** fraction(Obj** var, Obj** expr) {
+  Obj** p = NewNary('p', 3);
+  SetObj(p, 0, var);
+  SetObj(p, 1, expr);
+  (*p)->count = 2;
+  SetDerivForm(p, kDerivFraction);
+  return p;
+}
+
 TEST_F(Derivatives, CentralDifferenceOverTheStep) {
   DeclarePredef("d", kPredefD, MainTheory);
   given("(V x) (V y) (A (= (* d x) 0.001))");
@@ -139,6 +150,9 @@ TEST_F(Derivatives, CentralDifferenceOverTheStep) {
       {nTimes(NewUn('p', Tree("x")), Tree("(^ x 2)")), 6},
       {nTimes(NewUn('p', Tree("x")), Tree("(^ x 3)")), 27},
       {Tree("(* d x)"), 0.001},
+      {fraction(Tree("x"), Tree("(^ x 2)")), 6},
+      {nTimes(fraction(Tree("x"), Tree("(^ x 2)")), NewInt(3)), 18},  // a fraction is no operator on what follows
+      {nTimes(NewInt(3), fraction(Tree("x"), Tree("(^ x 2)"))), 18},
   };
   for (const auto& c : cases) {
     double value = 0;
@@ -161,5 +175,21 @@ TEST_F(Derivatives, CentralDifferenceOverTheStep) {
   ResetTempValue(y);
   DispObj(x);
   DispObj(y);
+}
+}  // namespace
+
+namespace {
+TEST_F(Derivatives, DefaultStepsFromTheBounds) {
+  given("(V x) (V y) (A (> y 2)) (A (< y 12))");
+  GetVarDiffCheat = 1;
+  for (const auto& [name, step] : {std::pair{"x", 0.0001}, std::pair{"y", 0.001}}) {
+    Obj** v = var(name);
+    StartCalc(1);
+    EXPECT_EQ(oPROTECT(GetVarDiff(v)), 0) << name;
+    EXPECT_NEAR(PopReal(), step, 1e-15) << name;
+    EndCalc();
+    DispObj(v);
+  }
+  GetVarDiffCheat = 0;
 }
 }  // namespace

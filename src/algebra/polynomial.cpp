@@ -1,4 +1,4 @@
-#include "algebra/poly.h"
+#include "algebra/polynomial.h"
 
 #include <cmath>
 
@@ -324,16 +324,29 @@ bool IsZeroPoly(Obj** p) {
   return zero;
 }
 
+// Leading terms whose coefficient simplifies to zero. In auto-simplify
+// mode AddPoly leaves the cancelled leading coefficient of a division step
+// as a plain sum; without dropping it the degree would never go down.
+void dropCancelledLeading(Obj** p) {
+  while (PolyDegree(p) >= 0) {
+    Obj** c = Simplify(Simplify(DupObj(PolyCoef(p, PolyDegree(p)))));
+    const bool zero = IsZero(c);
+    DispObj(c);
+    if (!zero) return;
+    DeleteObj(p, PolyDegree(p), PolyDegree(p) + 1);
+  }
+}
+
 void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder) {
   if (!PolynomialVar) {
     DispObj(d);
-    *quotient = nZero();
+    *quotient = emptyPoly();
     *remainder = n;
     return;
   }
   n = FormPoly(n);
   d = FormPoly(d);
-  Obj** q = FormPoly(nZero());
+  Obj** q = emptyPoly();
   const int32_t rounds = (*n)->count + 2;
   for (int32_t round = 0; round < rounds && (*n)->count >= (*d)->count; ++round) {
     Obj** lead = Simplify(leadingTerm(d));
@@ -345,9 +358,10 @@ void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder) {
     Obj** td = MultPoly(t, DupObj(d));
     NegPoly(td);
     n = AddPoly(n, td);
+    if (AutoSimplifyMode) dropCancelledLeading(n);
     if ((*n)->count == 0 || IsZeroPoly(n)) {
       DispObj(n);
-      n = FormPoly(nZero());
+      n = nZero();
       break;
     }
   }

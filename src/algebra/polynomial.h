@@ -1,4 +1,4 @@
-// Polynomials in one variable. The current polynomial variable is chosen
+// Polynomials in one variable, and (partfrac.h) partial fractions. The current polynomial variable is chosen
 // from an expression; a polynomial in coefficient form is a sum whose child
 // k is c_k·x^k (child 0 included as c_0·x^0), every degree up to the
 // leading one present. Operations that take polynomials consume them
@@ -58,6 +58,10 @@ void NegPoly(Obj** p);
 Obj** MultPoly(Obj** p, Obj** q);
 // p is kept.
 bool IsZeroPoly(Obj** p);
-// Quotient and remainder of n by d, both in coefficient form.
+// Quotient and remainder of n by d: the quotient in coefficient form (a
+// sum without terms when it is zero or there is no variable), the
+// remainder in coefficient form or the integer 0.
 void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder);
 void DerivPoly(Obj** p);
+
+#include "algebra/partfrac.h"
