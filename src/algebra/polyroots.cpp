@@ -49,12 +49,6 @@ void replaceByRoots(int32_t slot, Obj** roots[], int32_t n, FactorList* list) {
   for (int32_t i = 0; i < n; ++i) forcefactor(roots[i], e, list);
 }
 
-bool anyComplexNumber(FactorList* list, int32_t slot, int32_t upto) {
-  for (int32_t k = 0; k <= upto; ++k)
-    if (IsComplexNumber(PolyCoef(list->factors[slot], k))) return true;
-  return false;
-}
-
 // The answer of the formula confirmation for the factor in the slot.
 int askFormula(FactorList* list, int32_t slot, uint8_t* flag) {
   Obj** shown = nullptr;
@@ -86,6 +80,20 @@ bool izcomplex(Obj** e, bool* metReal) {
       return true;
     default: return true;
   }
+}
+
+// A numeric expression (no variable but i) with a decimal in it. Kept to
+// this file: the evaluator's IsComplexNumber (complexnum.h) answers
+// another question under the same name.
+bool IsComplexNumber(Obj** e) {
+  bool metReal = false;
+  return izcomplex(e, &metReal) && metReal;
+}
+
+bool anyComplexNumber(FactorList* list, int32_t slot, int32_t upto) {
+  for (int32_t k = 0; k <= upto; ++k)
+    if (IsComplexNumber(PolyCoef(list->factors[slot], k))) return true;
+  return false;
 }
 
 // Which of the finders a degree asks for, and with which confirmation.
@@ -341,11 +349,6 @@ bool Laguerre(const cx* coeffs, int32_t order, cx* px, double eps, bool polish) 
     oTakeABreath();
   }
   return false;
-}
-
-bool IsComplexNumber(Obj** e) {
-  bool metReal = false;
-  return izcomplex(e, &metReal) && metReal;
 }
 
 Obj** Crunch(Obj** e) { return IsAllNumerical ? Calculate(e) : e; }

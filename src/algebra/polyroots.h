@@ -36,7 +36,5 @@ bool FindZRoots(const cx* coeffs, int32_t order, cx* roots);
 // Improves the estimate *px of one root.
 bool Laguerre(const cx* coeffs, int32_t order, cx* px, double eps, bool polish);
 
-// A numeric expression (no variable but i) with a decimal in it.
-bool IsComplexNumber(Obj** e);
 // The value of e (consumed) while IsAllNumerical is set, else e.
 Obj** Crunch(Obj** e);

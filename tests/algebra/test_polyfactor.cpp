@@ -18,6 +18,7 @@
 #include "notebook/manipulate.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
+#include "rewrite/expand.h"
 #include "rewrite/simplify.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"
@@ -70,7 +71,12 @@ class Factoring : public NotebookTest {
     }
     return p;
   }
-  static std::string plain(Obj** p) { return printed(tidied(CleanupPoly(p))); }
+  static std::string plain(Obj** p) {
+    AutoSimplifyMode = 1;
+    Obj** e = Expand(CleanupPoly(p));
+    AutoSimplifyMode = 0;
+    return printed(e);
+  }
 
   // The value at x of an expression in x.
   cx valueAt(Obj** e, cx x) {
@@ -100,8 +106,6 @@ TEST_F(Factoring, PolynomialsFactorIntoTheirLinearFactors) {
   const struct {
     const char* poly;
     const char* factored;
-    // Products of complex coefficients need expanding to multiply back.
-    bool multipliesBack = true;
   } cases[] = {
       {"(+ (^ x 2) (* (- 5) x) 6)", "(* (+ $x (- 3)) (+ $x (- 2)))"},
       {"(+ (^ x 2) (- 1))", "(* (+ $x 1) (+ $x (- 1)))"},
@@ -110,13 +114,13 @@ TEST_F(Factoring, PolynomialsFactorIntoTheirLinearFactors) {
       {"(+ (* 2 (^ x 2)) (* 3 x) 1)", "(* 2 (+ $x 1) (+ $x (/ 1 2)))"},
       {"(+ (^ x 4) (* (- 2) (^ x 3)) (* (- 12) (^ x 2)) (* (- 14) x) (- 5))", "(* (+ $x (- 5)) (^ (+ $x 1) 3))"},
       {"(+ (^ x 5) (^ x 4) (* (- 4) (^ x 3)) (* 4 (^ x 2)) (* (- 5) x) 3)",
-       "(* (+ $x 3) (^ (+ $x (- 1)) 2) (+ $x $i) (+ $x (- $i)))", false},
+       "(* (+ $x 3) (^ (+ $x (- 1)) 2) (+ $x $i) (+ $x (- $i)))"},
   };
   UseCubicFormula = 2;
   for (const auto& c : cases) {
     Obj** f = tidied(FactorPoly(bound(c.poly)));
     EXPECT_EQ(PrintTree(f), c.factored) << c.poly;
-    if (c.multipliesBack) EXPECT_EQ(plain(multipliedBack(f)), plain(FormPoly(bound(c.poly)))) << c.poly;
+    EXPECT_EQ(plain(multipliedBack(f)), plain(FormPoly(bound(c.poly)))) << c.poly;
     DispObj(f);
   }
 }
