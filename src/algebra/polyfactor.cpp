@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "algebra/polynomial.h"
 #include "algebra/polyroots.h"
@@ -58,15 +59,12 @@ bool divideOut(FactorList* list, int32_t s, int32_t k, double tolerance) {
     Obj** q = nullptr;
     Obj** r = nullptr;
     DividePoly(DupObj(list->factors[k]), DupObj(list->factors[s]), &q, &r);
-    const bool vanishes = remainderVanishes(r, tolerance);
-    DispObj(r);
-    if (!vanishes) {
-      DispObj(q);
-      return divided;
-    }
+    OwnedTree quotient{q};
+    const OwnedTree rest{r};
+    if (!remainderVanishes(r, tolerance)) return divided;
     list->exponents[s] += list->exponents[k];
     DispObj(list->factors[k]);
-    list->factors[k] = q;
+    list->factors[k] = std::exchange(quotient.tree, nullptr);
     divided = true;
   }
 }
@@ -103,15 +101,15 @@ Obj** monic(Obj** p) {
 
 // x + c for the polynomial variable x.
 void tryShift(int32_t c, FactorList* list) {
-  Obj** candidate = FormPoly(nPlus(DupObj(PolynomialVar), NewInt(c)));
-  tryfactor(candidate, list);
-  DispObj(candidate);
+  const OwnedTree candidate{FormPoly(nPlus(DupObj(PolynomialVar), NewInt(c)))};
+  tryfactor(candidate.tree, list);
 }
 
 void addSlot(Obj** p, int32_t exponent, FactorList* list) {
-  list->factors[list->topfactor] = p;
-  list->exponents[list->topfactor] = exponent;
-  dividethrough(list->topfactor++, list);
+  const int32_t slot = list->topfactor++;
+  list->factors[slot] = p;
+  list->exponents[slot] = exponent;
+  dividethrough(slot, list);
 }
 
 // Disposes what the list still holds when factoring ends, normally or by
@@ -163,28 +161,20 @@ int32_t removefactor(int32_t slot, FactorList* list) {
 }
 
 Obj** GCDPoly(Obj** a, Obj** b) {
-  Obj** A = FormPoly(DupObj(a));
-  Obj** B = FormPoly(DupObj(b));
+  OwnedTree A{nullptr}, B{nullptr};
+  A.tree = FormPoly(DupObj(a));
+  B.tree = FormPoly(DupObj(b));
   for (int32_t round = 0; round < kGcdRounds; ++round) {
     oTakeABreath();
     Obj** q = nullptr;
     Obj** r = nullptr;
-    DividePoly(A, DupObj(B), &q, &r);
+    DividePoly(std::exchange(A.tree, nullptr), DupObj(B.tree), &q, &r);
     DispObj(q);
-    if (terms(r) == 0 || IsZeroPoly(r)) {
-      DispObj(r);
-      return B;
-    }
-    if (terms(r) < 2 || terms(r) > kGcdMaxTerms) {
-      DispObj(r);
-      DispObj(B);
-      return nullptr;
-    }
-    A = B;
-    B = r;
+    const OwnedTree rest{r};
+    if (terms(r) == 0 || IsZeroPoly(r)) return std::exchange(B.tree, nullptr);
+    if (terms(r) < 2 || terms(r) > kGcdMaxTerms) return nullptr;
+    A.tree = std::exchange(B.tree, DupObj(r));
   }
-  DispObj(A);
-  DispObj(B);
   return nullptr;
 }
 
@@ -195,15 +185,13 @@ bool CrackTheBiggies(FactorList* list) {
     Obj** p = list->factors[k];
     maxorder = std::max(maxorder, PolyDegree(p));
     if (terms(p) <= kBigTerms) continue;
-    Obj** derivative = DupObj(p);
-    DerivPoly(derivative);
-    Obj** g = GCDPoly(p, derivative);
-    DispObj(derivative);
-    if (!g) continue;
+    const OwnedTree derivative{DupObj(p)};
+    DerivPoly(derivative.tree);
+    OwnedTree g{GCDPoly(p, derivative.tree)};
+    if (!g.tree) continue;
     found = true;
-    g = monic(g);
-    tryfactor(g, list);
-    DispObj(g);
+    g.tree = monic(std::exchange(g.tree, nullptr));
+    tryfactor(g.tree, list);
   }
   return found;
 }
@@ -227,7 +215,7 @@ Obj** FactorPoly(Obj** poly) {
   list.topfactor = 1;
   Obj** lc = DupObj(PolyCoef(list.factors[0], PolyDegree(list.factors[0])));
   const OwnedTree ownedLc{lc};
-  list.factors[0] = monic(list.factors[0]);
+  list.factors[0] = monic(std::exchange(list.factors[0], nullptr));
   if (terms(list.factors[0]) > 3) CrackTheBiggies(&list);
   SureFireSolutions(&list, false);
   if (maxorder > 1) {

@@ -1,6 +1,7 @@
 #include "algebra/polynomial.h"
 
 #include <cmath>
+#include <utility>
 
 #include "expr/commute.h"
 #include "expr/compile.h"
@@ -9,6 +10,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "notebook/manipulate.h"
+#include "numeric/calc.h"
 #include "rewrite/constancy.h"
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
@@ -22,6 +24,22 @@ namespace {
 constexpr int32_t kMaxTermDegree = 999;
 
 uint8_t kind(Obj** e) { return (*e)->type; }
+
+// One simplify pass over a tree it consumes; the pass may be interrupted,
+// and the tree (whole then) is disposed.
+Obj** simp(Obj** e) {
+  OwnedTree owned{e};
+  Obj** r = Simplify(e);
+  owned.tree = nullptr;
+  return r;
+}
+
+Obj** expanded(Obj** e) {
+  OwnedTree owned{e};
+  Obj** r = Expand(e);
+  owned.tree = nullptr;
+  return r;
+}
 
 Obj** skipNegation(Obj** e) { return kind(e) == '-' ? Slot(e, 0) : e; }
 
@@ -80,7 +98,7 @@ Obj** oneTermSum(Obj** e) {
 Obj** addCoefficients(Obj** a, Obj** b) {
   Obj** sum = nPlus(a, b);
   if (AutoSimplifyMode) return sum;
-  return Simplify(Simplify(sum));
+  return simp(simp(sum));
 }
 
 // The magnitude of a number coefficient (a real, an integer or a negated
@@ -229,7 +247,7 @@ void AddToTerm(Obj** p, Obj** c, int32_t k) {
   if (IsZero(Slot(term, 0))) {
     SetObj0(term, c);
   } else if (!IsZero(c)) {
-    SetObj0(term, addCoefficients(TakeObj0(term), c));
+    SetObj0(term, addCoefficients(DupObj(Slot(term, 0)), c));
   } else {
     DispObj(c);
   }
@@ -238,21 +256,21 @@ void AddToTerm(Obj** p, Obj** c, int32_t k) {
 Obj** FormPoly(Obj** e) {
   if (kind(e) != '+') e = oneTermSum(e);
   if (!PolynomialVar && !ChoosePolynomialVar(e)) {
-    Obj** whole = Simplify(SmoothObj(e));
+    Obj** whole = simp(SmoothObj(e));
     Obj** p = emptyPoly();
     InsertObj(p, 0, newTerm(whole, 0));
     return p;
   }
-  Obj** p = emptyPoly();
-  InsertObj(p, 0, newTerm(nZero(), 0));
+  const OwnedTree terms{e};
+  OwnedTree p{emptyPoly()};
+  InsertObj(p.tree, 0, newTerm(nZero(), 0));
   while ((*e)->count > 0) {
     int32_t degree = 0;
     Obj** c = GetTermOrder(TakeObj0(e), &degree);
     DeleteObj(e, 0, 1);
-    AddToTerm(p, c, degree);
+    AddToTerm(p.tree, c, degree);
   }
-  DispObj(e);
-  return p;
+  return std::exchange(p.tree, nullptr);
 }
 
 Obj** CleanupPoly(Obj** p) {
@@ -279,15 +297,16 @@ int32_t PolyDegree(Obj** p) { return (*p)->count - 1; }
 Obj** PolyCoef(Obj** p, int32_t k) { return Slot(Slot(p, k), 0); }
 
 Obj** AddPoly(Obj** p, Obj** q) {
+  OwnedTree sum{p};
+  const OwnedTree addend{q};
   double s = 0;
   for (int32_t k = 0; k <= PolyDegree(q); ++k) {
     double magnitude = 0;
     if (numberMagnitude(PolyCoef(q, k), &magnitude)) s += magnitude;
     AddToTerm(p, DupObj(PolyCoef(q, k)), k);
   }
-  DispObj(q);
   trimLeading(p, s * 1e-14);
-  return p;
+  return std::exchange(sum.tree, nullptr);
 }
 
 void NegPoly(Obj** p) {
@@ -298,30 +317,26 @@ void NegPoly(Obj** p) {
 }
 
 Obj** MultPoly(Obj** p, Obj** q) {
-  Obj** r = emptyPoly();
-  InsertObj(r, 0, newTerm(nZero(), 0));
+  const OwnedTree op{p}, oq{q};
+  OwnedTree r{emptyPoly()};
+  InsertObj(r.tree, 0, newTerm(nZero(), 0));
   for (int32_t i = 0; i <= PolyDegree(p); ++i) {
     if (IsZero(PolyCoef(p, i))) continue;
     for (int32_t j = 0; j <= PolyDegree(q); ++j) {
       if (IsZero(PolyCoef(q, j))) continue;
-      AddToTerm(r, Simplify(nTimes(DupObj(PolyCoef(p, i)), DupObj(PolyCoef(q, j)))), i + j);
+      AddToTerm(r.tree, simp(nTimes(DupObj(PolyCoef(p, i)), DupObj(PolyCoef(q, j)))), i + j);
     }
   }
-  DispObj(p);
-  DispObj(q);
-  return r;
+  return std::exchange(r.tree, nullptr);
 }
 
 bool IsZeroPoly(Obj** p) {
-  Obj** q = FormPoly(Simplify(Simplify(DupObj(p))));
-  bool zero = true;
-  for (int32_t k = 0; zero && k <= PolyDegree(q); ++k) {
-    Obj** c = Simplify(Simplify(Expand(Simplify(DupObj(PolyCoef(q, k))))));
-    zero = IsZero(c);
-    DispObj(c);
+  const OwnedTree q{FormPoly(simp(simp(DupObj(p))))};
+  for (int32_t k = 0; k <= PolyDegree(q.tree); ++k) {
+    const OwnedTree c{simp(simp(expanded(simp(DupObj(PolyCoef(q.tree, k))))))};
+    if (!IsZero(c.tree)) return false;
   }
-  DispObj(q);
-  return zero;
+  return true;
 }
 
 // Leading terms whose coefficient simplifies to zero. In auto-simplify
@@ -329,10 +344,8 @@ bool IsZeroPoly(Obj** p) {
 // as a plain sum; without dropping it the degree would never go down.
 void dropCancelledLeading(Obj** p) {
   while (PolyDegree(p) >= 0) {
-    Obj** c = Simplify(Simplify(DupObj(PolyCoef(p, PolyDegree(p)))));
-    const bool zero = IsZero(c);
-    DispObj(c);
-    if (!zero) return;
+    const OwnedTree c{simp(simp(DupObj(PolyCoef(p, PolyDegree(p)))))};
+    if (!IsZero(c.tree)) return;
     DeleteObj(p, PolyDegree(p), PolyDegree(p) + 1);
   }
 }
@@ -344,35 +357,34 @@ void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder) {
     *remainder = n;
     return;
   }
-  n = FormPoly(n);
-  d = FormPoly(d);
-  Obj** q = emptyPoly();
-  const int32_t rounds = (*n)->count + 2;
-  for (int32_t round = 0; round < rounds && (*n)->count >= (*d)->count; ++round) {
-    Obj** lead = Simplify(leadingTerm(d));
-    const bool vanished = IsZero(lead);
-    DispObj(lead);
-    if (vanished) break;
-    Obj** t = FormPoly(Simplify(nDiv(leadingTerm(n), leadingTerm(d))));
-    q = AddPoly(q, DupObj(t));
-    Obj** td = MultPoly(t, DupObj(d));
+  // Owned here until handed out, so that an interruption leaves nothing.
+  OwnedTree num{nullptr}, den{nullptr}, quo{nullptr};
+  num.tree = FormPoly(n);
+  den.tree = FormPoly(d);
+  quo.tree = emptyPoly();
+  const int32_t rounds = (*num.tree)->count + 2;
+  for (int32_t round = 0; round < rounds && (*num.tree)->count >= (*den.tree)->count; ++round) {
+    const OwnedTree lead{simp(leadingTerm(den.tree))};
+    if (IsZero(lead.tree)) break;
+    OwnedTree t{FormPoly(simp(nDiv(leadingTerm(num.tree), leadingTerm(den.tree))))};
+    quo.tree = AddPoly(std::exchange(quo.tree, nullptr), DupObj(t.tree));
+    Obj** td = MultPoly(std::exchange(t.tree, nullptr), DupObj(den.tree));
     NegPoly(td);
-    n = AddPoly(n, td);
-    if (AutoSimplifyMode) dropCancelledLeading(n);
-    if ((*n)->count == 0 || IsZeroPoly(n)) {
-      DispObj(n);
-      n = nZero();
+    num.tree = AddPoly(std::exchange(num.tree, nullptr), td);
+    if (AutoSimplifyMode) dropCancelledLeading(num.tree);
+    if ((*num.tree)->count == 0 || IsZeroPoly(num.tree)) {
+      DispObj(num.tree);
+      num.tree = nZero();
       break;
     }
   }
-  DispObj(d);
-  *quotient = q;
-  *remainder = n;
+  *quotient = std::exchange(quo.tree, nullptr);
+  *remainder = std::exchange(num.tree, nullptr);
 }
 
 void DerivPoly(Obj** p) {
   const int32_t n = PolyDegree(p);
   for (int32_t k = 0; k < n; ++k)
-    SetObj0(Slot(p, k), Simplify(nTimes(NewInt(k + 1), DupObj(PolyCoef(p, k + 1)))));
+    SetObj0(Slot(p, k), simp(nTimes(NewInt(k + 1), DupObj(PolyCoef(p, k + 1)))));
   if (n >= 0) DeleteObj(p, n, n + 1);
 }

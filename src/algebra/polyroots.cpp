@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "algebra/guess.h"
@@ -43,10 +44,24 @@ Obj** expandSimp(Obj** e) { return Simplify(Expand(e)); }
 Obj** frac(int32_t n, int32_t d) { return nDiv(NewInt(n), NewInt(d)); }
 Obj** imaginaryUnit() { return NewPredef(kPredefI); }
 
+// Roots not yet handed to the factor list, disposed if the work is
+// interrupted.
+struct OwnedRoots {
+  std::vector<Obj**> roots;
+  ~OwnedRoots() {
+    for (Obj** r : roots) DispObj(r);
+  }
+};
+
 // Replaces the slot by the factors (x - root), each with its exponent.
-void replaceByRoots(int32_t slot, Obj** roots[], int32_t n, FactorList* list) {
+void replaceByRoots(int32_t slot, OwnedRoots* owned, FactorList* list) {
   const int32_t e = removefactor(slot, list);
-  for (int32_t i = 0; i < n; ++i) forcefactor(roots[i], e, list);
+  for (Obj**& root : owned->roots) forcefactor(std::exchange(root, nullptr), e, list);
+}
+
+void replaceByRoots(int32_t slot, Obj** roots[], int32_t n, FactorList* list) {
+  OwnedRoots owned{std::vector<Obj**>(roots, roots + n)};
+  replaceByRoots(slot, &owned, list);
 }
 
 // The answer of the formula confirmation for the factor in the slot.
@@ -262,21 +277,20 @@ bool NumericalRoots(int32_t replaceno, FactorList* list) {
     return false;
   }
   const bool all = FindZRoots(coeffs.data(), m, roots.data());
-  std::vector<Obj**> exact;
+  OwnedRoots exact;
   for (const cx& root : roots) {
     if (std::isnan(root.re)) continue;
     Obj** guess = GuessRoundComplex(root);
-    exact.push_back(guess ? guess : NewComplex(root));
+    exact.roots.push_back(guess ? guess : NewComplex(root));
     oTakeABreath();
   }
   if (all) {
-    replaceByRoots(replaceno, exact.data(), static_cast<int32_t>(exact.size()), list);
+    replaceByRoots(replaceno, &exact, list);
     return true;
   }
-  for (Obj** root : exact) {
-    Obj** candidate = FormPoly(nMinus(DupObj(PolynomialVar), root));
-    tryfactor(candidate, list);
-    DispObj(candidate);
+  for (Obj**& root : exact.roots) {
+    const OwnedTree candidate{FormPoly(nMinus(DupObj(PolynomialVar), std::exchange(root, nullptr)))};
+    tryfactor(candidate.tree, list);
   }
   return false;
 }

@@ -10,6 +10,7 @@
 #include "algebra/polyfactor.h"
 #include "algebra/polyroots.h"
 #include "base/error.h"
+#include "base/objmem.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -18,6 +19,9 @@
 #include "notebook/manipulate.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "shell/breath.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
 #include "support/notebook_fixture.h"
@@ -285,6 +289,25 @@ TEST_F(Factoring, PartialFractionsLeaveWhatTheyCannotSplit) {
     EXPECT_EQ(PrintTree(den), before) << c.why;
     DispObj(num);
     DispObj(den);
+  }
+}
+}  // namespace
+
+namespace {
+// An interruption at any breath of a numeric factoring ends it with 13091
+// and leaves the polynomial variable of the caller in place.
+TEST_F(Factoring, InterruptedFactoringEndsWithTheInterruption) {
+  ResetPolynomialVar();
+  PolynomialVar = bound("y");
+  for (int k : {1, 2, 5, 20, 60}) {
+    Obj** quintic = bound("(+ (^ x 5) (- x) (- 1))");
+    oSetFakeTicks(1000, 6);
+    mResetBreathClock();
+    oScriptInterruption(k);
+    EXPECT_EQ(oPROTECT(DispObj(Factor(quintic))), kErrInterrupted) << "interrupted at breath " << k;
+    oDropError();
+    oScriptInterruption(0);
+    EXPECT_EQ(PrintTree(PolynomialVar), "$y");
   }
 }
 }  // namespace
