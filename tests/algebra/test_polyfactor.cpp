@@ -311,3 +311,18 @@ TEST_F(Factoring, InterruptedFactoringEndsWithTheInterruption) {
   }
 }
 }  // namespace
+namespace {
+TEST_F(Factoring, NiceAndRealForms) {
+  const struct {
+    Obj** (*manip)(Obj**);
+    const char* expr;
+    const char* result;
+  } cases[] = {
+      {FactorOverReal, "(+ (^ x 3) (- (^ x 2)) x (- 1))", "(* (+ $x (- 1)) (+ (^ $x 2) 1))"},
+      {FactorOverReal, "(+ (^ x 2) (- 1))", "(* (+ $x 1) (+ $x (- 1)))"},
+      {FactorNice, "(+ (* 2 (^ x 2)) (* 3 x) 1)", "(* (+ $x 1) (+ (* 2 $x) 1))"},
+      {FactorNice, "(+ (* 6 (^ x 2)) (* 5 x) 1)", "(* (+ (* 3 $x) 1) (+ (* 2 $x) 1))"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printed(c.manip(bound(c.expr))), c.result) << c.expr;
+}
+}  // namespace
