@@ -1,6 +1,6 @@
 // Expand: multiplying out products, powers and sums, node by node with the
 // theory's Expand rules, through the per-type table ExpandMsg. Every
-// operation consumes its tree and returns the result.
+// operation consumes its tree, also when it raises, and returns the result.
 //
 // While ExpandRecursive is set, a handler also expands the children it
 // works on, by ExpandOne, as long as ExpandRecursiveCounter (the ExpandOne
@@ -51,7 +51,8 @@ void ExpandChild(Obj** node, int32_t i);
 void ExpandChildByRule(Obj** node, int32_t i);
 
 // A handler consumes obj, a node of its kind, and stores its result
-// through pobj (obj itself when it keeps the node).
+// through pobj (obj itself when it keeps the node). A handler that raises
+// has disposed of obj.
 using ExpandHandler = void (*)(Obj** obj, Obj*** pobj);
 extern MsgTable<ExpandHandler> ExpandMsg;
 

@@ -160,9 +160,12 @@ Obj** adjointOf(Obj** m) {
   return t;
 }
 
-void expandBothByRule(Obj** obj) {
-  ExpandChildByRule(obj, 0);
-  ExpandChildByRule(obj, 1);
+// Children first to last of the handler's node expanded by the rule; the
+// node is disposed when one raises.
+void expandChildrenByRule(Obj** obj) {
+  OwnedTree held{obj};
+  for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChildByRule(obj, i);
+  held.tree = nullptr;
 }
 }  // namespace
 
@@ -190,7 +193,7 @@ void exAddSub(Obj** obj, Obj*** pobj) {
 }
 
 void exDotProd(Obj** obj, Obj*** pobj) {
-  expandBothByRule(obj);
+  expandChildrenByRule(obj);
   Obj** a = Slot(obj, 0);
   Obj** b = Slot(obj, 1);
   if (!IsKind(a, 'm') || !IsKind(b, 'm')) {
@@ -203,7 +206,7 @@ void exDotProd(Obj** obj, Obj*** pobj) {
 }
 
 void exCrossProd(Obj** obj, Obj*** pobj) {
-  expandBothByRule(obj);
+  expandChildrenByRule(obj);
   Obj** a = Slot(obj, 0);
   Obj** b = Slot(obj, 1);
   if (!IsKind(a, 'm') || !IsKind(b, 'm')) {
@@ -216,7 +219,7 @@ void exCrossProd(Obj** obj, Obj*** pobj) {
 }
 
 void exAdjoint(Obj** obj, Obj*** pobj) {
-  ExpandChildByRule(obj, 0);
+  expandChildrenByRule(obj);
   if (!IsKind(Slot(obj, 0), 'm')) {
     *pobj = obj;
     return;

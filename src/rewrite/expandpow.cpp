@@ -86,10 +86,14 @@ Obj** reversedInverses(Obj** base, Obj** e, int32_t n) {
 // The quotient node reused for N^E / D^E.
 Obj** powerOfQuotient(Obj** obj) {
   Obj** quotient = TakeObj(obj, 0);
-  Obj** e = TakeObj(obj, 1);
+  OwnedTree built{quotient};
+  OwnedTree e{TakeObj(obj, 1)};
   DispObj(obj);
-  SetObj(quotient, 1, ExpandByRule(nPower(TakeObj(quotient, 1), DupObj(e))));
-  SetObj(quotient, 0, ExpandByRule(nPower(TakeObj(quotient, 0), e)));
+  SetObj(quotient, 1, ExpandByRule(nPower(TakeObj(quotient, 1), DupObj(e.tree))));
+  Obj** power = nPower(TakeObj(quotient, 0), e.tree);
+  e.tree = nullptr;
+  SetObj(quotient, 0, ExpandByRule(power));
+  built.tree = nullptr;
   return quotient;
 }
 
@@ -119,14 +123,15 @@ Obj** invertedPower(Obj** obj, Obj** base, Obj** e) {
 }
 
 Obj** powerOfOther(Obj** obj) {
+  OwnedTree source{obj};
   ExpandChildByRule(obj, 1);
   ExpandChildByRule(obj, 0);
   Obj** base = Slot(obj, 0);
   Obj** e = Slot(obj, 1);
   Obj** result = IsInt(e) ? writtenPower(obj, base, GetInt(e)) : invertedPower(obj, base, e);
-  if (!result) return obj;
-  DispObj(obj);
-  return result;
+  if (result) return result;
+  source.tree = nullptr;
+  return obj;
 }
 
 bool isRootOfProduct(Obj** u) {
@@ -187,29 +192,28 @@ Obj** ExpandPowerOfProduct(Obj** obj) {
     DispObj(base);
     base = operand;
   }
+  OwnedTree heldSign{sign};
   if (IsKind(base, '*')) {
     OwnedTree heldE{e};
+    OwnedTree heldBase{base};
     powersOfFactors(base, e);
+    heldBase.tree = nullptr;
   } else {
     base = nPower(base, e);
   }
+  heldSign.tree = nullptr;
   return sign ? nTimes(sign, base) : base;
 }
 
 Obj** StretchOutPowProdOps(Obj** obj, int32_t n) {
+  OwnedTree source{obj};
   Obj** base = Slot(obj, 0);
-  Obj** result = nullptr;
-  if (n >= 2 && n <= kMaxStretched) {
-    result = copiesOf(base, n);
-  } else if (n >= -kMaxStretched && n <= -1) {
-    result = reversedInverses(base, Slot(obj, 1), n);
-  } else {
-    ExpandChildByRule(obj, 1);
-    ExpandChildByRule(obj, 0);
-    return obj;
-  }
-  DispObj(obj);
-  return result;
+  if (n >= 2 && n <= kMaxStretched) return copiesOf(base, n);
+  if (n >= -kMaxStretched && n <= -1) return reversedInverses(base, Slot(obj, 1), n);
+  ExpandChildByRule(obj, 1);
+  ExpandChildByRule(obj, 0);
+  source.tree = nullptr;
+  return obj;
 }
 
 void exSqrt(Obj** obj, Obj*** pobj) {

@@ -69,15 +69,20 @@ Obj** applyLeadingSummation(Obj** obj, Obj*** pobj) {
 
 Obj** expandedFactor(Obj** factor) { return simplifiedWhenAuto(ExpandByRule(factor)); }
 
-// The factors multiplied out from the last to the first.
+// The factors multiplied out from the last to the first; the partial
+// product is released when an error ends the work.
 Obj** multiplyOut(Obj** obj) {
   const int32_t count = (*obj)->count;
-  Obj** partial = expandedFactor(TakeObj(obj, count - 1));
+  OwnedTree partial{expandedFactor(TakeObj(obj, count - 1))};
   for (int32_t i = count - 2; i >= 0; --i) {
     Obj** factor = expandedFactor(TakeObj(obj, i));
-    partial = simplifiedWhenAuto(multonfactor(factor, partial));
+    Obj** sofar = partial.tree;
+    partial.tree = nullptr;
+    partial.tree = simplifiedWhenAuto(multonfactor(factor, sofar));
   }
-  return partial;
+  Obj** result = partial.tree;
+  partial.tree = nullptr;
+  return result;
 }
 
 // The last factor of factor, a partial-derivative node, applied to result.
@@ -212,15 +217,14 @@ void exMult(Obj** obj, Obj*** pobj) {
     obj = applyLeadingSummation(obj, pobj);
     if (!obj) return;
   }
-  const uint8_t cls = GetClass(obj);
-  exppows(obj);
-  if ((*obj)->count == 0) {
-    DispObj(obj);
-    *pobj = nOne();
-    return;
+  Obj** result = nullptr;
+  uint8_t cls = 0;
+  {
+    OwnedTree source{obj};
+    cls = GetClass(obj);
+    exppows(obj);
+    result = (*obj)->count == 0 ? nOne() : multiplyOut(obj);
   }
-  Obj** result = multiplyOut(obj);
-  DispObj(obj);
   if (GetClass(result) == 4 && cls != 4) result = destroyderivatives(result);
   *pobj = simplifiedWhenAuto(result);
 }
@@ -332,20 +336,17 @@ Obj** ExpIteration(Obj** arg, Obj** obj, uint8_t type) {
 }
 
 void exPiProd(Obj** obj, Obj*** pobj) {
+  OwnedTree source{obj};
   Obj** product = ExpIteration(Slot(obj, 0), obj, '*');
-  if (!product) {
-    *pobj = obj;
-    return;
-  }
-  DispObj(obj);
-  *pobj = product;
+  if (!product) source.tree = nullptr;
+  *pobj = product ? product : obj;
 }
 
 void exDiv(Obj** obj, Obj*** pobj) {
+  OwnedTree source{obj};
   Obj** denom = Slot(obj, 1);
   if (IsKind(denom, '*') || (IsKind(denom, '^') && IsKind(Slot(denom, 0), '+'))) {
     if (Obj** fractions = partialFractions(Slot(obj, 0), denom)) {
-      DispObj(obj);
       *pobj = fractions;
       return;
     }
@@ -355,16 +356,21 @@ void exDiv(Obj** obj, Obj*** pobj) {
     SetObj(obj, 1, expandedPart(TakeObj(obj, 1)));
   }
   Obj** num = TakeObj(obj, 0);
-  denom = TakeObj(obj, 1);
-  OwnedTree source{obj};
+  OwnedTree heldDenom{TakeObj(obj, 1)};
   if (IsKind(num, '+') || IsKind(num, '^')) {
-    if (Obj** divided = longDivision(&num, denom)) {
+    Obj** divided = longDivision(&num, heldDenom.tree);
+    if (divided) {
+      heldDenom.tree = nullptr;
       *pobj = divided;
       return;
     }
   }
+  denom = heldDenom.tree;
+  heldDenom.tree = nullptr;
   if (IsKind(num, '+')) {
+    OwnedTree heldNum{num};
     Distribute('/', denom, num, true);
+    heldNum.tree = nullptr;
     DispObj(denom);
     *pobj = num;
     return;

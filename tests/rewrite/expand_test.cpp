@@ -161,15 +161,17 @@ TEST_F(Expanding, NothingIsLeftBehind) {
   const char* inputs[] = {
       "(* (+ a b) (+ c d) (^ x 3))", "(^ (- (* A B)) (- 2))", "(* (s i 1 4) (^ i 2))", "(* (s i 1 n) 3)",
       "(c (m 1 3 a b c) (m 1 3 x y z))", "(+ (m 2 2 1 2 3 4) 5)", "(| (* x u y))", "(% (* 4 (* x y)))",
-      "(d (m 1 2 a b) (m 1 3 x y z))", "(| (m 2 3 a b c d x y))",
+      "(d (m 1 2 a b) (m 1 3 x y z))", "(| (m 2 3 a b c d x y))", "(* (+ a b) (d (m 1 2 a b) (m 1 3 x y z)) c)",
+      "(^ (* x (d (m 1 2 a b) (m 1 3 x y z))) n)", "(/ (+ x (d (m 1 2 a b) (m 1 3 x y z))) x)",
+      "(^ (/ (d (m 1 2 a b) (m 1 3 x y z)) x) 2)", "(^ (- (* x (d (m 1 2 a b) (m 1 3 x y z)))) n)",
   };
   DispObj(Expand(encoded("(* (+ a b) (+ c d))")));
-  const int32_t before = ObjBlocksInUse();
   for (const char* input : inputs) {
+    const int32_t before = ObjBlocksInUse();
     Obj** tree = encoded(input);
     if (oPROTECT(DispObj(Expand(tree)))) oDropError();
+    EXPECT_EQ(ObjBlocksInUse(), before) << input;
   }
-  EXPECT_EQ(ObjBlocksInUse(), before);
 }
 
 TEST_F(Expanding, OneLevelLeavesTheChildren) {
