@@ -1,29 +1,67 @@
-// Polynomials in one variable: the current polynomial variable, the
-// coefficient form, long division and partial fractions. Least forms until
-// the polynomial algebra is built: no variable is ever chosen, so nothing
-// counts as a polynomial and nothing divides.
+// Polynomials in one variable, and (partfrac.h) partial fractions. The current polynomial variable is chosen
+// from an expression; a polynomial in coefficient form is a sum whose child
+// k is c_k·x^k (child 0 included as c_0·x^0), every degree up to the
+// leading one present. Operations that take polynomials consume them
+// unless they say otherwise.
 #pragma once
+
+#include <cstdint>
 
 struct Obj;
 
-// The current polynomial variable; null when none.
+// The current polynomial variable (a copy of a name), or null.
 extern Obj** PolynomialVar;
-// Stores the current variable where ppv points and clears it.
-void SavePolynomialVar(Obj*** ppv);
-// Makes saved the current variable again.
+// Set by IsMonomial when it meets the variable itself.
+extern uint8_t hasrightvar;
+
+// Disposes the current variable and clears it.
+void ResetPolynomialVar();
+// Moves the current variable into *place and clears it.
+void SavePolynomialVar(Obj*** place);
+// Puts a saved variable back, disposing the current one.
 void RestorePolynomialVar(Obj** saved);
-// Makes current the variable in which obj (kept) is a polynomial; none
-// when there is none.
-void ChoosePolynomialVar(Obj** obj);
-// Whether obj (kept) is a polynomial in the current variable.
-bool IsPoly(Obj** obj);
-// obj (consumed) in coefficient form: a sum whose child k gathers the terms
-// of degree k.
-Obj** FormPoly(Obj** obj);
-// Long division of num by denom (both consumed): the quotient in
-// coefficient form (a sum without children when it is zero or no variable
-// is current) and the remainder.
-void DividePoly(Obj** num, Obj** denom, Obj*** pquo, Obj*** prem);
-// The partial fractions of num / denom as a new tree, or null, leaving
-// both arguments to the caller.
-Obj** PartialFractions(Obj** num, Obj** denom);
+// Saves the current variable when made and puts it back when it goes out
+// of scope, however the work in between ends.
+struct PolynomialVarGuard {
+  PolynomialVarGuard() { SavePolynomialVar(&saved); }
+  ~PolynomialVarGuard() { RestorePolynomialVar(saved); }
+  PolynomialVarGuard(const PolynomialVarGuard&) = delete;
+  PolynomialVarGuard& operator=(const PolynomialVarGuard&) = delete;
+  Obj** saved = nullptr;
+};
+// Clears the current variable and chooses one from e (kept); true when one
+// was found.
+bool ChoosePolynomialVar(Obj** e);
+
+bool IsMonomial(Obj** e);
+bool IsPoly(Obj** e);
+
+// The coefficient (a new tree) and, through degree, the degree of one term
+// in the current variable; the term is consumed.
+Obj** GetTermOrder(Obj** term, int32_t* degree);
+// Adds the coefficient c (consumed) into the term of degree k of p.
+void AddToTerm(Obj** p, Obj** c, int32_t k);
+// The index before which the power of the variable goes in a coefficient
+// that is a product: its first factor of commutativity class above 3.
+int32_t BeforeTheD(Obj** product);
+
+Obj** FormPoly(Obj** e);
+Obj** CleanupPoly(Obj** p);
+// The degree of a polynomial in coefficient form (its term count less one;
+// -1 with no terms).
+int32_t PolyDegree(Obj** p);
+// The coefficient of degree k of p in coefficient form (not a copy).
+Obj** PolyCoef(Obj** p, int32_t k);
+
+Obj** AddPoly(Obj** p, Obj** q);
+void NegPoly(Obj** p);
+Obj** MultPoly(Obj** p, Obj** q);
+// p is kept.
+bool IsZeroPoly(Obj** p);
+// Quotient and remainder of n by d: the quotient in coefficient form (a
+// sum without terms when it is zero or there is no variable), the
+// remainder in coefficient form or the integer 0.
+void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder);
+void DerivPoly(Obj** p);
+
+#include "algebra/partfrac.h"

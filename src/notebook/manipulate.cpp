@@ -87,6 +87,8 @@ struct ShownInDialog {
 };
 }  // namespace
 
+bool NeedConfirmation(const uint8_t* pflag) { return *pflag == 0; }
+
 int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption) {
   if (*pflag) return *pflag;
   oBeep();

@@ -69,3 +69,6 @@ enum : int16_t {
 // the user ticks the do-not-ask-again box. Answers are not yet recorded
 // for the replay of a step.
 int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption);
+// Whether AskConfirmation would put the question (nothing is remembered in
+// *pflag), so that the caller prepares the expression to show.
+bool NeedConfirmation(const uint8_t* pflag);

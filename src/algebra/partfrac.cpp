@@ -1,0 +1,176 @@
+#include "algebra/partfrac.h"
+
+#include <vector>
+
+#include "algebra/guess.h"
+#include "algebra/polynomial.h"
+#include "base/error.h"
+#include "expr/construct.h"
+#include "expr/errors.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "notebook/manipulate.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "rewrite/constancy.h"
+#include "rewrite/expand.h"
+#include "rewrite/simplify.h"
+
+uint8_t AlwaysPartialFractions = 0;
+
+namespace {
+constexpr int32_t kExpandRounds = 10;
+constexpr int32_t kNumericFrom = 4;
+
+// One denominator factor in coefficient form with its exponent and degree.
+struct Binomial {
+  Obj** poly;
+  int32_t power;
+  int32_t order;
+};
+
+struct Binomials {
+  std::vector<Binomial> list;
+  ~Binomials() {
+    for (const Binomial& b : list) DispObj(b.poly);
+  }
+};
+
+int32_t factorCount(Obj** den) { return (*den)->type == '*' ? (*den)->count : 1; }
+Obj** factorAt(Obj** den, int32_t i) { return (*den)->type == '*' ? Slot(den, i) : den; }
+
+bool isIntegerPower(Obj** f) { return (*f)->type == '^' && (*Slot(f, 1))->type == 'i'; }
+Obj** baseOf(Obj** f) { return isIntegerPower(f) ? Slot(f, 0) : f; }
+
+bool choose(Obj** num, Obj** den) {
+  if (ChoosePolynomialVar(num)) return true;
+  for (int32_t i = 0; i < factorCount(den); ++i)
+    if (ChoosePolynomialVar(baseOf(factorAt(den, i)))) return true;
+  return false;
+}
+
+bool confirmed(Obj** num, Obj** den) {
+  if ((*den)->count <= 3) return true;
+  Obj** shown = nDiv(Simplify(DupObj(num)), Simplify(DupObj(den)));
+  const OwnedTree owned{shown};
+  return AskConfirmation(shown, &AlwaysPartialFractions, 0) != 0;
+}
+
+// False when an exponent or a degree does not fit the 8 bits they are
+// held in.
+bool formFactors(Obj** den, Binomials* factors) {
+  for (int32_t i = 0; i < factorCount(den); ++i) {
+    Obj** f = factorAt(den, i);
+    const int32_t power = isIntegerPower(f) ? GetInt(Slot(f, 1)) : 1;
+    Obj** poly = FormPoly(DupObj(baseOf(f)));
+    factors->list.push_back({poly, power, PolyDegree(poly)});
+    if (power > kMaxFactorPower || PolyDegree(poly) > kMaxFactorPower) return false;
+  }
+  return true;
+}
+
+// The polynomial p (consumed) raised to the power e in coefficient form.
+Obj** polyPower(Obj** p, int32_t e) {
+  Obj** r = FormPoly(nOne());
+  for (int32_t i = 0; i < e; ++i) r = MultPoly(r, DupObj(p));
+  DispObj(p);
+  return r;
+}
+
+Obj** coefficientOrZero(Obj** p, int32_t k) { return k <= PolyDegree(p) ? DupObj(PolyCoef(p, k)) : nZero(); }
+
+// Row t of the system: x^k times every factor to its power, factor i to
+// power[i] - j - 1.
+Obj** rowPoly(const Binomials& factors, size_t i, int32_t j, int32_t k) {
+  Obj** row = FormPoly(nPower(DupObj(PolynomialVar), NewInt(k)));
+  for (size_t l = 0; l < factors.list.size(); ++l) {
+    const int32_t power = l == i ? factors.list[l].power - j - 1 : factors.list[l].power;
+    row = MultPoly(row, polyPower(DupObj(factors.list[l].poly), power));
+  }
+  return row;
+}
+
+void fillRow(Obj** m, int32_t row, int32_t n, Obj** p) {
+  for (int32_t col = 0; col < n; ++col) SetObj(m, row * n + col, coefficientOrZero(p, col));
+  DispObj(p);
+}
+
+// The solution by evaluation, each entry its exact guess where one fits;
+// null when the evaluation fails.
+Obj** numericSolution(Obj** s) {
+  Obj** value = nullptr;
+  const int16_t err = oPROTECT(StartCalc(1); CalcObj(s); value = PopObj(); EndCalc());
+  if (err) {
+    oDropError();
+    return nullptr;
+  }
+  for (int32_t t = 0; (*value)->type == 'm' && t < (*value)->count; ++t) {
+    Obj** guess = GuessRoundComplex(CalcToComplex(Slot(value, t)));
+    if (guess) SetObj(value, t, guess);
+  }
+  return value;
+}
+
+Obj** expandedSolution(Obj** s) {
+  for (int32_t round = 0; round < kExpandRounds && (*s)->type != 'm'; ++round) s = ExpandOne(s);
+  if ((*s)->type != 'm') {
+    const OwnedTree owned{s};
+    ErrorNObj(kErrPartialFractionsUnsolved, s);
+  }
+  return s;
+}
+
+Obj** solve(Obj** s, int32_t n) {
+  if (n >= kNumericFrom && IsConstant(s, nullptr)) {
+    Obj** value = numericSolution(s);
+    if (value && (*value)->type == 'm') {
+      DispObj(s);
+      return value;
+    }
+    DispObj(value);
+  }
+  return expandedSolution(s);
+}
+}  // namespace
+
+Obj** PartialFractions(Obj** numerator, Obj** denominator) {
+  if (!confirmed(numerator, denominator)) return nullptr;
+  if (factorCount(denominator) > kMaxDenominatorFactors) ErrorNObj(kErrTooManyDenominatorFactors, denominator);
+  const PolynomialVarGuard guard;
+  if (!choose(numerator, denominator)) return nullptr;
+  Binomials factors;
+  if (!formFactors(denominator, &factors)) return nullptr;
+  int32_t n = 0;
+  for (const Binomial& b : factors.list) n += b.order * b.power;
+  Obj** N = FormPoly(DupObj(numerator));
+  if (n < 2 || (*N)->count > n) {
+    DispObj(N);
+    return nullptr;
+  }
+  Obj** M = NewMatrix(n, n);
+  Obj** V = NewMatrix(1, n);
+  fillRow(V, 0, n, N);
+  struct Sought {
+    size_t i;
+    int32_t j, k;
+  };
+  std::vector<Sought> sought;
+  for (size_t i = 0; i < factors.list.size(); ++i)
+    for (int32_t j = 0; j < factors.list[i].power; ++j)
+      for (int32_t k = 0; k < factors.list[i].order; ++k) {
+        fillRow(M, static_cast<int32_t>(sought.size()), n, rowPoly(factors, i, j, k));
+        sought.push_back({i, j, k});
+      }
+  Obj** S = solve(nTimes(V, nPower(M, nMOne())), n);
+  const OwnedTree ownedS{S};
+  Obj** answer = NewNary('+', n);
+  for (int32_t t = 0; t < n; ++t) {
+    const Sought& q = sought[t];
+    Obj** term = nTimes(nPower(DupObj(PolynomialVar), NewInt(q.k)), DupObj(Slot(S, t)));
+    Obj** den = nPower(CleanupPoly(DupObj(factors.list[q.i].poly)), NewInt(q.j + 1));
+    SetObj(answer, t, nDiv(term, den));
+  }
+  DispObj(numerator);
+  DispObj(denominator);
+  return answer;
+}

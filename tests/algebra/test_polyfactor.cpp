@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "algebra/factor.h"
+#include "algebra/partfrac.h"
+#include "algebra/polynomial.h"
+#include "algebra/polyfactor.h"
+#include "algebra/polyroots.h"
+#include "base/error.h"
+#include "base/objmem.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/variables.h"
+#include "notebook/manipulate.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "shell/breath.h"
+#include "rewrite/expand.h"
+#include "rewrite/simplify.h"
+#include "support/notebook_fixture.h"
+#include "support/trees.h"
+
+namespace {
+// x and y are scalar variables, i and pi the predefined names; auto-simplify
+// is off while factoring, as the Factor command runs, and x is the
+// polynomial variable.
+class Factoring : public NotebookTest {
+ protected:
+  void SetUp() override {
+    NotebookTest::SetUp();
+    InitNumStack();
+    declare("x", 2);
+    declare("y", 2);
+    DeclarePredef("i", kPredefI, MainTheory);
+    DeclarePredef("pi", kPredefPi, MainTheory);
+    ReCompile = 1;
+    CheckReCompile();
+    savedMode = AutoSimplifyMode;
+    AutoSimplifyMode = 0;
+    ResetPolynomialVar();
+    PolynomialVar = bound("x");
+  }
+  void TearDown() override {
+    ResetPolynomialVar();
+    AutoSimplifyMode = savedMode;
+    UseCubicFormula = UseQuarticFormula = AlwaysPartialFractions = 0;
+    ResetTheory();
+    FreeNumStack();
+    NotebookTest::TearDown();
+  }
+
+  static Obj** bound(const std::string& text) { return Simplify(Tree(text)); }
+  static Obj** tidied(Obj** e) {
+    AutoSimplifyMode = 1;
+    e = DoAutoSimplify(e);
+    AutoSimplifyMode = 0;
+    return e;
+  }
+  // The polynomial in coefficient form that a product of factors (each
+  // possibly raised to an integer power) multiplies back to.
+  static Obj** multipliedBack(Obj** product) {
+    Obj** p = FormPoly(nOne());
+    for (int32_t k = 0; k < (*product)->count; ++k) {
+      Obj** f = Slot(product, k);
+      const bool power = (*f)->type == '^' && (*Slot(f, 1))->type == 'i';
+      const int32_t times = power ? GetInt(Slot(f, 1)) : 1;
+      for (int32_t t = 0; t < times; ++t) p = MultPoly(p, FormPoly(DupObj(power ? Slot(f, 0) : f)));
+    }
+    return p;
+  }
+  static std::string plain(Obj** p) {
+    AutoSimplifyMode = 1;
+    Obj** e = Expand(CleanupPoly(p));
+    AutoSimplifyMode = 0;
+    return printed(e);
+  }
+
+  // The value at x of an expression in x.
+  cx valueAt(Obj** e, cx x) {
+    const TempValueGuard guard(PolynomialVar);
+    SetTempValue(PolynomialVar, x);
+    return CalcToComplex(e);
+  }
+
+  // Every factor of the answer is linear with a root of the polynomial.
+  void expectRootsOf(const std::string& poly, Obj** answer, int32_t roots, double tolerance = 1e-9) {
+    Obj** p = bound(poly);
+    int32_t found = 0;
+    for (int32_t k = 1; k < (*answer)->count; ++k) {
+      Obj** root = Simplify(nMinus(DupObj(PolynomialVar), DupObj(Slot(answer, k))));
+      EXPECT_LT(cAbs(valueAt(p, CalcToComplex(root))), tolerance) << PrintTree(root);
+      DispObj(root);
+      ++found;
+    }
+    EXPECT_EQ(found, roots) << PrintTree(answer);
+    DispObj(p);
+  }
+
+  uint8_t savedMode = 0;
+};
+
+TEST_F(Factoring, PolynomialsFactorIntoTheirLinearFactors) {
+  const struct {
+    const char* poly;
+    const char* factored;
+  } cases[] = {
+      {"(+ (^ x 2) (* (- 5) x) 6)", "(* (+ $x (- 3)) (+ $x (- 2)))"},
+      {"(+ (^ x 2) (- 1))", "(* (+ $x 1) (+ $x (- 1)))"},
+      {"(+ (^ x 2) 1)", "(* (+ $x $i) (+ $x (- $i)))"},
+      {"(+ (^ x 3) (- (* 6 (^ x 2))) (* 11 x) (- 6))", "(* (+ $x (- 3)) (+ $x (- 2)) (+ $x (- 1)))"},
+      {"(+ (* 2 (^ x 2)) (* 3 x) 1)", "(* 2 (+ $x 1) (+ $x (/ 1 2)))"},
+      {"(+ (^ x 4) (* (- 2) (^ x 3)) (* (- 12) (^ x 2)) (* (- 14) x) (- 5))", "(* (+ $x (- 5)) (^ (+ $x 1) 3))"},
+      {"(+ (^ x 5) (^ x 4) (* (- 4) (^ x 3)) (* 4 (^ x 2)) (* (- 5) x) 3)",
+       "(* (+ $x 3) (^ (+ $x (- 1)) 2) (+ $x $i) (+ $x (- $i)))"},
+  };
+  UseCubicFormula = 2;
+  for (const auto& c : cases) {
+    Obj** f = tidied(FactorPoly(bound(c.poly)));
+    EXPECT_EQ(PrintTree(f), c.factored) << c.poly;
+    EXPECT_EQ(plain(multipliedBack(f)), plain(FormPoly(bound(c.poly)))) << c.poly;
+    DispObj(f);
+  }
+}
+
+TEST_F(Factoring, QuarticRootsNumericallyAndByFormula) {
+  // The formula's nested radicals lose more digits when evaluated.
+  for (const auto& [answer, tolerance] : {std::pair{2, 1e-12}, std::pair{1, 1e-6}}) {
+    UseQuarticFormula = static_cast<uint8_t>(answer);
+    Obj** f = FactorPoly(bound("(+ (^ x 4) 1)"));
+    expectRootsOf("(+ (^ x 4) 1)", f, 4, tolerance);
+    DispObj(f);
+  }
+}
+
+TEST_F(Factoring, NumericRootsComeOutExactWhereTheyHaveAGuess) {
+  UseQuarticFormula = 2;
+  EXPECT_EQ(printed(tidied(FactorPoly(bound("(+ (^ x 4) 1)")))),
+            "(* (+ $x (* (/ 1 2) (% 2)) (* (/ 1 2) (% 2) $i)) (+ $x (* (/ 1 2) (% 2)) (- (* (/ 1 2) (% 2) $i))) "
+            "(+ $x (- (* (/ 1 2) (% 2))) (* (/ 1 2) (% 2) $i)) (+ $x (- (* (/ 1 2) (% 2))) (- (* (/ 1 2) (% 2) $i))))");
+}
+
+TEST_F(Factoring, CubicFormulaAndItsConfirmation) {
+  UseCubicFormula = 1;
+  Obj** f = FactorPoly(bound("(+ (^ x 3) (- 3))"));
+  expectRootsOf("(+ (^ x 3) (- 3))", f, 3);
+  DispObj(f);
+  UseCubicFormula = 0;
+  dialogs.script({820, nullptr, 2});
+  f = FactorPoly(bound("(+ (^ x 3) (- 3))"));
+  EXPECT_EQ((*f)->count, 2) << "declined: the cubic stays whole " << PrintTree(f);
+  DispObj(f);
+  dialogs.script({820, [](oDialogItems& items) { items.value[6] = 1; }, 3});
+  f = FactorPoly(bound("(+ (^ x 3) (- 3))"));
+  expectRootsOf("(+ (^ x 3) (- 3))", f, 3);
+  DispObj(f);
+  EXPECT_EQ(UseCubicFormula, 2) << "the ticked box remembers the numeric answer";
+  EXPECT_TRUE(dialogs.answers.empty());
+}
+
+TEST_F(Factoring, QuinticGetsFiveNumericRoots) {
+  Obj** f = FactorPoly(bound("(+ (^ x 5) (- x) (- 1))"));
+  expectRootsOf("(+ (^ x 5) (- x) (- 1))", f, 5);
+  DispObj(f);
+}
+
+TEST_F(Factoring, LaguerreFailsAtOnceWithoutADirection) {
+  const cx coeffs[] = {{1, 0}, {0, 0}, {0, 0}, {1, 0}};
+  cx x = {0, 0};
+  EXPECT_FALSE(Laguerre(coeffs, 3, &x, 1e-13, false));
+  cx roots[3];
+  EXPECT_TRUE(FindZRoots(coeffs, 3, roots));
+  for (const cx& r : roots) EXPECT_LT(cAbs(cAdd(cMult(r, cMult(r, r)), {1, 0})), 1e-12);
+}
+
+// A full list splits no factor into root factors it could not all take:
+// the product stays whole.
+TEST_F(Factoring, FullListKeepsFactorsWhole) {
+  FactorList list;
+  list.topfactor = 0;
+  for (int32_t k = 1; k < kRootSlots; ++k) {
+    list.factors[list.topfactor] = FormPoly(nPlus(DupObj(PolynomialVar), NewInt(k)));
+    list.exponents[list.topfactor++] = 1;
+  }
+  list.factors[list.topfactor] = FormPoly(bound("(+ (^ x 2) 1)"));
+  list.exponents[list.topfactor++] = 1;
+  EXPECT_FALSE(SureFireSolutions(&list, false));
+  EXPECT_EQ(list.topfactor, kRootSlots);
+  EXPECT_EQ(PolyDegree(list.factors[kRootSlots - 1]), 2);
+  forcefactor(nOne(), 1, &list);
+  EXPECT_EQ(list.topfactor, kRootSlots);
+  for (int32_t k = 0; k < list.topfactor; ++k) DispObj(list.factors[k]);
+}
+
+TEST_F(Factoring, NumbersIntoPrimePowers) {
+  const struct {
+    const char* number;
+    const char* factored;
+  } cases[] = {
+      {"360", "(* (^ 2 3) (^ 3 2) 5)"},
+      {"1", "1"},
+      {"0", "0"},
+      {"1073741823", "(* (^ 3 2) 7 11 31 151 331)"},
+      {"1074200609", "1074200609"},
+      {"12.0", "(* (^ 2 2) 3)"},
+      {"0.75", "(/ 3 (^ 2 2))"},
+      {"2e18", "2e+18"},
+  };
+  for (const auto& c : cases) {
+    Obj** n = Tree(c.number);
+    EXPECT_EQ(printed((*n)->type == 'r' ? FactorReal(n) : FactorInt(n)), c.factored) << c.number;
+  }
+}
+
+TEST_F(Factoring, FactorRegroupsProducts) {
+  const struct {
+    const char* expr;
+    const char* factored;
+  } cases[] = {
+      {"(* (^ x 2) (^ y 2))", "(^ (* $x $y) 2)"},
+      {"(* 8 (^ x 3))", "(^ (* 2 $x) 3)"},
+      {"(* (% 2) (% x))", "(% (* 2 $x))"},
+      {"(+ (^ x 2) (* (- 5) x) 6)", "(* (+ $x (- 3)) (+ $x (- 2)))"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printed(Factor(bound(c.expr))), c.factored) << c.expr;
+}
+
+TEST_F(Factoring, ComplexValues) {
+  const struct {
+    const char* value;
+    bool complex;
+  } cases[] = {
+      {"(+ 1 (* 2 i))", true}, {"(+ 1 (- (* 2 i)))", true}, {"(+ 1 i)", true}, {"(* 2 i)", true},
+      {"(- i)", true},         {"i", true},                 {"(+ 1 2)", false}, {"3", false},
+  };
+  for (const auto& c : cases) {
+    Obj** v = bound(c.value);
+    EXPECT_EQ(isstrictcomplex(v), c.complex) << c.value;
+    DispObj(v);
+  }
+}
+
+// Partial fractions added back, compared at a few values of x.
+TEST_F(Factoring, PartialFractionsAddBackToTheQuotient) {
+  AlwaysPartialFractions = 1;
+  const char* num = "(+ x 1)";
+  const char* den = "(* (+ x (- 1)) (+ x (- 2)) (+ x (- 3)) (+ x (- 4)))";
+  Obj** sum = PartialFractions(bound(num), bound(den));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients from the guesses";
+  Obj** quotient = nDiv(bound(num), bound(den));
+  for (double x : {0.5, 5.5, -7.25}) EXPECT_NEAR(valueAt(sum, {x, 0}).re, valueAt(quotient, {x, 0}).re, 1e-12) << x;
+  DispObj(sum);
+  DispObj(quotient);
+}
+
+TEST_F(Factoring, PartialFractionsAskBeforeFourFactors) {
+  dialogs.script({820, nullptr, 2});
+  Obj** num = bound("1");
+  Obj** den = bound("(* (+ x (- 1)) (+ x (- 2)) (+ x (- 3)) (+ x (- 4)))");
+  EXPECT_EQ(PartialFractions(num, den), nullptr);
+  EXPECT_TRUE(TreeIsSound(den));
+  DispObj(num);
+  DispObj(den);
+}
+
+TEST_F(Factoring, PartialFractionsLeaveWhatTheyCannotSplit) {
+  const struct {
+    const char* num;
+    const char* den;
+    const char* why;
+  } cases[] = {
+      {"(^ x 3)", "(* (+ x (- 1)) (+ x 1))", "the numerator's degree is not below the denominator's"},
+      {"1", "(+ x 1)", "one coefficient"},
+      {"1", "(* (^ (+ x 1) 256) (+ x (- 1)))", "an exponent above 255 is not wrapped"},
+      {"2", "3", "no polynomial variable"},
+  };
+  for (const auto& c : cases) {
+    Obj** num = bound(c.num);
+    Obj** den = bound(c.den);
+    const std::string before = PrintTree(den);
+    EXPECT_EQ(PartialFractions(num, den), nullptr) << c.why;
+    EXPECT_EQ(PrintTree(den), before) << c.why;
+    DispObj(num);
+    DispObj(den);
+  }
+}
+}  // namespace
+
+namespace {
+// An interruption at any breath of a numeric factoring ends it with 13091
+// and leaves the polynomial variable of the caller in place.
+TEST_F(Factoring, InterruptedFactoringEndsWithTheInterruption) {
+  ResetPolynomialVar();
+  PolynomialVar = bound("y");
+  for (int k : {1, 2, 5, 20, 60}) {
+    Obj** quintic = bound("(+ (^ x 5) (- x) (- 1))");
+    oSetFakeTicks(1000, 6);
+    mResetBreathClock();
+    oScriptInterruption(k);
+    EXPECT_EQ(oPROTECT(DispObj(Factor(quintic))), kErrInterrupted) << "interrupted at breath " << k;
+    oDropError();
+    oScriptInterruption(0);
+    EXPECT_EQ(PrintTree(PolynomialVar), "$y");
+  }
+}
+}  // namespace
+namespace {
+TEST_F(Factoring, NiceAndRealForms) {
+  const struct {
+    Obj** (*manip)(Obj**);
+    const char* expr;
+    const char* result;
+  } cases[] = {
+      {FactorOverReal, "(+ (^ x 3) (- (^ x 2)) x (- 1))", "(* (+ $x (- 1)) (+ (^ $x 2) 1))"},
+      {FactorOverReal, "(+ (^ x 2) (- 1))", "(* (+ $x 1) (+ $x (- 1)))"},
+      {FactorNice, "(+ (* 2 (^ x 2)) (* 3 x) 1)", "(* (+ $x 1) (+ (* 2 $x) 1))"},
+      {FactorNice, "(+ (* 6 (^ x 2)) (* 5 x) 1)", "(* (+ (* 3 $x) 1) (+ (* 2 $x) 1))"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printed(c.manip(bound(c.expr))), c.result) << c.expr;
+}
+}  // namespace
