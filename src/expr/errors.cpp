@@ -14,6 +14,7 @@
 #include "shell/keys.h"
 
 Obj** ErrorObj = nullptr;
+uint32_t ErrorObjSerial = 0;
 
 namespace {
 constexpr int kDialogOK = 1;  // the error dialog closes only with OK
@@ -29,6 +30,7 @@ void releaseErrorObj() {
 void installErrorObj(Obj** owned) {
   releaseErrorObj();
   ErrorObj = owned;
+  ++ErrorObjSerial;
   oErrorAux = errorauxproc;
   oErrorDrop = releaseErrorObj;
 }

@@ -17,6 +17,9 @@ class oGraphPort;
 
 // The expression the next error dialog shows; null when none.
 extern Obj** ErrorObj;
+// Counts the expressions installed as ErrorObj, so that a caller can tell
+// whether an error it sees was raised with an expression of its own.
+extern uint32_t ErrorObjSerial;
 
 // Keeps a copy of obj (null: none) as ErrorObj and installs the hook.
 void SetErrorNObj(Obj** obj);

@@ -21,7 +21,9 @@
 #include "notebook/conclusion.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
+#include "numeric/arith.h"
 #include "numeric/calc.h"
+#include "numeric/stack.h"
 #include "numeric/table.h"
 #include "rewrite/equiv.h"
 
@@ -274,6 +276,30 @@ knowledge* GetVarKnowledge(Obj** var) {
   return place.record();
 }
 
+knowledge* FindVarKnowledge(Obj** var) {
+  if (!TheTheoryKnowledge) return nullptr;
+  Obj** base = baseVariable(var);
+  if ((*base)->type != 'v') return nullptr;
+  const int32_t varid = VarDefOf(GetVarDef(base))->varid;
+  if (varid < 0 || varid >= currentTable()->count) return nullptr;
+  Obj** chain[64];
+  int depth = 0;
+  for (Obj** n = var; (*n)->type == '_' && depth < 64; n = Slot(n, 0)) chain[depth++] = n;
+  knowledge* record = &currentTable()->records[varid];
+  while (depth > 0) {
+    if (!record->elements) return nullptr;
+    const int32_t code = SubscriptCode(Slot(chain[--depth], 1));
+    knowlist* elements = KnowList(record->elements);
+    knowledge* found = nullptr;
+    for (int32_t i = 0; i < elements->count && !found; ++i) {
+      if (ElementCode(elements->records[i]) == code) found = &elements->records[i];
+    }
+    if (!found) return nullptr;
+    record = found;
+  }
+  return record;
+}
+
 void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* preal, int32_t* pint, bool OKtodig,
                  bool mustbeexpr) {
   knowledge* r = GetVarKnowledge(var);
@@ -321,6 +347,30 @@ void GetVarBounds(Obj** var, Obj*** pmin, Obj*** pmax, uint8_t* pinclusive) {
 void GetVarConstant(Obj** var, uint8_t* pf) {
   Obj** increment = lookedUpItem(var, &knowledge::increment, "d");
   *pf = increment ? IsZero(rightSide(increment)) : 0;
+}
+
+void GetVarDiff(Obj** var) {
+  Obj** increment = lookedUpItem(var, &knowledge::increment, "d");
+  if (increment) {
+    GoDeeper(increment);
+    CalcObj(rightSide(increment));
+    ComeBack();
+    return;
+  }
+  if (!GetVarDiffCheat) oError(kErrNoStep);
+  Obj** minimum = nullptr;
+  Obj** maximum = nullptr;
+  GetVarBounds(var, &minimum, &maximum, nullptr);
+  if (!minimum || !maximum) {
+    PushReal(0.0001);
+    return;
+  }
+  CalcObj(maximum);
+  CalcObj(minimum);
+  NegStack();
+  AddStack();
+  PushReal(0.0001);
+  MultStack();
 }
 
 int32_t GetVarOrder(Obj** var) {

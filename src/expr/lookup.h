@@ -19,11 +19,18 @@ extern uint8_t GetVarDiffCheat;
 bool IsKnowable(Obj** obj);
 int32_t SubscriptCode(Obj** subscript);
 knowledge* GetVarKnowledge(Obj** var);
+// The record of var when the current theory already has one; never makes
+// a record and never raises (null instead).
+knowledge* FindVarKnowledge(Obj** var);
 
 void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* preal, int32_t* pint, bool OKtodig,
                  bool mustbeexpr);
 void GetVarBounds(Obj** var, Obj*** pmin, Obj*** pmax, uint8_t* pinclusive);
 void GetVarConstant(Obj** var, uint8_t* pf);
+// Pushes the step of a variable on the value stack: the value of its
+// step definition; without one 13248, unless GetVarDiffCheat is set: then
+// a ten-thousandth of the span between its bounds, or 0.0001.
+void GetVarDiff(Obj** var);
 int32_t GetVarOrder(Obj** var);
 
 int16_t RecordDefinition(Obj** prop, Obj** thisvar, char relop);

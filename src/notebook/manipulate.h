@@ -34,3 +34,21 @@ Obj** GetStepContingent(Obj** conclusion, int32_t n);
 // moves) is built.
 void DoTransform();
 void DoNewRule();
+
+// Applies manproc (which takes over an expression and returns its
+// replacement) to every selected expression, each result a new conclusion
+// recorded with the step code opcode.
+void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode);
+
+// The Calculate command, SingleManipulate(CalculateIt, 4), and the value
+// commands, which send their command codes (kCmdRoundIt ... in
+// numeric/calculate.h) to the keystroke engine. Declared here with the
+// framework and the keystroke engine that they need; defined when those
+// are built.
+void DoCalculate();
+void DoRoundIt();
+void DoRoundItUp();
+void DoRoundItDown();
+void DoGetRealPart();
+void DoGetImagPart();
+void DoGetComplexConjugate();

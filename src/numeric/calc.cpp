@@ -1,15 +1,287 @@
 #include "numeric/calc.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "base/assert.h"
 #include "base/error.h"
+#include "base/integers.h"
+#include "expr/construct.h"
+#include "expr/errors.h"
+#include "expr/knowledge.h"
+#include "expr/lookup.h"
+#include "expr/compile.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "notebook/conclusion.h"
+#include "numeric/fcall.h"
+#include "numeric/limits.h"
+#include "numeric/operators.h"
+#include "numeric/products.h"
+#include "numeric/stack.h"
+#include "numeric/stackmatrix.h"
+#include "numeric/tabulate.h"
 
 uint8_t CalcHack = 0;
+uint8_t ThruVars = 0;
+uint8_t* CurrentArgs[kArgSlots] = {};
+MsgTable<CalcHandler> CalcMsg;
 
-// Test evaluation needs the evaluator; until it exists no definition is
-// known to recurse.
+namespace {
+// Node types that never reach the evaluator.
+void caAssert(Obj**) { oASSERT(!"node type without a numeric value"); }
+
+const bool calcMsgFilled = [] {
+  FillMsgTable(CalcMsg, caAssert,
+               {{"!", caFact},      {"$", caRoot},     {"%", caSqrt},       {"'", caSym},      {"(", caParen},
+                {")", caEvalAt},    {"*", caMult},     {"+", caAdd},        {"-", caSub},      {"/", caDiv},
+                {":ps", caError},   {";", caFcall},    {"<", caLt},         {"=", caEq},       {">", caGt},
+                {"?", caUnk},       {"[", caLe},       {"\\", caNe},        {"]", caGe},       {"^", caPow},
+                {"_", caIndex},     {"`", caWild},     {"a", caAdjoint},    {"c", caCrossProd}, {"d", caDotProd},
+                {"i", caInt},       {"j", caIntegral}, {"l", caLimit},      {"m", caMat},      {"n", caNum},
+                {"r", caReal},      {"v", caVarRef},   {"x", caPiProd},     {"{", caConditional}, {"|", caAbs}});
+  return true;
+}();
+
+// Runs body; an error leaving it that no inner evaluation or handler gave
+// an expression of its own (or whose expression was dropped on the way)
+// shows obj. Nothing is done on the normal path, so evaluating allocates
+// nothing for the error dialog.
+template <class Body>
+void showingOnError(Obj** obj, Body&& body) {
+  const uint32_t serial = ErrorObjSerial;
+  try {
+    body();
+  } catch (const oErrorException&) {
+    if (ErrorObjSerial == serial || !ErrorObj) SetErrorNObj(obj);
+    throw;
+  }
+}
+
+// The real as the integer it equals when it is one, else as a real.
+void pushRealOrInt(double v) {
+  const int32_t n = oSaturateToInt32(v);
+  if (static_cast<double>(n) == v) {
+    PushInt(n);
+  } else {
+    PushReal(v);
+  }
+}
+
+void pushTempValue(uint8_t type, int32_t n, double r, cx c) {
+  switch (type) {
+    case kIntegerKind: PushInt(n); break;
+    case kRealKind: pushRealOrInt(r); break;
+    default:
+      if (c.im == 0) {
+        PushReal(c.re);
+      } else {
+        PushComplex(c);
+      }
+      break;
+  }
+}
+
+// The record of var, marked as holding a temporary value of a kind.
+knowledge* tempRecord(Obj** var, uint8_t type) {
+  EncodeObj(var);
+  knowledge* r = GetVarKnowledge(var);
+  r->usetempval = 1;
+  r->temptype = type;
+  return r;
+}
+}  // namespace
+
+OwnedTree::~OwnedTree() { DispObj(tree); }
+
+void StartCalc(uint8_t thruVars) {
+  oASSERT(calcMsgFilled);
+  cStackLevel = cStackEnd;
+  ThruVars = thruVars;
+  for (uint8_t*& slot : CurrentArgs) slot = nullptr;
+}
+
+void CalcObj(Obj** obj) {
+  const int type = (*obj)->type;
+  oASSERT(type >= kFirstTypeCode && type < kFirstTypeCode + kTypeCodeCount);
+  showingOnError(obj, [&] { CalcMsg[type - kFirstTypeCode](obj); });
+}
+
+void EndCalc() { oASSERT(cStackLevel == cStackEnd); }
+
+namespace {
+// StartCalc, CalcObj, pop, EndCalc, an error showing obj.
+template <class Pop>
+auto calcWhole(Obj** obj, Pop&& pop) {
+  decltype(pop()) result{};
+  showingOnError(obj, [&] {
+    StartCalc(1);
+    CalcObj(obj);
+    result = pop();
+    EndCalc();
+  });
+  return result;
+}
+}  // namespace
+
+double CalcToReal(Obj** obj) { return calcWhole(obj, [] { return PopReal(); }); }
+cx CalcToComplex(Obj** obj) { return calcWhole(obj, [] { return PopComplex(); }); }
+int32_t CalcToInt(Obj** obj) { return calcWhole(obj, [] { return PopInt(); }); }
+
+void CalcTo2Vector(Obj** obj, double* x, double* y) {
+  calcWhole(obj, [&] {
+    Pop2Vector(x, y);
+    return 0;
+  });
+}
+
+void CalcTo3Vector(Obj** obj, double* x, double* y, double* z) {
+  calcWhole(obj, [&] {
+    Pop3Vector(x, y, z);
+    return 0;
+  });
+}
+
+void SetTempValue(Obj** var, double value) { tempRecord(var, kRealKind)->data.realval = value; }
+void SetTempValue(Obj** var, int32_t value) { tempRecord(var, kIntegerKind)->data.intval = value; }
+void SetTempValue(Obj** var, cx value) { tempRecord(var, kComplexKind)->data.complexval = value; }
+
+void PopTempValue(Obj** var) {
+  const uint8_t type = TopType();
+  knowledge* r = tempRecord(var, type);
+  const uint8_t* value = EntryData(cStackLevel);
+  switch (type) {
+    case kIntegerKind: r->data.intval = LoadInt(value); break;
+    case kRealKind: r->data.realval = LoadReal(value); break;
+    default: r->data.complexval = LoadComplex(value); break;
+  }
+  PopBytes();
+}
+
+void ResetTempValue(Obj** var) {
+  if (knowledge* r = FindVarKnowledge(var)) r->usetempval = 0;
+}
+
+TempValueGuard::TempValueGuard(Obj** v) : var(v), had(false), type(0), value{} {
+  EncodeObj(var);
+  if (const knowledge* r = FindVarKnowledge(var); r && r->usetempval) {
+    had = true;
+    type = r->temptype;
+    value = r->data;
+  }
+}
+
+TempValueGuard::~TempValueGuard() {
+  knowledge* r = FindVarKnowledge(var);
+  if (!r) return;
+  r->usetempval = had;
+  if (had) {
+    r->temptype = type;
+    r->data = value;
+  }
+}
+
+bool eElement(Obj** var) {
+  if (const int32_t id = PredefID(var)) {
+    EvIntConstant(id);
+    return true;
+  }
+  if (!ThruVars) return false;
+  Obj** definition = nullptr;
+  uint8_t type = 0;
+  cx c{};
+  double r = 0;
+  int32_t n = 0;
+  GetVarValue(var, &definition, &type, &c, &r, &n, true, false);
+  if (type) {
+    pushTempValue(type, n, r, c);
+    return true;
+  }
+  if (!definition) return false;
+  GoDeeper(definition);
+  if ((*definition)->type == 'N') {
+    CalcTabulation(nullptr, definition);
+  } else {
+    CalcObj(definition);
+  }
+  ComeBack();
+  AppendConting(nullptr, definition);
+  return true;
+}
+
+void caVarRef(Obj** var) {
+  if (!eElement(var)) ErrorNObj(kErrNoValue, var);
+}
+
+void caSym(Obj** sym) {
+  if (EncodeVar(sym) == 'v') {
+    caVarRef(sym);
+  } else {
+    PushReal(NAN);
+  }
+}
+
+void caInt(Obj** node) { PushInt((*node)->data.intval); }
+void caReal(Obj** node) { PushReal((*node)->data.realval); }
+void caUnk(Obj**) { PushReal(NAN); }
+
+void caNum(Obj** node) {
+  const double v = NumToReal(node);
+  const int32_t n = oSaturateToInt32(std::floor(v + 0.5));
+  if (static_cast<double>(n) == v) {
+    PushInt(n);
+  } else {
+    PushReal(v);
+  }
+}
+
+uint8_t** GetCalcWild(Obj** wild) {
+  const int letter = (*wild)->data.strval[0] - 'a';
+  oASSERT(letter >= 0 && letter < kArgSlots);
+  return &CurrentArgs[letter];
+}
+
+void caWild(Obj** wild) {
+  const uint8_t* entry = *GetCalcWild(wild);
+  if (!entry) {
+    PushReal(NAN);
+    return;
+  }
+  const int32_t length = ValLength(entry);
+  if (cStackLevel <= cStack + length + 5) ErrorNObj(kErrWildcardFull, wild);
+  cStackLevel -= length;
+  std::memmove(cStackLevel, entry, length);
+}
+
+void caMat(Obj** node) {
+  int rows = 0, cols = 0;
+  GetDimensions(node, &rows, &cols);
+  // No rows or no columns would reach an index or a division of nothing.
+  if (rows < 1 || cols < 1 || rows > kMaxMatrixDimension || cols > kMaxMatrixDimension) {
+    ErrorNObj(kErrShape, node);
+  }
+  for (int32_t i = 0; i < rows * cols; ++i) {
+    CalcObj(Slot(node, i));
+    if (!TopScalar()) ErrorNObj(kErrNotScalar, Slot(node, i));
+  }
+  ScalarToMatrixStack(rows, cols);
+}
+
+bool isattached(Obj** obj) {
+  for (Obj** n = obj; n; n = (*n)->parent) {
+    if (IsProp(n)) return true;
+  }
+  return false;
+}
+
+bool realeq(double a, double b) {
+  if (a == 0) return b == 0;
+  return std::fabs((a - b) / (std::fabs(a) + std::fabs(b))) < 1e-15;
+}
+
+// The test evaluation comes with function calls; until then no definition
+// is known to recurse.
 bool NotRecursive(Obj**, char) { return true; }
-
-// Until the evaluator exists nothing evaluates: every expression fails as
-// an unknown value would.
-void StartCalc(uint8_t) {}
-void CalcObj(Obj**) { oError(13248); }
-void EndCalc() {}

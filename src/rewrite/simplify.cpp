@@ -1,5 +1,7 @@
 #include "rewrite/simplify.h"
 
+#include <utility>
+
 #include "base/error.h"
 #include "base/reals.h"
 #include "expr/numbers.h"
@@ -7,7 +9,9 @@
 #include "expr/variables.h"
 #include "notebook/manipulate.h"
 #include "rewrite/equiv.h"
+#include "rewrite/power.h"
 #include "rewrite/rules.h"
+#include "rewrite/simpfunc.h"
 #include "rewrite/sumprod.h"
 #include "shell/breath.h"
 
@@ -17,11 +21,15 @@ constexpr int kSimplifyRuleClass = 1;
 
 void siMissing(Obj**, Obj***) { oASSERT(!"SimplifyMsg: a kind the simplifier is never given"); }
 
-// Powers, roots, calls, absolute values, factorials, conditionals,
-// evaluate-at, subscripts, adjoints, integrals and partial derivatives:
-// their own handlers replace these rows; until then their children are
-// simplified and the node stays.
-void installChildOnlyKindsForNow() { SetMsgHandler<SimplifyHandler>(SimplifyMsg, "^%$;|!{)_ajp", siOther); }
+// Powers and roots (power.h); calls, absolute values, factorials,
+// conditionals, evaluate-at, subscripts, adjoints, integrals and partial
+// derivatives (simpfunc.h).
+void installPowerAndFunctionKinds() {
+  const std::pair<const char*, SimplifyHandler> rows[] = {
+      {"^", siPow},    {"%", siSqrt},       {"$", siRoot},   {";", siFcall},   {"|", siAbs},      {"!", siFact},
+      {"{", siConditional}, {")", siEvalAt}, {"_", siIndex}, {"a", siAdjoint}, {"j", siIntegral}, {"p", siPartial}};
+  for (const auto& [codes, handler] : rows) SetMsgHandler(SimplifyMsg, codes, handler);
+}
 
 bool fillSimplifyMsg() {
   FillMsgTable<SimplifyHandler>(SimplifyMsg, siMissing,
@@ -34,7 +42,7 @@ bool fillSimplifyMsg() {
                                  {"(", siParen},
                                  {":<=>[\\]?`cdfmrsx", siOther},
                                  {"l", siLimit}});
-  installChildOnlyKindsForNow();
+  installPowerAndFunctionKinds();
   return true;
 }
 const bool simplifyMsgFilled = fillSimplifyMsg();

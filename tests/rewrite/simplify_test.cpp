@@ -31,9 +31,12 @@ class Simplifier : public NotebookTest {
     DeclarePredef("inf", kPredefInfinity, MainTheory);
     savedMode = AutoSimplifyMode;
     AutoSimplifyMode = 1;
+    ReCompile = 1;
+    CheckReCompile();
   }
   void TearDown() override {
     AutoSimplifyMode = savedMode;
+    ResetTheory();
     NotebookTest::TearDown();
   }
 

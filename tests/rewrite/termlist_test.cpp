@@ -18,6 +18,12 @@ class TermLists : public NotebookTest {
     declare("x", 2);
     declare("y", 2);
     DeclarePredef("i", kPredefI, MainTheory);
+    ReCompile = 1;
+    CheckReCompile();
+  }
+  void TearDown() override {
+    ResetTheory();
+    NotebookTest::TearDown();
   }
 
   // The numeric part, then each term as rat:what.
@@ -55,7 +61,7 @@ TEST_F(TermLists, Reading) {
       {"(/ x (* 2 y))", true, "1/2 -1/1:$y 1/1:$x"},
       {"(* x (% 12))", true, "2/1 1/1:$x 1/1:(% 3)"},
       {"(/ x (% 3))", true, "1/3 1/2:3 1/1:$x"},
-      {"(* x (^ 2 (- (/ 3 2))))", true, "1/4 1/1:$x 1/2:2"},
+      {"(/ x (^ 2 (/ 3 2)))", true, "1/4 1/2:2 1/1:$x"},
       {"(/ x i)", true, "-1/1 1/1:$i 1/1:$x"},
       {"(* (- x) y)", true, "-1/1 1/1:$x 1/1:$y"},
   };

@@ -1,0 +1,13 @@
+// Limits by sampling: the expression is evaluated at points approaching
+// the target and the sequence of values is watched until it settles,
+// vanishes or runs off to an infinity.
+#pragma once
+
+struct Obj;
+
+void caLimit(Obj** obj);
+// The limit from below (kind '-') or above ('+'), starting at the distance
+// FishVal from the target.
+double ComputeLimit(Obj** var, double RealTarget, double FishVal, Obj** expr, char kind);
+// A two-sided limit from the two one-sided ones; NaN when they disagree.
+double ReconcileLimits(Obj** var, Obj** expr, double TargetVal, double LeftLimit, double RightLimit);

@@ -1,0 +1,115 @@
+#include "numeric/products.h"
+
+#include "base/error.h"
+#include "expr/commute.h"
+#include "expr/errors.h"
+#include "expr/lookup.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/variables.h"
+#include "expr/range.h"
+#include "numeric/arith.h"
+#include "numeric/calc.h"
+#include "numeric/operators.h"
+#include "numeric/stack.h"
+#include "shell/breath.h"
+
+namespace {
+constexpr int kIndexClass = 2;
+
+bool isIndexVariable(Obj** var) { return IsKnowable(var) && GetClass(var) == kIndexClass; }
+
+// The loop of a sum or a product over a range: children from first on
+// hold the variable and the first and last values, or one range equation.
+void initLoop(RangeLoop* loop, Obj** node, int32_t first, Obj** shown) {
+  if ((*node)->count - first == 1) return loop->init(Slot(node, first), 1.0, 1, true);
+  Obj** var = Slot(node, first);
+  if (!isIndexVariable(var)) ErrorNObj(kErrNotIndexVariable, shown);
+  CalcObj(Slot(node, first + 1));
+  const int32_t from = PopInt();
+  CalcObj(Slot(node, first + 2));
+  const int32_t to = PopInt();
+  loop->initCalc(var, from, to);
+}
+}  // namespace
+
+bool IsDerivFraction(Obj** obj) {
+  if ((*obj)->type != 'p' || (*obj)->count != 2) return false;
+  const auto form = static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, (*obj)->count)));
+  return form == kDerivFraction || form == kPartialFraction;
+}
+
+void SetDerivForm(Obj** partial, int32_t form) {
+  ObjWord(partial, (*partial)->count) = reinterpret_cast<void*>(static_cast<uintptr_t>(form));
+}
+
+void caMult(Obj** obj) { EvOpFromHere(obj, 0); }
+
+void EvOpFromHere(Obj** obj, int32_t index) {
+  const int32_t last = (*obj)->count - 1;
+  Obj** f = Slot(obj, index);
+  if (index == last) return CalcObj(f);
+  if ((*f)->type == '\'') EncodeVar(f);
+  // A fraction form is a value of its own, not an operator on what follows.
+  if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f);
+  if (IsD(f) && index == last - 1 && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
+  if ((*f)->type == 's') return EvSumProd(obj, index, f);
+  EvOpFromHere(obj, index + 1);
+  CalcObj(f);
+  oTakeABreath();
+  MultStack();
+}
+
+void EvSumProd(Obj** opobj, int32_t index, Obj** sumobj) {
+  if ((*sumobj)->count == 2) {
+    Obj** var = Slot(sumobj, 0);
+    TempValueGuard guard(var);
+    CalcObj(Slot(sumobj, 1));
+    PopTempValue(var);
+    return EvOpFromHere(opobj, index + 1);
+  }
+  RangeLoop loop;
+  RangeLoopEnder ender{&loop};
+  initLoop(&loop, sumobj, 0, sumobj);
+  if (loop.empty()) return PushInt(0);
+  EvOpFromHere(opobj, index + 1);
+  while (loop.increment()) {
+    EvOpFromHere(opobj, index + 1);
+    AddStack();
+    oTakeABreath();
+  }
+}
+
+void caPiProd(Obj** prod) {
+  Obj** factor = Slot(prod, 0);
+  if ((*prod)->count == 3) return CalcAtOne(Slot(prod, 1), Slot(prod, 2), factor);
+  RangeLoop loop;
+  RangeLoopEnder ender{&loop};
+  initLoop(&loop, prod, 1, prod);
+  if (loop.empty()) return PushInt(1);
+  loop.last();
+  CalcObj(factor);
+  while (loop.decrement()) {
+    CalcObj(factor);
+    MultStack();
+    oTakeABreath();
+  }
+}
+
+void EvPartial(Obj** product, int32_t index, Obj** partial) {
+  Obj** var = Slot(partial, 0);
+  if (!isIndexVariable(var)) ErrorNObj(kErrNotDerivVariable, partial);
+  CalcObj(var);
+  const double x0 = PopReal();
+  GetVarDiff(var);
+  const double h = PopReal();
+  TempValueGuard guard(var);
+  SetTempValue(var, x0 + h / 2);
+  EvOpFromHere(product, index + 1);
+  SetTempValue(var, x0 - h / 2);
+  EvOpFromHere(product, index + 1);
+  NegStack();
+  AddStack();
+  PushReal(h);
+  DivStack();
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/error.h"
+#include "expr/construct.h"
+#include "expr/errors.h"
+#include "expr/numbers.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "eval_fixture.h"
+#include "support/trees.h"
+
+namespace {
+using Evaluator = EvalTest;
+
+TEST_F(Evaluator, LeavesPushTheirValues) {
+  given("(V x)");
+  const struct {
+    const char* tree;
+    const char* value;
+  } cases[] = {
+      {"2", "i 2"},
+      {"2.5", "r 2.5"},
+      {"#2.0", "i 2"},
+      {"#2.5", "r 2.5"},
+      {"?", "r nan"},
+      {"nobody", "r nan"},  // a symbol that names no variable
+      {"pi", "r 3.1415926535897931"},
+      {"(( 7)", "i 7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(evaluated(c.tree), c.value) << c.tree;
+}
+
+TEST_F(Evaluator, TemporaryValuesWinOverDefinitionsUntilReset) {
+  given("(V x) (V y) (A (= y 5))");
+  Obj** x = var("x");
+  Obj** y = var("y");
+  EXPECT_EQ(evaluated("y"), "i 5");
+  const struct {
+    void (*set)(Obj**);
+    const char* value;
+  } cases[] = {
+      {[](Obj** v) { SetTempValue(v, 3.0); }, "i 3"},
+      {[](Obj** v) { SetTempValue(v, 3.5); }, "r 3.5"},
+      {[](Obj** v) { SetTempValue(v, int32_t{7}); }, "i 7"},
+      {[](Obj** v) { SetTempValue(v, cx{2, 0}); }, "r 2"},
+      {[](Obj** v) { SetTempValue(v, cx{2, -1}); }, "c (2, -1)"},
+      {[](Obj** v) {
+         PushReal(4.25);
+         PopTempValue(v);
+       },
+       "r 4.25"},
+  };
+  for (const auto& c : cases) {
+    c.set(y);
+    EXPECT_EQ(evaluated("y"), c.value);
+  }
+  ResetTempValue(y);
+  EXPECT_EQ(evaluated("y"), "i 5") << "the definition applies again";
+  SetTempValue(x, 1e10);
+  EXPECT_EQ(evaluated("x"), "r 10000000000") << "beyond 32 bits stays a real";
+  ResetTempValue(x);
+  EXPECT_EQ(Printed(failure("x")), "13248 $x");
+  DispObj(x);
+  DispObj(y);
+}
+
+TEST_F(Evaluator, WithoutThruVarsOnlyConstantsHaveValues) {
+  given("(V y) (A (= y 5))");
+  EXPECT_EQ(failure("pi", 0).code, 0);
+  EXPECT_EQ(Printed(failure("y", 0)), "13248 $y");
+}
+
+TEST_F(Evaluator, ScalarEntryPoints) {
+  Obj** square = Tree("(m 2 2 1 2 3 4)");
+  EXPECT_EQ(oPROTECT(CalcToReal(square)), kErrNotScalar);
+  EXPECT_EQ(PrintTree(ErrorObj), "(m 2 2 1 2 3 4)");
+  oDropError();
+  Obj** pair = Tree("(m 1 2 1 2)");
+  double a = 0, b = 0;
+  CalcTo2Vector(pair, &a, &b);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  Obj** sum = Tree("(+ 2 3)");
+  EXPECT_EQ(CalcToInt(sum), 5);
+  const cx c = CalcToComplex(sum);
+  EXPECT_EQ(c.re, 5);
+  EXPECT_EQ(cStackLevel, cStackEnd);
+  DispObj(square);
+  DispObj(pair);
+  DispObj(sum);
+}
+
+TEST_F(Evaluator, MatrixNodes) {
+  EXPECT_EQ(evaluated("(m 1 2 1 2.5)"), "r 1x2: 1 2.5") << "the widest kind";
+  EXPECT_EQ(Printed(failure("(m 1 2 1 (m 1 2 3 4))")), "13238 (m 1 2 3 4)");
+  // Too large, or empty where an index or a division would reach it:
+  // evaluated alone, and the empty ones indexed too (an element of a large
+  // one is picked without the rest).
+  for (const auto& [rows, cols] : {std::pair{4097, 1}, std::pair{1, 4097}, std::pair{0, 3}, std::pair{2, 0}}) {
+    for (const bool indexed : {false, true}) {
+      if (indexed && rows * cols > 0) continue;
+      Obj** m = NewMatrix(rows, cols);
+      for (int32_t i = 0; i < rows * cols; ++i) SetObj(m, i, NewInt(1));
+      Obj** tree = indexed ? nIndex(m, NewInt(1)) : m;
+      const int16_t code = oPROTECT({
+        StartCalc(1);
+        CalcObj(tree);
+      });
+      EXPECT_EQ(code, kErrShape) << rows << "x" << cols << (indexed ? " indexed" : "");
+      EXPECT_EQ(ErrorObj && (*ErrorObj)->type == 'm', true) << "the matrix is shown";
+      oDropError();
+      DispObj(tree);
+    }
+  }
+}
+
+TEST_F(Evaluator, WildcardsReadTheirArgumentSlot) {
+  StartCalc(1);
+  Obj** wild = Tree("`b");
+  CalcObj(wild);
+  EXPECT_EQ(PopDescribed(), "r nan") << "an unbound wildcard";
+  PushIntMatrix(1, 2, {4, 5});
+  CurrentArgs[1] = cStackLevel;
+  CalcObj(wild);
+  EXPECT_EQ(PopDescribed(), "i 1x2: 4 5");
+  EXPECT_EQ(PopDescribed(), "i 1x2: 4 5") << "the argument stays";
+  DispObj(wild);
+  StartCalc(1);
+  EXPECT_EQ(CurrentArgs[1], nullptr);
+}
+
+TEST(RealEquality, RelativeTolerance) {
+  const struct {
+    double a, b;
+    bool equal;
+  } cases[] = {
+      {0, 1e-300, false}, {0, 0, true},       {1, 1 + 1e-16, true}, {1, 1 + 1e-14, false},
+      {-3, -3, true},     {1e300, 1e300, true}, {2, -2, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(realeq(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
+TEST_F(Evaluator, AnErrorShowsTheInnermostNodeOrItsOwnExpression) {
+  given("(V x) (V k)");
+  const struct {
+    const char* tree;
+    const char* failure;
+  } cases[] = {
+      {"(+ 1 (* 2 x))", "13248 $x"},
+      {"(+ (m 1 2 1 2) (m 1 3 1 2 3))", "13241 (+ (m 1 2 1 2) (m 1 3 1 2 3))"},
+      {"(+ 1 (< (m 1 2 1 2) 3))", "13238 (< (m 1 2 1 2) 3)"},
+      {"(+ 1 () (^ x 2) (= 3 3)))", "13215 () (^ x 2) (= 3 3))"},
+      {"(* (s pi 1 3) k)", "13225 (s $pi 1 3)"},
+      {"(: 1 5)", "13245 (: 1 5)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printed(failure(c.tree)), c.failure) << c.tree;
+}
+
+TEST_F(Evaluator, EvaluatingAPointAllocatesNothing) {
+  given("(V x)");
+  Obj** x = var("x");
+  Obj** expr = Tree("(+ (* 3 (^ x 2)) (/ x 7) (| (- x)) (( (* x x x)) 1.5)");
+  SetTempValue(x, 0.5);
+  StartCalc(1);
+  CalcObj(expr);
+  PopReal();
+  const int32_t blocks = ObjBlocksInUse();
+  for (int i = 0; i < 1000; ++i) {
+    SetTempValue(x, i * 0.01);
+    StartCalc(1);
+    CalcObj(expr);
+    PopReal();
+    EndCalc();
+  }
+  EXPECT_EQ(ObjBlocksInUse(), blocks);
+  EXPECT_EQ(ErrorObj, nullptr) << "no copy is kept for an error that did not happen";
+  ResetTempValue(x);
+  DispObj(expr);
+  DispObj(x);
+}
+}  // namespace
+
+namespace {
+using EvaluatorDeathTest = EvalTest;
+
+TEST_F(EvaluatorDeathTest, NodesWithoutNumericMeaningFailAConsistencyCheck) {
+  for (const char* tree : {"(A 1)", "(, 1 2)"}) {
+    Obj** t = Tree(tree);
+    EXPECT_DEATH(
+        {
+          StartCalc(1);
+          CalcObj(t);
+        },
+        "failed assertion")
+        << tree;
+    DispObj(t);
+  }
+}
+}  // namespace
