@@ -20,7 +20,8 @@ enum : int32_t {
 };
 
 // Consumes obj and returns its calculated replacement; each side of an
-// equation is calculated on its own.
+// equation is calculated on its own. An error other than a part without a
+// value is raised again with obj left whole and still the caller's.
 Obj** Calculate(Obj** obj);
 // Calculate, then auto-simplification when the notebook's mode is on.
 Obj** CalculateIt(Obj** obj);

@@ -2,7 +2,6 @@
 
 #include "algebra/guess.h"
 #include "base/error.h"
-#include "expr/obj.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 

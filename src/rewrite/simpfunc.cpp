@@ -192,8 +192,9 @@ int32_t styleWord(Obj** partial) {
 }
 
 bool isOverOperand(Obj** partial) {
+  if ((*partial)->count != 2) return false;
   const int32_t style = styleWord(partial);
-  return (*partial)->count == 2 && (style == 'u' || style == 'v');
+  return style == 'u' || style == 'v';
 }
 
 // A derivative factor whose operand is the empty slot.

@@ -8,6 +8,7 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "numeric/calc.h"
+#include "notebook/conclusion.h"
 #include "numeric/stack.h"
 #include "eval_fixture.h"
 #include "support/trees.h"
@@ -198,5 +199,21 @@ TEST_F(EvaluatorDeathTest, NodesWithoutNumericMeaningFailAConsistencyCheck) {
         << tree;
     DispObj(t);
   }
+}
+}  // namespace
+
+namespace {
+TEST_F(Evaluator, DefinitionsUsedBecomeContingencies) {
+  given("(V y) (V v) (V w) (A (= y 5)) (A (= v (m 1 2 1 2))) (A (= w 7)) (A (= 1 1))");
+  Obj** theory = notebook->theory;
+  const int32_t last = (*theory)->count - 1;
+  Obj** line = Slot(theory, last);
+  (*line)->type = 'C';
+  TheConclusion = line;
+  EXPECT_EQ(evaluated("(+ y (_ v 2))"), "i 7");
+  TheConclusion = nullptr;
+  ASSERT_EQ(ContingCount(line), 2);
+  EXPECT_EQ(ContingAt(line, 0), Slot(theory, last - 3)) << "y = 5";
+  EXPECT_EQ(ContingAt(line, 1), Slot(theory, last - 2)) << "v = [1, 2], whose element was picked";
 }
 }  // namespace

@@ -23,6 +23,8 @@ TEST_F(Powers, SignsSpecialBasesAndExponents) {
       {"(^ 0 2)", "0"},
       {"(^ 0 (- 1))", "$inf"},
       {"(^ 0 x)", "(^ 0 $x)"},
+      {"(^ inf 2)", "$inf"},
+      {"(^ inf (- 1))", "0"},
       {"(^ x (- 2))", "(/ 1 (^ $x 2))"},
   };
   for (const KindCase& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
