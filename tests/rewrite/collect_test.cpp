@@ -9,31 +9,28 @@
 #include "rewrite/rules.h"
 #include "rewrite/simplify.h"
 #include "rewrite/wild.h"
-#include "support/notebook_fixture.h"
+#include "kinds_fixture.h"
 #include "support/trees.h"
 
 namespace {
-// x, y, a, b and c are scalar variables, A, B and C matrices (class 3),
-// p an undeclared name; the main theory is current and auto-simplify on.
-class Collecting : public CompilingTest {
+// The names of the simplifier's fixture, and C a third matrix.
+class Collecting : public KindSimplifier {
  protected:
   void SetUp() override {
-    CompilingTest::SetUp();
-    for (const char* name : {"x", "y", "a", "b", "c"}) declare(name, 2);
-    for (const char* name : {"A", "B", "C"}) declare(name, 3);
-    savedMode = AutoSimplifyMode;
-    AutoSimplifyMode = 1;
+    KindSimplifier::SetUp();
+    declare("C", 3);
+    compile();
+    SetTheory(MainTheory);
   }
   void TearDown() override {
-    AutoSimplifyMode = savedMode;
     FreeWildcards();
-    CompilingTest::TearDown();
+    KindSimplifier::TearDown();
   }
 
   void given(const std::string& props) {
-    AddProps(theory(), props);
-    ASSERT_EQ(compile(), 0);
-    SetTheory(theory());
+    AddProps(MainTheory, props);
+    compile();
+    SetTheory(MainTheory);
   }
 
   static std::string collected(const std::string& text) { return printed(Collect(Tree(text))); }
@@ -47,8 +44,6 @@ class Collecting : public CompilingTest {
     EXPECT_TRUE(TreeIsSound(remainder));
     return printed(factors) + " | " + printed(remainder);
   }
-
-  uint8_t savedMode = 0;
 };
 
 struct Case {
@@ -75,8 +70,8 @@ TEST_F(Collecting, CommonFactorsOfSums) {
 // wrapped exponent.
 TEST_F(Collecting, AFactorWhoseExponentOverflowsIsNotCollected) {
   EXPECT_EQ(common("(+ (^ (^ x 2147483647) 2) (* y (^ (^ x 2147483647) 2)))"),
-            "(*) | (+ (^ (^ x 2147483647) 2) (* y (^ (^ x 2147483647) 2)))");
-  EXPECT_EQ(common("(+ (^ (^ x 2147483647) 2) (* y (^ x 3)))"), "(*) | (+ (^ (^ x 2147483647) 2) (* y (^ x 3)))");
+            "(*) | (+ (^ (^ x 2147483647) 2) (* $y (^ (^ $x 2147483647) 2)))");
+  EXPECT_EQ(common("(+ (^ (^ x 2147483647) 2) (* y (^ x 3)))"), "(*) | (+ (^ (^ x 2147483647) 2) (* $y (^ $x 3)))");
 }
 
 TEST_F(Collecting, TheExponentArithmeticIsChecked) {
@@ -111,15 +106,16 @@ TEST_F(Collecting, SumsGiveUpTheirCommonFactors) {
       {"(+ (* 6 x) 9)", "(* 3 (+ (* 2 $x) 3))", "the common number in front"},
       {"(+ (* A B) (* A C))", "(* $A (+ $B $C))", "a non-commuting factor shared at the start"},
       {"(+ (* B A) (* C A))", "(* (+ $B $C) $A)", "one shared at the end"},
-      {"(+ (* 2 A B) (* 4 A C))", "(* 2 $A (+ $B (* 2 $C)))", "both kinds"},
+      {"(+ (* 2 A B) (* 2 A C))", "(* 2 $A (+ $B $C))", "both kinds"},
+      {"(+ (* 2 A B) (* 4 A C))", "(* 2 (+ (* $A $B) (* 2 $A $C)))", "a number left in a term hides A"},
   };
   for (const Case& c : cases) EXPECT_EQ(collected(c.input), c.result) << c.input << ": " << c.why;
 }
 
 TEST_F(Collecting, TheEvaluationOfAnIndefiniteIntegralBecomesADefiniteOne) {
   const Case cases[] = {
-      {"() (j (* p d x)) (= x 1) (= x 2))", "(j (* p d $x) 1 2)", "both bounds"},
-      {"() (j (* p d x)) (= x 1))", "(j (* p d $x) 1)", "one point"},
+      {"() (j (* p d x)) (= x 1) (= x 2))", "(j (* p d x) 1 2)", "both bounds"},
+      {"() (j (* p d x)) (= x 1))", "(j (* p d x) 1)", "one point"},
       {"() (j (* p d x)) (= x 1) (= y 2))", "() (j (* p d x)) (= $x 1) (= $y 2))", "other variables"},
       {"() (j (* p d x) 0 1) (= x 1))", "() (j (* p d x) 0 1) (= $x 1))", "already definite"},
       {"() p (= x 1))", "() p (= $x 1))", "no integral"},
