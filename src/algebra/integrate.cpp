@@ -10,3 +10,5 @@ Obj** GetIntegralVar(Obj** body) {
   }
   return nullptr;
 }
+
+Obj** ExpandIntegrate(Obj** obj) { return obj; }

@@ -1,6 +1,160 @@
 #include "rewrite/expand.h"
 
-// Expanding comes with its handlers; until then every tree stays as it is.
-Obj** Expand(Obj** obj) { return obj; }
-Obj** ExpandShallow(Obj** obj) { return obj; }
-Obj** ExpandOne(Obj** obj) { return obj; }
+#include "algebra/integrate.h"
+#include "base/assert.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "rewrite/expandmatrix.h"
+#include "rewrite/expandpow.h"
+#include "rewrite/expandprod.h"
+#include "rewrite/rules.h"
+#include "rewrite/simplify.h"
+#include "shell/breath.h"
+
+uint8_t ExpandRecursive = 1;
+int32_t ExpandRecursiveCounter = 0;
+uint8_t ExpandBigThings = 0;
+MsgTable<ExpandHandler> ExpandMsg;
+
+namespace {
+void exMissing(Obj**, Obj***) { oASSERT(!"ExpandMsg: a kind that is never expanded"); }
+
+bool fillExpandMsg() {
+  FillMsgTable<ExpandHandler>(ExpandMsg, exMissing,
+                              {{"!'(),:<=>[\\]?`impsrv{", exOther},
+                               {"l", exLimit},
+                               {"_", exIndex},
+                               {"n", exNum},
+                               {";", exFcall},
+                               {"j", exIntegral},
+                               {"|", exAbs},
+                               {"+-", exAddSub},
+                               {"d", exDotProd},
+                               {"c", exCrossProd},
+                               {"a", exAdjoint},
+                               {"*", exMult},
+                               {"/", exDiv},
+                               {"x", exPiProd},
+                               {"^", exPow},
+                               {"%", exSqrt},
+                               {"$", exRoot}});
+  return true;
+}
+const bool expandMsgFilled = fillExpandMsg();
+
+// Sets ExpandRecursive for a scope and puts the old value back on every
+// way out.
+struct RecursionSetting {
+  uint8_t saved;
+  explicit RecursionSetting(uint8_t value) : saved(ExpandRecursive) { ExpandRecursive = value; }
+  ~RecursionSetting() { ExpandRecursive = saved; }
+};
+
+void expandChildren(Obj** obj) {
+  for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChildByRule(obj, i);
+}
+
+// A copy of the integral node with element in place of its integrand.
+Obj** integralOf(Obj** integral, Obj** element) {
+  Obj** copy = DupObj(integral);
+  SetObj(copy, 0, element);
+  return copy;
+}
+
+// The integral of a matrix: the matrix of the integrals of its elements.
+Obj** matrixOfIntegrals(Obj** obj) {
+  Obj** matrix = TakeObj(obj, 0);
+  SetObj(obj, 0, NewUnk());
+  try {
+    for (int32_t i = 0; i < (*matrix)->count; ++i) {
+      Obj** element = ExpandByRule(TakeObj(matrix, i));
+      SetObj(matrix, i, integralOf(obj, element));
+    }
+  } catch (...) {
+    DispObj(matrix);
+    DispObj(obj);
+    throw;
+  }
+  DispObj(obj);
+  return matrix;
+}
+}  // namespace
+
+bool ExpandMayDescend(int32_t bound) { return ExpandRecursive && ExpandRecursiveCounter <= bound; }
+
+Obj** ExpandByRule(Obj** obj) { return ExpandMayDescend() ? ExpandOne(obj) : obj; }
+
+void ExpandChild(Obj** node, int32_t i) {
+  Obj** child = TakeObj(node, i);
+  try {
+    SetObj(node, i, ExpandOne(child));
+  } catch (...) {
+    SetObj(node, i, NewUnk());
+    throw;
+  }
+}
+
+void ExpandChildByRule(Obj** node, int32_t i) {
+  if (ExpandMayDescend()) ExpandChild(node, i);
+}
+
+Obj** ExpandOne(Obj** obj) {
+  oASSERT(expandMsgFilled && obj);
+  oTakeABreath();
+  ++ExpandRecursiveCounter;
+  if ((*obj)->count > 1) {
+    if (Obj** replacement = LookupTransformation(obj, kRuleExpand)) obj = replacement;
+  }
+  oTakeABreath();
+  ExpandMsg[TypeIndex(obj)](obj, &obj);
+  return obj;
+}
+
+Obj** Expand(Obj** obj) {
+  ExpandRecursiveCounter = 0;
+  {
+    RecursionSetting recursive(1);
+    obj = ExpandOne(obj);
+  }
+  return DoAutoSimplify(obj);
+}
+
+Obj** ExpandShallow(Obj** obj) {
+  RecursionSetting shallow(0);
+  return DoAutoSimplify(ExpandOne(DoAutoSimplify(obj)));
+}
+
+void exOther(Obj** obj, Obj*** pobj) {
+  if (ExpandMayDescend(kExpandOtherBudget)) {
+    for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChild(obj, i);
+  }
+  *pobj = obj;
+}
+
+void exLimit(Obj** obj, Obj*** pobj) { exOther(obj, pobj); }
+
+void exIndex(Obj** obj, Obj*** pobj) {
+  expandChildren(obj);
+  *pobj = obj;
+}
+
+void exNum(Obj** obj, Obj*** pobj) {
+  EncodeNum(obj);
+  *pobj = obj;
+}
+
+void exFcall(Obj** obj, Obj*** pobj) {
+  exOther(obj, &obj);
+  *pobj = PredefSubID(Slot(obj, 0)) ? ExpandPredef(obj) : obj;
+}
+
+void exIntegral(Obj** obj, Obj*** pobj) {
+  if ((*Slot(obj, 0))->type == 'm') {
+    *pobj = matrixOfIntegrals(obj);
+    return;
+  }
+  exOther(obj, &obj);
+  *pobj = ExpandIntegrate(obj);
+}

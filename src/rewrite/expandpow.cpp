@@ -1,0 +1,262 @@
+#include "rewrite/expandpow.h"
+
+#include "algebra/symmatrix.h"
+#include "expr/commute.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "notebook/manipulate.h"
+#include "numeric/calc.h"
+#include "rewrite/constancy.h"
+#include "rewrite/expand.h"
+#include "rewrite/expandprod.h"
+#include "rewrite/simplify.h"
+
+namespace {
+constexpr int32_t kLargeEstimate = 75;
+constexpr int32_t kMaxSumPower = 199;
+constexpr int32_t kMaxConstantPower = 9999;
+constexpr int32_t kMaxStretched = 99;
+
+bool isKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }
+
+// The size a written-out base^n is expected to have.
+int64_t estimate(Obj** base, int32_t n) {
+  int64_t size = (*base)->count;
+  if (isKind(base, '+')) size *= size;
+  if (n >= 1) size *= n;
+  return size;
+}
+
+Obj** copiesOf(Obj** base, int32_t n) {
+  Obj** product = NewNary('*', n);
+  OwnedTree built{product};
+  for (int32_t i = 0; i < n; ++i) SetObj(product, i, DupObj(base));
+  built.tree = nullptr;
+  return product;
+}
+
+// The factors gathered from position i of the product to its end.
+Obj** restOf(Obj** product, int32_t i) {
+  const int32_t count = (*product)->count;
+  Obj** rest = NewNary('*', count - i);
+  for (int32_t k = i; k < count; ++k) SetObj(rest, k - i, TakeObj(product, k));
+  DeleteObj(product, i + 1, count);
+  return rest;
+}
+
+// Each factor of the product raised to a copy of e and expanded, up to the
+// first factor that does not commute and is not last: from it on the
+// factors stay together under one power.
+void powersOfFactors(Obj** product, Obj** e) {
+  for (int32_t i = 0; i < (*product)->count; ++i) {
+    const bool last = i == (*product)->count - 1;
+    if (!last && GetClass(Slot(product, i)) > 2) {
+      SetObj(product, i, nPower(restOf(product, i), DupObj(e)));
+      return;
+    }
+    SetObj(product, i, ExpandByRule(nPower(TakeObj(product, i), DupObj(e))));
+  }
+}
+
+// (b1 ... bk)^n for negative n: |n| rounds of the inverses of the
+// factors, in reverse order. A negation gives its sign as (-1)^e in front.
+Obj** reversedInverses(Obj** base, Obj** e, int32_t n) {
+  Obj** sign = nullptr;
+  if (isKind(base, '-')) {
+    sign = nPower(nMOne(), DupObj(e));
+    base = Slot(base, 0);
+  }
+  const bool product = isKind(base, '*');
+  const int32_t k = product ? (*base)->count : 1;
+  const int32_t front = sign ? 1 : 0;
+  const int32_t total = -n * k;
+  Obj** result = NewNary('*', front + total);
+  OwnedTree built{result};
+  if (sign) SetObj(result, 0, sign);
+  for (int32_t r = 0; r < -n; ++r) {
+    for (int32_t j = 0; j < k; ++j) {
+      Obj** factor = product ? Slot(base, j) : base;
+      SetObj(result, front + total - 1 - (r * k + j), nPower(DupObj(factor), nMOne()));
+    }
+  }
+  built.tree = nullptr;
+  return result;
+}
+
+// The quotient node reused for N^E / D^E.
+Obj** powerOfQuotient(Obj** obj) {
+  Obj** quotient = TakeObj(obj, 0);
+  Obj** e = TakeObj(obj, 1);
+  DispObj(obj);
+  SetObj(quotient, 1, ExpandByRule(nPower(TakeObj(quotient, 1), DupObj(e))));
+  SetObj(quotient, 0, ExpandByRule(nPower(TakeObj(quotient, 0), e)));
+  return quotient;
+}
+
+bool hasSeveralChildren(Obj** base, uint8_t type) { return isKind(base, type) && (*base)->count > 1; }
+
+// A power with a non-negative integer exponent n written out; null when
+// none of the kinds applies.
+Obj** writtenPower(Obj** obj, Obj** base, int32_t n) {
+  if (hasSeveralChildren(base, '+') && n >= 1 && n <= kMaxSumPower) return UnravelPower(obj, base, n);
+  if (hasSeveralChildren(base, 'm')) {
+    if (n == 0) return nOne();
+    if (n <= kMaxSumPower) return UnravelPower(obj, base, n);
+  }
+  if (IsConstant(base, nullptr)) {
+    if (n == 0) return nOne();
+    if (n <= kMaxConstantPower) return UnravelPower(obj, base, n);
+  }
+  return nullptr;
+}
+
+// A negative integer power of a matrix: the inverse of the positive one.
+Obj** invertedPower(Obj** obj, Obj** base, Obj** e) {
+  if (!isKind(e, '-') || !IsInt(Slot(e, 0)) || !hasSeveralChildren(base, 'm')) return nullptr;
+  const int32_t n = GetInt(e);
+  if (n < -kMaxStretched || n > -1) return nullptr;
+  return InvertMatrix(UnravelPower(obj, base, -n));
+}
+
+Obj** powerOfOther(Obj** obj) {
+  ExpandChildByRule(obj, 1);
+  ExpandChildByRule(obj, 0);
+  Obj** base = Slot(obj, 0);
+  Obj** e = Slot(obj, 1);
+  Obj** result = IsInt(e) ? writtenPower(obj, base, GetInt(e)) : invertedPower(obj, base, e);
+  if (!result) return obj;
+  DispObj(obj);
+  return result;
+}
+
+bool isRootOfProduct(Obj** u) {
+  const uint8_t cls = GetClass(u);
+  if ((isKind(u, '*') || isKind(u, '^')) && cls <= 2) return true;
+  return isKind(u, '-') && cls <= 2 && isKind(Slot(u, 0), '*');
+}
+
+// The factors of u, products in it and in those opened up.
+void gatherFactors(Obj** u, int depth, Obj** into) {
+  if (!isKind(u, '*') || depth > 2) {
+    InsertObj(into, (*into)->count, u);
+    return;
+  }
+  for (int32_t i = 0; i < (*u)->count; ++i) gatherFactors(TakeObj(u, i), depth + 1, into);
+  DispObj(u);
+}
+
+Obj** rootOf(Obj** u, Obj** k, bool square) { return square ? nSqrt(u) : nRoot(u, DupObj(k)); }
+}  // namespace
+
+void exPow(Obj** obj, Obj*** pobj) {
+  Obj** base = Slot(obj, 0);
+  Obj** e = Slot(obj, 1);
+  if (isKind(base, '*') || isKind(base, '-')) {
+    const uint8_t cls = GetClass(base);
+    if (cls <= 2) {
+      *pobj = ExpandPowerOfProduct(obj);
+      return;
+    }
+    if (IsInteger(e) && cls <= 3) {
+      *pobj = StretchOutPowProdOps(obj, GetInt(e));
+      return;
+    }
+  } else if (isKind(base, '/')) {
+    *pobj = powerOfQuotient(obj);
+    return;
+  }
+  *pobj = powerOfOther(obj);
+}
+
+Obj** UnravelPower(Obj** obj, Obj** base, int32_t n) {
+  const int answer = estimate(base, n) > kLargeEstimate ? AskConfirmation(obj, &ExpandBigThings, 0) : 1;
+  if (answer != 1) return nPower(DupObj(base), NewInt(n));
+  Obj** product = copiesOf(base, n);
+  exMult(product, &product);
+  return product;
+}
+
+Obj** ExpandPowerOfProduct(Obj** obj) {
+  Obj** base = TakeObj(obj, 0);
+  Obj** e = TakeObj(obj, 1);
+  DispObj(obj);
+  Obj** sign = nullptr;
+  if (isKind(base, '-')) {
+    sign = nPower(nMOne(), DupObj(e));
+    Obj** operand = TakeObj(base, 0);
+    DispObj(base);
+    base = operand;
+  }
+  if (isKind(base, '*')) {
+    OwnedTree heldE{e};
+    powersOfFactors(base, e);
+  } else {
+    base = nPower(base, e);
+  }
+  return sign ? nTimes(sign, base) : base;
+}
+
+Obj** StretchOutPowProdOps(Obj** obj, int32_t n) {
+  Obj** base = Slot(obj, 0);
+  Obj** result = nullptr;
+  if (n >= 2 && n <= kMaxStretched) {
+    result = copiesOf(base, n);
+  } else if (n >= -kMaxStretched && n <= -1) {
+    result = reversedInverses(base, Slot(obj, 1), n);
+  } else {
+    ExpandChildByRule(obj, 1);
+    ExpandChildByRule(obj, 0);
+    return obj;
+  }
+  DispObj(obj);
+  return result;
+}
+
+void exSqrt(Obj** obj, Obj*** pobj) {
+  Obj** u = Slot(obj, 0);
+  if (isRootOfProduct(u)) {
+    *pobj = ExpandRootsOfProduct(obj);
+  } else if (isKind(u, '^')) {
+    u = TakeObj(obj, 0);
+    DispObj(obj);
+    *pobj = SimpOne(nPower(u, nDiv(nOne(), nTwo())));
+  } else {
+    *pobj = obj;
+  }
+}
+
+void exRoot(Obj** obj, Obj*** pobj) {
+  Obj** u = Slot(obj, 0);
+  if (isRootOfProduct(u)) {
+    *pobj = ExpandRootsOfProduct(obj);
+  } else if (isKind(u, '^')) {
+    u = TakeObj(obj, 0);
+    Obj** k = TakeObj(obj, 1);
+    DispObj(obj);
+    *pobj = SimpOne(nRoot(u, k));
+  } else {
+    *pobj = obj;
+  }
+}
+
+Obj** ExpandRootsOfProduct(Obj** obj) {
+  const bool squareRoot = isKind(obj, '%');
+  OwnedTree k{squareRoot ? nTwo() : TakeObj(obj, 1)};
+  Obj** u = TakeObj(obj, 0);
+  DispObj(obj);
+  const bool square = squareRoot || IsTwo(k.tree);
+  if (isKind(u, '-')) {
+    Obj** operand = TakeObj(u, 0);
+    DispObj(u);
+    u = nTimes(nMOne(), operand);
+  }
+  if (isKind(u, '^') && isKind(Slot(u, 0), '*')) u = ExpandOne(u);
+  if (isKind(u, '^')) return Simplify(rootOf(u, k.tree, square));
+  Obj** factors = NewNary('*', 0);
+  OwnedTree built{factors};
+  gatherFactors(u, 0, factors);
+  for (int32_t i = 0; i < (*factors)->count; ++i) SetObj(factors, i, rootOf(TakeObj(factors, i), k.tree, square));
+  built.tree = nullptr;
+  return factors;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/error.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "rewrite/expandprod.h"
+#include "shell/breath.h"
+#include "expr/compile.h"
+#include "expr/obj.h"
+#include "notebook/manipulate.h"
+#include "numeric/stack.h"
+#include "rewrite/expand.h"
+#include "rewrite/simplify.h"
+#include "support/notebook_fixture.h"
+#include "support/trees.h"
+
+namespace {
+// x, y, z, a, b, c, d, n and m are scalar variables, A and B matrices, u an
+// undeclared name. Auto-simplify is on unless a test turns it off.
+class Expanding : public CompilingTest {
+ protected:
+  void SetUp() override {
+    CompilingTest::SetUp();
+    InitNumStack();
+    for (const char* name : {"x", "y", "z", "a", "b", "c", "d", "n", "m", "i"}) declare(name, 2);
+    for (const char* name : {"A", "B"}) declare(name, 3);
+    DeclarePredef("d", kPredefD, MainTheory);
+    ASSERT_EQ(compile(), 0);
+    SetTheory(theory());
+    savedMode = AutoSimplifyMode;
+    AutoSimplifyMode = 1;
+    ExpandBigThings = 0;
+  }
+  void TearDown() override {
+    AutoSimplifyMode = savedMode;
+    ExpandBigThings = 0;
+    FreeNumStack();
+    CompilingTest::TearDown();
+  }
+
+  // The names of the input bound to their variables first, so that the
+  // result shows them bound whether a simplify pass ran or not.
+  static Obj** encoded(const std::string& text) {
+    Obj** tree = Tree(text);
+    EncodeObj(tree);
+    return tree;
+  }
+  static std::string expanded(const std::string& text) { return printed(Expand(encoded(text))); }
+
+  uint8_t savedMode = 0;
+};
+
+struct Case {
+  const char* input;
+  const char* result;
+};
+
+TEST_F(Expanding, MultipliesOutAndSimplifies) {
+  const Case cases[] = {
+      {"(* (+ a b) (+ c d))", "(+ (* $a $d) (* $b $d) (* $a $c) (* $b $c))"},
+      {"(^ (+ x 1) 2)", "(+ (^ $x 2) (* 2 $x) 1)"},
+      {"(^ (* x y) n)", "(* (^ $x $n) (^ $y $n))"},
+      {"(^ (* (- x) y) 3)", "(- (* (^ $x 3) (^ $y 3)))"},
+      {"(^ (* x u y) n)", "(* (^ $x $n) (^ (* u $y) $n))"},
+      {"(^ (/ a b) 2)", "(/ (^ $a 2) (^ $b 2))"},
+      {"(/ (+ a b) c)", "(+ (/ $a $c) (/ $b $c))"},
+      {"(/ a (+ b c))", "(/ $a (+ $b $c))"},
+      {"(| (* x y))", "(* (| $x) (| $y))"},
+      {"(* d (+ (^ x 2) x))", "(+ (* $d (^ $x 2)) (* $d $x))"},
+      {"(^ (+ x 1) 200)", "(^ (+ $x 1) 200)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
+}
+
+TEST_F(Expanding, PowersOfNonCommutingProducts) {
+  const Case cases[] = {
+      {"(^ (* A B) 2)", "(* $A $B $A $B)"},
+      {"(^ (* A B) (- 1))", "(* (^ $B (- 1)) (^ $A (- 1)))"},
+      {"(^ (* A B) (- 2))", "(* (^ $B (- 1)) (^ $A (- 1)) (^ $B (- 1)) (^ $A (- 1)))"},
+      // A negated matrix keeps its sign under a negative power.
+      {"(^ (- A) (- 3))", "(- (^ $A (- 3)))"},
+      {"(^ (- A) (- 2))", "(^ $A (- 2))"},
+      {"(^ (- (* A B)) (- 1))", "(- (* (^ $B (- 1)) (^ $A (- 1))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
+}
+
+TEST_F(Expanding, BeforeSimplification) {
+  AutoSimplifyMode = 0;
+  const Case cases[] = {
+      {"(^ (- (+ a b)) 2)", "(* (^ (- 1) 2) (^ (+ $a $b) 2))"},
+      {"($ (* x y) 3)", "(* ($ $x 3) ($ $y 3))"},
+      {"(% (* 4 (* x y)))", "(* (% 4) (% $x) (% $y))"},
+      {"(* (s i 1 n) 3)", "(* (* 3) (+ $n (- 1) 1))"},
+      {"(* (s i 1 n) i)", "(* (s $i 1 $n) $i)"},
+      {"(+ (m 2 2 1 2 3 4) 5)", "(m 2 2 (+ 1 5) (+ 2 0) (+ 3 0) (+ 4 5))"},
+      {"(+ 5 (m 1 3 1 2 3))", "(+ 5 (m 1 3 1 2 3))"},
+      {"(d (m 1 3 a b c) (m 3 1 x y z))", "(+ (* $a $x) (* $b $y) (* $c $z))"},
+      {"(c (m 1 2 a b) (m 1 2 x y))", "(+ (* $a $y) (- (* $b $x)))"},
+      {"(a (m 1 2 x y))", "(m 2 1 (a $x) (a $y))"},
+      {"(j (m 1 2 x y) (* d x))", "(m 1 2 (j $x (* $d $x)) (j $y (* $d $x)))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
+}
+
+TEST_F(Expanding, CrossProductOfThreeVectors) {
+  AutoSimplifyMode = 0;
+  EXPECT_EQ(expanded("(c (m 1 3 a b c) (m 3 1 x y z))"),
+            "(m 1 3 (+ (* $b $z) (- (* $c $y))) (+ (* $c $x) (- (* $a $z))) (+ (* $a $y) (- (* $b $x))))");
+}
+
+TEST_F(Expanding, PowersInAProductAreWrittenOutBelowFifty) {
+  const Case cases[] = {
+      {"(* (^ x 3) y)", "(* x x x y)"},
+      {"(* (^ x 0) y)", "(* y)"},
+      {"(* (^ x 50) y)", "(* (^ x 50) y)"},
+      {"(* (^ x (- 2)) y)", "(* (^ x (- 2)) y)"},
+  };
+  for (const Case& c : cases) {
+    Obj** product = Tree(c.input);
+    exppows(product);
+    EXPECT_EQ(printed(product), c.result) << c.input;
+  }
+}
+
+TEST_F(Expanding, SumsAndProductsOverRanges) {
+  const Case cases[] = {
+      {"(* (s i 1 4) (^ i 2))", "30"},
+      {"(* (s i 5 2) (^ i 2))", "0"},
+      {"(x i i 1 4)", "24"},
+      {"(x (^ i 2) i 5 2)", "1"},
+      {"(* (s i 3) (^ i 2))", "9"},
+      {"(* (s (= i (: 1 3))) i)", "6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
+}
+
+TEST_F(Expanding, VectorsOfTheWrongShapeRaise) {
+  const struct {
+    const char* input;
+    int16_t code;
+  } cases[] = {
+      {"(d (m 1 2 a b) (m 1 3 x y z))", kErrDotProduct},
+      {"(d (m 2 2 a b c d) (m 2 2 x y z n))", kErrDotProduct},
+      {"(c (m 1 2 a b) (m 1 3 x y z))", kErrCrossProduct},
+      {"(c (m 1 4 a b c d) (m 1 4 x y z n))", kErrCrossProduct},
+      {"(| (m 2 3 a b c d x y))", kErrMatrixAbs},
+  };
+  for (const auto& c : cases) {
+    Obj** tree = Tree(c.input);
+    EXPECT_EQ(oPROTECT(DispObj(Expand(tree))), c.code) << c.input;
+    oDropError();
+  }
+}
+
+TEST_F(Expanding, OneLevelLeavesTheChildren) {
+  AutoSimplifyMode = 0;
+  const char* sum = "(+ (* (+ a b) (+ c d)) (* x (+ y z)))";
+  EXPECT_EQ(printed(ExpandShallow(encoded(sum))), "(+ (* (+ $a $b) (+ $c $d)) (* $x (+ $y $z)))");
+  EXPECT_EQ(printed(ExpandShallow(encoded("(* (+ a b) (+ c d))"))), "(+ (* $a $d) (* $b $d) (* $a $c) (* $b $c))");
+  EXPECT_EQ(ExpandRecursive, 1);
+}
+
+TEST_F(Expanding, AnInterruptedOneLevelExpandRestoresTheFlag) {
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(1);
+  Obj** tree = Tree("(* (+ a b) (+ c d))");
+  EXPECT_EQ(oPROTECT(DispObj(ExpandShallow(tree))), kErrInterrupted);
+  oDropError();
+  oClearInterruption();
+  EXPECT_EQ(ExpandRecursive, 1);
+  EXPECT_EQ(expanded("(* x (+ (* (+ a b) c) y))"), "(+ (* $a $c $x) (* $b $c $x) (* $x $y))");
+}
+
+TEST_F(Expanding, RulesApplyOnlyToNodesOfSeveralChildren) {
+  AddProps(theory(), "(H (- `x) `x 2) (H (c `x `y) (d `x `y) 2)");
+  ASSERT_EQ(compile(), 0);
+  SetTheory(theory());
+  AutoSimplifyMode = 0;
+  EXPECT_EQ(expanded("(- x)"), "(- $x)");
+  EXPECT_EQ(expanded("(c x y)"), "(d $x $y)");
+}
+
+// The question asked before a large power is written out: dialog 820, its
+// third choice disabled, with the answer remembered when the box is ticked.
+class LargePowers : public Expanding {
+ protected:
+  void answer(int item, bool remember) {
+    dialogs.script({820, [remember](oDialogItems& items) { items.value[kBigResultDontAskItem] = remember; }, item});
+  }
+};
+
+TEST_F(LargePowers, SmallPowersAreNotAsked) {
+  EXPECT_EQ(expanded("(^ (+ x 1) 2)"), "(+ (^ $x 2) (* 2 $x) 1)");
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(LargePowers, DecliningKeepsThePower) {
+  answer(kBigResultStopItem, false);
+  EXPECT_EQ(expanded("(^ (+ a b c) 9)"), "(^ (+ $a $b $c) 9)");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].second.disabled[kBigResultThirdItem]);
+  EXPECT_EQ(ExpandBigThings, 0);
+}
+
+TEST_F(LargePowers, TheRememberedAnswerIsGivenWithoutAsking) {
+  answer(kBigResultGoOnItem, true);
+  Obj** first = Expand(Tree("(^ (+ a b c) 9)"));
+  EXPECT_EQ((*first)->type, '+');
+  EXPECT_EQ((*first)->count, 55);
+  DispObj(first);
+  EXPECT_EQ(ExpandBigThings, 1);
+  Obj** second = Expand(Tree("(^ (+ a b c) 9)"));
+  EXPECT_EQ((*second)->count, 55);
+  DispObj(second);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+}  // namespace
