@@ -104,6 +104,7 @@ TEST_F(Collecting, PowersProductsAndOtherKinds) {
 TEST_F(Collecting, SumsGiveUpTheirCommonFactors) {
   const Case cases[] = {
       {"(+ (* 6 x) 9)", "(* 3 (+ (* 2 $x) 3))", "the common number in front"},
+      {"(+ (^ x 2) (^ x 3))", "(* (^ $x 2) (+ $x 1))", "the rest in descending powers"},
       {"(+ (* A B) (* A C))", "(* $A (+ $B $C))", "a non-commuting factor shared at the start"},
       {"(+ (* B A) (* C A))", "(* (+ $B $C) $A)", "one shared at the end"},
       {"(+ (* 2 A B) (* 2 A C))", "(* 2 $A (+ $B $C))", "both kinds"},
