@@ -134,3 +134,16 @@ TEST_F(Collecting, AnExpandRuleReadBackwardsComesFirst) {
   EXPECT_EQ(collected("(* 4 4 4)"), "(^ 4 3)");
 }
 }  // namespace
+
+namespace {
+// The nodes made for the factor lists (the -1 of a negation, the trailing
+// non-commuting factors) go with the lists.
+TEST_F(Collecting, NothingIsLeftBehind) {
+  for (const char* text : {"(+ (* 6 x) (* 9 x A))", "(* (- x) (/ y (* 2 A B)))", "(+ (* A B) (* A C))"}) {
+    DispObj(Collect(Tree(text)));
+    const int32_t before = ObjBlocksInUse();
+    DispObj(Collect(Tree(text)));
+    EXPECT_EQ(ObjBlocksInUse(), before) << text;
+  }
+}
+}  // namespace
