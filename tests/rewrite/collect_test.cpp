@@ -105,6 +105,10 @@ TEST_F(Collecting, SumsGiveUpTheirCommonFactors) {
   const Case cases[] = {
       {"(+ (* 6 x) 9)", "(* 3 (+ (* 2 $x) 3))", "the common number in front"},
       {"(+ (^ x 2) (^ x 3))", "(* (^ $x 2) (+ $x 1))", "the rest in descending powers"},
+      {"(+ (* x y) (* x (^ y 2)) (* x (^ y 3)))", "(* $x $y (+ (^ $y 2) $y 1))", "a polynomial in y"},
+      {"(+ (/ a x) b)", "(/ (+ $a (* $b $x)) $x)", "a common denominator"},
+      {"(+ 0 (* 6 x) 9)", "(* 3 (+ (* 2 $x) 3))", "a zero term"},
+      {"(m 1 2 (* 2 x) (* 4 y))", "(* 2 (m 1 2 $x (* 2 $y)))", "a matrix"},
       {"(+ (* A B) (* A C))", "(* $A (+ $B $C))", "a non-commuting factor shared at the start"},
       {"(+ (* B A) (* C A))", "(* (+ $B $C) $A)", "one shared at the end"},
       {"(+ (* 2 A B) (* 2 A C))", "(* 2 $A (+ $B $C))", "both kinds"},
