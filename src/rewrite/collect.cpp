@@ -80,11 +80,10 @@ bool intLiteral(Obj** o, int32_t* value) {
 
 bool nonNegativeIntLiteral(Obj** o, int32_t* value) { return intLiteral(o, value) && *value >= 0; }
 
-// A non-negative literal p/q with q not 0 (a zero denominator is no
-// rational exponent).
+// A quotient p/q of non-negative integer literals.
 bool literalQuotient(Obj** o, afraction* value) {
   int32_t p = 0, q = 0;
-  if (!isType(o, '/') || !nonNegativeIntLiteral(Slot(o, 0), &p) || !nonNegativeIntLiteral(Slot(o, 1), &q) || q == 0)
+  if (!isType(o, '/') || !nonNegativeIntLiteral(Slot(o, 0), &p) || !nonNegativeIntLiteral(Slot(o, 1), &q))
     return false;
   *value = afFraction(p, q);
   return true;
