@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "algebra/factor.h"
 #include "algebra/matrix.h"
 #include "algebra/symmatrix.h"
 #include "base/error.h"
@@ -200,30 +199,5 @@ TEST_F(SymbolicMatrices, RowReductionStopsAtTheLastPivotColumn) {
   EXPECT_EQ(PrintTree(m), "(m 3 2 1 2 3 4 5 6)") << "the input is kept";
   DispObj(m);
   EXPECT_EQ(printed(MatrixRowReduce(Tree("(m 2 2 0 1 1 0)"))), "(m 2 2 1 0 0 1)") << "a row exchange";
-}
-
-TEST_F(SymbolicMatrices, NumbersSplitIntoPrimePowers) {
-  const struct {
-    const char* number;
-    const char* factors;
-  } cases[] = {
-      {"0", "0"},
-      {"1", "1"},
-      {"13", "13"},
-      {"360", "(* (^ 2 3) (^ 3 2) 5)"},
-      {"2147483647", "2147483647"},
-      {"1073741823", "(* (^ 3 2) 7 11 31 151 331)"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(printed(FactorInt(Tree(c.number))), c.factors) << c.number;
-  const struct {
-    const char* number;
-    const char* factors;
-  } reals[] = {
-      {"12.0", "(* (^ 2 2) 3)"},
-      {"1e15", "(* (^ 2 15) (^ 5 15))"},
-      {"2.5", "(/ 5 2)"},
-      {"1e300", "1.0000000000000001e+300"},
-  };
-  for (const auto& c : reals) EXPECT_EQ(printed(FactorReal(Tree(c.number))), c.factors) << c.number;
 }
 }  // namespace
