@@ -16,11 +16,13 @@ std::string printed(Obj** tree) {
   return text;
 }
 
+struct Case {
+  const char* number;
+  const char* factors;
+};
+
 TEST_F(PrimeFactors, IntegersAndIntegralRealsSplitIntoPrimePowers) {
-  const struct {
-    const char* number;
-    const char* factors;
-  } cases[] = {
+  const Case integers[] = {
       {"0", "0"},
       {"1", "1"},
       {"13", "13"},
@@ -28,16 +30,13 @@ TEST_F(PrimeFactors, IntegersAndIntegralRealsSplitIntoPrimePowers) {
       {"2147483647", "2147483647"},
       {"1073741823", "(* (^ 3 2) 7 11 31 151 331)"},
   };
-  for (const auto& c : cases) EXPECT_EQ(printed(FactorInt(Tree(c.number))), c.factors) << c.number;
-  const struct {
-    const char* number;
-    const char* factors;
-  } reals[] = {
+  for (const Case& c : integers) EXPECT_EQ(printed(FactorInt(Tree(c.number))), c.factors) << c.number;
+  const Case reals[] = {
       {"12.0", "(* (^ 2 2) 3)"},
       {"1e15", "(* (^ 2 15) (^ 5 15))"},
       {"2.5", "(/ 5 2)"},
       {"1e300", "1.0000000000000001e+300"},
   };
-  for (const auto& c : reals) EXPECT_EQ(printed(FactorReal(Tree(c.number))), c.factors) << c.number;
+  for (const Case& c : reals) EXPECT_EQ(printed(FactorReal(Tree(c.number))), c.factors) << c.number;
 }
 }  // namespace
