@@ -6,6 +6,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "numeric/calc.h"
 #include "rewrite/expandmatrix.h"
 #include "rewrite/expandpow.h"
 #include "rewrite/expandprod.h"
@@ -102,12 +103,14 @@ void ExpandChildByRule(Obj** node, int32_t i) {
 
 Obj** ExpandOne(Obj** obj) {
   oASSERT(expandMsgFilled && obj);
+  OwnedTree held{obj};
   oTakeABreath();
   ++ExpandRecursiveCounter;
   if ((*obj)->count > 1) {
-    if (Obj** replacement = LookupTransformation(obj, kRuleExpand)) obj = replacement;
+    if (Obj** replacement = LookupTransformation(obj, kRuleExpand)) held.tree = obj = replacement;
   }
   oTakeABreath();
+  held.tree = nullptr;
   ExpandMsg[TypeIndex(obj)](obj, &obj);
   return obj;
 }
@@ -127,16 +130,20 @@ Obj** ExpandShallow(Obj** obj) {
 }
 
 void exOther(Obj** obj, Obj*** pobj) {
+  OwnedTree held{obj};
   if (ExpandMayDescend(kExpandOtherBudget)) {
     for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChild(obj, i);
   }
+  held.tree = nullptr;
   *pobj = obj;
 }
 
 void exLimit(Obj** obj, Obj*** pobj) { exOther(obj, pobj); }
 
 void exIndex(Obj** obj, Obj*** pobj) {
+  OwnedTree held{obj};
   expandChildren(obj);
+  held.tree = nullptr;
   *pobj = obj;
 }
 
@@ -147,11 +154,14 @@ void exNum(Obj** obj, Obj*** pobj) {
 
 void exFcall(Obj** obj, Obj*** pobj) {
   exOther(obj, &obj);
-  *pobj = PredefSubID(Slot(obj, 0)) ? ExpandPredef(obj) : obj;
+  OwnedTree held{obj};
+  Obj** result = PredefSubID(Slot(obj, 0)) ? ExpandPredef(obj) : obj;
+  held.tree = nullptr;
+  *pobj = result;
 }
 
 void exIntegral(Obj** obj, Obj*** pobj) {
-  if ((*Slot(obj, 0))->type == 'm') {
+  if (IsKind(Slot(obj, 0), 'm')) {
     *pobj = matrixOfIntegrals(obj);
     return;
   }

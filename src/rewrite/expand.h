@@ -1,6 +1,6 @@
 // Expand: multiplying out products, powers and sums, node by node with the
 // theory's Expand rules, through the per-type table ExpandMsg. Every
-// operation consumes its tree and returns the result.
+// operation consumes its tree, also when it raises, and returns the result.
 //
 // While ExpandRecursive is set, a handler also expands the children it
 // works on, by ExpandOne, as long as ExpandRecursiveCounter (the ExpandOne
@@ -10,9 +10,8 @@
 
 #include <cstdint>
 
+#include "expr/obj.h"
 #include "expr/typetable.h"
-
-struct Obj;
 
 enum : int16_t {
   kErrDotProduct = 13219,
@@ -37,6 +36,9 @@ Obj** ExpandShallow(Obj** obj);
 // One expand step on one node, with the theory's rules.
 Obj** ExpandOne(Obj** obj);
 
+// The node's type code is type.
+inline bool IsKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }
+
 // Whether the recursion rule lets a handler descend (bound: the largest
 // counter that still does).
 bool ExpandMayDescend(int32_t bound = kExpandBudget);
@@ -49,7 +51,8 @@ void ExpandChild(Obj** node, int32_t i);
 void ExpandChildByRule(Obj** node, int32_t i);
 
 // A handler consumes obj, a node of its kind, and stores its result
-// through pobj (obj itself when it keeps the node).
+// through pobj (obj itself when it keeps the node). A handler that raises
+// has disposed of obj.
 using ExpandHandler = void (*)(Obj** obj, Obj*** pobj);
 extern MsgTable<ExpandHandler> ExpandMsg;
 

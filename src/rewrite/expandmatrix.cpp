@@ -11,7 +11,6 @@
 #include "rewrite/expand.h"
 
 namespace {
-bool isMatrix(Obj** obj) { return (*obj)->type == 'm'; }
 
 bool isVector(Obj** m) {
   int rows, cols;
@@ -68,7 +67,7 @@ bool matrixShape(Obj** obj, int* prows, int* pcols) {
   bool scalar = false;
   for (int32_t k = 0; k < (*obj)->count; ++k) {
     Obj** operand = Slot(obj, k);
-    if (!isMatrix(operand)) {
+    if (!IsKind(operand, 'm')) {
       if (GetClass(operand) > 2) return false;
       scalar = true;
       continue;
@@ -97,7 +96,7 @@ Obj** elementOf(Obj** obj, int r, int c, int cols) {
   OwnedTree built{element};
   for (int32_t k = 0; k < count; ++k) {
     Obj** operand = Slot(obj, k);
-    if (isMatrix(operand)) {
+    if (IsKind(operand, 'm')) {
       SetObj(element, k, TakeObj(operand, r * cols + c));
     } else {
       SetObj(element, k, r == c ? DupObj(operand) : nZero());
@@ -161,9 +160,12 @@ Obj** adjointOf(Obj** m) {
   return t;
 }
 
-void expandBothByRule(Obj** obj) {
-  ExpandChildByRule(obj, 0);
-  ExpandChildByRule(obj, 1);
+// Children first to last of the handler's node expanded by the rule; the
+// node is disposed when one raises.
+void expandChildrenByRule(Obj** obj) {
+  OwnedTree held{obj};
+  for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChildByRule(obj, i);
+  held.tree = nullptr;
 }
 }  // namespace
 
@@ -176,7 +178,7 @@ void exAbs(Obj** obj, Obj*** pobj) {
     return;
   }
   if (ExpandRecursive) u = ExpandOne(u);
-  *pobj = isMatrix(u) ? absOfMatrix(u) : nAbs(u);
+  *pobj = IsKind(u, 'm') ? absOfMatrix(u) : nAbs(u);
 }
 
 void exAddSub(Obj** obj, Obj*** pobj) {
@@ -191,10 +193,10 @@ void exAddSub(Obj** obj, Obj*** pobj) {
 }
 
 void exDotProd(Obj** obj, Obj*** pobj) {
-  expandBothByRule(obj);
+  expandChildrenByRule(obj);
   Obj** a = Slot(obj, 0);
   Obj** b = Slot(obj, 1);
-  if (!isMatrix(a) || !isMatrix(b)) {
+  if (!IsKind(a, 'm') || !IsKind(b, 'm')) {
     *pobj = obj;
     return;
   }
@@ -204,10 +206,10 @@ void exDotProd(Obj** obj, Obj*** pobj) {
 }
 
 void exCrossProd(Obj** obj, Obj*** pobj) {
-  expandBothByRule(obj);
+  expandChildrenByRule(obj);
   Obj** a = Slot(obj, 0);
   Obj** b = Slot(obj, 1);
-  if (!isMatrix(a) || !isMatrix(b)) {
+  if (!IsKind(a, 'm') || !IsKind(b, 'm')) {
     *pobj = obj;
     return;
   }
@@ -217,8 +219,8 @@ void exCrossProd(Obj** obj, Obj*** pobj) {
 }
 
 void exAdjoint(Obj** obj, Obj*** pobj) {
-  ExpandChildByRule(obj, 0);
-  if (!isMatrix(Slot(obj, 0))) {
+  expandChildrenByRule(obj);
+  if (!IsKind(Slot(obj, 0), 'm')) {
     *pobj = obj;
     return;
   }

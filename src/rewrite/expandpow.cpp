@@ -18,12 +18,11 @@ constexpr int32_t kMaxSumPower = 199;
 constexpr int32_t kMaxConstantPower = 9999;
 constexpr int32_t kMaxStretched = 99;
 
-bool isKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }
 
 // The size a written-out base^n is expected to have.
 int64_t estimate(Obj** base, int32_t n) {
   int64_t size = (*base)->count;
-  if (isKind(base, '+')) size *= size;
+  if (IsKind(base, '+')) size *= size;
   if (n >= 1) size *= n;
   return size;
 }
@@ -63,11 +62,11 @@ void powersOfFactors(Obj** product, Obj** e) {
 // factors, in reverse order. A negation gives its sign as (-1)^e in front.
 Obj** reversedInverses(Obj** base, Obj** e, int32_t n) {
   Obj** sign = nullptr;
-  if (isKind(base, '-')) {
+  if (IsKind(base, '-')) {
     sign = nPower(nMOne(), DupObj(e));
     base = Slot(base, 0);
   }
-  const bool product = isKind(base, '*');
+  const bool product = IsKind(base, '*');
   const int32_t k = product ? (*base)->count : 1;
   const int32_t front = sign ? 1 : 0;
   const int32_t total = -n * k;
@@ -87,14 +86,18 @@ Obj** reversedInverses(Obj** base, Obj** e, int32_t n) {
 // The quotient node reused for N^E / D^E.
 Obj** powerOfQuotient(Obj** obj) {
   Obj** quotient = TakeObj(obj, 0);
-  Obj** e = TakeObj(obj, 1);
+  OwnedTree built{quotient};
+  OwnedTree e{TakeObj(obj, 1)};
   DispObj(obj);
-  SetObj(quotient, 1, ExpandByRule(nPower(TakeObj(quotient, 1), DupObj(e))));
-  SetObj(quotient, 0, ExpandByRule(nPower(TakeObj(quotient, 0), e)));
+  SetObj(quotient, 1, ExpandByRule(nPower(TakeObj(quotient, 1), DupObj(e.tree))));
+  Obj** power = nPower(TakeObj(quotient, 0), e.tree);
+  e.tree = nullptr;
+  SetObj(quotient, 0, ExpandByRule(power));
+  built.tree = nullptr;
   return quotient;
 }
 
-bool hasSeveralChildren(Obj** base, uint8_t type) { return isKind(base, type) && (*base)->count > 1; }
+bool hasSeveralChildren(Obj** base, uint8_t type) { return IsKind(base, type) && (*base)->count > 1; }
 
 // A power with a non-negative integer exponent n written out; null when
 // none of the kinds applies.
@@ -113,32 +116,33 @@ Obj** writtenPower(Obj** obj, Obj** base, int32_t n) {
 
 // A negative integer power of a matrix: the inverse of the positive one.
 Obj** invertedPower(Obj** obj, Obj** base, Obj** e) {
-  if (!isKind(e, '-') || !IsInt(Slot(e, 0)) || !hasSeveralChildren(base, 'm')) return nullptr;
+  if (!IsKind(e, '-') || !IsInt(Slot(e, 0)) || !hasSeveralChildren(base, 'm')) return nullptr;
   const int32_t n = GetInt(e);
   if (n < -kMaxStretched || n > -1) return nullptr;
   return InvertMatrix(UnravelPower(obj, base, -n));
 }
 
 Obj** powerOfOther(Obj** obj) {
+  OwnedTree source{obj};
   ExpandChildByRule(obj, 1);
   ExpandChildByRule(obj, 0);
   Obj** base = Slot(obj, 0);
   Obj** e = Slot(obj, 1);
   Obj** result = IsInt(e) ? writtenPower(obj, base, GetInt(e)) : invertedPower(obj, base, e);
-  if (!result) return obj;
-  DispObj(obj);
-  return result;
+  if (result) return result;
+  source.tree = nullptr;
+  return obj;
 }
 
 bool isRootOfProduct(Obj** u) {
   const uint8_t cls = GetClass(u);
-  if ((isKind(u, '*') || isKind(u, '^')) && cls <= 2) return true;
-  return isKind(u, '-') && cls <= 2 && isKind(Slot(u, 0), '*');
+  if ((IsKind(u, '*') || IsKind(u, '^')) && cls <= 2) return true;
+  return IsKind(u, '-') && cls <= 2 && IsKind(Slot(u, 0), '*');
 }
 
 // The factors of u, products in it and in those opened up.
 void gatherFactors(Obj** u, int depth, Obj** into) {
-  if (!isKind(u, '*') || depth > 2) {
+  if (!IsKind(u, '*') || depth > 2) {
     InsertObj(into, (*into)->count, u);
     return;
   }
@@ -152,7 +156,7 @@ Obj** rootOf(Obj** u, Obj** k, bool square) { return square ? nSqrt(u) : nRoot(u
 void exPow(Obj** obj, Obj*** pobj) {
   Obj** base = Slot(obj, 0);
   Obj** e = Slot(obj, 1);
-  if (isKind(base, '*') || isKind(base, '-')) {
+  if (IsKind(base, '*') || IsKind(base, '-')) {
     const uint8_t cls = GetClass(base);
     if (cls <= 2) {
       *pobj = ExpandPowerOfProduct(obj);
@@ -162,7 +166,7 @@ void exPow(Obj** obj, Obj*** pobj) {
       *pobj = StretchOutPowProdOps(obj, GetInt(e));
       return;
     }
-  } else if (isKind(base, '/')) {
+  } else if (IsKind(base, '/')) {
     *pobj = powerOfQuotient(obj);
     return;
   }
@@ -182,42 +186,41 @@ Obj** ExpandPowerOfProduct(Obj** obj) {
   Obj** e = TakeObj(obj, 1);
   DispObj(obj);
   Obj** sign = nullptr;
-  if (isKind(base, '-')) {
+  if (IsKind(base, '-')) {
     sign = nPower(nMOne(), DupObj(e));
     Obj** operand = TakeObj(base, 0);
     DispObj(base);
     base = operand;
   }
-  if (isKind(base, '*')) {
+  OwnedTree heldSign{sign};
+  if (IsKind(base, '*')) {
     OwnedTree heldE{e};
+    OwnedTree heldBase{base};
     powersOfFactors(base, e);
+    heldBase.tree = nullptr;
   } else {
     base = nPower(base, e);
   }
+  heldSign.tree = nullptr;
   return sign ? nTimes(sign, base) : base;
 }
 
 Obj** StretchOutPowProdOps(Obj** obj, int32_t n) {
+  OwnedTree source{obj};
   Obj** base = Slot(obj, 0);
-  Obj** result = nullptr;
-  if (n >= 2 && n <= kMaxStretched) {
-    result = copiesOf(base, n);
-  } else if (n >= -kMaxStretched && n <= -1) {
-    result = reversedInverses(base, Slot(obj, 1), n);
-  } else {
-    ExpandChildByRule(obj, 1);
-    ExpandChildByRule(obj, 0);
-    return obj;
-  }
-  DispObj(obj);
-  return result;
+  if (n >= 2 && n <= kMaxStretched) return copiesOf(base, n);
+  if (n >= -kMaxStretched && n <= -1) return reversedInverses(base, Slot(obj, 1), n);
+  ExpandChildByRule(obj, 1);
+  ExpandChildByRule(obj, 0);
+  source.tree = nullptr;
+  return obj;
 }
 
 void exSqrt(Obj** obj, Obj*** pobj) {
   Obj** u = Slot(obj, 0);
   if (isRootOfProduct(u)) {
     *pobj = ExpandRootsOfProduct(obj);
-  } else if (isKind(u, '^')) {
+  } else if (IsKind(u, '^')) {
     u = TakeObj(obj, 0);
     DispObj(obj);
     *pobj = SimpOne(nPower(u, nDiv(nOne(), nTwo())));
@@ -230,7 +233,7 @@ void exRoot(Obj** obj, Obj*** pobj) {
   Obj** u = Slot(obj, 0);
   if (isRootOfProduct(u)) {
     *pobj = ExpandRootsOfProduct(obj);
-  } else if (isKind(u, '^')) {
+  } else if (IsKind(u, '^')) {
     u = TakeObj(obj, 0);
     Obj** k = TakeObj(obj, 1);
     DispObj(obj);
@@ -241,18 +244,18 @@ void exRoot(Obj** obj, Obj*** pobj) {
 }
 
 Obj** ExpandRootsOfProduct(Obj** obj) {
-  const bool squareRoot = isKind(obj, '%');
+  const bool squareRoot = IsKind(obj, '%');
   OwnedTree k{squareRoot ? nTwo() : TakeObj(obj, 1)};
   Obj** u = TakeObj(obj, 0);
   DispObj(obj);
   const bool square = squareRoot || IsTwo(k.tree);
-  if (isKind(u, '-')) {
+  if (IsKind(u, '-')) {
     Obj** operand = TakeObj(u, 0);
     DispObj(u);
     u = nTimes(nMOne(), operand);
   }
-  if (isKind(u, '^') && isKind(Slot(u, 0), '*')) u = ExpandOne(u);
-  if (isKind(u, '^')) return Simplify(rootOf(u, k.tree, square));
+  if (IsKind(u, '^') && IsKind(Slot(u, 0), '*')) u = ExpandOne(u);
+  if (IsKind(u, '^')) return Simplify(rootOf(u, k.tree, square));
   Obj** factors = NewNary('*', 0);
   OwnedTree built{factors};
   gatherFactors(u, 0, factors);

@@ -27,8 +27,6 @@ constexpr int32_t kMaxWrittenPower = 49;
 constexpr int16_t kQuietBoundErrors[] = {13223, 13238, 13245, 13246, 13247};
 constexpr int16_t kErrBoundWithoutValue = kErrNoValue;
 
-bool isKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }
-bool isMatrix(Obj** obj) { return isKind(obj, 'm'); }
 
 Obj** simplifiedWhenAuto(Obj** obj) { return AutoSimplifyMode ? Simplify(obj) : obj; }
 
@@ -71,15 +69,20 @@ Obj** applyLeadingSummation(Obj** obj, Obj*** pobj) {
 
 Obj** expandedFactor(Obj** factor) { return simplifiedWhenAuto(ExpandByRule(factor)); }
 
-// The factors multiplied out from the last to the first.
+// The factors multiplied out from the last to the first; the partial
+// product is released when an error ends the work.
 Obj** multiplyOut(Obj** obj) {
   const int32_t count = (*obj)->count;
-  Obj** partial = expandedFactor(TakeObj(obj, count - 1));
+  OwnedTree partial{expandedFactor(TakeObj(obj, count - 1))};
   for (int32_t i = count - 2; i >= 0; --i) {
     Obj** factor = expandedFactor(TakeObj(obj, i));
-    partial = simplifiedWhenAuto(multonfactor(factor, partial));
+    Obj** sofar = partial.tree;
+    partial.tree = nullptr;
+    partial.tree = simplifiedWhenAuto(multonfactor(factor, sofar));
   }
-  return partial;
+  Obj** result = partial.tree;
+  partial.tree = nullptr;
+  return result;
 }
 
 // The last factor of factor, a partial-derivative node, applied to result.
@@ -91,13 +94,13 @@ Obj** applyTrailingPartial(Obj** factor, Obj** result) {
 }
 
 bool endsWithPartial(Obj** factor) {
-  return isKind(factor, '*') && (*factor)->count > 0 && isKind(Slot(factor, (*factor)->count - 1), 'p');
+  return IsKind(factor, '*') && (*factor)->count > 0 && IsKind(Slot(factor, (*factor)->count - 1), 'p');
 }
 
 Obj** multiplyScalars(Obj** factor, Obj** result) {
   if (IsDerivative(factor)) return sDerivative(nTimes(factor, result));
   if (endsWithPartial(factor)) return applyTrailingPartial(factor, result);
-  if (isKind(factor, 's')) {
+  if (IsKind(factor, 's')) {
     if (Obj** sum = ExpIteration(result, factor, '+')) {
       DispObj(factor);
       DispObj(result);
@@ -153,7 +156,7 @@ bool integerLoop(Obj** arg, Obj** var, Obj** startObj, Obj** endObj, uint8_t typ
 // The operands of a quotient's denominator that may tell its polynomial
 // variable: the factors of a product, the base and exponent of a power,
 // each power with an integer exponent taken as its base.
-Obj** polyCandidate(Obj** f) { return isKind(f, '^') && IsInt(Slot(f, 1)) ? Slot(f, 0) : f; }
+Obj** polyCandidate(Obj** f) { return IsKind(f, '^') && IsInt(Slot(f, 1)) ? Slot(f, 0) : f; }
 
 Obj** partialFractions(Obj** num, Obj** denom) {
   PolynomialVarSaved saved;
@@ -210,26 +213,25 @@ Obj** expandedPart(Obj** part) { return Simplify(ExpandOne(part)); }
 }  // namespace
 
 void exMult(Obj** obj, Obj*** pobj) {
-  if ((*obj)->count >= 1 && isKind(Slot(obj, 0), 's')) {
+  if ((*obj)->count >= 1 && IsKind(Slot(obj, 0), 's')) {
     obj = applyLeadingSummation(obj, pobj);
     if (!obj) return;
   }
-  const uint8_t cls = GetClass(obj);
-  exppows(obj);
-  if ((*obj)->count == 0) {
-    DispObj(obj);
-    *pobj = nOne();
-    return;
+  Obj** result = nullptr;
+  uint8_t cls = 0;
+  {
+    OwnedTree source{obj};
+    cls = GetClass(obj);
+    exppows(obj);
+    result = (*obj)->count == 0 ? nOne() : multiplyOut(obj);
   }
-  Obj** result = multiplyOut(obj);
-  DispObj(obj);
   if (GetClass(result) == 4 && cls != 4) result = destroyderivatives(result);
   *pobj = simplifiedWhenAuto(result);
 }
 
 Obj** multonfactor(Obj** factor, Obj** result) {
-  if (isKind(factor, '+')) {
-    if (isKind(result, '+')) {
+  if (IsKind(factor, '+')) {
+    if (IsKind(result, '+')) {
       Obj** products = DoubleDist(factor, result);
       DispObj(factor);
       DispObj(result);
@@ -239,12 +241,12 @@ Obj** multonfactor(Obj** factor, Obj** result) {
     DispObj(result);
     return Simplify(factor);
   }
-  if (isKind(result, '+')) {
+  if (IsKind(result, '+')) {
     Distribute('*', factor, result, false);
     DispObj(factor);
     return Simplify(result);
   }
-  if (isMatrix(factor) || isMatrix(result)) return ExpMatrix(factor, result);
+  if (IsKind(factor, 'm') || IsKind(result, 'm')) return ExpMatrix(factor, result);
   return multiplyScalars(factor, result);
 }
 
@@ -277,7 +279,7 @@ void exppows(Obj** product) {
   int32_t i = 0;
   while (i < (*product)->count) {
     Obj** factor = Slot(product, i);
-    const bool writable = isKind(factor, '^') && IsInt(Slot(factor, 1));
+    const bool writable = IsKind(factor, '^') && IsInt(Slot(factor, 1));
     const int32_t n = writable ? GetInt(Slot(factor, 1)) : -1;
     if (n < 0 || n > kMaxWrittenPower) {
       ++i;
@@ -334,20 +336,17 @@ Obj** ExpIteration(Obj** arg, Obj** obj, uint8_t type) {
 }
 
 void exPiProd(Obj** obj, Obj*** pobj) {
+  OwnedTree source{obj};
   Obj** product = ExpIteration(Slot(obj, 0), obj, '*');
-  if (!product) {
-    *pobj = obj;
-    return;
-  }
-  DispObj(obj);
-  *pobj = product;
+  if (!product) source.tree = nullptr;
+  *pobj = product ? product : obj;
 }
 
 void exDiv(Obj** obj, Obj*** pobj) {
+  OwnedTree source{obj};
   Obj** denom = Slot(obj, 1);
-  if (isKind(denom, '*') || (isKind(denom, '^') && isKind(Slot(denom, 0), '+'))) {
+  if (IsKind(denom, '*') || (IsKind(denom, '^') && IsKind(Slot(denom, 0), '+'))) {
     if (Obj** fractions = partialFractions(Slot(obj, 0), denom)) {
-      DispObj(obj);
       *pobj = fractions;
       return;
     }
@@ -357,21 +356,26 @@ void exDiv(Obj** obj, Obj*** pobj) {
     SetObj(obj, 1, expandedPart(TakeObj(obj, 1)));
   }
   Obj** num = TakeObj(obj, 0);
-  denom = TakeObj(obj, 1);
-  OwnedTree source{obj};
-  if (isKind(num, '+') || isKind(num, '^')) {
-    if (Obj** divided = longDivision(&num, denom)) {
+  OwnedTree heldDenom{TakeObj(obj, 1)};
+  if (IsKind(num, '+') || IsKind(num, '^')) {
+    Obj** divided = longDivision(&num, heldDenom.tree);
+    if (divided) {
+      heldDenom.tree = nullptr;
       *pobj = divided;
       return;
     }
   }
-  if (isKind(num, '+')) {
+  denom = heldDenom.tree;
+  heldDenom.tree = nullptr;
+  if (IsKind(num, '+')) {
+    OwnedTree heldNum{num};
     Distribute('/', denom, num, true);
+    heldNum.tree = nullptr;
     DispObj(denom);
     *pobj = num;
     return;
   }
-  if (isMatrix(num)) {
+  if (IsKind(num, 'm')) {
     *pobj = ExpMatrix(nDiv(nOne(), denom), num);
     return;
   }

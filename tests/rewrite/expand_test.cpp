@@ -70,6 +70,7 @@ TEST_F(Expanding, MultipliesOutAndSimplifies) {
       {"(| (* x y))", "(* (| $x) (| $y))"},
       {"(* d (+ (^ x 2) x))", "(+ (* $d (^ $x 2)) (* $d $x))"},
       {"(^ (+ x 1) 200)", "(^ (+ $x 1) 200)"},
+      {"(^ (m 2 2 a b c d) 0)", "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
 }
@@ -95,6 +96,7 @@ TEST_F(Expanding, BeforeSimplification) {
       {"(% (* 4 (* x y)))", "(* (% 4) (% $x) (% $y))"},
       {"(* (s i 1 n) 3)", "(* (* 3) (+ $n (- 1) 1))"},
       {"(* (s i 1 n) i)", "(* (s $i 1 $n) $i)"},
+      {"(x 3 i 1 n)", "(^ 3 (+ $n (- 1) 1))"},
       {"(+ (m 2 2 1 2 3 4) 5)", "(m 2 2 (+ 1 5) (+ 2 0) (+ 3 0) (+ 4 5))"},
       {"(+ 5 (m 1 3 1 2 3))", "(+ 5 (m 1 3 1 2 3))"},
       {"(d (m 1 3 a b c) (m 3 1 x y z))", "(+ (* $a $x) (* $b $y) (* $c $z))"},
@@ -152,6 +154,23 @@ TEST_F(Expanding, VectorsOfTheWrongShapeRaise) {
     Obj** tree = Tree(c.input);
     EXPECT_EQ(oPROTECT(DispObj(Expand(tree))), c.code) << c.input;
     oDropError();
+  }
+}
+
+TEST_F(Expanding, NothingIsLeftBehind) {
+  const char* inputs[] = {
+      "(* (+ a b) (+ c d) (^ x 3))", "(^ (- (* A B)) (- 2))", "(* (s i 1 4) (^ i 2))", "(* (s i 1 n) 3)",
+      "(c (m 1 3 a b c) (m 1 3 x y z))", "(+ (m 2 2 1 2 3 4) 5)", "(| (* x u y))", "(% (* 4 (* x y)))",
+      "(d (m 1 2 a b) (m 1 3 x y z))", "(| (m 2 3 a b c d x y))", "(* (+ a b) (d (m 1 2 a b) (m 1 3 x y z)) c)",
+      "(^ (* x (d (m 1 2 a b) (m 1 3 x y z))) n)", "(/ (+ x (d (m 1 2 a b) (m 1 3 x y z))) x)",
+      "(^ (/ (d (m 1 2 a b) (m 1 3 x y z)) x) 2)", "(^ (- (* x (d (m 1 2 a b) (m 1 3 x y z)))) n)",
+  };
+  DispObj(Expand(encoded("(* (+ a b) (+ c d))")));
+  for (const char* input : inputs) {
+    const int32_t before = ObjBlocksInUse();
+    Obj** tree = encoded(input);
+    if (oPROTECT(DispObj(Expand(tree)))) oDropError();
+    EXPECT_EQ(ObjBlocksInUse(), before) << input;
   }
 }
 
@@ -217,5 +236,18 @@ TEST_F(LargePowers, TheRememberedAnswerIsGivenWithoutAsking) {
   EXPECT_EQ((*second)->count, 55);
   DispObj(second);
   EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+TEST_F(LargePowers, TheThirdChoiceIsOfferedOnlyWhenAsked) {
+  uint8_t remembered = 0;
+  answer(kBigResultThirdItem, false);
+  EXPECT_EQ(AskConfirmation(nullptr, &remembered, 1), 2);
+  answer(kBigResultThirdItem, true);
+  EXPECT_EQ(AskConfirmation(nullptr, &remembered, 0), 0);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_FALSE(dialogs.shown[0].second.disabled[kBigResultThirdItem]);
+  EXPECT_TRUE(dialogs.shown[1].second.disabled[kBigResultThirdItem]);
+  remembered = 2;
+  EXPECT_EQ(AskConfirmation(nullptr, &remembered, 1), 2);
+  EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 }  // namespace
