@@ -12,6 +12,8 @@
 #include "notebook/manipulate.h"
 #include "numeric/stack.h"
 #include "numeric/stackmatrix.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
@@ -199,5 +201,18 @@ TEST_F(SymbolicMatrices, RowReductionStopsAtTheLastPivotColumn) {
   EXPECT_EQ(PrintTree(m), "(m 3 2 1 2 3 4 5 6)") << "the input is kept";
   DispObj(m);
   EXPECT_EQ(printed(MatrixRowReduce(Tree("(m 2 2 0 1 1 0)"))), "(m 2 2 1 0 0 1)") << "a row exchange";
+}
+// Elimination takes breaths, so the user can stop it; the matrix it was
+// given stays whole.
+TEST_F(SymbolicMatrices, AnInterruptionEndsTheEliminationAndKeepsTheMatrix) {
+  Obj** m = Tree(kSymbolic3);
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(3);
+  EXPECT_EQ(oPROTECT(UpperTriangulateDeterminant(m)), kErrInterrupted);
+  oDropError();
+  EXPECT_TRUE(TreeIsSound(m));
+  EXPECT_EQ(PrintTree(m).substr(0, 9), "(m 3 3 a ");
+  DispObj(m);
 }
 }  // namespace
