@@ -115,8 +115,7 @@ Obj** timesKeepingQuotient(Obj** a, Obj** b) {
   const bool aq = isQuotient(a);
   const bool bq = isQuotient(b);
   if (aq && bq) {
-    Obj** num = Simplify(nTimes(TakeObj(a, 0), DupObj(Slot(b, 0))));
-    SetObj(a, 0, num);
+    SetObj(a, 0, Simplify(nTimes(TakeObj(a, 0), DupObj(Slot(b, 0)))));
     SetObj(a, 1, Simplify(nTimes(TakeObj(a, 1), DupObj(Slot(b, 1)))));
     return a;
   }
