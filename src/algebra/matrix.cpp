@@ -102,6 +102,34 @@ void InsertRow(Obj** m, int32_t row) {
   }
 }
 
+void NewCol(Obj** m) {
+  int rows, cols;
+  GetDimensions(m, &rows, &cols);
+  InsertCol(m, cols);
+  for (int32_t r = 0; r < rows; ++r) SetObj(m, r * (cols + 1) + cols, NewUnk());
+}
+
+void NewRow(Obj** m) {
+  int rows, cols;
+  GetDimensions(m, &rows, &cols);
+  InsertRow(m, rows);
+  for (int32_t c = 0; c < cols; ++c) SetObj(m, rows * cols + c, NewUnk());
+}
+
+void DeleteCol(Obj** m, int32_t col) {
+  int rows, cols;
+  GetDimensions(m, &rows, &cols);
+  for (int32_t r = 0; r < rows; ++r) DeleteObj(m, r * (cols - 1) + col, r * (cols - 1) + col + 1);
+  SetDimensions(m, rows, cols - 1);
+}
+
+void DeleteRow(Obj** m, int32_t row) {
+  int rows, cols;
+  GetDimensions(m, &rows, &cols);
+  DeleteObj(m, row * cols, (row + 1) * cols);
+  SetDimensions(m, rows - 1, cols);
+}
+
 Obj** ExtrMatrix(Obj** m, int32_t whole) {
   oZone block;
   GetSelMat(m, whole, &block);

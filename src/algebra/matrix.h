@@ -17,6 +17,12 @@ constexpr int32_t MatStart = 1;
 // slots are null for the caller to fill.
 void InsertCol(Obj** m, int32_t col);
 void InsertRow(Obj** m, int32_t row);
+// Append a column or row of empty slots.
+void NewCol(Obj** m);
+void NewRow(Obj** m);
+// Dispose the cells of a 0-based column or row and close the gap.
+void DeleteCol(Obj** m, int32_t col);
+void DeleteRow(Obj** m, int32_t row);
 // A new matrix of copies of the block a selection code selects (clamped to
 // the matrix), or null when it is empty; m is kept.
 Obj** ExtrMatrix(Obj** m, int32_t whole);

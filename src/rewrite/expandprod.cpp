@@ -346,10 +346,20 @@ void exDiv(Obj** obj, Obj*** pobj) {
   OwnedTree source{obj};
   Obj** denom = Slot(obj, 1);
   if (IsKind(denom, '*') || (IsKind(denom, '^') && IsKind(Slot(denom, 0), '+'))) {
-    if (Obj** fractions = partialFractions(Slot(obj, 0), denom)) {
+    // Partial fractions consume both parts when they succeed; on null the
+    // parts go back into the quotient.
+    OwnedTree heldNum{TakeObj(obj, 0)};
+    OwnedTree heldDenom{TakeObj(obj, 1)};
+    Obj** fractions = partialFractions(heldNum.tree, heldDenom.tree);
+    if (fractions) {
+      heldNum.tree = heldDenom.tree = nullptr;
       *pobj = fractions;
       return;
     }
+    SetObj(obj, 0, heldNum.tree);
+    heldNum.tree = nullptr;
+    SetObj(obj, 1, heldDenom.tree);
+    heldDenom.tree = nullptr;
   }
   if (ExpandMayDescend()) {
     SetObj(obj, 0, expandedPart(TakeObj(obj, 0)));

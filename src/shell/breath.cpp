@@ -5,6 +5,7 @@
 #include "platform/ticks.h"
 
 uint16_t busysince = 5;
+uint8_t mOptionModifier = 0;
 
 namespace {
 int32_t nextchecktime = 0;

@@ -23,3 +23,7 @@ extern uint16_t busysince;
 void mResetBusy();
 // Forgets when the queue was last looked at (tests, and a new piece of work).
 void mResetBreathClock();
+
+// The Option key as the last event that carried the modifier keys had it;
+// commands read it (the determinant eliminates instead of expanding).
+extern uint8_t mOptionModifier;

@@ -251,3 +251,16 @@ TEST_F(LargePowers, TheThirdChoiceIsOfferedOnlyWhenAsked) {
   EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 }  // namespace
+namespace {
+// Quotients of polynomials in one variable: partial fractions over a
+// factored denominator, long division when the numerator's degree is not
+// below the denominator's.
+TEST_F(Expanding, QuotientsOfPolynomials) {
+  const Case cases[] = {
+      {"(/ 1 (* (+ x 1) (+ x (- 1))))", "(+ (- (/ 1 (* 2 (+ $x 1)))) (/ 1 (* 2 (+ $x (- 1)))))"},
+      {"(/ (+ (^ x 2) (* 3 x) 2) (+ x 1))", "(+ $x 2)"},
+      {"(/ 1 (^ (+ x 1) 2))", "(/ 1 (^ (+ $x 1) 2))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
+}
+}  // namespace
