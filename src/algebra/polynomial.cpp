@@ -226,10 +226,11 @@ Obj** GetTermOrder(Obj** term, int32_t* degree) {
       DispObj(term);
       return nOne();
     }
-    case '-': return nNegate(GetTermOrder(TakeObj0(term), degree));
+    case '-':
     case '/': {
-      Obj** num = GetTermOrder(TakeObj0(term), degree);
-      SetObj0(term, num);
+      // The negation or quotient node keeps its place around the rest.
+      Obj** rest = GetTermOrder(TakeObj0(term), degree);
+      SetObj0(term, rest);
       return term;
     }
     case '*': return productTermOrder(term, degree);

@@ -125,6 +125,16 @@ TEST_F(Polynomials, TermsGiveCoefficientAndDegree) {
   }
 }
 
+TEST_F(Polynomials, NegatedTermsLeaveNothingBehind) {
+  PolynomialVar = bound("x");
+  Obj** term = bound("(- (* pi x))");
+  const int32_t before = ObjBlocksInUse();
+  int32_t degree = -1;
+  Obj** coefficient = GetTermOrder(term, &degree);
+  DispObj(coefficient);
+  EXPECT_EQ(ObjBlocksInUse(), before - 4) << "the negation, the product and its two factors are all gone";
+}
+
 TEST_F(Polynomials, CoefficientFormRoundTrips) {
   Obj** p = formed("(+ (* 3 (^ x 3)) (* pi x) 5)");
   EXPECT_EQ(PrintTree(p), "(+ (* 5 (^ $x 0)) (* $pi (^ $x 1)) (* 0 (^ $x 2)) (* 3 (^ $x 3)))");
