@@ -69,3 +69,9 @@ const oMenuResource* oGetMenu(int16_t id) {
   const auto it = current->menus.find(id);
   return it == current->menus.end() ? nullptr : &it->second;
 }
+
+const oDialogResource* oGetDialog(int16_t id) {
+  if (!current) return nullptr;
+  const auto it = current->dialogs.find(id);
+  return it == current->dialogs.end() ? nullptr : &it->second;
+}

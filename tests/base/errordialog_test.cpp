@@ -12,15 +12,23 @@
 #include "platform/events.h"
 #include "platform/fonts.h"
 #include "platform/recordport.h"
+#include "platform/resources.h"
 #include "platform/surface.h"
+#include "support/fixture_resources.h"
 #include "support/ink.h"
 #include "support/runtime.h"
 
 namespace {
+// The dialogs are laid out by the application resource file.
 class ErrorDialogs : public ModelTest {
  protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  }
   void TearDown() override {
     oErrorAuxString(nullptr);
+    oCloseResourceFile();
     ModelTest::TearDown();
   }
 };
@@ -41,7 +49,7 @@ TEST_F(ErrorDialogs, TheExtraTextIsDrawnCentredInTheDialogsItem) {
   const oCoord width = oTextWidth("HHHHHHHH", font, 16);
   const oCoord x = (item.left + item.right - width) / 2;
   const oCoord baseline = (item.top + item.bottom - (m.ascent + m.descent)) / 2 + m.ascent;
-  const Ink ink = inkOf(oDialogImage(kErrorDialogId));
+  const Ink ink = inkIn(oDialogImage(kErrorDialogId), item);
   ASSERT_GE(ink.right, 0) << "nothing was drawn";
   // H has no descender and stands on the baseline; its bearings are small.
   EXPECT_EQ(ink.bottom, baseline - 1);
@@ -58,7 +66,7 @@ TEST_F(ErrorDialogs, TheInformationDialogShowsTheExtraItemWithoutABeep) {
   EXPECT_EQ(oBeepCount(), beeps);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId);
-  EXPECT_GE(inkOf(oDialogImage(kInfoDialogId)).right, 0);
+  EXPECT_GE(inkIn(oDialogImage(kInfoDialogId), oDialogItemZone(kInfoDialogId, kMessageDialogExtraItem)).right, 0);
 }
 
 TEST_F(ErrorDialogs, ANarrowZoneGetsTheTextLeftOfItsEdge) {

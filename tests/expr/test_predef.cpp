@@ -202,7 +202,7 @@ TEST_F(PredefVariables, TheProposedNameIsDrawnCentredInTheNameItem) {
   SizeTxt(0, dPlain, name, &box);
   const oCoord left = (item.left + item.right - box.right) / 2;
   const oCoord baseline = dQuarterSize[0] + (item.top + item.bottom - box.top - box.bottom) / 2;
-  const Ink ink = inkOf(oDialogImage(kConfirmPredefNameDialog));
+  const Ink ink = inkIn(oDialogImage(kConfirmPredefNameDialog), item);
   ASSERT_GE(ink.right, 0) << "nothing was drawn";
   EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 2) << "centred across the item";
   EXPECT_GE(ink.left, left);

@@ -55,11 +55,12 @@ TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
 
 TEST_F(ResourceFile, FailedLoadKeepsThePreviousFile) {
   ASSERT_NO_FATAL_FAILURE(useFixtureResources());
-  const TempResourceFile bad("STR# 1\n  \"fine\"\nDLOG 803\n");
+  const TempResourceFile bad("STR# 1\n  \"fine\"\nCURS 800\n");
   std::string error;
   EXPECT_FALSE(oOpenResourceFile(bad.path(), &error));
-  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'DLOG'; the blocks are 'STR# <id>', "
-                                "'messages <base>' and 'MENU <id> \"<title>\"'");
+  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'CURS'; the blocks are 'STR# <id>', "
+                                "'messages <base>', 'MENU <id> \"<title>\"' and "
+                                "'DLOG <id> \"<title>\" <left> <top> <width> <height>'");
   const std::string missing = testing::TempDir() + "no-such-file.rsrc";
   EXPECT_FALSE(oOpenResourceFile(missing, &error));
   EXPECT_EQ(error, missing + ": cannot be read (No such file or directory)");
