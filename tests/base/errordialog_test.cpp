@@ -59,6 +59,40 @@ TEST_F(ErrorDialogs, TheExtraTextIsDrawnCentredInTheDialogsItem) {
   EXPECT_GT(ink.top, item.top);
 }
 
+TEST_F(ErrorDialogs, TheImageIsTheResourcesWindowWithItsStaticTextAndButtonTitle) {
+  // The fixture's dialog has a text of its own in item 2, the
+  // application's an empty one that the program fills.
+  const struct {
+    bool fixture;
+    int32_t width, height;
+    bool staticText;
+  } cases[] = {{true, 300, 120, true}, {false, 400, 140, false}};
+  for (const auto& c : cases) {
+    if (c.fixture) {
+      ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+    }
+    oErrorDialog(13097);
+    oSurface* image = oDialogImage(kErrorDialogId);
+    const oSurfacePixels px = oGetSurfacePixels(image);
+    EXPECT_EQ(px.width, c.width);
+    EXPECT_EQ(px.height, c.height);
+    const oZone textZone = oDialogItemZone(kErrorDialogId, kMessageTextItem);
+    const Ink text = inkIn(image, textZone);
+    EXPECT_EQ(text.right >= 0, c.staticText) << "fixture " << c.fixture;
+    if (c.staticText) {
+      EXPECT_LE(text.left - textZone.left, 3) << "the text starts at the item's left edge";
+    }
+    const oZone button = oDialogItemZone(kErrorDialogId, 1);
+    const Ink title = inkIn(image, button);
+    ASSERT_GE(title.right, 0) << "the button's title";
+    EXPECT_NEAR(title.left - button.left, button.right - 1 - title.right, 2) << "centred";
+    EXPECT_EQ(inkIn(image, oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem)).right, -1)
+        << "no extra item was set";
+  }
+}
+
 TEST_F(ErrorDialogs, TheInformationDialogShowsTheExtraItemWithoutABeep) {
   oErrorAuxString("II");
   const int64_t beeps = oBeepCount();

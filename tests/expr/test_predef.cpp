@@ -211,6 +211,22 @@ TEST_F(PredefVariables, TheProposedNameIsDrawnCentredInTheNameItem) {
   DispObj(ref);
 }
 
+TEST_F(PredefVariables, TheNamingDialogsFillTheLongNameIntoTheirResourceTexts) {
+  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
+  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "q"; },
+                  kChooseNameOK});
+  Obj** ref = NewPredef(kPredefPi);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  const std::pair<size_t, int16_t> longNames[] = {{0, kConfirmNameLongName}, {1, kChooseNameLongName}};
+  for (const auto& [shown, item] : longNames) {
+    const std::string text = dialogs.shown[shown].second.text[item];
+    EXPECT_NE(text.find(" Pi"), std::string::npos) << text;
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+  }
+  EXPECT_EQ(dialogs.shown[1].second.zone.count(kChooseNameText), 1u) << "the edit field has its rectangle";
+  DispObj(ref);
+}
+
 TEST_F(PredefVariables, NewPredefAsksForANameUntilItIsFree) {
   declare("x", 2);
   dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
