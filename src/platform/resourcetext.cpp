@@ -261,7 +261,8 @@ class Parser {
         entry.bounds.bottom > window.bottom - window.top)
       fail(item + " lies outside the window of DLOG " + std::to_string(current_));
     if (!in.atEnd()) {
-      if (entry.kind == oDialogItemKind::user) fail("unexpected text after the bounds of " + item + "; a user item has no text");
+      if (entry.kind == oDialogItemKind::user)
+        fail("unexpected text after the bounds of " + item + "; a user item has no text");
       if (in.peek() != '"') fail("unexpected text after the bounds of " + item + "; its text goes in quotes");
       entry.text = in.quoted();
       in.expectEnd(("after the text of " + item).c_str());
