@@ -12,7 +12,6 @@
 struct oSurface;
 
 constexpr int16_t kMessageDialogExtraItem = 4;
-constexpr int16_t kConfirmNameWidgetItem = 5;
 
 class oDlgWidget : public oWidget {
  public:
