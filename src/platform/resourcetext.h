@@ -27,16 +27,14 @@ struct oMenuResource {
 // Item numbers of a menu fit the low byte of an item code (menu << 8 | item).
 constexpr size_t kMaxMenuItems = 255;
 
-// The kinds of dialog items, by their item type codes; a disabled item
-// adds kDisabledDialogItem to its kind's code.
+// The kinds of dialog items, by their item type codes.
 enum class oDialogItemKind : uint8_t { user = 0, button = 4, check = 5, radio = 6, statictext = 8, edit = 16 };
-constexpr uint8_t kDisabledDialogItem = 128;
 
 // One item of a dialog; items are numbered from 1.
 struct oDialogItemResource {
   oDialogItemKind kind = oDialogItemKind::user;
-  bool disabled = false;
-  oZone bounds{};    // in the dialog's window
+  bool disabled = false;  // clicks on it do not close the dialog
+  oZone bounds{};          // in the dialog's window
   std::string text;  // the title or text; empty for a user item
 };
 
