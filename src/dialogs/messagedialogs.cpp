@@ -9,6 +9,7 @@ namespace {
 int runMessageDialog(int16_t dialogId, mErrorAnswers* answers) {
   answers->DisplayPort = oNewDlgWidget(dialogId, kMessageDialogExtraItem);
   oDialogItems items;
+  oLoadDialogItems(dialogId, &items);
   oDialogItems* previous = oSetRunningDialogItems(&items);
   int status = 0;
   const int16_t failure = oPROTECT(mErrorDialogInit(); status = oGetDialogHost().showMessage(

@@ -6,6 +6,7 @@
 
 #include "base/assert.h"
 #include "platform/macroman.h"
+#include "platform/resources.h"
 
 uint8_t mInhibitDialogRepaint = 0;
 
@@ -44,6 +45,18 @@ bool oDialogHost::chooseFile(bool, const std::string&, const std::vector<std::st
 
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
+
+void oLoadDialogItems(int16_t dialogId, oDialogItems* items) {
+  const oDialogResource* dialog = oGetDialog(dialogId);
+  if (!dialog) return;
+  for (size_t i = 0; i < dialog->items.size(); ++i) {
+    const oDialogItemResource& item = dialog->items[i];
+    const auto number = static_cast<int16_t>(i + 1);
+    items->zone.try_emplace(number, item.bounds);
+    if (item.kind != oDialogItemKind::user) items->text.try_emplace(number, item.text);
+    items->disabled.try_emplace(number, item.disabled);
+  }
+}
 
 oDialogItems* oSetRunningDialogItems(oDialogItems* items) {
   oDialogItems* previous = runningItems;

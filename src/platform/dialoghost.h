@@ -60,6 +60,11 @@ void oSetDialogHost(oDialogHost* host);
 // repainted behind it.
 extern uint8_t mInhibitDialogRepaint;
 
+// Fills the items from the dialog's DLOG in the resource file, when it has
+// one: each item's rectangle, the text of its static, edit and button
+// items and whether it is disabled, wherever the items hold none yet.
+void oLoadDialogItems(int16_t dialogId, oDialogItems* items);
+
 // The items of the dialog being set up or run, which oSetDText reaches;
 // null outside dialogs. Setting returns the previous ones.
 oDialogItems* oSetRunningDialogItems(oDialogItems* items);

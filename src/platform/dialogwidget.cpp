@@ -3,51 +3,58 @@
 #include <map>
 
 #include "base/assert.h"
+#include "base/fonttable.h"
+#include "platform/fonts.h"
+#include "platform/resources.h"
 #include "platform/surface.h"
 
 namespace {
-// The window size of a dialog with drawing items and the zone of each.
-struct DrawingItemLayout {
-  int16_t dialogId;
-  int16_t item;
-  int32_t width;
-  int32_t height;
-  oZone zone;
-};
-
-constexpr DrawingItemLayout kDrawingItems[] = {
-    {803, kMessageDialogExtraItem, 400, 140, {70, 72, 380, 96, 0, 0}},
-    {804, kMessageDialogExtraItem, 400, 140, {70, 72, 380, 96, 0, 0}},
-    {818, kConfirmNameWidgetItem, 360, 130, {110, 56, 250, 82, 0, 0}},
-};
-
-const DrawingItemLayout* layoutOf(int16_t dialogId, int16_t item) {
-  for (const DrawingItemLayout& layout : kDrawingItems)
-    if (layout.dialogId == dialogId && (item == 0 || layout.item == item)) return &layout;
-  return nullptr;
-}
-
 std::map<int16_t, oSurface*>& images() {
   static std::map<int16_t, oSurface*> byDialog;
   return byDialog;
 }
 
-// A fresh white image for the dialog's window.
+// Static texts wrap in their rectangles; a button's title is centred in it.
+void drawItemText(oGraphPort* port, const oDialogItemResource& item) {
+  if (item.text.empty()) return;
+  if (item.kind == oDialogItemKind::statictext) {
+    oDrawWordWrap(port, item.text.c_str(), oDialogFont, &item.bounds);
+    return;
+  }
+  if (item.kind != oDialogItemKind::button) return;
+  const oFontMetrics m = *oGetMetrics(oDialogFont, port->sixteenPoints);
+  const oZone& b = item.bounds;
+  const oCoord width = oTextWidth(item.text.c_str(), oDialogFont, port->sixteenPoints);
+  port->drawString(item.text.c_str(), oDialogFont, (b.left + b.right - width) / 2,
+                   (b.top + b.bottom - (m.ascent + m.descent)) / 2 + m.ascent);
+}
+
+// The window of the dialog as its resource lays it out: white, with the
+// texts of its static items and buttons. A dialog the resource file lacks
+// gets an empty image.
 oSurface* newImage(int16_t dialogId) {
-  const DrawingItemLayout* layout = layoutOf(dialogId, 0);
-  oASSERT(layout != nullptr);
+  const oDialogResource* dialog = oGetDialog(dialogId);
+  const oZone window = dialog ? oZone{0, 0, dialog->bounds.right - dialog->bounds.left,
+                                      dialog->bounds.bottom - dialog->bounds.top, 0, 0}
+                              : oZone{};
   oSurface*& image = images()[dialogId];
   oDisposeSurface(image);
-  image = oNewSurface(layout->width, layout->height);
+  image = oNewSurface(window.right, window.bottom);
   oASSERT(image != nullptr);
+  if (!dialog) return image;
+  oWidget port;
+  port.internalport = image;
+  port.offset = {0, 0};
+  port.initWidget(&window);
+  for (const oDialogItemResource& item : dialog->items) drawItemText(&port, item);
   return image;
 }
 }  // namespace
 
 oZone oDialogItemZone(int16_t dialogId, int16_t item) {
-  const DrawingItemLayout* layout = layoutOf(dialogId, item);
-  oASSERT(layout != nullptr);
-  return layout->zone;
+  const oDialogResource* dialog = oGetDialog(dialogId);
+  if (!dialog || item < 1 || static_cast<size_t>(item) > dialog->items.size()) return {};
+  return dialog->items[item - 1].bounds;
 }
 
 oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item) {

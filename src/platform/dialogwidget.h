@@ -1,9 +1,8 @@
-// Widgets over the drawing items of dialogs. Headless, each dialog is an
-// image the size of its window into which its widgets draw, kept until the
-// dialog's next widget is made, so that tests can read what was drawn.
-// Until dialogs are read from the resource file, the headless back end
-// knows the layout of the message dialogs 803 and 804 and of the name item
-// of dialog 818.
+// Widgets over the drawing items of dialogs, laid out by the dialogs'
+// DLOG resources. Headless, each dialog is an image the size of its window
+// holding the texts of its static items and buttons, into which its
+// widgets draw; it is kept until the dialog's next widget is made, so that
+// tests can read what was drawn.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,6 @@
 struct oSurface;
 
 constexpr int16_t kMessageDialogExtraItem = 4;
-constexpr int16_t kConfirmNameWidgetItem = 5;
 
 class oDlgWidget : public oWidget {
  public:
@@ -21,9 +19,11 @@ class oDlgWidget : public oWidget {
   int16_t item = 0;
 };
 
-// A widget over the item; the caller deletes it.
+// A widget over the item; the caller deletes it. Over an item the
+// resource file lacks it is empty and draws nowhere.
 oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item);
-// The zone of an item in its dialog's window.
+// The zone of an item in its dialog's window; empty when the resource file
+// has no such item.
 oZone oDialogItemZone(int16_t dialogId, int16_t item);
 // The dialog's image as its widgets drew it; null before its first widget.
 oSurface* oDialogImage(int16_t dialogId);

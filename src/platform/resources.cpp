@@ -58,14 +58,19 @@ bool oOpenResourceFile(const std::string& path, std::string* error) {
 
 void oCloseResourceFile() { current.reset(); }
 
-const std::vector<std::string>* oGetStringList(int16_t id) {
+namespace {
+// The resource of the id in one of the current file's tables, or null.
+template <typename Resource>
+const Resource* find(std::map<int16_t, Resource> oResourceTable::*kind, int16_t id) {
   if (!current) return nullptr;
-  const auto it = current->stringLists.find(id);
-  return it == current->stringLists.end() ? nullptr : &it->second;
+  const std::map<int16_t, Resource>& table = (*current).*kind;
+  const auto it = table.find(id);
+  return it == table.end() ? nullptr : &it->second;
 }
+}  // namespace
 
-const oMenuResource* oGetMenu(int16_t id) {
-  if (!current) return nullptr;
-  const auto it = current->menus.find(id);
-  return it == current->menus.end() ? nullptr : &it->second;
-}
+const std::vector<std::string>* oGetStringList(int16_t id) { return find(&oResourceTable::stringLists, id); }
+
+const oMenuResource* oGetMenu(int16_t id) { return find(&oResourceTable::menus, id); }
+
+const oDialogResource* oGetDialog(int16_t id) { return find(&oResourceTable::dialogs, id); }

@@ -1,5 +1,5 @@
-// The application resource file: the program's texts and menus, and later
-// its dialogs, cursors, icons and pictures, kept in a readable UTF-8 text file
+// The application resource file: the program's texts, menus and dialogs,
+// and later its cursors, icons and pictures, kept in a readable UTF-8 text file
 // beside the program (docs/RESOURCES.md gives its form). Texts are handed
 // out in Mac Roman, the program's internal encoding.
 #pragma once
@@ -30,3 +30,7 @@ const std::vector<std::string>* oGetStringList(int16_t id);
 // The menu of the given id, or null when the file has none; valid as long
 // as the string lists are.
 const oMenuResource* oGetMenu(int16_t id);
+
+// The dialog of the given id, or null when the file has none; valid as
+// long as the string lists are.
+const oDialogResource* oGetDialog(int16_t id);

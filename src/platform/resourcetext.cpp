@@ -141,7 +141,9 @@ class Parser {
     LineReader in(text);
     if (in.atEnd()) return;
     const char first = in.peek();
-    if (first == '"') {
+    if (block_ == Block::dialog && (first == '"' || first == '-' || (first >= '0' && first <= '9'))) {
+      dialogItem(in);
+    } else if (first == '"') {
       if (block_ == Block::menu) {
         menuItem(in);
       } else {
@@ -176,7 +178,7 @@ class Parser {
   }
 
  private:
-  enum class Block { none, stringList, messages, menu };
+  enum class Block { none, stringList, messages, menu, dialog };
 
   // Where a menu and each of its items came from.
   struct MenuSource {
@@ -199,10 +201,85 @@ class Parser {
       std::string title = in.quoted();
       in.expectEnd("after the title of the MENU");
       startMenu(id, std::move(title));
+    } else if (type == "DLOG") {
+      const int16_t id = in.number("the id of a DLOG");
+      if (in.atEnd() || in.peek() != '"') fail("the id of a DLOG must be followed by its title in quotes");
+      std::string title = in.quoted();
+      const oZone bounds = readBounds(in, "the window of the DLOG");
+      in.expectEnd("after the bounds of the DLOG");
+      startDialog(id, std::move(title), bounds);
     } else {
       fail("unknown resource type '" + std::string(type) +
-           "'; the blocks are 'STR# <id>', 'messages <base>' and 'MENU <id> \"<title>\"'");
+           "'; the blocks are 'STR# <id>', 'messages <base>', 'MENU <id> \"<title>\"' and "
+           "'DLOG <id> \"<title>\" <left> <top> <width> <height>'");
     }
+  }
+
+  // Left, top, width and height, as a zone; the size must be positive and
+  // the far edges within the range of coordinates.
+  static oZone readBounds(LineReader& in, const std::string& what) {
+    static const char* const parts[] = {"left edge", "top edge", "width", "height"};
+    int32_t v[4];
+    for (int i = 0; i < 4; ++i) v[i] = in.number(("the " + std::string(parts[i]) + " of " + what).c_str());
+    if (v[2] <= 0 || v[3] <= 0) fail(what + " must have a positive width and height");
+    if (v[0] + v[2] > INT16_MAX || v[1] + v[3] > INT16_MAX) fail(what + " reaches beyond 32767");
+    return oZone{v[0], v[1], v[0] + v[2], v[1] + v[3], 0, 0};
+  }
+
+  void startDialog(int16_t id, std::string title, const oZone& bounds) {
+    if (const auto it = dialogLines_.find(id); it != dialogLines_.end())
+      fail("DLOG " + std::to_string(id) + " is already defined at line " + std::to_string(it->second));
+    dialogLines_.emplace(id, line_);
+    oDialogResource& dialog = table_->dialogs[id];
+    dialog.title = std::move(title);
+    dialog.bounds = bounds;
+    block_ = Block::dialog;
+    current_ = id;
+  }
+
+  // An item line: its number (the next one), its kind, perhaps after
+  // "disabled", its bounds in the window and, unless it is a user item,
+  // optionally its text.
+  void dialogItem(LineReader& in) {
+    oDialogResource& dialog = table_->dialogs[current_];
+    const int16_t number = in.number("the item number at the start of a DLOG item line");
+    const size_t expected = dialog.items.size() + 1;
+    if (number < 0 || static_cast<size_t>(number) != expected)
+      fail("item " + std::to_string(number) + " is out of order; the next item of DLOG " + std::to_string(current_) +
+           " is number " + std::to_string(expected));
+    const std::string item = "item " + std::to_string(number);
+    oDialogItemResource entry;
+    std::string_view kind = in.atEnd() ? std::string_view() : in.word();
+    if (kind == "disabled") {
+      entry.disabled = true;
+      kind = in.atEnd() ? std::string_view() : in.word();
+    }
+    entry.kind = itemKind(kind);
+    entry.bounds = readBounds(in, item);
+    const oZone& window = dialog.bounds;
+    if (entry.bounds.left < 0 || entry.bounds.top < 0 || entry.bounds.right > window.right - window.left ||
+        entry.bounds.bottom > window.bottom - window.top)
+      fail(item + " lies outside the window of DLOG " + std::to_string(current_));
+    if (!in.atEnd()) {
+      if (entry.kind == oDialogItemKind::user)
+        fail("unexpected text after the bounds of " + item + "; a user item has no text");
+      if (in.peek() != '"') fail("unexpected text after the bounds of " + item + "; its text goes in quotes");
+      entry.text = in.quoted();
+      in.expectEnd(("after the text of " + item).c_str());
+    }
+    dialog.items.push_back(std::move(entry));
+  }
+
+  static oDialogItemKind itemKind(std::string_view word) {
+    static const std::pair<std::string_view, oDialogItemKind> kinds[] = {
+        {"user", oDialogItemKind::user},   {"button", oDialogItemKind::button},
+        {"check", oDialogItemKind::check}, {"radio", oDialogItemKind::radio},
+        {"static", oDialogItemKind::statictext}, {"edit", oDialogItemKind::edit},
+    };
+    for (const auto& [name, kind] : kinds)
+      if (word == name) return kind;
+    fail("unknown item kind '" + std::string(word) +
+         "'; the kinds are user, button, check, radio, static and edit, each perhaps after disabled");
   }
 
   void startMenu(int16_t id, std::string title) {
@@ -331,9 +408,10 @@ class Parser {
   oResourceTable* table_;
   int line_ = 0;
   Block block_ = Block::none;
-  int16_t current_ = 0;  // the id of a STR# or MENU block, the base of a messages block
+  int16_t current_ = 0;  // the id of a STR#, MENU or DLOG block, the base of a messages block
   std::map<int16_t, ListSource> sources_;
   std::map<int16_t, MenuSource> menuSources_;
+  std::map<int16_t, int> dialogLines_;  // the header line of each DLOG
 };
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/zone.h"
+
 // One item of a menu; items are numbered from 1, separators included.
 struct oMenuItem {
   std::string text;     // empty for a separator
@@ -25,10 +27,28 @@ struct oMenuResource {
 // Item numbers of a menu fit the low byte of an item code (menu << 8 | item).
 constexpr size_t kMaxMenuItems = 255;
 
+// The kinds of dialog items, by their item type codes.
+enum class oDialogItemKind : uint8_t { user = 0, button = 4, check = 5, radio = 6, statictext = 8, edit = 16 };
+
+// One item of a dialog; items are numbered from 1.
+struct oDialogItemResource {
+  oDialogItemKind kind = oDialogItemKind::user;
+  bool disabled = false;  // clicks on it do not close the dialog
+  oZone bounds{};          // in the dialog's window
+  std::string text;  // the title or text; empty for a user item
+};
+
+struct oDialogResource {
+  std::string title;
+  oZone bounds{};                          // the window, on the screen
+  std::vector<oDialogItemResource> items;  // item n is items[n - 1]
+};
+
 // What a resource file holds, by type and id; texts are in Mac Roman.
 struct oResourceTable {
   std::map<int16_t, std::vector<std::string>> stringLists;  // 'STR#'
   std::map<int16_t, oMenuResource> menus;                   // 'MENU'
+  std::map<int16_t, oDialogResource> dialogs;               // 'DLOG'
 };
 
 // Reads the text of a resource file into *table. On a load error returns

@@ -7,6 +7,7 @@
 
 #include "platform/dialoghost.h"
 
-// Runs dialog dialogId through the dialog host with its items; setUp runs
-// first, before the dialog shows. Returns the closing item.
+// Runs dialog dialogId through the dialog host with its items, filled
+// from the dialog's resource where they are not set; setUp runs first,
+// before the dialog shows. Returns the closing item.
 int mRunModalDialog(int16_t dialogId, oDialogItems& items, void (*setUp)());

@@ -18,6 +18,7 @@
 #include "platform/recordport.h"
 #include "platform/resources.h"
 #include "shell/keys.h"
+#include "support/fixture_resources.h"
 #include "support/ink.h"
 #include "support/runtime.h"
 #include "support/trees.h"
@@ -73,14 +74,16 @@ TEST_F(ErrorsWithExpression, TheHookDrawsACopyCentredInTheZoneAndPutsTheDrawingB
 }
 
 TEST_F(ErrorsWithExpression, TheDialogShowsTheExpressionInItsExtraItem) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
   Obj** name = NewSym("HHH");
   ErrorNObjDialog(kSomeError, name);
   const oZone item = oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem);
-  const Ink ink = inkOf(oDialogImage(kErrorDialogId));
+  const Ink ink = inkIn(oDialogImage(kErrorDialogId), item);
   ASSERT_GE(ink.right, 0) << "nothing was drawn";
   EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 3);
   EXPECT_NEAR(ink.top - item.top, item.bottom - 1 - ink.bottom, 4);
   DispObj(name);
+  oCloseResourceFile();
 }
 
 TEST_F(ErrorsWithExpression, WithoutLayoutSettingsTheHookDrawsNothing) {

@@ -202,12 +202,28 @@ TEST_F(PredefVariables, TheProposedNameIsDrawnCentredInTheNameItem) {
   SizeTxt(0, dPlain, name, &box);
   const oCoord left = (item.left + item.right - box.right) / 2;
   const oCoord baseline = dQuarterSize[0] + (item.top + item.bottom - box.top - box.bottom) / 2;
-  const Ink ink = inkOf(oDialogImage(kConfirmPredefNameDialog));
+  const Ink ink = inkIn(oDialogImage(kConfirmPredefNameDialog), item);
   ASSERT_GE(ink.right, 0) << "nothing was drawn";
   EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 2) << "centred across the item";
   EXPECT_GE(ink.left, left);
   EXPECT_EQ(ink.bottom, baseline - 1) << "l and n stand on the baseline";
   EXPECT_GT(ink.top, item.top);
+  DispObj(ref);
+}
+
+TEST_F(PredefVariables, TheNamingDialogsFillTheLongNameIntoTheirResourceTexts) {
+  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
+  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "q"; },
+                  kChooseNameOK});
+  Obj** ref = NewPredef(kPredefPi);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  const std::pair<size_t, int16_t> longNames[] = {{0, kConfirmNameLongName}, {1, kChooseNameLongName}};
+  for (const auto& [shown, item] : longNames) {
+    const std::string text = dialogs.shown[shown].second.text[item];
+    EXPECT_NE(text.find(" Pi"), std::string::npos) << text;
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+  }
+  EXPECT_EQ(dialogs.shown[1].second.zone.count(kChooseNameText), 1u) << "the edit field has its rectangle";
   DispObj(ref);
 }
 

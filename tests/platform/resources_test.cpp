@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,11 +56,12 @@ TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
 
 TEST_F(ResourceFile, FailedLoadKeepsThePreviousFile) {
   ASSERT_NO_FATAL_FAILURE(useFixtureResources());
-  const TempResourceFile bad("STR# 1\n  \"fine\"\nDLOG 803\n");
+  const TempResourceFile bad("STR# 1\n  \"fine\"\nCURS 800\n");
   std::string error;
   EXPECT_FALSE(oOpenResourceFile(bad.path(), &error));
-  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'DLOG'; the blocks are 'STR# <id>', "
-                                "'messages <base>' and 'MENU <id> \"<title>\"'");
+  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'CURS'; the blocks are 'STR# <id>', "
+                                "'messages <base>', 'MENU <id> \"<title>\"' and "
+                                "'DLOG <id> \"<title>\" <left> <top> <width> <height>'");
   const std::string missing = testing::TempDir() + "no-such-file.rsrc";
   EXPECT_FALSE(oOpenResourceFile(missing, &error));
   EXPECT_EQ(error, missing + ": cannot be read (No such file or directory)");
@@ -130,6 +132,52 @@ TEST_F(ApplicationResources, HoldsThePopupMenus) {
     const oMenuResource* menu = oGetMenu(id);
     ASSERT_NE(menu, nullptr) << id;
     EXPECT_NE(menu->title, "") << id;
+  }
+}
+
+TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
+  // By item number from 1: b an enabled button, s a static text, f a static
+  // text with one "%s" for a long name, u a user item, e an edit field, and
+  // . an item the runner does not use.
+  const struct {
+    int16_t id;
+    const char* kinds;
+  } dialogs[] = {
+      {803, "bs.u"},
+      {804, "bs.u"},
+      {814, "..b.......bb..bu"},
+      {815, "b.b..f....bb..bu"},
+      {816, "b.bbb.ff..bb..bu"},
+      {817, "b.bbbb.fffbb..bu"},
+      {818, "bbbfu"},
+      {819, "bbf..e"},
+      {821, "..ubuuuubb"},
+      {822, "..ubuu"},
+  };
+  for (const auto& d : dialogs) {
+    const oDialogResource* dialog = oGetDialog(d.id);
+    ASSERT_NE(dialog, nullptr) << d.id;
+    EXPECT_NE(dialog->title, "") << d.id;
+    ASSERT_GE(dialog->items.size(), std::strlen(d.kinds)) << d.id;
+    for (size_t i = 0; d.kinds[i]; ++i) {
+      const oDialogItemResource& item = dialog->items[i];
+      const std::string where = "dialog " + std::to_string(d.id) + " item " + std::to_string(i + 1);
+      switch (d.kinds[i]) {
+        case 'b':
+          EXPECT_EQ(item.kind, oDialogItemKind::button) << where;
+          EXPECT_FALSE(item.disabled) << where << " must close the dialog";
+          EXPECT_NE(item.text, "") << where;
+          break;
+        case 's': EXPECT_EQ(item.kind, oDialogItemKind::statictext) << where; break;
+        case 'f':
+          EXPECT_EQ(item.kind, oDialogItemKind::statictext) << where;
+          EXPECT_NE(item.text.find("%s"), std::string::npos) << where << ": " << item.text;
+          EXPECT_EQ(item.text.find('%'), item.text.rfind('%')) << where << ": " << item.text;
+          break;
+        case 'u': EXPECT_EQ(item.kind, oDialogItemKind::user) << where; break;
+        case 'e': EXPECT_EQ(item.kind, oDialogItemKind::edit) << where; break;
+      }
+    }
   }
 }
 

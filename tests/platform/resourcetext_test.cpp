@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -11,6 +13,8 @@ oResourceTable parsed(const std::string& text) {
   EXPECT_TRUE(oParseResourceText(text, "test.rsrc", &table, &error)) << error;
   return table;
 }
+
+std::array<int32_t, 4> edges(const oZone& z) { return {z.left, z.top, z.right, z.bottom}; }
 
 // Entry `entry` of list `id`, or "<none>" when the table has no such entry.
 std::string entryOf(const oResourceTable& table, int16_t id, size_t entry) {
@@ -151,7 +155,7 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
     int line;
     const char* reason;  // part of the message
   } cases[] = {
-      {"DLOG 803\n", 1, "unknown resource type 'DLOG'"},
+      {"CURS 800\n", 1, "unknown resource type 'CURS'"},
       {"STR# 1\n\"a\"\nend\nDITL 800\n", 4, "unknown resource type 'DITL'"},
       {"STR#\n", 1, "the id of a STR# list must be a whole number"},
       {"STR# abc\n", 1, "the id of a STR# list must be a whole number"},
@@ -198,6 +202,28 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
       {"MENU 128 \"A\"\n\"a\"\n\"X\" sub 129\nend\n", 3, "submenu 129 is no MENU of this file"},
       {"MENU 128 \"A\"\n\"X\" sub 129\nMENU 129 \"B\"\n\"Y\" sub 130\nMENU 130 \"C\"\n\"Z\" sub 128\n", 6,
        "the submenus form a loop: MENU 128 opens again below itself"},
+      {"DLOG\n", 1, "the id of a DLOG must be a whole number"},
+      {"DLOG 803 0 0 99 99\n", 1, "the id of a DLOG must be followed by its title in quotes"},
+      {"DLOG 803 \"E\" 0 0 99\n", 1, "the height of the window of the DLOG must be a whole number"},
+      {"DLOG 803 \"E\" 0 0 0 99\n", 1, "the window of the DLOG must have a positive width and height"},
+      {"DLOG 803 \"E\" 32000 0 800 99\n", 1, "the window of the DLOG reaches beyond 32767"},
+      {"DLOG 803 \"E\" 0 0 99 99 5\n", 1, "unexpected text after the bounds of the DLOG"},
+      {"DLOG 803 \"E\" 0 0 99 99\nend\nDLOG 803 \"F\" 0 0 99 99\n", 3, "DLOG 803 is already defined at line 1"},
+      {"DLOG 803 \"E\" 0 0 99 99\n2 user 0 0 5 5\n", 2,
+       "item 2 is out of order; the next item of DLOG 803 is number 1"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 user 0 0 5 5\n1 user 0 0 5 5\n", 3,
+       "item 1 is out of order; the next item of DLOG 803 is number 2"},
+      {"DLOG 803 \"E\" 0 0 99 99\n-1 user 0 0 5 5\n", 2, "item -1 is out of order"},
+      {"DLOG 803 \"E\" 0 0 99 99\n\"OK\"\n", 2, "the item number at the start of a DLOG item line must be"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5\n", 2, "unknown item kind 'picture'"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 disabled\n", 2, "unknown item kind ''"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5\n", 2, "the height of item 1 must be a whole number"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5 -1\n", 2, "item 1 must have a positive width and height"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 static 90 0 20 5\n", 2, "item 1 lies outside the window of DLOG 803"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 static -1 0 20 5\n", 2, "item 1 lies outside the window of DLOG 803"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 user 0 0 5 5 \"x\"\n", 2, "a user item has no text"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5 5 x\n", 2, "its text goes in quotes"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5 5 \"a\" \"b\"\n", 2, "unexpected text after the text of item 1"},
   };
   for (const auto& c : cases) {
     oResourceTable table;
@@ -211,6 +237,46 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
     EXPECT_EQ(table.stringLists, (std::map<int16_t, std::vector<std::string>>{{42, {"kept"}}}))
         << "a failed load leaves the table as it was: " << c.text;
     EXPECT_EQ(table.menus.size(), 1u) << c.text;
+    EXPECT_TRUE(table.dialogs.empty()) << c.text;
   }
+}
+
+TEST(ResourceText, DialogHoldsItsTitleBoundsAndNumberedItems) {
+  const oResourceTable table = parsed(
+      "DLOG 803 \"Error…\" 10 20 400 140   # left, top, width, height\n"
+      "  1 button 310 100 70 24 \"OK\"\n"
+      "  2 disabled static 70 16 310 70 \"\\x90 %s\"\n"
+      "  3 user 16 16 32 32\n"
+      "  4 check 0 0 400 140 \"∞\"\n"
+      "  5 disabled radio 1 2 3 4\n"
+      "  6 edit 100 100 300 40 \"\"\n"
+      "end\n"
+      "DLOG 804 \"Empty\" 0 0 1 1\n");
+  const oDialogResource& dialog = table.dialogs.at(803);
+  EXPECT_EQ(dialog.title, "Error\xC9");
+  EXPECT_EQ(edges(dialog.bounds), (std::array<int32_t, 4>{10, 20, 410, 160}));
+  const struct {
+    oDialogItemKind kind;
+    bool disabled;
+    oZone bounds;
+    std::string text;
+  } expected[] = {
+      {oDialogItemKind::button, false, {310, 100, 380, 124, 0, 0}, "OK"},
+      {oDialogItemKind::statictext, true, {70, 16, 380, 86, 0, 0}, "\x90 %s"},
+      {oDialogItemKind::user, false, {16, 16, 48, 48, 0, 0}, ""},
+      {oDialogItemKind::check, false, {0, 0, 400, 140, 0, 0}, "\xB0"},
+      {oDialogItemKind::radio, true, {1, 2, 4, 6, 0, 0}, ""},
+      {oDialogItemKind::edit, false, {100, 100, 400, 140, 0, 0}, ""},
+  };
+  ASSERT_EQ(dialog.items.size(), std::size(expected));
+  for (size_t i = 0; i < dialog.items.size(); ++i) {
+    const oDialogItemResource& item = dialog.items[i];
+    EXPECT_EQ(item.kind, expected[i].kind) << "item " << i + 1;
+    EXPECT_EQ(item.disabled, expected[i].disabled) << "item " << i + 1;
+    EXPECT_EQ(edges(item.bounds), edges(expected[i].bounds)) << "item " << i + 1;
+    EXPECT_EQ(item.text, expected[i].text) << "item " << i + 1;
+  }
+  EXPECT_TRUE(table.dialogs.at(804).items.empty());
+  EXPECT_TRUE(table.stringLists.empty());
 }
 }  // namespace
