@@ -4,33 +4,26 @@
 // function. Prints the median of each and their ratio.
 #include <benchmark/benchmark.h>
 
+#include "benchmodel.h"
+
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
-#include "base/memory.h"
-#include "base/reals.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
-#include "platform/desktop.h"
-#include "platform/resources.h"
 
 namespace {
 constexpr int kPoints = 1000000;
 constexpr double kStep = 1e-6;
 
-Notebook* TheNotebook = nullptr;
 Obj** X = nullptr;
 Obj** Expression = nullptr;
 
@@ -52,38 +45,19 @@ double plain(double v) {
   return 3 * std::pow(v, 2) + v / 7 + std::fabs(v) + v * v * v + std::pow(v + 1, 3) + (v + -2) / (v * v + 1);
 }
 
-void tearDown() {
-  DispObj(Expression);
-  DispObj(X);
-  FreeNumStack();
-  ResetTheory();
-  delete TheNotebook;
-  FreePredefTable();
-  oCloseResourceFile();
-}
-
 bool setUp() {
-  mInitMemory();
-  mInitMath();
-  mInitGraphics();
-  std::string error;
-  if (!oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
-  InitPredefTable();
-  TheNotebook = new Notebook;
-  SetActiveNotebook(TheNotebook);
-  Declare("x", 2, MainTheory);
-  ReCompile = 1;
-  if (oPROTECT(CheckReCompile())) return false;
-  SetTheory(MainTheory);
-  InitNumStack();
+  if (!StartBenchModel({"x"})) return false;
   X = x();
   EncodeVar(X);
   Expression = buildExpression();
   EncodeObj(Expression);
   return true;
+}
+
+void tearDown() {
+  DispObj(Expression);
+  DispObj(X);
+  StopBenchModel();
 }
 
 void evaluator(benchmark::State& state) {

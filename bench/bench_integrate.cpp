@@ -4,30 +4,21 @@
 // default tolerance. Prints the median of each.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include "benchmodel.h"
+
 #include <string>
 #include <vector>
 
 #include "base/error.h"
-#include "base/memory.h"
-#include "base/reals.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/theory.h"
-#include "expr/variables.h"
-#include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
-#include "platform/desktop.h"
-#include "platform/resources.h"
 
 namespace {
-Notebook* TheNotebook = nullptr;
-
 struct Integrand {
   const char* name;
   Obj** integral;
@@ -58,37 +49,14 @@ void buildIntegrals() {
 }
 
 bool setUp() {
-  mInitMemory();
-  mInitMath();
-  mInitGraphics();
-  std::string error;
-  if (!oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
-  InitPredefTable();
-  TheNotebook = new Notebook;
-  SetActiveNotebook(TheNotebook);
-  DeclarePredef("pi", kPredefPi, MainTheory);
-  DeclarePredef("e", kPredefE, MainTheory);
-  DeclarePredef("d", kPredefD, MainTheory);
-  DeclarePredef("sin", 256, MainTheory);
-  Declare("x", 2, MainTheory);
-  ReCompile = 1;
-  if (oPROTECT(CheckReCompile())) return false;
-  SetTheory(MainTheory);
-  InitNumStack();
+  if (!StartBenchModel({"x"}, {{"pi", kPredefPi}, {"e", kPredefE}, {"d", kPredefD}, {"sin", 256}})) return false;
   buildIntegrals();
   return true;
 }
 
 void tearDown() {
   for (const Integrand& i : Integrands) DispObj(i.integral);
-  FreeNumStack();
-  ResetTheory();
-  delete TheNotebook;
-  FreePredefTable();
-  oCloseResourceFile();
+  StopBenchModel();
 }
 
 void integrate(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/error.h"
 #include "base/memory.h"
 #include "base/reals.h"
 #include "expr/compile.h"
@@ -15,7 +16,11 @@
 #include "platform/desktop.h"
 #include "platform/resources.h"
 
-bool StartBenchModel(std::initializer_list<const char*> scalars) {
+namespace {
+Notebook* TheNotebook = nullptr;
+}
+
+bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs) {
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;
@@ -29,13 +34,24 @@ bool StartBenchModel(std::initializer_list<const char*> scalars) {
   }
   InitPredefTable();
   InitNumStack();
-  SetActiveNotebook(new Notebook);
+  TheNotebook = new Notebook;
+  SetActiveNotebook(TheNotebook);
+  for (const auto& [name, id] : predefs) DeclarePredef(name, id, MainTheory);
   for (const char* name : scalars) Declare(name, 2, MainTheory);
   ReCompile = 1;
   ReMiniCompile = 1;
-  CheckReCompile();
+  if (oPROTECT(CheckReCompile())) return false;
   SetTheory(MainTheory);
   AutoSimplifyMode = 1;
   state = 1;
   return true;
+}
+
+void StopBenchModel() {
+  FreeNumStack();
+  ResetTheory();
+  delete TheNotebook;
+  TheNotebook = nullptr;
+  FreePredefTable();
+  oCloseResourceFile();
 }

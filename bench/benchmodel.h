@@ -4,8 +4,17 @@
 // current, with auto-simplify on.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
+#include <utility>
 
-// Starts the model once; false (with the reason on stderr) when the
-// resource file cannot be read.
-bool StartBenchModel(std::initializer_list<const char*> scalars);
+// A predefined name the theory declares, with its id.
+using BenchPredef = std::pair<const char*, int32_t>;
+
+// Starts the model once, declaring the predefined names first; false (with
+// the reason on stderr) when the resource file cannot be read or the
+// theory does not compile.
+bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs = {});
+// Releases the model: the value stack, the theory, the notebook, the
+// predefined table and the resource file.
+void StopBenchModel();
