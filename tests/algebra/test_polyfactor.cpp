@@ -246,7 +246,8 @@ TEST_F(Factoring, ComplexValues) {
   }
 }
 
-// Partial fractions added back, compared at a few values of x.
+// Partial fractions added back, compared at a few values of x: four
+// factors are solved by evaluation and guesses, two by the symbolic inverse.
 TEST_F(Factoring, PartialFractionsAddBackToTheQuotient) {
   AlwaysPartialFractions = 1;
   const struct {
@@ -259,7 +260,7 @@ TEST_F(Factoring, PartialFractionsAddBackToTheQuotient) {
   for (const auto& c : cases) {
     Obj** sum = PartialFractions(bound(c.num), bound(c.den));
     ASSERT_NE(sum, nullptr) << c.den;
-    EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients from the guesses: " << c.den;
+    EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients: " << c.den;
     Obj** quotient = nDiv(bound(c.num), bound(c.den));
     for (double x : {0.5, 5.5, -7.25}) {
       EXPECT_NEAR(valueAt(sum, {x, 0}).re, valueAt(quotient, {x, 0}).re, 1e-12) << c.den << " at " << x;
