@@ -233,10 +233,10 @@ Obj** calculatedFunction(Obj** f, Obj*** pvar) {
   return g;
 }
 
-// dh/ds: the differential of h divided by the differential of s.
-Obj** derivativeOf(Obj** h, Obj** s) {
+// dh/dv: the differential of h divided by the differential of v.
+Obj** derivativeOf(Obj** h, Obj** v) {
   Obj** dh = Simplify(Expand(Simplify(sDerivative(nTimes(NewPredef(kPredefD), DupObj(h))))));
-  return Simplify(Expand(nDiv(dh, nTimes(NewPredef(kPredefD), DupObj(s)))));
+  return Simplify(Expand(nDiv(dh, nTimes(NewPredef(kPredefD), DupObj(v)))));
 }
 
 // tree with s replaced by the number t.
@@ -251,8 +251,11 @@ double newtonRoot(Obj** args) {
   OwnedTree v{var};
   OwnedTree s{NewSym("NewtonVar")};
   OwnedTree x{Calculate(DupObj(Slot(args, 1)))};
+  // Differentiated in the found variable, a scalar: the stand-in s is an
+  // undeclared name, which the derivative treats as non-commuting, so
+  // d(s^2) would stay ds s + s ds and never reduce to 2s.
+  OwnedTree d{SubstAll(derivativeOf(h.tree, v.tree), v.tree, s.tree)};
   h.tree = SubstAll(h.tree, v.tree, s.tree);
-  OwnedTree d{derivativeOf(h.tree, s.tree)};
   const int32_t count = CalcToInt(Slot(args, 2));
   for (int32_t k = 0; k < count; ++k) {
     const double t = CalcToReal(x.tree);

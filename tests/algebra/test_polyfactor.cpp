@@ -246,18 +246,28 @@ TEST_F(Factoring, ComplexValues) {
   }
 }
 
-// Partial fractions added back, compared at a few values of x.
+// Partial fractions added back, compared at a few values of x: four
+// factors are solved by evaluation and guesses, two by the symbolic inverse.
 TEST_F(Factoring, PartialFractionsAddBackToTheQuotient) {
   AlwaysPartialFractions = 1;
-  const char* num = "(+ x 1)";
-  const char* den = "(* (+ x (- 1)) (+ x (- 2)) (+ x (- 3)) (+ x (- 4)))";
-  Obj** sum = PartialFractions(bound(num), bound(den));
-  ASSERT_NE(sum, nullptr);
-  EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients from the guesses";
-  Obj** quotient = nDiv(bound(num), bound(den));
-  for (double x : {0.5, 5.5, -7.25}) EXPECT_NEAR(valueAt(sum, {x, 0}).re, valueAt(quotient, {x, 0}).re, 1e-12) << x;
-  DispObj(sum);
-  DispObj(quotient);
+  const struct {
+    const char* num;
+    const char* den;
+  } cases[] = {
+      {"(+ x 1)", "(* (+ x (- 1)) (+ x (- 2)) (+ x (- 3)) (+ x (- 4)))"},
+      {"1", "(* (+ x 1) (+ x (- 1)))"},
+  };
+  for (const auto& c : cases) {
+    Obj** sum = PartialFractions(bound(c.num), bound(c.den));
+    ASSERT_NE(sum, nullptr) << c.den;
+    EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients: " << c.den;
+    Obj** quotient = nDiv(bound(c.num), bound(c.den));
+    for (double x : {0.5, 5.5, -7.25}) {
+      EXPECT_NEAR(valueAt(sum, {x, 0}).re, valueAt(quotient, {x, 0}).re, 1e-12) << c.den << " at " << x;
+    }
+    DispObj(sum);
+    DispObj(quotient);
+  }
 }
 
 TEST_F(Factoring, PartialFractionsAskBeforeFourFactors) {

@@ -164,9 +164,7 @@ TEST_F(NonScalar, NewtonsMethod) {
   EXPECT_EQ(inSolveNewton, 0);
   EXPECT_EQ(value("(; newton (m 1 3 5 1 3))"), "error 13223") << "no variable in the function";
   EXPECT_EQ(inSolveNewton, 0);
-  const std::string root = value("(; newton (m 1 3 (+ (^ x 2) (- 2)) 1 5))");
-  if (root == "error 13182") GTEST_SKIP() << "the symbolic derivative leaves d(x^2 - 2) unevaluated";
-  EXPECT_EQ(root, "r 1.4142135623730951");
+  EXPECT_EQ(value("(; newton (m 1 3 (+ (^ x 2) (- 2)) 1 5))"), "r 1.4142135623730951");
   EXPECT_EQ(value("(+ 1 (; newton (m 1 3 (+ (^ x 2) (- 2)) 1 5)))"), "r 2.4142135623730949");
   EXPECT_EQ(inSolveNewton, 0);
 }
