@@ -84,6 +84,7 @@ TEST_F(SumsAndProducts, AnInterruptionLeavesNoTemporaryValue) {
 }
 
 TEST_F(Limits, SettleVanishOrRunOff) {
+  DeclarePredef("sin", 256, MainTheory);
   given("(V x)");
   const double inf = std::numeric_limits<double>::infinity();
   // sin x / x written with the exponential of i x
@@ -95,6 +96,7 @@ TEST_F(Limits, SettleVanishOrRunOff) {
     double limit;
   } cases[] = {
       {"0", sinc, ' ', 1},
+      {"0", Tree("(/ (; sin x) x)"), ' ', 1},
       {"0", Tree("(/ 1 x)"), ' ', NAN},
       {"0", Tree("(/ 1 x)"), '+', inf},
       {"0", Tree("(/ 1 x)"), '-', -inf},
