@@ -310,16 +310,14 @@ void TravObj(Obj** obj, void (*pre)(Obj**), void (*post)(Obj**)) {
   post(obj);
 }
 
-Obj** SmoothObj(Obj** obj) {
-  if (IsNary(obj) && (*obj)->count == 0) {
-    const bool sum = (*obj)->type == '+';
-    DispObj(obj);
-    return NewInt(sum ? 0 : 1);
-  }
+namespace {
+// What a one-operand sum or product, a double negation or parentheses
+// wrap, the wrapper disposed; null (obj untouched) for any other node.
+Obj** peelWrapper(Obj** obj) {
   const bool onlyChild = IsNary(obj) && (*obj)->count == 1;
   const bool doubleNegation = (*obj)->type == '-' && (*Slot(obj, 0))->type == '-';
   const bool parentheses = (*obj)->type == '(';
-  if (!onlyChild && !doubleNegation && !parentheses) return obj;
+  if (!onlyChild && !doubleNegation && !parentheses) return nullptr;
   Obj** inner = TakeObj(obj, 0);
   if (doubleNegation) {
     Obj** grandchild = TakeObj(inner, 0);
@@ -327,7 +325,18 @@ Obj** SmoothObj(Obj** obj) {
     inner = grandchild;
   }
   DispObj(obj);
-  return SmoothObj(inner);
+  return inner;
+}
+}  // namespace
+
+Obj** SmoothObj(Obj** obj) {
+  if (IsNary(obj) && (*obj)->count == 0) {
+    const bool sum = (*obj)->type == '+';
+    DispObj(obj);
+    return NewInt(sum ? 0 : 1);
+  }
+  Obj** inner = peelWrapper(obj);
+  return inner ? SmoothObj(inner) : obj;
 }
 
 Obj** SmoothObj2(Obj** obj) {
@@ -338,18 +347,8 @@ Obj** SmoothObj2(Obj** obj) {
     DispObj(obj);
     return nSqrt(SmoothObj2(operand));
   }
-  const bool onlyChild = IsNary(obj) && (*obj)->count == 1;
-  const bool doubleNegation = (*obj)->type == '-' && (*Slot(obj, 0))->type == '-';
-  const bool parentheses = (*obj)->type == '(';
-  if (!onlyChild && !doubleNegation && !parentheses) return obj;
-  Obj** inner = TakeObj(obj, 0);
-  if (doubleNegation) {
-    Obj** grandchild = TakeObj(inner, 0);
-    DispObj(inner);
-    inner = grandchild;
-  }
-  DispObj(obj);
-  return SmoothObj2(inner);
+  Obj** inner = peelWrapper(obj);
+  return inner ? SmoothObj2(inner) : obj;
 }
 
 bool IsCoefficient(Obj** obj) {
