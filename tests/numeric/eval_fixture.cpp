@@ -14,6 +14,9 @@
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
 #include "numeric/stack.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "shell/breath.h"
 #include "support/trees.h"
 
 void EvalTest::SetUp() {
@@ -59,6 +62,16 @@ std::string EvalTest::evaluated(const std::string& tree) {
     return "error " + std::to_string(code);
   }
   return text;
+}
+
+int16_t EvalTest::calculateInterruptedAt(Obj** tree, int breath, Obj*** result) {
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(breath);
+  *result = nullptr;
+  const int16_t code = oPROTECT(*result = Calculate(tree));
+  if (code) oDropError();
+  return code;
 }
 
 std::string EvalTest::calculated(const std::string& tree) {

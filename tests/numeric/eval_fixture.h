@@ -29,6 +29,10 @@ class EvalTest : public NumStackTest {
   std::string evaluated(const std::string& tree);
   // The printed result of Calculate.
   std::string calculated(const std::string& tree);
+  // Calculate of the tree (kept the caller's) with the user's interruption
+  // scripted at the breath numbered breath; the code that ended it (the
+  // error dropped), the result in *result when it ran through.
+  int16_t calculateInterruptedAt(Obj** tree, int breath, Obj*** result);
 
   // The error that evaluating the tree raises (code 0 when none).
   Failure failure(const std::string& tree, uint8_t thruVars = 1);

@@ -196,12 +196,8 @@ TEST_F(Integrals, AnInterruptionLeavesNoTemporaryValue) {
   int breath = 1;
   for (;; ++breath) {
     Obj** t = bound(tree);
-    oSetFakeTicks(1000, 6);
-    mResetBreathClock();
-    oScriptInterruption(breath);
     Obj** result = nullptr;
-    const int16_t code = oPROTECT(result = Calculate(t));
-    if (code) oDropError();
+    const int16_t code = calculateInterruptedAt(t, breath, &result);
     expectStateRestored("breath " + std::to_string(breath));
     if (code == 0) {
       EXPECT_EQ(PrintTree(result), "0.25");

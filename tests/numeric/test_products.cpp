@@ -63,12 +63,8 @@ TEST_F(SumsAndProducts, AnInterruptionLeavesNoTemporaryValue) {
   int breath = 1;
   for (;; ++breath) {
     Obj** t = Tree(tree);
-    oSetFakeTicks(1000, 6);
-    mResetBreathClock();
-    oScriptInterruption(breath);
     Obj** result = nullptr;
-    const int16_t code = oPROTECT(result = Calculate(t));
-    if (code) oDropError();
+    const int16_t code = calculateInterruptedAt(t, breath, &result);
     for (const char* name : {"j", "k", "x"}) EXPECT_FALSE(hasTempValue(name)) << name << " at breath " << breath;
     if (code == 0) {
       EXPECT_EQ(PrintTree(result), "54264");
