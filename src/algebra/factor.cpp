@@ -19,7 +19,7 @@
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int32_t kMaxTrialDivisor = 32767;

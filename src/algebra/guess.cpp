@@ -13,7 +13,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int kMaxQuotients = 24;

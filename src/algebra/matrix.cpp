@@ -9,7 +9,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 // Grows m to rows x cols cells, the new slots null, and records the new

@@ -10,7 +10,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "numeric/calc.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 int32_t maxorder = 0;
 

@@ -19,7 +19,7 @@
 #include "numeric/calculate.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 uint8_t UseCubicFormula = 0;
 uint8_t UseQuarticFormula = 0;

@@ -15,7 +15,7 @@
 #include "rewrite/derivative.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 bool isMatrix(Obj** o) { return (*o)->type == 'm'; }

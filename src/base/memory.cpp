@@ -8,7 +8,7 @@
 #include "base/errordialog.h"
 #include "base/objmem.h"
 #include "platform/sysmem.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 int32_t mStartupMem = 0;
 int32_t mFreemem = 0;

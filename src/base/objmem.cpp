@@ -5,7 +5,7 @@
 
 #include "base/assert.h"
 #include "base/memory.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 chd* ChunkList = nullptr;
 chd* LatestChunk = nullptr;

@@ -6,7 +6,7 @@
 #include "base/assert.h"
 #include "dialogs/palette.h"
 #include "platform/desktop.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 oPane* oDesktop = nullptr;
 oWindow* oActiveWindow = nullptr;

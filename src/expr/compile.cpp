@@ -19,7 +19,7 @@
 #include "notebook/outline.h"
 #include "notebook/undo.h"
 #include "numeric/table.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 uint8_t ReCompile = 1;
 uint8_t ReMiniCompile = 1;

@@ -11,7 +11,7 @@
 #include "graphs/pxcache.h"
 #include "notebook/conclusion.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 struct KindFlags {

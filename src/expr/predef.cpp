@@ -29,7 +29,7 @@
 #include "rewrite/derivative.h"
 #include "rewrite/simplify.h"
 #include "platform/dialoghost.h"
-#include "shell/popup.h"
+#include "expr/popup.h"
 
 namespace {
 // The short name of a row whose general string is not loaded.

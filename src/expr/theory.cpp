@@ -16,7 +16,7 @@
 #include "notebook/outline.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 Obj** TheTheory = nullptr;
 ObjHandle TheTheoryKnowledge = nullptr;

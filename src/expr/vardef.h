@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "expr/obj.h"
-#include "shell/popup.h"
+#include "expr/popup.h"
 
 constexpr int32_t kVarIdUncompiled = -9999;
 constexpr int32_t kVarIdPredefined = -1;

@@ -7,7 +7,7 @@
 #include "layout/leaves.h"
 #include "layout/updateprefs.h"
 #include "notebook/prefs.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 oMeasurePort* SizePort = nullptr;
 oCoord dSize[3] = {};

@@ -12,7 +12,7 @@
 #include "numeric/complex.h"
 #include "numeric/stack.h"
 #include "numeric/stackmatrix.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int32_t kSmallFactor = 32768;  // products of smaller factors fit

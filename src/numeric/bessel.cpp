@@ -8,7 +8,7 @@
 #include "base/assert.h"
 #include "base/integers.h"
 #include "numeric/besselfrac.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;

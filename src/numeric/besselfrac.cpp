@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "base/integers.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr double kTolerance = 1e-10;  // convergence of every loop

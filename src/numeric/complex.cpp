@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/reals.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 // exp(x), or NaN when the library reports an overflow. An underflow is not

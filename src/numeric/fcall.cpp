@@ -24,7 +24,7 @@
 #include "numeric/stack.h"
 #include "numeric/stackmatrix.h"
 #include "numeric/tabulate.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int32_t kPredefDegree = 5;

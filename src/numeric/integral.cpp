@@ -16,7 +16,7 @@
 #include "numeric/arith.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 uint8_t integralrecursion = 1;
 

@@ -27,7 +27,7 @@
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 uint8_t inSolveNewton = 0;
 

@@ -12,7 +12,7 @@
 #include "numeric/calc.h"
 #include "numeric/operators.h"
 #include "numeric/stack.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int kIndexClass = 2;

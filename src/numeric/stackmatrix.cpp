@@ -12,7 +12,7 @@
 #include "base/reals.h"
 #include "numeric/arith.h"
 #include "numeric/stack.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 // What stands in for an exactly zero pivot, so that a singular matrix

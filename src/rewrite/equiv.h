@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "expr/typetable.h"
-#include "shell/popup.h"
+#include "expr/popup.h"
 
 struct Obj;
 

@@ -12,7 +12,7 @@
 #include "rewrite/expandprod.h"
 #include "rewrite/rules.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 uint8_t ExpandRecursive = 1;
 int32_t ExpandRecursiveCounter = 0;

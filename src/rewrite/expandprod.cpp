@@ -16,7 +16,7 @@
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int32_t kBreathTerms = 16;

@@ -15,7 +15,7 @@
 #include "platform/dialoghost.h"
 #include "rewrite/simplify.h"
 #include "rewrite/wild.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 uint8_t direction = 0;
 uint8_t FirstOne = 0;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "expr/obj.h"
-#include "shell/popup.h"
+#include "expr/popup.h"
 
 class oGraphPort;
 

@@ -13,7 +13,7 @@
 #include "rewrite/rules.h"
 #include "rewrite/simpfunc.h"
 #include "rewrite/sumprod.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int kMaxAutoPasses = 11;

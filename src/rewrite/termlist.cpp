@@ -14,7 +14,7 @@
 #include "expr/predef.h"
 #include "rewrite/equiv.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 namespace {
 constexpr int32_t kExponentPartLimit = 50000000;

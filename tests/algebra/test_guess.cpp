@@ -14,7 +14,7 @@
 #include "expr/variables.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"
 

@@ -11,7 +11,7 @@
 #include "expr/selection.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 

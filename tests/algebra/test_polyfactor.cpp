@@ -21,7 +21,7 @@
 #include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
 #include "support/notebook_fixture.h"

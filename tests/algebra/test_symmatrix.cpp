@@ -17,7 +17,7 @@
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"
 

@@ -9,7 +9,7 @@
 #include "expr/obj.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 

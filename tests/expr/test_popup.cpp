@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/resources.h"
-#include "shell/popup.h"
+#include "expr/popup.h"
 #include "support/fixture_resources.h"
 
 namespace {

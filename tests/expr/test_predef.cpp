@@ -17,7 +17,7 @@
 #include "support/ink.h"
 #include "support/notebook_fixture.h"
 #include "platform/dialoghost.h"
-#include "shell/popup.h"
+#include "expr/popup.h"
 
 namespace {
 using PredefNames = NotebookTest;

@@ -18,7 +18,7 @@
 #include "numeric/besselfrac.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "support/runtime.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "numeric/stackmatrix.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "stack_fixture.h"
 
 namespace {

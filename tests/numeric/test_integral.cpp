@@ -16,7 +16,7 @@
 #include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "eval_fixture.h"
 #include "support/trees.h"
 

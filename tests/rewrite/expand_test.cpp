@@ -6,7 +6,7 @@
 #include "platform/events.h"
 #include "platform/ticks.h"
 #include "rewrite/expandprod.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "expr/compile.h"
 #include "expr/obj.h"
 #include "notebook/manipulate.h"

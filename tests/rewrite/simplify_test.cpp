@@ -10,7 +10,7 @@
 #include "platform/events.h"
 #include "platform/ticks.h"
 #include "rewrite/simplify.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"
 

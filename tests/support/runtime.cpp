@@ -8,7 +8,7 @@
 #include "platform/events.h"
 #include "platform/sysmem.h"
 #include "platform/ticks.h"
-#include "shell/breath.h"
+#include "base/breath.h"
 
 int ScriptedDialogHost::showMessage(int16_t dialogId, const char* text, const char* extra,
                                     const oDialogItemPainter& paintExtra) {

@@ -1,4 +1,4 @@
-#include "shell/breath.h"
+#include "base/breath.h"
 
 #include "base/error.h"
 #include "platform/events.h"

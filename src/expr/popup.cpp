@@ -1,4 +1,4 @@
-#include "shell/popup.h"
+#include "expr/popup.h"
 
 #include <cstdio>
 
