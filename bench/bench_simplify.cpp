@@ -10,7 +10,6 @@
 #include "base/error.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
-#include "notebook/manipulate.h"
 #include "rewrite/simplify.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "notebook/manipulate.h"
+#include "rewrite/confirm.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "rewrite/constancy.h"

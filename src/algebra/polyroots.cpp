@@ -14,7 +14,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "notebook/manipulate.h"
+#include "rewrite/confirm.h"
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
 #include "rewrite/expand.h"

@@ -9,7 +9,7 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "numeric/stackmatrix.h"
 #include "rewrite/collect.h"
 #include "rewrite/derivative.h"

@@ -1,6 +1,6 @@
 #include "dialogs/declare.h"
 
-#include "shell/dialogitems.h"
+#include "platform/modaldialog.h"
 
 namespace {
 int runDeclareDialog(int16_t dialogId, DeclareAnswers* answers, void (*setUp)()) {

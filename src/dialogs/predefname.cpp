@@ -6,7 +6,7 @@
 #include "expr/predef.h"
 #include "platform/dialoghost.h"
 #include "platform/dialogwidget.h"
-#include "shell/dialogitems.h"
+#include "platform/modaldialog.h"
 
 int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers) {
   oDialogItems items;

@@ -14,7 +14,7 @@
 #include "expr/vardef.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
 #include "notebook/undo.h"

@@ -18,7 +18,7 @@
 #include "expr/vardef.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
 #include "numeric/arith.h"

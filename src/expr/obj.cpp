@@ -9,7 +9,7 @@
 #include "expr/numbers.h"
 #include "expr/theory.h"
 #include "graphs/pxcache.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 

@@ -11,7 +11,7 @@
 #include "expr/compile.h"
 #include "expr/numbers.h"
 #include "expr/selection.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/dependencies.h"
 #include "notebook/outline.h"
 #include "notebook/undo.h"

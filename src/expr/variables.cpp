@@ -24,7 +24,7 @@
 #include "notebook/undo.h"
 #include "rewrite/equiv.h"
 #include "notebook/views.h"
-#include "shell/dialogitems.h"
+#include "platform/modaldialog.h"
 #include "notebook/notebook.h"
 
 int32_t displayid1 = 0;

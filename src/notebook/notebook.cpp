@@ -29,6 +29,7 @@ void SetActiveNotebook(Notebook* notebook) {
   ActiveNotebook = notebook;
   MainTheory = notebook->theory;
   ThePrefs = &notebook->prefs;
+  TheEngineSettings = &notebook->prefs;
   TheSelection = notebook->theSelection;
   SetUpdatePrefs(&notebook->prefs);
 }
@@ -37,6 +38,7 @@ void ResetActiveNotebook() {
   ActiveNotebook = nullptr;
   MainTheory = nullptr;
   ThePrefs = nullptr;
+  TheEngineSettings = nullptr;
   TheSelection = nullptr;
 }
 

@@ -5,17 +5,10 @@
 #include <cstdint>
 
 #include "base/port.h"
+#include "expr/settings.h"
 
-constexpr int32_t kDefaultDigits = 15;
-
-struct Prefs {
-  int32_t digits = kDefaultDigits;  // significant digits of displayed reals
-  uint8_t guessDefinitions = 1;     // look for definitions of undefined variables
-  char arbRealName[256] = "c";      // base names of arbitrary constants
-  char arbIntName[256] = "n";
-  char arbVarName[256] = "k";
-  int32_t arbIndex = 100;           // next subscript of an arbitrary constant
-  uint8_t autoCasing = 1;           // automatic casing: each integral of 0 is a constant of its own
+// The engine's settings, then those of layout and display.
+struct Prefs : EngineSettings {
   char exprFamily[128] = "Times";   // font family of expressions
   oCoord exprSize[3] = {14, 12, 10};  // points of the size steps main, small, tiny
   uint8_t exprStyle = 0;            // names in italics
@@ -27,15 +20,6 @@ struct Prefs {
   int symbolFont[3] = {};
   int32_t showIcons = 3;            // icon mode: 0, 2, 3 or 4
   uint8_t autoCollapsar = 0;        // big results of simplification are shown collapsed
-  // Numeric integration: the depth limit of refinement, a lower depth
-  // setting the integrator does not consult, and the relative tolerances
-  // of outermost integrals, of integrals one level inside another, and
-  // of those nested deeper (each the square root of the one before).
-  int32_t cIntMaxRecurse = 43;
-  int32_t cIntMinRecurse = 1;
-  double cIntEpsilon1 = 1e-8;
-  double cIntEpsilon2 = 1e-4;
-  double cIntEpsilonN = 0.01;
 };
 
 // The defaults of the expression fonts (the platform's Times font and sizes

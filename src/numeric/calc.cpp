@@ -16,7 +16,7 @@
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "numeric/fcall.h"
 #include "numeric/limits.h"
 #include "numeric/operators.h"

@@ -15,7 +15,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "numeric/arith.h"
 #include "numeric/bessel.h"
 #include "numeric/calc.h"

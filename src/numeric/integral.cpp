@@ -11,8 +11,7 @@
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "notebook/notebook.h"
-#include "notebook/prefs.h"
+#include "expr/settings.h"
 #include "numeric/arith.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
@@ -66,14 +65,14 @@ cx scaled(cx c, double divisor) { return {c.re / divisor, c.im / divisor}; }
 
 // The relative tolerance for the nesting level of the integral.
 double relativeTolerance() {
-  if (!ThePrefs) return kLeastEpsilon;
-  const double eps = integralrecursion == 1   ? ThePrefs->cIntEpsilon1
-                     : integralrecursion == 2 ? ThePrefs->cIntEpsilon2
-                                              : ThePrefs->cIntEpsilonN;
+  if (!TheEngineSettings) return kLeastEpsilon;
+  const double eps = integralrecursion == 1   ? TheEngineSettings->cIntEpsilon1
+                     : integralrecursion == 2 ? TheEngineSettings->cIntEpsilon2
+                                              : TheEngineSettings->cIntEpsilonN;
   return std::max(eps, kLeastEpsilon);
 }
 
-int32_t maxRecursion() { return ThePrefs ? ThePrefs->cIntMaxRecurse : Prefs{}.cIntMaxRecurse; }
+int32_t maxRecursion() { return TheEngineSettings ? TheEngineSettings->cIntMaxRecurse : EngineSettings{}.cIntMaxRecurse; }
 
 // The variable's step; one without a step definition gets its default.
 double stepOf(Obj** var) {

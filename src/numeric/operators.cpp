@@ -11,7 +11,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "numeric/arith.h"
 #include "numeric/calc.h"
 #include "numeric/gamma.h"

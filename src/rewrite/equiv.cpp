@@ -9,7 +9,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/vardef.h"
-#include "notebook/notebook.h"
+#include "expr/settings.h"
 #include "rewrite/wild.h"
 
 namespace {
@@ -194,7 +194,7 @@ void eqLimit(Obj** a, Obj** b, uint8_t* flag) {
 // With automatic casing, each integral of 0 is a constant of its own.
 void eqInteg(Obj** a, Obj** b, uint8_t* flag) {
   eqOther(a, b, flag);
-  const bool autoCasing = ThePrefs && ThePrefs->autoCasing;
+  const bool autoCasing = TheEngineSettings && TheEngineSettings->autoCasing;
   if (!SameThing && autoCasing && (*a)->count == 1 && IsZero(Slot(a, 0))) *flag = 0;
 }
 

@@ -5,7 +5,7 @@
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "notebook/manipulate.h"
+#include "rewrite/confirm.h"
 #include "numeric/calc.h"
 #include "rewrite/constancy.h"
 #include "rewrite/expand.h"

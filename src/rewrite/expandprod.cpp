@@ -9,7 +9,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/range.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "numeric/calc.h"
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"

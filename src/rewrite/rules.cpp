@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "base/assert.h"
-#include "dialogs/transform.h"
+#include "rewrite/transformdialog.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/theory.h"
 #include "layout/dialogwidget.h"
-#include "notebook/conclusion.h"
-#include "notebook/manipulate.h"
+#include "expr/conclusion.h"
+#include "expr/stepdata.h"
 #include "platform/dialoghost.h"
 #include "rewrite/simplify.h"
 #include "rewrite/wild.h"

@@ -7,7 +7,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/variables.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "rewrite/equiv.h"
 #include "rewrite/power.h"
 #include "rewrite/rules.h"

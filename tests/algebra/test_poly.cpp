@@ -6,7 +6,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "rewrite/simplify.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"

@@ -16,7 +16,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "platform/events.h"

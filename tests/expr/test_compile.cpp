@@ -12,7 +12,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "expr/vardef.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/notebook.h"
 #include "support/notebook_fixture.h"
 #include "support/runtime.h"

@@ -12,7 +12,7 @@
 #include "expr/obj.h"
 #include "expr/range.h"
 #include "expr/theory.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "support/notebook_fixture.h"

@@ -11,7 +11,7 @@
 #include "expr/theory.h"
 #include "layout/engine.h"
 #include "layout/updateprefs.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/prefs.h"
 #include "platform/recordport.h"
 #include "support/runtime.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "expr/obj.h"
-#include "notebook/conclusion.h"
-#include "notebook/manipulate.h"
+#include "expr/conclusion.h"
+#include "expr/stepdata.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 

@@ -9,7 +9,7 @@
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "numeric/calculate.h"

@@ -8,7 +8,7 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "numeric/calc.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "numeric/stack.h"
 #include "eval_fixture.h"
 #include "support/trees.h"

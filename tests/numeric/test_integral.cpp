@@ -164,16 +164,16 @@ TEST_F(Integrals, NestedIntegralsUseTheLooserTolerances) {
   const std::string inner = "(j (* (^ y 0.5) d y) 0 1)";
   const std::string twoDeep = "(j (* " + inner + " d x) 0 1)";
   const std::string threeDeep = "(j (* " + twoDeep + " d z) 0 1)";
-  ThePrefs->cIntEpsilon1 = 1e-12;
+  TheEngineSettings->cIntEpsilon1 = 1e-12;
   const double tight = real(inner);
-  ThePrefs->cIntEpsilon2 = 1e-5;
-  ThePrefs->cIntEpsilonN = 1e-3;
+  TheEngineSettings->cIntEpsilon2 = 1e-5;
+  TheEngineSettings->cIntEpsilonN = 1e-3;
   const double second = real(twoDeep);
   const double last = real(threeDeep);
   EXPECT_GT(std::fabs(second - tight), 1e-6) << "not the first tolerance";
   EXPECT_GT(std::fabs(last - second), 1e-6) << "not the second tolerance";
   for (const auto& [tolerance, nested] : {std::pair{1e-5, second}, std::pair{1e-3, last}}) {
-    ThePrefs->cIntEpsilon1 = tolerance;
+    TheEngineSettings->cIntEpsilon1 = tolerance;
     EXPECT_NEAR(nested, real(inner), 1e-14) << tolerance;
   }
   expectStateRestored("nested");

@@ -4,7 +4,6 @@
 
 #include "base/error.h"
 #include "expr/obj.h"
-#include "notebook/manipulate.h"
 #include "rewrite/collect.h"
 #include "rewrite/rules.h"
 #include "rewrite/simplify.h"

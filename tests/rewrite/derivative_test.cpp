@@ -11,7 +11,7 @@
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "rewrite/simplify.h"
 #include "support/notebook_fixture.h"
 #include "support/trees.h"

@@ -73,7 +73,7 @@ class Equivalence : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    ThePrefs = &prefs;
+    TheEngineSettings = &prefs;
     mainTheory = NewMainTheory(nullptr);
     caseTheory = NewTheory();
     x = declare(mainTheory, "x", 2);
@@ -85,7 +85,7 @@ class Equivalence : public ModelTest {
   void TearDown() override {
     DispObj(caseTheory);
     DispObj(mainTheory);
-    ThePrefs = nullptr;
+    TheEngineSettings = nullptr;
     ModelTest::TearDown();
   }
 
@@ -165,7 +165,7 @@ TEST_F(Equivalence, EquivalentAndSameThing) {
 }
 
 TEST_F(Equivalence, IntegralsOfZeroWithoutAnActiveNotebook) {
-  ThePrefs = nullptr;
+  TheEngineSettings = nullptr;
   Obj** a = Tree("(j 0)");
   Obj** b = Tree("(j 0)");
   EXPECT_EQ(Equivalent(a, b), 1);

@@ -10,7 +10,7 @@
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "numeric/stack.h"
 #include "rewrite/simplify.h"
 #include "support/notebook_fixture.h"

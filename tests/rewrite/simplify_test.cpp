@@ -6,7 +6,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
-#include "notebook/manipulate.h"
+#include "expr/settings.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
 #include "rewrite/simplify.h"

@@ -32,7 +32,7 @@ class Matching : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    ThePrefs = &prefs;
+    TheEngineSettings = &prefs;
     theory = Tree("(M (V t) (V u) (V y) (V a) (V b) (V c))");
     Compile(theory);
   }
@@ -41,7 +41,7 @@ class Matching : public ModelTest {
     ResetTheory();
     FreeKnowledge(theory);
     DispObj(theory);
-    ThePrefs = nullptr;
+    TheEngineSettings = nullptr;
     ModelTest::TearDown();
   }
 

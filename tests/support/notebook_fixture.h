@@ -14,7 +14,7 @@
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "notebook/notebook.h"
 #include "platform/resources.h"
 #include "support/fixture_resources.h"

@@ -12,7 +12,7 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 #include "rewrite/rules.h"
 
 namespace {

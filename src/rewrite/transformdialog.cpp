@@ -1,7 +1,7 @@
-#include "dialogs/transform.h"
+#include "rewrite/transformdialog.h"
 
 #include "rewrite/rules.h"
-#include "shell/dialogitems.h"
+#include "platform/modaldialog.h"
 
 namespace {
 // Headless, the boxes whose candidate does not exist are shown disabled:

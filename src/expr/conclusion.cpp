@@ -1,4 +1,4 @@
-#include "notebook/conclusion.h"
+#include "expr/conclusion.h"
 
 #include <cstddef>
 

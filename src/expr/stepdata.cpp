@@ -1,22 +1,12 @@
-#include "notebook/manipulate.h"
+#include "expr/stepdata.h"
 
 #include <vector>
 
 #include "base/assert.h"
 #include "base/error.h"
+#include "expr/conclusion.h"
 #include "expr/errors.h"
-#include "base/reals.h"
 #include "expr/obj.h"
-#include "layout/dialogwidget.h"
-#include "notebook/conclusion.h"
-#include "shell/dialogitems.h"
-
-uint8_t AutoSimplifyMode = 0;
-
-namespace {
-// Whether the large-result question offers its third choice.
-uint8_t NumOption = 0;
-}  // namespace
 
 namespace {
 enum : int16_t {
@@ -63,39 +53,4 @@ Obj** GetStepContingent(Obj** conclusion, int32_t n) {
   Obj** prop = ContingAt(conclusion, n);
   if ((*prop)->type == 'C' && ConclusionOf(prop)->errorcode != 0) ErrorNObj(kErrContingentHasError, Slot(prop, 0));
   return prop;
-}
-
-namespace {
-void setUpBigResult() {
-  oEnableDItem(kBigResultThirdItem, NumOption != 0);
-  oSetDValue(kBigResultDontAskItem, 0);
-}
-
-int bigResultAnswer(int item) {
-  switch (item) {
-    case kBigResultGoOnItem: return 1;
-    case kBigResultThirdItem: return NumOption ? 2 : 0;
-    default: return 0;
-  }
-}
-
-// Shows expr in the dialog for a scope.
-struct ShownInDialog {
-  Obj** saved;
-  explicit ShownInDialog(Obj** expr) : saved(DialogWidgetObj) { DialogWidgetObj = expr; }
-  ~ShownInDialog() { DialogWidgetObj = saved; }
-};
-}  // namespace
-
-bool NeedConfirmation(const uint8_t* pflag) { return *pflag == 0; }
-
-int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption) {
-  if (*pflag) return *pflag;
-  oBeep();
-  ShownInDialog shown(expr);
-  NumOption = numoption;
-  oDialogItems items;
-  const int answer = bigResultAnswer(mRunModalDialog(820, items, setUpBigResult));
-  if (items.value[kBigResultDontAskItem]) *pflag = static_cast<uint8_t>(answer);
-  return answer;
 }

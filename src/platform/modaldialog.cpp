@@ -1,4 +1,4 @@
-#include "shell/dialogitems.h"
+#include "platform/modaldialog.h"
 
 int mRunModalDialog(int16_t dialogId, oDialogItems& items, void (*setUp)()) {
   struct Running {
