@@ -11,6 +11,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "expr/settings.h"
+#include "notebook/exprhooks.h"
 #include "notebook/notebook.h"
 #include "numeric/stack.h"
 #include "platform/desktop.h"
@@ -24,6 +25,7 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;
+  InstallNotebookHooks();
   mInitMemory();
   mInitMath();
   mInitGraphics();

@@ -15,6 +15,7 @@
 #include "base/specialfolders.h"
 #include "base/trace.h"
 #include "expr/predef.h"
+#include "notebook/exprhooks.h"
 #include "numeric/stack.h"
 #include "platform/desktop.h"
 #include "platform/macroman.h"
@@ -52,6 +53,7 @@ void mOpenParams(int argc, char** argv) {
 
 // Everything the program sets up inside its first error frame.
 void startUp() {
+  InstallNotebookHooks();
   mInitErrors();
   mInitGraphics();
   mInitMath();

@@ -21,3 +21,9 @@ int DoDeclareNormalDialog(DeclareAnswers* answers);
 int DoDeclareSpecialDialog(DeclareAnswers* answers, void (*setUp)());
 int DoDeclareSpecial2Dialog(DeclareAnswers* answers, void (*setUp)());
 int DoDeclareSpecial3Dialog(DeclareAnswers* answers, void (*setUp)());
+
+// Asks how to declare a name with meanings predefined meanings (0 to 3,
+// their ids displayid1 to displayid3 of expr/variables.h) through the
+// dialog of that many: returns its closing item; varClass is the class
+// shown on entry and the one chosen on return.
+int AskDeclaration(int32_t meanings, int32_t* varClass);

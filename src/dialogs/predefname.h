@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+struct Obj;
 class oGraphPort;
 
 constexpr int16_t kConfirmPredefNameDialog = 818;
@@ -41,3 +42,10 @@ int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers);
 // Runs dialog 819 with item 6 starting as ShortName: 1 takes the name
 // typed (button 1), 0 cancels; ShortName then holds the text of item 6.
 int DoChoosePredefNameDialog(ChoosePredefNameAnswers* answers);
+
+// Asks the user to confirm or choose the name of a variable behaving as
+// the predefined id, until the name is one no variable visible from the
+// theory has (818 proposes the id's short name unless it is taken; 819
+// asks for another); the stored form of the name goes into name
+// (kShortNameSize bytes). False when the user cancels.
+bool AskPredefName(int32_t id, Obj** theory, char* name);

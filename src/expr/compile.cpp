@@ -13,11 +13,9 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
-#include "layout/desize.h"
 #include "expr/conclusion.h"
-#include "notebook/notebook.h"
-#include "notebook/outline.h"
-#include "notebook/undo.h"
+#include "expr/hooks.h"
+#include "expr/outline.h"
 #include "numeric/table.h"
 #include "base/breath.h"
 
@@ -39,7 +37,7 @@ enum : int16_t {
 constexpr uint8_t kFunctionClass = 5;
 
 void reLayOut(Obj** obj) {
-  if (!GroupDeSize) DeSizeObj(obj);
+  if (!GroupDeSize) DocumentHooks().reLayOut(obj);
 }
 
 void encodeChildren(Obj** obj) {
@@ -56,9 +54,9 @@ void enParen(Obj** obj) {
   Obj** content = TakeObj0(obj);
   SetMe(obj, content);
   if (GroupDeSize) {
-    LiteDeSize(content);
+    DocumentHooks().markForReLayout(content);
   } else {
-    DeSizeObj(content);
+    DocumentHooks().reLayOut(content);
   }
 }
 
@@ -66,7 +64,7 @@ void enNum(Obj** obj) {
   if (!StrongCompile) return;
   EncodeNum(obj);
   if (!GroupDeSize) {
-    DeSizeObj(obj);
+    DocumentHooks().reLayOut(obj);
     oTakeABreath();
   }
 }
@@ -80,14 +78,14 @@ bool isFunctionCall(Obj** head, Obj** argument) {
 void enFcall(Obj** call) {
   encodeChildren(call);
   if (isFunctionCall(Slot(call, 0), Slot(call, 1))) return;
-  ElevateUndo(call);
+  DocumentHooks().elevateUndo(call);
   (*call)->type = '*';
   Obj** parent = (*call)->parent;
   if (!parent || (*parent)->type != '*') {
     reLayOut(call);
     return;
   }
-  ElevateUndo(parent);
+  DocumentHooks().elevateUndo(parent);
   const int32_t at = (*call)->parentindex;
   Obj** second = TakeObj1(call);
   Obj** first = TakeObj0(call);
@@ -102,7 +100,7 @@ void enMult(Obj** product) {
   bool changed = false;
   for (int32_t i = (*product)->count - 2; i >= 0; --i) {
     if (!isFunctionCall(Slot(product, i), Slot(product, i + 1))) continue;
-    ElevateUndo(product);
+    DocumentHooks().elevateUndo(product);
     changed = true;
     if ((*product)->count == 2) {
       (*product)->type = ';';
@@ -129,7 +127,7 @@ void enTable(Obj** table) {
   Obj** name = TableOf(table)->funcname;
   if ((*name)->type == '*' && (*name)->count == 2) {
     (*name)->type = ';';
-    LiteDeSize(name);
+    DocumentHooks().markForReLayout(name);
   }
   name = TableOf(table)->funcname;
   if ((*name)->type == ';') {
@@ -331,10 +329,10 @@ void VirginCompile(Obj** theory) {
 void ForceReCompile() {
   const int16_t code = oPROTECT({
     VirginCompile(MainTheory);
-    DeSizeNotebook(ActiveNotebook);
+    DocumentHooks().reLayOutDocument();
   });
   if (code) {
-    HiliteSel(true);
+    DocumentHooks().highlightSelection(true);
     oCheck(code);
   }
 }

@@ -5,15 +5,10 @@
 #include "base/color.h"
 #include "base/error.h"
 #include "base/errordialog.h"
-#include "base/helplinks.h"
 #include "base/memory.h"
-#include "base/zone.h"
+#include "expr/hooks.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "layout/engine.h"
-#include "layout/ports.h"
-#include "layout/updateprefs.h"
-#include "shell/keys.h"
 
 Obj** ErrorObj = nullptr;
 uint32_t ErrorObjSerial = 0;
@@ -80,37 +75,10 @@ int ErrorWStrDialog(int16_t code, const char* str) {
 
 namespace {
 bool showable(Obj** obj) { return obj && (*obj)->type >= 32 && (*obj)->type <= 125; }
-
-// The drawing port and the visible area of the drawing under way, put
-// back however the drawing ends, and the copy being drawn, released.
-struct DrawingAside {
-  oGraphPort* port = DrawPort;
-  oZone area = VisDrawArea;
-  Obj** copy;
-  ~DrawingAside() {
-    VisDrawArea = area;
-    SetDrawPort(port);
-    DispObj(copy);
-  }
-};
-
-// Lays out and draws a copy centred in the zone through port.
-void drawCentred(Obj** obj, oGraphPort* port, const oZone* zone) {
-  const DrawingAside aside = {.copy = DupObj(obj)};
-  SetDrawPort(port);
-  SizeTree(aside.copy, 0);
-  const oZone& where = (*aside.copy)->where;
-  OffsetObj(aside.copy, (zone->left + zone->right - where.right) / 2, (zone->top + zone->bottom - where.bottom) / 2);
-  VisDrawArea = port->portzone;
-  DrawTree(aside.copy);
-}
 }  // namespace
 
-// Without the settings of a notebook there is nothing to lay the
-// expression out by, and the dialog shows only its message.
 void errorauxproc(oGraphPort* port, oZone* zone) {
-  if (!showable(ErrorObj) || !UpdatePrefs) return;
-  drawCentred(ErrorObj, port, zone);
+  if (showable(ErrorObj)) DocumentHooks().drawErrorObj(ErrorObj, port, zone);
 }
 
 // r = m * 2^e with 0.5 <= |m| < 1; about (1 - e) * log10(2) digits.
@@ -151,30 +119,3 @@ void SetComplexColoring(cx cv, oColor* color, uint8_t dull) {
   color->blue = channel(blue);
 }
 
-// Lines rise from the bottom edge to the top edge at 45 degrees, dSixteen
-// apart, each clipped to the left and right edges.
-void CrossHatchZone(const oZone* pzone) {
-  oZone z = *pzone;
-  oInsetZone(&z, dTwo, dTwo);
-  const oCoord h = z.bottom - z.top;
-  const oCoord w = z.right - z.left;
-  DrawPort->startDeluxeLine(dHalf, &oDkGray, oSolid, 0);
-  for (oCoord x = dEight; x < h + w; x += dSixteen) {
-    if (x < h) {
-      DrawPort->moveTo(z.left, z.bottom - (h - x));
-    } else {
-      DrawPort->moveTo(z.left + x - h, z.bottom);
-    }
-    if (x > w) {
-      DrawPort->lineTo(z.right, z.top + (x - w));
-    } else {
-      DrawPort->lineTo(z.left + x, z.top);
-    }
-  }
-  DrawPort->endLine();
-}
-
-void MassagePrefs() {
-  if (oGetLanguageCategory() == 'r') return;
-  for (int32_t key = 32; key <= 255; ++key) KeystrokeCommands[key] = kTypeCharCommand + key;
-}

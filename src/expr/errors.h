@@ -1,7 +1,8 @@
 // Errors that show an expression with their message, and small services
 // of graphs and tables.
 //
-// The error dialog shows ErrorObj through its extra-drawing hook. ErrorObj
+// The error dialog shows ErrorObj through its extra-drawing hook, which
+// the document layer draws (ExprDocumentHooks::drawErrorObj). ErrorObj
 // is the program's own copy of the expression, so the expression raised
 // with may be disposed while the error unwinds; the copy is released when
 // the error is dropped (oDropError) or by ResetErrorNObj.
@@ -33,7 +34,7 @@ int ErrorNObjDialog(int16_t code, Obj** obj);
 // The same with a symbol named str in place of an expression.
 [[noreturn]] void ErrorWStr(int16_t code, const char* str);
 int ErrorWStrDialog(int16_t code, const char* str);
-// The hook: draws ErrorObj centred in zone.
+// The hook: has ErrorObj drawn centred in zone.
 void errorauxproc(oGraphPort* port, oZone* zone);
 
 // The number of significant digits, 1 to 15, that tells apart values about
@@ -43,8 +44,3 @@ int NDigits(double inc, double typical1, double typical2);
 // kept); dull gives softer colours right of the imaginary axis. 0 and
 // values with a NaN part have fixed colours.
 void SetComplexColoring(cx cv, oColor* color, uint8_t dull);
-// Diagonal hatching over the zone, with the current drawing port.
-void CrossHatchZone(const oZone* pzone);
-// For a user interface in a script other than the Roman one, every key
-// from 32 to 255 types its own character. Run once at start-up.
-void MassagePrefs();

@@ -4,10 +4,10 @@
 
 #include "base/assert.h"
 #include "expr/compile.h"
+#include "expr/hooks.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "expr/variables.h"
 
 namespace {
 constexpr int32_t kFirstElementRecords = 2;
@@ -29,7 +29,7 @@ int32_t countOwnVariables(Obj** theory) {
     Obj** prop = Slot(theory, i);
     if (!ownsRecord(prop)) continue;
     ++n;
-    if (!VarDefOf(prop)->presized) SetVarSizes(prop, nullptr);
+    if (!VarDefOf(prop)->presized) DocumentHooks().measureVarName(prop);
   }
   return n;
 }

@@ -17,10 +17,9 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
-#include "layout/desize.h"
 #include "expr/conclusion.h"
-#include "notebook/dependencies.h"
-#include "notebook/notebook.h"
+#include "expr/hooks.h"
+#include "expr/settings.h"
 #include "numeric/arith.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
@@ -174,7 +173,7 @@ void markFoundDefinition(Obj** prop) {
 }
 
 bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
-  if (!ThePrefs || !ThePrefs->guessDefinitions) return false;
+  if (!TheEngineSettings || !TheEngineSettings->guessDefinitions) return false;
   for (Obj** t = theory; t && IsTheory(t); t = (*t)->parent) {
     for (int32_t i = (*t)->count - 1; i >= FirstProp(t); --i) {
       Obj** prop = Slot(t, i);
@@ -444,8 +443,8 @@ void RecordIndependence(Obj** prop) {
 void SetDefinitionBit(Obj** prop, bool defi) {
   const bool was = markOf(prop);
   setMark(prop, defi);
-  DeDrawObj(prop);
-  if (was && !defi) DQScan((*prop)->parent, prop, false);
+  DocumentHooks().redraw(prop);
+  if (was && !defi) DocumentHooks().invalidateDependents((*prop)->parent, prop, false);
 }
 
 void MakeDefinition(Obj** prop, bool whetherto, bool preempt) {
@@ -474,9 +473,9 @@ bool CheckDefinition(Obj** prop) {
 }
 
 void DoMakeDefinition(bool whetherto) {
-  if (!ActiveNotebook) return;
+  if (!TheSelection) return;
   CheckReCompile();
   for (Sel* s = TheSelection; s->obj; ++s) MakeDefinition(GetSelProp(s), whetherto, true);
-  ChangeNotebook();
+  DocumentHooks().activeDocumentChanged();
   CheckReCompile();
 }

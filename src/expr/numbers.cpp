@@ -10,10 +10,9 @@
 #include "base/reals.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
+#include "expr/hooks.h"
 #include "expr/predef.h"
 #include "expr/selection.h"
-#include "layout/updateprefs.h"
-#include "notebook/prefs.h"
 
 namespace {
 constexpr double kIntegerTolerance = 1e-15;
@@ -243,8 +242,7 @@ void FormatReal(double rval, char* str, bool leavetheE, int fullprecision) {
     return;
   }
   if (fullprecision == 0) {
-    oASSERT(UpdatePrefs);
-    const int digits = UpdatePrefs->digits;
+    const int digits = DocumentHooks().shownDigits();
     printReal(rval, str, digits);
     if (digits == 15 && HasNinesProblem(str)) printReal(rval, str, 14);
   } else if (fullprecision == 2) {

@@ -45,7 +45,9 @@ double NumToReal(Obj** obj);
 char EncodeNum(Obj** obj);
 void FormatInt(int32_t ival, char* str);
 char DecodeInt(Obj** obj);
-// str needs room for 32 characters.
+// str needs room for 32 characters. fullprecision 0 writes the digits
+// reals are shown with in the document being laid out, 2 writes 14, else
+// 17 (14 when 17 show a run of nines).
 void FormatReal(double rval, char* str, bool leavetheE, int fullprecision);
 bool HasNinesProblem(const char* str);
 char DecodeReal(Obj** obj, int32_t* pwhole);

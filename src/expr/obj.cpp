@@ -5,11 +5,11 @@
 
 #include "base/error.h"
 #include "base/objmem.h"
+#include "expr/conclusion.h"
 #include "expr/construct.h"
+#include "expr/hooks.h"
 #include "expr/numbers.h"
 #include "expr/theory.h"
-#include "graphs/pxcache.h"
-#include "expr/conclusion.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 
@@ -283,7 +283,7 @@ void diExpr(Obj** obj) {
 }
 
 void diProp(Obj** obj) {
-  if (IsCached(obj)) DePxCache(obj);
+  if (IsCached(obj)) DocumentHooks().releaseCachedPicture(obj);
   for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) DispObj(TakeObj(obj, i));
   _DisposeObjHandle(reinterpret_cast<ObjHandle>(obj));
 }

@@ -9,22 +9,17 @@
 #include <string>
 
 #include "base/error.h"
-#include "base/errordialog.h"
 #include "base/memory.h"
-#include "dialogs/predefname.h"
 #include "expr/commute.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
+#include "expr/hooks.h"
+#include "expr/keychars.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
-#include "layout/engine.h"
-#include "layout/keychars.h"
-#include "layout/text.h"
-#include "layout/updateprefs.h"
-#include "notebook/notebook.h"
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"
 #include "rewrite/simplify.h"
@@ -118,12 +113,6 @@ constexpr int32_t kInverseBit = 16;
 constexpr int32_t kFirstFunctionId = 256;
 constexpr int kMaxIdDigits = 4;
 
-// The state of the naming dialogs while queryNewPredefName runs.
-int32_t predefID = 0;
-char confirmShortName[kShortNameSize];
-ChoosePredefNameAnswers chans;
-ConfirmPredefNameAnswers confans;
-
 const it* rowOf(int32_t id) {
   const int32_t row = IDToRow(id);
   oASSERT(row >= 0);
@@ -141,46 +130,13 @@ Obj** findPredefDefinition(Obj** theory, int32_t id) {
   return nullptr;
 }
 
-// The stored form of the name typed in chans, when it is a name no
-// variable visible from the theory has; else shows why not and answers
-// false. The typed text stays as it was, to be shown again.
-bool acceptableName(Obj** theory, char* stored) {
-  std::snprintf(stored, kChooseNameSize, "%s", chans.ShortName);
-  if (!InputStringToVosk(stored) || std::strlen(stored) >= kStrvalSize) {
-    oErrorDialog(kErrNotAName);
-    return false;
-  }
-  if (NameLookup(theory, stored)) {
-    oErrorDialog(kErrNameInUse);
-    return false;
-  }
-  return true;
-}
-
-// The proposed name, as typed, is the name to take.
-void proposeShortName() {
-  char typed[2 * kShortNameSize] = "";
-  VoskToInputString(confirmShortName, typed);
-  std::snprintf(chans.ShortName, sizeof chans.ShortName, "%s", typed);
-}
-
-// Asks the user to confirm or choose the name of a variable behaving as
-// the id, declares it in the main theory and returns a reference to it.
+// Asks the user for the name of a variable behaving as the id, declares it
+// in the main theory and returns a reference to it; cancelling raises
+// 13091.
 Obj** queryNewPredefName(int32_t id) {
-  Obj** th = TheTheory ? TheTheory : MainTheory;
-  IDToShortName(id, confirmShortName);
-  if (NameLookup(th, confirmShortName)) confirmShortName[0] = 0;
-  predefID = id;
-  proposeShortName();
-  char stored[kChooseNameSize];
-  for (;;) {
-    int answer = DoConfirmPredefNameDialog(&confans);
-    if (answer == 1) proposeShortName();
-    if (answer == 2) answer = DoChoosePredefNameDialog(&chans);
-    if (answer == 0) oError(kErrInterrupted);
-    if (acceptableName(th, stored)) break;
-  }
-  return MakeVarRef(DeclarePredef(stored, id, MainTheory));
+  char name[kShortNameSize];
+  if (!DocumentHooks().askPredefName(id, TheTheory ? TheTheory : MainTheory, name)) oError(kErrInterrupted);
+  return MakeVarRef(DeclarePredef(name, id, MainTheory));
 }
 
 // References to the predefined names a formula calls, made before the
@@ -617,23 +573,3 @@ Obj** takelog(Obj** obj, Obj** logfun) {
   return sum;
 }
 
-void InitConfirmPredefNameDialog() { InitItemToLongName(predefID, kConfirmNameLongName); }
-
-void ConfirmNameDrawShortName() {
-  oGraphPort* const widget = confans.nameWidget;
-  if (!widget) return;
-  oGraphPort* const saved = DrawPort;
-  SetDrawPort(widget);
-  oZone name = {};
-  SizeTxt(0, dPlain, confirmShortName, &name);
-  const oZone& item = widget->portzone;
-  oOffsetZone(&name, (item.left + item.right - name.left - name.right) / 2,
-              (item.top + item.bottom - name.top - name.bottom) / 2);
-  DrawTxt(0, dPlain, confirmShortName, &name);
-  SetDrawPort(saved);
-}
-
-void InitChoosePredefNameDialog() {
-  oSetDText(kChooseNameText, chans.ShortName);
-  InitItemToLongName(predefID, kChooseNameLongName);
-}

@@ -137,8 +137,3 @@ Obj** expand(int32_t id, Obj** firstson, Obj** arg);
 // with obj kept.
 Obj** takelog(Obj** obj, Obj** logfun);
 
-// Hooks of the naming dialogs.
-void InitConfirmPredefNameDialog();
-// Draws the proposed short name centred in dialog 818's name widget.
-void ConfirmNameDrawShortName();
-void InitChoosePredefNameDialog();

@@ -8,17 +8,16 @@
 #include "base/zone.h"
 #include "expr/commute.h"
 #include "expr/construct.h"
+#include "expr/hooks.h"
 #include "expr/lookup.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "layout/caret.h"
-#include "layout/desize.h"
-#include "notebook/comment.h"
-#include "notebook/notebook.h"
-#include "notebook/outline.h"
+
+Sel* TheSelection = nullptr;
 
 namespace {
 constexpr uint8_t kClassOperator = 4;
@@ -232,7 +231,7 @@ Obj** GetSelProp(const Sel* sel) {
 void Select(Obj** obj, int32_t whole) {
   if (!obj) return;
   oASSERT(TheSelection);
-  ZeroComment();
+  DocumentHooks().endCommentEditing();
   bool nested = false;
   int32_t i = 0;
   while (TheSelection[i].obj) {
@@ -264,8 +263,8 @@ void Unselect(Obj** obj) {
 
 void ZeroTheSel() {
   if (!TheSelection) return;
-  ZeroComment();
-  ResetBlink();
+  DocumentHooks().endCommentEditing();
+  DocumentHooks().hideCaret();
   ZeroSel(TheSelection);
 }
 
@@ -305,7 +304,7 @@ void CheckTheSel() {
   oASSERT(TheSelection);
   int32_t i = 0;
   while (Obj** obj = TheSelection[i].obj) {
-    DeSizeObj(obj);
+    DocumentHooks().reLayOut(obj);
     if (isInHiddenProp(obj)) {
       removeEntry(i);
     } else {

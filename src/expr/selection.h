@@ -54,9 +54,14 @@ void SelAppend(const Sel* sel1, Sel* sel2);
 // The prop holding the entry's node (which must lie in one).
 Obj** GetSelProp(const Sel* sel);
 
-// The active notebook's selection. Select, Unselect and SelectUnk require
-// an active notebook, and so does CheckTheSel; the others do nothing
-// without one. Saved selections need room for kMaxSelItems + 1 entries.
+// The active document's selection, kMaxSelItems + 1 entries (the notebook
+// points it at its own when it becomes active); null when no document is
+// active.
+extern Sel* TheSelection;
+
+// Working on the active selection. Select, Unselect and SelectUnk require
+// one, and so does CheckTheSel; the others do nothing without one. Saved
+// selections need room for kMaxSelItems + 1 entries.
 void Select(Obj** obj, int32_t whole);
 void SelectStr(Obj** obj, int32_t start, int32_t end);
 void Unselect(Obj** obj);

@@ -6,18 +6,15 @@
 #include "base/memory.h"
 #include "expr/errors.h"
 #include "expr/obj.h"
-#include "layout/desize.h"
-#include "notebook/notebook.h"
 #include "expr/compile.h"
-#include "expr/numbers.h"
-#include "expr/selection.h"
 #include "expr/conclusion.h"
-#include "notebook/dependencies.h"
-#include "notebook/outline.h"
-#include "notebook/undo.h"
-#include "notebook/views.h"
+#include "expr/hooks.h"
+#include "expr/numbers.h"
+#include "expr/outline.h"
+#include "expr/selection.h"
 #include "base/breath.h"
 
+Obj** MainTheory = nullptr;
 Obj** TheTheory = nullptr;
 ObjHandle TheTheoryKnowledge = nullptr;
 
@@ -48,8 +45,8 @@ void insertAt(Obj** prop, const PropPlace& place, uint8_t level) {
   InsertObj(place.theory, place.slot, prop);
 }
 
-void markNotebookChanged(Obj** theory) {
-  if (Notebook* notebook = GetObjNotebook(theory)) notebook->changed = 1;
+void markDocumentChanged(Obj** theory) {
+  if (oObject* document = GetObjDocument(theory)) DocumentHooks().documentChanged(document);
 }
 
 bool isAncestorOrSelf(Obj** ancestor, Obj** node) {
@@ -93,11 +90,11 @@ Obj** NewTheory() {
   return theory;
 }
 
-Obj** NewMainTheory(Notebook* notebook) {
+Obj** NewMainTheory(oObject* document) {
   Obj** theory = NewObj('M', 2 * kSlotSize);
   (*theory)->count = 2;
   TheoryKnowledge(theory) = nullptr;
-  ObjWord(theory, 1) = notebook;
+  ObjWord(theory, 1) = document;
   return theory;
 }
 
@@ -112,10 +109,10 @@ bool InsertDeclaration(Obj** decl, Obj** theory) {
   }
   (*decl)->level = level;
   InsertObj(theory, slot, decl);
-  LiteDeSize(decl);
-  Notebook* notebook = GetObjNotebook(theory);
-  oASSERT(notebook);
-  notebook->changed = 1;
+  DocumentHooks().markForReLayout(decl);
+  oObject* document = GetObjDocument(theory);
+  oASSERT(document);
+  DocumentHooks().documentChanged(document);
   return shown;
 }
 
@@ -124,10 +121,10 @@ Obj** GetObjTheory(Obj** obj) {
   return TheTheory ? TheTheory : MainTheory;
 }
 
-Notebook* GetObjNotebook(Obj** obj) {
+oObject* GetObjDocument(Obj** obj) {
   oASSERT(obj);
   Obj** root = RootObj(obj);
-  return (*root)->type == 'M' ? static_cast<Notebook*>(ObjWord(root, 1)) : nullptr;
+  return (*root)->type == 'M' ? static_cast<oObject*>(ObjWord(root, 1)) : nullptr;
 }
 
 Obj** LCTheory(Obj** a, Obj** b) {
@@ -156,8 +153,8 @@ void InsertGraphProp(Obj** prop, Obj** where) {
 void AppendProp(Obj** prop, Obj** theory) {
   (*prop)->level = 0;
   InsertObj(theory, (*theory)->count, prop);
-  LiteDeSize(prop);
-  markNotebookChanged(theory);
+  DocumentHooks().markForReLayout(prop);
+  markDocumentChanged(theory);
 }
 
 namespace {
@@ -170,7 +167,7 @@ void UndoSaveRight(Obj** prop) {
   for (Obj** saved : undoodlist) {
     if (saved == prop) return;
   }
-  UndoSavePropDel(prop);
+  DocumentHooks().undoSavePropDelete(prop);
   undoodlist.push_back(prop);
 }
 
@@ -192,7 +189,7 @@ void PullDepsOver(Obj** old, Obj** moved, Obj** caseTheory) {
       PullOver(prop, caseTheory);
       continue;
     }
-    if (IsTheory(prop) && prop != caseTheory) DQScan(prop, moved, false);
+    if (IsTheory(prop) && prop != caseTheory) DocumentHooks().invalidateDependents(prop, moved, false);
     ++i;
   }
 }
@@ -243,39 +240,39 @@ void PullOver(Obj** prop, Obj** caseTheory) {
     InsertObj(caseTheory, (*caseTheory)->count, moving);
   }
   if (level == kContinuesRow) (*prop)->level = 0;
-  DeSizeObj(old);
-  DeSizeObj(caseTheory);
-  ChangeNotebook();
+  DocumentHooks().reLayOut(old);
+  DocumentHooks().reLayOut(caseTheory);
+  DocumentHooks().activeDocumentChanged();
   for (int32_t i = first; i < (*caseTheory)->count; ++i) PullDepsOver(old, Slot(caseTheory, i), caseTheory);
 }
 
 void DoNewCase() {
-  if (!ActiveNotebook) return;
+  if (!TheSelection) return;
   CheckReCompile();
   const bool selected = TheSelection[0].obj;
   const CaseAnchor found = selected ? findAnchor() : CaseAnchor{nullptr, nullptr, nullptr};
   Obj** caseTheory = NewTheory();
   Obj** outer = selected ? found.outer : caseTheory;
-  ResetUndo();
-  HiliteSel(false);
+  DocumentHooks().resetUndo();
+  DocumentHooks().highlightSelection(false);
   if (selected) {
     Obj** theory = (*found.anchor)->parent;
     (*caseTheory)->level = (*found.anchor)->level;
     InsertObj(theory, (*found.anchor)->parentindex, caseTheory);
-    UndoSavePropIns(caseTheory);
+    DocumentHooks().undoSavePropInsert(caseTheory);
     std::vector<Obj**> props;
     for (Sel* s = TheSelection; s->obj; ++s) props.push_back(GetSelProp(s));
     for (Obj** prop : props) PullOver(prop, caseTheory);
   } else {
     InsertProp(caseTheory, nullptr);
-    UndoSavePropIns(caseTheory);
+    DocumentHooks().undoSavePropInsert(caseTheory);
     ZeroTheSel();
     Obj** empty = NewUnk();
     InsertObj(caseTheory, (*caseTheory)->count, NewAssum(empty));
     Select(empty, kSelWhole);
   }
-  HiliteSel(true);
-  DeSizeNDraw(caseTheory);
+  DocumentHooks().highlightSelection(true);
+  DocumentHooks().reLayOutAndDraw(caseTheory);
   Compile(outer);
   undoodlist.clear();
 }

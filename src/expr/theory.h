@@ -1,7 +1,7 @@
 // Theories: the main theory M of a notebook, case theories T nested in it,
 // and the graphs G and Z, which are theories of their plots. A theory's
 // props are its children from FirstProp on; slot 0 holds its knowledge
-// table, slot 1 of an M its notebook.
+// table, slot 1 of an M its document (the notebook that owns it).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,10 @@
 #include "base/objmem.h"
 
 struct Obj;
-struct oZone;
-class Notebook;
+
+// The main theory of the active document (the notebook sets it when it
+// becomes active); null when no document is active.
+extern Obj** MainTheory;
 
 // The current theory, whose knowledge variable lookups use, and its table.
 extern Obj** TheTheory;
@@ -21,7 +23,7 @@ void ResetTheory();
 
 int32_t FirstProp(Obj** theory);
 Obj** NewTheory();
-Obj** NewMainTheory(Notebook* notebook);
+Obj** NewMainTheory(oObject* document);
 // Inserts a declaration at the top of the theory, after a leading comment
 // and its continuation props (one level deeper) when there is one; false
 // when that comment is collapsed, hiding the declaration.
@@ -30,10 +32,10 @@ bool InsertDeclaration(Obj** decl, Obj** theory);
 ObjHandle& TheoryKnowledge(Obj** theory);
 
 // The theory of a node's prop; for a node in no prop the current theory,
-// else the active notebook's main theory.
+// else the active document's main theory.
 Obj** GetObjTheory(Obj** obj);
-// The notebook of the main theory at the root of a node's tree, or null.
-Notebook* GetObjNotebook(Obj** obj);
+// The document of the main theory at the root of a node's tree, or null.
+oObject* GetObjDocument(Obj** obj);
 // The inner of two nested theories, or null when they are not nested.
 Obj** LCTheory(Obj** a, Obj** b);
 
@@ -48,15 +50,6 @@ void InsertGraphProp(Obj** prop, Obj** where);
 bool InsertDeclaration(Obj** decl, Obj** theory);
 // Appends a prop at level 0 after the theory's last prop.
 void AppendProp(Obj** prop, Obj** theory);
-
-// Lays the props out in outline rows from the zone's left and top; sets
-// its right, bottom and math. Props under a collapsed prop are hidden.
-void SizeTheory(Obj** theory, oZone* zone);
-// Draws the props that are not hidden, then puts the port's colours back
-// to black on white.
-void DrawTheory(Obj** theory);
-// Erases the part of zone that no visible prop covers.
-void EraseTheory(oZone* zone, Obj** theory);
 
 // The case command: a new case theory in front of the innermost selected
 // prop, into which the selected props move with their rows, their kids and

@@ -5,27 +5,21 @@
 #include "base/error.h"
 #include "base/objmem.h"
 #include "expr/construct.h"
+#include "expr/dialogwidget.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "dialogs/declare.h"
-#include "dialogs/palette.h"
 #include "expr/commute.h"
 #include "expr/compile.h"
+#include "expr/hooks.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
+#include "expr/outline.h"
 #include "expr/predef.h"
 #include "expr/selection.h"
-#include "layout/desize.h"
-#include "layout/engine.h"
-#include "layout/dialogwidget.h"
-#include "notebook/outline.h"
-#include "notebook/undo.h"
+#include "expr/settings.h"
 #include "rewrite/equiv.h"
-#include "notebook/views.h"
-#include "platform/modaldialog.h"
-#include "notebook/notebook.h"
 
 int32_t displayid1 = 0;
 int32_t displayid2 = 0;
@@ -33,15 +27,6 @@ int32_t displayid3 = 0;
 
 namespace {
 constexpr int32_t kIndepEachOther = 1;
-enum : int {
-  kStatusFirstMeaning = 1,
-  kStatusStopAsking = 3,
-  kStatusSecondMeaning = 5,
-  kStatusThirdMeaning = 6,
-  kStatusConstant = 11,
-  kStatusVariable = 12,
-  kStatusFunction = 15,
-};
 constexpr int64_t kArbIndexModulus = 1'000'000'000;
 
 
@@ -79,16 +64,16 @@ int32_t proposedClass(Obj** name) {
 
 int32_t meaningOf(int status) {
   switch (status) {
-    case kStatusFirstMeaning: return displayid1;
-    case kStatusSecondMeaning: return displayid2;
-    case kStatusThirdMeaning: return displayid3;
+    case kDeclareFirstMeaning: return displayid1;
+    case kDeclareSecondMeaning: return displayid2;
+    case kDeclareThirdMeaning: return displayid3;
     default: return -1;
   }
 }
 
 const char* arbitraryBaseName(uint8_t type) {
-  static const Prefs defaults;
-  const Prefs& prefs = ThePrefs ? *ThePrefs : defaults;
+  static const EngineSettings defaults;
+  const EngineSettings& prefs = TheEngineSettings ? *TheEngineSettings : defaults;
   const char* name = type == 'r' ? prefs.arbRealName : type == 'i' ? prefs.arbIntName : prefs.arbVarName;
   if (isUsableName(name)) return name;
   return type == 'r' ? defaults.arbRealName : type == 'i' ? defaults.arbIntName : defaults.arbVarName;
@@ -149,7 +134,7 @@ void DecodeVar(Obj** ref) {
     return;
   }
   (*ref)->type = '?';
-  DeSizeObj(ref);
+  DocumentHooks().reLayOut(ref);
 }
 
 Obj** NewVarDef(Obj** namesym, int32_t commute) {
@@ -161,44 +146,8 @@ Obj** NewVarDef(Obj** namesym, int32_t commute) {
   setPopup(&vd->behaviorpop, kBehaviorMenu, 1, 0);
   (*prop)->count = 1;
   SetObj0(prop, namesym);
-  if ((*namesym)->type != '?') SetVarSizes(prop, nullptr);
+  if ((*namesym)->type != '?') DocumentHooks().measureVarName(prop);
   return prop;
-}
-
-namespace {
-// The port names are measured with when no port is given, at the
-// screen's resolution, kept for the life of the program.
-oMeasurePort* defaultNamePort() {
-  static oMeasurePort* port = oNewMeasurePort(oScreenSixteenPoints, 0);
-  return port;
-}
-
-void measureName(Obj** name, int step, VarSize* size) {
-  (*name)->sized = 0;
-  SizeTree(name, step);
-  const oZone& where = (*name)->where;
-  size->height = static_cast<uint16_t>(where.bottom);
-  size->width = static_cast<uint16_t>(where.right);
-  size->math = static_cast<uint16_t>(where.math);
-}
-}  // namespace
-
-// The name at the size steps 2 (twice: the fourth entry repeats it), 1 and
-// 0; the measuring port stays current afterwards.
-void SetVarSizes(Obj** vardef, oMeasurePort* port) {
-  Obj** name = Slot(vardef, 0);
-  if ((*name)->type == '?') return;
-  if ((*name)->type == '(') {
-    SetObj0(vardef, TakeObj0(name));
-    name = Slot(vardef, 0);
-  }
-  SetSizePort(port ? port : defaultNamePort());
-  VarDef* vd = VarDefOf(vardef);
-  measureName(name, 2, &vd->sizes[3]);
-  measureName(name, 2, &vd->sizes[2]);
-  measureName(name, 1, &vd->sizes[1]);
-  measureName(name, 0, &vd->sizes[0]);
-  vd->presized = 1;
 }
 
 Obj** Declare(const char* name, int32_t commute, Obj** theory) {
@@ -223,9 +172,9 @@ Obj** NewArbitraryConstant(uint8_t type) {
   Obj** name = NewSym(arbitraryBaseName(type));
   EEncodeVar(name, true, false);
   int32_t index = 0;
-  if (ThePrefs) {
-    index = ThePrefs->arbIndex;
-    ThePrefs->arbIndex = static_cast<int32_t>((int64_t{index} + 1) % kArbIndexModulus);
+  if (TheEngineSettings) {
+    index = TheEngineSettings->arbIndex;
+    TheEngineSettings->arbIndex = static_cast<int32_t>((int64_t{index} + 1) % kArbIndexModulus);
   }
   return NewBin('_', name, NewInt(index));
 }
@@ -234,42 +183,16 @@ int QueryDeclaration(Obj** name, int32_t* pnewclass) {
   oASSERT((*name)->type == '\'');
   LookupShortname((*name)->data.strval, &displayid1, &displayid2, &displayid3);
   for (int32_t* id : {&displayid1, &displayid2, &displayid3}) *id = *id < 0 ? 0 : *id;
-  DeclareAnswers answers{nullptr, proposedClass(name), nullptr};
+  const int32_t meanings = displayid3 ? 3 : displayid2 ? 2 : displayid1 ? 1 : 0;
+  int32_t varClass = proposedClass(name);
   DialogWidgetObj = name;
-  int status;
-  if (displayid3) {
-    status = DoDeclareSpecial3Dialog(&answers, InitDeclareSpecial3);
-  } else if (displayid2) {
-    status = DoDeclareSpecial2Dialog(&answers, InitDeclareSpecial2);
-  } else if (displayid1) {
-    status = DoDeclareSpecialDialog(&answers, InitDeclareSpecial);
-  } else {
-    status = DoDeclareNormalDialog(&answers);
-  }
+  const int status = DocumentHooks().askDeclaration(meanings, &varClass);
   DialogWidgetObj = nullptr;
-  *pnewclass = answers.varClass;
-  if (status == kStatusConstant) *pnewclass = 1;
-  if (status == kStatusVariable) *pnewclass = 2;
-  if (status == kStatusFunction) *pnewclass = 5;
+  *pnewclass = varClass;
+  if (status == kDeclareConstant) *pnewclass = 1;
+  if (status == kDeclareVariable) *pnewclass = 2;
+  if (status == kDeclareFunction) *pnewclass = 5;
   return status;
-}
-
-void InitDeclareSpecial() {
-  InitItemToLongName(displayid1, 6);
-  oEnableDItem(3, true);
-}
-
-void InitDeclareSpecial2() {
-  InitItemToLongName(displayid1, 7);
-  InitItemToLongName(displayid2, 8);
-  oEnableDItem(4, true);
-}
-
-void InitDeclareSpecial3() {
-  InitItemToLongName(displayid1, 8);
-  InitItemToLongName(displayid2, 9);
-  InitItemToLongName(displayid3, 10);
-  oEnableDItem(4, true);
 }
 
 char EEncodeVar(Obj** obj, bool strong, bool resize) {
@@ -282,7 +205,7 @@ char EEncodeVar(Obj** obj, bool strong, bool resize) {
   }
   int32_t newclass = 2;
   const int status = QueryDeclaration(obj, &newclass);
-  if (status == kStatusStopAsking) {
+  if (status == kDeclareStopAsking) {
     QueryForNewNames = 0;
     return '\'';
   }
@@ -290,9 +213,9 @@ char EEncodeVar(Obj** obj, bool strong, bool resize) {
   if (const int32_t meaning = meaningOf(status); meaning >= 0) SetBehavior(prop, meaning);
   Obj** root = RootObj(obj);
   const bool visible = InsertDeclaration(prop, (*root)->type == 'M' ? root : MainTheory);
-  if (visible && resize) ResizeToBirddog(prop, kSelWhole, nullptr);
-  UndoSavePropIns(prop);
-  LayoutNamesInPalette();
+  if (visible && resize) DocumentHooks().scrollToShow(prop, kSelWhole, nullptr);
+  DocumentHooks().undoSavePropInsert(prop);
+  DocumentHooks().variablesChanged();
   ReCompile = 1;
   ReMiniCompile = 1;
   return EncodeVar(obj);
@@ -336,14 +259,14 @@ namespace {
 // selects u.
 void insertWithEmptySlotSelected(Obj** prop, Obj** u, Obj** where) {
   InsertProp(prop, where);
-  DeSizeObj(prop);
-  ResetUndo();
-  UndoSavePropIns(prop);
-  HiliteSel(false);
+  DocumentHooks().reLayOut(prop);
+  DocumentHooks().resetUndo();
+  DocumentHooks().undoSavePropInsert(prop);
+  DocumentHooks().highlightSelection(false);
   ZeroTheSel();
   Select(u, kSelWhole);
   ExposeThis(u);
-  HiliteSel(true);
+  DocumentHooks().highlightSelection(true);
 }
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 struct Obj;
-class oMeasurePort;
 
 // The V prop that declares text in the theory or the theories around it.
 Obj** NameLookup(Obj** theory, const char* text);
@@ -17,13 +16,28 @@ Obj** MakeVarRef(Obj** vardef);
 void DecodeVar(Obj** ref);
 Obj** GetVarDef(Obj** ref);
 
+// A new definition of the name; a named one has its name measured.
 Obj** NewVarDef(Obj** namesym, int32_t commute);
-void SetVarSizes(Obj** vardef, oMeasurePort* port);
 Obj** Declare(const char* name, int32_t commute, Obj** theory);
 Obj** DeclarePredef(const char* name, int32_t id, Obj** theory);
 
+// The answers to the question how to declare a name (the closing items of
+// the declaration dialogs 814 to 817). Any other answer declares the name
+// with the class chosen.
+enum : int {
+  kDeclareFirstMeaning = 1,
+  kDeclareStopAsking = 3,
+  kDeclareSecondMeaning = 5,
+  kDeclareThirdMeaning = 6,
+  kDeclareConstant = 11,
+  kDeclareVariable = 12,
+  kDeclareFunction = 15,
+};
+
 // Binding during a compile; asks the user about unknown names when strong.
 char EEncodeVar(Obj** obj, bool strong, bool resize);
+// Asks the user how to declare the name (shown as DialogWidgetObj);
+// returns the answer and the class to declare it with.
 int QueryDeclaration(Obj** name, int32_t* pnewclass);
 
 // A new subscripted constant named by the notebook settings for its type
@@ -48,6 +62,3 @@ Obj** GetAVariable(Obj** obj, Obj** verbotten1, Obj** verbotten2, int32_t accept
 
 // The predefined ids whose short name is the name being declared (0: none).
 extern int32_t displayid1, displayid2, displayid3;
-void InitDeclareSpecial();
-void InitDeclareSpecial2();
-void InitDeclareSpecial3();

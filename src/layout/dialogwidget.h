@@ -1,11 +1,10 @@
-// The expression a dialog's expression widget draws (the name being
-// declared, for example).
+// Drawing the expression a dialog's expression widget shows
+// (DialogWidgetObj).
 #pragma once
 
-struct Obj;
-class oGraphPort;
+#include "expr/dialogwidget.h"
 
-extern Obj** DialogWidgetObj;
+class oGraphPort;
 
 // Draws DialogWidgetObj centred in the dialog item whose port is given;
 // false when nothing was drawn. The dialogs have no expression widgets

@@ -12,6 +12,7 @@
 #include "layout/engine.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
+#include "layout/varsizes.h"
 #include "notebook/prefs.h"
 
 namespace {

@@ -5,9 +5,7 @@
 #include "layout/updateprefs.h"
 
 Notebook* ActiveNotebook = nullptr;
-Obj** MainTheory = nullptr;
 Prefs* ThePrefs = nullptr;
-Sel* TheSelection = nullptr;
 
 Notebook::Notebook() {
   DefaultPrefs(&prefs);

@@ -1,11 +1,14 @@
 // The notebook document and the globals through which the active notebook
-// is published to the rest of the program.
+// is published to the rest of the program (its main theory, selection and
+// engine settings are the engine's globals MainTheory, TheSelection and
+// TheEngineSettings).
 #pragma once
 
 #include <cstdint>
 
 #include "base/objmem.h"
 #include "expr/selection.h"
+#include "expr/theory.h"
 #include "notebook/prefs.h"
 
 struct Obj;
@@ -23,9 +26,7 @@ class Notebook : public oObject {
 };
 
 extern Notebook* ActiveNotebook;
-extern Obj** MainTheory;
 extern Prefs* ThePrefs;
-extern Sel* TheSelection;
 
 // Publishes a notebook as the active one (its theory, selection and
 // settings), or clears them all together.

@@ -5,21 +5,12 @@
 #include "base/error.h"
 #include "base/color.h"
 #include "base/errordialog.h"
-#include "base/helplinks.h"
 #include "base/objmem.h"
 #include "expr/errors.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "layout/engine.h"
-#include "layout/ports.h"
-#include "layout/updateprefs.h"
-#include "platform/dialogwidget.h"
 #include "platform/recordport.h"
-#include "platform/resources.h"
-#include "shell/keys.h"
-#include "support/fixture_resources.h"
-#include "support/ink.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -46,56 +37,6 @@ TEST_F(ErrorsWithExpression, TheShownCopySurvivesTheOriginalAndGoesWhenTheErrorI
   EXPECT_EQ(oErrorAux, nullptr);
   EXPECT_EQ(ObjBlocksInUse(), blocksBefore) << "the copy is released with the error";
   oDropError();
-}
-
-TEST_F(ErrorsWithExpression, TheHookDrawsACopyCentredInTheZoneAndPutsTheDrawingBack) {
-  Obj** name = NewSym("abc");
-  SetErrorNObj(name);
-  const int32_t blocks = ObjBlocksInUse();
-  oZone zone{20, 10, 220, 50, 0, 0};
-  oRecordingPort port({0, 0, 240, 60, 0, 0}, 16);
-  VisDrawArea = {1, 2, 3, 4, 0, 0};
-  oErrorAux(&port, &zone);
-
-  EXPECT_EQ(DrawPort, nullptr) << "the drawing port is put back";
-  EXPECT_EQ(VisDrawArea.right, 3) << "the visible area is put back";
-  EXPECT_EQ(ObjBlocksInUse(), blocks) << "the copy drawn is released";
-  SetSizePort(&port);
-  SizeTree(name, 0);
-  const oZone laidOut = (*name)->where;
-  const oCoord lead = dEighthSize[0] + 1;
-  const oCoord left = (20 + 220 - laidOut.right) / 2, top = (10 + 50 - laidOut.bottom) / 2;
-  const std::vector<std::string> expected = {
-      "drawDeluxeString \"abc\" font " + std::to_string(dPlain[0]) + " at " + std::to_string(left + lead) + "," +
-      std::to_string(top + laidOut.math + dQuarterSize[0]) + " color 0,0,0,255 mode 1"};
-  EXPECT_EQ(port.calls, expected);
-  ResetErrorNObj();
-  DispObj(name);
-}
-
-TEST_F(ErrorsWithExpression, TheDialogShowsTheExpressionInItsExtraItem) {
-  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
-  Obj** name = NewSym("HHH");
-  ErrorNObjDialog(kSomeError, name);
-  const oZone item = oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem);
-  const Ink ink = inkIn(oDialogImage(kErrorDialogId), item);
-  ASSERT_GE(ink.right, 0) << "nothing was drawn";
-  EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 3);
-  EXPECT_NEAR(ink.top - item.top, item.bottom - 1 - ink.bottom, 4);
-  DispObj(name);
-  oCloseResourceFile();
-}
-
-TEST_F(ErrorsWithExpression, WithoutLayoutSettingsTheHookDrawsNothing) {
-  Obj** name = NewSym("abc");
-  SetErrorNObj(name);
-  UpdatePrefs = nullptr;
-  oZone zone{0, 0, 100, 40, 0, 0};
-  oRecordingPort port(zone, 16);
-  oErrorAux(&port, &zone);
-  EXPECT_TRUE(port.calls.empty());
-  ResetErrorNObj();
-  DispObj(name);
 }
 
 TEST_F(ErrorsWithExpression, TheExpressionStaysUntilResetWhenTheErrorIsPassedOn) {
@@ -201,33 +142,4 @@ TEST(ColoursOfComplexValues, ByTheSectorOfTheValue) {
   }
 }
 
-TEST_F(ErrorsWithExpression, CrossHatchingDrawsDiagonalsClippedToTheInsetZone) {
-  oRecordingPort port({0, 0, 100, 100, 0, 0}, 16);
-  SetDrawPort(&port);
-  const oZone zone{0, 0, 40, 20, 0, 0};
-  CrossHatchZone(&zone);
-  const std::vector<std::string> expected = {"startDeluxeLine 1 color 64,64,64,255 style 0 mode 0",
-                                             "moveTo 2,10", "lineTo 10,2", "moveTo 10,18", "lineTo 26,2",
-                                             "moveTo 26,18", "lineTo 38,6", "endLine"};
-  EXPECT_EQ(port.calls, expected);
-
-  port.calls.clear();
-  const oZone small{0, 0, 9, 5, 0, 0};
-  CrossHatchZone(&small);
-  EXPECT_EQ(port.calls.size(), 2u) << "no hatch line when the inset width plus height is at most dEight";
-  SetDrawPort(nullptr);
-}
-
-TEST_F(ErrorsWithExpression, ARomanInterfaceKeepsTheKeyBindings) {
-  std::string error;
-  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
-  ASSERT_EQ(oGetLanguageCategory(), 'r') << "the language category of this run was fixed before";
-  KeystrokeCommands[65] = 0x1234;
-  KeystrokeCommands[200] = 0;
-  MassagePrefs();
-  EXPECT_EQ(KeystrokeCommands[65], 0x1234);
-  EXPECT_EQ(KeystrokeCommands[200], 0);
-  KeystrokeCommands[65] = 0;
-  oCloseResourceFile();
-}
 }  // namespace

@@ -5,7 +5,7 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "notebook/notebook.h"
-#include "notebook/outline.h"
+#include "expr/outline.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 

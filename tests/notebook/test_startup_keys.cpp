@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "base/helplinks.h"
-#include "expr/errors.h"
 #include "shell/keys.h"
 #include "support/runtime.h"
 

@@ -4,6 +4,7 @@
 #include "base/memory.h"
 #include "base/reals.h"
 #include "layout/updateprefs.h"
+#include "notebook/exprhooks.h"
 #include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/sysmem.h"
@@ -47,6 +48,7 @@ void StartTestRuntime() {
   static bool started = false;
   if (started) return;
   started = true;
+  InstallNotebookHooks();
   mInitMemory();
   mInitMath();
   mInitGraphics();

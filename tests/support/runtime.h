@@ -73,6 +73,7 @@ class ModelTest : public ::testing::Test {
   ScriptedDialogHost dialogs;
 };
 
-// Sets the run-time up once per process (memory, special reals, the
-// headless screen with its fonts and desktop pane).
+// Sets the run-time up once per process (the document layer's hooks of
+// the engine, memory, special reals, the headless screen with its fonts
+// and desktop pane).
 void StartTestRuntime();

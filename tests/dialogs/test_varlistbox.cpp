@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/error.h"
+#include "dialogs/varlistbox.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
-#include "expr/varlistbox.h"
 #include "layout/ports.h"
 #include "platform/dialoghost.h"
 #include "platform/listbox.h"

@@ -10,6 +10,7 @@
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "layout/engine.h"
+#include "layout/theorylayout.h"
 #include "layout/updateprefs.h"
 #include "expr/conclusion.h"
 #include "notebook/prefs.h"

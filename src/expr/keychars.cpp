@@ -1,4 +1,4 @@
-#include "layout/keychars.h"
+#include "expr/keychars.h"
 
 #include <array>
 #include <utility>

@@ -20,6 +20,6 @@ Obj** StartOfRowProp(Obj** obj);
 // re-lays it out; returns the node, or the outermost collapse-locked row
 // that still hides it.
 Obj** ExposeThis(Obj** obj);
-// ExposeThis, then (with an active notebook) selects whole the node it
+// ExposeThis, then (with an active selection) selects whole the node it
 // returned; returns that node.
 Obj** ExposeAndSelectThis(Obj** obj);

@@ -10,6 +10,7 @@
 #include "layout/engine.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
+#include "layout/varsizes.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 

@@ -1,4 +1,4 @@
-#include "expr/varlistbox.h"
+#include "dialogs/varlistbox.h"
 
 #include <string>
 #include <vector>

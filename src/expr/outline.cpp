@@ -1,11 +1,10 @@
-#include "notebook/outline.h"
+#include "expr/outline.h"
 
 #include "base/assert.h"
+#include "expr/hooks.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
-#include "layout/desize.h"
-#include "notebook/notebook.h"
 
 namespace {
 uint8_t levelAt(Obj** theory, int32_t slot) { return (*Slot(theory, slot))->level; }
@@ -73,12 +72,12 @@ Obj** ExposeThis(Obj** obj) {
        prop = (*prop)->parent) {
     if (Obj** locked = unfoldEnclosingRows(prop)) hider = locked;
   }
-  DeSizeObj(obj);
+  DocumentHooks().reLayOut(obj);
   return hider ? hider : obj;
 }
 
 Obj** ExposeAndSelectThis(Obj** obj) {
   Obj** shown = ExposeThis(obj);
-  if (ActiveNotebook) Select(shown, kSelWhole);
+  if (TheSelection) Select(shown, kSelWhole);
   return shown;
 }

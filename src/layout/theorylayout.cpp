@@ -1,18 +1,17 @@
-// The outline layout of a theory's props: rows of props, each row indented
-// by its level, continuation props beside their predecessors, and the rows
-// under a collapsed prop hidden.
+#include "layout/theorylayout.h"
+
 #include <algorithm>
 
 #include "base/color.h"
 #include "base/zone.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/theory.h"
 #include "layout/engine.h"
 #include "layout/updateprefs.h"
 #include "platform/region.h"
 
 namespace {
-constexpr uint8_t kContinuesRow = 255;
 constexpr uint8_t kNothingCollapsed = 250;
 constexpr oCoord kCollapsedRowExtra = 3;
 constexpr oCoord kIconGap = 2;

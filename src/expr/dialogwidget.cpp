@@ -1,0 +1,3 @@
+#include "expr/dialogwidget.h"
+
+Obj** DialogWidgetObj = nullptr;

@@ -1,0 +1,13 @@
+// Drawing an expression centred in a zone of another port (the extra item
+// of the error dialog).
+#pragma once
+
+struct Obj;
+struct oZone;
+class oGraphPort;
+
+// Lays a copy of obj out and draws it centred in zone through port; the
+// drawing port and the visible area of the drawing under way come back
+// afterwards. Without the settings of a notebook there is nothing to lay
+// the expression out by, and nothing is drawn.
+void DrawCentred(Obj** obj, oGraphPort* port, const oZone* zone);

@@ -1,0 +1,56 @@
+#include "notebook/exprhooks.h"
+
+#include "base/assert.h"
+#include "dialogs/declare.h"
+#include "dialogs/palette.h"
+#include "dialogs/predefname.h"
+#include "expr/hooks.h"
+#include "graphs/pxcache.h"
+#include "layout/caret.h"
+#include "layout/centred.h"
+#include "layout/desize.h"
+#include "layout/updateprefs.h"
+#include "layout/varsizes.h"
+#include "notebook/comment.h"
+#include "notebook/dependencies.h"
+#include "notebook/notebook.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
+
+namespace {
+class NotebookHooks final : public ExprDocumentHooks {
+ public:
+  void reLayOut(Obj** obj) override { DeSizeObj(obj); }
+  void markForReLayout(Obj** obj) override { LiteDeSize(obj); }
+  void reLayOutAndDraw(Obj** obj) override { DeSizeNDraw(obj); }
+  void reLayOutDocument() override { DeSizeNotebook(ActiveNotebook); }
+  void redraw(Obj** obj) override { DeDrawObj(obj); }
+  void highlightSelection(bool on) override { HiliteSel(on); }
+  void hideCaret() override { ResetBlink(); }
+  void scrollToShow(Obj** obj, int32_t whole, oZone* zone) override { ResizeToBirddog(obj, whole, zone); }
+  void measureVarName(Obj** vardef) override { SetVarSizes(vardef, nullptr); }
+  void drawErrorObj(Obj** obj, oGraphPort* port, oZone* zone) override { DrawCentred(obj, port, zone); }
+  int shownDigits() override {
+    oASSERT(UpdatePrefs);
+    return UpdatePrefs->digits;
+  }
+  void variablesChanged() override { LayoutNamesInPalette(); }
+
+  void activeDocumentChanged() override { ChangeNotebook(); }
+  void documentChanged(oObject* document) override { static_cast<Notebook*>(document)->changed = 1; }
+  void elevateUndo(Obj** obj) override { ElevateUndo(obj); }
+  void undoSavePropInsert(Obj** prop) override { UndoSavePropIns(prop); }
+  void undoSavePropDelete(Obj** prop) override { UndoSavePropDel(prop); }
+  void resetUndo() override { ResetUndo(); }
+  void endCommentEditing() override { ZeroComment(); }
+  void invalidateDependents(Obj** theory, Obj** prop, bool deleting) override { DQScan(theory, prop, deleting); }
+  void releaseCachedPicture(Obj** prop) override { DePxCache(prop); }
+
+  int askDeclaration(int32_t meanings, int32_t* varClass) override { return AskDeclaration(meanings, varClass); }
+  bool askPredefName(int32_t id, Obj** theory, char* name) override { return AskPredefName(id, theory, name); }
+};
+
+NotebookHooks hooks;
+}  // namespace
+
+void InstallNotebookHooks() { InstallDocumentHooks(&hooks); }

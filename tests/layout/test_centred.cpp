@@ -1,0 +1,78 @@
+// The error dialog's extra item draws the expression an error shows,
+// centred, through the layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/numbers.h"
+#include "expr/errors.h"
+#include "expr/obj.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
+#include "layout/updateprefs.h"
+#include "platform/dialogwidget.h"
+#include "platform/recordport.h"
+#include "platform/resources.h"
+#include "support/fixture_resources.h"
+#include "support/ink.h"
+#include "support/runtime.h"
+#include "support/trees.h"
+
+namespace {
+constexpr int16_t kSomeError = 13202;
+
+using ErrorsWithExpression = ModelTest;
+
+TEST_F(ErrorsWithExpression, TheHookDrawsACopyCentredInTheZoneAndPutsTheDrawingBack) {
+  Obj** name = NewSym("abc");
+  SetErrorNObj(name);
+  const int32_t blocks = ObjBlocksInUse();
+  oZone zone{20, 10, 220, 50, 0, 0};
+  oRecordingPort port({0, 0, 240, 60, 0, 0}, 16);
+  VisDrawArea = {1, 2, 3, 4, 0, 0};
+  oErrorAux(&port, &zone);
+
+  EXPECT_EQ(DrawPort, nullptr) << "the drawing port is put back";
+  EXPECT_EQ(VisDrawArea.right, 3) << "the visible area is put back";
+  EXPECT_EQ(ObjBlocksInUse(), blocks) << "the copy drawn is released";
+  SetSizePort(&port);
+  SizeTree(name, 0);
+  const oZone laidOut = (*name)->where;
+  const oCoord lead = dEighthSize[0] + 1;
+  const oCoord left = (20 + 220 - laidOut.right) / 2, top = (10 + 50 - laidOut.bottom) / 2;
+  const std::vector<std::string> expected = {
+      "drawDeluxeString \"abc\" font " + std::to_string(dPlain[0]) + " at " + std::to_string(left + lead) + "," +
+      std::to_string(top + laidOut.math + dQuarterSize[0]) + " color 0,0,0,255 mode 1"};
+  EXPECT_EQ(port.calls, expected);
+  ResetErrorNObj();
+  DispObj(name);
+}
+
+TEST_F(ErrorsWithExpression, TheDialogShowsTheExpressionInItsExtraItem) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  Obj** name = NewSym("HHH");
+  ErrorNObjDialog(kSomeError, name);
+  const oZone item = oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem);
+  const Ink ink = inkIn(oDialogImage(kErrorDialogId), item);
+  ASSERT_GE(ink.right, 0) << "nothing was drawn";
+  EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 3);
+  EXPECT_NEAR(ink.top - item.top, item.bottom - 1 - ink.bottom, 4);
+  DispObj(name);
+  oCloseResourceFile();
+}
+
+TEST_F(ErrorsWithExpression, WithoutLayoutSettingsTheHookDrawsNothing) {
+  Obj** name = NewSym("abc");
+  SetErrorNObj(name);
+  UpdatePrefs = nullptr;
+  oZone zone{0, 0, 100, 40, 0, 0};
+  oRecordingPort port(zone, 16);
+  oErrorAux(&port, &zone);
+  EXPECT_TRUE(port.calls.empty());
+  ResetErrorNObj();
+  DispObj(name);
+}
+}  // namespace

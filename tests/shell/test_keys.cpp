@@ -1,0 +1,27 @@
+// A Roman interface keeps the key bindings; the language category is fixed
+// for the run by the application resource file this test opens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/helplinks.h"
+#include "platform/resources.h"
+#include "shell/keys.h"
+#include "support/runtime.h"
+
+namespace {
+using StartUpKeys = ModelTest;
+
+TEST_F(StartUpKeys, ARomanInterfaceKeepsTheKeyBindings) {
+  std::string error;
+  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+  ASSERT_EQ(oGetLanguageCategory(), 'r') << "the language category of this run was fixed before";
+  KeystrokeCommands[65] = 0x1234;
+  KeystrokeCommands[200] = 0;
+  MassagePrefs();
+  EXPECT_EQ(KeystrokeCommands[65], 0x1234);
+  EXPECT_EQ(KeystrokeCommands[200], 0);
+  KeystrokeCommands[65] = 0;
+  oCloseResourceFile();
+}
+}  // namespace
