@@ -18,6 +18,7 @@ void ExprDocumentHooks::hideCaret() {}
 void ExprDocumentHooks::scrollToShow(Obj**, int32_t, oZone*) {}
 void ExprDocumentHooks::measureVarName(Obj**) {}
 void ExprDocumentHooks::drawErrorObj(Obj**, oGraphPort*, oZone*) {}
+bool ExprDocumentHooks::drawDialogObj(oGraphPort*) { return false; }
 int ExprDocumentHooks::shownDigits() { return kDefaultDigits; }
 void ExprDocumentHooks::variablesChanged() {}
 void ExprDocumentHooks::activeDocumentChanged() {}

@@ -39,6 +39,9 @@ class ExprDocumentHooks {
   // Draws an expression centred in the zone through the port (the extra
   // item of the error dialog).
   virtual void drawErrorObj(Obj** obj, oGraphPort* port, oZone* zone);
+  // Draws DialogWidgetObj in the dialog's expression widget through the
+  // port; false when nothing was drawn.
+  virtual bool drawDialogObj(oGraphPort* port);
   // The significant digits reals are shown with in the document being laid
   // out.
   virtual int shownDigits();

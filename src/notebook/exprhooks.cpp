@@ -9,6 +9,7 @@
 #include "layout/caret.h"
 #include "layout/centred.h"
 #include "layout/desize.h"
+#include "layout/dialogwidget.h"
 #include "layout/updateprefs.h"
 #include "layout/varsizes.h"
 #include "notebook/comment.h"
@@ -30,6 +31,7 @@ class NotebookHooks final : public ExprDocumentHooks {
   void scrollToShow(Obj** obj, int32_t whole, oZone* zone) override { ResizeToBirddog(obj, whole, zone); }
   void measureVarName(Obj** vardef) override { SetVarSizes(vardef, nullptr); }
   void drawErrorObj(Obj** obj, oGraphPort* port, oZone* zone) override { DrawCentred(obj, port, zone); }
+  bool drawDialogObj(oGraphPort* port) override { return DrawDialogWidgetObj(port); }
   int shownDigits() override {
     oASSERT(UpdatePrefs);
     return UpdatePrefs->digits;

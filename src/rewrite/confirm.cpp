@@ -2,7 +2,7 @@
 
 #include "base/reals.h"
 #include "expr/obj.h"
-#include "layout/dialogwidget.h"
+#include "expr/dialogwidget.h"
 #include "platform/modaldialog.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/theory.h"
-#include "layout/dialogwidget.h"
+#include "expr/dialogwidget.h"
+#include "expr/hooks.h"
 #include "expr/conclusion.h"
 #include "expr/stepdata.h"
 #include "platform/dialoghost.h"
@@ -215,7 +216,7 @@ int SetTransAmbigExp(oGraphPort* port, int i) {
   const int32_t index = startid + i;
   if (index < 0 || index >= nreplacements || !replacements[index]) return 0;
   WidgetObjFor drawing(replacements[index]);
-  return DrawDialogWidgetObj(port) ? 1 : 0;
+  return DocumentHooks().drawDialogObj(port) ? 1 : 0;
 }
 
 int TransAmbigClickable(int i) {
