@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
+#include "platform/headless.h"
 
 namespace {
 // A sum of 100 sums of 333 products i·x: 1 + 100 + 100 × 333 × 3 = 100,001 nodes.
@@ -25,6 +26,7 @@ Obj** buildTree() {
 }
 
 void run(benchmark::State& state, void (*step)(benchmark::State&)) {
+  oInstallHeadlessBackend();
   mInitMemory();
   const int16_t code = oPROTECT(step(state));
   if (code) state.SkipWithError(("error " + std::to_string(code)).c_str());

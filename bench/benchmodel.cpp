@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/reals.h"
+#include "dialogs/dialoghooks.h"
 #include "expr/compile.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
@@ -15,6 +16,7 @@
 #include "notebook/notebook.h"
 #include "numeric/stack.h"
 #include "platform/desktop.h"
+#include "platform/headless.h"
 #include "platform/resources.h"
 
 namespace {
@@ -25,6 +27,8 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;
+  oInstallHeadlessBackend();
+  InstallDialogHooks();
   InstallNotebookHooks();
   mInitMemory();
   mInitMath();

@@ -10,15 +10,17 @@
 #include "base/errordialog.h"
 #include "base/fileops.h"
 #include "base/filename.h"
+#include "base/macroman.h"
 #include "base/memory.h"
 #include "base/reals.h"
 #include "base/specialfolders.h"
 #include "base/trace.h"
+#include "dialogs/dialoghooks.h"
 #include "expr/predef.h"
 #include "notebook/exprhooks.h"
 #include "numeric/stack.h"
 #include "platform/desktop.h"
-#include "platform/macroman.h"
+#include "platform/headless.h"
 #include "platform/resources.h"
 
 namespace {
@@ -71,6 +73,8 @@ void shutDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  oInstallHeadlessBackend();
+  InstallDialogHooks();
   if (argc > 1 && std::strcmp(argv[1], kCrashPageOption) == 0) return oRunCrashPageHelper(argc, argv);
   if (!openApplicationResources()) return 1;
   mOpenParams(argc, argv);

@@ -1,8 +1,7 @@
 #include "base/breath.h"
 
+#include "base/backend.h"
 #include "base/error.h"
-#include "platform/events.h"
-#include "platform/ticks.h"
 
 uint16_t busysince = 5;
 uint8_t mOptionModifier = 0;
@@ -15,19 +14,19 @@ bool lookAtQueue() {
   const int32_t now = oGetTicks();
   if (now <= nextchecktime) return false;
   nextchecktime = now + kBreathInterval;
-  oPlatformPumpEvents();
+  oGetBackend().pumpEvents();
   ++busysince;
   return true;
 }
 
 void raisePendingInterruption() {
-  if (!oInterruptionPending()) return;
-  oClearInterruption();
+  if (!oGetBackend().interruptionPending()) return;
+  oGetBackend().clearInterruption();
   oError(kErrInterrupted);
 }
 }  // namespace
 
-int32_t oGetTicks() { return static_cast<int32_t>(oPlatformTicks()); }
+int32_t oGetTicks() { return static_cast<int32_t>(oGetBackend().ticks()); }
 
 void oTakeABreath() {
   raisePendingInterruption();

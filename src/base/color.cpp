@@ -4,7 +4,7 @@
 #include "base/integers.h"
 #include "base/port.h"
 #include "base/zone.h"
-#include "platform/pixmap.h"
+#include "base/pixmap.h"
 
 const oColor oBlack = {0, 0, 0, 255};
 const oColor oWhite = {255, 255, 255, 255};

@@ -8,13 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#include "base/backend.h"
 #include "base/error.h"
+#include "base/surf.h"
 #include "base/trace.h"
-#include "platform/crashlog.h"
-#include "platform/launch.h"
-#include "platform/machine.h"
-#include "platform/resources.h"
-#include "shell/surf.h"
 
 std::string productVersion;
 mCrashReporter* g_CrashReporter = nullptr;
@@ -31,7 +28,7 @@ std::string message(int32_t n) {
   return text ? text : "";
 }
 
-std::string modelPath() { return oResourceFolder() + "/CrashPage/crash.html"; }
+std::string modelPath() { return oGetBackend().resourceFolder() + "/CrashPage/crash.html"; }
 
 bool mentions(const std::string& line, const char* word, bool anyCase) {
   std::string text = line;
@@ -91,7 +88,7 @@ std::string oFilterMachineFacts(const std::string& facts) {
   return kept;
 }
 
-std::string oMachineDescription() { return oFilterMachineFacts(oMachineFacts()); }
+std::string oMachineDescription() { return oFilterMachineFacts(oGetBackend().machineFacts()); }
 
 std::string EscapeHtml(const std::string& s) {
   std::string escaped;
@@ -159,7 +156,7 @@ bool CrashReporter::DescribeMacVersion(std::string* desc) {
 }
 
 bool CrashReporter::GetHtmlModelFilename(oFilename* result) {
-  oTrace("Bundle location is: %s/", oResourceFolder().c_str());
+  oTrace("Bundle location is: %s/", oGetBackend().resourceFolder().c_str());
   return oFilenameFromPath(modelPath(), result);
 }
 
@@ -186,7 +183,7 @@ void mCrashReporter::Initialize() {
     settings.helperArguments.push_back(kRecordOption);
     settings.helperArguments.push_back(launchRecord);
   }
-  oInstallCrashHandler(settings);
+  oGetBackend().installCrashHandler(settings);
 }
 
 // --- The helper ------------------------------------------------------------
@@ -196,7 +193,8 @@ int oRunCrashPageHelper(int argc, char** argv) {
   if (argc != 4 && !recording) return 2;
   crashFolder = argv[2];
   std::string error;
-  if (oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) mInitErrors();
+  const std::string resources = oGetBackend().resourceFolder() + "/Zelkovar.rsrc";
+  if (oGetBackend().openResourceFile(resources, &error)) mInitErrors();
 
   CrashReporter reporter;
   reporter.platformInfo = oMachineDescription();

@@ -1,7 +1,7 @@
 // The crash reporter.
 //
 // Created once at start-up, it installs the handler of the fatal signals
-// (src/platform/crashlog.h) and describes the machine on the trace log. On
+// (the back end's installCrashHandler) and describes the machine on the trace log. On
 // a crash the handler writes the crash log "/tmp/ZKError-XXXXXX.cr" (the
 // header and the stack listing) and starts this program again as the crash
 // page helper (the option kCrashPageOption, see oRunCrashPageHelper),

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/resources.h"
+#include "base/backend.h"
 
 int16_t ErrorCount = 0;
 oErrorAuxProc oErrorAux = nullptr;
@@ -96,7 +96,7 @@ void mResetErrorCount() { ErrorCount = 0; }
 const char* GetOneString(int16_t id, int16_t base) {
   const int16_t list = listOffset(id);
   const int entry = id - 32 * list;
-  const std::vector<std::string>* strings = oGetStringList(static_cast<int16_t>(base + list));
+  const std::vector<std::string>* strings = oGetBackend().stringList(static_cast<int16_t>(base + list));
   if (!strings || entry >= static_cast<int>(strings->size())) return nullptr;
   std::snprintf(textBuffer, sizeof textBuffer, "%s", (*strings)[entry].c_str());
   return textBuffer;

@@ -2,19 +2,21 @@
 
 #include <cstdio>
 
+#include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/fonttable.h"
+#include "base/nativeport.h"
 #include "base/reals.h"
-#include "dialogs/messagedialogs.h"
-#include "platform/dialoghost.h"
-#include "platform/dialogwidget.h"
-#include "platform/fonts.h"
 
 int16_t dlgcode = 0;
 mErrorAnswers answers = {nullptr};
 
 namespace {
 char oErrorAuxText[256];
+
+int notShown(mErrorAnswers*) { return 1; }
+oMessageDialogRunner runErrorDialog = notShown;
+oMessageDialogRunner runInfoDialog = notShown;
 
 // Repainting of other windows stays off while the error dialog runs, also
 // when the dialog ends in an error.
@@ -26,6 +28,11 @@ class InhibitRepaint {
   InhibitRepaint& operator=(const InhibitRepaint&) = delete;
 };
 }  // namespace
+
+void oSetMessageDialogRunners(oMessageDialogRunner errorDialog, oMessageDialogRunner infoDialog) {
+  runErrorDialog = errorDialog ? errorDialog : notShown;
+  runInfoDialog = infoDialog ? infoDialog : notShown;
+}
 
 void oErrorAuxString(const char* text) {
   if (!text) {
@@ -53,12 +60,12 @@ void oErrorDialog(int16_t code) {
   oBeep();
   dlgcode = code;
   InhibitRepaint inhibit;
-  DomErrorDialog(&answers);
+  runErrorDialog(&answers);
 }
 
 void oInfoDialog(int16_t code) {
   dlgcode = code;
-  DomInfoDialog(&answers);
+  runInfoDialog(&answers);
 }
 
 void mErrorDialogInit() { oSetDText(kMessageTextItem, oErrorString(dlgcode)); }

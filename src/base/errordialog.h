@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-class oDlgWidget;
 class oGraphPort;
+class oWidget;
 struct oZone;
 
 constexpr int16_t kErrorDialogId = 803;
@@ -16,8 +16,16 @@ constexpr int16_t kMessageTextItem = 2;
 // The answers record of both dialogs: the widget their runner makes over
 // the drawing item, for as long as the dialog runs.
 struct mErrorAnswers {
-  oDlgWidget* DisplayPort;
+  oWidget* DisplayPort;
 };
+
+// The runner of one of the two dialogs: shows it for dlgcode with the
+// answers record and returns the dialog status. The dialogs install both
+// runners at start-up; by default a dialog is not shown and its status is 1.
+using oMessageDialogRunner = int (*)(mErrorAnswers* answers);
+// Installs the runners of the error and the information dialog; null puts
+// the default back.
+void oSetMessageDialogRunners(oMessageDialogRunner errorDialog, oMessageDialogRunner infoDialog);
 
 // Code and answers of the dialog shown last.
 extern int16_t dlgcode;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/backend.h"
 #include "base/filename.h"
-#include "platform/fsys.h"
 
 namespace {
 // docRegrets 630 marks the program's own kinds, whose creator differs.
@@ -134,9 +134,9 @@ bool mGetMacFileType(int16_t vRefNo, int32_t dirID, std::string_view name, oMacT
   const oFilename entry(vRefNo, dirID, name);
   if (!entry.exists()) return false;
   const std::string path = oFilenameToPath(entry);
-  if (oPathIsFolder(path)) {
+  if (oGetBackend().pathIsFolder(path)) {
     *type = kFolderType;
-  } else if (!oGetFileCode(path, oFileCode::type, type)) {
+  } else if (!oGetBackend().getFileCode(path, oFileCode::type, type)) {
     *type = endsInTxt(name) ? kTextType : 0;
   }
   return true;
@@ -156,8 +156,8 @@ void oSetFileType(const oFilename& filename, char type, char creator) {
   const tt* row = rowOfKind(type);
   if (!row || !filename.exists()) return;
   const std::string path = oFilenameToPath(filename);
-  oSetFileCode(path, oFileCode::type, row->mactype);
-  oSetFileCode(path, oFileCode::creator, creatorFor(*row, creator));
+  oGetBackend().setFileCode(path, oFileCode::type, row->mactype);
+  oGetBackend().setFileCode(path, oFileCode::creator, creatorFor(*row, creator));
 }
 
 std::vector<std::string> oEndingsOfKind(char kind) {

@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/backend.h"
 #include "base/error.h"
+#include "base/macroman.h"
 #include "base/reals.h"
 #include "base/specialfolders.h"
-#include "platform/fsys.h"
-#include "platform/macroman.h"
 
 namespace {
 // Folder id - 1 indexes the canonical paths; the map gives the id of a path.
@@ -28,7 +28,7 @@ int32_t idOfCanonicalFolder(const std::string& canonical) {
 // Sets the folder of *fn to the existing folder at path; false when none.
 bool setFolder(oFilename* fn, const std::string& path) {
   std::string canonical;
-  if (!oCanonicalFolder(path, &canonical)) return false;
+  if (!oGetBackend().canonicalFolder(path, &canonical)) return false;
   fn->vRefNum = kFileSystemVolume;
   fn->parID = idOfCanonicalFolder(canonical);
   return true;
@@ -98,14 +98,14 @@ bool oFilename::equals(const oFilename& other) const {
 
 bool oFilename::exists() const {
   std::string path;
-  return entryPath(*this, &path) == 0 && oPathExists(path);
+  return entryPath(*this, &path) == 0 && oGetBackend().pathExists(path);
 }
 
 void oFilename::setToParentDir() {
   std::string path;
-  if (entryPath(*this, &path) != 0 || !oPathExists(path)) return;
+  if (entryPath(*this, &path) != 0 || !oGetBackend().pathExists(path)) return;
   std::string holder;
-  if (!oCanonicalFolder(oPathFolder(path), &holder)) return;
+  if (!oGetBackend().canonicalFolder(oPathFolder(path), &holder)) return;
   std::string holderName;
   if (!oUtf8ToMacRoman(oPathLeaf(holder), &holderName)) return;
   if (setFolder(this, oPathFolder(holder))) name = holderName;
@@ -121,7 +121,7 @@ bool oFilename::setToSubFile(std::string_view file) {
 std::string oFilename::getFileURL() const {
   std::string path;
   if (entryPath(*this, &path) != 0) return "";
-  return "file://" + percentEncoded(path) + (oPathIsFolder(path) && path != "/" ? "/" : "");
+  return "file://" + percentEncoded(path) + (oGetBackend().pathIsFolder(path) && path != "/" ? "/" : "");
 }
 
 bool oFilenamesEqual(const oFilename& a, const oFilename& b) { return a.equals(b); }
@@ -174,6 +174,17 @@ std::string oFilenameToPath(const oFilename& filename) {
   std::string path;
   oCheck(entryPath(filename, &path));
   return path;
+}
+
+std::string oPathFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string oPathLeaf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 const std::string* oFolderPath(int16_t vRefNum, int32_t parID) {

@@ -103,6 +103,10 @@ bool oFilenameFromPath(const std::string& path, oFilename* filename);
 // path component.
 std::string oFilenameToPath(const oFilename& filename);
 
+// The folder part of a path ("/" for "/x", "." for "x") and its last part.
+std::string oPathFolder(const std::string& path);
+std::string oPathLeaf(const std::string& path);
+
 // The path of a folder; null when the pair names none.
 const std::string* oFolderPath(int16_t vRefNum, int32_t parID);
 

@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/backend.h"
+#include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/filekinds.h"
-#include "platform/dialoghost.h"
-#include "platform/fsys.h"
-#include "platform/macroman.h"
-#include "shell/surf.h"
+#include "base/macroman.h"
+#include "base/surf.h"
 
 int16_t mPhoneySaveAnswer = -1;
 
@@ -82,7 +82,7 @@ FILE* oCreateSafeSaveFile(const oFilename& target, oFilename* safename) {
   oErrorAuxString(target.get_Cname());
   std::string tempPath;
   int error = 0;
-  FILE* file = oCreateFileBeside(oFilenameToPath(target), &tempPath, &error);
+  FILE* file = oGetBackend().createFileBeside(oFilenameToPath(target), &tempPath, &error);
   if (!file) oError(oSystemError(error));
   oErrorAuxString(nullptr);
   if (target.parID != 0) {
@@ -97,13 +97,13 @@ FILE* oCreateSafeSaveFile(const oFilename& target, oFilename* safename) {
 
 void oRenameReplace(const oFilename& newname, const oFilename& oldname) {
   if (newname.get_name().empty() || oldname.get_name().empty()) oError(kErrNotFound);
-  const int error = oMovePath(oFilenameToPath(oldname), oFilenameToPath(newname));
+  const int error = oGetBackend().movePath(oFilenameToPath(oldname), oFilenameToPath(newname));
   if (error != 0) oError(oSystemError(error));
 }
 
 bool oDeleteFile(const oFilename& filename) {
   if (!oFolderPath(filename.vRefNum, filename.parID) && filename.parID != 0) return false;
-  const int error = oRemoveFile(oFilenameToPath(filename));
+  const int error = oGetBackend().removeFile(oFilenameToPath(filename));
   if (error == ENOENT) return false;
   if (error != 0) oError(oSystemError(error));
   return true;

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "base/assert.h"
+#include "base/backend.h"
 #include "base/memory.h"
-#include "eqedit/symbolfont.h"
-#include "platform/fonts.h"
 
+int16_t oSymbolID = 0;
+int16_t oQorbelID = 0;
+uint8_t oUseQorbel = 0;
 oFontTableEntry* oFontTable = nullptr;
 int32_t FontTableAllocation = 0;
 int32_t FontTableEnd = 0;
@@ -34,14 +36,14 @@ void growTable() {
 
 void fillPostScriptName(oFontTableEntry* entry, const oFontID& requested) {
   char family[kFontFamilyNameSize];
-  oGetFontFamilyName(requested, family);
+  oGetBackend().fontFamilyName(requested, family);
   if (oUseQorbel && std::strncmp(family, "Symbol", 6) == 0) std::memcpy(family, "Qorbel", 6);
   const bool wantBold = requested.style & kStyleBold;
   const bool wantItalic = requested.style & kStyleItalic;
   bool stillBold = wantBold;
   bool stillItalic = wantItalic;
   char name[kPSNameSize - 2];
-  oGetFontPostScriptName(family, wantBold, wantItalic, name, sizeof name, &stillBold, &stillItalic);
+  oGetBackend().fontPostScriptName(family, wantBold, wantItalic, name, sizeof name, &stillBold, &stillItalic);
   const size_t length = std::strlen(name);
   entry->psname[0] = static_cast<unsigned char>(length);
   std::memcpy(entry->psname + 1, name, length + 1);
@@ -106,6 +108,13 @@ void wordWrap(oGraphPort* port, const char* buf, int fontix, const oZone* where,
   }
 }
 }  // namespace
+
+bool oFontSame(oFontID a, oFontID b) { return a.font == b.font && a.size == b.size && a.style == b.style; }
+
+int oGetDefaultFont(char which) {
+  const oFontID fid = oGetBackend().standardFont(which);
+  return oGetFontIndex(&fid, fid.size);
+}
 
 void oInitFontTable() {
   oFontTable = allocEntries(kInitialEntries);

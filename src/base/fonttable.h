@@ -62,10 +62,26 @@ struct oFontTableEntry {
   uint8_t psstyle;
 };
 
+// The fonts symbols are drawn in: the family "Symbol" or the program's own
+// symbol font "Qorbel", whose family numbers the platform's font set-up
+// finds at start-up.
+extern int16_t oSymbolID;
+extern int16_t oQorbelID;
+// Symbols are drawn with the program's own font (a notebook setting).
+extern uint8_t oUseQorbel;
+
 extern oFontTableEntry* oFontTable;
 extern int32_t FontTableAllocation;
 extern int32_t FontTableEnd;
 extern int32_t oDialogFont;
+
+// Same family, size and style.
+bool oFontSame(oFontID a, oFontID b);
+
+// The font index of a standard font: 'c' Courier, 'd' the system font,
+// 'h' Helvetica, 'p' the application font, 's' the symbol font, 't' Times
+// (the back end's standardFont).
+int oGetDefaultFont(char which);
 
 void oInitFontTable();
 void oFreeFontTable();

@@ -7,7 +7,7 @@
 #include "base/filekinds.h"
 #include "base/filename.h"
 #include "base/specialfolders.h"
-#include "shell/surf.h"
+#include "base/surf.h"
 
 namespace {
 constexpr const char* rlangs = "cnengbidms";

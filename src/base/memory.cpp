@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/backend.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/objmem.h"
-#include "platform/sysmem.h"
-#include "base/breath.h"
 
 int32_t mStartupMem = 0;
 int32_t mFreemem = 0;
@@ -84,7 +84,7 @@ void mInitMemory() {
   hasBeenInitted = true;
   const char* lowest;
   int64_t stackSize;
-  oPlatformStackBounds(&lowest, &stackSize);
+  oGetBackend().stackBounds(&lowest, &stackSize);
   mStackLimit = lowest ? lowest + kStackMargin : nullptr;
   oTakeABreath();
   mStartupMem = saturate(int64_t{mHowMuchMem()} + 50000);
@@ -159,7 +159,7 @@ void mSetHandleSize(mHandle h, int32_t size) {
 }
 
 int32_t mHowMuchMem() {
-  mFreemem = saturate(oPlatformFreeMemory());
+  mFreemem = saturate(oGetBackend().freeMemory());
   return mFreemem;
 }
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/nativeport.h"
+#include "base/nativeport.h"
 
 class oPane : public oWidget {
  public:

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "base/assert.h"
-#include "platform/nativeport.h"
-#include "platform/region.h"
+#include "base/backend.h"
+#include "base/fonttable.h"
+#include "base/nativeport.h"
+#include "base/region.h"
 
 oCoord oScreenSixteenPoints = 16;
 oCoord oScreenOnePoint = 1;
@@ -12,6 +14,49 @@ oCoord oScreenResolution = 72;
 int32_t EPSRESOLUTION = 16;
 int32_t oScreenDepth = 32;
 int32_t oScreenGrays = 0;
+
+namespace {
+// The marker of the shared measuring port: measuring needs no surface.
+char sharedMeasuringPort;
+
+bool isItalic(int fontix) { return (oFontTable[fontix].fontid.style & kStyleItalic) != 0; }
+}  // namespace
+
+// Widths come from the back end's fonts, heights from the font table's
+// metrics.
+oCoord oMeasurePort::stringWidth(const char* str, int fontix) {
+  return oGetBackend().textWidth(str, fontix, sixteenPoints);
+}
+
+void oMeasurePort::stringZone(const char* str, int fontix, oZone* zp) {
+  const oFontMetrics m = *oGetMetrics(fontix, sixteenPoints);
+  zp->left = 0;
+  zp->top = 0;
+  zp->right = stringWidth(str, fontix);
+  zp->base = m.ascent;
+  zp->bottom = m.ascent + m.descent;
+  zp->math = m.ascent - m.math;
+  if (isItalic(fontix)) zp->right += isPostScript ? (zp->base + 4) / 8 : (zp->base + 2) / 4;
+}
+
+void oMeasurePort::getAccentLoc(const char* str, int fontix, int32_t* left, int32_t* right, int32_t* subincurs) {
+  oZone zone;
+  stringZone(str, fontix, &zone);
+  *left = isItalic(fontix) ? (zone.base + 2) / 4 : zone.left;
+  *right = zone.right;
+  *subincurs = 0;
+}
+
+void oMeasurePort::setPort() {
+  internalport = &sharedMeasuringPort;
+  oSetCurrentPort(this);
+}
+
+void oMeasurePort::unsetPort() {
+  if (oCurrentPort() == this) oSetCurrentPort(nullptr);
+}
+
+oMeasurePort::~oMeasurePort() { oMeasurePort::unsetPort(); }
 
 // A drawing operation reached a port that does not provide it.
 #define oPORT_LACKS(op) oAssertionFailed(__FILE__, __LINE__, "the port provides " op)
@@ -100,7 +145,6 @@ oMeasurePort* oNewMeasurePort(oCoord sixteenPoints, uint8_t isPostScript) {
   port->sixteenPoints = sixteenPoints;
   port->onePoint = oOnePointOf(sixteenPoints);
   port->isPostScript = isPostScript;
-  oInitMeasurePort(port);
   return port;
 }
 

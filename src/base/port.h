@@ -2,8 +2,8 @@
 // through this class chain, so that one piece of layout and drawing code
 // serves the screen, offscreen pixel maps, printing and PostScript:
 // oMeasurePort measures text at a resolution; oGraphPort adds the abstract
-// drawing vocabulary; the platform's oNativePort and oWidget
-// (platform/nativeport.h) draw for real. Coordinates are 32-bit device
+// drawing vocabulary; oNativePort and oWidget (base/nativeport.h) draw
+// for real through the back end. Coordinates are 32-bit device
 // units local to the port; local plus offset gives the coordinates of the
 // platform port underneath. Fonts are named by their index in the font
 // table (base/fonttable.h).
@@ -21,11 +21,11 @@ using oCoord = int32_t;
 using oMode = uint8_t;
 enum oLineStyle { oSolid = 0, oDotted = 1, oDashed = 2, oSparseDotted = 3 };
 enum oStretchMode { oStretchInclusive = 0, oStretchExclusive = 1, oStretchSkipping = 2, oStretchSmooth = 3 };
-struct oEraseArea;  // a platform region (platform/region.h)
+struct oEraseArea;  // a region of disjoint zones (base/region.h)
 using UniChar = uint16_t;
 
 // Measures text at a resolution of sixteenPoints device units per 16
-// points. The measuring bodies are the platform's (platform/measure.cpp).
+// points, with the back end's widths.
 class oMeasurePort : public oObject {
  public:
   void* internalport = nullptr;  // the platform port behind this one
@@ -103,7 +103,7 @@ class oGraphPort : public oMeasurePort {
   virtual void drawGradations();
 };
 
-// Set by the platform's graphics set-up (platform/desktop.h).
+// Set by the platform's graphics set-up.
 extern oCoord oScreenSixteenPoints;
 extern oCoord oScreenOnePoint;
 extern oCoord oScreenResolution;  // dots per inch, 72
@@ -115,8 +115,6 @@ inline oCoord oOnePointOf(oCoord sixteenPoints) { return (sixteenPoints + 8) / 1
 
 // A measuring port at a resolution; the caller deletes it.
 oMeasurePort* oNewMeasurePort(oCoord sixteenPoints, uint8_t isPostScript);
-// The platform's hook for every new measuring port.
-void oInitMeasurePort(oMeasurePort* port);
 
 // Device units per 16 points at x dots per inch, never below 16.
 template <class T>

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/events.h"
+#include "base/backend.h"
 
 oReal oInfinity = 0;
 oReal oNegInfinity = 0;
@@ -61,7 +61,7 @@ void oNextLowerReal(oReal* pr) {
 
 oReal mAtan2(oReal y, oReal x) { return std::atan2(y, x == 0 ? 0.0 : x); }
 
-void oBeep() { oPlatformBeep(); }
+void oBeep() { oGetBackend().beep(); }
 
 void oGetTimeStamp(char* buf, size_t size) {
   if (size == 0) return;

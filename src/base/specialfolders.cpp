@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "base/backend.h"
 #include "base/filekinds.h"
-#include "platform/folders.h"
-#include "platform/fsys.h"
-#include "platform/macroman.h"
-#include "platform/resources.h"
+#include "base/macroman.h"
 
 namespace {
-std::string userFolder() { return oUserDataFolderPath() + "/" + kUserFolderName; }
-std::string defaultUserFolder() { return oResourceFolder() + "/" + kUserFolderName; }
+std::string userFolder() { return oGetBackend().userDataFolder() + "/" + kUserFolderName; }
+std::string defaultUserFolder() { return oGetBackend().resourceFolder() + "/" + kUserFolderName; }
 
 // The entry of an existing folder; for a missing folder the full path as
 // the name of a file name without folder.
@@ -18,7 +16,7 @@ void nameInFolder(const std::string& folderPath, std::string_view entry, oFilena
   oFilename named;
   std::string missing;
   const std::string full = folderPath + (entry.empty() ? "" : "/" + oMacRomanToUtf8(entry));
-  if (oPathIsFolder(folderPath)) {
+  if (oGetBackend().pathIsFolder(folderPath)) {
     mConvertNSPathToFilename(folderPath, &named, entry);
   } else if (oUtf8ToMacRoman(full, &missing)) {
     named.set_name(missing);
@@ -46,9 +44,9 @@ bool matchesByEnding(const std::string& name, char type) {
 
 void oGetPrefsFilename(oFilename* filename, std::string_view basename) {
   const std::string user = userFolder();
-  if (oPathExists(defaultUserFolder()) && !oPathExists(user)) {
-    oMakeFolders(oPathFolder(user));
-    oCopyPath(defaultUserFolder(), user);
+  if (oGetBackend().pathExists(defaultUserFolder()) && !oGetBackend().pathExists(user)) {
+    oGetBackend().makeFolders(oPathFolder(user));
+    oGetBackend().copyPath(defaultUserFolder(), user);
   }
   nameInFolder(user, basename, filename);
 }
@@ -56,31 +54,35 @@ void oGetPrefsFilename(oFilename* filename, std::string_view basename) {
 void oGetNewNotebook(oFilename* filename) {
   const std::string user = userFolder();
   const std::string templatePath = user + "/" + kTemplateName;
-  if (!oPathExists(templatePath)) {
-    if (!oPathExists(user)) oMakeFolders(user);
+  if (!oGetBackend().pathExists(templatePath)) {
+    if (!oGetBackend().pathExists(user)) oGetBackend().makeFolders(user);
     const std::string defaultTemplate = defaultUserFolder() + "/" + kTemplateName;
-    if (oPathExists(defaultTemplate)) oCopyPath(defaultTemplate, templatePath);
+    if (oGetBackend().pathExists(defaultTemplate)) oGetBackend().copyPath(defaultTemplate, templatePath);
   }
   nameInFolder(user, kTemplateName, filename);
 }
 
 void oGetStarterDirectory(oFilename* filename) {
   const std::string starters = userFolder() + "/" + kStartersName;
-  if (!oPathExists(starters)) oCopyPath(defaultUserFolder() + "/" + kStartersName, starters);
+  if (!oGetBackend().pathExists(starters)) {
+    oGetBackend().copyPath(defaultUserFolder() + "/" + kStartersName, starters);
+  }
   nameInFolder(starters, "", filename);
 }
 
 void oGetEditStarters(oFilename* filename) { oGetStarterDirectory(filename); }
 
-void oGetDesktopFilename(oFilename* filename) { nameInFolder(oDesktopFolderPath(), "", filename); }
+void oGetDesktopFilename(oFilename* filename) { nameInFolder(oGetBackend().desktopFolder(), "", filename); }
 
-void oGetVoskTextCat(oFilename* filename) { nameInFolder(oResourceFolder(), "VoskText.cat", filename); }
+void oGetVoskTextCat(oFilename* filename) {
+  nameInFolder(oGetBackend().resourceFolder(), "VoskText.cat", filename);
+}
 
 std::vector<oFilename> oGetAllFiles(const oFilename& folder, char type) {
   std::vector<oFilename> listed;
   std::string path;
-  if (!folder.exists() || !oPathIsFolder(path = oFilenameToPath(folder))) return listed;
-  oVisitFolder(path, [&](const oFolderEntry& found) {
+  if (!folder.exists() || !oGetBackend().pathIsFolder(path = oFilenameToPath(folder))) return listed;
+  oGetBackend().visitFolder(path, [&](const oFolderEntry& found) {
     oFilename entry;
     std::string name;
     if (oUtf8ToMacRoman(found.name, &name)) {

@@ -4,8 +4,7 @@
 #include <climits>
 
 #include "base/assert.h"
-#include "dialogs/palette.h"
-#include "platform/desktop.h"
+#include "base/backend.h"
 #include "base/breath.h"
 
 oPane* oDesktop = nullptr;
@@ -14,7 +13,14 @@ uint8_t oDoubleClick = 0;
 
 namespace {
 int32_t nextBlinkTime = INT32_MIN + 1;
+
+void noHelpDisplay() {}
+oHelpOffHook helpOff = noHelpDisplay;
+
+bool isEmpty(const oZone& z) { return z.right <= z.left || z.bottom <= z.top; }
 }  // namespace
+
+void oSetHelpOffHook(oHelpOffHook hook) { helpOff = hook ? hook : noHelpDisplay; }
 
 void oInitWindows() {
   oDesktop = new oPane;
@@ -36,6 +42,48 @@ void oFreeWindows() {
   delete oDesktop;
   oDesktop = nullptr;
   oActiveWindow = nullptr;
+}
+
+void oWindow::initWindow(const char* title, const oZone* winloc, int32_t wflags) {
+  initialized = 0;
+  flags = static_cast<uint8_t>(wflags);
+  const oPoint origin = {0, 0};
+  initPane(oDesktop, winloc, &origin);
+  // The window's own port is its backing store, whose origin is its top left.
+  offset = {0, 0};
+  oGetBackend().openWindow(this, title, *winloc);
+}
+
+void oWindow::birth() {
+  initialized = 1;
+  invalidate(&portzone);
+}
+
+void oWindow::focus() { oGetBackend().focusWindow(this); }
+
+void oWindow::getLocation(oZone* where) const { *where = subzone; }
+
+void oWindow::setTitle(const char* title) { oGetBackend().setWindowTitle(this, title); }
+
+void oWindow::getTitle(std::string* title) { *title = oGetBackend().windowTitle(this); }
+
+void oWindow::invalidate(const oZone* zp) {
+  const oZone zone = zp ? *zp : portzone;
+  if (!isEmpty(zone)) oGetBackend().invalidateWindow(this, zone);
+}
+
+uint8_t oWindow::needsRepaint(const oZone* zp) {
+  return oGetBackend().windowNeedsRepaint(this, zp ? *zp : portzone);
+}
+
+void oWindow::repaint() {
+  oPane::repaint();
+  oGetBackend().windowRepainted(this);
+}
+
+oWindow::~oWindow() {
+  if (oActiveWindow == this) oActiveWindow = nullptr;
+  oGetBackend().closeWindow(this);
 }
 
 uint8_t oWindow::close() {
@@ -79,7 +127,7 @@ void oWindow::idle() {
   const int32_t now = oGetTicks();
   if (now < nextBlinkTime) return;
   blink();
-  nextBlinkTime = static_cast<int32_t>(static_cast<int64_t>(now) + oCaretTicks());
+  nextBlinkTime = static_cast<int32_t>(static_cast<int64_t>(now) + oGetBackend().caretTicks());
 }
 
 void oScrollPane::drawPanorama(const oZone*) {}
@@ -121,11 +169,7 @@ void oScrollPane::invalidate(const oZone* zp) {
 }
 
 void oScrollPane::cursor(const oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor) {
-  if (IsHelpOn && ThePalettePane) {
-    ThePalettePane->invalidate(nullptr);
-    ThePalettePane->repaint();
-    IsHelpOn = 0;
-  }
+  helpOff();
   oPane::cursor(p, newcurs, newhelp, goodfor);
 }
 

@@ -1,7 +1,7 @@
 // Windows and scroll panes. A window is the pane at the top of one window's
-// pane tree, directly under the desktop pane; it owns the platform window
-// (its platform bodies are in platform/window.cpp) and names the main pane
-// that receives keys and caret blinking. A scroll pane shows part of a
+// pane tree, directly under the desktop pane; it owns the platform window,
+// which the back end makes and keeps (base/backend.h), and names the main
+// pane that receives keys and caret blinking. A scroll pane shows part of a
 // content (the panorama) larger than itself.
 #pragma once
 
@@ -17,7 +17,9 @@ class oWindow : public oPane {
   uint8_t initialized = 0;  // set by birth
   void* pUserData = nullptr;
 
-  // Platform bodies.
+  // Makes the window a child of the desktop over winloc (screen
+  // coordinates); its port is the backing store of the platform window the
+  // back end makes.
   virtual void initWindow(const char* title, const oZone* winloc, int32_t wflags);
   void birth() override;
   void focus() override;
@@ -59,10 +61,16 @@ class oScrollPane : public oPane {
   void repaint() override;
   // Not cut to the pane, moved by the origin as it has scrolled.
   void invalidate(const oZone* zp) override;
-  // Switches the palette's help display off first.
+  // Switches the palette's help display off first (oSetHelpOffHook).
   void cursor(const oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor) override;
   uint8_t background() override;
 };
+
+// The hook that switches the palette's help display off when it is on (the
+// palette is repainted without it). The dialogs install it at start-up;
+// the default does nothing. Null puts the default back.
+using oHelpOffHook = void (*)();
+void oSetHelpOffHook(oHelpOffHook hook);
 
 extern oPane* oDesktop;
 extern oWindow* oActiveWindow;

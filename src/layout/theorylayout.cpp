@@ -9,7 +9,7 @@
 #include "expr/theory.h"
 #include "layout/engine.h"
 #include "layout/updateprefs.h"
-#include "platform/region.h"
+#include "base/region.h"
 
 namespace {
 constexpr uint8_t kNothingCollapsed = 250;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/fonttable.h"
-#include "eqedit/symbolfont.h"
 #include "notebook/prefs.h"
 #include "platform/fonts.h"
 

@@ -21,17 +21,9 @@
 // would take the dynamic loader's lock, so it is left to addr2line.
 #pragma once
 
-#include <cstdio>
-#include <string>
-#include <vector>
+#include "base/backend.h"
 
-struct oCrashHandlerSettings {
-  std::string folder;                       // where the crash log is made
-  std::string helperProgram;                // the helper's path; "" for this program
-  std::vector<std::string> helperArguments;  // after the program name
-  FILE* const* traceStream;                 // the trace log, read at the crash
-};
-
-// Installs (or installs again with new settings) the handler of the six
-// signals, keeping the handlers that were in force.
+// Installs (or installs again with new settings, oCrashHandlerSettings of
+// base/backend.h) the handler of the six signals, keeping the handlers that
+// were in force.
 void oInstallCrashHandler(const oCrashHandlerSettings& settings);

@@ -1,84 +1,12 @@
-// Every modal question of the program goes through one dialog host: the
-// window back end shows real dialogs, tests script the answers.
+// The platform's part of the dialog host (base/dialoghost.h): the items of
+// a dialog as its resource lays them out.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <string>
-#include <vector>
 
-#include "base/zone.h"
-
-// The state of a running dialog's items by item number: texts (Mac Roman)
-// of static and edit items, values of check boxes, radio buttons and
-// popups, which items are disabled, and the rectangles in the dialog's
-// window of the items that widgets and list boxes are made over.
-struct oDialogItems {
-  std::map<int16_t, std::string> text;
-  std::map<int16_t, int32_t> value;
-  std::map<int16_t, bool> disabled;
-  std::map<int16_t, oZone> zone;
-};
-
-// Paints a dialog's drawing item; the host calls it whenever the item is
-// shown or repainted.
-using oDialogItemPainter = std::function<void()>;
-
-class oDialogHost {
- public:
-  virtual ~oDialogHost() = default;
-  // Shows the message dialog of resource id dialogId (803 error, 804
-  // information) with its text (Mac Roman) and an optional extra text, and
-  // waits for OK. Returns the dialog status (1). A host that draws shows
-  // the extra item by calling paintExtra (when given); one that cannot
-  // draw shows the extra text.
-  virtual int showMessage(int16_t dialogId, const char* text, const char* extra,
-                          const oDialogItemPainter& paintExtra) = 0;
-  // Runs the modal dialog of resource id dialogId with its items in the
-  // given state until an item closes it; returns that item's number, with
-  // the items' final state left in items.
-  virtual int runDialog(int16_t dialogId, oDialogItems& items) = 0;
-  // Runs the open (save false) or save file chooser. prompt (Mac Roman) is
-  // the save dialog's button label; endings (such as ".vsk", compared
-  // without regard to case) are the files offered, all files when empty.
-  // *path (UTF-8) holds on entry the proposed file and, when the user
-  // chooses, the chosen one; returns false, leaving it, when cancelled.
-  // A host without a chooser cancels.
-  virtual bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
-                          std::string* path);
-};
-
-// The host in force; the default one writes messages to standard error
-// and answers every other dialog with its cancel item (2) and every file
-// chooser with cancel.
-oDialogHost& oGetDialogHost();
-// Installs a host (null puts the default back); the caller keeps ownership.
-void oSetDialogHost(oDialogHost* host);
-
-// While set, windows other than the running modal dialog are not
-// repainted behind it.
-extern uint8_t mInhibitDialogRepaint;
+#include "base/dialoghost.h"
 
 // Fills the items from the dialog's DLOG in the resource file, when it has
 // one: each item's rectangle, the text of its static, edit and button
 // items and whether it is disabled, wherever the items hold none yet.
 void oLoadDialogItems(int16_t dialogId, oDialogItems* items);
-
-// The items of the dialog being set up or run, which oSetDText reaches;
-// null outside dialogs. Setting returns the previous ones.
-oDialogItems* oSetRunningDialogItems(oDialogItems* items);
-// Sets the text (Mac Roman) of an item of the running dialog; a null text
-// changes nothing.
-void oSetDText(int16_t item, const char* text);
-// The text of an item of the running dialog, valid until the next call (at
-// most 239 characters).
-const char* oGetDText(int16_t item);
-// Enables an item of the running dialog or greys it out.
-void oEnableDItem(int16_t item, bool enable);
-// The value of a check box, radio button or popup item of the running dialog.
-int32_t oGetDValue(int16_t item);
-void oSetDValue(int16_t item, int32_t value);
-// The rectangle of an item of the running dialog in its window; an item
-// without one fails a consistency check.
-oZone oGetDItemZone(int16_t item);

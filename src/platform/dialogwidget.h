@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/nativeport.h"
+#include "base/nativeport.h"
 
 struct oSurface;
 

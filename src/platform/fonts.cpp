@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "base/assert.h"
-#include "eqedit/symbolfont.h"
+#include "base/macroman.h"
 #include "platform/fonts_cairo.h"
-#include "platform/macroman.h"
 
 namespace {
 enum class Encoding { MacRoman, Symbol };
@@ -179,9 +178,7 @@ void oGetFontFamilyName(oFontID fid, char* name) {
   std::snprintf(name, kFontFamilyNameSize, "%s", family ? family->name.c_str() : "");
 }
 
-bool oFontSame(oFontID a, oFontID b) { return a.font == b.font && a.size == b.size && a.style == b.style; }
-
-int oGetDefaultFont(char which) {
+oFontID oStandardFont(char which) {
   oFontID fid = {0, kApplicationFontSize, 0};
   switch (which) {
     case 'c': fid.font = kCourierFamily; break;
@@ -192,7 +189,7 @@ int oGetDefaultFont(char which) {
     case 't': fid.font = kTimesFamily; break;
     default: oASSERT(!"oGetDefaultFont: a letter without a standard font");
   }
-  return oGetFontIndex(&fid, fid.size);
+  return fid;
 }
 
 void oGetFontSpec(int fontix, oFontSpec* spec) {

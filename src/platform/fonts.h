@@ -34,11 +34,10 @@ void mInitFonts();
 int16_t mGetFontNum(const char* family);
 // The family's name (at most 127 bytes and a NUL); empty for an unknown one.
 void oGetFontFamilyName(oFontID fid, char* name);
-bool oFontSame(oFontID a, oFontID b);
 
-// The font index of a standard font: 'c' Courier, 'd' the system font,
-// 'h' Helvetica, 'p' the application font, 's' the symbol font, 't' Times.
-int oGetDefaultFont(char which);
+// The family and size of a standard font (see oGetDefaultFont); a letter
+// without one fails a consistency check.
+oFontID oStandardFont(char which);
 void oGetFontSpec(int fontix, oFontSpec* spec);
 int oCreateFont(const oFontSpec* spec);
 

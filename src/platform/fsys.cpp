@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/filename.h"
+
 namespace {
 const char* attributeName(oFileCode which) {
   return which == oFileCode::type ? "user.zelkovar.type" : "user.zelkovar.creator";
@@ -118,17 +120,6 @@ bool oCanonicalFolder(const std::string& path, std::string* canonical) {
   *canonical = resolved;
   std::free(resolved);
   return true;
-}
-
-std::string oPathFolder(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string oPathLeaf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int oMakeFolders(const std::string& path) {

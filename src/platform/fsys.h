@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "base/backend.h"
+
 // True when the path names an existing entry (links followed).
 bool oPathExists(const std::string& path);
 bool oPathIsFolder(const std::string& path);
@@ -17,10 +19,6 @@ bool oPathIsFolder(const std::string& path);
 // The canonical path (links and "." and ".." resolved) of an existing
 // folder into *canonical; false when the path is not an existing folder.
 bool oCanonicalFolder(const std::string& path, std::string* canonical);
-
-// The folder part of a path ("/" for "/x", "." for "x") and its last part.
-std::string oPathFolder(const std::string& path);
-std::string oPathLeaf(const std::string& path);
 
 // Makes the folder and any missing parents; 0 or the error number.
 int oMakeFolders(const std::string& path);
@@ -39,20 +37,14 @@ int oMovePath(const std::string& from, const std::string& to);
 // was none).
 int oRemoveFile(const std::string& path);
 
-// One entry of a folder listing.
-struct oFolderEntry {
-  std::string name;  // the last path component
-  bool isFolder;     // links followed
-};
-
 // Calls visit for each direct entry of the folder ("." and ".." left out),
 // in the order the file system delivers them, until visit returns false.
 // A folder that cannot be read delivers nothing.
 void oVisitFolder(const std::string& path, const std::function<bool(const oFolderEntry&)>& visit);
 
 // Mac type and creator codes live in the extended attributes
-// "user.zelkovar.type" and "user.zelkovar.creator" as their four bytes.
-enum class oFileCode { type, creator };
+// "user.zelkovar.type" and "user.zelkovar.creator" as their four bytes
+// (oFileCode, base/backend.h).
 // True and the code in *code when the file carries one (links followed).
 bool oGetFileCode(const std::string& path, oFileCode which, uint32_t* code);
 // 0 or the error number (ENOTSUP where the file system keeps no attributes).

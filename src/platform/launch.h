@@ -4,14 +4,10 @@
 // failure to open is not reported.
 #pragma once
 
-#include <functional>
 #include <string>
 
 // Opens an absolute URI ("https://...", "file:///...").
 void oLaunchUri(const std::string& uri);
-// Opens the file at an absolute or relative path (taken as its file URI).
-void oLaunchPath(const std::string& path);
-
-// Tests replace the launcher: while set, each launch hands its URI to the
-// function instead of opening it; an empty function restores the launcher.
-void oSetLaunchRecorder(std::function<void(const std::string& uri)> recorder);
+// The file URI of an absolute or relative path (made absolute against the
+// current folder); "" when it has none.
+std::string oFileUri(const std::string& path);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/assert.h"
-#include "platform/dialoghost.h"
+#include "base/dialoghost.h"
 #include "platform/surface.h"
 
 oListBox* TheListBox = nullptr;

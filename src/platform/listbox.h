@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/nativeport.h"
+#include "base/nativeport.h"
 
 struct oSurface;
 

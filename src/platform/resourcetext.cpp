@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/macroman.h"
+#include "base/macroman.h"
 
 namespace {
 constexpr size_t kMaxStringBytes = 255;

@@ -1,5 +1,7 @@
 #include "platform/surface.h"
 
+#include <bit>
+
 #include "platform/surface_cairo.h"
 
 oSurface* oNewSurface(int32_t width, int32_t height) {
@@ -28,3 +30,5 @@ oSurfacePixels oGetSurfacePixels(oSurface* surface) {
 }
 
 void oSurfacePixelsChanged(oSurface* surface) { cairo_surface_mark_dirty(surface->image); }
+
+oColorConf oSurfaceFormat() { return std::endian::native == std::endian::little ? occBGRA : occARGB; }

@@ -5,21 +5,18 @@
 
 #include <cstdint>
 
-struct oSurface;
+#include "base/backend.h"
+#include "base/color.h"
 
 // A new surface of the size, white and opaque; null when it cannot be made.
 oSurface* oNewSurface(int32_t width, int32_t height);
 void oDisposeSurface(oSurface* surface);
 
-// The pixels as they lie in memory: 32-bit native-endian words 0xAARRGGBB
-// (premultiplied), rows stride bytes apart.
-struct oSurfacePixels {
-  uint8_t* data;
-  int32_t width;
-  int32_t height;
-  int32_t stride;
-};
-// Finishes pending drawing and gives the pixels.
+// Finishes pending drawing and gives the pixels (base/backend.h).
 oSurfacePixels oGetSurfacePixels(oSurface* surface);
 // Tells the surface that its pixels were changed through oGetSurfacePixels.
 void oSurfacePixelsChanged(oSurface* surface);
+
+// The format the surface keeps its pixels in, as a pixel format word:
+// occBGRA on little-endian machines, occARGB on big-endian ones.
+oColorConf oSurfaceFormat();

@@ -1,11 +1,11 @@
-// The platform bodies of windows, headless: a window is a record with its
-// title, its place on the screen, a backing store the size of the window
-// and the zone that waits for repainting.
-#include "base/window.h"
-
+// The headless back end's windows: a window is a record with its title, a
+// backing store the size of the window and the zone that waits for
+// repainting.
 #include <algorithm>
 #include <string>
 
+#include "base/window.h"
+#include "platform/headless.h"
 #include "platform/surface.h"
 
 namespace {
@@ -20,55 +20,37 @@ HeadlessWindow* recordOf(const oWindow* w) { return static_cast<HeadlessWindow*>
 bool isEmpty(const oZone& z) { return z.right <= z.left || z.bottom <= z.top; }
 }  // namespace
 
-void oWindow::initWindow(const char* title, const oZone* winloc, int32_t wflags) {
+void oHeadlessBackend::openWindow(oWindow* window, const char* title, const oZone& where) {
   auto* record = new HeadlessWindow{title ? title : "", nullptr, {}};
-  record->store = oNewSurface(std::max(1, winloc->right - winloc->left), std::max(1, winloc->bottom - winloc->top));
-  initialized = 0;
-  flags = static_cast<uint8_t>(wflags);
-  const oPoint origin = {0, 0};
-  initPane(oDesktop, winloc, &origin);
-  // The window's own port is its backing store, whose origin is its top left.
-  offset = {0, 0};
-  internalwin = record;
-  internalport = record->store;
+  record->store = oNewSurface(std::max(1, where.right - where.left), std::max(1, where.bottom - where.top));
+  window->internalwin = record;
+  window->internalport = record->store;
 }
 
-void oWindow::birth() {
-  initialized = 1;
-  invalidate(&portzone);
-}
-
-void oWindow::focus() {}
-
-void oWindow::getLocation(oZone* where) const { *where = subzone; }
-
-void oWindow::setTitle(const char* title) { recordOf(this)->title = title ? title : ""; }
-
-void oWindow::getTitle(std::string* title) { *title = recordOf(this)->title; }
-
-void oWindow::invalidate(const oZone* zp) {
-  const oZone zone = zp ? *zp : portzone;
-  if (isEmpty(zone)) return;
-  oZone& update = recordOf(this)->update;
-  if (isEmpty(update)) update = zone;
-  else oUnionZone(&update, &update, &zone);
-}
-
-uint8_t oWindow::needsRepaint(const oZone* zp) {
-  const oZone zone = zp ? *zp : portzone;
-  oZone overlap;
-  return oSectZone(&zone, &recordOf(this)->update, &overlap);
-}
-
-void oWindow::repaint() {
-  oPane::repaint();
-  recordOf(this)->update = {};
-}
-
-oWindow::~oWindow() {
-  if (oActiveWindow == this) oActiveWindow = nullptr;
-  if (HeadlessWindow* record = recordOf(this)) {
+void oHeadlessBackend::closeWindow(oWindow* window) {
+  if (HeadlessWindow* record = recordOf(window)) {
     oDisposeSurface(record->store);
     delete record;
   }
 }
+
+void oHeadlessBackend::focusWindow(oWindow*) {}
+
+void oHeadlessBackend::setWindowTitle(oWindow* window, const char* title) {
+  recordOf(window)->title = title ? title : "";
+}
+
+std::string oHeadlessBackend::windowTitle(const oWindow* window) { return recordOf(window)->title; }
+
+void oHeadlessBackend::invalidateWindow(oWindow* window, const oZone& zone) {
+  oZone& update = recordOf(window)->update;
+  if (isEmpty(update)) update = zone;
+  else oUnionZone(&update, &update, &zone);
+}
+
+bool oHeadlessBackend::windowNeedsRepaint(const oWindow* window, const oZone& zone) {
+  oZone overlap;
+  return oSectZone(&zone, &recordOf(window)->update, &overlap);
+}
+
+void oHeadlessBackend::windowRepainted(oWindow* window) { recordOf(window)->update = {}; }

@@ -11,7 +11,7 @@
 #include "base/errordialog.h"
 #include "base/fileops.h"
 #include "base/filename.h"
-#include "platform/launch.h"
+#include "base/surf.h"
 #include "support/runtime.h"
 #include "support/tempfolder.h"
 

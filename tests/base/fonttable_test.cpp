@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "eqedit/symbolfont.h"
 #include "platform/fonts.h"
 #include "platform/recordport.h"
 #include "support/runtime.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/helplinks.h"
-#include "platform/launch.h"
+#include "base/surf.h"
 #include "platform/resources.h"
 #include "support/runtime.h"
 #include "support/tempfolder.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/nativeport.h"
+#include "base/nativeport.h"
 #include "platform/recordport.h"
 #include "support/runtime.h"
 

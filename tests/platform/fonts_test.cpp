@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "base/fonttable.h"
-#include "eqedit/symbolfont.h"
-#include "platform/nativeport.h"
+#include "base/nativeport.h"
 #include "platform/surface.h"
 #include "support/runtime.h"
 

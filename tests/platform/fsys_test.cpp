@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "base/filename.h"
 #include "support/tempfolder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/pixmap.h"
+#include "base/pixmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,23 +1,23 @@
-#include "platform/pixmap.h"
-
-#include <bit>
+#include "base/pixmap.h"
 
 #include "base/assert.h"
+#include "base/backend.h"
 #include "base/error.h"
-#include "platform/surface.h"
 
 namespace {
 oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->internalport); }
 
+oColorConf surfaceFormat() { return oGetBackend().surfaceFormat(); }
+
 // The format of the pixels a caller asks for, as the pixel map keeps them.
 oColorConf presentedFormat(oColorConf colorCap) {
-  if (colorCap == occColorScreen) return occColorScreen | oSurfaceFormat();
+  if (colorCap == occColorScreen) return occColorScreen | surfaceFormat();
   if ((colorCap & occColor) && !(colorCap & occColor32)) return occShiftRight(colorCap | occColor32);
   return colorCap;
 }
 
 bool needsConversion(oColorConf colorCap) {
-  return !(colorCap & occColorScreen) && !occIsSameFormat(colorCap, oSurfaceFormat());
+  return !(colorCap & occColorScreen) && !occIsSameFormat(colorCap, surfaceFormat());
 }
 
 void convert(uint8_t* pixels, int32_t rowBytes, oColorConf to, oColorConf from, const oPoint& size) {
@@ -25,9 +25,7 @@ void convert(uint8_t* pixels, int32_t rowBytes, oColorConf to, oColorConf from, 
 }
 }  // namespace
 
-oColorConf oSurfaceFormat() { return std::endian::native == std::endian::little ? occBGRA : occARGB; }
-
-oPixMap::~oPixMap() { oDisposeSurface(surfaceOf(this)); }
+oPixMap::~oPixMap() { oGetBackend().disposeSurface(surfaceOf(this)); }
 
 uint8_t oPixMap::saveIsOK(oCoord x, oCoord y, oPoint* tosize) {
   return x >= portzone.left && y >= portzone.top && int64_t{x} + tosize->x <= portzone.right &&
@@ -35,17 +33,17 @@ uint8_t oPixMap::saveIsOK(oCoord x, oCoord y, oPoint* tosize) {
 }
 
 void oPixMap::get24Data(uint8_t** brick, int32_t* rowBytes) {
-  const oSurfacePixels pixels = oGetSurfacePixels(surfaceOf(this));
+  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
   *brick = pixels.data;
   *rowBytes = pixels.stride;
-  if (needsConversion(colorCap)) convert(pixels.data, pixels.stride, colorCap, oSurfaceFormat(), size);
+  if (needsConversion(colorCap)) convert(pixels.data, pixels.stride, colorCap, surfaceFormat(), size);
 }
 
 void oPixMap::set24Data(uint8_t* brick, bool changed) {
-  const oSurfacePixels pixels = oGetSurfacePixels(surfaceOf(this));
+  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
   oASSERT(brick == pixels.data);
-  if (changed && needsConversion(colorCap)) convert(pixels.data, pixels.stride, oSurfaceFormat(), colorCap, size);
-  oSurfacePixelsChanged(surfaceOf(this));
+  if (changed && needsConversion(colorCap)) convert(pixels.data, pixels.stride, surfaceFormat(), colorCap, size);
+  oGetBackend().surfacePixelsChanged(surfaceOf(this));
 }
 
 oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap) {
@@ -54,7 +52,7 @@ oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap) {
   if (width <= 0 || height <= 0) return nullptr;
   const oColorConf format = presentedFormat(colorCap);
   if (!(format & occColor)) oError(kErrUnimplemented);
-  oSurface* surface = oNewSurface(width, height);
+  oSurface* surface = oGetBackend().newSurface(width, height);
   if (!surface) oError(kErrOutOfMemory);
   auto* map = new oPixMap;
   map->internalport = surface;

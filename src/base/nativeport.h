@@ -1,12 +1,12 @@
-// The platform's drawing port. Headless, a native port draws on the Cairo
-// image surface its internalport names (platform/surface.h), at local
-// coordinates plus offset, clipped to clipzone. The widget is a native port
-// bound to an area of a window or dialog.
+// The native drawing port: it draws through the back end (base/backend.h)
+// on the surface its internalport names, at local coordinates plus offset,
+// clipped to clipzone. The widget is a native port bound to an area of a
+// window or dialog.
 #pragma once
 
 #include "base/port.h"
 
-// The port the platform draws through at the moment, or null.
+// The port drawn or measured through at the moment, or null.
 oMeasurePort* oCurrentPort();
 void oSetCurrentPort(oMeasurePort* port);
 

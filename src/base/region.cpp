@@ -1,4 +1,4 @@
-#include "platform/region.h"
+#include "base/region.h"
 
 #include <algorithm>
 

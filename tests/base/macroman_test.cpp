@@ -1,4 +1,4 @@
-#include "platform/macroman.h"
+#include "base/macroman.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

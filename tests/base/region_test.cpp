@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/region.h"
+#include "base/region.h"
 
 namespace {
 bool inZone(const oZone& z, int x, int y) { return x >= z.left && x < z.right && y >= z.top && y < z.bottom; }

@@ -1,16 +1,16 @@
-// Offscreen pixel maps: native ports whose pixels live in memory. Headless,
-// the pixels are a Cairo ARGB32 image surface (one 32-bit word a pixel,
-// native byte order); callers get them in the format colorCap declares.
+// Offscreen pixel maps: native ports whose pixels live in memory, on a
+// surface of the back end; callers get the pixels in the format colorCap
+// declares.
 #pragma once
 
 #include <cstdint>
 
 #include "base/color.h"
-#include "platform/nativeport.h"
+#include "base/nativeport.h"
 
 class oPixMap : public oNativePort {
  public:
-  void* data = nullptr;  // pixels kept in a block of the program's own; unused headless
+  void* data = nullptr;  // pixels kept in a block of the program's own; unused so far
   oColorConf colorCap = occMono;
 
   ~oPixMap() override;
@@ -22,13 +22,10 @@ class oPixMap : public oNativePort {
   virtual void set24Data(uint8_t* brick, bool changed);
 };
 
-// The format the surface keeps its pixels in, as a pixel format word:
-// occBGRA on little-endian machines, occARGB on big-endian ones.
-oColorConf oSurfaceFormat();
-
 // A pixel map over the zone at a resolution, black on white, with offset
 // the negated top left of the zone; null for a zone without width or
 // height. A colour format of fewer than 32 bits gets a pad byte in front;
-// the screen's format is the surface's own. Raises -108 when the pixels
-// cannot be had, 13134 for formats without colour.
+// the screen's format is the surface's own (the back end's surfaceFormat).
+// Raises -108 when the pixels cannot be had, 13134 for formats without
+// colour.
 oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap);

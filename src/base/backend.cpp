@@ -1,0 +1,93 @@
+#include "base/backend.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+namespace {
+constexpr int16_t kStandardFontSize = 12;
+
+oBackend defaultBackend;
+oBackend* currentBackend = &defaultBackend;
+}  // namespace
+
+int64_t oBackend::ticks() { return 0; }
+void oBackend::pumpEvents() {}
+bool oBackend::interruptionPending() { return false; }
+void oBackend::clearInterruption() {}
+void oBackend::beep() {}
+int32_t oBackend::caretTicks() { return 0; }
+
+// Without a figure of its own, memory never runs low.
+int64_t oBackend::freeMemory() { return INT64_MAX; }
+
+void oBackend::stackBounds(const char** lowest, int64_t* size) {
+  *lowest = nullptr;
+  *size = 0;
+}
+
+bool oBackend::pathExists(const std::string&) { return false; }
+bool oBackend::pathIsFolder(const std::string&) { return false; }
+bool oBackend::canonicalFolder(const std::string&, std::string*) { return false; }
+int oBackend::makeFolders(const std::string&) { return ENOTSUP; }
+int oBackend::copyPath(const std::string&, const std::string&) { return ENOTSUP; }
+int oBackend::movePath(const std::string&, const std::string&) { return ENOTSUP; }
+int oBackend::removeFile(const std::string&) { return ENOENT; }
+void oBackend::visitFolder(const std::string&, const std::function<bool(const oFolderEntry&)>&) {}
+bool oBackend::getFileCode(const std::string&, oFileCode, uint32_t*) { return false; }
+int oBackend::setFileCode(const std::string&, oFileCode, uint32_t) { return ENOTSUP; }
+
+FILE* oBackend::createFileBeside(const std::string&, std::string*, int* error) {
+  *error = ENOTSUP;
+  return nullptr;
+}
+
+std::string oBackend::userDataFolder() { return ""; }
+std::string oBackend::desktopFolder() { return ""; }
+std::string oBackend::resourceFolder() { return ""; }
+
+void oBackend::launchUri(const std::string&) {}
+std::string oBackend::fileUri(const std::string&) { return ""; }
+
+std::string oBackend::machineFacts() { return ""; }
+void oBackend::installCrashHandler(const oCrashHandlerSettings&) {}
+
+bool oBackend::openResourceFile(const std::string& path, std::string* error) {
+  *error = path + ": no resource reader";
+  return false;
+}
+
+const std::vector<std::string>* oBackend::stringList(int16_t) { return nullptr; }
+
+void oBackend::fontFamilyName(oFontID, char* name) { name[0] = 0; }
+
+bool oBackend::fontPostScriptName(const char* family, bool, bool, char* psname, size_t size, bool*, bool*) {
+  std::snprintf(psname, size, "%s", family);
+  return false;
+}
+
+oFontID oBackend::standardFont(char) { return {0, kStandardFontSize, 0}; }
+oCoord oBackend::textWidth(const char*, int, oCoord) { return 0; }
+
+oSurface* oBackend::newSurface(int32_t, int32_t) { return nullptr; }
+void oBackend::disposeSurface(oSurface*) {}
+oSurfacePixels oBackend::surfacePixels(oSurface*) { return {nullptr, 0, 0, 0}; }
+void oBackend::surfacePixelsChanged(oSurface*) {}
+oColorConf oBackend::surfaceFormat() { return occARGB; }
+
+void oBackend::drawText(const oNativePort&, const char*, int, oCoord, oCoord, const oColor&) {}
+void oBackend::fillZone(const oNativePort&, const oZone&, const oColor&, oMode) {}
+void oBackend::strokeSegment(const oNativePort&, const oPen&, oPoint, oPoint) {}
+void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
+
+void oBackend::openWindow(oWindow*, const char*, const oZone&) {}
+void oBackend::closeWindow(oWindow*) {}
+void oBackend::focusWindow(oWindow*) {}
+void oBackend::setWindowTitle(oWindow*, const char*) {}
+std::string oBackend::windowTitle(const oWindow*) { return ""; }
+void oBackend::invalidateWindow(oWindow*, const oZone&) {}
+bool oBackend::windowNeedsRepaint(const oWindow*, const oZone&) { return false; }
+void oBackend::windowRepainted(oWindow*) {}
+
+oBackend& oGetBackend() { return *currentBackend; }
+void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defaultBackend; }

@@ -1,0 +1,202 @@
+// The back end: every service of the operating system and the window
+// system the base layer needs goes through one object of this class. The
+// platform layer implements it (a headless back end, and later one over a
+// real display) and installs it at start-up. The base class itself is the
+// back end of a program without a platform: no events, a clock that stays
+// at 0, no files, folders or resources, nothing drawn, every question
+// answered "no" or with an empty result.
+//
+// Paths are file-system byte strings (UTF-8 on Linux). Failures come back
+// as C library error numbers (0 for success), never as exceptions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/color.h"
+#include "base/fonttable.h"
+#include "base/port.h"
+#include "base/zone.h"
+
+class oNativePort;
+class oWindow;
+// A drawing surface of the back end: a window's backing store, the pixels
+// of a pixel map, the image of a dialog.
+struct oSurface;
+
+// One entry of a folder listing.
+struct oFolderEntry {
+  std::string name;  // the last path component
+  bool isFolder;     // links followed
+};
+
+// Mac type and creator codes of a file.
+enum class oFileCode { type, creator };
+
+// What the handler of fatal signals needs: the folder the crash log is made
+// in, the helper program started after the crash with its arguments (the
+// crash log's path follows them), and the trace log it names the crash log
+// on, read at the crash.
+struct oCrashHandlerSettings {
+  std::string folder;
+  std::string helperProgram;                 // "" for this program
+  std::vector<std::string> helperArguments;  // after the program name
+  FILE* const* traceStream;
+};
+
+// The pixels of a surface as they lie in memory: 32-bit native-endian
+// words 0xAARRGGBB (premultiplied), rows stride bytes apart.
+struct oSurfacePixels {
+  uint8_t* data;
+  int32_t width;
+  int32_t height;
+  int32_t stride;
+};
+
+// The pen of a line path or a frame.
+struct oPen {
+  oCoord thickness;
+  oColor color;
+  oLineStyle style;
+  oMode mode;  // 0 copy, 1 overlay, 2 subtract, 3 blend
+};
+
+class oBackend {
+ public:
+  virtual ~oBackend() = default;
+
+  // --- Time and events ---
+  // Ticks (1/60 s) since the clock started.
+  virtual int64_t ticks();
+  // Lets pending window-system events through once.
+  virtual void pumpEvents();
+  // The user's request to interrupt long work.
+  virtual bool interruptionPending();
+  virtual void clearInterruption();
+  virtual void beep();
+  // Ticks between two blinks of the caret.
+  virtual int32_t caretTicks();
+
+  // --- Memory ---
+  // The memory the process could still get, in bytes.
+  virtual int64_t freeMemory();
+  // The calling thread's stack: lowest usable address (null when unknown)
+  // and size in bytes.
+  virtual void stackBounds(const char** lowest, int64_t* size);
+
+  // --- Files ---
+  // Existence, links followed.
+  virtual bool pathExists(const std::string& path);
+  virtual bool pathIsFolder(const std::string& path);
+  // The canonical path of an existing folder; false for anything else.
+  virtual bool canonicalFolder(const std::string& path, std::string* canonical);
+  // The folder and any missing parents.
+  virtual int makeFolders(const std::string& path);
+  // A file, or a folder with everything in it, to a path that does not
+  // exist yet.
+  virtual int copyPath(const std::string& from, const std::string& to);
+  // The entry at `from` in place of whatever is at `to`; on failure `to`
+  // is untouched.
+  virtual int movePath(const std::string& from, const std::string& to);
+  // A file, not a folder; ENOENT when there was none.
+  virtual int removeFile(const std::string& path);
+  // Calls visit for each direct entry of the folder until it returns false.
+  virtual void visitFolder(const std::string& path, const std::function<bool(const oFolderEntry&)>& visit);
+  // True and the code when the file carries one.
+  virtual bool getFileCode(const std::string& path, oFileCode which, uint32_t* code);
+  virtual int setFileCode(const std::string& path, oFileCode which, uint32_t code);
+  // A new file made exclusively in the folder of targetPath, with the
+  // permissions the target has or would get, opened for writing; or null
+  // with *error set.
+  virtual FILE* createFileBeside(const std::string& targetPath, std::string* tempPath, int* error);
+
+  // --- Folders ---
+  // The folder of per-user application data, the desktop, and the folder
+  // the program's resources are read from.
+  virtual std::string userDataFolder();
+  virtual std::string desktopFolder();
+  virtual std::string resourceFolder();
+
+  // --- Other programs ---
+  // Opens an absolute URI with the user's default application, without
+  // waiting and without reporting a failure.
+  virtual void launchUri(const std::string& uri);
+  // The file URI of an absolute or relative path; "" when it has none.
+  virtual std::string fileUri(const std::string& path);
+
+  // --- Crashes ---
+  // "Name: value" lines that describe the machine.
+  virtual std::string machineFacts();
+  // Installs (or installs again with new settings) the handler of the
+  // fatal signals.
+  virtual void installCrashHandler(const oCrashHandlerSettings& settings);
+
+  // --- Resources ---
+  // Reads the resource file and makes it the application's; false with
+  // *error set when it cannot be read.
+  virtual bool openResourceFile(const std::string& path, std::string* error);
+  // The string list of the id (Mac Roman entries), or null.
+  virtual const std::vector<std::string>* stringList(int16_t id);
+
+  // --- Fonts: the platform's half of the font table ---
+  // The family's name (at most kFontFamilyNameSize bytes with the NUL).
+  virtual void fontFamilyName(oFontID fid, char* name);
+  // The PostScript name of the family's face with the traits, or the
+  // family name when it has no face (false); a trait the face carries
+  // itself is cleared in *cBold or *cItalic.
+  virtual bool fontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size,
+                                  bool* cBold, bool* cItalic);
+  // The family and size of a standard font (see oGetDefaultFont).
+  virtual oFontID standardFont(char which);
+  // The width of the text in a font entry at a resolution.
+  virtual oCoord textWidth(const char* str, int fontix, oCoord sixteenPoints);
+
+  // --- Surfaces ---
+  // A new white surface of the size; null when it cannot be made.
+  virtual oSurface* newSurface(int32_t width, int32_t height);
+  virtual void disposeSurface(oSurface* surface);
+  // Finishes pending drawing and gives the pixels; surfacePixelsChanged
+  // tells the surface that they were changed.
+  virtual oSurfacePixels surfacePixels(oSurface* surface);
+  virtual void surfacePixelsChanged(oSurface* surface);
+  // The pixel format the surfaces keep their pixels in.
+  virtual oColorConf surfaceFormat();
+
+  // --- Drawing on the surface of a native port (its internalport), at
+  // its local coordinates plus offset, clipped to its clip zone ---
+  // The text overlaid in the colour, baseline from (x, y).
+  virtual void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                        const oColor& color);
+  // The zone filled in the colour with a line mode.
+  virtual void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode);
+  // The pen's square swept from one point to the other.
+  virtual void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to);
+  // A frame of the pen's thickness inside the zone.
+  virtual void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone);
+
+  // --- Windows: the platform window of a window pane (its internalwin) ---
+  // Makes the platform window over the zone of the screen and sets the
+  // pane's internalwin and internalport (the window's backing store).
+  virtual void openWindow(oWindow* window, const char* title, const oZone& where);
+  // Releases what openWindow made.
+  virtual void closeWindow(oWindow* window);
+  virtual void focusWindow(oWindow* window);
+  virtual void setWindowTitle(oWindow* window, const char* title);
+  virtual std::string windowTitle(const oWindow* window);
+  // The zone (window coordinates) waits for repainting.
+  virtual void invalidateWindow(oWindow* window, const oZone& zone);
+  // True when part of the zone waits for repainting.
+  virtual bool windowNeedsRepaint(const oWindow* window, const oZone& zone);
+  // The window was repainted whole; nothing waits any more.
+  virtual void windowRepainted(oWindow* window);
+};
+
+// The back end in force; the base class's own until one is installed.
+oBackend& oGetBackend();
+// Installs a back end (null puts the default back); the caller keeps
+// ownership.
+void oSetBackend(oBackend* backend);

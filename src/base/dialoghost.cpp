@@ -1,0 +1,74 @@
+#include "base/dialoghost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/assert.h"
+#include "base/macroman.h"
+
+uint8_t mInhibitDialogRepaint = 0;
+
+namespace {
+// Without a display a message is written to standard error, in UTF-8.
+class StderrDialogHost final : public oDialogHost {
+ public:
+  int showMessage(int16_t dialogId, const char* text, const char* extra, const oDialogItemPainter&) override {
+    const std::string shownText = oMacRomanToUtf8(text ? text : "");
+    const std::string shownExtra = oMacRomanToUtf8(extra ? extra : "");
+    std::fprintf(stderr, "[%s] %s%s%s\n", dialogId == 804 ? "info" : "error", shownText.c_str(),
+                 shownExtra.empty() ? "" : " - ", shownExtra.c_str());
+    return 1;
+  }
+
+  int runDialog(int16_t, oDialogItems&) override { return 2; }
+};
+
+StderrDialogHost defaultHost;
+oDialogHost* currentHost = &defaultHost;
+oDialogItems* runningItems = nullptr;
+char textBuffer[240];
+
+oDialogItems& running() {
+  if (!runningItems) {
+    std::fprintf(stderr, "dialog item used with no dialog running\n");
+    std::abort();
+  }
+  return *runningItems;
+}
+}  // namespace
+
+bool oDialogHost::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) {
+  return false;
+}
+
+oDialogHost& oGetDialogHost() { return *currentHost; }
+void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
+
+oDialogItems* oSetRunningDialogItems(oDialogItems* items) {
+  oDialogItems* previous = runningItems;
+  runningItems = items;
+  return previous;
+}
+
+void oSetDText(int16_t item, const char* text) {
+  if (runningItems && text) runningItems->text[item] = text;
+}
+
+const char* oGetDText(int16_t item) {
+  std::snprintf(textBuffer, sizeof textBuffer, "%s", running().text[item].c_str());
+  return textBuffer;
+}
+
+void oEnableDItem(int16_t item, bool enable) { running().disabled[item] = !enable; }
+
+int32_t oGetDValue(int16_t item) { return running().value[item]; }
+
+void oSetDValue(int16_t item, int32_t value) { running().value[item] = value; }
+
+oZone oGetDItemZone(int16_t item) {
+  const auto& zones = running().zone;
+  const auto it = zones.find(item);
+  oASSERT(it != zones.end());
+  return it->second;
+}

@@ -1,0 +1,21 @@
+#include "dialogs/dialoghooks.h"
+
+#include "base/errordialog.h"
+#include "base/pane.h"
+#include "base/window.h"
+#include "dialogs/messagedialogs.h"
+#include "dialogs/palette.h"
+
+namespace {
+void switchHelpOff() {
+  if (!IsHelpOn || !ThePalettePane) return;
+  ThePalettePane->invalidate(nullptr);
+  ThePalettePane->repaint();
+  IsHelpOn = 0;
+}
+}  // namespace
+
+void InstallDialogHooks() {
+  oSetMessageDialogRunners(DomErrorDialog, DomInfoDialog);
+  oSetHelpOffHook(switchHelpOff);
+}

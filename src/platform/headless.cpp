@@ -1,0 +1,93 @@
+#include "platform/headless.h"
+
+#include "platform/crashlog.h"
+#include "platform/desktop.h"
+#include "platform/events.h"
+#include "platform/folders.h"
+#include "platform/fonts.h"
+#include "platform/fsys.h"
+#include "platform/launch.h"
+#include "platform/machine.h"
+#include "platform/resources.h"
+#include "platform/surface.h"
+#include "platform/sysmem.h"
+#include "platform/ticks.h"
+
+int64_t oHeadlessBackend::ticks() { return oPlatformTicks(); }
+void oHeadlessBackend::pumpEvents() { oPlatformPumpEvents(); }
+bool oHeadlessBackend::interruptionPending() { return oInterruptionPending(); }
+void oHeadlessBackend::clearInterruption() { oClearInterruption(); }
+void oHeadlessBackend::beep() { oPlatformBeep(); }
+int32_t oHeadlessBackend::caretTicks() { return oCaretTicks(); }
+
+int64_t oHeadlessBackend::freeMemory() { return oPlatformFreeMemory(); }
+void oHeadlessBackend::stackBounds(const char** lowest, int64_t* size) { oPlatformStackBounds(lowest, size); }
+
+bool oHeadlessBackend::pathExists(const std::string& path) { return oPathExists(path); }
+bool oHeadlessBackend::pathIsFolder(const std::string& path) { return oPathIsFolder(path); }
+
+bool oHeadlessBackend::canonicalFolder(const std::string& path, std::string* canonical) {
+  return oCanonicalFolder(path, canonical);
+}
+
+int oHeadlessBackend::makeFolders(const std::string& path) { return oMakeFolders(path); }
+int oHeadlessBackend::copyPath(const std::string& from, const std::string& to) { return oCopyPath(from, to); }
+int oHeadlessBackend::movePath(const std::string& from, const std::string& to) { return oMovePath(from, to); }
+int oHeadlessBackend::removeFile(const std::string& path) { return oRemoveFile(path); }
+
+void oHeadlessBackend::visitFolder(const std::string& path,
+                                   const std::function<bool(const oFolderEntry&)>& visit) {
+  oVisitFolder(path, visit);
+}
+
+bool oHeadlessBackend::getFileCode(const std::string& path, oFileCode which, uint32_t* code) {
+  return oGetFileCode(path, which, code);
+}
+
+int oHeadlessBackend::setFileCode(const std::string& path, oFileCode which, uint32_t code) {
+  return oSetFileCode(path, which, code);
+}
+
+FILE* oHeadlessBackend::createFileBeside(const std::string& targetPath, std::string* tempPath, int* error) {
+  return oCreateFileBeside(targetPath, tempPath, error);
+}
+
+std::string oHeadlessBackend::userDataFolder() { return oUserDataFolderPath(); }
+std::string oHeadlessBackend::desktopFolder() { return oDesktopFolderPath(); }
+std::string oHeadlessBackend::resourceFolder() { return oResourceFolder(); }
+
+void oHeadlessBackend::launchUri(const std::string& uri) { oLaunchUri(uri); }
+std::string oHeadlessBackend::fileUri(const std::string& path) { return oFileUri(path); }
+
+std::string oHeadlessBackend::machineFacts() { return oMachineFacts(); }
+void oHeadlessBackend::installCrashHandler(const oCrashHandlerSettings& settings) { oInstallCrashHandler(settings); }
+
+bool oHeadlessBackend::openResourceFile(const std::string& path, std::string* error) {
+  return oOpenResourceFile(path, error);
+}
+
+const std::vector<std::string>* oHeadlessBackend::stringList(int16_t id) { return oGetStringList(id); }
+
+void oHeadlessBackend::fontFamilyName(oFontID fid, char* name) { oGetFontFamilyName(fid, name); }
+
+bool oHeadlessBackend::fontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size,
+                                          bool* cBold, bool* cItalic) {
+  return oGetFontPostScriptName(family, isBold, isItalic, psname, size, cBold, cItalic);
+}
+
+oFontID oHeadlessBackend::standardFont(char which) { return oStandardFont(which); }
+
+oCoord oHeadlessBackend::textWidth(const char* str, int fontix, oCoord sixteenPoints) {
+  return oTextWidth(str, fontix, sixteenPoints);
+}
+
+oSurface* oHeadlessBackend::newSurface(int32_t width, int32_t height) { return oNewSurface(width, height); }
+void oHeadlessBackend::disposeSurface(oSurface* surface) { oDisposeSurface(surface); }
+oSurfacePixels oHeadlessBackend::surfacePixels(oSurface* surface) { return oGetSurfacePixels(surface); }
+void oHeadlessBackend::surfacePixelsChanged(oSurface* surface) { oSurfacePixelsChanged(surface); }
+oColorConf oHeadlessBackend::surfaceFormat() { return oSurfaceFormat(); }
+
+void oInstallHeadlessBackend() {
+  static oHeadlessBackend backend;
+  oSetBackend(&backend);
+}

@@ -1,0 +1,77 @@
+// The headless back end: the Linux services of platform/ (file system, XDG
+// folders, GIO launcher, resource file, crash handler, fonts) with scripted
+// events, a fake-able clock and free-memory figure, Cairo image surfaces for
+// drawing and window records instead of a display. Its members live beside
+// the code they use: drawing in drawing.cpp, windows in window.cpp, the
+// rest in headless.cpp.
+#pragma once
+
+#include "base/backend.h"
+
+class oHeadlessBackend final : public oBackend {
+ public:
+  int64_t ticks() override;
+  void pumpEvents() override;
+  bool interruptionPending() override;
+  void clearInterruption() override;
+  void beep() override;
+  int32_t caretTicks() override;
+
+  int64_t freeMemory() override;
+  void stackBounds(const char** lowest, int64_t* size) override;
+
+  bool pathExists(const std::string& path) override;
+  bool pathIsFolder(const std::string& path) override;
+  bool canonicalFolder(const std::string& path, std::string* canonical) override;
+  int makeFolders(const std::string& path) override;
+  int copyPath(const std::string& from, const std::string& to) override;
+  int movePath(const std::string& from, const std::string& to) override;
+  int removeFile(const std::string& path) override;
+  void visitFolder(const std::string& path, const std::function<bool(const oFolderEntry&)>& visit) override;
+  bool getFileCode(const std::string& path, oFileCode which, uint32_t* code) override;
+  int setFileCode(const std::string& path, oFileCode which, uint32_t code) override;
+  FILE* createFileBeside(const std::string& targetPath, std::string* tempPath, int* error) override;
+
+  std::string userDataFolder() override;
+  std::string desktopFolder() override;
+  std::string resourceFolder() override;
+
+  void launchUri(const std::string& uri) override;
+  std::string fileUri(const std::string& path) override;
+
+  std::string machineFacts() override;
+  void installCrashHandler(const oCrashHandlerSettings& settings) override;
+
+  bool openResourceFile(const std::string& path, std::string* error) override;
+  const std::vector<std::string>* stringList(int16_t id) override;
+
+  void fontFamilyName(oFontID fid, char* name) override;
+  bool fontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size, bool* cBold,
+                          bool* cItalic) override;
+  oFontID standardFont(char which) override;
+  oCoord textWidth(const char* str, int fontix, oCoord sixteenPoints) override;
+
+  oSurface* newSurface(int32_t width, int32_t height) override;
+  void disposeSurface(oSurface* surface) override;
+  oSurfacePixels surfacePixels(oSurface* surface) override;
+  void surfacePixelsChanged(oSurface* surface) override;
+  oColorConf surfaceFormat() override;
+
+  void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                const oColor& color) override;
+  void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override;
+  void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) override;
+  void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone) override;
+
+  void openWindow(oWindow* window, const char* title, const oZone& where) override;
+  void closeWindow(oWindow* window) override;
+  void focusWindow(oWindow* window) override;
+  void setWindowTitle(oWindow* window, const char* title) override;
+  std::string windowTitle(const oWindow* window) override;
+  void invalidateWindow(oWindow* window, const oZone& zone) override;
+  bool windowNeedsRepaint(const oWindow* window, const oZone& zone) override;
+  void windowRepainted(oWindow* window) override;
+};
+
+// Makes the headless back end the one in force.
+void oInstallHeadlessBackend();
