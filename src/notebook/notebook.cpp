@@ -1,5 +1,6 @@
 #include "notebook/notebook.h"
 
+#include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "layout/updateprefs.h"
@@ -25,19 +26,15 @@ Notebook::~Notebook() {
 
 void SetActiveNotebook(Notebook* notebook) {
   ActiveNotebook = notebook;
-  MainTheory = notebook->theory;
   ThePrefs = &notebook->prefs;
-  TheEngineSettings = &notebook->prefs;
-  TheSelection = notebook->theSelection;
+  SetActiveDocument(notebook->theory, &notebook->prefs, notebook->theSelection);
   SetUpdatePrefs(&notebook->prefs);
 }
 
 void ResetActiveNotebook() {
   ActiveNotebook = nullptr;
-  MainTheory = nullptr;
   ThePrefs = nullptr;
-  TheEngineSettings = nullptr;
-  TheSelection = nullptr;
+  ResetActiveDocument();
 }
 
 void ChangeNotebook() {
