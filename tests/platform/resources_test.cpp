@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "support/fixture_resources.h"
@@ -178,6 +181,36 @@ TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
         case 'e': EXPECT_EQ(item.kind, oDialogItemKind::edit) << where; break;
       }
     }
+  }
+}
+
+// The error codes the sources name: the program's own (13001 to 13999,
+// wherever they are written) and the negative system codes they raise by
+// name or by number.
+std::set<int> errorCodesInTheSources() {
+  const std::regex own(R"(\b13(\d\d\d)\b)");
+  const std::regex system(R"((?:\bkErr[A-Z]\w*\s*=|\bo(?:Error|Check)\()\s*(-\d+))");
+  std::set<int> codes;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELKOVAR_SOURCE_FOLDER)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), own), end; m != end; ++m) {
+      if ((*m)[1] != "000") codes.insert(13000 + std::stoi((*m)[1]));
+    }
+    for (std::sregex_iterator m(text.begin(), text.end(), system), end; m != end; ++m) codes.insert(std::stoi((*m)[1]));
+  }
+  return codes;
+}
+
+TEST_F(ApplicationResources, EveryErrorCodeOfTheSourcesHasItsOwnText) {
+  const std::set<int> codes = errorCodesInTheSources();
+  EXPECT_TRUE(codes.count(13091) && codes.count(-108)) << "the scan finds the codes of the base layer";
+  for (const int code : codes) {
+    const std::string text = messageText(static_cast<int16_t>(code), 10000);
+    EXPECT_NE(text, "<none>") << code;
+    EXPECT_NE(text, "") << code;
   }
 }
 
