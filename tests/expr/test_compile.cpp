@@ -180,7 +180,8 @@ TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
     const char* realName;
     const char* made;
   } cases[] = {{"q", "(_ $q 100)"}, {"bad name", "(_ $c 101)"}, {"", "(_ $c 102)"},
-               {"0123456789012345678901234567890123", "(_ $c 103)"}};
+               {"0123456789012345678901234567890123", "(_ $c 103)"}, {"q2", "(_ $c 104)"},
+               {"x+y", "(_ $c 105)"}, {"q_", "(_ $c 106)"}};
   for (const auto& c : cases) {
     std::snprintf(notebook->prefs.arbRealName, sizeof notebook->prefs.arbRealName, "%s", c.realName);
     Obj** constant = nullptr;
