@@ -123,6 +123,25 @@ TEST_F(MemoryWatch, TemporaryMemoryOnlyForLargeRequests) {
   mDisposeHandle(h);
 }
 
+TEST_F(MemoryWatch, TemporaryMemoryFromAnExact256thOfTheStartingMemory) {
+  const int32_t startup = mStartupMem;
+  const struct {
+    int32_t startupMem;
+    int32_t size;
+    bool granted;
+  } cases[] = {
+      {25'600, 100, true},           {25'600, 99, false},          {25'700, 100, false},
+      {25'700, 101, true},           {2'147'483'647, 8'388'607, false}, {2'147'483'647, 8'388'608, true},
+  };
+  for (const auto& c : cases) {
+    mStartupMem = c.startupMem;
+    mHandle h = mTryTempMemHandle(c.size);
+    EXPECT_EQ(h != nullptr, c.granted) << c.size << " of " << c.startupMem;
+    if (h) mDisposeHandle(h);
+  }
+  mStartupMem = startup;
+}
+
 TEST(MemoryDeath, BlocksOf2To28BytesAreRefused) {
   EXPECT_DEATH(oAllocMem(kMaxBlockSize), "failed assertion");
   EXPECT_DEATH(mNewHandle(kMaxBlockSize), "failed assertion");
