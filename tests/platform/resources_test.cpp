@@ -14,15 +14,15 @@
 #include <set>
 #include <string>
 
+#include "base/error.h"
 #include "support/fixture_resources.h"
 
 namespace {
-// Text n of the family with lists from base, as the message lookup finds it.
+// Text n of the family with lists from base, as the program looks it up
+// (its list and entry are tested with the lookup, tests/base).
 std::string messageText(int16_t n, int16_t base) {
-  const int list = n >= 0 ? n / 32 : (n - 31) / 32;
-  const std::vector<std::string>* strings = oGetStringList(static_cast<int16_t>(base + list));
-  const size_t entry = static_cast<size_t>(n - 32 * list);
-  return strings && entry < strings->size() ? (*strings)[entry] : "<none>";
+  const char* text = GetOneString(n, base);
+  return text ? text : "<none>";
 }
 
 // A resource file in the temporary folder, removed at the end of the test.
@@ -54,6 +54,22 @@ TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
   EXPECT_EQ(messageText(-1, 10000), "fixture error -1");
   EXPECT_EQ(messageText(-108, 10000), "fixture error -108");
   EXPECT_EQ(messageText(13092, 10000), "fixture error code %d");
+  // The same texts by list and entry: n of a family based at b is entry
+  // n - 32 floor(n / 32) of list b + floor(n / 32).
+  const struct {
+    int16_t list;
+    size_t entry;
+    const char* text;
+  } placed[] = {{256, 31, "fixture general 31"},
+                {257, 0, "fixture general 32"},
+                {9999, 31, "fixture error -1"},
+                {9996, 20, "fixture error -108"},
+                {10409, 4, "fixture error code %d"}};
+  for (const auto& p : placed) {
+    const std::vector<std::string>* strings = oGetStringList(p.list);
+    ASSERT_TRUE(strings && p.entry < strings->size()) << p.list;
+    EXPECT_EQ((*strings)[p.entry], p.text) << p.list;
+  }
   EXPECT_EQ(oGetStringList(301), nullptr);
 }
 
