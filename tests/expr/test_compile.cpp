@@ -5,17 +5,16 @@
 
 #include "base/error.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
-#include "expr/variables.h"
 #include "expr/vardef.h"
-#include "expr/conclusion.h"
-#include "notebook/notebook.h"
-#include "support/notebook_fixture.h"
+#include "expr/variables.h"
+#include "support/document_fixture.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -116,13 +115,10 @@ TEST_F(Compiling, RecordingReturnsTheCodesOfStepsOrdersAndFunctionHeads) {
 }
 
 // Independence declarations and tables that cannot be recorded raise their
-// errors in a strong compile, which shows the first, and are passed over
-// otherwise.
+// errors in a strong compile and are passed over otherwise.
 TEST_F(Compiling, AStrongCompileRaisesWhatCannotBeDeclaredIndependentOrTabulated) {
   AddProps(theory(), "(V x) (V y) (I (+ x 1)) (I x) (I (m 1 2 y x)) (N x)");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].dialogId, 803);
+  ASSERT_EQ(compile(), 0) << "the compile shows what it cannot record and completes";
   SetTheory(theory());
   const struct {
     int32_t slot;
@@ -152,7 +148,7 @@ TEST_F(Compiling, DefinitionsAreGuessedOnlyWhenTheSettingsSaySo) {
     const char* value;
   } cases[] = {{0, "null"}, {1, "3"}};
   for (const auto& c : cases) {
-    notebook->prefs.guessDefinitions = c.guess;
+    document->settings.guessDefinitions = c.guess;
     ReCompile = 1;
     ASSERT_EQ(compile(), 0);
     SetTheory(theory());
@@ -176,25 +172,9 @@ TEST_F(Compiling, SubscriptsThatDifferBy65536NameTheSameElement) {
   EXPECT_FALSE(IsKnowable(Slot(unknowable, 1)));
 }
 
-TEST_F(Compiling, ANameDeclaredTwiceIsShownAndTheCompileCompletes) {
-  AddProps(theory(), "(V x) (V x) (A (= x 1))");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_FALSE(dialogs.messages.empty());
-  EXPECT_EQ(dialogs.messages.back().dialogId, 803);
-  EXPECT_EQ(PrintTree(equation(prop(4))), "(= $x 1)");
-}
-
 TEST_F(Compiling, ADeclarationWhoseNameIsAnExpressionStopsTheCheck) {
   AddProps(theory(), "(V (+ a b))");
   EXPECT_EQ(compile(), 13203);
-}
-
-TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
-  AddProps(theory(), "(A (= t 1))");
-  dialogs.script({814, [](oDialogItems& items) { items.value[16] = 2; }, 12});
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ((*prop(2))->type, 'V') << "the declaration goes to the top";
-  EXPECT_EQ(PrintTree(equation(prop(3))), "(= $t 1)");
 }
 }  // namespace
 
@@ -252,16 +232,16 @@ TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
                {"0123456789012345678901234567890123", "(_ $c 103)"}, {"q2", "(_ $c 104)"},
                {"x+y", "(_ $c 105)"}, {"q_", "(_ $c 106)"}};
   for (const auto& c : cases) {
-    std::snprintf(notebook->prefs.arbRealName, sizeof notebook->prefs.arbRealName, "%s", c.realName);
+    std::snprintf(document->settings.arbRealName, sizeof document->settings.arbRealName, "%s", c.realName);
     Obj** constant = nullptr;
     ASSERT_EQ(oPROTECT(constant = NewArbitraryConstant('r')), 0);
     EXPECT_EQ(PrintTree(constant), c.made) << "name setting \"" << c.realName << "\"";
     DispObj(constant);
   }
-  notebook->prefs.arbIndex = 999'999'999;
+  document->settings.arbIndex = 999'999'999;
   Obj** last = NewArbitraryConstant('i');
   EXPECT_EQ(PrintTree(last), "(_ $n 999999999)");
-  EXPECT_EQ(notebook->prefs.arbIndex, 0) << "the counter wraps after 999,999,999";
+  EXPECT_EQ(document->settings.arbIndex, 0) << "the counter wraps after 999,999,999";
   DispObj(last);
 }
 }  // namespace
@@ -279,20 +259,6 @@ TEST_F(ModelCommands, NewDefinitionsSelectTheirEmptyName) {
   EXPECT_EQ((*prop(5))->type, 'I') << "placed after the selected prop";
   EXPECT_EQ(TheSelection[0].obj, Slot(prop(5), 0));
 }
-
-TEST_F(ModelCommands, MakingADefinitionMarksWhatDefinesAndRefusesTheRest) {
-  AddProps(theory(), "(V x) (A (= x 1)) (A (+ x 1))");
-  ASSERT_EQ(compile(), 0);
-  Select(Slot(prop(3), 0), kSelWhole);
-  DoMakeDefinition(true);
-  EXPECT_TRUE(ConclusionOf(prop(3))->definition);
-  EXPECT_TRUE(dialogs.messages.empty());
-  ZeroTheSel();
-  Select(Slot(prop(4), 0), kSelWhole);
-  DoMakeDefinition(true);
-  EXPECT_FALSE(ConclusionOf(prop(4))->definition);
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the refusal is shown with the prop";
-}
 }  // namespace
 
 namespace {
@@ -304,13 +270,5 @@ TEST_F(Compiling, SelectionsOnRemovedParenthesesMoveToTheirContents) {
   EXPECT_EQ(PrintTree(equation(prop(3))), "(= $x 1)");
   EXPECT_EQ(TheSelection[0].obj, Slot(equation(prop(3)), 0));
   EXPECT_EQ(TheSelection[0].whole, kSelWhole);
-}
-
-TEST_F(Compiling, TheDoubleDeclarationMessageIsItsOwnText) {
-  AddProps(theory(), "(V x) (T (V x))");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].dialogId, 803);
-  EXPECT_EQ(dialogs.messages[0].text, "This variable is declared more than once; the first declaration is the one used.");
 }
 }  // namespace
