@@ -1,6 +1,9 @@
 #include "expr/numbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -70,14 +73,24 @@ void printReal(double rval, char* str, int precision) {
   std::snprintf(str, kStrvalSize, "%-1.*Lg", precision, static_cast<long double>(rval));
 }
 
-// Where a position in the displayed text of a number lies in its full text.
-int32_t moveit(int32_t sepos, int32_t current, int32_t slen, int32_t len, int32_t sdotpos, int32_t dotpos) {
-  if (sepos >= 0 && current > sepos) return current + (len - slen);
-  if (current < slen && sdotpos >= 0 && sdotpos < current) {
-    return (dotpos < 0 || current - 1 < dotpos) ? current - 1 : current;
+// Where a position in the displayed text of a number lies in its full text
+// (epos: the full text's exponent marker, present when the displayed text
+// has one). A selection that starts at the displayed marker starts at the
+// full marker; a position in the mantissa stays within the full mantissa,
+// so that a range never turns around.
+int32_t moveit(int32_t sepos, int32_t current, int32_t slen, int32_t len, int32_t sdotpos, int32_t dotpos,
+               int32_t epos, bool isStart) {
+  if (sepos >= 0 && isStart && current == sepos) return epos;
+  if (sepos >= 0 && current > sepos) return std::max(current + (len - slen), epos + 1);
+  if (current >= slen) return current + (len - slen);
+  const int32_t mantissaEnd = epos >= 0 ? epos : len;
+  int32_t moved;
+  if (sdotpos >= 0 && sdotpos < current) {
+    moved = (dotpos < 0 || current - 1 < dotpos) ? current - 1 : current;
+  } else {
+    moved = (dotpos < 0 || current <= dotpos) ? current : current + 1;
   }
-  if (current < slen) return (dotpos < 0 || current <= dotpos) ? current : current + 1;
-  return current + (len - slen);
+  return std::min(moved, mantissaEnd);
 }
 
 int32_t positionOf(const char* text, char c) {
@@ -85,6 +98,35 @@ int32_t positionOf(const char* text, char c) {
   return p ? static_cast<int32_t>(p - text) : -1;
 }
 
+
+size_t digitsAt(const char* text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
+
+// The length of the decimal number at the start of text: an optional sign,
+// digits with at most one point among them (at least one digit), and an
+// optional exponent ('e' or 'E', an optional sign, at least one digit).
+// Hexadecimal numbers, "inf" and "nan" are no number texts: of "0x10" only
+// the 0 is read.
+size_t decimalPrefix(const char* text) {
+  size_t n = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const size_t whole = digitsAt(text + n);
+  n += whole;
+  size_t fraction = 0;
+  if (text[n] == '.') {
+    fraction = digitsAt(text + n + 1);
+    if (whole + fraction > 0) n += 1 + fraction;
+  }
+  if (whole + fraction == 0) return 0;
+  if (text[n] == 'e' || text[n] == 'E') {
+    const size_t sign = (text[n + 1] == '-' || text[n + 1] == '+') ? 1 : 0;
+    const size_t exponent = digitsAt(text + n + 1 + sign);
+    if (exponent > 0) n += 1 + sign + exponent;
+  }
+  return n;
+}
 
 Obj** imaginaryTerm(double im) {
   Obj** coefficient = NewReal(im);
@@ -150,7 +192,8 @@ bool OneCharSym(const char* name) {
 }
 
 bool LooksInt(const char* text) {
-  return !std::strchr(text, '.') && !std::strchr(text, static_cast<char>(kExponentMarker)) && std::strlen(text) <= 9;
+  const size_t length = std::strlen(text);
+  return length <= 9 && std::all_of(text, text + length, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 double GetReal(Obj** obj) {
@@ -179,20 +222,15 @@ double StringToReal(const char* text) {
   if (first == '?') return oNAN;
   if (first == kInfinityChar) return INFINITY;
   if (first && static_cast<unsigned char>(text[1]) == kInfinityChar) return -INFINITY;
-  char buf[kStrvalSize + 1];
-  const char* source = text;
-  char* out = buf;
-  if (*source == '.') *out++ = '0';
-  std::snprintf(out, kStrvalSize, "%.31s", source);
+  char buf[kStrvalSize];
+  std::snprintf(buf, sizeof buf, "%.31s", text);
   if (char* marker = std::strchr(buf, static_cast<char>(kExponentMarker))) *marker = 'e';
-  if (char* e = std::strchr(buf, 'e')) {
-    const bool last = e[1] == 0;
-    const bool signOnly = (e[1] == '-' || e[1] == '+') && e[2] == 0;
-    if (last || signOnly) *e = 0;
-  }
-  double value = 0.0;
-  if (std::sscanf(buf, "%lf", &value) != 1) return 0.0;
-  return std::isnan(value) ? oNAN : value;
+  char* number = buf;
+  while (std::isspace(static_cast<unsigned char>(*number))) ++number;
+  const size_t length = decimalPrefix(number);
+  if (length == 0) return 0.0;
+  number[length] = 0;
+  return std::strtod(number, nullptr);
 }
 
 double NumToReal(Obj** obj) { return StringToReal((*obj)->data.strval); }
@@ -271,8 +309,9 @@ char DecodeReal(Obj** obj, int32_t* pwhole) {
     const int32_t sepos = positionOf(shortbuf, marker);
     const int32_t sdotpos = positionOf(shortbuf, '.');
     const int32_t dotpos = positionOf(buf, '.');
-    const int32_t start = moveit(sepos, *pwhole >> 16, slen, len, sdotpos, dotpos);
-    const int32_t end = moveit(sepos, *pwhole & 0xFFFF, slen, len, sdotpos, dotpos);
+    const int32_t epos = positionOf(buf, marker);
+    const int32_t start = moveit(sepos, *pwhole >> 16, slen, len, sdotpos, dotpos, epos, true);
+    const int32_t end = moveit(sepos, *pwhole & 0xFFFF, slen, len, sdotpos, dotpos, epos, false);
     *pwhole = start << 16 | end;
   }
   MakeItA('n', obj);

@@ -119,7 +119,17 @@ TEST_F(Numbers, StringToReal) {
       {INF, INFINITY, "the infinity byte"},
       {"-" INF, -INFINITY, "the infinity byte second"},
       {"?", nan, "the question mark"},
-      {"-nan", nan, "a NaN read from the text"},
+      {"-nan", 0, "nan is no number text"},
+      {"nan", 0, "nan is no number text"},
+      {"inf", 0, "inf is no number text"},
+      {"1e5", 100000, "the letter e"},
+      {"2E3", 2000, "the capital E"},
+      {"1e-5", 1e-5, "the letter e with a negative exponent"},
+      {"0x10", 0, "no hexadecimal: only the 0 is read"},
+      {"0x1p3", 0, "no hexadecimal float"},
+      {"12abc", 12, "the number at the start"},
+      {"1.2.3", 1.2, "one point"},
+      {"." EXP "2", 0, "a point without digits"},
   };
   for (const auto& c : cases) EXPECT_TRUE(SameReal(StringToReal(c.text), c.value)) << c.what;
 }
@@ -140,6 +150,11 @@ TEST_F(Numbers, EncodeNumTurnsTheTextIntoAValueInPlace) {
       {INF, 'n', "#" INF, "infinity stays a text"},
       {"-" INF, 'n', "#-" INF, "minus infinity stays a text"},
       {"?", 'n', "#?", "NaN stays a text"},
+      {"1e5", 'r', "100000.0", "the letter e makes a real"},
+      {"2E3", 'r', "2000.0", "the capital E makes a real"},
+      {"1e-5", 'r', "1e-05", "a negative exponent after the letter e"},
+      {"0x10", 'r', "0.0", "no hexadecimal: the 0 before the x"},
+      {"inf", 'r', "0.0", "inf is no number text"},
   };
   for (const auto& c : cases) {
     Obj** node = NewNum(c.text);
@@ -156,6 +171,7 @@ TEST_F(Numbers, LooksInt) {
     bool looksInt;
   } cases[] = {
       {"123456789", true}, {"1234567890", false}, {"1.5", false}, {"15.", false}, {"1" EXP "5", false},
+      {"1e5", false},       {"2E3", false},        {"0x10", false}, {"12a", false},  {"-5", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LooksInt(c.text), c.looksInt) << c.text;
 }

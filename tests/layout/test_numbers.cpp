@@ -66,6 +66,12 @@ TEST_F(Numbers, DecodeRealMovesTheSelectionIntoTheFullText) {
       {"1234.5678", 6, Range(5, 7), "#1234.5678", Range(5, 9), "a selection to the end of the shown decimals"},
       {"123456.0", 4, Range(2, 5), "#123456" EXP "0000", Range(1, 4), "the full text has no point"},
       {"1234.5", 3, -3, "#1234.5", -3, "not a range: the code and the text stay as they are"},
+      {"1234.5", 3, Range(4, 6), "#1234.5" EXP "0000", Range(6, 11),
+       "shown as 1.23e3 with e3 selected: the marker and the exponent"},
+      {"9.9881450507059689e306", 15, Range(16, 17), "#9.988145050706" EXP "306", Range(14, 15),
+       "shown as 9.98814505070597e306 with the marker selected: the marker"},
+      {"9.9881450507059689e306", 15, Range(15, 16), "#9.988145050706" EXP "306", Range(14, 14),
+       "a shown digit beyond the full digits: at the end of the full digits"},
   };
   for (const auto& c : cases) {
     prefs.digits = c.digits;
