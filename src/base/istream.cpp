@@ -38,6 +38,7 @@ void oIStream::getBinary(char*, int32_t, int32_t*) { oASSERT(!"getBinary of a st
 void oIStream::close() { delete this; }
 
 int oIStream::getLine(char* buf, int buflen, int untilchar) {
+  if (buflen <= 0) return 0;
   const int stop = untilchar & 0xFF;
   int n = 0;
   while (n < buflen - 1) {
@@ -134,13 +135,20 @@ void oIMemoryStream::unGetChar(int c) {
   pushed = c & 0xFF;
 }
 
+// A pushed-back character is the first byte, in place of the raw byte it
+// stands on, as the C library's push-back gives it from a file.
 void oIMemoryStream::getBinary(char* buf, int32_t requested, int32_t* actual) {
-  pushed = kEndOfInput;
+  int32_t n = 0;
+  if (pushed != kEndOfInput && requested > 0) {
+    buf[n++] = static_cast<char>(pushed);
+    pushed = kEndOfInput;
+    ++getp;
+  }
   const auto left = static_cast<int32_t>(getend - getp);
-  const int32_t n = requested < left ? requested : left;
-  std::memcpy(buf, getp, static_cast<size_t>(n > 0 ? n : 0));
-  getp += n;
-  *actual = n;
+  const int32_t rest = requested - n < left ? requested - n : left;
+  if (rest > 0) std::memcpy(buf + n, getp, static_cast<size_t>(rest));
+  getp += rest > 0 ? rest : 0;
+  *actual = n + (rest > 0 ? rest : 0);
 }
 
 void oIMemoryStream::close() { delete this; }

@@ -28,6 +28,7 @@ class oIStream : public oObject {
   virtual void close();
   // Stores characters until the stop byte (consumed, not stored), until
   // buflen - 1 are stored or until the end; adds a NUL and returns the count.
+  // A buflen below 1 stores nothing, not even the NUL, and reads nothing.
   virtual int getLine(char* buf, int buflen, int untilchar);
   virtual int32_t getInt();
   // Reads up to and including the next chr; the end of input raises 13136.

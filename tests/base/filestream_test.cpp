@@ -174,6 +174,33 @@ TEST_F(FileStreams, FileInputReadsBinaryDataAndPositions) {
             0);
 }
 
+// A pushed-back character is the next byte read raw as well, from a file
+// as from memory, so that a notebook pasted and one opened read the same.
+TEST_F(FileStreams, RawBytesAfterAPushedBackLineEndAreTheSameFromAFileAndFromMemory) {
+  const struct {
+    std::string text;
+    std::string raw;  // getChar, unGetChar of what it gave, getBinary(3)
+  } cases[] = {
+      {"\rAB", "\nAB"},
+      {"\r\nAB", "\nAB"},
+      {"xAB", "xAB"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(targetPath, c.text);
+    oIFileStream* file = nullptr;
+    ASSERT_EQ(oPROTECT(file = oNewIFileStream(&target)), 0);
+    oIMemoryStream* memory = oNewIMemoryStream(c.text.data(), static_cast<int32_t>(c.text.size()));
+    for (oIStream* in : {static_cast<oIStream*>(file), static_cast<oIStream*>(memory)}) {
+      in->unGetChar(in->getChar());
+      char buf[3];
+      int32_t actual = 0;
+      in->getBinary(buf, 3, &actual);
+      EXPECT_EQ(std::string(buf, static_cast<size_t>(actual)), c.raw) << (in == file ? "file" : "memory");
+      in->close();
+    }
+  }
+}
+
 TEST_F(FileStreams, OpeningAMissingFileForReadingRaisesTheSystemError) {
   EXPECT_EQ(oPROTECT(oNewIFileStream(&target)), ENOENT);
   EXPECT_EQ(std::string(oGetErrorAuxString()), "Note.vsk");

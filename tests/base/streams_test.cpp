@@ -190,6 +190,18 @@ TEST_F(Streams, GetLineStopsAtTheStopByteTheBufferOrTheEnd) {
   in->close();
 }
 
+TEST_F(Streams, GetLineIntoABufferOfNoSizeStoresNothing) {
+  const std::string text = "abc";
+  for (const int buflen : {0, -1}) {
+    char buf[2] = {'#', '#'};
+    oIMemoryStream* in = oNewIMemoryStream(text.data(), 3);
+    EXPECT_EQ(in->getLine(buf, buflen, '\n'), 0) << buflen;
+    EXPECT_EQ(buf[0], '#') << buflen;
+    EXPECT_EQ(in->getChar(), 'a') << buflen << ": nothing was read";
+    in->close();
+  }
+}
+
 TEST_F(Streams, PushBackSeekAndTell) {
   const std::string text = "ab\r\ncd";
   oIMemoryStream* in = oNewIMemoryStream(text.data(), 6);
