@@ -1,6 +1,5 @@
 #include "platform/resourcetext.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -171,10 +170,7 @@ class Parser {
         if (!table_->menus.count(sub)) fail("submenu " + std::to_string(sub) + " is no MENU of this file");
       }
     }
-    for (const auto& entry : table_->menus) {
-      std::vector<int16_t> chain;
-      refuseSubmenuLoop(entry.first, &chain);
-    }
+    refuseSubmenuLoops();
   }
 
  private:
@@ -335,20 +331,43 @@ class Parser {
     menuSources_[current_].itemLine.push_back(line_);
   }
 
-  // Walks the submenus below menu; chain holds the menus above it.
-  void refuseSubmenuLoop(int16_t menu, std::vector<int16_t>* chain) {
-    chain->push_back(menu);
-    const std::vector<oMenuItem>& items = table_->menus.at(menu).items;
-    for (size_t i = 0; i < items.size(); ++i) {
-      const int16_t sub = items[i].submenu;
-      if (sub == 0) continue;
-      if (std::find(chain->begin(), chain->end(), sub) != chain->end()) {
-        line_ = menuSources_.at(menu).itemLine[i];
-        fail("the submenus form a loop: MENU " + std::to_string(sub) + " opens again below itself");
+  // One depth-first pass over the submenus, without recursion: a menu is
+  // entered once, and a submenu still open above the current one closes a
+  // loop. Each item is looked at once, however the menus share submenus.
+  void refuseSubmenuLoops() {
+    enum class Mark : uint8_t { unseen, open, done };
+    struct Frame {
+      int16_t menu;
+      size_t next;  // the item to look at next
+    };
+    std::map<int16_t, Mark> marks;
+    std::vector<Frame> path;
+    for (const auto& entry : table_->menus) {
+      if (marks[entry.first] != Mark::unseen) continue;
+      marks[entry.first] = Mark::open;
+      path.push_back({entry.first, 0});
+      while (!path.empty()) {
+        Frame& frame = path.back();
+        const std::vector<oMenuItem>& items = table_->menus.at(frame.menu).items;
+        if (frame.next == items.size()) {
+          marks[frame.menu] = Mark::done;
+          path.pop_back();
+          continue;
+        }
+        const size_t item = frame.next++;
+        const int16_t sub = items[item].submenu;
+        if (sub == 0) continue;
+        Mark& mark = marks[sub];
+        if (mark == Mark::open) {
+          line_ = menuSources_.at(frame.menu).itemLine[item];
+          fail("the submenus form a loop: MENU " + std::to_string(sub) + " opens again below itself");
+        }
+        if (mark == Mark::unseen) {
+          mark = Mark::open;
+          path.push_back({sub, 0});
+        }
       }
-      refuseSubmenuLoop(sub, chain);
     }
-    chain->pop_back();
   }
 
   void startStringList(int16_t id) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -238,6 +240,41 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
         << "a failed load leaves the table as it was: " << c.text;
     EXPECT_EQ(table.menus.size(), 1u) << c.text;
     EXPECT_TRUE(table.dialogs.empty()) << c.text;
+  }
+}
+
+// MENU first..last, each with `items` items opening the next menu; the
+// last one's items open `lastOpens` (0: none).
+std::string menuChain(int first, int last, int items, int lastOpens) {
+  std::string text;
+  for (int id = first; id <= last; ++id) {
+    text += "MENU " + std::to_string(id) + " \"M\"\n";
+    const int next = id < last ? id + 1 : lastOpens;
+    for (int i = 0; i < items; ++i) text += next ? "\"I\" sub " + std::to_string(next) + "\n" : "\"I\"\n";
+  }
+  return text;
+}
+
+// The loop check looks at each item once: menus that share submenus, and
+// chains as long as the ids allow, load at once.
+TEST(ResourceText, SubmenuLoopCheckLooksAtEachItemOnce) {
+  const struct {
+    std::string text;
+    const char* error;  // the start of the message; "" when the file loads
+    const char* what;
+  } cases[] = {
+      {menuChain(1, 28, 2, 0), "", "28 levels, each item of a level opening the next"},
+      {menuChain(-32768, -1, 1, 1) + menuChain(1, 32767, 1, 0), "", "a chain through every id but 0"},
+      {menuChain(1, 5000, 1, 1), "test.rsrc:10000: the submenus form a loop: MENU 1 opens again below itself",
+       "a chain of 5000 menus back to the first"},
+  };
+  for (const auto& c : cases) {
+    oResourceTable table;
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(oParseResourceText(c.text, "test.rsrc", &table, &error), !*c.error) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.what;
+    EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << c.what << "\n" << error;
   }
 }
 
