@@ -29,6 +29,7 @@ void oBackend::stackBounds(const char** lowest, int64_t* size) {
 bool oBackend::pathExists(const std::string&) { return false; }
 bool oBackend::pathIsFolder(const std::string&) { return false; }
 bool oBackend::canonicalFolder(const std::string&, std::string*) { return false; }
+bool oBackend::canonicalPath(const std::string&, std::string*) { return false; }
 int oBackend::makeFolders(const std::string&) { return ENOTSUP; }
 int oBackend::copyPath(const std::string&, const std::string&) { return ENOTSUP; }
 int oBackend::movePath(const std::string&, const std::string&) { return ENOTSUP; }
@@ -41,6 +42,8 @@ FILE* oBackend::createFileBeside(const std::string&, std::string*, int* error) {
   *error = ENOTSUP;
   return nullptr;
 }
+
+int oBackend::placeFileBeside(FILE*, const std::string&, const std::string&) { return ENOTSUP; }
 
 std::string oBackend::userDataFolder() { return ""; }
 std::string oBackend::desktopFolder() { return ""; }

@@ -94,6 +94,8 @@ class oBackend {
   virtual bool pathIsFolder(const std::string& path);
   // The canonical path of an existing folder; false for anything else.
   virtual bool canonicalFolder(const std::string& path, std::string* canonical);
+  // The canonical path of an existing file or folder; false when none.
+  virtual bool canonicalPath(const std::string& path, std::string* canonical);
   // The folder and any missing parents.
   virtual int makeFolders(const std::string& path);
   // A file, or a folder with everything in it, to a path that does not
@@ -109,10 +111,15 @@ class oBackend {
   // True and the code when the file carries one.
   virtual bool getFileCode(const std::string& path, oFileCode which, uint32_t* code);
   virtual int setFileCode(const std::string& path, oFileCode which, uint32_t code);
-  // A new file made exclusively in the folder of targetPath, with the
-  // permissions the target has or would get, opened for writing; or null
-  // with *error set.
+  // The new file of a safe save in the folder of targetPath, with the
+  // permissions the target has or would get, opened for writing: unnamed
+  // where the file system allows it (*tempPath empty), else a new hidden
+  // file; first removes what killed saves of the target left beside it.
+  // Null with *error set on failure, EACCES for a read-only target.
   virtual FILE* createFileBeside(const std::string& targetPath, std::string* tempPath, int* error);
+  // Puts that file (still open, written and synced) in place of targetPath
+  // and syncs the folder; 0 or the error number, the target untouched.
+  virtual int placeFileBeside(FILE* file, const std::string& tempPath, const std::string& targetPath);
 
   // --- Folders ---
   // The folder of per-user application data, the desktop, and the folder

@@ -85,7 +85,9 @@ FILE* oCreateSafeSaveFile(const oFilename& target, oFilename* safename) {
   FILE* file = oGetBackend().createFileBeside(oFilenameToPath(target), &tempPath, &error);
   if (!file) oError(oSystemError(error));
   oErrorAuxString(nullptr);
-  if (target.parID != 0) {
+  if (tempPath.empty()) {
+    *safename = oFilename();  // an unnamed file
+  } else if (target.parID != 0) {
     *safename = oFilename(target.vRefNum, target.parID, oPathLeaf(tempPath));
   } else {
     std::string name;
@@ -93,6 +95,12 @@ FILE* oCreateSafeSaveFile(const oFilename& target, oFilename* safename) {
     *safename = oFilename(0, 0, name);
   }
   return file;
+}
+
+void oPlaceSafeSaveFile(FILE* file, const oFilename& target, const oFilename& safename) {
+  const std::string tempPath = safename.get_name().empty() ? std::string() : oFilenameToPath(safename);
+  const int error = oGetBackend().placeFileBeside(file, tempPath, oFilenameToPath(target));
+  if (error != 0) oError(oSystemError(error));
 }
 
 void oRenameReplace(const oFilename& newname, const oFilename& oldname) {

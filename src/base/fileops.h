@@ -44,10 +44,17 @@ int16_t oSystemError(int error);
 // name left as the extra text of the error dialog.
 FILE* oFileOpen(const oFilename& filename, const char* mode);
 
-// Creates the file a safe save writes: a new file made exclusively in the
-// target's own folder, opened for writing; *safename names it. Raises as
-// oFileOpen does.
+// Creates the file a safe save writes, in the target's own folder, opened
+// for writing: unnamed where the file system allows it (*safename empty),
+// else a new hidden file that *safename names; what killed saves of the
+// target left beside it goes first. Raises as oFileOpen does, EACCES for
+// a target the user made read-only.
 FILE* oCreateSafeSaveFile(const oFilename& target, oFilename* safename);
+
+// Puts the safe-save file (still open, written and synced) in place of the
+// target and syncs the folder; raises the C library's error number, the
+// target then untouched.
+void oPlaceSafeSaveFile(FILE* file, const oFilename& target, const oFilename& safename);
 
 // The file oldname takes the place of the file newname (a rename within
 // one file system). Raises -43 when either name is empty and the C

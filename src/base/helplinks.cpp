@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "base/backend.h"
 #include "base/error.h"
 #include "base/filekinds.h"
 #include "base/filename.h"
@@ -51,16 +52,40 @@ std::string helpAddress(const char* topic) {
          "&lang=" + queryValue(message(kLanguageMessage).substr(0, 2)) +
          "&ver=" + queryValue(versionForQuery(version));
 }
+bool liesInside(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+// True when the page's real path lies inside the help folder's: the page's
+// own when it exists (links followed), else its folder's with its name.
+bool pageInsideHelp(const oFilename& page, const oFilename& helpFolder) {
+  std::string pagePath, helpPath;
+  if (oPROTECT({
+        pagePath = oFilenameToPath(page);
+        helpPath = oFilenameToPath(helpFolder);
+      })) {
+    oDropError();
+    return false;
+  }
+  oBackend& backend = oGetBackend();
+  std::string help, real;
+  if (!backend.canonicalFolder(helpPath, &help)) return false;
+  if (backend.canonicalPath(pagePath, &real)) return liesInside(real, help);
+  return backend.canonicalFolder(oPathFolder(pagePath), &real) && liesInside(real + "/" + oPathLeaf(pagePath), help);
+}
 }  // namespace
 
+// A topic whose page would lie outside the local help folder (through a
+// link, or a name such as "..") goes to the help server instead.
 bool oSurfZelkovar(const char* typestr) {
   oFilename help;
   oGetPrefsFilename(&help, "trovisk");
   if (oGetFileType(help) == 'd') {
-    oGetSubDirectoryFilename(&help, "trovisk");
-    oGetSubDirectoryFilename(&help, typestr);
-    oConstructFilename(&help, &help, "index.html", nullptr);
-    return oFileSurfTo(&help) != 0;
+    oFilename page = help;
+    oGetSubDirectoryFilename(&page, "trovisk");
+    oGetSubDirectoryFilename(&page, typestr);
+    oConstructFilename(&page, &page, "index.html", nullptr);
+    if (pageInsideHelp(page, help)) return oFileSurfTo(&page) != 0;
   }
   return oWebSurfTo(helpAddress(typestr).c_str()) != 0;
 }

@@ -168,7 +168,7 @@ oOFileStream* oNewOFileStream(const oFilename* filename, bool) {
 void oOFileStream::discardFile() {
   if (file) std::fclose(file);
   file = nullptr;
-  if (oPROTECT(oDeleteFile(safeSaveName))) oDropError();
+  if (!safeSaveName.get_name().empty() && oPROTECT(oDeleteFile(safeSaveName))) oDropError();
 }
 
 void oOFileStream::fail(int error) {
@@ -209,13 +209,14 @@ void oOFileStream::putFV(const char* format, va_list args) {
 
 void oOFileStream::close() {
   if (!failure) {
-    int error = 0;
-    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) error = errno;
-    if (std::fclose(file) != 0 && error == 0) error = errno;
+    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) failure = oSystemError(errno);
+  }
+  if (!failure) failure = oPROTECT(oPlaceSafeSaveFile(file, originalName, safeSaveName));
+  if (!failure) {
+    const int error = std::fclose(file) != 0 ? errno : 0;
     file = nullptr;
     if (error != 0) failure = oSystemError(error);
   }
-  if (!failure) failure = oPROTECT(oRenameReplace(originalName, safeSaveName));
   const int16_t code = failure;
   if (code) discardFile();
   delete this;

@@ -19,6 +19,8 @@ bool oPathIsFolder(const std::string& path);
 // The canonical path (links and "." and ".." resolved) of an existing
 // folder into *canonical; false when the path is not an existing folder.
 bool oCanonicalFolder(const std::string& path, std::string* canonical);
+// The same for an existing file or folder; false when there is none.
+bool oCanonicalPath(const std::string& path, std::string* canonical);
 
 // Makes the folder and any missing parents; 0 or the error number.
 int oMakeFolders(const std::string& path);
@@ -50,8 +52,19 @@ bool oGetFileCode(const std::string& path, oFileCode which, uint32_t* code);
 // 0 or the error number (ENOTSUP where the file system keeps no attributes).
 int oSetFileCode(const std::string& path, oFileCode which, uint32_t code);
 
-// Makes a new, exclusively created file in the folder of targetPath for a
-// safe save, with the permissions the target has (or would get when new),
-// and opens it for writing. Returns the stream and sets *tempPath, or
-// returns null and sets *error.
+// Makes the new file of a safe save in the folder of targetPath, with the
+// permissions the target has (or would get when new), and opens it for
+// writing: an unnamed file where the file system allows it (*tempPath
+// empty), else a new hidden file named ".<target's name>.zelkovar-save-"
+// and six letters or digits (*tempPath its path). First removes such files
+// that earlier saves of the target left (only regular files with exactly
+// such names). Refuses a target the user made read-only with EACCES.
+// Returns the stream, or null and sets *error.
 FILE* oCreateFileBeside(const std::string& targetPath, std::string* tempPath, int* error);
+
+// Puts the file made by oCreateFileBeside (still open, its data written
+// and synced) in place of targetPath: links the unnamed file under a
+// hidden name and renames it, or renames the named one, over the target;
+// then syncs the folder. 0 or the error number; on failure the target is
+// untouched.
+int oPlaceFileBeside(FILE* file, const std::string& tempPath, const std::string& targetPath);

@@ -30,6 +30,10 @@ bool oHeadlessBackend::canonicalFolder(const std::string& path, std::string* can
   return oCanonicalFolder(path, canonical);
 }
 
+bool oHeadlessBackend::canonicalPath(const std::string& path, std::string* canonical) {
+  return oCanonicalPath(path, canonical);
+}
+
 int oHeadlessBackend::makeFolders(const std::string& path) { return oMakeFolders(path); }
 int oHeadlessBackend::copyPath(const std::string& from, const std::string& to) { return oCopyPath(from, to); }
 int oHeadlessBackend::movePath(const std::string& from, const std::string& to) { return oMovePath(from, to); }
@@ -50,6 +54,10 @@ int oHeadlessBackend::setFileCode(const std::string& path, oFileCode which, uint
 
 FILE* oHeadlessBackend::createFileBeside(const std::string& targetPath, std::string* tempPath, int* error) {
   return oCreateFileBeside(targetPath, tempPath, error);
+}
+
+int oHeadlessBackend::placeFileBeside(FILE* file, const std::string& tempPath, const std::string& targetPath) {
+  return oPlaceFileBeside(file, tempPath, targetPath);
 }
 
 std::string oHeadlessBackend::userDataFolder() { return oUserDataFolderPath(); }

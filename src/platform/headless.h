@@ -23,6 +23,7 @@ class oHeadlessBackend final : public oBackend {
   bool pathExists(const std::string& path) override;
   bool pathIsFolder(const std::string& path) override;
   bool canonicalFolder(const std::string& path, std::string* canonical) override;
+  bool canonicalPath(const std::string& path, std::string* canonical) override;
   int makeFolders(const std::string& path) override;
   int copyPath(const std::string& from, const std::string& to) override;
   int movePath(const std::string& from, const std::string& to) override;
@@ -31,6 +32,7 @@ class oHeadlessBackend final : public oBackend {
   bool getFileCode(const std::string& path, oFileCode which, uint32_t* code) override;
   int setFileCode(const std::string& path, oFileCode which, uint32_t code) override;
   FILE* createFileBeside(const std::string& targetPath, std::string* tempPath, int* error) override;
+  int placeFileBeside(FILE* file, const std::string& tempPath, const std::string& targetPath) override;
 
   std::string userDataFolder() override;
   std::string desktopFolder() override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -135,6 +137,40 @@ TEST_F(FileStreams, AnAbandonedStreamLeavesTheTargetAlone) {
   EXPECT_EQ(oPROTECT(out->putString("half written")), 0);
   out->abandon();
   EXPECT_EQ(ReadFile(targetPath), "kept");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Note.vsk"});
+}
+
+TEST_F(FileStreams, ASaveOverAFileMadeReadOnlyIsRefusedAndLeavesIt) {
+  WriteFile(targetPath, "locked");
+  std::filesystem::permissions(targetPath, std::filesystem::perms(0444));
+  EXPECT_EQ(save([](oOFileStream* out) { out->putString("new content"); }), EACCES);
+  EXPECT_EQ(std::string(oGetErrorAuxString()), "Note.vsk");
+  oDropError();
+  EXPECT_EQ(ReadFile(targetPath), "locked");
+  EXPECT_EQ(std::filesystem::status(targetPath).permissions(), std::filesystem::perms(0444));
+  EXPECT_EQ(entries(), std::vector<std::string>{"Note.vsk"});
+}
+
+// A save killed while it writes leaves the target whole; whatever it left
+// beside it goes at the next save of the target.
+TEST_F(FileStreams, ASaveKilledWhileWritingLeavesNothingAfterTheNextSave) {
+  WriteFile(targetPath, "old content");
+  for (int i = 0; i < 3; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      oOFileStream* out = oNewOFileStream(&target, false);
+      out->putString("half written");
+      std::fflush(nullptr);
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  }
+  EXPECT_EQ(ReadFile(targetPath), "old content");
+  EXPECT_EQ(save([](oOFileStream* out) { out->putString("new content"); }), 0);
+  EXPECT_EQ(ReadFile(targetPath), "new content");
   EXPECT_EQ(entries(), std::vector<std::string>{"Note.vsk"});
 }
 

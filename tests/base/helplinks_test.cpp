@@ -57,6 +57,35 @@ TEST_F(HelpLinks, ALocalHelpFolderServesThePageWhetherOrNotItExists) {
   EXPECT_EQ(launched, std::vector<std::string>{"file://" + home.at("data/Zelkovar/trovisk/faq/index.html")});
 }
 
+// A topic's page lies inside the help folder by its real path, or the
+// topic goes to the server.
+TEST_F(HelpLinks, ATopicLeadingOutsideTheHelpFolderGoesToTheServer) {
+  ASSERT_NO_FATAL_FAILURE(useTexts("1.0", "en"));
+  const std::string help = home.at("data/Zelkovar/trovisk");
+  std::filesystem::create_directories(help + "/inside");
+  WriteFile(help + "/inside/index.html", "");
+  WriteFile(home.at("outside/index.html"), "");
+  std::filesystem::create_directory_symlink(home.at("outside"), help + "/folderlink");
+  std::filesystem::create_directories(help + "/pagelink");
+  std::filesystem::create_symlink(home.at("outside/index.html"), help + "/pagelink/index.html");
+  std::filesystem::create_directory_symlink(help + "/inside", help + "/innerlink");
+  const struct {
+    const char* topic;
+    std::string opened;
+  } cases[] = {
+      {"inside", "file://" + help + "/inside/index.html"},
+      {"innerlink", "file://" + help + "/inside/index.html"},
+      {"folderlink", "https://help.example/1.0/?type=folderlink&lang=en&ver=1.0"},
+      {"pagelink", "https://help.example/1.0/?type=pagelink&lang=en&ver=1.0"},
+      {"missing", "file://" + help + "/index.html"},
+  };
+  for (const auto& c : cases) {
+    launched.clear();
+    oSurfZelkovar(c.topic);
+    EXPECT_EQ(launched, std::vector<std::string>{c.opened}) << c.topic;
+  }
+}
+
 TEST_F(HelpLinks, TheLanguageCodeGivesTheCategory) {
   const struct {
     const char* code;
