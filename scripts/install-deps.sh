@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in deps/debian-packages.txt that are
-# not installed yet. Safe to run again; uses sudo only when not root.
+# Installs the Debian packages of a list that are not installed yet: the
+# list given as the argument, else deps/debian-packages.txt (the packages
+# of the normal build). Safe to run again; uses sudo only when not root.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-list="$root/deps/debian-packages.txt"
+list="${1:-$root/deps/debian-packages.txt}"
 
 missing=()
 while read -r pkg; do

@@ -205,7 +205,7 @@ struct SavedEvaluation {
   }
   ~SavedEvaluation() {
     cStackLevel = cStackEnd - stack.size();
-    std::memcpy(cStackLevel, stack.data(), stack.size());
+    if (!stack.empty()) std::memcpy(cStackLevel, stack.data(), stack.size());
     std::memcpy(CurrentArgs, args, sizeof args);
     ThruVars = thruVars;
   }

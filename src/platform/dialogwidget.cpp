@@ -9,9 +9,18 @@
 #include "platform/surface.h"
 
 namespace {
+// The image of each dialog, kept for the life of the program and freed
+// with it, after the last window is gone.
+struct DialogImages {
+  std::map<int16_t, oSurface*> byDialog;
+  ~DialogImages() {
+    for (const auto& entry : byDialog) oDisposeSurface(entry.second);
+  }
+};
+
 std::map<int16_t, oSurface*>& images() {
-  static std::map<int16_t, oSurface*> byDialog;
-  return byDialog;
+  static DialogImages images;
+  return images.byDialog;
 }
 
 // Static texts wrap in their rectangles; a button's title is centred in it.

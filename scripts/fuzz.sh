@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of fuzz/ with clang as libFuzzer programs under
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/, and runs
+# each for the given number of seconds (default 60), starting from its seed
+# corpus. New inputs go to build-fuzz/corpus/<target>/; an input that fails
+# a property is left as build-fuzz/crash-<target>-* (copy it into
+# fuzz/regressions/<target>/ so that it stays a test). Prints the
+# executions of each target; fails when any target found a failure.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+seconds=${1:-60}
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" "$root/deps/fuzz-packages.txt"
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+build="$root/build-fuzz"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_FUZZ=ON \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+fi
+targets=$(cd "$root/fuzz" && ls corpus)
+cmake --build "$build" --parallel --target $(for t in $targets; do echo "fuzz_$t"; done)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
+export ZELKOVAR_RESOURCES="$root/resources"
+failed=0
+for t in $targets; do
+  corpus="$build/corpus/$t"
+  mkdir -p "$corpus"
+  log="$build/fuzz-$t.log"
+  if ! "$build/bin/fuzz_$t" -max_total_time="$seconds" -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
+      "$corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$log" 2>&1; then
+    failed=1
+    echo "$t: FAILED (see $log)"
+  fi
+  echo "$t: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') executions"
+done
+exit $failed
