@@ -1,5 +1,6 @@
 // File names: a name is one path component in the path it forms, or it is
-// refused; a path read into a file name forms the same path again.
+// refused; a path read into a file name forms the same path again; an
+// empty name is the folder itself.
 #include <string>
 
 #include "base/error.h"
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   oConstructFilename(&file, &folder, name.c_str(), nullptr);
   std::string path;
   const int16_t code = oPROTECT(path = oFilenameToPath(file));
-  if (code == 0) {
+  if (code == 0 && file.get_name().empty()) {
+    FUZZ_CHECK(path == oFilenameToPath(folder));  // the folder itself
+  } else if (code == 0) {
     const std::string prefix = oFilenameToPath(folder);
     FUZZ_CHECK(path.compare(0, prefix.size(), prefix) == 0);
     const std::string leaf = path.substr(prefix.size());

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of fuzz/ with clang as libFuzzer programs under
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/, and runs
-# each for the given number of seconds (default 60), starting from its seed
-# corpus. New inputs go to build-fuzz/corpus/<target>/; an input that fails
+# them all at once, each for the given number of seconds (default 60),
+# starting from its seed corpus and its regressions. New inputs go to build-fuzz/corpus/<target>/; an input that fails
 # a property is left as build-fuzz/crash-<target>-* (copy it into
 # fuzz/regressions/<target>/ so that it stays a test). Prints the
 # executions of each target; fails when any target found a failure.
@@ -26,16 +26,20 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export ZELKOVAR_RESOURCES="$root/resources"
+# The targets run side by side, one process each.
+for t in $targets; do
+  mkdir -p "$build/corpus/$t"
+  "$build/bin/fuzz_$t" -max_total_time="$seconds" -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
+    "$build/corpus/$t" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$build/fuzz-$t.log" 2>&1 &
+  echo $! >"$build/fuzz-$t.pid"
+done
 failed=0
 for t in $targets; do
-  corpus="$build/corpus/$t"
-  mkdir -p "$corpus"
-  log="$build/fuzz-$t.log"
-  if ! "$build/bin/fuzz_$t" -max_total_time="$seconds" -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
-      "$corpus" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$log" 2>&1; then
+  if ! wait "$(cat "$build/fuzz-$t.pid")"; then
     failed=1
-    echo "$t: FAILED (see $log)"
+    echo "$t: FAILED (see $build/fuzz-$t.log)"
   fi
-  echo "$t: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?') executions"
+  executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$t.log" | grep -o '[0-9]*$' || echo '?')
+  echo "$t: $executions executions"
 done
 exit $failed
