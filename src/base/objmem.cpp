@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/assert.h"
@@ -25,8 +26,9 @@ constexpr int32_t kExactListMax = 1024;
 constexpr int kExactLists = kExactListMax / kBlockAlign + 1;
 constexpr int kFirstPowerListBits = 11;  // bit width of the sizes just above kExactListMax
 constexpr int kLists = kExactLists + 64 - kFirstPowerListBits;
-// Released blocks wait for the next allocation to be merged; beyond this
-// many they are merged at once.
+// A released block takes in the free blocks after it at once; one that
+// follows a free block waits to go into it until an allocation finds no
+// list with a block that fits, or until this many wait.
 constexpr size_t kMaxWaitingReleases = 4096;
 
 struct FreeBlock {
@@ -44,6 +46,9 @@ std::vector<chd*> chunksByNumber;
 std::array<std::vector<FreeBlock>, kLists> freeLists;
 std::array<uint64_t, (kLists + 63) / 64> listsInUse;  // a bit per list that may hold an entry
 std::vector<FreeBlock> waitingReleases;
+// The free block at the end of the newest chunk, carved from when no list
+// has a block that fits; on no list.
+FreeBlock tail{nullptr, nullptr};
 
 int32_t roundUp(int32_t size) { return (size + kBlockAlign - 1) & ~(kBlockAlign - 1); }
 
@@ -120,7 +125,8 @@ void putOnList(BlockHeader* h, chd* c) {
 }
 
 bool isFreeBlockOf(const FreeBlock& f, int list) {
-  return isHeader(f.chunk, f.header) && f.header->refcount == 0 && listOf(f.header->size) == list;
+  return isHeader(f.chunk, f.header) && f.header->refcount == 0 && f.header != tail.header &&
+         listOf(f.header->size) == list;
 }
 
 // The first list from `list` on that may hold an entry, or kLists.
@@ -150,40 +156,50 @@ FreeBlock takeFromList(int list, int32_t size) {
   return found;
 }
 
-// The smallest size class that has a block of at least size bytes.
-FreeBlock takeFreeBlock(int32_t size) {
-  for (int list = nextListInUse(listOf(size)); list < kLists; list = nextListInUse(list + 1))
+// A block from the smallest list from `list` on that has one of at least
+// size bytes; null when none has.
+FreeBlock takeFreeBlockFrom(int list, int32_t size) {
+  for (list = nextListInUse(list); list < kLists; list = nextListInUse(list + 1))
     if (FreeBlock f = takeFromList(list, size); f.header) return f;
   return {nullptr, nullptr};
 }
 
-// A released block takes in the free blocks that follow it, then goes into
-// a free block just before it, and the result goes on its list.
-void mergeReleased(FreeBlock f) {
-  BlockHeader* h = f.header;
-  chd* c = f.chunk;
-  if (!isHeader(c, h) || h->refcount != 0) return;  // merged already, or in use again
+// A block takes in the free blocks that follow it; true when the tail was
+// among them.
+bool takeInFollowing(BlockHeader* h, chd* c) {
+  bool tookTail = false;
   for (BlockHeader* following = nextHeader(h); following->refcount == 0 && !isEndMarker(following);
        following = nextHeader(h)) {
+    tookTail = tookTail || following == tail.header;
     h->size += following->size + kHeaderSize;
     unmarkHeader(c, following);
     --c->nblocks;
   }
-  if (BlockHeader* before = previousHeader(c, h); before && before->refcount == 0) {
-    before->size += h->size + kHeaderSize;
-    unmarkHeader(c, h);
-    --c->nblocks;
-    h = before;
-  }
-  putOnList(h, c);
+  return tookTail;
+}
+
+// A released block goes into the free block just before it, when both
+// are still free.
+void mergeIntoPrevious(FreeBlock f) {
+  BlockHeader* h = f.header;
+  chd* c = f.chunk;
+  if (!isHeader(c, h) || h->refcount != 0) return;  // merged already, or in use again
+  BlockHeader* before = previousHeader(c, h);
+  if (!before || before->refcount != 0) return;
+  before->size += h->size + kHeaderSize;
+  unmarkHeader(c, h);
+  --c->nblocks;
+  if (h == tail.header) tail.header = before;
+  else putOnList(before, c);
 }
 
 void mergeWaitingReleases() {
-  for (const FreeBlock& f : waitingReleases) mergeReleased(f);
+  for (const FreeBlock& f : waitingReleases) mergeIntoPrevious(f);
   waitingReleases.clear();
 }
 
-// A new chunk whose one free block goes on its list.
+// A new chunk whose one free block becomes the tail; the old tail goes on
+// its list.
 void newChunk(int32_t target) {
   const int32_t size = target > kBigRequest ? target + kChunkSize : kChunkSize;
   void* memory;
@@ -209,10 +225,27 @@ void newChunk(int32_t target) {
   c->next = ChunkList;
   ChunkList = c;
   chunksByNumber.push_back(c);
-  putOnList(&c->data, c);
+  if (tail.header) putOnList(tail.header, tail.chunk);
+  tail = {&c->data, c};
   ++TotalChunkCount;
   oTakeABreath();
   if (!reserve) reserve = oAllocMem(kChunkSize);
+}
+
+// The block an allocation of size bytes uses: from the smallest list that
+// has one that fits, looked at again after merging the waiting releases,
+// then from the tail, or from a new chunk that becomes the tail.
+FreeBlock takeFreeBlock(int32_t size, bool* fromTail) {
+  const int list = listOf(size);
+  *fromTail = false;
+  if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  if (!waitingReleases.empty()) {
+    mergeWaitingReleases();
+    if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  }
+  while (!tail.header || tail.header->size < size) newChunk(size);
+  *fromTail = true;
+  return std::exchange(tail, FreeBlock{nullptr, nullptr});
 }
 
 void countBlock(chd* c, int32_t bytes, int32_t blocks) {
@@ -242,12 +275,8 @@ void* _oAllocObjBlock(int32_t size, const char*, unsigned) {
   oASSERT(size >= 0 && size < kMaxBlockSize);
   if (!ChunkList) oInitObjects();
   const int32_t request = roundUp(size);
-  mergeWaitingReleases();
-  FreeBlock f = takeFreeBlock(request);
-  while (!f.header) {
-    newChunk(request);
-    f = takeFreeBlock(request);
-  }
+  bool fromTail;
+  const FreeBlock f = takeFreeBlock(request, &fromTail);
   BlockHeader* h = f.header;
   chd* c = f.chunk;
   if (h->size > request + kHeaderSize) {
@@ -255,7 +284,8 @@ void* _oAllocObjBlock(int32_t size, const char*, unsigned) {
     newHeader(c, rest, h->size - request - kHeaderSize, chunkNumber(h));
     h->size = request;
     ++c->nblocks;
-    putOnList(rest, c);
+    if (fromTail) tail = {rest, c};
+    else putOnList(rest, c);
   }
   std::memset(blockOf(h), kFillNewObjBlock, h->size);
   h->refcount = 1;
@@ -271,8 +301,12 @@ void oDisposeObjBlock(void* d) {
   std::memset(d, kFillFreedObjBlock, h->size);
   if (chd* c = chunkOf(h)) {
     countBlock(c, -(h->size + kHeaderSize), -1);
-    waitingReleases.push_back({h, c});
-    if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
+    if (takeInFollowing(h, c)) tail.header = h;
+    else putOnList(h, c);
+    if (BlockHeader* before = previousHeader(c, h); before && before->refcount == 0) {
+      waitingReleases.push_back({h, c});
+      if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
+    }
   }
 }
 
@@ -291,6 +325,7 @@ void oFreeAllObjects() {
   for (std::vector<FreeBlock>& list : freeLists) list.clear();
   listsInUse.fill(0);
   waitingReleases.clear();
+  tail = {nullptr, nullptr};
   LatestChunk = nullptr;
   SpareMasterPointers = nullptr;
   TotalChunkCount = 0;

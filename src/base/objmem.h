@@ -1,8 +1,9 @@
 // The program's own allocator for small objects: chunks of 16000 bytes
 // carved into blocks. Free blocks are kept in lists by size beside the
 // chunks; an allocation takes the smallest free block that fits and splits
-// it; released blocks are merged with their free neighbours when the next
-// allocation comes.
+// it, or carves from the end of the newest chunk. A released block takes
+// in the free blocks after it at once and goes into a free block before it
+// when an allocation finds nothing that fits.
 // Expression nodes are reached through handles: the address of a master
 // pointer that holds the address of the node's block, so a block can move
 // to a bigger one while every holder of the handle stays valid.

@@ -8,6 +8,7 @@
 // once per kind against its pivot, and a range holding a single kind is
 // sorted without comparing: there every term goes to the same side of the
 // pivot, and the partition only moves three terms.
+#include <array>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -83,10 +84,11 @@ struct Item {
 };
 
 struct Kind {
+  Obj** representative;  // the tree of its first term
   uint8_t cls;
-  int pivotStamp;       // the partition whose pivot toPivot answers for
-  int toPivot;          // the comparison of this kind with that pivot
-  int withItself = 0;   // the comparison of two terms of this kind, 0 until asked
+  int pivotStamp;        // the partition whose pivot toPivot answers for
+  int toPivot;           // the comparison of this kind with that pivot
+  int withItself;        // the comparison of two terms of this kind, 0 until asked
 };
 
 // The kind every term of one side of a partition has, or kMixedKinds.
@@ -100,33 +102,40 @@ struct SideKind {
   }
 };
 
+// Few terms are sorted in the sorter's own arrays, more in vectors.
 class Sorter {
  public:
-  Sorter(Term* terms, int n, TermOrderProc cmpproc) : cmpproc_(cmpproc), items_(n) {
-    std::unordered_map<uint64_t, std::vector<int>> kindsByHash;
-    for (int k = 0; k < n; ++k) {
-      items_[k].term = terms[k];
-      items_[k].kind = n < kFewTerms ? newKind(terms[k].what) : groupedKind(terms[k].what, kindsByHash);
+  Sorter(Term* terms, int n, TermOrderProc cmpproc) : cmpproc_(cmpproc), n_(n) {
+    if (n < kFewTerms) {
+      items_ = fewItems_.data();
+      kinds_ = fewKinds_.data();
+      for (int k = 0; k < n; ++k) items_[k] = Item{terms[k], newKind(terms[k].what)};
+      return;
     }
+    manyItems_.resize(n);
+    manyKinds_.resize(n);
+    items_ = manyItems_.data();
+    kinds_ = manyKinds_.data();
+    std::unordered_map<uint64_t, std::vector<int>> kindsByHash;
+    for (int k = 0; k < n; ++k) items_[k] = Item{terms[k], groupedKind(terms[k].what, kindsByHash)};
   }
 
-  void sort() { sortRange(0, static_cast<int>(items_.size()), kinds_.size() == 1 ? 0 : kMixedKinds); }
+  void sort() { sortRange(0, n_, nKinds_ == 1 ? 0 : kMixedKinds); }
 
   void writeBack(Term* terms) const {
-    for (size_t k = 0; k < items_.size(); ++k) terms[k] = items_[k].term;
+    for (int k = 0; k < n_; ++k) terms[k] = items_[k].term;
   }
 
  private:
   int newKind(Obj** what) {
-    kinds_.push_back(Kind{GetClass(what), 0, 0});
-    representatives_.push_back(what);
-    return static_cast<int>(kinds_.size()) - 1;
+    kinds_[nKinds_] = Kind{what, GetClass(what), 0, 0, 0};
+    return nKinds_++;
   }
 
   int groupedKind(Obj** what, std::unordered_map<uint64_t, std::vector<int>>& kindsByHash) {
     std::vector<int>& candidates = kindsByHash[treeHash(what)];
     for (int k : candidates)
-      if (sameTree(representatives_[k], what)) return k;
+      if (sameTree(kinds_[k].representative, what)) return k;
     candidates.push_back(newKind(what));
     return candidates.back();
   }
@@ -235,10 +244,15 @@ class Sorter {
   }
 
   TermOrderProc cmpproc_;
-  std::vector<Item> items_;
-  std::vector<Kind> kinds_;
-  std::vector<Obj**> representatives_;
+  int n_;
+  Item* items_;
+  Kind* kinds_;
+  int nKinds_ = 0;
   int partition_ = 0;
+  std::array<Item, kFewTerms> fewItems_;
+  std::array<Kind, kFewTerms> fewKinds_;
+  std::vector<Item> manyItems_;
+  std::vector<Kind> manyKinds_;
 };
 }  // namespace
 
