@@ -27,8 +27,8 @@ constexpr int kExactLists = kExactListMax / kBlockAlign + 1;
 constexpr int kFirstPowerListBits = 11;  // bit width of the sizes just above kExactListMax
 constexpr int kLists = kExactLists + 64 - kFirstPowerListBits;
 // A released block takes in the free blocks after it at once; one that
-// follows a free block waits to go into it until an allocation finds no
-// list with a block that fits, or until this many wait.
+// follows a free block waits to go into it until an allocation finds the
+// list of its size empty, or until this many wait.
 constexpr size_t kMaxWaitingReleases = 4096;
 
 struct FreeBlock {
@@ -232,17 +232,16 @@ void newChunk(int32_t target) {
   if (!reserve) reserve = oAllocMem(kChunkSize);
 }
 
-// The block an allocation of size bytes uses: from the smallest list that
-// has one that fits, looked at again after merging the waiting releases,
-// then from the tail, or from a new chunk that becomes the tail.
+// The block an allocation of size bytes uses: from the list of its size;
+// else, after merging the waiting releases, from the smallest list that
+// has one that fits, from the tail, or from a new chunk that becomes the
+// tail.
 FreeBlock takeFreeBlock(int32_t size, bool* fromTail) {
   const int list = listOf(size);
   *fromTail = false;
+  if (FreeBlock f = takeFromList(list, size); f.header) return f;
+  if (!waitingReleases.empty()) mergeWaitingReleases();
   if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
-  if (!waitingReleases.empty()) {
-    mergeWaitingReleases();
-    if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
-  }
   while (!tail.header || tail.header->size < size) newChunk(size);
   *fromTail = true;
   return std::exchange(tail, FreeBlock{nullptr, nullptr});

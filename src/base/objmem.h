@@ -3,7 +3,7 @@
 // chunks; an allocation takes the smallest free block that fits and splits
 // it, or carves from the end of the newest chunk. A released block takes
 // in the free blocks after it at once and goes into a free block before it
-// when an allocation finds nothing that fits.
+// when an allocation finds the list of its size empty.
 // Expression nodes are reached through handles: the address of a master
 // pointer that holds the address of the node's block, so a block can move
 // to a bigger one while every holder of the handle stays valid.
