@@ -2,6 +2,7 @@
 
 #include "kinds_fixture.h"
 #include "point_values.h"
+#include "rewrite/derivative.h"
 #include "rewrite/power.h"
 
 namespace {
@@ -175,5 +176,26 @@ TEST_F(Powers, RationalizingADenominator) {
       {"(+ x 1)", "(+ x 1)"},
   };
   for (const KindCase& c : cases) EXPECT_EQ(printed(MultiplyByOne(Tree(c.input))), c.result) << c.input;
+}
+}  // namespace
+
+namespace {
+// The derivative of sin(sin(sqrt(-x))) keeps sqrt(-x) real for a negative
+// x: -cos(sin(s))·cos(s)/(2s) with s = sqrt(-x), worked by hand.
+TEST_F(Powers, TheDerivativeOfTheRootOfANegationKeepsItsValue) {
+  const struct {
+    double x;
+    double derivative;
+  } cases[] = {{-0.75, -0.270665001177804}, {-2.355, -0.006376944371671446}};
+  DeclarePredef("cos", 257, MainTheory);
+  compile();
+  Obj** derivative = DoAutoSimplify(sDerivative(encoded("(* (p x) (; sin (; sin (% (- x)))))")));
+  for (const auto& c : cases) {
+    cx value{};
+    ASSERT_TRUE(ValueAt(derivative, {{"x", c.x}}, &value)) << PrintTree(derivative);
+    EXPECT_TRUE(SameValue(value, {c.derivative, 0})) << c.x << ": " << value.re << " + " << value.im << " i for "
+                                                      << PrintTree(derivative);
+  }
+  DispObj(derivative);
 }
 }  // namespace
