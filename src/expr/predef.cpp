@@ -22,6 +22,7 @@
 #include "expr/variables.h"
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 #include "platform/dialoghost.h"
 #include "expr/popup.h"
@@ -556,12 +557,24 @@ Obj** expand(int32_t id, Obj** firstson, Obj** arg) {
   return takelog(arg, firstson);
 }
 
+namespace {
+// The logarithm of a product is the sum of the logarithms of its factors
+// when every factor but one is known positive.
+bool logarithmSplits(Obj** product) {
+  int32_t unknown = 0;
+  for (int32_t i = 0; i < (*product)->count; ++i)
+    if (!IsKnownPositive(Slot(product, i))) ++unknown;
+  return unknown <= 1;
+}
+}  // namespace
+
 Obj** takelog(Obj** obj, Obj** logfun) {
   if ((*obj)->type != '*') return nullptr;
   const int32_t n = (*obj)->count;
   for (int32_t i = 0; i + 1 < n; ++i) {
     if (GetClass(Slot(obj, i)) > 2) return nullptr;
   }
+  if (!logarithmSplits(obj)) return nullptr;
   Obj** sum = NewNary('+', n);
   try {
     for (int32_t i = 0; i < n; ++i) SetObj(sum, i, nFFcall(DupObj(logfun), DupObj(Slot(obj, i))));

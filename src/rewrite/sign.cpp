@@ -8,6 +8,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/theory.h"
 #include "numeric/calc.h"
 
 namespace {
@@ -71,6 +72,13 @@ bool valueHasSign(double v, Sign sign) {
   return false;
 }
 
+// Whether the knowledge a lookup of the variable would read is compiled.
+bool knowledgeCompiled(Obj** var) {
+  if (TheTheoryKnowledge) return true;
+  Obj** theory = GetObjTheory(var);
+  return theory && TheoryKnowledge(theory);
+}
+
 // A scalar variable is real; its lower bound gives its sign.
 bool variableHasSign(Obj** var, Sign sign) {
   switch (PredefID(var)) {
@@ -80,7 +88,7 @@ bool variableHasSign(Obj** var, Sign sign) {
   }
   if (GetClass(var) != 2) return false;
   if (sign == Sign::real) return true;
-  if (boundDepth >= kMaxBoundDepth) return false;
+  if (boundDepth >= kMaxBoundDepth || !knowledgeCompiled(var)) return false;
   Obj** minimum = nullptr;
   uint8_t inclusive = 0;
   if (oPROTECT(GetVarBounds(var, &minimum, nullptr, &inclusive))) {
