@@ -523,10 +523,25 @@ Obj** ArcPredef(int32_t id, Obj** arg) {
   return nFFcall(function, MakeAfter(function, [&] { return DupObj(arg); }));
 }
 
+namespace {
+// The inverse functions that give u back from f(u): ln, arsinh and artanh
+// for a real u; the others (arcsin(sin u) is u only for |u| <= pi/2) on
+// a part of the line the knowledge does not prove, so never.
+constexpr int32_t kInverseOfRealArgument[] = {304, 306, kPredefLn};
+
+bool undoesInverse(int32_t id, Obj** u) {
+  if (id < kFirstFunctionId || !(id & kInverseBit)) return true;
+  for (const int32_t inverse : kInverseOfRealArgument)
+    if (inverse == id) return IsKnownReal(u);
+  return false;
+}
+}  // namespace
+
 Obj** SimpFcall(Obj** obj, int32_t id) {
   const int32_t inverse = ArcID(id);
   Obj** argument = Slot(obj, 1);
   if (inverse < 0 || (*argument)->type != ';' || PredefID(Slot(argument, 0)) != inverse) return obj;
+  if (!undoesInverse(id, Slot(argument, 1))) return obj;
   Obj** inner = TakeObj(argument, 1);
   DispObj(obj);
   return inner;

@@ -412,6 +412,9 @@ TEST_F(PredefCalculus, ACallOfTheInverseUndoesTheFunction) {
       {"(; exp (; ln u))", 291, "$u"},
       {"(; ln (; exp u))", 307, "$u"},
       {"(; sin (; arcsin u))", 256, "$u"},
+      // The inverse after the function gives u back only for some u.
+      {"(; arcsin (; sin u))", 272, "(; $arcsin (; $sin $u))"},
+      {"(; ln (; exp (% u)))", 307, "(; $ln (; $exp (% $u)))"},
       {"(; sin (; cos u))", 256, "(; $sin (; $cos $u))"},
       {"(; floor (; floor u))", 36, "(; $floor (; $floor $u))"},
   };

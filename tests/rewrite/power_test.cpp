@@ -153,6 +153,7 @@ TEST_F(Powers, ConstantPowersAreComputed) {
       {"(^ 2 10)", "1024"},
       {"(% 4)", "2"},
       {"(^ 2.5 2)", "6.25"},
+      {"(^ (/ 5 6) (- 1))", "(/ 6 5)"},
       {"(^ pi 2)", "(^ $pi 2)"},
   };
   for (const KindCase& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
