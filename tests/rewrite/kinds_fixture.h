@@ -56,7 +56,7 @@ class KindSimplifier : public DocumentTest {
   // Assumptions added as definitions, as the user marks bounds, then
   // compiled.
   void assume(const std::string& props) {
-    Obj** theory = notebook->theory;
+    Obj** theory = document->theory;
     const int32_t first = (*theory)->count;
     AddProps(theory, props);
     for (int32_t i = first; i < (*theory)->count; ++i) {
