@@ -9,6 +9,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
+#include "expr/variables.h"
 #include "numeric/calc.h"
 
 namespace {
@@ -152,11 +153,16 @@ bool callHasSign(Obj** e, Sign sign) {
   return sign == Sign::real ? isOneOf(id, kRealFunctions) : isOneOf(id, kPositiveFunctions);
 }
 
-bool hasSign(Obj** e, Sign sign) {
+// What the structure proves: numbers and names by themselves, other nodes
+// from their operands.
+bool structureHasSign(Obj** e, Sign sign) {
   switch ((*e)->type) {
     case 'i': return sign != Sign::positive || GetInt(e) != 0;
     case 'r': return valueHasSign(GetReal(e), sign);
     case 'v': return variableHasSign(e, sign);
+    // A name is bound to its variable first, as the commutativity class
+    // and the evaluator bind it.
+    case '\'': return EncodeVar(e) == 'v' && variableHasSign(e, sign);
     case '(': return hasSign(Slot(e, 0), sign);
     case '-': return sign == Sign::real && hasSign(Slot(e, 0), sign);
     case '+': return sumHasSign(e, sign);
@@ -165,11 +171,16 @@ bool hasSign(Obj** e, Sign sign) {
     case '%': return hasSign(Slot(e, 0), signOfBaseFor(sign));
     case '$': return rootHasSign(Slot(e, 0), Slot(e, 1), sign);
     case '|': return GetClass(Slot(e, 0)) <= 2 && (sign != Sign::positive || hasSign(Slot(e, 0), Sign::positive));
-    case ';': if (callHasSign(e, sign)) return true; break;
-    default: break;
+    case ';': return callHasSign(e, sign);
+    default: return false;
   }
+}
+
+// What the structure leaves open, a constant's value may prove.
+bool hasSign(Obj** e, Sign sign) {
+  if (structureHasSign(e, sign)) return true;
   double value = 0;
-  return realConstantValue(e, &value) && valueHasSign(value, sign);
+  return !IsLeaf(e) && realConstantValue(e, &value) && valueHasSign(value, sign);
 }
 
 bool multiplied(rt* total, const rt& factor) {
