@@ -133,7 +133,11 @@ Obj** findPredefDefinition(Obj** theory, int32_t id) {
 
 // Asks the user for the name of a variable behaving as the id, declares it
 // in the main theory and returns a reference to it; cancelling raises
-// 13091.
+// 13091. It compiles no theory around the questions: names are needed in
+// the middle of evaluation and rewriting (the imaginary unit of a value,
+// the differential of a numeric derivative), where a compile would free
+// the knowledge tables holding the temporary values in use, and the checks
+// of the name read the declarations themselves.
 Obj** queryNewPredefName(int32_t id) {
   char name[kShortNameSize];
   if (!DocumentHooks().askPredefName(id, TheTheory ? TheTheory : MainTheory, name)) oError(kErrInterrupted);

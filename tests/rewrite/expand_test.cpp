@@ -136,6 +136,8 @@ TEST_F(Expanding, SumsAndProductsOverRanges) {
       {"(x (^ i 2) i 5 2)", "1"},
       {"(* (s i 3) (^ i 2))", "9"},
       {"(* (s (= i (: 1 3))) i)", "6"},
+      {"(* (s (m 1 4 i 1 3 7)) (^ i 2))", "59"},  // over a list of values
+      {"(x i (m 1 3 i (/ 1 2) 4))", "2"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
 }
