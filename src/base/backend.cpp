@@ -91,3 +91,33 @@ void oBackend::windowRepainted(oWindow*) {}
 
 oBackend& oGetBackend() { return *currentBackend; }
 void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defaultBackend; }
+
+bool oBackend::openDisplay() { return false; }
+oZone oBackend::screenZone() { return {}; }
+int32_t oBackend::screenDepth() { return 32; }
+
+oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*) { return nullptr; }
+void oBackend::disposePlatformWindow(oPlatformWindow*) {}
+void oBackend::showPlatformWindow(oPlatformWindow*) {}
+void oBackend::bringToFront(oPlatformWindow*) {}
+oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
+oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
+oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }
+
+bool oBackend::waitNextEvent(uint16_t, int32_t, const oEraseArea*, oEventRecord* event) {
+  *event = {};
+  return false;
+}
+bool oBackend::eventAvail(uint16_t, oEventRecord* event) {
+  *event = {};
+  return false;
+}
+void oBackend::postEvent(const oEventRecord&) {}
+void oBackend::flushEvents(uint16_t) {}
+bool oBackend::buttonDown() { return false; }
+oPoint oBackend::mousePosition() { return {}; }
+void oBackend::delay(int32_t) {}
+
+void oBackend::setCursor(int16_t) {}
+void oBackend::obscureCursor() {}
+void oBackend::requestAttention(bool) {}

@@ -21,6 +21,11 @@ void checkPath(const oNativePort* port) { oASSERT(path.port == port && "a line p
 oMeasurePort* oCurrentPort() { return currentPort; }
 void oSetCurrentPort(oMeasurePort* port) { currentPort = port; }
 
+void mResetThePort() {
+  if (currentPort) currentPort->unsetPort();
+  currentPort = nullptr;
+}
+
 void oNativePort::setPort() { oSetCurrentPort(this); }
 
 void oNativePort::unsetPort() {

@@ -9,6 +9,8 @@
 // The port drawn or measured through at the moment, or null.
 oMeasurePort* oCurrentPort();
 void oSetCurrentPort(oMeasurePort* port);
+// Releases the current port (its unsetPort); afterwards none is current.
+void mResetThePort();
 
 class oNativePort : public oGraphPort {
  public:

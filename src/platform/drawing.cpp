@@ -19,7 +19,9 @@ class Drawing {
  public:
   explicit Drawing(const oNativePort& port) {
     oASSERT(port.internalport != nullptr);
-    cr_ = static_cast<oSurface*>(port.internalport)->cr;
+    oSurface* surface = static_cast<oSurface*>(port.internalport);
+    surface->changed = true;
+    cr_ = surface->cr;
     cairo_save(cr_);
     cairo_translate(cr_, port.offset.x, port.offset.y);
     const oZone& c = port.clipzone;

@@ -74,3 +74,8 @@ const std::vector<std::string>* oGetStringList(int16_t id) { return find(&oResou
 const oMenuResource* oGetMenu(int16_t id) { return find(&oResourceTable::menus, id); }
 
 const oDialogResource* oGetDialog(int16_t id) { return find(&oResourceTable::dialogs, id); }
+
+const oCursorResource* oGetCursor(int16_t id) {
+  if (const oCursorResource* c = find(&oResourceTable::colorCursors, id)) return c;
+  return find(&oResourceTable::cursors, id);
+}

@@ -34,3 +34,6 @@ const oMenuResource* oGetMenu(int16_t id);
 // The dialog of the given id, or null when the file has none; valid as
 // long as the string lists are.
 const oDialogResource* oGetDialog(int16_t id);
+
+// The cursor of the id ('crsr', else 'CURS'), or null when the file has none.
+const oCursorResource* oGetCursor(int16_t id);

@@ -13,7 +13,7 @@ oSurface* oNewSurface(int32_t width, int32_t height) {
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  return new oSurface{image, cr};
+  return new oSurface{image, cr, false};
 }
 
 void oDisposeSurface(oSurface* surface) {
@@ -29,6 +29,9 @@ oSurfacePixels oGetSurfacePixels(oSurface* surface) {
           cairo_image_surface_get_height(surface->image), cairo_image_surface_get_stride(surface->image)};
 }
 
-void oSurfacePixelsChanged(oSurface* surface) { cairo_surface_mark_dirty(surface->image); }
+void oSurfacePixelsChanged(oSurface* surface) {
+  cairo_surface_mark_dirty(surface->image);
+  surface->changed = true;
+}
 
 oColorConf oSurfaceFormat() { return std::endian::native == std::endian::little ? occBGRA : occARGB; }

@@ -155,7 +155,7 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
     int line;
     const char* reason;  // part of the message
   } cases[] = {
-      {"CURS 800\n", 1, "unknown resource type 'CURS'"},
+      {"snd 400\n", 1, "unknown resource type 'snd'"},
       {"STR# 1\n\"a\"\nend\nDITL 800\n", 4, "unknown resource type 'DITL'"},
       {"STR#\n", 1, "the id of a STR# list must be a whole number"},
       {"STR# abc\n", 1, "the id of a STR# list must be a whole number"},
