@@ -80,21 +80,6 @@ void setUpNotebooks() {
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
 
-// The main loop: an error that reaches it only beeps (the user's
-// interruption) or shows its message, and the loop goes on.
-void runMainLoop() {
-  while (KeepRunning) {
-    const int16_t code = oPROTECT({
-      mAdjustCursor();
-      while (KeepRunning) ProgramEvent();
-    });
-    if (!code) break;
-    if (code == kErrInterrupted) oGetBackend().beep();
-    else oErrorDialog(code);
-    oDropError();
-  }
-}
-
 void shutDown() {
   oEnd();
   if (mSplashDialog) mDisposeSplash();
@@ -135,7 +120,7 @@ int main(int argc, char** argv) {
   mInitCursorRegion();
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
-  runMainLoop();
+  mRunMainLoop();
   const int16_t code = oPROTECT(shutDown());
   if (code) {
     oErrorDialog(code);

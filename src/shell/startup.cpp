@@ -2,9 +2,12 @@
 
 #include "base/backend.h"
 #include "base/breath.h"
+#include "base/cursors.h"
 #include "base/error.h"
+#include "base/errordialog.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
+#include "shell/events.h"
 
 uint8_t KeepRunning = 1;
 int32_t mSplashDialogID = -999;
@@ -68,4 +71,17 @@ void mDisposeSplash() {
 void mDisposeMenuBar() {
   oGetBackend().disposePlatformWindow(mMenuBarWindow);
   mMenuBarWindow = nullptr;
+}
+
+void mRunMainLoop() {
+  while (KeepRunning) {
+    const int16_t code = oPROTECT({
+      mAdjustCursor();
+      while (KeepRunning) ProgramEvent();
+    });
+    if (!code) break;
+    if (code == kErrInterrupted) oGetBackend().beep();
+    else oErrorDialog(code);
+    oDropError();
+  }
 }

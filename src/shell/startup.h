@@ -18,6 +18,10 @@ extern uint8_t mColorQuickdraw;  // colour drawing is present
 extern uint8_t mWNEThere;        // the event wait takes a sleep time
 extern char oDecimalChar;        // the decimal point of the number format
 
+// The main loop, while KeepRunning is set: one error frame around the
+// passes; an error that reaches it beeps (the user's interruption, 13091)
+// or shows its message, and the loop goes on in a new frame.
+void mRunMainLoop();
 // Ends the main loop: the current pass finishes, then shut-down follows.
 void oQuit();
 // Opens the display; raises 13089 when there is none.
