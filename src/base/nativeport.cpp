@@ -26,7 +26,40 @@ void mResetThePort() {
   currentPort = nullptr;
 }
 
-void oNativePort::setPort() { oSetCurrentPort(this); }
+void* oPlatformPort = nullptr;
+char mMiscGrafPort;
+oColor mBackColor = {255, 255, 255, 255};
+oColor mHiliteColor = {};
+const oColor kSystemHilite = {164, 205, 255, 255};
+
+void mSetThePort(oMeasurePort* port) {
+  if (port->internalport == oPlatformPort && currentPort == port) return;
+  if (currentPort) currentPort->unsetPort();
+  port->setPort();
+  currentPort = port;
+}
+
+void mSetAnyPort() {
+  if (currentPort && currentPort->internalport == oPlatformPort) return;
+  oPlatformPort = &mMiscGrafPort;
+}
+
+void mSetAPortLikeThis(oMeasurePort* port) {
+  if (port->isPostScript) mSetAnyPort();
+  else mSetThePort(port);
+}
+
+void mSetBack(const oColor* pback) {
+  mBackColor = {pback->red, pback->green, pback->blue, 255};
+  if (pback->red == 255 && pback->green == 255 && pback->blue == 255) mHiliteColor = kSystemHilite;
+  else if (pback->red + pback->green > 200) mHiliteColor = oBlack;
+  else mHiliteColor = oWhite;
+}
+
+void oNativePort::setPort() {
+  oPlatformPort = internalport;
+  mSetBack(&background);
+}
 
 void oNativePort::unsetPort() {
   if (oCurrentPort() == this) oSetCurrentPort(nullptr);

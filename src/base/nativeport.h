@@ -11,6 +11,28 @@ oMeasurePort* oCurrentPort();
 void oSetCurrentPort(oMeasurePort* port);
 // Releases the current port (its unsetPort); afterwards none is current.
 void mResetThePort();
+// Makes the port current: nothing when it is current already and the
+// platform still draws on its internalport; else the current port's
+// unsetPort, then this one's setPort.
+void mSetThePort(oMeasurePort* port);
+// Makes sure the platform has a port to measure in (the shared measuring
+// port when the current port's is not the platform's); the current port
+// stays as it is.
+void mSetAnyPort();
+// mSetAnyPort for a PostScript port, else mSetThePort.
+void mSetAPortLikeThis(oMeasurePort* port);
+// The platform's current port: the internalport it draws on or measures in.
+extern void* oPlatformPort;
+// The shared port text is measured in when no drawing port is current.
+extern char mMiscGrafPort;
+
+// The background and highlight colours the platform port uses: the
+// highlight is the system's on white, black on a background whose red and
+// green add up to more than 200, else white.
+extern oColor mBackColor;
+extern oColor mHiliteColor;
+extern const oColor kSystemHilite;
+void mSetBack(const oColor* pback);
 
 class oNativePort : public oGraphPort {
  public:
