@@ -79,6 +79,9 @@ void oBackend::drawText(const oNativePort&, const char*, int, oCoord, oCoord, co
 void oBackend::fillZone(const oNativePort&, const oZone&, const oColor&, oMode) {}
 void oBackend::strokeSegment(const oNativePort&, const oPen&, oPoint, oPoint) {}
 void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
+void oBackend::fillPolygon(const oNativePort&, const oPoint*, int, const oColor&, oMode) {}
+void oBackend::fillOval(const oNativePort&, const oZone&, const oColor&) {}
+void oBackend::frameArc(const oNativePort&, const oZone&, int, int, oPoint, const oColor&) {}
 
 void oBackend::openWindow(oWindow*, const char*, const oZone&) {}
 void oBackend::closeWindow(oWindow*) {}

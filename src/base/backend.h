@@ -179,6 +179,18 @@ class oBackend {
   virtual void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to);
   // A frame of the pen's thickness inside the zone.
   virtual void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone);
+  // The polygon filled in the colour with a mode: 0 copy, 1 overlay, 2
+  // subtract (each component of the destination less 255 less the
+  // colour's, not below 0), 3 blend (three quarters the colour).
+  virtual void fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
+                           oMode mode);
+  // The oval inscribed in the zone, filled.
+  virtual void fillOval(const oNativePort& port, const oZone& zone, const oColor& color);
+  // The arc of the oval inscribed in the zone from startAngle through
+  // arcAngle degrees (clockwise from twelve o'clock), drawn with a pen of
+  // penSize that stays inside the zone.
+  virtual void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
+                        const oColor& color);
 
   // --- Windows: the platform window of a window pane (its internalwin) ---
   // Makes the platform window over the zone of the screen and sets the

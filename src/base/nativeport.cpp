@@ -2,6 +2,9 @@
 
 #include "base/assert.h"
 #include "base/backend.h"
+#include "base/error.h"
+
+#include <algorithm>
 
 namespace {
 oMeasurePort* currentPort = nullptr;
@@ -126,4 +129,122 @@ void oNativePort::clipToZone(const oZone* z) {
 void oNativePort::setColors(const oColor* fore, const oColor* back) {
   foreground = fore ? *fore : oBlack;
   background = back ? *back : oWhite;
+}
+
+void oNativePort::paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode,
+                               oCoord borthickness, int) {
+  if (color) oGetBackend().fillPolygon(*this, vertices, npoints, *color, mode);
+  if (borthickness == 0 || npoints < 1) return;
+  const oPen pen = {borthickness, foreground, oSolid, 0};
+  for (int i = 0; i < npoints; ++i)
+    oGetBackend().strokeSegment(*this, pen, vertices[i], vertices[(i + 1) % npoints]);
+}
+
+void oNativePort::paintCircle(const oZone* z) { oGetBackend().fillOval(*this, *z, foreground); }
+
+void oNativePort::paintHorn(const oZone* pzone, oCoord thickness, int quadrant, unsigned char sideways) {
+  const oZone z = *pzone;
+  oZone o = z;
+  const int32_t height = z.bottom - z.top, width = z.right - z.left;
+  int start;
+  if (!sideways) {
+    if (quadrant & 2) o.top -= height;
+    else o.bottom += height;
+    if (quadrant > 2) o.right += width;
+    else o.left -= width;
+    start = 90 * quadrant - 90;
+  } else {
+    if (quadrant > 2) o.bottom += height;
+    else o.top -= height;
+    if (quadrant & 2) o.left -= width;
+    else o.right += width;
+    start = 90 * (3 - quadrant);
+  }
+  const oPoint pen = sideways ? oPoint{1, thickness} : oPoint{thickness, 1};
+  // Only the quarter inside the zone is drawn.
+  oNativePort& port = *this;
+  const oZone saved = clipzone;
+  oSectZone(&saved, &z, &clipzone);
+  oGetBackend().frameArc(port, o, start, 90, pen, foreground);
+  if (o.left == z.left) o.right -= 1;
+  else o.left += 1;
+  if (o.top == z.top) o.bottom -= 1;
+  else o.top += 1;
+  oGetBackend().frameArc(port, o, start, 90, pen, foreground);
+  clipzone = saved;
+}
+
+namespace {
+// One sign in r: two quarter arcs, a ball at each end and, with strstr, a
+// straight stroke between the arcs.
+void IntegralSign(const oZone& r, oNativePort* port, oCoord thickness, bool strstr) {
+  const int32_t height = (r.bottom - r.top) & ~1;
+  const int32_t width = r.right - r.left;
+  const int32_t strokesize = std::min(thickness, width);
+  const int32_t ballsize = strokesize;
+  const int32_t spacesize = (width - 2 * ballsize - strokesize) / 2;
+  const int32_t halfball = (ballsize + 1) / 2;
+  const int32_t curveheight = strstr ? height >> 2 : height >> 1;
+  oZone box = {r.left, r.top, 0, r.top + height, 0, 0};
+  box.right = box.left + ballsize + spacesize + strokesize + spacesize + ballsize;
+  const oZone topBall = {box.right - ballsize, box.top, box.right, box.top + ballsize, 0, 0};
+  const oZone bottomBall = {box.left, box.bottom - ballsize, box.left + ballsize, box.bottom, 0, 0};
+  const oZone topArc = {box.left + ballsize + spacesize, box.top, box.right - halfball, box.top + curveheight, 0, 0};
+  port->paintHorn(&topArc, strokesize, 4, 0);
+  const oZone bottomArc = {box.left + halfball, box.bottom - curveheight, box.right - ballsize - spacesize,
+                           box.bottom, 0, 0};
+  port->paintHorn(&bottomArc, strokesize, 2, 0);
+  if (strstr) {
+    port->startLine(strokesize);
+    port->moveTo(topArc.left, topArc.bottom);
+    port->lineTo(topArc.left, bottomArc.top - strokesize);
+    port->endLine();
+  }
+  oGetBackend().fillOval(*port, topBall, port->foreground);
+  oGetBackend().fillOval(*port, bottomBall, port->foreground);
+}
+}  // namespace
+
+void mUprightIntegral(oNativePort* port, const oZone* pzone, oCoord spacing, int multiplicity, int flags,
+                      oCoord thickness) {
+  oZone r = *pzone;
+  for (int i = 0; i < multiplicity; ++i) {
+    IntegralSign(r, port, thickness, (flags & 16) != 0);
+    oOffsetZone(&r, spacing, 0);
+  }
+  if (!(flags & 3)) return;
+  const int32_t headsize = spacing / 8;
+  r.left = pzone->left + headsize;
+  r.right = pzone->right + (multiplicity - 1) * spacing - headsize;
+  const int32_t midpt = (pzone->top + pzone->bottom) / 2;
+  const int32_t headsize3 = 3 * spacing / 8;
+  r.top = midpt - headsize3;
+  r.bottom = midpt + headsize3;
+  const int32_t t = (thickness + 3) / 4;
+  oGetBackend().frameArc(*port, r, 0, 360, {t, t}, port->foreground);
+  if (!(flags & 2)) return;
+  oZone gap = {0, r.top, 0, 0, 0, 0};
+  int32_t xx;
+  if (flags & 1) {
+    gap.right = r.right;
+    xx = gap.right - t;
+    gap.left = xx - t;
+  } else {
+    xx = r.left;
+    gap.left = xx;
+    gap.right = xx + 2 * t;
+  }
+  int32_t yy = (r.top + r.bottom) / 2;
+  gap.bottom = yy;
+  port->eraseZone(&gap);
+  yy = yy + headsize - t;
+  const oPen pen = {t, port->foreground, oSolid, 0};
+  oGetBackend().strokeSegment(*port, pen, {xx + headsize, yy}, {xx, yy - headsize});
+  oGetBackend().strokeSegment(*port, pen, {xx, yy - headsize}, {xx - headsize, yy});
+}
+
+void oNativePort::integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
+                               int rotation) {
+  if (rotation != 0) oUnimplemented();
+  mUprightIntegral(this, z, spacing, multiplicity, flags, thickness);
 }

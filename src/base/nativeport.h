@@ -55,6 +55,23 @@ class oNativePort : public oGraphPort {
   // The frame lies inside the zone.
   void frameZone(const oZone* zp, oCoord thickness, const oColor* color, oLineStyle linestyle,
                  oMode mode) override;
+  // Filled in the colour with the mode (2 subtracts the colour's
+  // complement, 3 blends), then framed in the foreground when borthickness
+  // is not 0.
+  void paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode, oCoord borthickness,
+                    int flags) override;
+  // The inscribed oval in the foreground.
+  void paintCircle(const oZone* z) override;
+  // A quarter oval in the zone (quadrant 1 upper right, 2 lower right, 3
+  // lower left, 4 upper left; sideways: lower left, lower right, upper
+  // right, upper left), thick where it runs vertically (horizontally when
+  // sideways).
+  void paintHorn(const oZone* z, oCoord thickness, int quadrant, unsigned char sideways) override;
+  // Upright integral signs, multiplicity of them spacing apart; flags 1 or
+  // 2 add the contour circle, 2 its arrowhead (on the right with 1 too), 16
+  // straight middle strokes.
+  void integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
+                    int rotation) override;
   // clipzone becomes z cut to portzone, or portzone for null.
   void clipToZone(const oZone* z) override;
   // Null stands for black (foreground) and white (background).
@@ -67,3 +84,7 @@ class oWidget : public oNativePort {
   // resolution, clipped to the zone.
   void initWidget(const oZone* bounds);
 };
+
+// Upright integral signs on a port (oNativePort::integralSign without turn).
+void mUprightIntegral(oNativePort* port, const oZone* pzone, oCoord spacing, int multiplicity, int flags,
+                      oCoord thickness);

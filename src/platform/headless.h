@@ -62,6 +62,11 @@ class oHeadlessBackend : public oBackend {
   void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override;
   void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) override;
   void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone) override;
+  void fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
+                   oMode mode) override;
+  void fillOval(const oNativePort& port, const oZone& zone, const oColor& color) override;
+  void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
+                const oColor& color) override;
 
   void openWindow(oWindow* window, const char* title, const oZone& where) override;
   void closeWindow(oWindow* window) override;
