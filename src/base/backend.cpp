@@ -82,6 +82,7 @@ void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
 void oBackend::fillPolygon(const oNativePort&, const oPoint*, int, const oColor&, oMode) {}
 void oBackend::fillOval(const oNativePort&, const oZone&, const oColor&) {}
 void oBackend::frameArc(const oNativePort&, const oZone&, int, int, oPoint, const oColor&) {}
+void oBackend::copyPixels(oSurface*, const oZone&, const oNativePort&, const oZone&, const oColor*, const oColor*) {}
 
 void oBackend::openWindow(oWindow*, const char*, const oZone&) {}
 void oBackend::closeWindow(oWindow*) {}

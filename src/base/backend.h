@@ -191,6 +191,11 @@ class oBackend {
   // penSize that stays inside the zone.
   virtual void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
                         const oColor& color);
+  // The pixels of fromZone of a surface (its own pixel coordinates) onto
+  // toZone of the port, scaled to fill it. With fore, dark source pixels
+  // are drawn in fore and light ones in back, or left out without back.
+  virtual void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
+                          const oColor* fore, const oColor* back);
 
   // --- Windows: the platform window of a window pane (its internalwin) ---
   // Makes the platform window over the zone of the screen and sets the

@@ -3,6 +3,8 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/error.h"
+#include "base/pixmap.h"
+#include "base/trace.h"
 
 #include <algorithm>
 
@@ -247,4 +249,40 @@ void oNativePort::integralSign(const oZone* z, oCoord spacing, int multiplicity,
                                int rotation) {
   if (rotation != 0) oUnimplemented();
   mUprightIntegral(this, z, spacing, multiplicity, flags, thickness);
+}
+
+namespace {
+oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->internalport); }
+
+oZone wholeMap(const oPixMap* map) { return {0, 0, map->size.x, map->size.y, 0, 0}; }
+
+// Where a pixel map lands at (x, y) of a port: scaled by the resolutions.
+oZone landing(const oNativePort* port, oCoord x, oCoord y, const oPixMap* from) {
+  const int64_t w = int64_t{from->size.x} * port->sixteenPoints / from->sixteenPoints;
+  const int64_t h = int64_t{from->size.y} * port->sixteenPoints / from->sixteenPoints;
+  return {x, y, static_cast<int32_t>(x + w), static_cast<int32_t>(y + h), 0, 0};
+}
+}  // namespace
+
+void oNativePort::savePix(oCoord x, oCoord y, oPixMap* to) {
+  const oZone from = {x + offset.x, y + offset.y, x + offset.x + to->size.x, y + offset.y + to->size.y, 0, 0};
+  const oZone into = {to->portzone.left, to->portzone.top, to->portzone.left + to->size.x,
+                      to->portzone.top + to->size.y, 0, 0};
+  oGetBackend().copyPixels(static_cast<oSurface*>(internalport), from, *to, into, nullptr, nullptr);
+}
+
+void oNativePort::restorePix(oCoord x, oCoord y, oPixMap* from) {
+  oASSERT(from->internalport != internalport);
+  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, landing(this, x, y, from), nullptr, nullptr);
+}
+
+void oNativePort::restoreColorize(oCoord x, oCoord y, oPixMap* from, const oColor* fore, const oColor* back) {
+  oASSERT(from->internalport != internalport && fore != nullptr);
+  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, landing(this, x, y, from), fore, back);
+}
+
+void oNativePort::restoreStretch(const oZone* z, oPixMap* from, oStretchMode) {
+  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, *z, nullptr, nullptr);
+  oTrace("Putting pixmap on rect=%d,%d-%d,%d", z->left + offset.x, z->top + offset.y, z->right + offset.x,
+         z->bottom + offset.y);
 }

@@ -72,6 +72,15 @@ class oNativePort : public oGraphPort {
   // straight middle strokes.
   void integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
                     int rotation) override;
+  // The port's pixels at (x, y), of to's size, into to from its top left.
+  void savePix(oCoord x, oCoord y, oPixMap* to) override;
+  // The pixel map whole at (x, y), scaled by the ratio of the resolutions.
+  void restorePix(oCoord x, oCoord y, oPixMap* from) override;
+  // The same with the map's dark pixels in fore and its light ones in back
+  // (left out without back).
+  void restoreColorize(oCoord x, oCoord y, oPixMap* from, const oColor* fore, const oColor* back) override;
+  // The pixel map whole, scaled to fill the zone.
+  void restoreStretch(const oZone* z, oPixMap* from, oStretchMode mode) override;
   // clipzone becomes z cut to portzone, or portzone for null.
   void clipToZone(const oZone* z) override;
   // Null stands for black (foreground) and white (background).

@@ -235,3 +235,57 @@ void oHeadlessBackend::frameArc(const oNativePort& port, const oZone& z, int sta
   cairo_set_fill_rule(d.cr(), CAIRO_FILL_RULE_WINDING);
   fillPath(d, color, 0);
 }
+
+namespace {
+// The source's pixels as a mask: dark pixels opaque.
+cairo_surface_t* darkPixels(cairo_surface_t* image) {
+  const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_flush(image);
+  const unsigned char* src = cairo_image_surface_get_data(image);
+  const int sstride = cairo_image_surface_get_stride(image);
+  unsigned char* dst = cairo_image_surface_get_data(mask);
+  const int dstride = cairo_image_surface_get_stride(mask);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = reinterpret_cast<const uint32_t*>(src + y * sstride)[x];
+      const int grey = (2 * (p >> 16 & 0xFF) + 3 * (p >> 8 & 0xFF) + (p & 0xFF)) / 6;
+      dst[y * dstride + x] = grey < 128 ? 255 : 0;
+    }
+  }
+  cairo_surface_mark_dirty(mask);
+  return mask;
+}
+}  // namespace
+
+void oHeadlessBackend::copyPixels(oSurface* from, const oZone& fz, const oNativePort& to, const oZone& tz,
+                                  const oColor* fore, const oColor* back) {
+  const double fw = static_cast<double>(fz.right) - fz.left, fh = static_cast<double>(fz.bottom) - fz.top;
+  const double tw = static_cast<double>(tz.right) - tz.left, th = static_cast<double>(tz.bottom) - tz.top;
+  if (fw <= 0 || fh <= 0 || tw <= 0 || th <= 0) return;
+  cairo_surface_flush(from->image);
+  Drawing d(to);
+  cairo_t* cr = d.cr();
+  cairo_rectangle(cr, tz.left, tz.top, tw, th);
+  cairo_clip(cr);
+  if (back || !fore) {
+    if (back) setSource(cr, *back);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  }
+  cairo_translate(cr, tz.left, tz.top);
+  cairo_scale(cr, tw / fw, th / fh);
+  cairo_translate(cr, -fz.left, -fz.top);
+  if (!fore) {
+    cairo_set_source_surface(cr, from->image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    return;
+  }
+  if (back) cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  setSource(cr, *fore);
+  cairo_surface_t* mask = darkPixels(from->image);
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_surface_destroy(mask);
+}

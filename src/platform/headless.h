@@ -67,6 +67,8 @@ class oHeadlessBackend : public oBackend {
   void fillOval(const oNativePort& port, const oZone& zone, const oColor& color) override;
   void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
                 const oColor& color) override;
+  void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
+                  const oColor* fore, const oColor* back) override;
 
   void openWindow(oWindow* window, const char* title, const oZone& where) override;
   void closeWindow(oWindow* window) override;
