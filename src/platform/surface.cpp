@@ -4,7 +4,14 @@
 
 #include "platform/surface_cairo.h"
 
+namespace {
+// The largest surface made: 1 GiB of pixels. A larger one would take the
+// machine's memory before drawing could tell.
+constexpr int64_t kLargestSurfaceBytes = int64_t{1} << 30;
+}  // namespace
+
 oSurface* oNewSurface(int32_t width, int32_t height) {
+  if (int64_t{width} * height * 4 > kLargestSurfaceBytes) return nullptr;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
