@@ -196,6 +196,13 @@ class oBackend {
   // are drawn in fore and light ones in back, or left out without back.
   virtual void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
                           const oColor* fore, const oColor* back);
+  // The frame of the picture resource of the id; false when there is none.
+  virtual bool pictureSize(int16_t id, int32_t* width, int32_t* height);
+  // The part source of the image (base/images.h) scaled into the zone: an
+  // icon's set bits in fore, its clear ones in back (left out without
+  // back); a picture over what is there.
+  virtual void drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                         const oColor& fore, const oColor* back);
 
   // --- Windows: the platform window of a window pane (its internalwin) ---
   // Makes the platform window over the zone of the screen and sets the

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/error.h"
+#include "base/images.h"
 #include "base/pixmap.h"
 #include "base/trace.h"
 
@@ -285,4 +286,22 @@ void oNativePort::restoreStretch(const oZone* z, oPixMap* from, oStretchMode) {
   oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, *z, nullptr, nullptr);
   oTrace("Putting pixmap on rect=%d,%d-%d,%d", z->left + offset.x, z->top + offset.y, z->right + offset.x,
          z->bottom + offset.y);
+}
+
+void oNativePort::drawImage(int32_t imageno, const oZone* zp, const oColor* fore, const oColor* back, oMode mode) {
+  oASSERT(fore != nullptr);
+  const oZone source = {0, 0, (zp->right - zp->left) / oScreenOnePoint, (zp->bottom - zp->top) / oScreenOnePoint,
+                        0, 0};
+  const bool picture = oImageKind(imageno) == kPictureImage || oImageKind(imageno) == kOtherPictureImage;
+  if (picture && mode != 1) eraseZone(zp);
+  const oColor* clear = mode == 1 ? nullptr : back ? back : &background;
+  oGetBackend().drawImage(*this, imageno, source, *zp, *fore, clear);
+}
+
+void oNativePort::stretchImage(int32_t imageno, const oZone* z) {
+  int32_t width, height;
+  oGetImageSize(imageno, &width, &height);
+  const bool picture = oImageKind(imageno) == kPictureImage || oImageKind(imageno) == kOtherPictureImage;
+  if (picture) eraseZone(z);
+  oGetBackend().drawImage(*this, imageno, {0, 0, width, height, 0, 0}, *z, foreground, &background);
 }

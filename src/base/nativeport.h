@@ -81,6 +81,12 @@ class oNativePort : public oGraphPort {
   void restoreColorize(oCoord x, oCoord y, oPixMap* from, const oColor* fore, const oColor* back) override;
   // The pixel map whole, scaled to fill the zone.
   void restoreStretch(const oZone* z, oPixMap* from, oStretchMode mode) override;
+  // The image at its own size in the zone (base/images.h): mode 1 draws
+  // over what is there, any other mode gives an icon's clear pixels back or
+  // the port's background, and erases a picture's zone first.
+  void drawImage(int32_t imageno, const oZone* zp, const oColor* fore, const oColor* back, oMode mode) override;
+  // The whole image scaled to fill the zone, in the port's colours.
+  void stretchImage(int32_t imageno, const oZone* z) override;
   // clipzone becomes z cut to portzone, or portzone for null.
   void clipToZone(const oZone* z) override;
   // Null stands for black (foreground) and white (background).

@@ -9,7 +9,9 @@
 #include "base/nativeport.h"
 #include "platform/fonts_cairo.h"
 #include "platform/headless.h"
+#include "base/images.h"
 #include "platform/patterns.h"
+#include "platform/resources.h"
 #include "platform/surface_cairo.h"
 
 namespace {
@@ -288,4 +290,81 @@ void oHeadlessBackend::copyPixels(oSurface* from, const oZone& fz, const oNative
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_surface_destroy(mask);
+}
+
+namespace {
+// An icon's bits as a surface: set bits in fore, clear ones in back or
+// clear. Rows are rowBytes bytes, the most significant bit the leftmost.
+cairo_surface_t* iconSurface(const uint8_t* bits, int size, int rowBytes, const oColor& fore, const oColor* back) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  auto word = [](const oColor& c) {
+    return 0xFF000000u | uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | uint32_t{c.blue};
+  };
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool set = bits[y * rowBytes + x / 8] & (0x80 >> (x % 8));
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = set ? word(fore) : back ? word(*back) : 0u;
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  return image;
+}
+
+cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor* back) {
+  const int16_t id = mImageResourceID(imageno);
+  switch (oImageKind(imageno)) {
+    case kIconImage: {
+      const std::vector<uint8_t>* icon = oGetIcon(id);
+      oASSERT(icon && "the icon is in the resource file");
+      return iconSurface(icon->data(), 32, 4, fore, back);
+    }
+    case kSmallIconImage: {
+      const std::vector<uint8_t>* icons = oGetSmallIcons(id);
+      const size_t at = 32 * static_cast<size_t>(imageno & 15);
+      oASSERT(icons && icons->size() >= at + 32 && "the small icon is in the resource file");
+      return iconSurface(icons->data() + at, 16, 2, fore, back);
+    }
+    case kPictureImage:
+    case kOtherPictureImage: {
+      cairo_surface_t* picture = cairo_image_surface_create_from_png(oGetPicturePath(id).c_str());
+      oASSERT(cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
+      return picture;
+    }
+    default: oASSERT(false && "an image number of a known kind"); return nullptr;
+  }
+}
+}  // namespace
+
+bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) {
+  const std::string path = oGetPicturePath(id);
+  if (path.empty()) return false;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  const bool read = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
+  if (read) {
+    *width = cairo_image_surface_get_width(picture);
+    *height = cairo_image_surface_get_height(picture);
+  }
+  cairo_surface_destroy(picture);
+  return read;
+}
+
+void oHeadlessBackend::drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                                 const oColor& fore, const oColor* back) {
+  const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
+  const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+  cairo_surface_t* image = imageSurface(imageno, fore, back);
+  Drawing d(port);
+  cairo_t* cr = d.cr();
+  cairo_rectangle(cr, zone.left, zone.top, w, h);
+  cairo_clip(cr);
+  cairo_translate(cr, zone.left, zone.top);
+  cairo_scale(cr, w / sw, h / sh);
+  cairo_set_source_surface(cr, image, -source.left, -source.top);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_paint(cr);
+  cairo_surface_destroy(image);
 }

@@ -69,6 +69,9 @@ class oHeadlessBackend : public oBackend {
                 const oColor& color) override;
   void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
                   const oColor* fore, const oColor* back) override;
+  bool pictureSize(int16_t id, int32_t* width, int32_t* height) override;
+  void drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone, const oColor& fore,
+                 const oColor* back) override;
 
   void openWindow(oWindow* window, const char* title, const oZone& where) override;
   void closeWindow(oWindow* window) override;

@@ -208,6 +208,15 @@ class Parser {
       const oZone bounds = readBounds(in, "the window of the DLOG");
       in.expectEnd("after the bounds of the DLOG");
       startDialog(id, std::move(title), bounds);
+    } else if (type == "ICON" || type == "SICN") {
+      iconLine(type == "ICON" ? table_->icons : table_->smallIcons, type, type == "ICON" ? 128 : 32, in);
+    } else if (type == "PICT") {
+      const int16_t id = in.number("the id of a PICT");
+      if (table_->pictures.count(id)) fail("PICT " + std::to_string(id) + " is defined twice");
+      if (in.atEnd() || in.peek() != '"') fail("the id of a PICT must be followed by its file in quotes");
+      table_->pictures.emplace(id, in.quoted());
+      in.expectEnd("after the file of the PICT");
+      block_ = Block::none;
     } else if (type == "CURS" || type == "crsr") {
       cursorLine(type == "CURS" ? table_->cursors : table_->colorCursors, type, in);
     } else {
@@ -233,6 +242,33 @@ class Parser {
       }
       rows[i] = row;
     }
+  }
+
+  // An icon line: id, then the bytes of one or more icons of size bytes
+  // each, in hexadecimal words.
+  void iconLine(std::map<int16_t, std::vector<uint8_t>>& icons, std::string_view type, size_t size, LineReader& in) {
+    const std::string name(type);
+    const int16_t id = in.number(("the id of a " + name).c_str());
+    const std::string what = name + " " + std::to_string(id);
+    if (icons.count(id)) fail(what + " is defined twice");
+    std::vector<uint8_t> bytes;
+    while (!in.atEnd()) {
+      const std::string_view w = in.word();
+      if (w.size() % 2) fail("the bytes of " + what + " must be pairs of hexadecimal digits");
+      for (size_t i = 0; i < w.size(); i += 2) {
+        const int hi = hexDigit(w[i]), lo = hexDigit(w[i + 1]);
+        if (hi < 0 || lo < 0) fail("the bytes of " + what + " must be pairs of hexadecimal digits");
+        bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
+      }
+    }
+    if (bytes.empty() || bytes.size() % size != 0)
+      fail("the bytes of " + what + " must be " + std::to_string(size) + " for each icon");
+    icons.emplace(id, std::move(bytes));
+    block_ = Block::none;
+  }
+
+  static int hexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
   }
 
   // A cursor line: id, image, mask and hot spot (within the 16 by 16 pixels).

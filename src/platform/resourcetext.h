@@ -60,6 +60,9 @@ struct oResourceTable {
   std::map<int16_t, oDialogResource> dialogs;               // 'DLOG'
   std::map<int16_t, oCursorResource> cursors;               // 'CURS'
   std::map<int16_t, oCursorResource> colorCursors;          // 'crsr'
+  std::map<int16_t, std::vector<uint8_t>> icons;            // 'ICON': 128 bytes, rows of 4
+  std::map<int16_t, std::vector<uint8_t>> smallIcons;       // 'SICN': 32 bytes an icon, rows of 2
+  std::map<int16_t, std::string> pictures;                  // 'PICT': a PNG file, as written
 };
 
 // Reads the text of a resource file into *table. On a load error returns
