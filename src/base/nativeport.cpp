@@ -3,11 +3,13 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/error.h"
+#include "base/fonttable.h"
 #include "base/images.h"
 #include "base/pixmap.h"
 #include "base/trace.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 oMeasurePort* currentPort = nullptr;
@@ -76,8 +78,12 @@ oNativePort::~oNativePort() {
   if (path.port == this) path.port = nullptr;
 }
 
+// The symbol font's "f" at 14 points is drawn with a space after it.
 void oNativePort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode) {
-  oGetBackend().drawText(*this, s, fontix, x, y, *c);
+  const oFontID& f = oFontTable[fontix].fontid;
+  const int16_t symbols = oUseQorbel ? oQorbelID : oSymbolID;
+  const bool lonelyF = f.font == symbols && f.size == 14 && std::strcmp(s, "f") == 0;
+  oGetBackend().drawText(*this, lonelyF ? "f " : s, fontix, x, y, *c);
 }
 
 void oNativePort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
