@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "base/images.h"
 #include "base/pixmap.h"
 #include "platform/resources.h"
@@ -36,7 +38,7 @@ class Images : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    folder = testing::TempDir() + "zelkovar-images";
+    folder = testing::TempDir() + "zelkovar-images-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/red.png", std::ios::binary).write(kRedPng, sizeof kRedPng - 1);
     std::ofstream(folder + "/images.rsrc") << "SICN 545" << smallIcons() << "\n"
@@ -50,6 +52,7 @@ class Images : public ModelTest {
   }
   void TearDown() override {
     delete map;
+    std::filesystem::remove_all(folder);
     ASSERT_NO_FATAL_FAILURE(useFixtureResources());
     ModelTest::TearDown();
   }
