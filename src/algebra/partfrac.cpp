@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "algebra/guess.h"
+#include "algebra/polyfactor.h"
 #include "algebra/polynomial.h"
 #include "base/error.h"
 #include "expr/construct.h"
@@ -13,6 +14,7 @@
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "rewrite/constancy.h"
+#include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
 
@@ -56,17 +58,45 @@ bool confirmed(Obj** num, Obj** den) {
   return AskConfirmation(shown, &AlwaysPartialFractions, 0) != 0;
 }
 
+// The factor already in the list with the same polynomial, or null.
+Binomial* sameFactor(Binomials* factors, Obj** poly) {
+  for (Binomial& b : factors->list)
+    if (Equivalent(b.poly, poly)) return &b;
+  return nullptr;
+}
+
+// The system has one solution only when the factors have no common root:
+// a factor that repeats is one factor to the sum of its exponents, and
+// two different factors with a common divisor leave the quotient unsplit.
+bool coprime(const Binomials& factors) {
+  for (size_t a = 0; a < factors.list.size(); ++a)
+    for (size_t b = a + 1; b < factors.list.size(); ++b) {
+      if (factors.list[a].order < 1 || factors.list[b].order < 1) continue;
+      Obj** divisor = GCDPoly(factors.list[a].poly, factors.list[b].poly);
+      if (!divisor) continue;
+      DispObj(divisor);
+      return false;
+    }
+  return true;
+}
+
 // False when an exponent or a degree does not fit the 8 bits they are
-// held in.
+// held in, or when the factors are not coprime.
 bool formFactors(Obj** den, Binomials* factors) {
   for (int32_t i = 0; i < factorCount(den); ++i) {
     Obj** f = factorAt(den, i);
     const int32_t power = isIntegerPower(f) ? GetInt(Slot(f, 1)) : 1;
     Obj** poly = FormPoly(DupObj(baseOf(f)));
+    if (Binomial* same = sameFactor(factors, poly)) {
+      DispObj(poly);
+      same->power += power;
+      if (same->power > kMaxFactorPower) return false;
+      continue;
+    }
     factors->list.push_back({poly, power, PolyDegree(poly)});
     if (power > kMaxFactorPower || PolyDegree(poly) > kMaxFactorPower) return false;
   }
-  return true;
+  return coprime(*factors);
 }
 
 // The polynomial p (consumed) raised to the power e in coefficient form.
@@ -95,6 +125,10 @@ void fillRow(Obj** m, int32_t row, int32_t n, Obj** p) {
   DispObj(p);
 }
 
+// A real value is guessed as a real, so that a zero stays 0 without the
+// imaginary unit.
+Obj** exactGuess(cx value) { return value.im == 0 ? GuessRoundNumber(value.re, false) : GuessRoundComplex(value); }
+
 // The solution by evaluation, each entry its exact guess where one fits;
 // null when the evaluation fails.
 Obj** numericSolution(Obj** s) {
@@ -105,14 +139,14 @@ Obj** numericSolution(Obj** s) {
     return nullptr;
   }
   for (int32_t t = 0; (*value)->type == 'm' && t < (*value)->count; ++t) {
-    Obj** guess = GuessRoundComplex(CalcToComplex(Slot(value, t)));
+    Obj** guess = exactGuess(CalcToComplex(Slot(value, t)));
     if (guess) SetObj(value, t, guess);
   }
   return value;
 }
 
 Obj** expandedSolution(Obj** s) {
-  for (int32_t round = 0; round < kExpandRounds && (*s)->type != 'm'; ++round) s = ExpandOne(s);
+  for (int32_t round = 0; round < kExpandRounds && (*s)->type != 'm'; ++round) s = ExpandOneAfresh(s);
   if ((*s)->type != 'm') {
     const OwnedTree owned{s};
     ErrorNObj(kErrPartialFractionsUnsolved, s);
