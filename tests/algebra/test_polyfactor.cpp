@@ -103,6 +103,17 @@ class Factoring : public NotebookTest {
     DispObj(p);
   }
 
+  // The value of the answer is the value of the expression at points of
+  // both signs.
+  void expectSameValues(const std::string& expr, Obj** answer) {
+    Obj** e = bound(expr);
+    for (double x : {0.7, -1.3, 2.1}) {
+      const cx expected = valueAt(e, {x, 0});
+      EXPECT_LT(cAbs(cSub(valueAt(answer, {x, 0}), expected)), 1e-9 * cAbs(expected)) << expr << " at " << x;
+    }
+    DispObj(e);
+  }
+
   uint8_t savedMode = 0;
 };
 
@@ -334,5 +345,58 @@ TEST_F(Factoring, NiceAndRealForms) {
       {FactorNice, "(+ (* 6 (^ x 2)) (* 5 x) 1)", "(* (+ (* 3 $x) 1) (+ (* 2 $x) 1))"},
   };
   for (const auto& c : cases) EXPECT_EQ(printed(c.manip(bound(c.expr))), c.result) << c.expr;
+}
+}  // namespace
+namespace {
+// A root at zero is found once: the root search moves off the origin where
+// Laguerre's method has no direction, and roots that do not multiply back
+// to the polynomial are not taken as all of them.
+TEST_F(Factoring, ARootAtZeroKeepsTheOtherRoots) {
+  const struct {
+    const char* poly;
+    int32_t roots;
+  } cases[] = {
+      {"(+ (^ x 5) x)", 5},
+      {"(+ (^ x 7) x)", 7},
+      {"(+ (^ x 6) (* 2 x))", 6},
+      {"(+ (^ x 5) (* x (% 7)))", 5},
+  };
+  for (const auto& c : cases) {
+    Obj** f = FactorPoly(bound(c.poly));
+    expectRootsOf(c.poly, f, c.roots);
+    expectSameValues(c.poly, f);
+    DispObj(f);
+  }
+  EXPECT_EQ(printed(tidied(FactorPoly(bound("(+ (^ x 5) x)")))),
+            "(* $x (+ $x (* (/ 1 2) (% 2)) (* (/ 1 2) (% 2) $i)) (+ $x (* (/ 1 2) (% 2)) (- (* (/ 1 2) (% 2) $i))) "
+            "(+ $x (- (* (/ 1 2) (% 2))) (* (/ 1 2) (% 2) $i)) (+ $x (- (* (/ 1 2) (% 2))) (- (* (/ 1 2) (% 2) $i))))");
+}
+
+// Factor takes the factors common to the terms out first, then factors the
+// rest as a polynomial; a quartic whose formula is declined stays whole.
+TEST_F(Factoring, FactorKeepsTheCofactor) {
+  const struct {
+    const char* expr;
+    const char* factored;
+  } cases[] = {
+      {"(+ (^ x 5) x)", "(* $x (+ (^ $x 4) 1))"},
+      {"(+ (^ x 5) (* x (% 7)))", "(* $x (+ (^ $x 4) (% 7)))"},
+      {"(+ (^ x 7) x)",
+       "(* $x (+ $x $i) (+ $x (- $i)) (+ $x (* (/ 1 2) (% 3)) (* (/ 1 2) $i)) (+ $x (* (/ 1 2) (% 3)) (- (* (/ 1 2) $i))) "
+       "(+ $x (- (* (/ 1 2) (% 3))) (* (/ 1 2) $i)) (+ $x (- (* (/ 1 2) (% 3))) (- (* (/ 1 2) $i))))"},
+      {"(+ (^ x 3) x)", "(* $x (+ $x $i) (+ $x (- $i)))"},
+      {"(+ (* 6 x) 9)", "(* 6 (+ $x (/ 3 2)))"},
+  };
+  for (const auto& c : cases) {
+    dialogs.script({820, nullptr, 2});
+    Obj** f = Factor(bound(c.expr));
+    expectSameValues(c.expr, f);
+    EXPECT_EQ(printed(f), c.factored) << c.expr;
+    dialogs.answers.clear();
+  }
+  Obj** f = Factor(bound("(+ (^ x 6) (* 2 x))"));
+  EXPECT_EQ((*f)->count, 6) << PrintTree(f);
+  expectSameValues("(+ (^ x 6) (* 2 x))", f);
+  DispObj(f);
 }
 }  // namespace
