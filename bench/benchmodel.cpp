@@ -6,30 +6,37 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/reals.h"
-#include "dialogs/dialoghooks.h"
+#include "base/objmem.h"
 #include "expr/compile.h"
+#include "expr/document.h"
+#include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "expr/settings.h"
-#include "notebook/exprhooks.h"
-#include "notebook/notebook.h"
 #include "numeric/stack.h"
 #include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 
 namespace {
-Notebook* TheNotebook = nullptr;
-}
+// The document the benchmarks work in, as the engine sees one: a main theory
+// that names its owner, the engine's settings and a selection.
+struct BenchDocument {
+  oObject* owner = nullptr;
+  Obj** theory = nullptr;
+  EngineSettings settings;
+  Sel selection[kMaxSelItems + 1] = {};
+};
+BenchDocument document;
+}  // namespace
 
 bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs) {
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;
   oInstallHeadlessBackend();
-  InstallDialogHooks();
-  InstallNotebookHooks();
   mInitMemory();
   mInitMath();
   mInitGraphics();
@@ -40,8 +47,9 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
   }
   InitPredefTable();
   InitNumStack();
-  TheNotebook = new Notebook;
-  SetActiveNotebook(TheNotebook);
+  document.owner = new oObject;
+  document.theory = NewMainTheory(document.owner);
+  SetActiveDocument(document.theory, &document.settings, document.selection);
   for (const auto& [name, id] : predefs) DeclarePredef(name, id, MainTheory);
   for (const char* name : scalars) Declare(name, 2, MainTheory);
   ReCompile = 1;
@@ -56,8 +64,11 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
 void StopBenchModel() {
   FreeNumStack();
   ResetTheory();
-  delete TheNotebook;
-  TheNotebook = nullptr;
+  ResetActiveDocument();
+  DispObj(document.theory);
+  document.theory = nullptr;
+  delete document.owner;
+  document.owner = nullptr;
   FreePredefTable();
   oCloseResourceFile();
 }

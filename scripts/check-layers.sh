@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Checks that every folder under src/ includes only headers of its own layer
-# and of the layers below it, and that base includes nothing outside itself.
-# Prints each offending file and line; fails when there is one.
+# and of the layers below it, and that base includes nothing outside itself;
+# and that the tests of a folder (tests/<folder>/) include only headers of
+# that folder's layer and below, their engine-level support (tests/support/)
+# nothing above the engine and their document-level support
+# (tests/documentsupport/) nothing of app. Prints each offending file and
+# line; fails when there is one.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -36,6 +40,37 @@ for folder in */; do
       complain "src/$file:$line" "base includes a header of $target"
     elif [ "${layer[$target]}" -gt "${layer[$folder]}" ]; then
       complain "src/$file:$line" "$folder (layer ${layer[$folder]}) includes a header of $target (layer ${layer[$target]})"
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
+done
+
+# The tests. Every test program runs on the platform's headless back end, so
+# the tests of base may include platform's headers too. The engine-level
+# support serves the tests of every folder; the document-level support only
+# those of the document and its interface.
+declare -A testlayer
+for folder in "${!layer[@]}"; do testlayer[$folder]=${layer[$folder]}; done
+testlayer[base]=${layer[platform]}
+testlayer[support]=${layer[expr]}
+testlayer[documentsupport]=${layer[layout]}
+# The program that runs the engine with nothing above it.
+testlayer[standalone]=${layer[expr]}
+
+cd "$root/tests"
+for folder in */; do
+  folder=${folder%/}
+  if [ -z "${testlayer[$folder]:-}" ]; then
+    complain "tests/$folder" "folder has no layer in scripts/check-layers.sh"
+    continue
+  fi
+  while IFS=: read -r file line text; do
+    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+    [ "$target" = "$folder" ] && continue
+    [ "$target" = support ] && continue
+    if [ -z "${testlayer[$target]:-}" ]; then
+      complain "tests/$file:$line" "includes \"$target/...\", a folder with no layer"
+    elif [ "${testlayer[$target]}" -gt "${testlayer[$folder]}" ]; then
+      complain "tests/$file:$line" "tests of $folder (layer ${testlayer[$folder]}) include a header of $target (layer ${testlayer[$target]})"
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
 done

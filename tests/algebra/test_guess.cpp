@@ -5,26 +5,25 @@
 #include <string>
 
 #include "algebra/guess.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/objmem.h"
-#include "dialogs/predefname.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "base/breath.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // A notebook where pi, e, i and infinity are named so, printed $pi, $e,
 // $i and $inf.
-class Guess : public NotebookTest {
+class Guess : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     DeclarePredef("pi", kPredefPi, MainTheory);
     DeclarePredef("e", kPredefE, MainTheory);
     DeclarePredef("i", kPredefI, MainTheory);
@@ -38,19 +37,6 @@ class Guess : public NotebookTest {
     return printed(result);
   }
 };
-
-// A notebook where no constant has a name yet, so naming one asks the user.
-using GuessNaming = NotebookTest;
-
-// Object blocks in use after the call, less those before; the call is made
-// once first, so that the master pointers it needs already exist.
-template <class Call>
-int32_t blocksLeftBy(Call call) {
-  call();
-  const int32_t before = TotalBlocksAllocated;
-  call();
-  return TotalBlocksAllocated - before;
-}
 
 TEST_F(Guess, GuessRoundNumberFindsTheExactForms) {
   const struct {
@@ -145,17 +131,6 @@ TEST_F(Guess, AComplexPartWithoutAGuessLeavesNothingBehind) {
   for (const cx value : {cx{0.5, 0.123456789}, cx{0.123456789, 0.5}}) {
     EXPECT_EQ(blocksLeftBy([&] { EXPECT_EQ(GuessRoundComplex(value), nullptr); }), 0) << value.re << " " << value.im;
   }
-}
-
-TEST_F(GuessNaming, CancellingTheNameOfAConstantLeavesNothingBehind) {
-  const cx both{0.5, 0.25};
-  for (int i = 0; i < 2; ++i) dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameCancel});
-  const int32_t left = blocksLeftBy([&] {
-    EXPECT_EQ(oPROTECT(GuessRoundComplex(both)), kErrInterrupted);
-    oDropError();
-  });
-  EXPECT_EQ(left, 0) << "the real part is disposed when naming i is cancelled";
-  EXPECT_EQ((*MainTheory)->count, FirstProp(MainTheory)) << "nothing was declared";
 }
 
 TEST_F(Guess, UnCalculateReplacesEveryDecimalByItsExactForm) {

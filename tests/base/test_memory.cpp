@@ -5,51 +5,16 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "platform/sysmem.h"
+#include "support/memorywatch_fixture.h"
 #include "support/runtime.h"
 
 namespace {
-class MemoryWatch : public ModelTest {
- protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    setFree(10'000'000);
-    allocateAndFree(kMemCheckInterval + 1);  // a measurement: the counter starts from zero
-  }
-
-  void setFree(int64_t bytes) { oSetFakeFreeMemory(bytes); }
-
-  // One block large enough to make the watch measure.
-  int16_t allocateAndFree(int32_t size) {
-    return oPROTECT(oDisposeMem(oAllocMem(size)));
-  }
-
-  size_t warnings() const {
-    size_t n = 0;
-    for (const auto& m : dialogs.messages) n += m.dialogId == 803;
-    return n;
-  }
-};
-
 TEST_F(MemoryWatch, MeasuresOnlyWhenMoreThan15000BytesWereAllocated) {
   const int64_t before = oFreeMemoryMeasurements();
   for (int i = 0; i < 15; ++i) allocateAndFree(1000);
   EXPECT_EQ(oFreeMemoryMeasurements(), before) << "15000 bytes do not measure";
   allocateAndFree(1);
   EXPECT_EQ(oFreeMemoryMeasurements(), before + 1);
-}
-
-TEST_F(MemoryWatch, LowMemoryWarningComesOnceAndRearmsAt100000) {
-  const struct {
-    int64_t free;
-    size_t warningsAfter;
-  } steps[] = {{80'000, 1}, {95'000, 1}, {99'999, 1}, {100'000, 1}, {80'000, 2}, {120'000, 2}, {85'000, 3}};
-  for (const auto& step : steps) {
-    setFree(step.free);
-    EXPECT_EQ(allocateAndFree(kMemCheckInterval + 1), 0);
-    EXPECT_EQ(warnings(), step.warningsAfter) << "after a check with " << step.free << " bytes free";
-  }
-  EXPECT_EQ(mSecondReserveSize(), 2) << "the first warning gives the second reserve back";
-  ASSERT_FALSE(dialogs.messages.empty());
 }
 
 TEST_F(MemoryWatch, AllocationBelow70000IsRefusedAndMeasuresAgainNextTime) {

@@ -5,16 +5,15 @@
 
 #include "base/error.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
-#include "expr/variables.h"
 #include "expr/vardef.h"
-#include "expr/conclusion.h"
-#include "notebook/notebook.h"
-#include "support/notebook_fixture.h"
+#include "expr/variables.h"
+#include "support/document_fixture.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -107,25 +106,9 @@ TEST_F(Compiling, SubscriptsThatDifferBy65536NameTheSameElement) {
   EXPECT_FALSE(IsKnowable(Slot(unknowable, 1)));
 }
 
-TEST_F(Compiling, ANameDeclaredTwiceIsShownAndTheCompileCompletes) {
-  AddProps(theory(), "(V x) (V x) (A (= x 1))");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_FALSE(dialogs.messages.empty());
-  EXPECT_EQ(dialogs.messages.back().dialogId, 803);
-  EXPECT_EQ(PrintTree(equation(prop(4))), "(= $x 1)");
-}
-
 TEST_F(Compiling, ADeclarationWhoseNameIsAnExpressionStopsTheCheck) {
   AddProps(theory(), "(V (+ a b))");
   EXPECT_EQ(compile(), 13203);
-}
-
-TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
-  AddProps(theory(), "(A (= t 1))");
-  dialogs.script({814, [](oDialogItems& items) { items.value[16] = 2; }, 12});
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ((*prop(2))->type, 'V') << "the declaration goes to the top";
-  EXPECT_EQ(PrintTree(equation(prop(3))), "(= $t 1)");
 }
 }  // namespace
 
@@ -182,16 +165,16 @@ TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
   } cases[] = {{"q", "(_ $q 100)"}, {"bad name", "(_ $c 101)"}, {"", "(_ $c 102)"},
                {"0123456789012345678901234567890123", "(_ $c 103)"}};
   for (const auto& c : cases) {
-    std::snprintf(notebook->prefs.arbRealName, sizeof notebook->prefs.arbRealName, "%s", c.realName);
+    std::snprintf(document->settings.arbRealName, sizeof document->settings.arbRealName, "%s", c.realName);
     Obj** constant = nullptr;
     ASSERT_EQ(oPROTECT(constant = NewArbitraryConstant('r')), 0);
     EXPECT_EQ(PrintTree(constant), c.made) << "name setting \"" << c.realName << "\"";
     DispObj(constant);
   }
-  notebook->prefs.arbIndex = 999'999'999;
+  document->settings.arbIndex = 999'999'999;
   Obj** last = NewArbitraryConstant('i');
   EXPECT_EQ(PrintTree(last), "(_ $n 999999999)");
-  EXPECT_EQ(notebook->prefs.arbIndex, 0) << "the counter wraps after 999,999,999";
+  EXPECT_EQ(document->settings.arbIndex, 0) << "the counter wraps after 999,999,999";
   DispObj(last);
 }
 }  // namespace
@@ -209,20 +192,6 @@ TEST_F(ModelCommands, NewDefinitionsSelectTheirEmptyName) {
   EXPECT_EQ((*prop(5))->type, 'I') << "placed after the selected prop";
   EXPECT_EQ(TheSelection[0].obj, Slot(prop(5), 0));
 }
-
-TEST_F(ModelCommands, MakingADefinitionMarksWhatDefinesAndRefusesTheRest) {
-  AddProps(theory(), "(V x) (A (= x 1)) (A (+ x 1))");
-  ASSERT_EQ(compile(), 0);
-  Select(Slot(prop(3), 0), kSelWhole);
-  DoMakeDefinition(true);
-  EXPECT_TRUE(ConclusionOf(prop(3))->definition);
-  EXPECT_TRUE(dialogs.messages.empty());
-  ZeroTheSel();
-  Select(Slot(prop(4), 0), kSelWhole);
-  DoMakeDefinition(true);
-  EXPECT_FALSE(ConclusionOf(prop(4))->definition);
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the refusal is shown with the prop";
-}
 }  // namespace
 
 namespace {
@@ -234,12 +203,5 @@ TEST_F(Compiling, SelectionsOnRemovedParenthesesMoveToTheirContents) {
   EXPECT_EQ(PrintTree(equation(prop(3))), "(= $x 1)");
   EXPECT_EQ(TheSelection[0].obj, Slot(equation(prop(3)), 0));
   EXPECT_EQ(TheSelection[0].whole, kSelWhole);
-}
-
-TEST_F(Compiling, TheDoubleDeclarationMessageIsItsOwnText) {
-  AddProps(theory(), "(V x) (T (V x))");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, std::string(oErrorString(13202)));
 }
 }  // namespace

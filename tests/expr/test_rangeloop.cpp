@@ -7,25 +7,25 @@
 
 #include "base/error.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/range.h"
 #include "expr/theory.h"
-#include "expr/conclusion.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // x is free; p > 0, q >= 0, k > 3 and k < 7, m >= 3 and m <= 7; every
 // assumption is a definition. An evaluation is open for the bounds.
-class RangeLoops : public NotebookTest {
+class RangeLoops : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
-    Obj** theory = notebook->theory;
+    DocumentTest::SetUp();
+    Obj** theory = document->theory;
     const int32_t first = (*theory)->count;
     AddProps(theory,
              "(V x) (V p) (A (> p 0)) (V q) (A (] q 0)) (V k) (A (> k 3)) (A (< k 7))"
@@ -45,7 +45,7 @@ class RangeLoops : public NotebookTest {
     FreeNumStack();
     for (Obj** v : vars) DispObj(v);
     ResetTheory();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   Obj** var(const char* name) {

@@ -205,7 +205,7 @@ TEST_F(EvaluatorDeathTest, NodesWithoutNumericMeaningFailAConsistencyCheck) {
 namespace {
 TEST_F(Evaluator, DefinitionsUsedBecomeContingencies) {
   given("(V y) (V v) (V w) (A (= y 5)) (A (= v (m 1 2 1 2))) (A (= w 7)) (A (= 1 1))");
-  Obj** theory = notebook->theory;
+  Obj** theory = document->theory;
   const int32_t last = (*theory)->count - 1;
   Obj** line = Slot(theory, last);
   (*line)->type = 'C';

@@ -163,7 +163,7 @@ TEST_F(Calls, GraphLimitsComeFromTheEnclosingGraph) {
 TEST_F(Calls, RecursionTest) {
   given("(V x) (V y) (V h 5) (V f 5) (A (= x (+ x 1))) (A (= y (/ 1 0))) (A (= (; h `x) (; h `x)))"
         " (A (= (; f `x) `x))");
-  Obj** theory = notebook->theory;
+  Obj** theory = document->theory;
   const int32_t n = (*theory)->count;
   auto leftOf = [&](int32_t fromEnd) { return Slot(Slot(Slot(theory, n - fromEnd), 0), 0); };
   StartCalc(1);

@@ -4,20 +4,20 @@
 #include <string>
 #include <utility>
 
-#include "base/error.h"
-#include "platform/events.h"
-#include "platform/ticks.h"
-#include "rewrite/expandprod.h"
 #include "base/breath.h"
+#include "base/error.h"
 #include "expr/compile.h"
 #include "expr/obj.h"
 #include "expr/settings.h"
-#include "rewrite/confirm.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "rewrite/confirm.h"
 #include "rewrite/expand.h"
+#include "rewrite/expandprod.h"
 #include "rewrite/simplify.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {

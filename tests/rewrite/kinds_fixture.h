@@ -8,24 +8,24 @@
 #include "expr/compile.h"
 #include "expr/lookup.h"
 #include "expr/predef.h"
+#include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "expr/settings.h"
 #include "numeric/stack.h"
 #include "rewrite/simplify.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 // x, y, a, b and n are scalar variables, A and B matrices (class 3), p an
 // undeclared name; pi, i, inf, sin, arcsin and log (the common logarithm)
 // are the predefined names. Auto-simplify is on.
-class KindSimplifier : public NotebookTest {
+class KindSimplifier : public DocumentTest {
  protected:
   static constexpr int32_t kSin = 256;
   static constexpr int32_t kArcSin = 272;
 
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     InitNumStack();
     for (const char* name : {"x", "y", "a", "b", "n"}) declare(name, 2);
     for (const char* name : {"A", "B"}) declare(name, 3);
@@ -43,7 +43,7 @@ class KindSimplifier : public NotebookTest {
     ResetTheory();
     AutoSimplifyMode = savedMode;
     FreeNumStack();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   // Props added after set-up take effect once compiled again.

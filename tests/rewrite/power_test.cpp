@@ -73,7 +73,7 @@ TEST_F(Powers, ConstantPowersAreComputed) {
 }
 
 TEST_F(Powers, PowersOfANilpotentVariableVanish) {
-  AddProps(notebook->theory, "(V z) (A (= (^ z 3) 0))");
+  AddProps(document->theory, "(V z) (A (= (^ z 3) 0))");
   compile();
   EXPECT_EQ(simplified("(^ z 3)"), "0");
   EXPECT_EQ(simplified("(^ z 5)"), "0");

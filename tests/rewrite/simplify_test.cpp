@@ -2,16 +2,16 @@
 
 #include <string>
 
+#include "base/breath.h"
 #include "base/error.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/variables.h"
 #include "expr/settings.h"
+#include "expr/variables.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
 #include "rewrite/simplify.h"
-#include "base/breath.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -20,10 +20,10 @@ constexpr int32_t kPredefSin = 256;
 // x, y, z, a, b, c, d, n and m are scalar variables, p and q undeclared
 // names; pi, i and sin are the predefined names, inf the infinity.
 // Auto-simplify is on unless a test turns it off.
-class Simplifier : public NotebookTest {
+class Simplifier : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     for (const char* name : {"x", "y", "z", "a", "b", "c", "d", "n", "m"}) declare(name, 2);
     DeclarePredef("pi", kPredefPi, MainTheory);
     DeclarePredef("i", kPredefI, MainTheory);
@@ -37,7 +37,7 @@ class Simplifier : public NotebookTest {
   void TearDown() override {
     AutoSimplifyMode = savedMode;
     ResetTheory();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   static std::string simplified(const std::string& text) { return printed(DoAutoSimplify(Tree(text))); }
