@@ -1,5 +1,6 @@
 #include "algebra/partfrac.h"
 
+#include <utility>
 #include <vector>
 
 #include "algebra/guess.h"
@@ -23,6 +24,8 @@ uint8_t AlwaysPartialFractions = 0;
 namespace {
 constexpr int32_t kExpandRounds = 10;
 constexpr int32_t kNumericFrom = 4;
+// A symbolic system with more coefficients is left unsolved.
+constexpr int32_t kMaxSymbolicTerms = 4;
 
 // One denominator factor in coefficient form with its exponent and degree.
 struct Binomial {
@@ -125,24 +128,28 @@ void fillRow(Obj** m, int32_t row, int32_t n, Obj** p) {
   DispObj(p);
 }
 
+Obj** taken(OwnedTree* held) { return std::exchange(held->tree, nullptr); }
+
 // A real value is guessed as a real, so that a zero stays 0 without the
 // imaginary unit.
 Obj** exactGuess(cx value) { return value.im == 0 ? GuessRoundNumber(value.re, false) : GuessRoundComplex(value); }
 
-// The solution by evaluation, each entry its exact guess where one fits;
-// null when the evaluation fails.
-Obj** numericSolution(Obj** s) {
+// The value of s (kept) as a matrix, each entry its exact guess where one
+// fits; null when the evaluation fails or gives no matrix.
+Obj** evaluatedMatrix(Obj** s) {
   Obj** value = nullptr;
   const int16_t err = oPROTECT(StartCalc(1); CalcObj(s); value = PopObj(); EndCalc());
   if (err) {
     oDropError();
     return nullptr;
   }
-  for (int32_t t = 0; (*value)->type == 'm' && t < (*value)->count; ++t) {
+  OwnedTree held{value};
+  if ((*value)->type != 'm') return nullptr;
+  for (int32_t t = 0; t < (*value)->count; ++t) {
     Obj** guess = exactGuess(CalcToComplex(Slot(value, t)));
     if (guess) SetObj(value, t, guess);
   }
-  return value;
+  return taken(&held);
 }
 
 Obj** expandedSolution(Obj** s) {
@@ -154,16 +161,26 @@ Obj** expandedSolution(Obj** s) {
   return s;
 }
 
-Obj** solve(Obj** s, int32_t n) {
-  if (n >= kNumericFrom && IsConstant(s, nullptr)) {
-    Obj** value = numericSolution(s);
-    if (value && (*value)->type == 'm') {
-      DispObj(s);
-      return value;
+Obj** inverseOf(Obj** m) { return nPower(m, nMOne()); }
+
+// S = V · M^-1 (V and M consumed), or null when it is left unsolved: from
+// kNumericFrom coefficients on, a constant system is solved by evaluation
+// and a constant M with a symbolic V by evaluating M^-1 alone; a symbolic
+// M, whose inverse is written out by cofactors, only up to
+// kMaxSymbolicTerms coefficients.
+Obj** solve(Obj** V, Obj** M, int32_t n) {
+  OwnedTree heldV{V};
+  OwnedTree heldM{M};
+  if (n >= kNumericFrom && IsConstant(M, nullptr)) {
+    if (IsConstant(V, nullptr)) {
+      const OwnedTree product{nTimes(DupObj(V), inverseOf(DupObj(M)))};
+      if (Obj** value = evaluatedMatrix(product.tree)) return value;
     }
-    DispObj(value);
+    const OwnedTree inverse{inverseOf(DupObj(M))};
+    if (Obj** value = evaluatedMatrix(inverse.tree)) return expandedSolution(nTimes(taken(&heldV), value));
   }
-  return expandedSolution(s);
+  if (n > kMaxSymbolicTerms) return nullptr;
+  return expandedSolution(nTimes(taken(&heldV), inverseOf(taken(&heldM))));
 }
 }  // namespace
 
@@ -195,7 +212,8 @@ Obj** PartialFractions(Obj** numerator, Obj** denominator) {
         fillRow(M, static_cast<int32_t>(sought.size()), n, rowPoly(factors, i, j, k));
         sought.push_back({i, j, k});
       }
-  Obj** S = solve(nTimes(V, nPower(M, nMOne())), n);
+  Obj** S = solve(V, M, n);
+  if (!S) return nullptr;
   const OwnedTree ownedS{S};
   Obj** answer = NewNary('+', n);
   for (int32_t t = 0; t < n; ++t) {

@@ -400,3 +400,65 @@ TEST_F(Factoring, FactorKeepsTheCofactor) {
   DispObj(f);
 }
 }  // namespace
+namespace {
+// A polynomial with a symbolic coefficient: the gcd with its derivative
+// works on quotients in y, whose partial fractions are solved by
+// evaluating their constant matrix. The factoring ends within a million
+// breaths, and an interruption at any breath before ends it with 13091, no
+// tree disposed twice.
+TEST_F(Factoring, SymbolicCoefficientsEndAndCanBeInterrupted) {
+  const char* poly = "(+ (^ x 15) (* x y) 1)";
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(1000000);
+  std::string factored;
+  EXPECT_EQ(oPROTECT(factored = printed(Factor(bound(poly)))), 0) << "not ended within a million breaths";
+  oDropError();
+  EXPECT_EQ(factored, "(+ (^ $x 15) (* $x $y) 1)");
+  for (int k : {1, 2, 5, 20, 60, 150, 600, 2000, 8000, 30000, 100000}) {
+    Obj** p = bound(poly);
+    mResetBreathClock();
+    oScriptInterruption(k);
+    EXPECT_EQ(oPROTECT(DispObj(Factor(p))), kErrInterrupted) << "interrupted at breath " << k;
+    oDropError();
+    EXPECT_EQ(PrintTree(PolynomialVar), "$x") << "interrupted at breath " << k;
+  }
+  oScriptInterruption(0);
+}
+}  // namespace
+namespace {
+// From four coefficients on, a constant matrix is inverted by evaluation
+// also when the numerator is symbolic; a symbolic matrix of more than four
+// coefficients, whose inverse would be written out by cofactors, is left
+// unsolved and the quotient unsplit.
+TEST_F(Factoring, PartialFractionsOfSymbolicQuotients) {
+  AlwaysPartialFractions = 1;
+  const char* num = "(+ x y)";
+  const char* den = "(* (+ x (- 1)) (+ x (- 2)) (+ x (- 3)) (+ x (- 4)) (+ x (- 5)))";
+  Obj** sum = PartialFractions(bound(num), bound(den));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ((*sum)->count, 5) << PrintTree(sum);
+  EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients";
+  Obj** quotient = nDiv(bound(num), bound(den));
+  Obj** y = bound("y");
+  {
+    const TempValueGuard guard(y);
+    SetTempValue(y, 0.3);
+    for (double x : {0.5, 5.5, -7.25}) {
+      const double expected = valueAt(quotient, {x, 0}).re;
+      EXPECT_NEAR(valueAt(sum, {x, 0}).re, expected, 1e-12 * std::fabs(expected)) << "at " << x;
+    }
+  }
+  DispObj(y);
+  DispObj(sum);
+  DispObj(quotient);
+
+  Obj** symbolic = bound("(* (+ x y) (+ x (* 2 y)) (+ x (* 3 y)) (+ x (* 4 y)) (+ x (* 5 y)))");
+  Obj** one = bound("1");
+  const std::string before = PrintTree(symbolic);
+  EXPECT_EQ(PartialFractions(one, symbolic), nullptr);
+  EXPECT_EQ(PrintTree(symbolic), before);
+  DispObj(one);
+  DispObj(symbolic);
+}
+}  // namespace
