@@ -50,7 +50,7 @@ class Factoring : public DocumentTest {
   void TearDown() override {
     ResetPolynomialVar();
     AutoSimplifyMode = savedMode;
-    UseCubicFormula = UseQuarticFormula = AlwaysPartialFractions = 0;
+    UseCubicFormula = UseQuarticFormula = AlwaysPartialFractions = ExpandBigThings = 0;
     ResetTheory();
     FreeNumStack();
     DocumentTest::TearDown();
@@ -460,5 +460,26 @@ TEST_F(Factoring, PartialFractionsOfSymbolicQuotients) {
   EXPECT_EQ(PrintTree(symbolic), before);
   DispObj(one);
   DispObj(symbolic);
+}
+}  // namespace
+namespace {
+// The formulas' question is the large-result question: with its answer
+// "go on" remembered for large expansions, Factor asks nothing and writes
+// the cubic and the quartic out by their formulas.
+TEST_F(Factoring, ARememberedLargeResultAnswerIsNotAskedAgain) {
+  ExpandBigThings = 1;
+  Obj** f = Factor(bound("(+ (^ x 3) 2)"));
+  expectSameValues("(+ (^ x 3) 2)", f);
+  EXPECT_EQ(printed(f),
+            "(* (+ $x (^ 2 (/ 1 3))) (+ $x (* (^ 2 (/ 1 3)) (+ (- (/ 1 2)) (* (/ 1 2) (% 3) $i)))) "
+            "(+ $x (* (^ 2 (/ 1 3)) (+ (- (/ 1 2)) (- (* (/ 1 2) (% 3) $i))))))");
+  const char* cubicSquaredTimesQuartic = "(+ (^ x 10) (* 4 (^ x 7)) (* 3 (^ x 6)) (* 4 (^ x 4)) (* 12 (^ x 3)) 12)";
+  f = Factor(bound(cubicSquaredTimesQuartic));
+  expectSameValues(cubicSquaredTimesQuartic, f);
+  EXPECT_EQ((*f)->count, 7) << PrintTree(f);
+  DispObj(f);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(UseCubicFormula, 0);
+  EXPECT_EQ(UseQuarticFormula, 0);
 }
 }  // namespace
