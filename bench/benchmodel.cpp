@@ -6,12 +6,10 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/reals.h"
-#include "base/objmem.h"
 #include "expr/compile.h"
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/selection.h"
 #include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
@@ -21,15 +19,8 @@
 #include "platform/resources.h"
 
 namespace {
-// The document the benchmarks work in, as the engine sees one: a main theory
-// that names its owner, the engine's settings and a selection.
-struct BenchDocument {
-  oObject* owner = nullptr;
-  Obj** theory = nullptr;
-  EngineSettings settings;
-  Sel selection[kMaxSelItems + 1] = {};
-};
-BenchDocument document;
+// The document the benchmarks work in, the engine's own.
+EngineDocument* document = nullptr;
 }  // namespace
 
 bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs) {
@@ -47,9 +38,8 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
   }
   InitPredefTable();
   InitNumStack();
-  document.owner = new oObject;
-  document.theory = NewMainTheory(document.owner);
-  SetActiveDocument(document.theory, &document.settings, document.selection);
+  document = new EngineDocument;
+  document->makeActive();
   for (const auto& [name, id] : predefs) DeclarePredef(name, id, MainTheory);
   for (const char* name : scalars) Declare(name, 2, MainTheory);
   ReCompile = 1;
@@ -64,11 +54,8 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
 void StopBenchModel() {
   FreeNumStack();
   ResetTheory();
-  ResetActiveDocument();
-  DispObj(document.theory);
-  document.theory = nullptr;
-  delete document.owner;
-  document.owner = nullptr;
+  delete document;
+  document = nullptr;
   FreePredefTable();
   oCloseResourceFile();
 }

@@ -24,25 +24,39 @@ complain() {
   status=1
 }
 
-cd "$root/src"
-for folder in */; do
-  folder=${folder%/}
-  if [ -z "${layer[$folder]:-}" ]; then
-    complain "src/$folder" "folder has no layer in scripts/check-layers.sh"
-    continue
-  fi
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
-    [ "$target" = "$folder" ] && continue
-    if [ -z "${layer[$target]:-}" ]; then
-      complain "src/$file:$line" "includes \"$target/...\", a folder with no layer"
-    elif [ "$folder" = base ]; then
-      complain "src/$file:$line" "base includes a header of $target"
-    elif [ "${layer[$target]}" -gt "${layer[$folder]}" ]; then
-      complain "src/$file:$line" "$folder (layer ${layer[$folder]}) includes a header of $target (layer ${layer[$target]})"
+# The folder a quoted include names ("expr/obj.h" names expr).
+includedFolder() {
+  sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$1"
+}
+
+# Checks the folders under $1 (src or tests) against the layers of the
+# array named $2; with a third argument, the folder shared by all (tests'
+# support) may be included from any of them.
+checkTree() {
+  local tree=$1 shared=${3:-}
+  local -n layers=$2
+  cd "$root/$tree"
+  for folder in */; do
+    folder=${folder%/}
+    if [ -z "${layers[$folder]:-}" ]; then
+      complain "$tree/$folder" "folder has no layer in scripts/check-layers.sh"
+      continue
     fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
-done
+    while IFS=: read -r file line text; do
+      target=$(includedFolder "$text")
+      [ "$target" = "$folder" ] || [ "$target" = "$shared" ] && continue
+      if [ -z "${layers[$target]:-}" ]; then
+        complain "$tree/$file:$line" "includes \"$target/...\", a folder with no layer"
+      elif [ "$tree" = src ] && [ "$folder" = base ]; then
+        complain "$tree/$file:$line" "base includes a header of $target"
+      elif [ "${layers[$target]}" -gt "${layers[$folder]}" ]; then
+        complain "$tree/$file:$line" "$folder (layer ${layers[$folder]}) includes a header of $target (layer ${layers[$target]})"
+      fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
+  done
+}
+
+checkTree src layer
 
 # The tests. Every test program runs on the platform's headless back end, so
 # the tests of base may include platform's headers too. The engine-level
@@ -56,24 +70,7 @@ testlayer[documentsupport]=${layer[layout]}
 # The program that runs the engine with nothing above it.
 testlayer[standalone]=${layer[expr]}
 
-cd "$root/tests"
-for folder in */; do
-  folder=${folder%/}
-  if [ -z "${testlayer[$folder]:-}" ]; then
-    complain "tests/$folder" "folder has no layer in scripts/check-layers.sh"
-    continue
-  fi
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
-    [ "$target" = "$folder" ] && continue
-    [ "$target" = support ] && continue
-    if [ -z "${testlayer[$target]:-}" ]; then
-      complain "tests/$file:$line" "includes \"$target/...\", a folder with no layer"
-    elif [ "${testlayer[$target]}" -gt "${testlayer[$folder]}" ]; then
-      complain "tests/$file:$line" "tests of $folder (layer ${testlayer[$folder]}) include a header of $target (layer ${testlayer[$target]})"
-    fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
-done
+checkTree tests testlayer support
 
 [ $status -eq 0 ] && echo "Layers: every include goes to the same layer or one below."
 exit $status

@@ -36,7 +36,8 @@ TEST_F(Compiling, TheDoubleDeclarationMessageIsItsOwnText) {
   AddProps(theory(), "(V x) (T (V x))");
   ASSERT_EQ(compile(), 0);
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, std::string(oErrorString(13202)));
+  EXPECT_EQ(dialogs.messages[0].dialogId, 803);
+  EXPECT_EQ(dialogs.messages[0].text, "This variable is declared more than once; the first declaration is the one used.");
 }
 }  // namespace
 

@@ -127,7 +127,7 @@ TEST_F(MemoryWatch, LowMemoryWarningComesOnceAndRearmsAt100000) {
   } steps[] = {{80'000, 1}, {95'000, 1}, {99'999, 1}, {100'000, 1}, {80'000, 2}, {120'000, 2}, {85'000, 3}};
   for (const auto& step : steps) {
     setFree(step.free);
-    EXPECT_EQ(allocateAndFree(kMemCheckInterval + 1), 0);
+    EXPECT_EQ(allocateAndFree(15001), 0);
     EXPECT_EQ(warnings(), step.warningsAfter) << "after a check with " << step.free << " bytes free";
   }
   EXPECT_EQ(mSecondReserveSize(), 2) << "the first warning gives the second reserve back";

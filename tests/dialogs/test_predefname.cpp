@@ -24,6 +24,12 @@
 namespace {
 using PredefVariables = NotebookTest;
 
+// The texts of errors 13210 and 13211 in the application's resource file.
+constexpr char kNameInUseText[] = "A variable of this name already exists. Please choose another name.";
+constexpr char kNotANameText[] =
+    "This cannot be a name. A name is made of letters and special characters; an apostrophe followed by a "
+    "letter types a Greek letter or symbol, for example 'p for \xB9.";
+
 TEST_F(PredefVariables, TheProposedNameIsDrawnCentredInTheNameItem) {
   dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameOK});
   Obj** ref = NewPredef(kPredefLn);
@@ -73,7 +79,7 @@ TEST_F(PredefVariables, NewPredefAsksForANameUntilItIsFree) {
   EXPECT_EQ(dialogs.shown[1].second.text[kChooseNameText], "'p") << "the proposal, as typed";
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].dialogId, 803);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kErrNameInUse));
+  EXPECT_EQ(dialogs.messages[0].text, std::string(kNameInUseText));
 
   ASSERT_EQ((*ref)->type, 'v');
   Obj** pi = GetVarDef(ref);
@@ -98,7 +104,7 @@ TEST_F(PredefVariables, TheProposalIsEmptyWhenItsNameIsTaken) {
   Obj** ref = NewPredef(kPredefPi);
   EXPECT_EQ(dialogs.shown[1].second.text[kChooseNameText], "");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kErrNameInUse));
+  EXPECT_EQ(dialogs.messages[0].text, std::string(kNameInUseText));
   EXPECT_EQ(dialogs.shown[3].second.text[kChooseNameText], "'p") << "the taken name is shown again as typed";
   EXPECT_EQ(PrintTree(VarDefOf(GetVarDef(ref))->name), "\xB8");
   DispObj(ref);
@@ -114,10 +120,10 @@ TEST_F(PredefVariables, ANameThatCannotBeANameIsRefusedAndCancellingStops) {
   dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
   dialogs.script({kChoosePredefNameDialog, nullptr, kChooseNameCancel});
   const int16_t code = oPROTECT(NewPredef(256));
-  EXPECT_EQ(code, kErrInterrupted);
+  EXPECT_EQ(code, 13091);
   ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kErrNotAName));
-  EXPECT_EQ(dialogs.messages[1].text, oErrorString(kErrNotAName)) << "a name too long for a symbol";
+  EXPECT_EQ(dialogs.messages[0].text, std::string(kNotANameText));
+  EXPECT_EQ(dialogs.messages[1].text, std::string(kNotANameText)) << "a name too long for a symbol";
   EXPECT_EQ(dialogs.shown[3].second.text[kChooseNameText], "'1") << "the choice is shown again as typed";
   EXPECT_EQ(dialogs.shown[5].second.text[kChooseNameText], std::string(32, 'a'));
   EXPECT_EQ((*MainTheory)->count, FirstProp(MainTheory)) << "nothing was declared";
@@ -125,7 +131,7 @@ TEST_F(PredefVariables, ANameThatCannotBeANameIsRefusedAndCancellingStops) {
 
 TEST_F(PredefVariables, CancellingTheConfirmationRaisesTheInterruption) {
   dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameCancel});
-  EXPECT_EQ(oPROTECT(NewPredef(kPredefE)), kErrInterrupted);
+  EXPECT_EQ(oPROTECT(NewPredef(kPredefE)), 13091);
   EXPECT_EQ((*MainTheory)->count, FirstProp(MainTheory));
 }
 

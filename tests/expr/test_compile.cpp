@@ -9,6 +9,7 @@
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
+#include "expr/predef.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
@@ -93,6 +94,71 @@ TEST_F(Compiling, RecordingReturnsItsCodesWithoutRaising) {
   EXPECT_EQ(oPROTECT(RecordDefinition(prop(7), nullptr, 'o')), 13207) << "an order outside 2..250 is raised";
 }
 
+TEST_F(Compiling, RecordingReturnsTheCodesOfStepsOrdersAndFunctionHeads) {
+  DeclarePredef("d", kPredefD, theory());
+  AddProps(theory(), "(V x) (V y) (A (= (* d x y) 1)) (A (= (^ x 3) 1)) (A (= (* x `a) 1))");
+  ASSERT_EQ(compile(), 0);
+  // Made a call again, the product of x and a wildcard has a head that is
+  // no function.
+  (*Slot(equation(prop(7)), 0))->type = ';';
+  SetTheory(theory());
+  const struct {
+    int32_t slot;
+    char kind;
+    int16_t code;
+  } cases[] = {{5, 'd', 13187}, {6, 'o', 13193}, {7, 'f', 13191}};
+  for (const auto& c : cases) {
+    int16_t code = -1;
+    EXPECT_EQ(oPROTECT(code = RecordDefinition(prop(c.slot), nullptr, c.kind)), 0) << "slot " << c.slot;
+    EXPECT_EQ(code, c.code) << "slot " << c.slot << " kind " << c.kind;
+  }
+}
+
+// Independence declarations and tables that cannot be recorded raise their
+// errors in a strong compile and are passed over otherwise.
+TEST_F(Compiling, AStrongCompileRaisesWhatCannotBeDeclaredIndependentOrTabulated) {
+  AddProps(theory(), "(V x) (V y) (I (+ x 1)) (I x) (I (m 1 2 y x)) (N x)");
+  ASSERT_EQ(compile(), 0) << "the compile shows what it cannot record and completes";
+  SetTheory(theory());
+  const struct {
+    int32_t slot;
+    bool strong;
+    int16_t code;
+  } cases[] = {{4, false, 0}, {4, true, 13205}, {5, true, 0},     {6, false, 0},
+               {6, true, 13206}, {7, false, 0}, {7, true, 13294}};
+  for (const auto& c : cases) {
+    Obj** p = prop(c.slot);
+    StrongCompile = c.strong;
+    const int16_t code = oPROTECT({
+      if ((*p)->type == 'N') {
+        RecordTabulation(p, nullptr);
+      } else {
+        RecordIndependence(p);
+      }
+    });
+    StrongCompile = 0;
+    EXPECT_EQ(code, c.code) << "slot " << c.slot << (c.strong ? " strong" : "");
+  }
+}
+
+TEST_F(Compiling, DefinitionsAreGuessedOnlyWhenTheSettingsSaySo) {
+  AddProps(theory(), "(V x) (A (= x 3))");
+  const struct {
+    uint8_t guess;
+    const char* value;
+  } cases[] = {{0, "null"}, {1, "3"}};
+  for (const auto& c : cases) {
+    document->settings.guessDefinitions = c.guess;
+    ReCompile = 1;
+    ASSERT_EQ(compile(), 0);
+    SetTheory(theory());
+    Obj** value = nullptr;
+    GetVarValue(Slot(equation(prop(3)), 0), &value, nullptr, nullptr, nullptr, nullptr, true, true);
+    EXPECT_EQ(value ? PrintTree(value) : "null", c.value) << "guessing " << int{c.guess};
+    ResetTheory();
+  }
+}
+
 TEST_F(Compiling, SubscriptsThatDifferBy65536NameTheSameElement) {
   AddProps(theory(), "(V x) (A (= (_ x 1) (_ x 65537))) (A (= (_ x 2.0) (_ x 2))) (A (= (_ x (- 1)) (_ x (m 1 1 1))))");
   ASSERT_EQ(compile(), 0);
@@ -163,7 +229,8 @@ TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
     const char* realName;
     const char* made;
   } cases[] = {{"q", "(_ $q 100)"}, {"bad name", "(_ $c 101)"}, {"", "(_ $c 102)"},
-               {"0123456789012345678901234567890123", "(_ $c 103)"}};
+               {"0123456789012345678901234567890123", "(_ $c 103)"}, {"q2", "(_ $c 104)"},
+               {"x+y", "(_ $c 105)"}, {"q_", "(_ $c 106)"}};
   for (const auto& c : cases) {
     std::snprintf(document->settings.arbRealName, sizeof document->settings.arbRealName, "%s", c.realName);
     Obj** constant = nullptr;

@@ -156,6 +156,8 @@ TEST_F(Evaluator, AnErrorShowsTheInnermostNodeOrItsOwnExpression) {
       {"(+ 1 () (^ x 2) (= 3 3)))", "13215 () (^ x 2) (= 3 3))"},
       {"(* (s pi 1 3) k)", "13225 (s $pi 1 3)"},
       {"(: 1 5)", "13245 (: 1 5)"},
+      {"(+ 1 `A)", "13245 `A"},  // a wildcard letter without an argument slot
+      {"(* 2 `@)", "13245 `@"},
   };
   for (const auto& c : cases) EXPECT_EQ(Printed(failure(c.tree)), c.failure) << c.tree;
 }

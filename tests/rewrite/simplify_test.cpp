@@ -8,6 +8,7 @@
 #include "expr/predef.h"
 #include "expr/settings.h"
 #include "expr/variables.h"
+#include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
 #include "rewrite/simplify.h"
@@ -24,6 +25,7 @@ class Simplifier : public DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
+    InitNumStack();  // as the program starts: number guessing evaluates
     for (const char* name : {"x", "y", "z", "a", "b", "c", "d", "n", "m"}) declare(name, 2);
     DeclarePredef("pi", kPredefPi, MainTheory);
     DeclarePredef("i", kPredefI, MainTheory);
@@ -37,6 +39,7 @@ class Simplifier : public DocumentTest {
   void TearDown() override {
     AutoSimplifyMode = savedMode;
     ResetTheory();
+    FreeNumStack();
     DocumentTest::TearDown();
   }
 
@@ -121,7 +124,8 @@ TEST_F(Simplifier, RangesAbsorbTheTermsOfTheirClass) {
 // Bases that are additive inverses carry the sign factor instead of being
 // merged as if equal.
 TEST_F(Simplifier, InverseBasesAreNotMergedAsEqual) {
-  EXPECT_EQ(simplified("(* (^ (+ a (- b)) 2) (^ (+ b (- a)) 3))"), "(* (^ (- 1) 2) (^ (+ (- $a) $b) 5))");
+  EXPECT_EQ(simplified("(* (^ (+ a (- b)) 2) (^ (+ b (- a)) 3))"), "(^ (+ (- $a) $b) 5)");
+  EXPECT_EQ(simplified("(* (^ (+ a (- b)) 3) (^ (+ b (- a)) 2))"), "(- (^ (+ (- $a) $b) 5))");
   EXPECT_EQ(simplified("(* (^ (+ a (- b)) n) (^ (+ b (- a)) m))"),
             "(* (^ (+ $a (- $b)) $n) (^ (+ (- $a) $b) $m))");
 }

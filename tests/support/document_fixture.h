@@ -12,6 +12,7 @@
 #include "base/objmem.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
+#include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/selection.h"
@@ -23,22 +24,8 @@
 #include "support/runtime.h"
 #include "support/trees.h"
 
-// A document as the engine sees it: a main theory that names the document,
-// the engine's settings and a selection.
-class TestDocument : public oObject {
- public:
-  TestDocument();
-  ~TestDocument() override;
-  TestDocument(const TestDocument&) = delete;
-  TestDocument& operator=(const TestDocument&) = delete;
-
-  Obj** theory = nullptr;
-  EngineSettings settings;
-  Sel selection[kMaxSelItems + 1];  // ended by a null obj
-};
-
-// Publishes the document's theory, settings and selection as the active
-// document's.
+// The engine's own document, made active for each test.
+using TestDocument = EngineDocument;
 void PublishTestDocument(TestDocument* document);
 
 // The fixture of tests inside an active document on top of the fixture

@@ -14,7 +14,7 @@ class MemoryWatch : public ModelTest {
   void SetUp() override {
     ModelTest::SetUp();
     setFree(10'000'000);
-    allocateAndFree(kMemCheckInterval + 1);  // a measurement: the counter starts from zero
+    allocateAndFree(15001);  // a measurement: the counter starts from zero
   }
 
   void setFree(int64_t bytes) { oSetFakeFreeMemory(bytes); }
