@@ -24,6 +24,9 @@ uint8_t AlwaysPartialFractions = 0;
 namespace {
 constexpr int32_t kExpandRounds = 10;
 constexpr int32_t kNumericFrom = 4;
+// The residual allowed to an evaluated solution, relative to the size of
+// the products summed.
+constexpr double kResidual = 1e-9;
 // A symbolic system with more coefficients is left unsolved.
 constexpr int32_t kMaxSymbolicTerms = 4;
 
@@ -163,10 +166,42 @@ Obj** expandedSolution(Obj** s) {
 
 Obj** inverseOf(Obj** m) { return nPower(m, nMOne()); }
 
+std::vector<cx> valuesOf(Obj** m) {
+  std::vector<cx> values((*m)->count);
+  for (int32_t t = 0; t < (*m)->count; ++t) values[t] = CalcToComplex(Slot(m, t));
+  return values;
+}
+
+// Whether s · M (s evaluated, M constant, n × n) gives target, or the
+// identity when target is null, within kResidual of the size of the
+// products summed: guesses that missed and digits lost to an
+// ill-conditioned system would give fractions of another value.
+bool solvesSystem(Obj** s, Obj** M, Obj** target, int32_t n) {
+  std::vector<cx> a, b, want;
+  if (oPROTECT(a = valuesOf(s); b = valuesOf(M); if (target) want = valuesOf(target))) {
+    oDropError();
+    return false;
+  }
+  const int32_t rows = static_cast<int32_t>(a.size()) / n;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t k = 0; k < n; ++k) {
+      cx sum{0, 0};
+      double scale = 0;
+      for (int32_t t = 0; t < n; ++t) {
+        sum = cAdd(sum, cMult(a[i * n + t], b[t * n + k]));
+        scale += cAbs(a[i * n + t]) * cAbs(b[t * n + k]);
+      }
+      const cx expected = target ? want[i * n + k] : cx{i == k ? 1.0 : 0.0, 0};
+      if (cAbs(cSub(sum, expected)) > kResidual * (scale + cAbs(expected))) return false;
+    }
+  return true;
+}
+
 // S = V · M^-1 (V and M consumed), or null when it is left unsolved: from
 // kNumericFrom coefficients on, a constant system is solved by evaluation
-// and a constant M with a symbolic V by evaluating M^-1 alone; a symbolic
-// M, whose inverse is written out by cofactors, only up to
+// and a constant M with a symbolic V by evaluating M^-1 alone, each kept
+// only when it solves the system; otherwise, and for a symbolic M, whose
+// inverse is written out by cofactors, the system is solved only up to
 // kMaxSymbolicTerms coefficients.
 Obj** solve(Obj** V, Obj** M, int32_t n) {
   OwnedTree heldV{V};
@@ -174,10 +209,12 @@ Obj** solve(Obj** V, Obj** M, int32_t n) {
   if (n >= kNumericFrom && IsConstant(M, nullptr)) {
     if (IsConstant(V, nullptr)) {
       const OwnedTree product{nTimes(DupObj(V), inverseOf(DupObj(M)))};
-      if (Obj** value = evaluatedMatrix(product.tree)) return value;
+      OwnedTree value{evaluatedMatrix(product.tree)};
+      if (value.tree && solvesSystem(value.tree, M, V, n)) return taken(&value);
     }
     const OwnedTree inverse{inverseOf(DupObj(M))};
-    if (Obj** value = evaluatedMatrix(inverse.tree)) return expandedSolution(nTimes(taken(&heldV), value));
+    OwnedTree value{evaluatedMatrix(inverse.tree)};
+    if (value.tree && solvesSystem(value.tree, M, nullptr, n)) return expandedSolution(nTimes(taken(&heldV), taken(&value)));
   }
   if (n > kMaxSymbolicTerms) return nullptr;
   return expandedSolution(nTimes(taken(&heldV), inverseOf(taken(&heldM))));

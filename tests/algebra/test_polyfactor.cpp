@@ -301,6 +301,8 @@ TEST_F(Factoring, PartialFractionsLeaveWhatTheyCannotSplit) {
       {"1", "(+ x 1)", "one coefficient"},
       {"1", "(* (^ (+ x 1) 256) (+ x (- 1)))", "an exponent above 255 is not wrapped"},
       {"2", "3", "no polynomial variable"},
+      {"1", "(^ (+ x 1) 12)", "the evaluated solution misses zeros by 1e-11 and does not solve the system"},
+      {"1", "(^ (+ x 1) 40)", "an ill-conditioned system whose evaluated solution does not solve it"},
   };
   for (const auto& c : cases) {
     Obj** num = bound(c.num);
