@@ -316,44 +316,6 @@ void DisposeTermListAndTerms(TermList* tl) {
   DisposeTermList(tl);
 }
 
-void TermSort(TermList* tl, int start, int end, TermOrderProc cmpproc) {
-  for (;;) {
-    oTakeABreath();
-    if (end - start < 2) return;
-    Term* terms = tl->terms;
-    if (end - start == 2) {
-      if (cmpproc(terms[start].what, terms[start + 1].what) == 2) std::swap(terms[start], terms[start + 1]);
-      return;
-    }
-    const int m = (start + end) / 2;
-    const Term mid = terms[m];
-    terms[m] = terms[end - 1];
-    Term suspect = terms[start];
-    int s = start;
-    int e = end - 1;
-    while (s != e) {
-      if (cmpproc(suspect.what, mid.what) != 1) {
-        terms[e] = suspect;
-        suspect = terms[--e];
-      } else {
-        terms[s] = suspect;
-        suspect = terms[++s];
-      }
-    }
-    terms[s] = mid;
-    oTakeABreath();
-    // The smaller side by recursion, the larger by the loop, so that the
-    // depth stays logarithmic; the two sides are independent.
-    if (s - start < end - s - 1) {
-      TermSort(tl, start, s, cmpproc);
-      start = s + 1;
-    } else {
-      TermSort(tl, s + 1, end, cmpproc);
-      end = s;
-    }
-  }
-}
-
 namespace {
 // A rational as a number node: an integer, or a quotient of integers, a
 // negative one under a negation.
