@@ -119,12 +119,17 @@ Value jOf(double nu, double x) {
   if (nu < 2 && x >= kHankelFrom) return hankel(nu, x).j;
   // Upward the recurrence is stable while the order stays below x.
   if (recurs(nu) && nu < x) return fromOrdersBelow2(jOf, nu, x, -1);
+  // GSL's own routines of orders 0 and 1 are the faster.
+  if (nu == 0) return fromGsl([&](gsl_sf_result* r) { return gsl_sf_bessel_J0_e(x, r); });
+  if (nu == 1) return fromGsl([&](gsl_sf_result* r) { return gsl_sf_bessel_J1_e(x, r); });
   return fromGsl([&](gsl_sf_result* r) { return gsl_sf_bessel_Jnu_e(nu, x, r); });
 }
 
 Value yOf(double nu, double x) {
   if (nu < 2 && x >= kHankelFrom) return hankel(nu, x).y;
   if (recurs(nu)) return fromOrdersBelow2(yOf, nu, x, -1);
+  if (nu == 0) return fromGsl([&](gsl_sf_result* r) { return gsl_sf_bessel_Y0_e(x, r); });
+  if (nu == 1) return fromGsl([&](gsl_sf_result* r) { return gsl_sf_bessel_Y1_e(x, r); });
   return fromGsl([&](gsl_sf_result* r) { return gsl_sf_bessel_Ynu_e(nu, x, r); });
 }
 
