@@ -6,30 +6,28 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/reals.h"
-#include "dialogs/dialoghooks.h"
 #include "expr/compile.h"
+#include "expr/document.h"
+#include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "expr/settings.h"
-#include "notebook/exprhooks.h"
-#include "notebook/notebook.h"
 #include "numeric/stack.h"
 #include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 
 namespace {
-Notebook* TheNotebook = nullptr;
-}
+// The document the benchmarks work in, the engine's own.
+EngineDocument* document = nullptr;
+}  // namespace
 
 bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs) {
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;
   oInstallHeadlessBackend();
-  InstallDialogHooks();
-  InstallNotebookHooks();
   mInitMemory();
   mInitMath();
   mInitGraphics();
@@ -40,8 +38,8 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
   }
   InitPredefTable();
   InitNumStack();
-  TheNotebook = new Notebook;
-  SetActiveNotebook(TheNotebook);
+  document = new EngineDocument;
+  document->makeActive();
   for (const auto& [name, id] : predefs) DeclarePredef(name, id, MainTheory);
   for (const char* name : scalars) Declare(name, 2, MainTheory);
   ReCompile = 1;
@@ -56,8 +54,8 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
 void StopBenchModel() {
   FreeNumStack();
   ResetTheory();
-  delete TheNotebook;
-  TheNotebook = nullptr;
+  delete document;
+  document = nullptr;
   FreePredefTable();
   oCloseResourceFile();
 }

@@ -1,7 +1,8 @@
 // The model the algebra benchmarks run on: memory, maths and graphics set
 // up, the resource file read, the predefined names and the value stack
-// ready, and a notebook whose compiled theory declares the given scalars,
-// current, with auto-simplify on.
+// ready, and an active document whose compiled main theory declares the
+// given scalars, current, with auto-simplify on; on the engine alone, with
+// no hooks of the document layer.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,6 @@ using BenchPredef = std::pair<const char*, int32_t>;
 // the reason on stderr) when the resource file cannot be read or the
 // theory does not compile.
 bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs = {});
-// Releases the model: the value stack, the theory, the notebook, the
+// Releases the model: the value stack, the theory, the document, the
 // predefined table and the resource file.
 void StopBenchModel();

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Checks that every folder under src/ includes only headers of its own layer
-# and of the layers below it, and that base includes nothing outside itself.
-# Prints each offending file and line; fails when there is one.
+# and of the layers below it, and that base includes nothing outside itself;
+# and that the tests of a folder (tests/<folder>/) include only headers of
+# that folder's layer and below, their engine-level support (tests/support/)
+# nothing above the engine and their document-level support
+# (tests/documentsupport/) nothing of app. Prints each offending file and
+# line; fails when there is one.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -20,25 +24,53 @@ complain() {
   status=1
 }
 
-cd "$root/src"
-for folder in */; do
-  folder=${folder%/}
-  if [ -z "${layer[$folder]:-}" ]; then
-    complain "src/$folder" "folder has no layer in scripts/check-layers.sh"
-    continue
-  fi
-  while IFS=: read -r file line text; do
-    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
-    [ "$target" = "$folder" ] && continue
-    if [ -z "${layer[$target]:-}" ]; then
-      complain "src/$file:$line" "includes \"$target/...\", a folder with no layer"
-    elif [ "$folder" = base ]; then
-      complain "src/$file:$line" "base includes a header of $target"
-    elif [ "${layer[$target]}" -gt "${layer[$folder]}" ]; then
-      complain "src/$file:$line" "$folder (layer ${layer[$folder]}) includes a header of $target (layer ${layer[$target]})"
+# The folder a quoted include names ("expr/obj.h" names expr).
+includedFolder() {
+  sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$1"
+}
+
+# Checks the folders under $1 (src or tests) against the layers of the
+# array named $2; with a third argument, the folder shared by all (tests'
+# support) may be included from any of them.
+checkTree() {
+  local tree=$1 shared=${3:-}
+  local -n layers=$2
+  cd "$root/$tree"
+  for folder in */; do
+    folder=${folder%/}
+    if [ -z "${layers[$folder]:-}" ]; then
+      complain "$tree/$folder" "folder has no layer in scripts/check-layers.sh"
+      continue
     fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
-done
+    while IFS=: read -r file line text; do
+      target=$(includedFolder "$text")
+      [ "$target" = "$folder" ] || [ "$target" = "$shared" ] && continue
+      if [ -z "${layers[$target]:-}" ]; then
+        complain "$tree/$file:$line" "includes \"$target/...\", a folder with no layer"
+      elif [ "$tree" = src ] && [ "$folder" = base ]; then
+        complain "$tree/$file:$line" "base includes a header of $target"
+      elif [ "${layers[$target]}" -gt "${layers[$folder]}" ]; then
+        complain "$tree/$file:$line" "$folder (layer ${layers[$folder]}) includes a header of $target (layer ${layers[$target]})"
+      fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r --include='*.h' --include='*.cpp' "$folder" || true)
+  done
+}
+
+checkTree src layer
+
+# The tests. Every test program runs on the platform's headless back end, so
+# the tests of base may include platform's headers too. The engine-level
+# support serves the tests of every folder; the document-level support only
+# those of the document and its interface.
+declare -A testlayer
+for folder in "${!layer[@]}"; do testlayer[$folder]=${layer[$folder]}; done
+testlayer[base]=${layer[platform]}
+testlayer[support]=${layer[expr]}
+testlayer[documentsupport]=${layer[layout]}
+# The program that runs the engine with nothing above it.
+testlayer[standalone]=${layer[expr]}
+
+checkTree tests testlayer support
 
 [ $status -eq 0 ] && echo "Layers: every include goes to the same layer or one below."
 exit $status

@@ -136,7 +136,8 @@ mHandle mNewHandle(int32_t size) {
 }
 
 mHandle mTryTempMemHandle(int32_t size) {
-  if (!hasS7TempMem || size < mStartupMem / 256) return nullptr;
+  // At least a 256th of the starting memory, compared without rounding.
+  if (!hasS7TempMem || int64_t{size} * 256 < mStartupMem) return nullptr;
   oASSERT(size < kMaxBlockSize);
   return newHandleRecord(size, kFillTempHandle);
 }

@@ -1,7 +1,6 @@
 #include "expr/document.h"
 
-#include "expr/selection.h"
-#include "expr/settings.h"
+#include "expr/obj.h"
 #include "expr/theory.h"
 
 void SetActiveDocument(Obj** theory, EngineSettings* settings, Sel* selection) {
@@ -11,3 +10,12 @@ void SetActiveDocument(Obj** theory, EngineSettings* settings, Sel* selection) {
 }
 
 void ResetActiveDocument() { SetActiveDocument(nullptr, nullptr, nullptr); }
+
+EngineDocument::EngineDocument() : theory(NewMainTheory(this)) { selection[0] = {nullptr, 0}; }
+
+EngineDocument::~EngineDocument() {
+  if (MainTheory == theory) ResetActiveDocument();
+  DispObj(theory);
+}
+
+void EngineDocument::makeActive() { SetActiveDocument(theory, &settings, selection); }

@@ -1,5 +1,6 @@
 #include "expr/hooks.h"
 
+#include "expr/obj.h"
 #include "expr/settings.h"
 #include "expr/variables.h"
 
@@ -30,6 +31,16 @@ void ExprDocumentHooks::resetUndo() {}
 void ExprDocumentHooks::endCommentEditing() {}
 void ExprDocumentHooks::invalidateDependents(Obj**, Obj**, bool) {}
 void ExprDocumentHooks::releaseCachedPicture(Obj**) {}
+void ExprDocumentHooks::gridCacheCopied(Obj**) {}
+void ExprDocumentHooks::releaseGridCache(Obj** grid) { DisposePlotCache(grid); }
+void ExprDocumentHooks::graphDisposing(Obj**) {}
+Obj** ExprDocumentHooks::duplicateComment(Obj** comment) {
+  Obj** copy = nullptr;
+  duX(comment, &copy);
+  ObjWord(copy, 0) = nullptr;
+  return copy;
+}
+void ExprDocumentHooks::disposeComment(Obj**) {}
 int ExprDocumentHooks::askDeclaration(int32_t, int32_t*) { return kDeclareStopAsking; }
 bool ExprDocumentHooks::askPredefName(int32_t, Obj**, char*) { return false; }
 

@@ -66,6 +66,23 @@ class ExprDocumentHooks {
   // The prop is being disposed of: the picture cached for it goes.
   virtual void releaseCachedPicture(Obj** prop);
 
+  // Graphs and comments, whose copies and disposal need their owners.
+  // The byte copy of a grid plot is to share no row of the source's grid
+  // cache.
+  virtual void gridCacheCopied(Obj** copy);
+  // The grid plot is being disposed of: its grid cache goes (without the
+  // document: the cache block alone, as it has no rows).
+  virtual void releaseGridCache(Obj** grid);
+  // The graph is being disposed of: moving graphs stop and its animation
+  // frames are forgotten.
+  virtual void graphDisposing(Obj** graph);
+  // A new comment prop copying the comment (without the document: a copy
+  // of the node without a comment record).
+  virtual Obj** duplicateComment(Obj** comment);
+  // The comment is being disposed of: its record goes; the node stays for
+  // the caller.
+  virtual void disposeComment(Obj** comment);
+
   // Questions. How to declare a name met while compiling that is the short
   // name of meanings predefined ids (0 to 3, displayid1 to displayid3):
   // the answer is one of the kDeclare codes of expr/variables.h, *varClass

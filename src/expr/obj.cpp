@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/objmem.h"
+#include "base/ufo.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/hooks.h"
@@ -78,11 +79,70 @@ void copyChildren(Obj** source, Obj** copy) {
 void duMissing(Obj**, Obj***) { oASSERT(!"DupMsg: copy of a kind without the operation"); }
 void diMissing(Obj**) { oASSERT(!"DispMsg: disposal of a kind without the operation"); }
 
-void duTheory(Obj** obj, Obj*** copy) {
+// Record words of the kinds that own blocks outside their children.
+constexpr int32_t kKnowledgeWord = 0;
+constexpr int32_t kGraphContingsWord = 1;
+constexpr int32_t kPlotCacheWord = 0;
+constexpr int32_t kPointerWord = 0;  // a picture's record, a comment's record
+
+// Gives a byte copy its own copy of the block a record word holds (null
+// stays null). The word is cleared first, so that a copy abandoned by an
+// error never releases the source's block. Records are copied before the
+// children, whose copying disposes the whole copy when it fails.
+void ownHandleWord(Obj** copy, int32_t word) {
+  auto handle = static_cast<ObjHandle>(ObjWord(copy, word));
+  ObjWord(copy, word) = nullptr;
+  if (!handle) return;
+  _ObjHandleCopy(&handle);
+  ObjWord(copy, word) = handle;
+}
+
+void disposeHandleWord(Obj** obj, int32_t word) {
+  if (auto handle = static_cast<ObjHandle>(ObjWord(obj, word))) _DisposeObjHandle(handle);
+  ObjWord(obj, word) = nullptr;
+}
+
+// The byte copy of a theory, not compiled.
+void duTheoryRecord(Obj** obj, Obj*** copy) {
   duX(obj, copy);
-  ObjWord(*copy, 0) = nullptr;
+  ObjWord(*copy, kKnowledgeWord) = nullptr;
+}
+
+void duTheory(Obj** obj, Obj*** copy) {
+  duTheoryRecord(obj, copy);
   copyChildren(obj, *copy);
 }
+
+// The graph record's own flags (it is imaged again when drawn) come with
+// the graphs; its contingency list is copied here.
+void duGraph(Obj** obj, Obj*** copy) {
+  duTheoryRecord(obj, copy);
+  ownHandleWord(*copy, kGraphContingsWord);
+  copyChildren(obj, *copy);
+}
+
+void duPlotRecord(Obj** obj, Obj*** copy) {
+  duX(obj, copy);
+  ownHandleWord(*copy, kPlotCacheWord);
+}
+
+void duPlot(Obj** obj, Obj*** copy) {
+  duPlotRecord(obj, copy);
+  copyChildren(obj, *copy);
+}
+
+void duGrid(Obj** obj, Obj*** copy) {
+  duPlotRecord(obj, copy);
+  DocumentHooks().gridCacheCopied(*copy);
+  copyChildren(obj, *copy);
+}
+
+void duPict(Obj** obj, Obj*** copy) {
+  duX(obj, copy);
+  ObjWord(*copy, kPointerWord) = oDuplicateUFO(static_cast<oUFO*>(ObjWord(obj, kPointerWord)));
+}
+
+void duComment(Obj** obj, Obj*** copy) { *copy = DocumentHooks().duplicateComment(obj); }
 
 void duConc(Obj** obj, Obj*** copy) {
   duX(obj, copy);
@@ -100,17 +160,54 @@ void diTheory(Obj** obj) {
   diProp(obj);
 }
 
+void diGraph(Obj** obj) {
+  DocumentHooks().graphDisposing(obj);
+  disposeHandleWord(obj, kGraphContingsWord);
+  diTheory(obj);
+}
+
+void diPlotCache(Obj** obj) {
+  DisposePlotCache(obj);
+  diProp(obj);
+}
+
+void diGrid(Obj** obj) {
+  DocumentHooks().releaseGridCache(obj);
+  diProp(obj);
+}
+
+void diPict(Obj** obj) {
+  oDisposeUFO(static_cast<oUFO*>(ObjWord(obj, kPointerWord)));
+  ObjWord(obj, kPointerWord) = nullptr;
+  diProp(obj);
+}
+
+void diComment(Obj** obj) {
+  DocumentHooks().disposeComment(obj);
+  diProp(obj);
+}
+
 bool fillTables() {
   FillMsgTable<DupHandler>(DupMsg, duMissing,
                            {{"'?`invr", duX},
                             {"!$%()*+,-/:;<=>[\\]^_acdfjlmpsx{|ABHINV", duOther},
                             {"MT", duTheory},
-                            {"C", duConc}});
+                            {"C", duConc},
+                            {"GZ", duGraph},
+                            {"DFLOSXY", duPlot},
+                            {"R", duGrid},
+                            {"P", duPict},
+                            {"Q", duComment}});
   FillMsgTable<DispHandler>(DispMsg, diMissing,
                             {{"!$%'()*+,-/:;<=>?[\\]^_`acdfijlmnprsvx{|N", diExpr},
                              {"ABHIV", diProp},
                              {"MT", diTheory},
-                             {"C", diConclusion}});
+                             {"C", diConclusion},
+                             {"GZ", diGraph},
+                             {"DFLOSXY", diPlotCache},
+                             {"R", diGrid},
+                             {"P", diPict},
+                             {"Q", diComment}});
   return true;
 }
 }  // namespace
@@ -287,6 +384,8 @@ void diProp(Obj** obj) {
   for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) DispObj(TakeObj(obj, i));
   _DisposeObjHandle(reinterpret_cast<ObjHandle>(obj));
 }
+
+void DisposePlotCache(Obj** plot) { disposeHandleWord(plot, kPlotCacheWord); }
 
 Obj** GetObjProp(Obj** obj) {
   while (obj && !IsProp(obj)) obj = (*obj)->parent;

@@ -161,3 +161,5 @@ void duX(Obj** obj, Obj*** copy);
 void duOther(Obj** obj, Obj*** copy);
 void diExpr(Obj** obj);
 void diProp(Obj** obj);
+// Releases a plot's point cache (its first record word) and clears it.
+void DisposePlotCache(Obj** plot);

@@ -22,6 +22,7 @@
 #include "expr/variables.h"
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 #include "platform/dialoghost.h"
 #include "expr/popup.h"
@@ -132,7 +133,11 @@ Obj** findPredefDefinition(Obj** theory, int32_t id) {
 
 // Asks the user for the name of a variable behaving as the id, declares it
 // in the main theory and returns a reference to it; cancelling raises
-// 13091.
+// 13091. It compiles no theory around the questions: names are needed in
+// the middle of evaluation and rewriting (the imaginary unit of a value,
+// the differential of a numeric derivative), where a compile would free
+// the knowledge tables holding the temporary values in use, and the checks
+// of the name read the declarations themselves.
 Obj** queryNewPredefName(int32_t id) {
   char name[kShortNameSize];
   if (!DocumentHooks().askPredefName(id, TheTheory ? TheTheory : MainTheory, name)) oError(kErrInterrupted);
@@ -522,10 +527,25 @@ Obj** ArcPredef(int32_t id, Obj** arg) {
   return nFFcall(function, MakeAfter(function, [&] { return DupObj(arg); }));
 }
 
+namespace {
+// The inverse functions that give u back from f(u): ln, arsinh and artanh
+// for a real u; the others (arcsin(sin u) is u only for |u| <= pi/2) on
+// a part of the line the knowledge does not prove, so never.
+constexpr int32_t kInverseOfRealArgument[] = {304, 306, kPredefLn};
+
+bool undoesInverse(int32_t id, Obj** u) {
+  if (id < kFirstFunctionId || !(id & kInverseBit)) return true;
+  for (const int32_t inverse : kInverseOfRealArgument)
+    if (inverse == id) return IsKnownReal(u);
+  return false;
+}
+}  // namespace
+
 Obj** SimpFcall(Obj** obj, int32_t id) {
   const int32_t inverse = ArcID(id);
   Obj** argument = Slot(obj, 1);
   if (inverse < 0 || (*argument)->type != ';' || PredefID(Slot(argument, 0)) != inverse) return obj;
+  if (!undoesInverse(id, Slot(argument, 1))) return obj;
   Obj** inner = TakeObj(argument, 1);
   DispObj(obj);
   return inner;
@@ -556,12 +576,24 @@ Obj** expand(int32_t id, Obj** firstson, Obj** arg) {
   return takelog(arg, firstson);
 }
 
+namespace {
+// The logarithm of a product is the sum of the logarithms of its factors
+// when every factor but one is known positive.
+bool logarithmSplits(Obj** product) {
+  int32_t unknown = 0;
+  for (int32_t i = 0; i < (*product)->count; ++i)
+    if (!IsKnownPositive(Slot(product, i))) ++unknown;
+  return unknown <= 1;
+}
+}  // namespace
+
 Obj** takelog(Obj** obj, Obj** logfun) {
   if ((*obj)->type != '*') return nullptr;
   const int32_t n = (*obj)->count;
   for (int32_t i = 0; i + 1 < n; ++i) {
     if (GetClass(Slot(obj, i)) > 2) return nullptr;
   }
+  if (!logarithmSplits(obj)) return nullptr;
   Obj** sum = NewNary('+', n);
   try {
     for (int32_t i = 0; i < n; ++i) SetObj(sum, i, nFFcall(DupObj(logfun), DupObj(Slot(obj, i))));

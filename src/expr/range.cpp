@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/assert.h"
 #include "base/error.h"
 #include "base/integers.h"
 #include "base/reals.h"
@@ -116,6 +117,7 @@ RangeLoop::RangeLoop(double nmin, double nmax, int32_t size) {
 }
 
 void RangeLoop::blank() {
+  values = nullptr;
   var = nullptr;
   index = topIndex = 0;
   min = max = inc = 0.0;
@@ -147,11 +149,21 @@ void RangeLoop::init(Obj** expr, double step, uint8_t incrule, bool) {
   blank();
   Obj** loopvar = GetRangeVar(expr);
   if (!loopvar || !IsKnowable(loopvar)) ErrorNObj(kErrBadRange, expr);
+  if (isListOfVariable(expr)) return initList(expr);
   if ((*expr)->type != '=' || (*Slot(expr, 1))->type != ':') ErrorNObj(kErrBadRange, expr);
   Obj** range = Slot(expr, 1);
   const double start = rangeEnd(Slot(range, 0));
   const double end = rangeEnd(Slot(range, 1));
   init(loopvar, start, end, step, incrule);
+}
+
+// The loop's variable is the copy's, so that the list may go before the
+// loop ends.
+void RangeLoop::initList(Obj** list) {
+  values = DupObj(list);
+  var = Slot(values, 0);
+  topIndex = (*list)->count - 2;
+  first();
 }
 
 void RangeLoop::initCalc(Obj** loopvar, int32_t start, int32_t end) {
@@ -210,21 +222,43 @@ bool RangeLoop::decrement() {
 }
 
 void RangeLoop::put(double value) {
+  oASSERT(!values);
   current = value;
   if (var) SetTempValue(var, value);
 }
 
 void RangeLoop::putNormalized(int32_t n) { put(min + n * inc); }
 
-Obj** RangeLoop::takeValue() const { return NewReal(current); }
+Obj** RangeLoop::takeValue() {
+  if (values) return TakeObj(values, index + 1);
+  return NewReal(current);
+}
 
 void RangeLoop::end() {
   if (var) ResetTempValue(var);
+  DispObj(values);
+  values = nullptr;
 }
 
 void RangeLoop::setCurrent() {
   if (beyond()) return;
+  if (values) return setCurrentFromList();
   put(min + index * inc);
+}
+
+// A value that cannot be evaluated, or one taken out already, leaves the
+// variable without a temporary value for this step.
+void RangeLoop::setCurrentFromList() {
+  Obj** entry = Slot(values, index + 1);
+  if (!entry) return ResetTempValue(var);
+  const int16_t code = oPROTECT({
+    CalcObj(entry);
+    PopTempValue(var);
+  });
+  if (code) {
+    oDropError();
+    ResetTempValue(var);
+  }
 }
 
 void SetRange(Obj** var, RangeLoop* rangeloop, double start, double end, double inc, uint8_t incrule) {

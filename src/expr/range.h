@@ -19,6 +19,13 @@ enum : int16_t {
 // Unless the rule says otherwise, init and initCalc clip the range to the
 // bounds the variable is defined with.
 struct RangeLoop {
+ private:
+  // A copy of a list {var, v1, v2, ...} whose entries after the variable
+  // are the values stepped through (entry index + 1 at step index); null
+  // for a range of numbers.
+  Obj** values = nullptr;
+
+ public:
   Obj** var = nullptr;  // null for a loop that only counts
   int32_t index = 0;
   int32_t topIndex = 0;
@@ -32,9 +39,11 @@ struct RangeLoop {
   // then 0 empty, 1 inc is the step, 2 inc is the number of steps, 3 a step
   // of exponents (the bounds clip by their base-10 logarithms).
   void init(Obj** loopvar, double start, double end, double step, uint8_t incrule);
-  // From a range equation var = a:b (13177 when malformed); a and b are
-  // evaluated onto the value stack in place, so a loop may start in the
-  // middle of an evaluation.
+  // From a range equation var = a:b, or a list {var, v1, v2, ...} of the
+  // variable and the values it takes (13177 when neither); a and b, and
+  // each value when its step comes, are evaluated onto the value stack in
+  // place, so a loop may start in the middle of an evaluation. A list is
+  // not clipped to the variable's bounds.
   void init(Obj** expr, double step, uint8_t incrule, bool numeric);
   // An integer loop of a knowable variable (13177 otherwise), clipped to
   // the integers within the variable's bounds.
@@ -48,18 +57,23 @@ struct RangeLoop {
   bool beyond() const { return index > topIndex || index < 0; }
   bool empty() const { return topIndex < 0; }
   int32_t count() const { return topIndex + 1; }
-  // The current value, and the variable's temporary value.
+  // The current value, and the variable's temporary value; not for a loop
+  // over a list.
   void put(double value);
   // put(min + n * inc), index unchanged.
   void putNormalized(int32_t n);
-  // The current value as a new real node.
-  Obj** takeValue() const;
-  // Removes the variable's temporary value; never raises.
+  // The current value as a new node: taken out of the list (which is left
+  // with an empty slot there, so null when taken before), else a real.
+  Obj** takeValue();
+  // Removes the variable's temporary value and releases the list; never
+  // raises.
   void end();
 
  private:
   void blank();
+  void initList(Obj** list);
   void setCurrent();
+  void setCurrentFromList();
 };
 
 // Ends a loop when it goes out of scope, whatever ends the work on it.

@@ -13,6 +13,7 @@
 #include "expr/commute.h"
 #include "expr/compile.h"
 #include "expr/hooks.h"
+#include "expr/keychars.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/outline.h"
@@ -38,14 +39,14 @@ void setPopup(popm* popup, int32_t menu, int32_t item, int32_t value) {
   popup->fontix = 0;
 }
 
-// A symbol may stand in an arbitrary-constant name: no blank, no control
-// character, and room for it in a symbol node.
+// A name from the settings may serve for arbitrary constants when every
+// character of it may stand in a typed name and a symbol node has room for
+// it.
 bool isUsableName(const char* name) {
   const size_t len = strnlen(name, kStrvalSize);
   if (len == 0 || len >= kStrvalSize) return false;
   for (size_t i = 0; i < len; ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (c <= ' ' || c == 0x7F) return false;
+    if (!IsSymbolicChar(static_cast<unsigned char>(name[i]))) return false;
   }
   return true;
 }

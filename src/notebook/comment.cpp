@@ -1,5 +1,26 @@
 #include "notebook/comment.h"
 
+#include "base/memory.h"
+
 // Comment editing comes with the equation editor; until then no comment is
 // ever being edited.
 void ZeroComment() {}
+
+Obj** DuplicateComment(Obj** comment) {
+  Obj** copy = NewObj('Q', kSlotSize);
+  CommentRecord(copy) = nullptr;
+  if (const ComBlock* source = CommentRecord(comment)) {
+    auto* record = static_cast<ComBlock*>(oAllocMem(sizeof(ComBlock)));
+    *record = *source;
+    CommentRecord(copy) = record;
+  }
+  (*copy)->level = (*comment)->level;
+  (*copy)->collapsed = (*comment)->collapsed;
+  (*copy)->locked = (*comment)->locked;
+  return copy;
+}
+
+void DisposeComment(Obj** comment) {
+  if (ComBlock* record = CommentRecord(comment)) oDisposeMem(record);
+  CommentRecord(comment) = nullptr;
+}

@@ -1,5 +1,24 @@
 // Notebook comments and their editing in the equation editor.
 #pragma once
 
+#include <cstdint>
+
+#include "expr/obj.h"
+
+// The record a comment prop Q owns (its one data word). The root box of
+// its text joins it with the equation editor.
+struct ComBlock {
+  char kind;        // a lower-case letter; the program makes 'c'
+  int32_t bgcolor;  // background colour as an occBGR pixel value; -1 white
+};
+
+inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBlock*&>(ObjWord(comment, 0)); }
+
 // Ends the editing of a comment, if one is being edited.
 void ZeroComment();
+
+// A new comment prop with a copy of the comment's record and its outline
+// level and collapsed and locked flags (a root).
+Obj** DuplicateComment(Obj** comment);
+// Frees the comment's record; the node itself is released by the caller.
+void DisposeComment(Obj** comment);

@@ -5,6 +5,8 @@
 #include "dialogs/palette.h"
 #include "dialogs/predefname.h"
 #include "expr/hooks.h"
+#include "graphs/animation.h"
+#include "graphs/gridcache.h"
 #include "graphs/pxcache.h"
 #include "layout/caret.h"
 #include "layout/centred.h"
@@ -47,6 +49,14 @@ class NotebookHooks final : public ExprDocumentHooks {
   void endCommentEditing() override { ZeroComment(); }
   void invalidateDependents(Obj** theory, Obj** prop, bool deleting) override { DQScan(theory, prop, deleting); }
   void releaseCachedPicture(Obj** prop) override { DePxCache(prop); }
+  void gridCacheCopied(Obj** copy) override { duGridCache(copy); }
+  void releaseGridCache(Obj** grid) override { diGridCache(grid); }
+  void graphDisposing(Obj** graph) override {
+    StopMovingGraphs();
+    InvalidateAnimatedGraph(graph);
+  }
+  Obj** duplicateComment(Obj** comment) override { return DuplicateComment(comment); }
+  void disposeComment(Obj** comment) override { DisposeComment(comment); }
 
   int askDeclaration(int32_t meanings, int32_t* varClass) override { return AskDeclaration(meanings, varClass); }
   bool askPredefName(int32_t id, Obj** theory, char* name) override { return AskPredefName(id, theory, name); }

@@ -238,9 +238,11 @@ void caNum(Obj** node) {
   }
 }
 
+// Only the letters a-z have argument slots; any other letter (which a file
+// may hold) has no value, as a range has none.
 uint8_t** GetCalcWild(Obj** wild) {
   const int letter = (*wild)->data.strval[0] - 'a';
-  oASSERT(letter >= 0 && letter < kArgSlots);
+  if (letter < 0 || letter >= kArgSlots) ErrorNObj(kErrNoNumericValue, wild);
   return &CurrentArgs[letter];
 }
 

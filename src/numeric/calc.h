@@ -99,7 +99,8 @@ bool eElement(Obj** var);
 bool isattached(Obj** obj);
 // Equality of reals with a relative tolerance of 1e-15 (0 only equals 0).
 bool realeq(double a, double b);
-// The argument slot of a wildcard's letter.
+// The argument slot of a wildcard's letter; error 13245 (showing the
+// wildcard) for a letter outside a-z, which has none.
 uint8_t** GetCalcWild(Obj** wild);
 
 // Handlers of the leaves and of matrix nodes.

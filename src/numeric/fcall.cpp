@@ -68,7 +68,8 @@ void pushScalar(Obj** tree, Obj** call) {
 }
 
 // (list, position, value): the value inserted before entry k of the list,
-// k clamped to the list's ends; a scalar list is a list of one.
+// k clamped to the list's ends; a scalar list gives (value, list) for k = 0
+// and (list, value) for any other k.
 void listInsert(Obj** obj) {
   Obj** args = argumentOf(obj);
   if ((*args)->type != 'm') ErrorNObj(kErrNotAFunction, obj);
@@ -90,7 +91,8 @@ void listInsert(Obj** obj) {
   }
   const int32_t n = static_cast<int32_t>(entries.size());
   if (n + 1 > kMaxMatrixDimension) ErrorNObj(kErrShape, obj);
-  entries.insert(entries.begin() + std::clamp(k, 0, n), value.tree);
+  const int32_t at = (*list.tree)->type == 'm' ? std::clamp(k, 0, n) : k != 0;
+  entries.insert(entries.begin() + at, value.tree);
   for (Obj** e : entries) pushScalar(e, obj);
   ScalarToMatrixStack(1, n + 1);
 }

@@ -35,6 +35,35 @@ cx lanczosSeries(cx y) {
   for (int k = 1; k <= 6; ++k) ser = cAdd(ser, cDiv(RealToComplex(kLanczos[k]), cAddReal(y, k)));
   return ser;
 }
+
+// sin(pi a) and cos(pi a) from a's distance to the nearest integer, which
+// is exact, so that they keep their digits near the integers, where
+// pi (1 - a) has lost them.
+void sinCosPi(double a, double* sine, double* cosine) {
+  const double n = std::nearbyint(a);
+  const double r = a - n;
+  const double sign = std::fmod(n, 2) == 0 ? 1 : -1;
+  *sine = sign * std::sin(oPi * r);
+  *cosine = sign * std::cos(oPi * r);
+}
+
+// sin(pi x) for the reflection Gamma(x) = pi w / (Gamma(w + 1) sin(pi x))
+// with w = 1 - x. At a pole it is exactly 0; the sine of the rounded pi w
+// stands in there, so that a pole stays a huge finite value.
+double reflectionSine(double x, double w) {
+  double sine, cosine;
+  sinCosPi(x, &sine, &cosine);
+  return sine != 0 ? sine : std::sin(oPi * w);
+}
+
+// sin(pi z) the same way, for the complex reflection.
+cx reflectionSine(cx z, cx w) {
+  double sine, cosine;
+  sinCosPi(z.re, &sine, &cosine);
+  const double b = oPi * z.im;
+  if (sine == 0 && b == 0) return RealToComplex(std::sin(oPi * w.re));
+  return {sine * std::cosh(b), cosine * std::sinh(b)};
+}
 }  // namespace
 
 void FactorialInt() {
@@ -53,7 +82,7 @@ void FactorialInt() {
 double Gamma(double x) {
   if (x < 1) {
     const double w = 1 - x;
-    return oPi * w / (Gamma(w + 1) * std::sin(oPi * w));
+    return oPi * w / (Gamma(w + 1) * reflectionSine(x, w));
   }
   const double y = x - 1;
   const double shifted = y + kShift;
@@ -66,8 +95,7 @@ cx cGamma(cx z) {
     const cx w = cSub(RealToComplex(1), z);
     const cx p{oPi * w.re, oPi * w.im};
     const cx g = cGamma(cAddReal(w, 1));
-    const cx s{std::sin(p.re) * std::cosh(p.im), std::cos(p.re) * std::sinh(p.im)};
-    return cDiv(p, cMult(g, s));
+    return cDiv(p, cMult(g, reflectionSine(z, w)));
   }
   const cx y = cAddReal(z, -1);
   const cx shifted = cAddReal(y, kShift);

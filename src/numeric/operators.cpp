@@ -111,7 +111,9 @@ void checkEvalAt(Obj** obj) {
 }
 }  // namespace
 
+// The empty sum is 0.
 void caAdd(Obj** obj) {
+  if ((*obj)->count == 0) return PushInt(0);
   CalcObj(Slot(obj, 0));
   for (int32_t i = 1; i < (*obj)->count; ++i) {
     CalcObj(Slot(obj, i));

@@ -43,7 +43,11 @@ void SetDerivForm(Obj** partial, int32_t form) {
   ObjWord(partial, (*partial)->count) = reinterpret_cast<void*>(static_cast<uintptr_t>(form));
 }
 
-void caMult(Obj** obj) { EvOpFromHere(obj, 0); }
+// The empty product is 1.
+void caMult(Obj** obj) {
+  if ((*obj)->count == 0) return PushInt(1);
+  EvOpFromHere(obj, 0);
+}
 
 void EvOpFromHere(Obj** obj, int32_t index) {
   const int32_t last = (*obj)->count - 1;

@@ -120,7 +120,7 @@ Obj** writtenOut(Obj** arg, RangeLoop& loop, uint8_t type) {
   Obj** node = NewNary(type, loop.count());
   OwnedTree built{node};
   for (int32_t i = 0; !loop.beyond(); ++i, loop.increment()) {
-    OwnedTree value{NewReal(loop.current)};
+    OwnedTree value{loop.takeValue()};
     SetObj(node, i, SubstAll(DupObj(arg), loop.var, value.tree));
   }
   built.tree = nullptr;

@@ -12,7 +12,9 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "numeric/calc.h"
 #include "rewrite/equiv.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 
@@ -392,9 +394,25 @@ Obj** openedExponent(Obj** node) {
   }
 }
 
+// Whether opening the power or root w under the exponent keeps the value.
+bool opens(Obj** w, Obj** exponent) {
+  switch ((*w)->type) {
+    case '^': return PowersCombine(Slot(w, 0), Slot(w, 1), exponent);
+    case '$': {
+      OwnedTree reciprocal{nDiv(nOne(), DupObj(Slot(w, 1)))};
+      return PowersCombine(Slot(w, 0), reciprocal.tree, exponent);
+    }
+    case '%': {
+      OwnedTree power{half()};
+      return PowersCombine(Slot(w, 0), power.tree, exponent);
+    }
+    default: return false;
+  }
+}
+
 Split splitFactor(Obj** w, oRational rat) {
   Obj** exponent = rationalNode(rat);
-  while ((*w)->type == '^' || (*w)->type == '$' || (*w)->type == '%') {
+  while (opens(w, exponent)) {
     exponent = nTimes(exponent, openedExponent(w));
     Obj** inner = TakeObj(w, 0);
     DispObj(w);
@@ -425,9 +443,20 @@ Obj** mergedSquareRoots(Obj** product, Obj** exponent) {
   return negated ? nRecip(root) : root;
 }
 
+// Whether a^e·b^e is (a·b)^e.
+bool powersMerge(Obj** a, Obj** b, Obj** e) {
+  Obj** factors[] = {a, b};
+  return PowerSplitsOverFactors(factors, 2, e);
+}
+
 // Factors with the same exponent; null when they stay apart. Consumes the
 // bases.
 Obj** mergeSameExponents(unsigned char k1, unsigned char k2, Split s1, Split s2) {
+  if (!powersMerge(s1.base, s2.base, s1.exponent)) {
+    DispObj(s1.base);
+    DispObj(s2.base);
+    return nullptr;
+  }
   if (k1 == '%' && k2 == '%') return mergedSquareRoots(nTimes(s1.base, s2.base), s1.exponent);
   if (k1 == '$' && k2 == '$') return nRoot(nTimes(s1.base, s2.base), simplifiedReciprocal(DupObj(s1.exponent)));
   Obj** s = Simplify(DupObj(s1.exponent));
@@ -449,7 +478,6 @@ Obj** mergeSameBases(unsigned char k1, unsigned char k2, Split s1, Split s2) {
     DispObj(s2.base);
     return nullptr;
   }
-  if (k1 == '%' && k2 == '%') return nSqrt(nTimes(s1.base, s2.base));
   if (k1 == '$' && k2 == '$') {
     Obj** total = nPlus(Simplify(DupObj(s1.exponent)), Simplify(DupObj(s2.exponent)));
     DispObj(s2.base);

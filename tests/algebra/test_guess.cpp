@@ -5,26 +5,25 @@
 #include <string>
 
 #include "algebra/guess.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/objmem.h"
-#include "dialogs/predefname.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "base/breath.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // A notebook where pi, e, i and infinity are named so, printed $pi, $e,
 // $i and $inf.
-class Guess : public NotebookTest {
+class Guess : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     DeclarePredef("pi", kPredefPi, MainTheory);
     DeclarePredef("e", kPredefE, MainTheory);
     DeclarePredef("i", kPredefI, MainTheory);
@@ -38,19 +37,6 @@ class Guess : public NotebookTest {
     return printed(result);
   }
 };
-
-// A notebook where no constant has a name yet, so naming one asks the user.
-using GuessNaming = NotebookTest;
-
-// Object blocks in use after the call, less those before; the call is made
-// once first, so that the master pointers it needs already exist.
-template <class Call>
-int32_t blocksLeftBy(Call call) {
-  call();
-  const int32_t before = TotalBlocksAllocated;
-  call();
-  return TotalBlocksAllocated - before;
-}
 
 TEST_F(Guess, GuessRoundNumberFindsTheExactForms) {
   const struct {
@@ -74,6 +60,8 @@ TEST_F(Guess, GuessRoundNumberFindsTheExactForms) {
       {-1.4142135623730951, false, "(- (% 2))", "a negative surd"},
       {3.732050807568877, false, "(+ 2 (% 3))", "a surd from a period of 2"},
       {1.618033988749895, false, "(+ (/ 1 2) (/ (% 20) 4))", "the golden ratio"},
+      {1.2, false, "(/ 6 5)", "6/5, whose quotient by pi starts like a surd's"},
+      {0.381971, false, "<null>", "quotients that repeat for a while, but not the surd's value"},
       {0.8660254037844386, false, "(/ (% 12) 4)", "a radicand 3/4 written sqrt(3·4)/4"},
       {1.189207115002721, false, "(^ 2 (/ 1 4))", "the square root of a square root is a fourth root"},
       {0.9306048591020996, false, "(/ (^ 12 (/ 1 4)) (% 4))", "the square root of a quotient of roots, part by part"},
@@ -145,17 +133,6 @@ TEST_F(Guess, AComplexPartWithoutAGuessLeavesNothingBehind) {
   for (const cx value : {cx{0.5, 0.123456789}, cx{0.123456789, 0.5}}) {
     EXPECT_EQ(blocksLeftBy([&] { EXPECT_EQ(GuessRoundComplex(value), nullptr); }), 0) << value.re << " " << value.im;
   }
-}
-
-TEST_F(GuessNaming, CancellingTheNameOfAConstantLeavesNothingBehind) {
-  const cx both{0.5, 0.25};
-  for (int i = 0; i < 2; ++i) dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameCancel});
-  const int32_t left = blocksLeftBy([&] {
-    EXPECT_EQ(oPROTECT(GuessRoundComplex(both)), kErrInterrupted);
-    oDropError();
-  });
-  EXPECT_EQ(left, 0) << "the real part is disposed when naming i is cancelled";
-  EXPECT_EQ((*MainTheory)->count, FirstProp(MainTheory)) << "nothing was declared";
 }
 
 TEST_F(Guess, UnCalculateReplacesEveryDecimalByItsExactForm) {

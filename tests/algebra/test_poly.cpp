@@ -5,10 +5,10 @@
 #include "algebra/polynomial.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/variables.h"
 #include "expr/settings.h"
+#include "expr/variables.h"
 #include "rewrite/simplify.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -17,10 +17,10 @@ constexpr int32_t kPredefSin = 256;
 // x and y are scalar variables, pi and sin the predefined names; the
 // polynomial variable is cleared around each test and auto-simplify is off,
 // as the factoring commands run.
-class Polynomials : public NotebookTest {
+class Polynomials : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     for (const char* name : {"x", "y"}) declare(name, 2);
     DeclarePredef("pi", kPredefPi, MainTheory);
     DeclarePredef("sin", kPredefSin, MainTheory);
@@ -34,7 +34,7 @@ class Polynomials : public NotebookTest {
     ResetPolynomialVar();
     AutoSimplifyMode = savedMode;
     ResetTheory();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   // The tree with its names bound to their variables.

@@ -6,35 +6,35 @@
 
 #include "algebra/factor.h"
 #include "algebra/partfrac.h"
-#include "algebra/polynomial.h"
 #include "algebra/polyfactor.h"
+#include "algebra/polynomial.h"
 #include "algebra/polyroots.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/objmem.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/variables.h"
 #include "expr/settings.h"
+#include "expr/variables.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
-#include "base/breath.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // x and y are scalar variables, i and pi the predefined names; auto-simplify
 // is off while factoring, as the Factor command runs, and x is the
 // polynomial variable.
-class Factoring : public NotebookTest {
+class Factoring : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     InitNumStack();
     declare("x", 2);
     declare("y", 2);
@@ -53,7 +53,7 @@ class Factoring : public NotebookTest {
     UseCubicFormula = UseQuarticFormula = AlwaysPartialFractions = 0;
     ResetTheory();
     FreeNumStack();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   static Obj** bound(const std::string& text) { return Simplify(Tree(text)); }

@@ -4,6 +4,7 @@
 
 #include "algebra/matrix.h"
 #include "algebra/symmatrix.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
@@ -17,17 +18,16 @@
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
-#include "base/breath.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // a to i are scalar variables, compiled; auto-simplify is on and the Option
 // key up.
-class SymbolicMatrices : public NotebookTest {
+class SymbolicMatrices : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     InitNumStack();
     for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "k"}) declare(name, 2);
     ReCompile = 1;
@@ -42,7 +42,7 @@ class SymbolicMatrices : public NotebookTest {
     AutoSimplifyMode = savedMode;
     ResetTheory();
     FreeNumStack();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   static std::string simplified(Obj** tree) { return printed(DoAutoSimplify(tree)); }

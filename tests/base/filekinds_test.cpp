@@ -84,8 +84,8 @@ TEST_F(FileKinds, StampingChoosesTheCreatorByTheKindsRow) {
 }
 
 TEST_F(FileKinds, TableLookUps) {
-  EXPECT_EQ(mGetMacType('*'), kNoRowType);
-  EXPECT_EQ(mGetMacType('d'), kFolderType);
+  EXPECT_EQ(mGetMacType('*'), oFourCC("****"));
+  EXPECT_EQ(mGetMacType('d'), oFourCC("\xC4ldr"));
   EXPECT_STREQ(getEndingForType('*'), ".");
   EXPECT_STREQ(getEndingForType('N'), ".vsk");
   EXPECT_EQ(GetVellType(oFourCC("Vs\x91" "2"), false), 'n');

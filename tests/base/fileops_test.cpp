@@ -9,29 +9,14 @@
 
 #include "base/error.h"
 #include "base/errordialog.h"
-#include "base/fileops.h"
 #include "base/filename.h"
+#include "base/fileops.h"
 #include "base/surf.h"
+#include "support/fileops_fixture.h"
 #include "support/runtime.h"
 #include "support/tempfolder.h"
 
 namespace {
-class FileOps : public ModelTest {
- protected:
-  TempHome home;
-  oFilename note;
-
-  void SetUp() override {
-    ModelTest::SetUp();
-    std::filesystem::create_directories(home.at("docs"));
-    mConvertNSPathToFilename(home.at("docs"), &note, "Note.vsk");
-  }
-  void TearDown() override {
-    mPhoneySaveAnswer = -1;
-    ModelTest::TearDown();
-  }
-};
-
 TEST_F(FileOps, CancellingEitherChooserLeavesTheNameUnchanged) {
   const oFilename before = note;
   dialogs.scriptFile(std::nullopt);
@@ -57,15 +42,6 @@ TEST_F(FileOps, AChoiceNamesTheChosenFolderAndName) {
   dialogs.scriptFile(home.at("other/x.txt"));
   EXPECT_TRUE(oOpenFileDialog(nullptr, &note, nullptr));
   EXPECT_TRUE(dialogs.fileRequests.back().endings.empty()) << "no kinds: every file";
-}
-
-TEST_F(FileOps, AChosenNameWithoutAMacRomanFormIsRefused) {
-  const oFilename before = note;
-  dialogs.scriptFile(home.at("docs/\xE6\x97\xA5.vsk"));  // a CJK character
-  EXPECT_FALSE(oOpenFileDialog(nullptr, &note, "n"));
-  EXPECT_TRUE(note.equals(before));
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].dialogId, kErrorDialogId);
 }
 
 TEST_F(FileOps, TheSaveChangesQuestion) {

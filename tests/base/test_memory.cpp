@@ -5,31 +5,10 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "platform/sysmem.h"
+#include "support/memorywatch_fixture.h"
 #include "support/runtime.h"
 
 namespace {
-class MemoryWatch : public ModelTest {
- protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    setFree(10'000'000);
-    allocateAndFree(kMemCheckInterval + 1);  // a measurement: the counter starts from zero
-  }
-
-  void setFree(int64_t bytes) { oSetFakeFreeMemory(bytes); }
-
-  // One block large enough to make the watch measure.
-  int16_t allocateAndFree(int32_t size) {
-    return oPROTECT(oDisposeMem(oAllocMem(size)));
-  }
-
-  size_t warnings() const {
-    size_t n = 0;
-    for (const auto& m : dialogs.messages) n += m.dialogId == 803;
-    return n;
-  }
-};
-
 TEST_F(MemoryWatch, MeasuresOnlyWhenMoreThan15000BytesWereAllocated) {
   const int64_t before = oFreeMemoryMeasurements();
   for (int i = 0; i < 15; ++i) allocateAndFree(1000);
@@ -38,25 +17,11 @@ TEST_F(MemoryWatch, MeasuresOnlyWhenMoreThan15000BytesWereAllocated) {
   EXPECT_EQ(oFreeMemoryMeasurements(), before + 1);
 }
 
-TEST_F(MemoryWatch, LowMemoryWarningComesOnceAndRearmsAt100000) {
-  const struct {
-    int64_t free;
-    size_t warningsAfter;
-  } steps[] = {{80'000, 1}, {95'000, 1}, {99'999, 1}, {100'000, 1}, {80'000, 2}, {120'000, 2}, {85'000, 3}};
-  for (const auto& step : steps) {
-    setFree(step.free);
-    EXPECT_EQ(allocateAndFree(kMemCheckInterval + 1), 0);
-    EXPECT_EQ(warnings(), step.warningsAfter) << "after a check with " << step.free << " bytes free";
-  }
-  EXPECT_EQ(mSecondReserveSize(), 2) << "the first warning gives the second reserve back";
-  ASSERT_FALSE(dialogs.messages.empty());
-}
-
 TEST_F(MemoryWatch, AllocationBelow70000IsRefusedAndMeasuresAgainNextTime) {
   setFree(69'999);
-  EXPECT_EQ(allocateAndFree(kMemCheckInterval + 1), kErrOutOfMemory);
+  EXPECT_EQ(allocateAndFree(15001), -108);
   const int64_t before = oFreeMemoryMeasurements();
-  EXPECT_EQ(allocateAndFree(8), kErrOutOfMemory) << "the counter was not reset";
+  EXPECT_EQ(allocateAndFree(8), -108) << "the counter was not reset";
   EXPECT_EQ(oFreeMemoryMeasurements(), before + 1);
   setFree(70'000);
   EXPECT_EQ(allocateAndFree(8), 0);
@@ -64,13 +29,13 @@ TEST_F(MemoryWatch, AllocationBelow70000IsRefusedAndMeasuresAgainNextTime) {
 
 TEST_F(MemoryWatch, HandlesAreWatchedToo) {
   setFree(50'000);
-  EXPECT_EQ(oPROTECT(mDisposeHandle(mNewHandle(kMemCheckInterval + 1))), kErrOutOfMemory);
+  EXPECT_EQ(oPROTECT(mDisposeHandle(mNewHandle(15001))), -108);
 }
 
 TEST_F(MemoryWatch, GotEnoughMemoryAbove40000) {
   setFree(40'001);
   EXPECT_TRUE(oGotEnoughMem());
-  EXPECT_EQ(mFirstReserveSize(), kFirstReserveSize);
+  EXPECT_EQ(mFirstReserveSize(), 333000);
   setFree(40'000);
   EXPECT_FALSE(oGotEnoughMem());
   EXPECT_EQ(mFirstReserveSize(), 2) << "the first reserve goes back to the system";
@@ -80,7 +45,7 @@ TEST_F(MemoryWatch, BlocksAndHandlesCarryTheirFillBytes) {
   const struct {
     const char* what;
     unsigned char fill;
-  } kinds[] = {{"block", kFillNewBlock}, {"handle", kFillNewHandle}};
+  } kinds[] = {{"block", 0x9D}, {"handle", '{'}};
   for (const auto& kind : kinds) {
     const bool block = std::strcmp(kind.what, "block") == 0;
     unsigned char* bytes = nullptr;
@@ -119,13 +84,32 @@ TEST_F(MemoryWatch, TemporaryMemoryOnlyForLargeRequests) {
   EXPECT_EQ(mTryTempMemHandle(mStartupMem / 256 - 1), nullptr);
   mHandle h = mTryTempMemHandle(mStartupMem / 256 + 1);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(static_cast<unsigned char>((*h)[0]), kFillTempHandle);
+  EXPECT_EQ(static_cast<unsigned char>((*h)[0]), 0xDB);
   mDisposeHandle(h);
 }
 
+TEST_F(MemoryWatch, TemporaryMemoryFromAnExact256thOfTheStartingMemory) {
+  const int32_t startup = mStartupMem;
+  const struct {
+    int32_t startupMem;
+    int32_t size;
+    bool granted;
+  } cases[] = {
+      {25'600, 100, true},           {25'600, 99, false},          {25'700, 100, false},
+      {25'700, 101, true},           {2'147'483'647, 8'388'607, false}, {2'147'483'647, 8'388'608, true},
+  };
+  for (const auto& c : cases) {
+    mStartupMem = c.startupMem;
+    mHandle h = mTryTempMemHandle(c.size);
+    EXPECT_EQ(h != nullptr, c.granted) << c.size << " of " << c.startupMem;
+    if (h) mDisposeHandle(h);
+  }
+  mStartupMem = startup;
+}
+
 TEST(MemoryDeath, BlocksOf2To28BytesAreRefused) {
-  EXPECT_DEATH(oAllocMem(kMaxBlockSize), "failed assertion");
-  EXPECT_DEATH(mNewHandle(kMaxBlockSize), "failed assertion");
+  EXPECT_DEATH(oAllocMem(1 << 28), "failed assertion");
+  EXPECT_DEATH(mNewHandle(1 << 28), "failed assertion");
 }
 
 TEST_F(MemoryWatch, StackGuardHasRoomAtShallowDepth) { EXPECT_FALSE(oStackOverflow()); }

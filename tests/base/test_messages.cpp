@@ -4,26 +4,12 @@
 
 #include "base/crashreport.h"
 #include "base/error.h"
-#include "base/errordialog.h"
 #include "platform/resources.h"
 #include "support/fixture_resources.h"
+#include "support/messages_fixture.h"
 #include "support/runtime.h"
 
 namespace {
-class Messages : public ModelTest {
- protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(useFixtureResources());
-  }
-  void TearDown() override {
-    oCloseResourceFile();
-    ModelTest::TearDown();
-  }
-
-  static std::string text(const char* t) { return t ? t : "<null>"; }
-};
-
 TEST_F(Messages, NumbersFindTheirListAndEntry) {
   const struct {
     int16_t id, base;
@@ -54,22 +40,6 @@ TEST_F(Messages, CodesWithoutATextUseTheGeneralErrorText) {
 TEST_F(Messages, GeneralMessagesComeFromTheirOwnFamily) {
   EXPECT_EQ(text(oGetString(31)), "fixture general 31");
   EXPECT_EQ(oGetString(13097), nullptr);
-}
-
-TEST_F(Messages, ErrorDialogShowsTheCodesTextAndTheExtraText) {
-  oErrorAuxString(std::string(300, 'x').c_str());
-  ASSERT_NE(oGetErrorAuxString(), nullptr);
-  EXPECT_EQ(std::string(oGetErrorAuxString()).size(), 255u);
-  oErrorDialog(13129);
-  oDropError();
-  EXPECT_EQ(oGetErrorAuxString(), nullptr) << "dropping the error removes the extra text";
-  oInfoDialog(13097);
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[0].dialogId, kErrorDialogId);
-  EXPECT_EQ(dialogs.messages[0].text, "fixture error 13129");
-  EXPECT_EQ(dialogs.messages[0].extra, std::string(255, 'x'));
-  EXPECT_EQ(dialogs.messages[1].dialogId, kInfoDialogId);
-  EXPECT_EQ(dialogs.messages[1].extra, "");
 }
 
 TEST(ApplicationMessages, GeneralTextMissingStillGivesTheCode) {

@@ -8,8 +8,11 @@
 #include "support/runtime.h"
 
 namespace {
-constexpr int32_t kHeader = sizeof(BlockHeader);
-constexpr int32_t kFreshFreeBlock = kChunkSize - static_cast<int32_t>(offsetof(chd, data)) - 2 * kHeader;
+// A block header: the size, the in-use count and padding.
+constexpr int32_t kHeader = 8;
+// A 16000-byte chunk less its 32-byte record (four counts and two
+// pointers), the free block's header and the end marker.
+constexpr int32_t kFreshFreeBlock = 15952;
 
 // Every test starts from a single fresh chunk, so block placement is known.
 class ObjectBlocks : public ModelTest {
@@ -28,7 +31,7 @@ class ObjectBlocks : public ModelTest {
 };
 
 TEST_F(ObjectBlocks, AFreshChunkHoldsOneFreeBlock) {
-  EXPECT_EQ(ChunkList->chunksize, kChunkSize - static_cast<int32_t>(offsetof(chd, data)));
+  EXPECT_EQ(ChunkList->chunksize, 15968);
   EXPECT_EQ(ChunkList->data.size, kFreshFreeBlock);
   EXPECT_EQ(ChunkList->nblocks, 2);
 }
@@ -46,9 +49,9 @@ TEST_F(ObjectBlocks, SizesRoundUpToTheAlignment) {
 
 TEST_F(ObjectBlocks, NewAndFreedBlocksCarryTheirFillBytes) {
   auto* block = static_cast<unsigned char*>(alloc(24));
-  for (int i = 0; i < 24; ++i) ASSERT_EQ(block[i], kFillNewObjBlock);
+  for (int i = 0; i < 24; ++i) ASSERT_EQ(block[i], 0xA5);
   oDisposeObjBlock(block);
-  for (int i = 0; i < 24; ++i) ASSERT_EQ(block[i], kFillFreedObjBlock);
+  for (int i = 0; i < 24; ++i) ASSERT_EQ(block[i], 0xB7);
 }
 
 TEST_F(ObjectBlocks, AFreeBlockOneHeaderLargerThanTheRequestIsUsedWhole) {
@@ -80,7 +83,7 @@ TEST_F(ObjectBlocks, LargeRequestsThatFitNowhereGetAChunkOfTheirOwn) {
   for (int32_t request : {7993, 8000}) {
     void* filler = alloc(kFreshFreeBlock);  // the fresh chunk is full now
     void* big = alloc(request);
-    EXPECT_EQ(ChunkList->chunksize + static_cast<int32_t>(offsetof(chd, data)), 8000 + kChunkSize);
+    EXPECT_EQ(ChunkList->chunksize + 32, 24000);
     oDisposeObjBlock(big);
     oDisposeObjBlock(filler);
     oFreeAllObjects();
@@ -91,7 +94,7 @@ TEST_F(ObjectBlocks, LargeRequestsThatFitNowhereGetAChunkOfTheirOwn) {
 TEST_F(ObjectBlocks, RequestsJustBelowTheLimitComeFromAStandardChunk) {
   void* filler = alloc(kFreshFreeBlock);
   void* block = alloc(7992);
-  EXPECT_EQ(ChunkList->chunksize + static_cast<int32_t>(offsetof(chd, data)), kChunkSize);
+  EXPECT_EQ(ChunkList->chunksize + 32, 16000);
   oDisposeObjBlock(block);
   oDisposeObjBlock(filler);
 }
@@ -112,7 +115,7 @@ TEST_F(ObjectBlocks, ResizeNeverShrinksAndKeepsTheBytes) {
   oPROTECT(_ResizeObjHandle(h, 40, 24));
   EXPECT_EQ(_GetObjHandleSize(h), 64);
   EXPECT_EQ(std::memcmp(*h, "0123456789abcdef", 16), 0);
-  EXPECT_EQ(static_cast<unsigned char*>(*h)[16], kFillNewObjBlock);
+  EXPECT_EQ(static_cast<unsigned char*>(*h)[16], 0xA5);
   _DisposeObjHandle(h);
 }
 
@@ -133,7 +136,7 @@ TEST_F(ObjectBlocks, MasterPointersCome200ABlock) {
   std::vector<ObjHandle> handles;
   oPROTECT(handles.push_back(AllocObjHandle(8)));
   const int32_t blocks = oMasterPointerBlockCount();
-  for (int i = 1; i < kMasterPointersPerBlock; ++i) oPROTECT(handles.push_back(AllocObjHandle(8)));
+  for (int i = 1; i < 200; ++i) oPROTECT(handles.push_back(AllocObjHandle(8)));
   EXPECT_EQ(oMasterPointerBlockCount(), blocks) << "200 handles share one block";
   oPROTECT(handles.push_back(AllocObjHandle(8)));
   EXPECT_EQ(oMasterPointerBlockCount(), blocks + 1) << "the 201st starts a new block";

@@ -5,54 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/palette.h"
 #include "platform/desktop.h"
 #include "platform/ticks.h"
-#include "support/desktop.h"
 #include "support/runtime.h"
+#include "support/windows_fixture.h"
 
 namespace {
-std::vector<std::string> events;
-
-// A pane that logs activation, blinking, keys and idle work.
-class LogPane : public oPane {
- public:
-  explicit LogPane(std::string name, bool agrees = true, bool works = false)
-      : name_(std::move(name)), agrees_(agrees), works_(works) {}
-  void activateAux() override { log("activateAux"); oPane::activateAux(); }
-  void deactivateAux() override { log("deactivateAux"); oPane::deactivateAux(); }
-  void activate() override { log("activate"); }
-  void deactivate() override { log("deactivate"); }
-  void blink() override { log("blink"); }
-  uint8_t keystroke(int c) override { log("key " + std::to_string(c)); return 1; }
-  uint8_t confirmClose() override { return agrees_; }
-  uint8_t background() override { log("background"); return works_; }
-  void repaint() override { log("repaint"); }
-
- private:
-  void log(const std::string& what) { events.push_back(name_ + " " + what); }
-  std::string name_;
-  bool agrees_;
-  bool works_;
-};
-
-class Windows : public DesktopTest {
- protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    events.clear();
-  }
-
-  // A window whose main pane fills it.
-  static LogPane* newWindow(const std::string& name, bool agrees = true) {
-    auto* pane = new LogPane(name, agrees);
-    const oZone area = {100, 100, 400, 300, 0, 0};
-    pane->initNormalPane(name.c_str(), &area, 0);
-    return pane;
-  }
-  static oWindow* windowOf(oPane* pane) { return static_cast<oWindow*>(pane->parent); }
-};
-
 TEST_F(Windows, ANormalPaneFillsItsNewWindowUnderTheDesktop) {
   LogPane* pane = newWindow("w");
   oWindow* w = windowOf(pane);
@@ -186,7 +144,7 @@ class LogScrollPane : public oScrollPane {
   void drawPanorama(const oZone* z) override { log("draw", z); }
   void eraseZone(const oZone* z) override { log("erase", z); }
   void log(const char* what, const oZone* z) {
-    events.push_back(std::string(what) + " " + std::to_string(z->left) + "," + std::to_string(z->top) + "," +
+    Windows::events.push_back(std::string(what) + " " + std::to_string(z->left) + "," + std::to_string(z->top) + "," +
                      std::to_string(z->right) + "," + std::to_string(z->bottom));
   }
 };
@@ -209,24 +167,5 @@ TEST_F(Windows, DrawZoneErasesWhatLiesOutsideThePanorama) {
     pane.drawZone(&c.z);
     EXPECT_EQ(events, c.calls) << c.z.left << "," << c.z.top;
   }
-}
-
-TEST_F(Windows, AScrollPaneSwitchesThePalettesHelpOffBeforeAnswering) {
-  auto* palette = new LogPane("palette");
-  const oZone area = {0, 0, 50, 400, 0, 0};
-  const oPoint origin = {0, 0};
-  palette->initPane(oDesktop, &area, &origin);
-  IsHelpOn = 1;
-  ThePalettePane = palette;
-  oScrollPane pane;
-  int curs;
-  int32_t help;
-  oZone goodfor;
-  const oPoint p = {1, 1};
-  pane.cursor(&p, &curs, &help, &goodfor);
-  ThePalettePane = nullptr;
-  EXPECT_FALSE(IsHelpOn);
-  EXPECT_EQ(events, std::vector<std::string>{"palette repaint"});
-  EXPECT_FALSE(pane.background());
 }
 }  // namespace

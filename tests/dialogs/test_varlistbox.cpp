@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "dialogs/varlistbox.h"
+#include "documentsupport/notebook_fixture.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
@@ -15,7 +16,6 @@
 #include "platform/listbox.h"
 #include "platform/recordport.h"
 #include "platform/surface.h"
-#include "support/notebook_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -42,10 +42,10 @@ std::vector<int32_t> inkedColumns(oSurface* surface, int32_t y) {
 
 // A compiled notebook with the list box's dialog item running and a
 // screen-resolution drawing port current.
-class VarListBoxes : public CompilingTest {
+class VarListBoxes : public NotebookCompilingTest {
  protected:
   void SetUp() override {
-    CompilingTest::SetUp();
+    NotebookCompilingTest::SetUp();
     items.zone[kListItem] = kListZone;
     outer = oSetRunningDialogItems(&items);
     SetDrawPort(&screen);
@@ -54,7 +54,7 @@ class VarListBoxes : public CompilingTest {
     delete listbox;
     SetDrawPort(nullptr);
     oSetRunningDialogItems(outer);
-    CompilingTest::TearDown();
+    NotebookCompilingTest::TearDown();
   }
 
   void compileProps(const char* props) {

@@ -10,15 +10,15 @@
 #include "expr/range.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 
 namespace {
 // x and y scalars, M a matrix, f a function; q is not declared; d is the
 // differential.
-class Classes : public NotebookTest {
+class Classes : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     declare("x", 2);
     declare("y", 2);
     declare("M", 3);
@@ -124,20 +124,20 @@ TEST_F(Classes, APredefinedFunctionTakesItsRowsClass) {
 // A compiled notebook: x, y and t scalars, t declared independent of x, f
 // a function, M, N, A, B and C matrices of which A and B are declared
 // independent of each other; q and r are not declared.
-class Commuting : public NotebookTest {
+class Commuting : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
-    AddProps(notebook->theory, "(V x) (V y) (V f 5) (V M 3) (V N 3) (V A 3) (V B 3) (V C 3) (I (m 1 2 A B))"
+    DocumentTest::SetUp();
+    AddProps(document->theory, "(V x) (V y) (V f 5) (V M 3) (V N 3) (V A 3) (V B 3) (V C 3) (I (m 1 2 A B))"
              " (V t) (I (m 1 2 t x))");
     ReCompile = 1;
     ReMiniCompile = 1;
     ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
-    SetTheory(notebook->theory);
+    SetTheory(document->theory);
   }
   void TearDown() override {
     ResetTheory();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   bool commute(const std::string& a, const std::string& b) {

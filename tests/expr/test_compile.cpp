@@ -5,16 +5,16 @@
 
 #include "base/error.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
+#include "expr/predef.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
-#include "expr/variables.h"
 #include "expr/vardef.h"
-#include "expr/conclusion.h"
-#include "notebook/notebook.h"
-#include "support/notebook_fixture.h"
+#include "expr/variables.h"
+#include "support/document_fixture.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
@@ -94,6 +94,71 @@ TEST_F(Compiling, RecordingReturnsItsCodesWithoutRaising) {
   EXPECT_EQ(oPROTECT(RecordDefinition(prop(7), nullptr, 'o')), 13207) << "an order outside 2..250 is raised";
 }
 
+TEST_F(Compiling, RecordingReturnsTheCodesOfStepsOrdersAndFunctionHeads) {
+  DeclarePredef("d", kPredefD, theory());
+  AddProps(theory(), "(V x) (V y) (A (= (* d x y) 1)) (A (= (^ x 3) 1)) (A (= (* x `a) 1))");
+  ASSERT_EQ(compile(), 0);
+  // Made a call again, the product of x and a wildcard has a head that is
+  // no function.
+  (*Slot(equation(prop(7)), 0))->type = ';';
+  SetTheory(theory());
+  const struct {
+    int32_t slot;
+    char kind;
+    int16_t code;
+  } cases[] = {{5, 'd', 13187}, {6, 'o', 13193}, {7, 'f', 13191}};
+  for (const auto& c : cases) {
+    int16_t code = -1;
+    EXPECT_EQ(oPROTECT(code = RecordDefinition(prop(c.slot), nullptr, c.kind)), 0) << "slot " << c.slot;
+    EXPECT_EQ(code, c.code) << "slot " << c.slot << " kind " << c.kind;
+  }
+}
+
+// Independence declarations and tables that cannot be recorded raise their
+// errors in a strong compile and are passed over otherwise.
+TEST_F(Compiling, AStrongCompileRaisesWhatCannotBeDeclaredIndependentOrTabulated) {
+  AddProps(theory(), "(V x) (V y) (I (+ x 1)) (I x) (I (m 1 2 y x)) (N x)");
+  ASSERT_EQ(compile(), 0) << "the compile shows what it cannot record and completes";
+  SetTheory(theory());
+  const struct {
+    int32_t slot;
+    bool strong;
+    int16_t code;
+  } cases[] = {{4, false, 0}, {4, true, 13205}, {5, true, 0},     {6, false, 0},
+               {6, true, 13206}, {7, false, 0}, {7, true, 13294}};
+  for (const auto& c : cases) {
+    Obj** p = prop(c.slot);
+    StrongCompile = c.strong;
+    const int16_t code = oPROTECT({
+      if ((*p)->type == 'N') {
+        RecordTabulation(p, nullptr);
+      } else {
+        RecordIndependence(p);
+      }
+    });
+    StrongCompile = 0;
+    EXPECT_EQ(code, c.code) << "slot " << c.slot << (c.strong ? " strong" : "");
+  }
+}
+
+TEST_F(Compiling, DefinitionsAreGuessedOnlyWhenTheSettingsSaySo) {
+  AddProps(theory(), "(V x) (A (= x 3))");
+  const struct {
+    uint8_t guess;
+    const char* value;
+  } cases[] = {{0, "null"}, {1, "3"}};
+  for (const auto& c : cases) {
+    document->settings.guessDefinitions = c.guess;
+    ReCompile = 1;
+    ASSERT_EQ(compile(), 0);
+    SetTheory(theory());
+    Obj** value = nullptr;
+    GetVarValue(Slot(equation(prop(3)), 0), &value, nullptr, nullptr, nullptr, nullptr, true, true);
+    EXPECT_EQ(value ? PrintTree(value) : "null", c.value) << "guessing " << int{c.guess};
+    ResetTheory();
+  }
+}
+
 TEST_F(Compiling, SubscriptsThatDifferBy65536NameTheSameElement) {
   AddProps(theory(), "(V x) (A (= (_ x 1) (_ x 65537))) (A (= (_ x 2.0) (_ x 2))) (A (= (_ x (- 1)) (_ x (m 1 1 1))))");
   ASSERT_EQ(compile(), 0);
@@ -107,25 +172,9 @@ TEST_F(Compiling, SubscriptsThatDifferBy65536NameTheSameElement) {
   EXPECT_FALSE(IsKnowable(Slot(unknowable, 1)));
 }
 
-TEST_F(Compiling, ANameDeclaredTwiceIsShownAndTheCompileCompletes) {
-  AddProps(theory(), "(V x) (V x) (A (= x 1))");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_FALSE(dialogs.messages.empty());
-  EXPECT_EQ(dialogs.messages.back().dialogId, 803);
-  EXPECT_EQ(PrintTree(equation(prop(4))), "(= $x 1)");
-}
-
 TEST_F(Compiling, ADeclarationWhoseNameIsAnExpressionStopsTheCheck) {
   AddProps(theory(), "(V (+ a b))");
   EXPECT_EQ(compile(), 13203);
-}
-
-TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
-  AddProps(theory(), "(A (= t 1))");
-  dialogs.script({814, [](oDialogItems& items) { items.value[16] = 2; }, 12});
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ((*prop(2))->type, 'V') << "the declaration goes to the top";
-  EXPECT_EQ(PrintTree(equation(prop(3))), "(= $t 1)");
 }
 }  // namespace
 
@@ -180,18 +229,19 @@ TEST_F(ArbitraryConstants, NamesComeFromTheSettingsAndFallBackWhenUnusable) {
     const char* realName;
     const char* made;
   } cases[] = {{"q", "(_ $q 100)"}, {"bad name", "(_ $c 101)"}, {"", "(_ $c 102)"},
-               {"0123456789012345678901234567890123", "(_ $c 103)"}};
+               {"0123456789012345678901234567890123", "(_ $c 103)"}, {"q2", "(_ $c 104)"},
+               {"x+y", "(_ $c 105)"}, {"q_", "(_ $c 106)"}};
   for (const auto& c : cases) {
-    std::snprintf(notebook->prefs.arbRealName, sizeof notebook->prefs.arbRealName, "%s", c.realName);
+    std::snprintf(document->settings.arbRealName, sizeof document->settings.arbRealName, "%s", c.realName);
     Obj** constant = nullptr;
     ASSERT_EQ(oPROTECT(constant = NewArbitraryConstant('r')), 0);
     EXPECT_EQ(PrintTree(constant), c.made) << "name setting \"" << c.realName << "\"";
     DispObj(constant);
   }
-  notebook->prefs.arbIndex = 999'999'999;
+  document->settings.arbIndex = 999'999'999;
   Obj** last = NewArbitraryConstant('i');
   EXPECT_EQ(PrintTree(last), "(_ $n 999999999)");
-  EXPECT_EQ(notebook->prefs.arbIndex, 0) << "the counter wraps after 999,999,999";
+  EXPECT_EQ(document->settings.arbIndex, 0) << "the counter wraps after 999,999,999";
   DispObj(last);
 }
 }  // namespace
@@ -209,20 +259,6 @@ TEST_F(ModelCommands, NewDefinitionsSelectTheirEmptyName) {
   EXPECT_EQ((*prop(5))->type, 'I') << "placed after the selected prop";
   EXPECT_EQ(TheSelection[0].obj, Slot(prop(5), 0));
 }
-
-TEST_F(ModelCommands, MakingADefinitionMarksWhatDefinesAndRefusesTheRest) {
-  AddProps(theory(), "(V x) (A (= x 1)) (A (+ x 1))");
-  ASSERT_EQ(compile(), 0);
-  Select(Slot(prop(3), 0), kSelWhole);
-  DoMakeDefinition(true);
-  EXPECT_TRUE(ConclusionOf(prop(3))->definition);
-  EXPECT_TRUE(dialogs.messages.empty());
-  ZeroTheSel();
-  Select(Slot(prop(4), 0), kSelWhole);
-  DoMakeDefinition(true);
-  EXPECT_FALSE(ConclusionOf(prop(4))->definition);
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the refusal is shown with the prop";
-}
 }  // namespace
 
 namespace {
@@ -234,12 +270,5 @@ TEST_F(Compiling, SelectionsOnRemovedParenthesesMoveToTheirContents) {
   EXPECT_EQ(PrintTree(equation(prop(3))), "(= $x 1)");
   EXPECT_EQ(TheSelection[0].obj, Slot(equation(prop(3)), 0));
   EXPECT_EQ(TheSelection[0].whole, kSelWhole);
-}
-
-TEST_F(Compiling, TheDoubleDeclarationMessageIsItsOwnText) {
-  AddProps(theory(), "(V x) (T (V x))");
-  ASSERT_EQ(compile(), 0);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, std::string(oErrorString(13202)));
 }
 }  // namespace

@@ -68,33 +68,6 @@ TEST_F(ErrorsWithExpression, ALaterExpressionReplacesTheEarlierCopy) {
   EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
 }
 
-TEST_F(ErrorsWithExpression, TheDialogFormShowsWithoutRaisingAndForgetsTheExpression) {
-  const int32_t blocksBefore = ObjBlocksInUse();
-  Obj** original = Tree("(/ 1 x)");
-  int answer = 0;
-  EXPECT_EQ(oPROTECT(answer = ErrorNObjDialog(kSomeError, original)), 0);
-  EXPECT_EQ(answer, 1);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].dialogId, kErrorDialogId);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kSomeError));
-  EXPECT_EQ(ErrorObj, nullptr);
-  EXPECT_EQ(oErrorAux, nullptr);
-  DispObj(original);
-  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
-}
-
-TEST_F(ErrorsWithExpression, ANameInPlaceOfAnExpression) {
-  const int32_t blocksBefore = ObjBlocksInUse();
-  EXPECT_EQ(oPROTECT(ErrorWStr(kSomeError, "alpha")), kSomeError);
-  ASSERT_NE(ErrorObj, nullptr);
-  EXPECT_EQ(PrintTree(ErrorObj), "alpha");
-  oDropError();
-  EXPECT_EQ(ErrorWStrDialog(kSomeError, "beta"), 1);
-  EXPECT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(ErrorObj, nullptr);
-  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
-}
-
 TEST_F(ErrorsWithExpression, NoExpressionIsShownForNull) {
   EXPECT_EQ(oPROTECT(ErrorNObj(kSomeError, nullptr)), kSomeError);
   EXPECT_EQ(ErrorObj, nullptr);

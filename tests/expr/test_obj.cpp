@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "base/objmem.h"
+#include "base/ufo.h"
 #include "expr/construct.h"
+#include "expr/hooks.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "platform/events.h"
@@ -58,6 +63,95 @@ TEST_F(Nodes, CopyOfATheoryHasNoKnowledgeButNamesTheSameNotebook) {
   ObjWord(theory, 0) = nullptr;
   DispObj(copy);
   DispObj(theory);
+}
+
+// A block of bytes for a record word (a multiple of 8 bytes, as blocks
+// are), and its bytes.
+ObjHandle blockOf(const std::string& bytes) {
+  ObjHandle h = AllocObjHandle(static_cast<int32_t>(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+std::string bytesOf(void* word) {
+  auto h = static_cast<ObjHandle>(word);
+  return std::string(static_cast<const char*>(*h), _GetObjHandleSize(h));
+}
+
+// A prop of a kind with a record: the words before its first child are
+// null but the one holding a block, then integer children up to count.
+Obj** recordProp(uint8_t type, int32_t count, int32_t blockWord) {
+  Obj** prop = NewObj(type, std::max(count, 1) * kSlotSize);
+  (*prop)->count = count;
+  (*prop)->level = 3;
+  (*prop)->locked = 1;
+  ObjWord(prop, 0) = nullptr;
+  for (int32_t i = 0; i < FirstSubObj(prop); ++i) ObjWord(prop, i) = nullptr;
+  if (blockWord >= 0) ObjWord(prop, blockWord) = blockOf("the record block");
+  for (int32_t i = FirstSubObj(prop); i < count; ++i) {
+    (*prop)->data.subobj[i] = nullptr;
+    SetObj(prop, i, NewInt(i));
+  }
+  return prop;
+}
+
+// A picture record of the bytes, without a second data handle.
+oUFO* newPicture(const std::string& bytes) {
+  auto* ufo = static_cast<oUFO*>(oAllocMem(sizeof(oUFO)));
+  ufo->picture = mNewHandle(static_cast<int32_t>(bytes.size()));
+  std::memcpy(*ufo->picture, bytes.data(), bytes.size());
+  ufo->data = nullptr;
+  return ufo;
+}
+
+// Graphs, plots, pictures and comments copy their records' blocks and
+// children and release them again, with the hooks of the document and
+// with those that do nothing.
+TEST_F(Nodes, GraphsPlotsPicturesAndCommentsAreCopiedAndDisposed) {
+  const struct {
+    uint8_t type;
+    int32_t count;
+    int32_t blockWord;  // the word holding a block of the record, -1 none
+  } cases[] = {
+      {'G', 87, 1}, {'Z', 116, 1}, {'L', 3, 0}, {'Y', 3, 0}, {'S', 4, 0}, {'F', 4, 0},
+      {'X', 4, 0},  {'R', 5, 0},   {'D', 5, 0}, {'O', 5, 0}, {'Q', 0, -1}, {'P', 0, -1},
+  };
+  ExprDocumentHooks* installed = &DocumentHooks();
+  for (ExprDocumentHooks* hooks : {installed, static_cast<ExprDocumentHooks*>(nullptr)}) {
+    InstallDocumentHooks(hooks);
+    for (const auto& c : cases) {
+      const int32_t blocks = ObjBlocksInUse();
+      Obj** prop = recordProp(c.type, c.count, c.blockWord);
+      if (c.type == 'P') ObjWord(prop, 0) = newPicture("pict");
+      Obj** copy = DupObj(prop);
+      EXPECT_EQ((*copy)->type, c.type);
+      EXPECT_EQ((*copy)->count, c.count) << c.type;
+      EXPECT_EQ((*copy)->level, 3) << c.type;
+      EXPECT_EQ((*copy)->locked, 1) << c.type;
+      EXPECT_TRUE(TreeIsSound(copy)) << c.type;
+      for (int32_t i = FirstSubObj(prop); i < c.count; ++i) {
+        EXPECT_NE(Slot(copy, i), Slot(prop, i));
+        EXPECT_EQ(PrintTree(Slot(copy, i)), std::to_string(i)) << c.type;
+      }
+      if (c.blockWord >= 0) {
+        EXPECT_NE(ObjWord(copy, c.blockWord), ObjWord(prop, c.blockWord)) << c.type;
+        EXPECT_EQ(bytesOf(ObjWord(copy, c.blockWord)), "the record block") << c.type;
+      }
+      if (c.type == 'G' || c.type == 'Z') EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a copied graph is not compiled";
+      if (c.type == 'Q') EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a comment without a record copies none";
+      if (c.type == 'P') {
+        auto* source = static_cast<oUFO*>(ObjWord(prop, 0));
+        auto* copied = static_cast<oUFO*>(ObjWord(copy, 0));
+        ASSERT_NE(copied, source);
+        ASSERT_NE(copied->picture, source->picture);
+        EXPECT_EQ(std::string(*copied->picture, 4), "pict");
+        EXPECT_EQ(copied->data, nullptr);
+      }
+      DispObj(copy);
+      DispObj(prop);
+      EXPECT_EQ(ObjBlocksInUse(), blocks) << c.type << ": everything copied is released";
+    }
+  }
+  InstallDocumentHooks(installed);
 }
 
 TEST_F(Nodes, SlotTakingAndSetting) {

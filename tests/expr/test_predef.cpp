@@ -5,22 +5,16 @@
 #include <string>
 
 #include "base/error.h"
-#include "dialogs/predefname.h"
 #include "expr/numbers.h"
+#include "expr/popup.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "layout/engine.h"
-#include "layout/text.h"
-#include "layout/updateprefs.h"
-#include "platform/dialogwidget.h"
-#include "platform/recordport.h"
-#include "support/ink.h"
-#include "support/notebook_fixture.h"
 #include "platform/dialoghost.h"
-#include "expr/popup.h"
+#include "support/document_fixture.h"
+#include "support/predef_fixture.h"
 
 namespace {
-using PredefNames = NotebookTest;
+using PredefNames = DocumentTest;
 
 std::string shortName(int32_t id) {
   char buf[kShortNameSize];
@@ -131,7 +125,7 @@ TEST_F(PredefNames, TheLongNameFillsTheItemsFormat) {
   EXPECT_EQ(items.text[4], "A name for Tangent, please (100%):");
 }
 
-using PredefVariables = NotebookTest;
+using PredefVariables = DocumentTest;
 
 TEST_F(PredefVariables, BehaviourAndClassOfADeclaration) {
   Obj** d = DeclarePredef("d", kPredefD, MainTheory);
@@ -163,17 +157,6 @@ TEST_F(PredefVariables, PredefIDOfReferencesAndOtherNodes) {
   DispObj(x);
 }
 
-TEST_F(PredefVariables, GeneratePreDefDeclaresTheShortNameAtTheTop) {
-  declare("x", 2);
-  GeneratePreDef(MainTheory, 256);
-  Obj** sin = Slot(MainTheory, FirstProp(MainTheory));
-  EXPECT_EQ(PrintTree(VarDefOf(sin)->name), "sin");
-  EXPECT_EQ(VarDefOf(sin)->behaviorpop.value, 256);
-  EXPECT_EQ(VarDefOf(sin)->classpop.value, 5);
-  EXPECT_EQ(NameLookup(MainTheory, "sin"), sin);
-  EXPECT_TRUE(notebook->changed);
-}
-
 TEST_F(PredefVariables, NewPredefFindsTheVariableFromTheCurrentTheoryOutward) {
   Obj** outer = DeclarePredef("pie", kPredefPi, MainTheory);
   Obj** inner = NewTheory();
@@ -190,152 +173,7 @@ TEST_F(PredefVariables, NewPredefFindsTheVariableFromTheCurrentTheoryOutward) {
   DispObj(ref2);
 }
 
-TEST_F(PredefVariables, TheProposedNameIsDrawnCentredInTheNameItem) {
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameOK});
-  Obj** ref = NewPredef(kPredefLn);
-  const char* name = (*Slot(GetVarDef(ref), 0))->data.strval;
-
-  const oZone item = oDialogItemZone(kConfirmPredefNameDialog, kConfirmNameWidget);
-  oRecordingPort screen(item, 16);
-  SetSizePort(&screen);
-  oZone box = {};
-  SizeTxt(0, dPlain, name, &box);
-  const oCoord left = (item.left + item.right - box.right) / 2;
-  const oCoord baseline = dQuarterSize[0] + (item.top + item.bottom - box.top - box.bottom) / 2;
-  const Ink ink = inkIn(oDialogImage(kConfirmPredefNameDialog), item);
-  ASSERT_GE(ink.right, 0) << "nothing was drawn";
-  EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 2) << "centred across the item";
-  EXPECT_GE(ink.left, left);
-  EXPECT_EQ(ink.bottom, baseline - 1) << "l and n stand on the baseline";
-  EXPECT_GT(ink.top, item.top);
-  DispObj(ref);
-}
-
-TEST_F(PredefVariables, TheNamingDialogsFillTheLongNameIntoTheirResourceTexts) {
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "q"; },
-                  kChooseNameOK});
-  Obj** ref = NewPredef(kPredefPi);
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  const std::pair<size_t, int16_t> longNames[] = {{0, kConfirmNameLongName}, {1, kChooseNameLongName}};
-  for (const auto& [shown, item] : longNames) {
-    const std::string text = dialogs.shown[shown].second.text[item];
-    EXPECT_NE(text.find(" Pi"), std::string::npos) << text;
-    EXPECT_EQ(text.find('%'), std::string::npos) << text;
-  }
-  EXPECT_EQ(dialogs.shown[1].second.zone.count(kChooseNameText), 1u) << "the edit field has its rectangle";
-  DispObj(ref);
-}
-
-TEST_F(PredefVariables, NewPredefAsksForANameUntilItIsFree) {
-  declare("x", 2);
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "x"; },
-                  kChooseNameOK});
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameWidget});
-  Obj** ref = NewPredef(kPredefPi);
-
-  ASSERT_EQ(dialogs.shown.size(), 3u);
-  EXPECT_EQ(dialogs.shown[1].second.text[kChooseNameText], "'p") << "the proposal, as typed";
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].dialogId, 803);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kErrNameInUse));
-
-  ASSERT_EQ((*ref)->type, 'v');
-  Obj** pi = GetVarDef(ref);
-  EXPECT_EQ(Slot(MainTheory, FirstProp(MainTheory)), pi) << "declared at the top of the main theory";
-  EXPECT_EQ(PrintTree(VarDefOf(pi)->name), "\xB9");
-  EXPECT_EQ(VarDefOf(pi)->behaviorpop.value, kPredefPi);
-  EXPECT_EQ(VarDefOf(pi)->classpop.value, 1);
-  DispObj(ref);
-  Obj** again = NewPredef(kPredefPi);
-  EXPECT_EQ(GetVarDef(again), pi) << "no second question";
-  DispObj(again);
-}
-
-TEST_F(PredefVariables, TheProposalIsEmptyWhenItsNameIsTaken) {
-  declare("\xB9", 2);
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "'p"; },
-                  kChooseNameOK});
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "'P"; },
-                  kChooseNameOK});
-  Obj** ref = NewPredef(kPredefPi);
-  EXPECT_EQ(dialogs.shown[1].second.text[kChooseNameText], "");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kErrNameInUse));
-  EXPECT_EQ(dialogs.shown[3].second.text[kChooseNameText], "'p") << "the taken name is shown again as typed";
-  EXPECT_EQ(PrintTree(VarDefOf(GetVarDef(ref))->name), "\xB8");
-  DispObj(ref);
-}
-
-TEST_F(PredefVariables, ANameThatCannotBeANameIsRefusedAndCancellingStops) {
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, [](oDialogItems& items) { items.text[kChooseNameText] = "'1"; },
-                  kChooseNameOK});
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog,
-                  [](oDialogItems& items) { items.text[kChooseNameText] = std::string(32, 'a'); }, kChooseNameOK});
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameChoose});
-  dialogs.script({kChoosePredefNameDialog, nullptr, kChooseNameCancel});
-  const int16_t code = oPROTECT(NewPredef(256));
-  EXPECT_EQ(code, kErrInterrupted);
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kErrNotAName));
-  EXPECT_EQ(dialogs.messages[1].text, oErrorString(kErrNotAName)) << "a name too long for a symbol";
-  EXPECT_EQ(dialogs.shown[3].second.text[kChooseNameText], "'1") << "the choice is shown again as typed";
-  EXPECT_EQ(dialogs.shown[5].second.text[kChooseNameText], std::string(32, 'a'));
-  EXPECT_EQ((*MainTheory)->count, FirstProp(MainTheory)) << "nothing was declared";
-}
-
-TEST_F(PredefVariables, CancellingTheConfirmationRaisesTheInterruption) {
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameCancel});
-  EXPECT_EQ(oPROTECT(NewPredef(kPredefE)), kErrInterrupted);
-  EXPECT_EQ((*MainTheory)->count, FirstProp(MainTheory));
-}
-
-// Trees of calculus results, with the functions they call declared first.
-class PredefCalculus : public NotebookTest {
- protected:
-  void SetUp() override {
-    NotebookTest::SetUp();
-    for (const int32_t id : {1, 2, 16, 32, 36, 256, 257, 258, 260, 261, 262, 272, 274, 288, 289, 290, 291, 304,
-                             307})
-      GeneratePreDef(MainTheory, id);
-    declare("u", 2);
-    declare("x", 2);
-    declare("A", 3);
-  }
-
-  // A tree whose names are bound, as in a compiled notebook.
-  static Obj** bound(const char* text) {
-    Obj** tree = Tree(text);
-    TravObj(tree, [](Obj** node) { if ((*node)->type == '\'') EncodeVar(node); }, [](Obj**) {});
-    return tree;
-  }
-};
-
-TEST_F(PredefCalculus, Derivatives) {
-  const struct {
-    int32_t id;
-    const char* derivative;
-  } cases[] = {
-      {307, "(/ 1 $u)"},
-      {256, "(; $cos $u)"},
-      {257, "(- (; $sin $u))"},
-      {258, "(^ (; $sec $u) 2)"},
-      {260, "(- (* (; $csc $u) (; $cot $u)))"},
-      {272, "(/ 1 (% (+ 1 (- (^ $u 2)))))"},
-      {290, "(^ (; $sech $u) 2)"},
-      {308, "(- (/ 1 (* (| $u) (% (+ 1 (^ $u 2))))))"},
-      {32, "(/ (; $log $e) $u)"},
-      {36, "<null>"},
-      {1, "<null>"},
-  };
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameOK});  // sech, named on demand
-  for (const auto& c : cases) EXPECT_EQ(printed(Deriv(c.id, bound("u"))), c.derivative) << c.id;
-}
+using PredefCalculus = PredefCalculusOn<DocumentTest>;
 
 TEST_F(PredefCalculus, DerivativeOfACall) {
   ReCompile = 1;
@@ -391,18 +229,6 @@ TEST_F(PredefCalculus, InverseFunctions) {
   }
 }
 
-TEST_F(PredefCalculus, ArcPredefAppliesTheInverseToACopy) {
-  Obj** u = bound("u");
-  EXPECT_EQ(printed(ArcPredef(32, u)), "(^ 10 $u)");
-  EXPECT_EQ(printed(ArcPredef(256, u)), "(; $arcsin $u)");
-  EXPECT_EQ(printed(ArcPredef(36, u)), "<null>");
-  dialogs.script({kConfirmPredefNameDialog, nullptr, kConfirmNameCancel});
-  EXPECT_EQ(printed(ArcPredef(257, u)), "<null>") << "naming arccos was cancelled";
-  EXPECT_EQ(PrintTree(u), "$u");
-  DispObj(u);
-  EXPECT_EQ(dialogs.messages.size(), 0u);
-}
-
 TEST_F(PredefCalculus, ACallOfTheInverseUndoesTheFunction) {
   const struct {
     const char* call;
@@ -412,6 +238,9 @@ TEST_F(PredefCalculus, ACallOfTheInverseUndoesTheFunction) {
       {"(; exp (; ln u))", 291, "$u"},
       {"(; ln (; exp u))", 307, "$u"},
       {"(; sin (; arcsin u))", 256, "$u"},
+      // The inverse after the function gives u back only for some u.
+      {"(; arcsin (; sin u))", 272, "(; $arcsin (; $sin $u))"},
+      {"(; ln (; exp (% u)))", 307, "(; $ln (; $exp (% $u)))"},
       {"(; sin (; cos u))", 256, "(; $sin (; $cos $u))"},
       {"(; floor (; floor u))", 36, "(; $floor (; $floor $u))"},
   };
@@ -425,9 +254,11 @@ TEST_F(PredefCalculus, LogarithmsOfProductsExpand) {
     const char* result;
   } cases[] = {
       {"(; ln (* 2 x))", "(+ (; $ln 2) (; $ln $x))"},
-      {"(; ln (* x A))", "(+ (; $ln $x) (; $ln $A))"},
+      {"(; ln (* 2 A))", "(+ (; $ln 2) (; $ln $A))"},
       {"(; ln (* A x))", "(; $ln (* $A $x))"},
-      {"(; (_ log 2) (* x u))", "(+ (; (_ $log 2) $x) (; (_ $log 2) $u))"},
+      {"(; (_ log 2) (* e u))", "(+ (; (_ $log 2) $e) (; (_ $log 2) $u))"},
+      // Factors of unknown sign: ln(x·u) is not ln x + ln u for x, u < 0.
+      {"(; ln (* x u))", "(; $ln (* $x $u))"},
       {"(; log (* 2 x 3))", "(+ (; $log 2) (; $log $x) (; $log 3))"},
       {"(; ln x)", "(; $ln $x)"},
       {"(; sin (* 2 x))", "(; $sin (* 2 $x))"},

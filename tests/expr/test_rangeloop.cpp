@@ -1,31 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/obj.h"
 #include "expr/range.h"
 #include "expr/theory.h"
-#include "expr/conclusion.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // x is free; p > 0, q >= 0, k > 3 and k < 7, m >= 3 and m <= 7; every
 // assumption is a definition. An evaluation is open for the bounds.
-class RangeLoops : public NotebookTest {
+class RangeLoops : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
-    Obj** theory = notebook->theory;
+    DocumentTest::SetUp();
+    Obj** theory = document->theory;
     const int32_t first = (*theory)->count;
     AddProps(theory,
              "(V x) (V p) (A (> p 0)) (V q) (A (] q 0)) (V k) (A (> k 3)) (A (< k 7))"
@@ -45,7 +46,7 @@ class RangeLoops : public NotebookTest {
     FreeNumStack();
     for (Obj** v : vars) DispObj(v);
     ResetTheory();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   Obj** var(const char* name) {
@@ -78,6 +79,24 @@ class RangeLoops : public NotebookTest {
     RangeLoop loop;
     loop.initCalc(var(name), start, end);
     return values(&loop);
+  }
+
+  // The values the variable takes at each step of a loop, "none" for a step
+  // without one; the loop is ended.
+  std::vector<std::string> valuesOf(RangeLoop* loop, Obj** v) {
+    std::vector<std::string> seen;
+    for (; !loop->beyond(); loop->increment()) {
+      if (!hasTempValue(v)) {
+        seen.push_back("none");
+        continue;
+      }
+      CalcObj(v);
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", PopReal());
+      seen.push_back(text);
+    }
+    loop->end();
+    return seen;
   }
 
   std::vector<Obj**> vars;
@@ -143,6 +162,55 @@ TEST_F(RangeLoops, FromARangeEquation) {
   InitRange(range, &loop, 0.25, 1);
   EXPECT_EQ(values(&loop), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
   DispObj(range);
+}
+
+TEST_F(RangeLoops, FromAListOfValues) {
+  const struct {
+    const char* list;
+    const char* name;
+    std::vector<std::string> taken;
+  } cases[] = {
+      {"(m 1 4 x 2 (/ 1 2) (- 3))", "x", {"2", "0.5", "-3"}},
+      {"(m 4 1 p (- 1) 5 #2.5)", "p", {"-1", "5", "2.5"}},  // not clipped to p > 0
+      {"(m 1 3 x (: 1 5) 4)", "x", {"none", "4"}},  // a value that has none
+      {"(m 1 1 x)", "x", {}},
+  };
+  for (const auto& c : cases) {
+    Obj** list = Tree(c.list);
+    RangeLoop loop;
+    InitRange(list, &loop, 0, 0);
+    EXPECT_EQ(loop.count(), static_cast<int32_t>(c.taken.size())) << c.list;
+    Obj** v = var(c.name);
+    EXPECT_EQ(valuesOf(&loop, v), c.taken) << c.list;
+    EXPECT_FALSE(hasTempValue(v)) << c.list;
+    DispObj(list);
+  }
+}
+
+TEST_F(RangeLoops, ValuesAreTakenOutOfTheList) {
+  const int32_t blocks = ObjBlocksInUse();
+  Obj** list = Tree("(m 1 3 x (/ 1 2) 7)");
+  RangeLoop loop;
+  InitRange(list, &loop, 0, 0);
+  DispObj(list);
+  const struct {
+    bool step;
+    const char* taken;
+  } cases[] = {{false, "(/ 1 2)"}, {false, "null"}, {true, "7"}};
+  for (const auto& c : cases) {
+    if (c.step) loop.increment();
+    Obj** taken = loop.takeValue();
+    EXPECT_EQ(taken ? PrintTree(taken) : "null", c.taken);
+    DispObj(taken);
+  }
+  loop.end();
+  EXPECT_EQ(ObjBlocksInUse(), blocks) << "ending the loop releases its list";
+
+  RangeLoop numbers(0, 1, 2);
+  numbers.increment();
+  Obj** real = numbers.takeValue();
+  EXPECT_EQ(PrintTree(real), "0.5");
+  DispObj(real);
 }
 
 TEST_F(RangeLoops, Failures) {

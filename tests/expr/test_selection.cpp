@@ -5,12 +5,14 @@
 #include "base/error.h"
 #include "base/zone.h"
 #include "expr/construct.h"
+#include "expr/document.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/vardef.h"
-#include "notebook/notebook.h"
+#include "support/document_fixture.h"
 #include "support/runtime.h"
+#include "support/selecting_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -47,35 +49,7 @@ Obj** newVarRef(Obj** vardef) {
   return ref;
 }
 
-// Tests that work on the active notebook's selection.
-class Selecting : public ModelTest {
- protected:
-  void SetUp() override {
-    ModelTest::SetUp();
-    notebook = new Notebook();
-    SetActiveNotebook(notebook);
-  }
-  void TearDown() override {
-    delete notebook;
-    ModelTest::TearDown();
-  }
-
-  // Appends a prop at an outline level to the main theory.
-  Obj** addProp(const char* text, uint8_t level = 0) {
-    Obj** prop = Tree(text);
-    (*prop)->level = level;
-    InsertObj(notebook->theory, (*notebook->theory)->count, prop);
-    return prop;
-  }
-
-  std::string selected() {
-    std::string text;
-    for (int32_t i = 0; TheSelection[i].obj; ++i) text += (i ? " " : "") + PrintTree(TheSelection[i].obj);
-    return text;
-  }
-
-  Notebook* notebook = nullptr;
-};
+using Selecting = SelectingOn<DocumentTest>;
 
 using SelectionCodes = ModelTest;
 using SelectedPart = ModelTest;
@@ -256,31 +230,13 @@ TEST_F(Selecting, SavingAndRestoring) {
   RestoreAnySel(saved);
   EXPECT_EQ(SelSize(TheSelection), 2);
 
-  ResetActiveNotebook();
+  ResetActiveDocument();
   SaveSel(saved);
   EXPECT_EQ(SelSize(saved), 0) << "with no active notebook the saved selection is empty";
   RestoreSel(saved);
   ZeroTheSel();
-  SetActiveNotebook(notebook);
+  PublishTestDocument(document);
   EXPECT_EQ(SelSize(TheSelection), 2) << "nothing changes without an active notebook";
-}
-
-TEST_F(Selecting, CheckTheSelDropsItemsInHiddenProps) {
-  Obj** head = addProp("(A (= a 1))");
-  Obj** kid1 = addProp("(A (= b 2))", 1);
-  Obj** kid2 = addProp("(A (= c 3))", 1);
-  Obj** sister = addProp("(A (= d 4))");
-  (*head)->collapsed = 1;
-  (*kid1)->hidden = 1;
-  (*kid2)->hidden = 1;
-  Select(Slot(head, 0), kSelWhole);
-  Select(Slot(Slot(kid1, 0), 0), kSelWhole);
-  Select(kid2, kSelWhole);
-  Select(Slot(sister, 0), kSelWhole);
-  (*Slot(sister, 0))->sized = 1;
-  CheckTheSel();
-  EXPECT_EQ(selected(), "(= a 1) (= d 4)");
-  EXPECT_EQ((*Slot(sister, 0))->sized, 0) << "every selected node is laid out again";
 }
 
 TEST_F(Selecting, ThePropOfAnItem) {

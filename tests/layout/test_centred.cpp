@@ -7,8 +7,9 @@
 
 #include "base/error.h"
 #include "base/errordialog.h"
-#include "expr/numbers.h"
+#include "documentsupport/notebook_fixture.h"
 #include "expr/errors.h"
+#include "expr/numbers.h"
 #include "expr/obj.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
@@ -18,13 +19,12 @@
 #include "platform/resources.h"
 #include "support/fixture_resources.h"
 #include "support/ink.h"
-#include "support/runtime.h"
 #include "support/trees.h"
 
 namespace {
 constexpr int16_t kSomeError = 13202;
 
-using ErrorsWithExpression = ModelTest;
+using ErrorsWithExpression = PrefsTest;
 
 TEST_F(ErrorsWithExpression, TheHookDrawsACopyCentredInTheZoneAndPutsTheDrawingBack) {
   Obj** name = NewSym("abc");
@@ -74,5 +74,32 @@ TEST_F(ErrorsWithExpression, WithoutLayoutSettingsTheHookDrawsNothing) {
   EXPECT_TRUE(port.calls.empty());
   ResetErrorNObj();
   DispObj(name);
+}
+
+TEST_F(ErrorsWithExpression, TheDialogFormShowsWithoutRaisingAndForgetsTheExpression) {
+  const int32_t blocksBefore = ObjBlocksInUse();
+  Obj** original = Tree("(/ 1 x)");
+  int answer = 0;
+  EXPECT_EQ(oPROTECT(answer = ErrorNObjDialog(kSomeError, original)), 0);
+  EXPECT_EQ(answer, 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].dialogId, kErrorDialogId);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(kSomeError));
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(oErrorAux, nullptr);
+  DispObj(original);
+  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
+}
+
+TEST_F(ErrorsWithExpression, ANameInPlaceOfAnExpression) {
+  const int32_t blocksBefore = ObjBlocksInUse();
+  EXPECT_EQ(oPROTECT(ErrorWStr(kSomeError, "alpha")), kSomeError);
+  ASSERT_NE(ErrorObj, nullptr);
+  EXPECT_EQ(PrintTree(ErrorObj), "alpha");
+  oDropError();
+  EXPECT_EQ(ErrorWStrDialog(kSomeError, "beta"), 1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(ErrorObj, nullptr);
+  EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "documentsupport/notebook_fixture.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -12,7 +13,6 @@
 #include "layout/updateprefs.h"
 #include "notebook/prefs.h"
 #include "platform/recordport.h"
-#include "support/runtime.h"
 #include "support/trees.h"
 
 namespace {
@@ -24,10 +24,10 @@ void sFixedSize(Obj**) {
   tMath = fixedSize.y / 2;
 }
 
-class LayoutPasses : public ModelTest {
+class LayoutPasses : public PrefsTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    PrefsTest::SetUp();
     SetDrawPort(&port);
     savedQuotient = SizeMsg['/' - kFirstTypeCode];
     savedEquation = SizeMsg['=' - kFirstTypeCode];
@@ -37,7 +37,7 @@ class LayoutPasses : public ModelTest {
     SizeMsg['/' - kFirstTypeCode] = savedQuotient;
     SizeMsg['=' - kFirstTypeCode] = savedEquation;
     SetDrawPort(nullptr);
-    ModelTest::TearDown();
+    PrefsTest::TearDown();
   }
 
   oCoord nameWidth(const char* name) {

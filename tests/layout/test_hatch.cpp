@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "base/zone.h"
+#include "documentsupport/notebook_fixture.h"
 #include "layout/hatch.h"
 #include "layout/ports.h"
 #include "platform/recordport.h"
-#include "support/runtime.h"
 
 namespace {
-using Hatching = ModelTest;
+using Hatching = PrefsTest;
 
 TEST_F(Hatching, CrossHatchingDrawsDiagonalsClippedToTheInsetZone) {
   oRecordingPort port({0, 0, 100, 100, 0, 0}, 16);

@@ -5,22 +5,22 @@
 #include <vector>
 
 #include "base/fonttable.h"
+#include "documentsupport/notebook_fixture.h"
 #include "layout/engine.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
 #include "platform/recordport.h"
-#include "support/runtime.h"
 
 namespace {
-class ExpressionText : public ModelTest {
+class ExpressionText : public PrefsTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    PrefsTest::SetUp();
     SetDrawPort(&port);
   }
   void TearDown() override {
     SetDrawPort(nullptr);
-    ModelTest::TearDown();
+    PrefsTest::TearDown();
   }
 
   oCoord plain(const char* s) { return port.stringWidth(s, dPlain[0]); }

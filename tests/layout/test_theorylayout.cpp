@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "documentsupport/notebook_fixture.h"
+#include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -12,10 +14,8 @@
 #include "layout/engine.h"
 #include "layout/theorylayout.h"
 #include "layout/updateprefs.h"
-#include "expr/conclusion.h"
 #include "notebook/prefs.h"
 #include "platform/recordport.h"
-#include "support/runtime.h"
 
 // Places of laid-out props in the checks.
 static bool operator==(oPoint a, oPoint b) { return a.x == b.x && a.y == b.y; }
@@ -39,10 +39,10 @@ struct Prop {
   bool collapsed = false;
 };
 
-class TheoryLayout : public ModelTest {
+class TheoryLayout : public PrefsTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    PrefsTest::SetUp();
     SetDrawPort(&port);
     savedSize = SizeMsg['A' - kFirstTypeCode];
     savedDraw = DrawMsg['A' - kFirstTypeCode];
@@ -54,7 +54,7 @@ class TheoryLayout : public ModelTest {
     DrawMsg['A' - kFirstTypeCode] = savedDraw;
     propSizes.clear();
     SetDrawPort(nullptr);
-    ModelTest::TearDown();
+    PrefsTest::TearDown();
   }
 
   Obj** theoryOf(Obj** theory, const std::vector<Prop>& props) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "documentsupport/notebook_fixture.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -11,11 +12,10 @@
 #include "layout/text.h"
 #include "layout/updateprefs.h"
 #include "layout/varsizes.h"
-#include "support/runtime.h"
 #include "support/trees.h"
 
 namespace {
-using NameSizes = ModelTest;
+using NameSizes = PrefsTest;
 
 // The name's size at a step, as the size pass lays out a lone name.
 VarSize measured(const char* name, int step) {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "base/fonttable.h"
+#include "documentsupport/notebook_fixture.h"
 #include "layout/updateprefs.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
 #include "platform/fonts.h"
-#include "support/runtime.h"
 
 namespace {
-using LayoutSettings = ModelTest;
+using LayoutSettings = PrefsTest;
 
 TEST_F(LayoutSettings, ANotebookLaysOutWithItsOwnFontsUntilItIsGone) {
   auto* notebook = new Notebook;

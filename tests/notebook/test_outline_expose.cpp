@@ -2,23 +2,23 @@
 
 #include <string>
 
+#include "documentsupport/notebook_fixture.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/selection.h"
 #include "notebook/notebook.h"
-#include "expr/outline.h"
-#include "support/runtime.h"
 #include "support/trees.h"
 
 namespace {
-class Exposing : public ModelTest {
+class Exposing : public PrefsTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    PrefsTest::SetUp();
     notebook = new Notebook();
   }
   void TearDown() override {
     delete notebook;
-    ModelTest::TearDown();
+    PrefsTest::TearDown();
   }
 
   // Appends a prop at an outline level to a theory (the main theory when

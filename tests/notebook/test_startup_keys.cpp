@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "base/helplinks.h"
+#include "documentsupport/notebook_fixture.h"
 #include "shell/keys.h"
-#include "support/runtime.h"
 
 namespace {
-using StartUpKeys = ModelTest;
+using StartUpKeys = PrefsTest;
 
 TEST_F(StartUpKeys, ANonRomanInterfaceTypesEveryCharacterKey) {
   ASSERT_NE(oGetLanguageCategory(), 'r');

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "expr/obj.h"
+#include "documentsupport/notebook_fixture.h"
 #include "expr/conclusion.h"
+#include "expr/obj.h"
 #include "expr/stepdata.h"
-#include "support/runtime.h"
 #include "support/trees.h"
 
 namespace {
 // A conclusion line and two assumptions in a main theory.
-class StepData : public ModelTest {
+class StepData : public PrefsTest {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    PrefsTest::SetUp();
     theory = Tree("(M (A (= a 1)) (A (= b 2)) (A (= c 3)))");
     first = Slot(theory, 2);
     second = Slot(theory, 3);
@@ -23,7 +23,7 @@ class StepData : public ModelTest {
   void TearDown() override {
     ForgetAdditionalStepData();
     DispObj(theory);
-    ModelTest::TearDown();
+    PrefsTest::TearDown();
   }
 
   std::vector<int32_t> recorded() {

@@ -10,7 +10,6 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "expr/conclusion.h"
-#include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
 #include "numeric/stack.h"
@@ -36,7 +35,7 @@ void EvalTest::TearDown() {
 }
 
 void EvalTest::given(const std::string& props) {
-  Obj** theory = notebook->theory;
+  Obj** theory = document->theory;
   const int32_t first = (*theory)->count;
   AddProps(theory, props);
   for (int32_t i = first; i < (*theory)->count; ++i) {

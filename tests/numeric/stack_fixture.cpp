@@ -7,14 +7,14 @@
 #include "numeric/stackmatrix.h"
 
 void NumStackTest::SetUp() {
-  NotebookTest::SetUp();
+  DocumentTest::SetUp();
   InitNumStack();
   DeclarePredef("i", kPredefI, MainTheory);
 }
 
 void NumStackTest::TearDown() {
   FreeNumStack();
-  NotebookTest::TearDown();
+  DocumentTest::TearDown();
 }
 
 void PushComplexEntry(cx value) { PushBytes(&kComplexHeader, sizeof value, &value); }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "numeric/complex.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 
-class NumStackTest : public NotebookTest {
+class NumStackTest : public DocumentTest {
  protected:
   void SetUp() override;
   void TearDown() override;

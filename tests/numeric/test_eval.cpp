@@ -156,6 +156,8 @@ TEST_F(Evaluator, AnErrorShowsTheInnermostNodeOrItsOwnExpression) {
       {"(+ 1 () (^ x 2) (= 3 3)))", "13215 () (^ x 2) (= 3 3))"},
       {"(* (s pi 1 3) k)", "13225 (s $pi 1 3)"},
       {"(: 1 5)", "13245 (: 1 5)"},
+      {"(+ 1 `A)", "13245 `A"},  // a wildcard letter without an argument slot
+      {"(* 2 `@)", "13245 `@"},
   };
   for (const auto& c : cases) EXPECT_EQ(Printed(failure(c.tree)), c.failure) << c.tree;
 }
@@ -205,7 +207,7 @@ TEST_F(EvaluatorDeathTest, NodesWithoutNumericMeaningFailAConsistencyCheck) {
 namespace {
 TEST_F(Evaluator, DefinitionsUsedBecomeContingencies) {
   given("(V y) (V v) (V w) (A (= y 5)) (A (= v (m 1 2 1 2))) (A (= w 7)) (A (= 1 1))");
-  Obj** theory = notebook->theory;
+  Obj** theory = document->theory;
   const int32_t last = (*theory)->count - 1;
   Obj** line = Slot(theory, last);
   (*line)->type = 'C';

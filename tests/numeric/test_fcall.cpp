@@ -104,6 +104,8 @@ TEST_F(Calls, ListInsertionClampsThePosition) {
       {"(; insert (m 1 3 (m 1 3 1 2 3) 2 2.5))", "r 1x4: 1 2 2.5 3"},
       {"(; insert (m 1 3 5 0 9))", "i 1x2: 9 5"},
       {"(; insert (m 1 3 5 1 9))", "i 1x2: 5 9"},
+      {"(; insert (m 1 3 5 (- 1) 9))", "i 1x2: 5 9"},  // a scalar list: any k but 0 appends
+      {"(; insert (m 1 3 5 7 9))", "i 1x2: 5 9"},
       {"(; insert (m 1 3 ? 1 9))", "i 9"},
       {"(; insert (m 1 3 ? 1 (m 1 2 1 2)))", "error 13238"},
       {"(; insert (m 1 2 5 1))", "error 13223"},
@@ -185,7 +187,7 @@ TEST_F(Calls, GraphLimitsComeFromTheEnclosingGraph) {
 TEST_F(Calls, RecursionTest) {
   given("(V x) (V y) (V h 5) (V f 5) (A (= x (+ x 1))) (A (= y (/ 1 0))) (A (= (; h `x) (; h `x)))"
         " (A (= (; f `x) `x))");
-  Obj** theory = notebook->theory;
+  Obj** theory = document->theory;
   const int32_t n = (*theory)->count;
   auto leftOf = [&](int32_t fromEnd) { return Slot(Slot(Slot(theory, n - fromEnd), 0), 0); };
   StartCalc(1);

@@ -61,6 +61,11 @@ TEST(Gamma, RealArguments) {
       {-0.5, -2 * sqrtPi, 1e-13},
       {5.5, 52.34277778455352, 1e-13},
       {170, 4.269068009004705e304, 2e-10},
+      // Near the integers below 1 (references: glibc's tgamma).
+      {1e-10, 9999999999.4227829, 1e-13},
+      {-1 + 1e-10, -9999999173.0191441, 1e-13},
+      {-3 + 1e-8, -16666666.977310799, 1e-13},
+      {1e-5, 99999.422794225553, 1e-13},
   };
   for (const auto& c : cases) EXPECT_NEAR(Gamma(c.x) / c.value, 1, c.tolerance) << c.x;
   const double pole = Gamma(0);
@@ -82,6 +87,8 @@ TEST(Gamma, ComplexArguments) {
   const cx half = cGamma({0.5, 0});
   EXPECT_NEAR(half.re / std::sqrt(oPi), 1, 1e-13);
   EXPECT_NEAR(half.im, 0, 1e-15);
+  const cx small = cGamma({1e-10, 0});
+  EXPECT_NEAR(small.re / 9999999999.4227829, 1, 1e-13) << "near 0 (reference: glibc's tgamma)";
   const cx pole = cGamma({-2, 0});
   EXPECT_TRUE(std::fabs(pole.re) > 1e15 || !std::isfinite(pole.re)) << "near a pole";
 }

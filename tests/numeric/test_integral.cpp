@@ -9,7 +9,6 @@
 #include "expr/errors.h"
 #include "expr/lookup.h"
 #include "expr/predef.h"
-#include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
 #include "numeric/integral.h"

@@ -19,6 +19,8 @@ struct Case {
 TEST_F(Operators, ArithmeticKeepsIntegersWhileTheyFit) {
   const Case cases[] = {
       {"(+ 1 2 3)", "i 6"},
+      {"(+)", "i 0"},  // the empty sum
+      {"(*)", "i 1"},  // the empty product
       {"(^ 2 10)", "i 1024"},
       {"(^ 2 40)", "r 1099511627776"},
       {"(/ 7 2)", "r 3.5"},

@@ -6,7 +6,6 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
-#include "notebook/notebook.h"
 #include "numeric/calc.h"
 #include "eval_fixture.h"
 #include "support/trees.h"

@@ -13,7 +13,6 @@
 #include "expr/lookup.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
-#include "notebook/notebook.h"
 #include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"

@@ -90,10 +90,10 @@ class Tabulation : public EvalTest {
   // compiles.
   void defineBy(Obj** table) {
     TableOf(table)->definition = 1;
-    AppendProp(table, notebook->theory);
+    AppendProp(table, document->theory);
     ReCompile = 1;
     ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
-    SetTheory(notebook->theory);
+    SetTheory(document->theory);
   }
 };
 

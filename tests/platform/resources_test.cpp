@@ -9,17 +9,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 
+#include "base/error.h"
 #include "support/fixture_resources.h"
 
 namespace {
-// Text n of the family with lists from base, as the message lookup finds it.
+// Text n of the family with lists from base, as the program looks it up
+// (its list and entry are tested with the lookup, tests/base).
 std::string messageText(int16_t n, int16_t base) {
-  const int list = n >= 0 ? n / 32 : (n - 31) / 32;
-  const std::vector<std::string>* strings = oGetStringList(static_cast<int16_t>(base + list));
-  const size_t entry = static_cast<size_t>(n - 32 * list);
-  return strings && entry < strings->size() ? (*strings)[entry] : "<none>";
+  const char* text = GetOneString(n, base);
+  return text ? text : "<none>";
 }
 
 // A resource file in the temporary folder, removed at the end of the test.
@@ -51,6 +54,22 @@ TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
   EXPECT_EQ(messageText(-1, 10000), "fixture error -1");
   EXPECT_EQ(messageText(-108, 10000), "fixture error -108");
   EXPECT_EQ(messageText(13092, 10000), "fixture error code %d");
+  // The same texts by list and entry: n of a family based at b is entry
+  // n - 32 floor(n / 32) of list b + floor(n / 32).
+  const struct {
+    int16_t list;
+    size_t entry;
+    const char* text;
+  } placed[] = {{256, 31, "fixture general 31"},
+                {257, 0, "fixture general 32"},
+                {9999, 31, "fixture error -1"},
+                {9996, 20, "fixture error -108"},
+                {10409, 4, "fixture error code %d"}};
+  for (const auto& p : placed) {
+    const std::vector<std::string>* strings = oGetStringList(p.list);
+    ASSERT_TRUE(strings && p.entry < strings->size()) << p.list;
+    EXPECT_EQ((*strings)[p.entry], p.text) << p.list;
+  }
   EXPECT_EQ(oGetStringList(301), nullptr);
 }
 
@@ -178,6 +197,36 @@ TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
         case 'e': EXPECT_EQ(item.kind, oDialogItemKind::edit) << where; break;
       }
     }
+  }
+}
+
+// The error codes the sources name: the program's own (13001 to 13999,
+// wherever they are written) and the negative system codes they raise by
+// name or by number.
+std::set<int> errorCodesInTheSources() {
+  const std::regex own(R"(\b13(\d\d\d)\b)");
+  const std::regex system(R"((?:\bkErr[A-Z]\w*\s*=|\bo(?:Error|Check)\()\s*(-\d+))");
+  std::set<int> codes;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELKOVAR_SOURCE_FOLDER)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(text.begin(), text.end(), own), end; m != end; ++m) {
+      if ((*m)[1] != "000") codes.insert(13000 + std::stoi((*m)[1]));
+    }
+    for (std::sregex_iterator m(text.begin(), text.end(), system), end; m != end; ++m) codes.insert(std::stoi((*m)[1]));
+  }
+  return codes;
+}
+
+TEST_F(ApplicationResources, EveryErrorCodeOfTheSourcesHasItsOwnText) {
+  const std::set<int> codes = errorCodesInTheSources();
+  EXPECT_TRUE(codes.count(13091) && codes.count(-108)) << "the scan finds the codes of the base layer";
+  for (const int code : codes) {
+    const std::string text = messageText(static_cast<int16_t>(code), 10000);
+    EXPECT_NE(text, "<none>") << code;
+    EXPECT_NE(text, "") << code;
   }
 }
 

@@ -9,7 +9,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "rewrite/constancy.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {

@@ -9,55 +9,16 @@
 #include "expr/errors.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "expr/settings.h"
 #include "rewrite/simplify.h"
-#include "support/notebook_fixture.h"
+#include "support/derivatives_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
-constexpr int32_t kPredefJ = 48;
-constexpr int32_t kPredefI = 50;
-constexpr int32_t kPredefK = 51;
-
-// x, y, t, b and n scalars, t independent of x, c a constant, f a
-// function, M a matrix; d, e, ln, log, J, I and K the predefined names; u, v, q
-// undeclared.
-class Derivatives : public NotebookTest {
- protected:
-  void SetUp() override {
-    NotebookTest::SetUp();
-    const std::pair<const char*, int32_t> predefs[] = {{"d", kPredefD},   {"e", kPredefE}, {"ln", kPredefLn},
-                                                       {"log", kPredefLog10}, {"J", kPredefJ}, {"I", kPredefI},
-                                                       {"K", kPredefK}};
-    for (const auto& [name, id] : predefs) DeclarePredef(name, id, MainTheory);
-    AddProps(notebook->theory, "(V x) (V y) (V t) (I (m 1 2 t x)) (V b) (V n) (V c 1) (V f 5) (V M 3)");
-    ReCompile = 1;
-    ReMiniCompile = 1;
-    ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
-    SetTheory(notebook->theory);
-    savedMode = AutoSimplifyMode;
-    AutoSimplifyMode = 1;
-  }
-  void TearDown() override {
-    AutoSimplifyMode = savedMode;
-    ResetErrorNObj();
-    ResetTheory();
-    NotebookTest::TearDown();
-  }
-
-  // The application in the tree notation carried out, bound first.
-  static std::string derived(const std::string& application) {
-    Obj** tree = Tree(application);
-    EncodeObj(tree);
-    Obj** result = sDerivative(tree);
-    EXPECT_TRUE(TreeIsSound(result)) << application;
-    return printed(result);
-  }
-
-  uint8_t savedMode = 0;
-};
+using Derivatives = DerivativesOn<DocumentTest>;
 
 struct Case {
   const char* application;
@@ -136,14 +97,6 @@ TEST_F(Derivatives, SimplifiedResults) {
       {"(* (p x) (/ 1 x))", "(- (/ 1 (^ $x 2)))", "a quotient"},
   };
   for (const Case& c : cases) EXPECT_EQ(printed(DoAutoSimplify(Tree(c.application))), c.result) << c.why;
-}
-
-TEST_F(Derivatives, DifferentiatingARelationShowsItsMessageAndLeavesItWritten) {
-  EXPECT_EQ(derived("(* d (= x 3))"), "(* $d (= $x 3))");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_FALSE(dialogs.messages[0].text.empty());
-  EXPECT_EQ(printed(DoAutoSimplify(Tree("(* d (= x 3))"))), "(* $d (= $x 3))");
-  EXPECT_EQ(dialogs.messages.size(), 2u) << "simplifying shows the message once";
 }
 
 TEST_F(Derivatives, ByAnUndeclaredNameFailsAndLeavesNothingBehind) {

@@ -10,7 +10,6 @@
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
-#include "notebook/notebook.h"
 #include "rewrite/equiv.h"
 #include "rewrite/wild.h"
 #include "support/runtime.h"
@@ -73,7 +72,7 @@ class Equivalence : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    TheEngineSettings = &prefs;
+    TheEngineSettings = &settings;
     mainTheory = NewMainTheory(nullptr);
     caseTheory = NewTheory();
     x = declare(mainTheory, "x", 2);
@@ -153,7 +152,7 @@ TEST_F(Equivalence, EquivalentAndSameThing) {
       {"props of other children", tree("(T (= x 1))"), tree("(T (= x 2))"), 0, 0},
   };
   for (const auto& c : cases) {
-    prefs.autoCasing = c.autoCasing;
+    settings.autoCasing = c.autoCasing;
     Obj** a = c.a();
     Obj** b = c.b();
     EXPECT_EQ(Equivalent(a, b), c.equivalent) << c.what;

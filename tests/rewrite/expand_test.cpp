@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "base/error.h"
-#include "platform/events.h"
-#include "platform/ticks.h"
-#include "rewrite/expandprod.h"
 #include "base/breath.h"
+#include "base/error.h"
 #include "expr/compile.h"
 #include "expr/obj.h"
 #include "expr/settings.h"
-#include "rewrite/confirm.h"
 #include "numeric/stack.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
+#include "rewrite/confirm.h"
 #include "rewrite/expand.h"
+#include "rewrite/expandprod.h"
 #include "rewrite/simplify.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -94,7 +94,7 @@ TEST_F(Expanding, BeforeSimplification) {
   const Case cases[] = {
       {"(^ (- (+ a b)) 2)", "(* (^ (- 1) 2) (^ (+ $a $b) 2))"},
       {"($ (* x y) 3)", "(* ($ $x 3) ($ $y 3))"},
-      {"(% (* 4 (* x y)))", "(* (% 4) (% $x) (% $y))"},
+      {"(% (* 4 (* x y)))", "(* (% 4) (% (* $x $y)))"},
       {"(* (s i 1 n) 3)", "(* (* 3) (+ $n (- 1) 1))"},
       {"(* (s i 1 n) i)", "(* (s $i 1 $n) $i)"},
       {"(x 3 i 1 n)", "(^ 3 (+ $n (- 1) 1))"},
@@ -136,6 +136,8 @@ TEST_F(Expanding, SumsAndProductsOverRanges) {
       {"(x (^ i 2) i 5 2)", "1"},
       {"(* (s i 3) (^ i 2))", "9"},
       {"(* (s (= i (: 1 3))) i)", "6"},
+      {"(* (s (m 1 4 i 1 3 7)) (^ i 2))", "59"},  // over a list of values
+      {"(x i (m 1 3 i (/ 1 2) 4))", "2"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
 }

@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "base/breath.h"
 #include "base/error.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/variables.h"
 #include "expr/settings.h"
+#include "expr/variables.h"
+#include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
 #include "rewrite/simplify.h"
-#include "base/breath.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -20,10 +21,11 @@ constexpr int32_t kPredefSin = 256;
 // x, y, z, a, b, c, d, n and m are scalar variables, p and q undeclared
 // names; pi, i and sin are the predefined names, inf the infinity.
 // Auto-simplify is on unless a test turns it off.
-class Simplifier : public NotebookTest {
+class Simplifier : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
+    InitNumStack();  // as the program starts: number guessing evaluates
     for (const char* name : {"x", "y", "z", "a", "b", "c", "d", "n", "m"}) declare(name, 2);
     DeclarePredef("pi", kPredefPi, MainTheory);
     DeclarePredef("i", kPredefI, MainTheory);
@@ -37,7 +39,8 @@ class Simplifier : public NotebookTest {
   void TearDown() override {
     AutoSimplifyMode = savedMode;
     ResetTheory();
-    NotebookTest::TearDown();
+    FreeNumStack();
+    DocumentTest::TearDown();
   }
 
   static std::string simplified(const std::string& text) { return printed(DoAutoSimplify(Tree(text))); }
@@ -121,7 +124,8 @@ TEST_F(Simplifier, RangesAbsorbTheTermsOfTheirClass) {
 // Bases that are additive inverses carry the sign factor instead of being
 // merged as if equal.
 TEST_F(Simplifier, InverseBasesAreNotMergedAsEqual) {
-  EXPECT_EQ(simplified("(* (^ (+ a (- b)) 2) (^ (+ b (- a)) 3))"), "(* (^ (- 1) 2) (^ (+ (- $a) $b) 5))");
+  EXPECT_EQ(simplified("(* (^ (+ a (- b)) 2) (^ (+ b (- a)) 3))"), "(^ (+ (- $a) $b) 5)");
+  EXPECT_EQ(simplified("(* (^ (+ a (- b)) 3) (^ (+ b (- a)) 2))"), "(- (^ (+ (- $a) $b) 5))");
   EXPECT_EQ(simplified("(* (^ (+ a (- b)) n) (^ (+ b (- a)) m))"),
             "(* (^ (+ $a (- $b)) $n) (^ (+ (- $a) $b) $m))");
 }

@@ -6,15 +6,15 @@
 #include "expr/predef.h"
 #include "rewrite/termlist.h"
 #include "rewrite/termorder.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
 // x and y are scalar variables, i the imaginary unit.
-class TermLists : public NotebookTest {
+class TermLists : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     declare("x", 2);
     declare("y", 2);
     DeclarePredef("i", kPredefI, MainTheory);
@@ -23,7 +23,7 @@ class TermLists : public NotebookTest {
   }
   void TearDown() override {
     ResetTheory();
-    NotebookTest::TearDown();
+    DocumentTest::TearDown();
   }
 
   // The numeric part, then each term as rat:what.

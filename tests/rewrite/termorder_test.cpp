@@ -6,7 +6,7 @@
 #include "expr/predef.h"
 #include "expr/variables.h"
 #include "rewrite/termorder.h"
-#include "support/notebook_fixture.h"
+#include "support/document_fixture.h"
 #include "support/trees.h"
 
 namespace {
@@ -14,10 +14,10 @@ constexpr int32_t kPredefSin = 256;
 
 // x, y and a name beginning with the byte 0x80 are scalar variables; pi,
 // i, d and sin the predefined names.
-class TermOrder : public NotebookTest {
+class TermOrder : public DocumentTest {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    DocumentTest::SetUp();
     declare("x", 2);
     declare("y", 2);
     declare("\x80z", 2);

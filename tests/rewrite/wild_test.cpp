@@ -5,7 +5,6 @@
 #include "expr/compile.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
-#include "notebook/notebook.h"
 #include "rewrite/equiv.h"
 #include "rewrite/wild.h"
 #include "support/runtime.h"
@@ -32,7 +31,7 @@ class Matching : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    TheEngineSettings = &prefs;
+    TheEngineSettings = &settings;
     theory = Tree("(M (V t) (V u) (V y) (V a) (V b) (V c))");
     Compile(theory);
   }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "base/helplinks.h"
+#include "documentsupport/notebook_fixture.h"
 #include "platform/resources.h"
 #include "shell/keys.h"
-#include "support/runtime.h"
 
 namespace {
-using StartUpKeys = ModelTest;
+using StartUpKeys = PrefsTest;
 
 TEST_F(StartUpKeys, ARomanInterfaceKeepsTheKeyBindings) {
   std::string error;

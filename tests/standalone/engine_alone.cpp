@@ -8,13 +8,11 @@
 
 #include "base/error.h"
 #include "base/memory.h"
-#include "base/objmem.h"
 #include "base/reals.h"
 #include "expr/compile.h"
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
-#include "expr/selection.h"
 #include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
@@ -27,11 +25,6 @@
 #include "support/trees.h"
 
 namespace {
-// What a notebook would give the engine: an object its main theory
-// belongs to, a settings record and a selection.
-oObject document;
-EngineSettings settings;
-Sel selection[kMaxSelItems + 1] = {};
 
 bool openResources() {
   std::string error;
@@ -40,16 +33,16 @@ bool openResources() {
   return false;
 }
 
-Obj** startDocument() {
-  Obj** theory = NewMainTheory(&document);
-  SetActiveDocument(theory, &settings, selection);
+// The engine's own document, active, with x and y declared and compiled.
+void startDocument(EngineDocument* document) {
+  document->makeActive();
+  Obj** theory = document->theory;
   Declare("x", 2, theory);
   Declare("y", 2, theory);
   ReCompile = 1;
   ReMiniCompile = 1;
   CheckReCompile();
   SetTheory(theory);
-  return theory;
 }
 
 // The equation with its names bound to the theory's variables.
@@ -74,7 +67,8 @@ double leftSideAt(Obj** eq, double value) {
 }
 
 void run() {
-  Obj** theory = startDocument();
+  EngineDocument document;
+  startDocument(&document);
   AutoSimplifyMode = 1;
   Obj** eq = equation();
   std::printf("equation: %s\n", PrintTree(eq).c_str());
@@ -85,8 +79,6 @@ void run() {
   std::printf("left side at x = 2: %.17g\n", leftSideAt(eq, 2.0));
   DispObj(eq);
   ResetTheory();
-  ResetActiveDocument();
-  DispObj(theory);
 }
 }  // namespace
 

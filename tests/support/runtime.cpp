@@ -3,8 +3,6 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/reals.h"
-#include "layout/updateprefs.h"
-#include "notebook/exprhooks.h"
 #include "platform/desktop.h"
 #include "platform/events.h"
 #include "platform/sysmem.h"
@@ -48,7 +46,6 @@ void StartTestRuntime() {
   static bool started = false;
   if (started) return;
   started = true;
-  InstallNotebookHooks();
   mInitMemory();
   mInitMath();
   mInitGraphics();
@@ -56,8 +53,6 @@ void StartTestRuntime() {
 
 void ModelTest::SetUp() {
   StartTestRuntime();
-  DefaultPrefs(&prefs);
-  SetUpdatePrefs(&prefs);
   oSetDialogHost(&dialogs);
   oClearInterruption();
   mResetBreathClock();
@@ -73,6 +68,4 @@ void ModelTest::TearDown() {
   oClearFakeTicks();
   oClearFakeFreeMemory();
   oSetDialogHost(nullptr);
-  UpdatePrefs = nullptr;
-  UpdateSize = nullptr;
 }

@@ -1,6 +1,6 @@
 // What tests of the program's model share: the run-time set up once (memory,
-// special reals, the settings numbers are shown with), a dialog host that
-// records instead of showing, and a fake clock and free-memory figure.
+// special reals, the headless screen), a dialog host that records instead of
+// showing, and a fake clock and free-memory figure.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "notebook/prefs.h"
+#include "expr/settings.h"
 #include "platform/dialoghost.h"
 
 // Records every message dialog and answers OK; plays the scripted answers
@@ -62,18 +62,18 @@ class ScriptedDialogHost final : public oDialogHost {
 };
 
 // Base of tests that use the model: sets the run-time up and, for each
-// test, fresh settings, a recording dialog host, a quiet event queue and
-// real clock and memory figures again afterwards.
+// test, a fresh engine settings record (not in force until a test makes it
+// so), a recording dialog host, a quiet event queue and real clock and
+// memory figures again afterwards.
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  Prefs prefs;
+  EngineSettings settings;
   ScriptedDialogHost dialogs;
 };
 
-// Sets the run-time up once per process (the document layer's hooks of
-// the engine, memory, special reals, the headless screen with its fonts
-// and desktop pane).
+// Sets the run-time up once per process (memory, special reals, the
+// headless screen with its fonts and desktop pane).
 void StartTestRuntime();

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/objmem.h"
+
 struct Obj;
 
 // Builds the tree the text describes; a malformed text fails the test and
@@ -38,3 +40,13 @@ void AddProps(Obj** theory, const std::string& props);
 // trees, so that the count changes with nodes alone: a leak shows as a
 // difference.
 int32_t ObjBlocksInUse();
+
+// Object blocks in use after the call, less those before; the call is made
+// once first, so that the master pointers it needs already exist.
+template <class Call>
+int32_t blocksLeftBy(Call call) {
+  call();
+  const int32_t before = TotalBlocksAllocated;
+  call();
+  return TotalBlocksAllocated - before;
+}

@@ -1,7 +1,7 @@
-// Tests of the model inside an active notebook, with the menus and the
+// Tests of the model inside an active document, with the menus and the
 // short names of the predefined functions read from the application
 // resource file; and tests of compiled knowledge, whose props are added to
-// the notebook's theory in the tree notation and compiled on request.
+// the document's theory in the tree notation and compiled on request.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,33 +9,43 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/objmem.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "expr/conclusion.h"
-#include "notebook/notebook.h"
 #include "platform/resources.h"
 #include "support/fixture_resources.h"
 #include "support/runtime.h"
 #include "support/trees.h"
 
-class NotebookTest : public ModelTest {
+// The engine's own document, made active for each test.
+using TestDocument = EngineDocument;
+void PublishTestDocument(TestDocument* document);
+
+// The fixture of tests inside an active document on top of the fixture
+// Base: a new Document for each test, made active by Publish.
+template <class Base, class Document, void (*Publish)(Document*)>
+class ActiveDocumentTest : public Base {
  protected:
   void SetUp() override {
-    ModelTest::SetUp();
+    Base::SetUp();
     ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     InitPredefTable();
-    notebook = new Notebook;
-    SetActiveNotebook(notebook);
+    document = new Document;
+    Publish(document);
   }
 
   void TearDown() override {
-    delete notebook;
+    delete document;
     FreePredefTable();
     oCloseResourceFile();
-    ModelTest::TearDown();
+    Base::TearDown();
   }
 
   Obj** declare(const char* name, int32_t cls) { return Declare(name, cls, MainTheory); }
@@ -47,23 +57,27 @@ class NotebookTest : public ModelTest {
     return text;
   }
 
-  Notebook* notebook = nullptr;
+  Document* document = nullptr;
 };
 
-class CompilingTest : public NotebookTest {
+using DocumentTest = ActiveDocumentTest<ModelTest, TestDocument, PublishTestDocument>;
+
+// Compiling on request, on top of a fixture of an active document.
+template <class Base>
+class CompilingOn : public Base {
  protected:
   void SetUp() override {
-    NotebookTest::SetUp();
+    Base::SetUp();
     ReCompile = 1;
     ReMiniCompile = 1;
     QueryForNewNames = 1;
   }
   void TearDown() override {
     ResetTheory();
-    NotebookTest::TearDown();
+    Base::TearDown();
   }
 
-  Obj** theory() { return notebook->theory; }
+  Obj** theory() { return this->document->theory; }
   Obj** prop(int32_t slot) { return Slot(theory(), slot); }
   Obj** equation(Obj** p) { return Slot(p, 0); }
 
@@ -71,3 +85,5 @@ class CompilingTest : public NotebookTest {
 
   int16_t compile() { return oPROTECT(CheckReCompile()); }
 };
+
+using CompilingTest = CompilingOn<DocumentTest>;

@@ -1,0 +1,21 @@
+// Tests of the document layer: the notebook's settings record in force for
+// layout; and tests inside an active notebook, with or without compiling.
+#pragma once
+
+#include "notebook/notebook.h"
+#include "notebook/prefs.h"
+#include "support/document_fixture.h"
+#include "support/runtime.h"
+
+// A model test with a fresh settings record of a notebook (defaults and
+// fonts) that layout uses, as long as no notebook takes its place.
+class PrefsTest : public ModelTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  Prefs prefs;
+};
+
+using NotebookTest = ActiveDocumentTest<PrefsTest, Notebook, SetActiveNotebook>;
+using NotebookCompilingTest = CompilingOn<NotebookTest>;
