@@ -1,6 +1,7 @@
 // Simplifying to a fixed point: a sum of 2,000 like terms, and the written
-// out expansion of (x + y + z + 1)^8, 65,536 products of eight explicit
-// factors, which combines into 165 terms.
+// out expansion of (x + y + z + 1)^n for n = 4 ... 8: 4^n products of n
+// explicit factors (65,536 for n = 8), which combine into 165 terms for
+// n = 8.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
@@ -14,7 +15,6 @@
 
 namespace {
 constexpr int kLikeTerms = 2000;
-constexpr int kPower = 8;
 constexpr int kFactorChoices = 4;
 
 // k·x for k = 1 ... 2000.
@@ -26,29 +26,32 @@ Obj** likeTerms() {
 
 Obj** factorChoice(int c) { return c == kFactorChoices - 1 ? nOne() : NewSym(std::string(1, "xyz"[c]).c_str()); }
 
-// Every word of eight factors drawn from x, y, z and 1, as a sum of four
-// sums (one per first factor), since one node holds at most 32,000 operands.
-Obj** wordsAfter(int first) {
+// Every word of power factors drawn from x, y, z and 1 that starts with the
+// given one, as a sum.
+Obj** wordsAfter(int first, int power) {
   int words = 1;
-  for (int p = 1; p < kPower; ++p) words *= kFactorChoices;
+  for (int p = 1; p < power; ++p) words *= kFactorChoices;
   Obj** sum = NewNary('+', words);
   for (int w = 0; w < words; ++w) {
-    Obj** product = NewNary('*', kPower);
+    Obj** product = NewNary('*', power);
     SetObj(product, 0, factorChoice(first));
-    for (int p = 1, rest = w; p < kPower; ++p, rest /= kFactorChoices)
+    for (int p = 1, rest = w; p < power; ++p, rest /= kFactorChoices)
       SetObj(product, p, factorChoice(rest % kFactorChoices));
     SetObj(sum, w, product);
   }
   return sum;
 }
 
-Obj** writtenOutPower() {
+// A sum of four sums (one per first factor), since one node holds at most
+// 32,000 operands.
+Obj** writtenOutPower(int power) {
   Obj** sum = NewNary('+', kFactorChoices);
-  for (int first = 0; first < kFactorChoices; ++first) SetObj(sum, first, wordsAfter(first));
+  for (int first = 0; first < kFactorChoices; ++first) SetObj(sum, first, wordsAfter(first, power));
   return sum;
 }
 
-void simplifyTree(benchmark::State& state, Obj** (*build)()) {
+template <class Build>
+void simplifyTree(benchmark::State& state, Build build) {
   if (!StartBenchModel({"x", "y", "z"})) {
     state.SkipWithError("no resource file");
     return;
@@ -70,9 +73,12 @@ void simplifyTree(benchmark::State& state, Obj** (*build)()) {
 }
 
 void BM_SimplifyLikeTerms(benchmark::State& state) { simplifyTree(state, likeTerms); }
-void BM_SimplifyWrittenOutPower(benchmark::State& state) { simplifyTree(state, writtenOutPower); }
+void BM_SimplifyWrittenOutPower(benchmark::State& state) {
+  const int power = static_cast<int>(state.range(0));
+  simplifyTree(state, [power] { return writtenOutPower(power); });
+}
 }  // namespace
 
 BENCHMARK(BM_SimplifyLikeTerms)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimplifyWrittenOutPower)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyWrittenOutPower)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of a list that are not installed yet: the
-# list given as the argument, else deps/debian-packages.txt (the packages
-# of the normal build). Safe to run again; uses sudo only when not root.
+# Installs the Debian packages listed in deps/debian-packages.txt that are
+# not installed yet; with --benchmarks also those of
+# deps/benchmark-packages.txt, the peers the benchmarks measure against;
+# with --fuzz also those of deps/fuzz-packages.txt, the compiler and
+# runtimes of scripts/sanitize.sh and scripts/fuzz.sh.
+# Safe to run again; uses sudo only when not root.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-list="${1:-$root/deps/debian-packages.txt}"
+lists=("$root/deps/debian-packages.txt")
+for arg in "$@"; do
+  case "$arg" in
+    --benchmarks) lists+=("$root/deps/benchmark-packages.txt") ;;
+    --fuzz) lists+=("$root/deps/fuzz-packages.txt") ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-while read -r pkg; do
-  pkg=${pkg%%#*}; pkg=${pkg//[[:space:]]/}
-  [ -n "$pkg" ] || continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done < "$list"
+for list in "${lists[@]}"; do
+  while read -r pkg; do
+    pkg=${pkg%%#*}; pkg=${pkg//[[:space:]]/}
+    [ -n "$pkg" ] || continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done < "$list"
+done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -25,6 +25,10 @@ constexpr int kMaxPeriod = 17;
 constexpr int kPeriodEvidence = 8;  // consecutive positions equal to the one a period later
 constexpr double kNearZero = 1e-13;
 constexpr double kNegligibleRatio = 1e-8;
+// A surd found from a repeating period must give the value back this
+// closely: quotients that repeat for a while can still belong to another
+// number.
+constexpr double kSurdTolerance = 1e-10;
 
 // The partial quotients of the continued fraction of 1/input.
 struct Quotients {
@@ -161,7 +165,8 @@ Obj** NewRadicalish(Radicalish v) {
 
 // The quadratic surd whose continued fraction repeats the period for ever
 // after the quotients before it: of the two roots of the periodic tail,
-// carried back (they stay conjugate), the one nearer v.
+// carried back (they stay conjugate), the one nearer v; none when that
+// one is not v.
 Obj** QuadradicAns(const Quotients& quoz, Period period, double v) {
   LF m{1, 0, 0, 1};
   for (int i = period.start + period.length - 1; i >= period.start; --i) {
@@ -174,7 +179,9 @@ Obj** QuadradicAns(const Quotients& quoz, Period period, double v) {
   if (!IterateNonPer(&first, quoz, period.start) || !IterateNonPer(&second, quoz, period.start)) return nullptr;
   const double r1 = valueOf(first);
   const double r2 = valueOf(second);
-  return NewRadicalish((v - r1) / (r2 - r1) > 0.5 ? second : first);
+  const bool nearerSecond = (v - r1) / (r2 - r1) > 0.5;
+  if (!(std::fabs((nearerSecond ? r2 : r1) - v) <= kSurdTolerance * std::fabs(v))) return nullptr;
+  return NewRadicalish(nearerSecond ? second : first);
 }
 
 // A guess from a value derived from the one being guessed; none when the

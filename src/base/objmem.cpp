@@ -1,7 +1,10 @@
 #include "base/objmem.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "base/assert.h"
 #include "base/memory.h"
@@ -17,12 +20,35 @@ int32_t mObjectExtraSize = 0;
 namespace {
 constexpr int32_t kHeaderSize = sizeof(BlockHeader);
 constexpr int32_t kChunkRecordSize = offsetof(chd, data);
+// Free blocks of up to this size have a list per size; larger ones a list
+// per power of two.
+constexpr int32_t kExactListMax = 1024;
+constexpr int kExactLists = kExactListMax / kBlockAlign + 1;
+constexpr int kFirstPowerListBits = 11;  // bit width of the sizes just above kExactListMax
+constexpr int kLists = kExactLists + 64 - kFirstPowerListBits;
+// A released block takes in the free blocks after it at once; one that
+// follows a free block waits to go into it until an allocation finds the
+// list of its size empty, or until this many wait.
+constexpr size_t kMaxWaitingReleases = 4096;
+
+struct FreeBlock {
+  BlockHeader* header;
+  chd* chunk;
+};
 
 void* reserve = nullptr;
 void* SpareMasterPointers = nullptr;
 int32_t masterPointerBlocks = 0;
-// Chunks by the address of their block area, to find a block's chunk.
-std::map<const char*, chd*> chunksByAddress;
+// Chunks by their number, which every block header carries.
+std::vector<chd*> chunksByNumber;
+// A list may still hold blocks that were merged into others or taken since:
+// an entry counts only while a free block of the list's sizes begins there.
+std::array<std::vector<FreeBlock>, kLists> freeLists;
+std::array<uint64_t, (kLists + 63) / 64> listsInUse;  // a bit per list that may hold an entry
+std::vector<FreeBlock> waitingReleases;
+// The free block at the end of the newest chunk, carved from when no list
+// has a block that fits; on no list.
+FreeBlock tail{nullptr, nullptr};
 
 int32_t roundUp(int32_t size) { return (size + kBlockAlign - 1) & ~(kBlockAlign - 1); }
 
@@ -34,9 +60,147 @@ BlockHeader* nextHeader(BlockHeader* h) {
   return reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(h) + kHeaderSize + h->size);
 }
 bool isEndMarker(const BlockHeader* h) { return h->refcount == 0 && h->size == 0; }
-const char* areaOf(chd* c) { return reinterpret_cast<const char*>(&c->data); }
+char* areaOf(chd* c) { return reinterpret_cast<char*>(&c->data); }
 
-chd* newChunk(int32_t target) {
+int listOf(int32_t size) {
+  if (size <= kExactListMax) return size / kBlockAlign;
+  return kExactLists + std::bit_width(static_cast<uint32_t>(size)) - kFirstPowerListBits;
+}
+
+// The 8-byte step of the chunk's block area where a header lies.
+size_t stepOf(chd* c, const BlockHeader* h) {
+  return static_cast<size_t>(reinterpret_cast<const char*>(h) - areaOf(c)) / kBlockAlign;
+}
+void markHeader(chd* c, const BlockHeader* h) {
+  const size_t k = stepOf(c, h);
+  c->headers[k / 64] |= uint64_t{1} << (k % 64);
+}
+void unmarkHeader(chd* c, const BlockHeader* h) {
+  const size_t k = stepOf(c, h);
+  c->headers[k / 64] &= ~(uint64_t{1} << (k % 64));
+}
+bool isHeader(chd* c, const BlockHeader* h) {
+  const size_t k = stepOf(c, h);
+  return c->headers[k / 64] >> (k % 64) & 1;
+}
+
+// The header of the block just before h in its chunk, or null for the
+// chunk's first block.
+BlockHeader* previousHeader(chd* c, const BlockHeader* h) {
+  const size_t k = stepOf(c, h);
+  size_t word = k / 64;
+  uint64_t bits = c->headers[word] & ((uint64_t{1} << (k % 64)) - 1);
+  while (!bits) {
+    if (word == 0) return nullptr;
+    bits = c->headers[--word];
+  }
+  const size_t step = word * 64 + 63 - std::countl_zero(bits);
+  return reinterpret_cast<BlockHeader*>(areaOf(c) + step * kBlockAlign);
+}
+
+void newHeader(chd* c, BlockHeader* h, int32_t size, uint32_t number) {
+  h->size = size;
+  h->refcount = 0;
+  h->chunk[0] = number & 0xFF;
+  h->chunk[1] = number >> 8 & 0xFF;
+  h->chunk[2] = number >> 16 & 0xFF;
+  markHeader(c, h);
+}
+
+uint32_t chunkNumber(const BlockHeader* h) { return h->chunk[0] | h->chunk[1] << 8 | h->chunk[2] << 16; }
+
+// The chunk a block's header names, when the block lies in it.
+chd* chunkOf(const BlockHeader* h) {
+  const uint32_t number = chunkNumber(h);
+  if (number >= chunksByNumber.size()) return nullptr;
+  chd* c = chunksByNumber[number];
+  const char* p = reinterpret_cast<const char*>(h);
+  return p >= areaOf(c) && p < areaOf(c) + c->chunksize ? c : nullptr;
+}
+
+void putOnList(BlockHeader* h, chd* c) {
+  const int list = listOf(h->size);
+  freeLists[list].push_back({h, c});
+  listsInUse[list / 64] |= uint64_t{1} << (list % 64);
+}
+
+bool isFreeBlockOf(const FreeBlock& f, int list) {
+  return isHeader(f.chunk, f.header) && f.header->refcount == 0 && f.header != tail.header &&
+         listOf(f.header->size) == list;
+}
+
+// The first list from `list` on that may hold an entry, or kLists.
+int nextListInUse(int list) {
+  for (size_t word = list / 64; word < listsInUse.size(); ++word) {
+    uint64_t bits = listsInUse[word];
+    if (word == static_cast<size_t>(list) / 64) bits &= ~uint64_t{0} << (list % 64);
+    if (bits) return static_cast<int>(word * 64 + std::countr_zero(bits));
+  }
+  return kLists;
+}
+
+// Takes a free block of at least size bytes off the list, dropping the
+// entries that no longer count; null when the list has none.
+FreeBlock takeFromList(int list, int32_t size) {
+  std::vector<FreeBlock>& entries = freeLists[list];
+  FreeBlock found{nullptr, nullptr};
+  for (size_t k = entries.size(); k-- > 0 && !found.header;) {
+    const FreeBlock f = entries[k];
+    const bool counts = isFreeBlockOf(f, list);
+    if (counts && f.header->size < size) continue;
+    entries[k] = entries.back();
+    entries.pop_back();
+    if (counts) found = f;
+  }
+  if (entries.empty()) listsInUse[list / 64] &= ~(uint64_t{1} << (list % 64));
+  return found;
+}
+
+// A block from the smallest list from `list` on that has one of at least
+// size bytes; null when none has.
+FreeBlock takeFreeBlockFrom(int list, int32_t size) {
+  for (list = nextListInUse(list); list < kLists; list = nextListInUse(list + 1))
+    if (FreeBlock f = takeFromList(list, size); f.header) return f;
+  return {nullptr, nullptr};
+}
+
+// A block takes in the free blocks that follow it; true when the tail was
+// among them.
+bool takeInFollowing(BlockHeader* h, chd* c) {
+  bool tookTail = false;
+  for (BlockHeader* following = nextHeader(h); following->refcount == 0 && !isEndMarker(following);
+       following = nextHeader(h)) {
+    tookTail = tookTail || following == tail.header;
+    h->size += following->size + kHeaderSize;
+    unmarkHeader(c, following);
+    --c->nblocks;
+  }
+  return tookTail;
+}
+
+// A released block goes into the free block just before it, when both
+// are still free.
+void mergeIntoPrevious(FreeBlock f) {
+  BlockHeader* h = f.header;
+  chd* c = f.chunk;
+  if (!isHeader(c, h) || h->refcount != 0) return;  // merged already, or in use again
+  BlockHeader* before = previousHeader(c, h);
+  if (!before || before->refcount != 0) return;
+  before->size += h->size + kHeaderSize;
+  unmarkHeader(c, h);
+  --c->nblocks;
+  if (h == tail.header) tail.header = before;
+  else putOnList(before, c);
+}
+
+void mergeWaitingReleases() {
+  for (const FreeBlock& f : waitingReleases) mergeIntoPrevious(f);
+  waitingReleases.clear();
+}
+
+// A new chunk whose one free block becomes the tail; the old tail goes on
+// its list.
+void newChunk(int32_t target) {
   const int32_t size = target > kBigRequest ? target + kChunkSize : kChunkSize;
   void* memory;
   if (size == kChunkSize && reserve) {
@@ -50,71 +214,37 @@ chd* newChunk(int32_t target) {
   c->bytesallocated = 0;
   c->nblocks = 2;
   c->nallocated = 0;
-  c->firstfree = &c->data;
-  c->data.size = c->chunksize - 2 * kHeaderSize;
-  c->data.refcount = 0;
+  const int32_t words = (c->chunksize / kBlockAlign + 63) / 64;
+  c->headers = static_cast<uint64_t*>(oAllocMem(words * static_cast<int32_t>(sizeof(uint64_t))));
+  std::memset(c->headers, 0, words * sizeof(uint64_t));
+  const auto number = static_cast<uint32_t>(chunksByNumber.size());
+  newHeader(c, &c->data, c->chunksize - 2 * kHeaderSize, number);
   BlockHeader* end = nextHeader(&c->data);
   end->size = 0;
   end->refcount = 0;
   c->next = ChunkList;
   ChunkList = c;
-  chunksByAddress[areaOf(c)] = c;
+  chunksByNumber.push_back(c);
+  if (tail.header) putOnList(tail.header, tail.chunk);
+  tail = {&c->data, c};
   ++TotalChunkCount;
   oTakeABreath();
   if (!reserve) reserve = oAllocMem(kChunkSize);
-  return c;
 }
 
-// First fit within one chunk, merging runs of free blocks on the way. The
-// walk starts at the chunk's first block that may be free: the blocks
-// before it are in use and would only be stepped over.
-BlockHeader* searchChunk(chd* c, int32_t size) {
-  if (c->nallocated == c->nblocks - 1) return nullptr;  // no free block to find or merge
-  BlockHeader* h = c->firstfree;
-  bool allInUseSoFar = true;
-  while (!isEndMarker(h)) {
-    if (h->refcount != 0) {
-      h = nextHeader(h);
-      continue;
-    }
-    if (allInUseSoFar) {
-      c->firstfree = h;
-      allInUseSoFar = false;
-    }
-    if (h->size >= size && h->size > 0) return h;
-    BlockHeader* following = nextHeader(h);
-    if (following->refcount == 0 && !isEndMarker(following)) {
-      h->size += following->size + kHeaderSize;
-      --c->nblocks;
-    } else {
-      h = following;
-    }
-  }
-  return nullptr;
-}
-
-BlockHeader* findFreeBlock(int32_t size, chd** where) {
-  chd* start = LatestChunk;
-  for (;;) {
-    if (BlockHeader* h = searchChunk(LatestChunk, size)) {
-      *where = LatestChunk;
-      return h;
-    }
-    LatestChunk = LatestChunk->next ? LatestChunk->next : ChunkList;
-    if (LatestChunk == start) {
-      LatestChunk = newChunk(size);
-      start = LatestChunk;
-    }
-  }
-}
-
-chd* chunkHolding(const void* block) {
-  const char* p = static_cast<const char*>(block);
-  auto it = chunksByAddress.upper_bound(p);
-  if (it == chunksByAddress.begin()) return nullptr;
-  --it;
-  chd* c = it->second;
-  return p < it->first + c->chunksize ? c : nullptr;
+// The block an allocation of size bytes uses: from the list of its size;
+// else, after merging the waiting releases, from the smallest list that
+// has one that fits, from the tail, or from a new chunk that becomes the
+// tail.
+FreeBlock takeFreeBlock(int32_t size, bool* fromTail) {
+  const int list = listOf(size);
+  *fromTail = false;
+  if (FreeBlock f = takeFromList(list, size); f.header) return f;
+  if (!waitingReleases.empty()) mergeWaitingReleases();
+  if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  while (!tail.header || tail.header->size < size) newChunk(size);
+  *fromTail = true;
+  return std::exchange(tail, FreeBlock{nullptr, nullptr});
 }
 
 void countBlock(chd* c, int32_t bytes, int32_t blocks) {
@@ -136,25 +266,30 @@ void addMasterPointerBlock() {
 void oInitObjects() {
   if (ChunkList) return;
   reserve = oAllocMem(kChunkSize);
-  LatestChunk = newChunk(0);
+  newChunk(0);
+  LatestChunk = ChunkList;
 }
 
 void* _oAllocObjBlock(int32_t size, const char*, unsigned) {
   oASSERT(size >= 0 && size < kMaxBlockSize);
   if (!ChunkList) oInitObjects();
   const int32_t request = roundUp(size);
-  chd* c;
-  BlockHeader* h = findFreeBlock(request, &c);
+  bool fromTail;
+  const FreeBlock f = takeFreeBlock(request, &fromTail);
+  BlockHeader* h = f.header;
+  chd* c = f.chunk;
   if (h->size > request + kHeaderSize) {
     BlockHeader* rest = reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(h) + kHeaderSize + request);
-    rest->size = h->size - request - kHeaderSize;
-    rest->refcount = 0;
+    newHeader(c, rest, h->size - request - kHeaderSize, chunkNumber(h));
     h->size = request;
     ++c->nblocks;
+    if (fromTail) tail = {rest, c};
+    else putOnList(rest, c);
   }
   std::memset(blockOf(h), kFillNewObjBlock, h->size);
   h->refcount = 1;
   countBlock(c, h->size + kHeaderSize, 1);
+  LatestChunk = c;
   return blockOf(h);
 }
 
@@ -163,9 +298,14 @@ void oDisposeObjBlock(void* d) {
   oASSERT(h->refcount == 1);
   h->refcount = 0;
   std::memset(d, kFillFreedObjBlock, h->size);
-  if (chd* c = chunkHolding(d)) {
+  if (chd* c = chunkOf(h)) {
     countBlock(c, -(h->size + kHeaderSize), -1);
-    if (h < c->firstfree) c->firstfree = h;
+    if (takeInFollowing(h, c)) tail.header = h;
+    else putOnList(h, c);
+    if (BlockHeader* before = previousHeader(c, h); before && before->refcount == 0) {
+      waitingReleases.push_back({h, c});
+      if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
+    }
   }
 }
 
@@ -176,10 +316,15 @@ void mDumpObjMemory(const char*) {}
 void oFreeAllObjects() {
   while (ChunkList) {
     chd* next = ChunkList->next;
+    oDisposeMem(ChunkList->headers);
     oDisposeMem(ChunkList);
     ChunkList = next;
   }
-  chunksByAddress.clear();
+  chunksByNumber.clear();
+  for (std::vector<FreeBlock>& list : freeLists) list.clear();
+  listsInUse.fill(0);
+  waitingReleases.clear();
+  tail = {nullptr, nullptr};
   LatestChunk = nullptr;
   SpareMasterPointers = nullptr;
   TotalChunkCount = 0;

@@ -1,6 +1,9 @@
 // The program's own allocator for small objects: chunks of 16000 bytes
-// carved into blocks, searched first fit from the chunk where the last
-// search ended, split on allocation and merged lazily while searching.
+// carved into blocks. Free blocks are kept in lists by size beside the
+// chunks; an allocation takes the smallest free block that fits and splits
+// it, or carves from the end of the newest chunk. A released block takes
+// in the free blocks after it at once and goes into a free block before it
+// when an allocation finds the list of its size empty.
 // Expression nodes are reached through handles: the address of a master
 // pointer that holds the address of the node's block, so a block can move
 // to a bigger one while every holder of the handle stays valid.
@@ -22,7 +25,7 @@ constexpr unsigned char kFillFreedObjBlock = 0xB7;
 struct BlockHeader {
   int32_t size;
   uint8_t refcount;
-  uint8_t unused[3];
+  uint8_t chunk[3];  // number of the chunk holding the block, low byte first
 };
 
 // The record at the start of every chunk; the block area begins at data.
@@ -32,7 +35,7 @@ struct chd {
   int32_t nblocks;         // headers in the chunk, end marker included
   int32_t nallocated;      // blocks in use
   chd* next;
-  BlockHeader* firstfree;  // every block before this one is in use
+  uint64_t* headers;       // one bit per 8 bytes of the block area, set where a block's header begins
   BlockHeader data;
 };
 using oChunkHeader = chd;
@@ -40,7 +43,7 @@ using oChunkHeader = chd;
 using ObjHandle = void**;
 
 extern chd* ChunkList;
-extern chd* LatestChunk;
+extern chd* LatestChunk;  // the chunk of the latest allocation
 extern int16_t TotalChunkCount;
 extern int32_t TotalBlocksAllocated;
 extern int32_t TotalBytesAllocated;

@@ -22,6 +22,7 @@
 #include "expr/variables.h"
 #include "rewrite/constancy.h"
 #include "rewrite/derivative.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 #include "platform/dialoghost.h"
 #include "expr/popup.h"
@@ -526,10 +527,25 @@ Obj** ArcPredef(int32_t id, Obj** arg) {
   return nFFcall(function, MakeAfter(function, [&] { return DupObj(arg); }));
 }
 
+namespace {
+// The inverse functions that give u back from f(u): ln, arsinh and artanh
+// for a real u; the others (arcsin(sin u) is u only for |u| <= pi/2) on
+// a part of the line the knowledge does not prove, so never.
+constexpr int32_t kInverseOfRealArgument[] = {304, 306, kPredefLn};
+
+bool undoesInverse(int32_t id, Obj** u) {
+  if (id < kFirstFunctionId || !(id & kInverseBit)) return true;
+  for (const int32_t inverse : kInverseOfRealArgument)
+    if (inverse == id) return IsKnownReal(u);
+  return false;
+}
+}  // namespace
+
 Obj** SimpFcall(Obj** obj, int32_t id) {
   const int32_t inverse = ArcID(id);
   Obj** argument = Slot(obj, 1);
   if (inverse < 0 || (*argument)->type != ';' || PredefID(Slot(argument, 0)) != inverse) return obj;
+  if (!undoesInverse(id, Slot(argument, 1))) return obj;
   Obj** inner = TakeObj(argument, 1);
   DispObj(obj);
   return inner;
@@ -560,12 +576,24 @@ Obj** expand(int32_t id, Obj** firstson, Obj** arg) {
   return takelog(arg, firstson);
 }
 
+namespace {
+// The logarithm of a product is the sum of the logarithms of its factors
+// when every factor but one is known positive.
+bool logarithmSplits(Obj** product) {
+  int32_t unknown = 0;
+  for (int32_t i = 0; i < (*product)->count; ++i)
+    if (!IsKnownPositive(Slot(product, i))) ++unknown;
+  return unknown <= 1;
+}
+}  // namespace
+
 Obj** takelog(Obj** obj, Obj** logfun) {
   if ((*obj)->type != '*') return nullptr;
   const int32_t n = (*obj)->count;
   for (int32_t i = 0; i + 1 < n; ++i) {
     if (GetClass(Slot(obj, i)) > 2) return nullptr;
   }
+  if (!logarithmSplits(obj)) return nullptr;
   Obj** sum = NewNary('+', n);
   try {
     for (int32_t i = 0; i < n; ++i) SetObj(sum, i, nFFcall(DupObj(logfun), DupObj(Slot(obj, i))));

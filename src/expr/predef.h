@@ -123,7 +123,8 @@ void ArcInfo(int32_t id, int32_t* parcid, int32_t* pflags);
 // logarithm); null when there is none or naming it failed.
 Obj** ArcPredef(int32_t id, Obj** arg);
 // For a call of the function id on a call of its inverse: the inner
-// argument (obj is disposed); otherwise obj.
+// argument (obj is disposed) where that is the call's value for every
+// value the knowledge allows; otherwise obj.
 Obj** SimpFcall(Obj** obj, int32_t id);
 // The call obj with its logarithm of a product expanded into a sum of
 // logarithms of the factors, or obj unchanged.

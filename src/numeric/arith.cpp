@@ -265,7 +265,9 @@ void PowStack() {
   } else {
     const cx y = PopComplex();
     const cx x = PopComplex();
-    PushComplex(cExp(cMult(y, cLog(x))));
+    // The exponent 0 gives 1 for every base, 0 included, as an integer
+    // exponent does; exp(0·log 0) would be undefined.
+    PushComplex(y.re == 0 && y.im == 0 ? cx{1, 0} : cExp(cMult(y, cLog(x))));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "rewrite/expandpow.h"
 
+#include <vector>
+
 #include "algebra/symmatrix.h"
 #include "expr/commute.h"
 #include "expr/construct.h"
@@ -10,6 +12,7 @@
 #include "rewrite/constancy.h"
 #include "rewrite/expand.h"
 #include "rewrite/expandprod.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 
 namespace {
@@ -151,6 +154,33 @@ void gatherFactors(Obj** u, int depth, Obj** into) {
 }
 
 Obj** rootOf(Obj** u, Obj** k, bool square) { return square ? nSqrt(u) : nRoot(u, DupObj(k)); }
+
+// Whether the root of index k of the product of the factors is the product
+// of their roots.
+bool rootSplits(const std::vector<Obj**>& factors, Obj** k) {
+  OwnedTree exponent{nDiv(nOne(), DupObj(k))};
+  return PowerSplitsOverFactors(factors.data(), static_cast<int32_t>(factors.size()), exponent.tree);
+}
+
+// The factors not known non-negative gathered, in order, into one product
+// in the place of the first of them, when their roots would not give the
+// root of their product.
+void gatherFactorsOfUnknownSign(Obj** factors, Obj** k) {
+  std::vector<Obj**> unknown;
+  std::vector<int32_t> positions;
+  for (int32_t i = 0; i < (*factors)->count; ++i) {
+    if (IsKnownNonNegative(Slot(factors, i))) continue;
+    unknown.push_back(Slot(factors, i));
+    positions.push_back(i);
+  }
+  if (rootSplits(unknown, k)) return;
+  Obj** together = NewNary('*', static_cast<int32_t>(unknown.size()));
+  for (size_t j = unknown.size(); j-- > 0;) {
+    SetObj(together, static_cast<int32_t>(j), TakeObj(factors, positions[j]));
+    if (j > 0) DeleteObj(factors, positions[j], positions[j] + 1);
+  }
+  SetObj(factors, positions[0], together);
+}
 }  // namespace
 
 void exPow(Obj** obj, Obj*** pobj) {
@@ -259,6 +289,7 @@ Obj** ExpandRootsOfProduct(Obj** obj) {
   Obj** factors = NewNary('*', 0);
   OwnedTree built{factors};
   gatherFactors(u, 0, factors);
+  gatherFactorsOfUnknownSign(factors, k.tree);
   for (int32_t i = 0; i < (*factors)->count; ++i) SetObj(factors, i, rootOf(TakeObj(factors, i), k.tree, square));
   built.tree = nullptr;
   return factors;

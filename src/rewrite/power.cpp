@@ -15,6 +15,7 @@
 #include "rewrite/constancy.h"
 #include "rewrite/equiv.h"
 #include "rewrite/evalguess.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 
 namespace {
@@ -41,8 +42,27 @@ bool isIntQuotient(Obj** e, int32_t* p, int32_t* q) {
 double wholePart(int32_t p, int32_t q) { return std::floor(static_cast<double>(p) / q); }
 int32_t remainderPart(int32_t p, int32_t q) { return p - q * (p / q); }
 
+// |u| with u real under an even power n is u.
+Obj** withoutAbsUnderEvenPower(Obj** b, int32_t n) {
+  if (n % 2 != 0 || !isType(b, '|') || !IsKnownReal(Slot(b, 0))) return b;
+  Obj** u = TakeObj0(b);
+  DispObj(b);
+  return u;
+}
+
 // b^n, written b when n is 1.
-Obj** powerOf(Obj** b, int32_t n) { return n == 1 ? b : nPower(b, NewInt(n)); }
+Obj** powerOf(Obj** b, int32_t n) { return n == 1 ? b : nPower(withoutAbsUnderEvenPower(b, n), NewInt(n)); }
+
+// Whether (root of index n of u)^e is u^(e/n): the powers combine.
+bool rootPowerCombines(Obj** u, Obj** n, Obj** e) {
+  OwnedTree reciprocal{nDiv(nOne(), DupObj(n))};
+  return PowersCombine(u, reciprocal.tree, e);
+}
+
+bool squareRootPowerCombines(Obj** u, Obj** e) {
+  OwnedTree two{nTwo()};
+  return rootPowerCombines(u, two.tree, e);
+}
 
 // The root of index q: a square root for 2.
 Obj** rootOf(Obj** radicand, int32_t q) { return q == 2 ? nSqrt(radicand) : nRoot(radicand, NewInt(q)); }
@@ -50,15 +70,21 @@ Obj** rootOf(Obj** radicand, int32_t q) { return q == 2 ? nSqrt(radicand) : nRoo
 // A·√B, A·root(B, q), or A·B for q 1.
 Obj** wholeTimesRoot(Obj** a, Obj** b, int32_t q) { return nTimes(a, q == 1 ? b : rootOf(b, q)); }
 
-// Moves nested powers of *base into the exponent: (u^v)^e is u^(v·e).
+// Moves nested powers of *base into the exponent where that keeps the
+// value: (u^v)^e is u^(v·e) when the powers combine, |u|^(v·e) when u^v
+// is |u|^v; otherwise the nesting stays.
 bool flattenPowers(Obj*** base, Obj*** expon) {
   bool flattened = false;
   while (isType(*base, '^')) {
-    Obj** u = TakeObj0(*base);
-    Obj** v = TakeObj1(*base);
+    Obj** u = Slot(*base, 0);
+    Obj** v = Slot(*base, 1);
+    const bool absolute = !PowersCombine(u, v, *expon);
+    if (absolute && !IsEvenPowerOfReal(u, v)) break;
+    u = TakeObj0(*base);
+    v = TakeObj1(*base);
     DispObj(*base);
     *expon = nTimes(v, *expon);
-    *base = u;
+    *base = absolute ? nAbs(u) : u;
     flattened = true;
   }
   return flattened;
@@ -95,6 +121,25 @@ Obj** powerOfRoot(Obj** root, Obj** e0) {
   Obj** simple = SimpOne(DupObj(b));
   Obj** a = powerOf(DupObj(simple), static_cast<int32_t>(wholePart(p, q)));
   return wholeTimesRoot(a, powerOf(simple, remainderPart(p, q)), q);
+}
+
+Obj** generalPower(Obj** base, Obj** expon);
+
+// Whether (-u)^e is (-1)^e·u^e: e an integer, u non-negative, or u real
+// and e with an odd denominator.
+bool negationSplits(Obj** u, Obj** e) {
+  OwnedTree sign{nMOne()};
+  Obj** factors[] = {sign.tree, u};
+  return PowerSplitsOverFactors(factors, 2, e);
+}
+
+// |u|^n for a real u and an even integer n is u^n.
+int evenPowerOfAbs(Obj** base, Obj** expon, Obj*** pobj) {
+  if (!isType(base, '|') || !IsInteger(expon) || GetInt(expon) % 2 != 0 || !IsKnownReal(Slot(base, 0))) return 1;
+  Obj** u = TakeObj0(base);
+  DispObj(base);
+  *pobj = generalPower(u, expon);
+  return 0;
 }
 
 // A negated base: SNegtype, or for another operand and an integer exponent
@@ -149,13 +194,17 @@ Obj** generalPower(Obj** base, Obj** expon) {
   }
   if (Sbaseintreal(base, expon, &result) == 0) return result;
   if (Sexponintreal(base, expon, &result) == 0) return result;
+  if (evenPowerOfAbs(base, expon, &result) == 0) return result;
   if (nilpotent(base, expon, &result) == 0) return result;
   return finalPower(base, expon);
 }
 
-// The sign of a zero or infinite base's power from the real part of its
-// exponent: 0, infinity, or undefined.
-Obj** zeroOrInfinitePower(double exponentPart) {
+// The power of a zero or infinite base: 1 for the exponent 0, as x^0 is 1
+// and as the evaluator has it; otherwise by the sign of the exponent's
+// real part (negated for an infinite base): 0, infinity, or undefined.
+Obj** zeroOrInfinitePower(cx exponent, bool infinite) {
+  if (exponent.re == 0 && exponent.im == 0) return nOne();
+  const double exponentPart = infinite ? -exponent.re : exponent.re;
   if (exponentPart > 0) return nZero();
   if (exponentPart < 0) return NewInfinity();
   return NewUnk();
@@ -173,7 +222,7 @@ Obj** rootOfRationalPower(Obj** b, Obj** e, int32_t p, int32_t q, bool negated) 
   Obj** t = SimpOne(nRecip(e));
   if (isType(t, '/')) {
     DispObj(t);
-    return nRoot(nPower(b, NewInt(p)), NewInt(q));
+    return nRoot(powerOf(b, p), NewInt(q));
   }
   if (isType(t, '-')) return nRecip(nRoot(b, SimpOne(nNegate(t))));
   DispObj(t);
@@ -247,13 +296,13 @@ void siPow(Obj** obj, Obj*** pobj) {
   flattenPowers(&base, &expon);
   expon = SimpOne(expon);
   base = SimpOne(base);
-  if (isType(base, '%')) {
+  if (isType(base, '%') && squareRootPowerCombines(Slot(base, 0), expon)) {
     Obj** u = TakeObj0(base);
     DispObj(base);
     *pobj = nPower(u, SimpOne(nDiv(expon, nTwo())));
     return;
   }
-  if (isType(base0.tree, '$')) {
+  if (isType(base0.tree, '$') && rootPowerCombines(Slot(base0.tree, 0), Slot(base0.tree, 1), expon0.tree)) {
     store(pobj, powerOfRoot(base0.tree, expon0.tree), base, expon);
     return;
   }
@@ -286,7 +335,7 @@ int SNegtype(Obj** base, Obj** expon, Obj*** pobj) {
       break;
     default: break;
   }
-  if (!applies) return 1;
+  if (!applies || !negationSplits(u, expon)) return 1;
   u = TakeObj0(base);
   DispObj(base);
   if (isType(expon, 'i') && (GetInt(expon) & 1)) {
@@ -315,7 +364,7 @@ int Sbaseintreal(Obj** base, Obj** expon, Obj*** pobj) {
   }
   if ((value != 0 && !std::isinf(value)) || !IsConstant(expon, nullptr)) return 1;
   Obj** result = nullptr;
-  if (oPROTECT(double part = CalcToComplex(expon).re; result = zeroOrInfinitePower(value == 0 ? part : -part))) {
+  if (oPROTECT(result = zeroOrInfinitePower(CalcToComplex(expon), value != 0))) {
     oDropError();
     return 1;
   }
@@ -337,8 +386,8 @@ int Sexponintreal(Obj** base, Obj** expon, Obj*** pobj) {
   return 1;
 }
 
-// A zero base is left to the rules of numeric bases, which know 0^0 is
-// undefined; the stack's integer power would give 1.
+// A zero base is left to the rules of numeric bases, which give infinity
+// for a negative exponent where the stack would give a real infinity.
 int powPrecalc(Obj** base, Obj** expon, Obj*** pobj) {
   if (GetClass(base) != 1 || GetClass(expon) != 1 || IsZero(base)) return 1;
   Obj** value = nullptr;

@@ -245,7 +245,7 @@ Obj** sortedCombinedProduct(Obj** obj) {
 void siAdd(Obj** obj, Obj*** pobj) {
   TermList* tl = NewTermList(obj, '+', '-', '*');
   guardList(tl, [&] {
-    TermSort(tl, 0, tl->nTerms, AddOrder);
+    TermSort(tl, 0, tl->nTerms, AddOrderOfClasses);
     TermCombine(tl, '+');
   });
   *pobj = MergeToRange(RecoverAdd(tl));
@@ -298,10 +298,10 @@ void FactorSort(TermList* tl) {
   int runStart = 0;
   for (int i = 0; i < tl->nTerms; ++i) {
     if (GetClass(terms[i].what) <= 2) continue;
-    TermSort(tl, runStart, i, MultOrder);
+    TermSort(tl, runStart, i, MultOrderOfClasses);
     runStart = i + 1;
   }
-  TermSort(tl, runStart, tl->nTerms, MultOrder);
+  TermSort(tl, runStart, tl->nTerms, MultOrderOfClasses);
 }
 
 Obj** RecoverMult(TermList* tl) {

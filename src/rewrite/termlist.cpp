@@ -12,7 +12,9 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "numeric/calc.h"
 #include "rewrite/equiv.h"
+#include "rewrite/sign.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 
@@ -314,44 +316,6 @@ void DisposeTermListAndTerms(TermList* tl) {
   DisposeTermList(tl);
 }
 
-void TermSort(TermList* tl, int start, int end, TermOrderProc cmpproc) {
-  for (;;) {
-    oTakeABreath();
-    if (end - start < 2) return;
-    Term* terms = tl->terms;
-    if (end - start == 2) {
-      if (cmpproc(terms[start].what, terms[start + 1].what) == 2) std::swap(terms[start], terms[start + 1]);
-      return;
-    }
-    const int m = (start + end) / 2;
-    const Term mid = terms[m];
-    terms[m] = terms[end - 1];
-    Term suspect = terms[start];
-    int s = start;
-    int e = end - 1;
-    while (s != e) {
-      if (cmpproc(suspect.what, mid.what) != 1) {
-        terms[e] = suspect;
-        suspect = terms[--e];
-      } else {
-        terms[s] = suspect;
-        suspect = terms[++s];
-      }
-    }
-    terms[s] = mid;
-    oTakeABreath();
-    // The smaller side by recursion, the larger by the loop, so that the
-    // depth stays logarithmic; the two sides are independent.
-    if (s - start < end - s - 1) {
-      TermSort(tl, start, s, cmpproc);
-      start = s + 1;
-    } else {
-      TermSort(tl, s + 1, end, cmpproc);
-      end = s;
-    }
-  }
-}
-
 namespace {
 // A rational as a number node: an integer, or a quotient of integers, a
 // negative one under a negation.
@@ -392,9 +356,25 @@ Obj** openedExponent(Obj** node) {
   }
 }
 
+// Whether opening the power or root w under the exponent keeps the value.
+bool opens(Obj** w, Obj** exponent) {
+  switch ((*w)->type) {
+    case '^': return PowersCombine(Slot(w, 0), Slot(w, 1), exponent);
+    case '$': {
+      OwnedTree reciprocal{nDiv(nOne(), DupObj(Slot(w, 1)))};
+      return PowersCombine(Slot(w, 0), reciprocal.tree, exponent);
+    }
+    case '%': {
+      OwnedTree power{half()};
+      return PowersCombine(Slot(w, 0), power.tree, exponent);
+    }
+    default: return false;
+  }
+}
+
 Split splitFactor(Obj** w, oRational rat) {
   Obj** exponent = rationalNode(rat);
-  while ((*w)->type == '^' || (*w)->type == '$' || (*w)->type == '%') {
+  while (opens(w, exponent)) {
     exponent = nTimes(exponent, openedExponent(w));
     Obj** inner = TakeObj(w, 0);
     DispObj(w);
@@ -425,9 +405,20 @@ Obj** mergedSquareRoots(Obj** product, Obj** exponent) {
   return negated ? nRecip(root) : root;
 }
 
+// Whether a^e·b^e is (a·b)^e.
+bool powersMerge(Obj** a, Obj** b, Obj** e) {
+  Obj** factors[] = {a, b};
+  return PowerSplitsOverFactors(factors, 2, e);
+}
+
 // Factors with the same exponent; null when they stay apart. Consumes the
 // bases.
 Obj** mergeSameExponents(unsigned char k1, unsigned char k2, Split s1, Split s2) {
+  if (!powersMerge(s1.base, s2.base, s1.exponent)) {
+    DispObj(s1.base);
+    DispObj(s2.base);
+    return nullptr;
+  }
   if (k1 == '%' && k2 == '%') return mergedSquareRoots(nTimes(s1.base, s2.base), s1.exponent);
   if (k1 == '$' && k2 == '$') return nRoot(nTimes(s1.base, s2.base), simplifiedReciprocal(DupObj(s1.exponent)));
   Obj** s = Simplify(DupObj(s1.exponent));
@@ -449,7 +440,6 @@ Obj** mergeSameBases(unsigned char k1, unsigned char k2, Split s1, Split s2) {
     DispObj(s2.base);
     return nullptr;
   }
-  if (k1 == '%' && k2 == '%') return nSqrt(nTimes(s1.base, s2.base));
   if (k1 == '$' && k2 == '$') {
     Obj** total = nPlus(Simplify(DupObj(s1.exponent)), Simplify(DupObj(s2.exponent)));
     DispObj(s2.base);

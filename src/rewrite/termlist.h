@@ -34,9 +34,10 @@ struct TermList {
   Term* terms;  // alloc terms, in the same block as the record until they outgrow it
 };
 
-// Comparison of two terms' trees: kFirstGoesFirst, kSecondGoesFirst or
-// kSameRank.
-using TermOrderProc = int (*)(Obj** obj1, Obj** obj2);
+// Comparison of two terms' trees given their commutativity classes
+// (AddOrderOfClasses, MultOrderOfClasses): kFirstGoesFirst,
+// kSecondGoesFirst or kSameRank.
+using TermOrderProc = int (*)(Obj** obj1, uint8_t class1, Obj** obj2, uint8_t class2);
 
 TermList* NewTermList(Obj** obj, unsigned char postype, unsigned char negtype, unsigned char powertype);
 TermList* EmptyTermList(int count, unsigned char postype);
@@ -55,8 +56,10 @@ void DisposeTermList(TermList* tl);
 // error).
 void DisposeTermListAndTerms(TermList* tl);
 
-// Sorts the slots start to end - 1; terms that rank equal to the pivot go
-// to its right. A range whose end is not after its start is empty.
+// Sorts the slots start to end - 1 by a quicksort on the middle slot whose
+// steps fix where terms of equal rank end up (those that rank equal to the
+// pivot go to its right); each term's class is computed once. A range
+// whose end is not after its start is empty.
 void TermSort(TermList* tl, int start, int end, TermOrderProc cmpproc);
 // Combines adjacent like terms.
 void TermCombine(TermList* tl, unsigned char postype);

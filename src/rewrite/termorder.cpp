@@ -79,8 +79,6 @@ double numberValue(Obj** o) {
 // Numbers of different kinds are compared by value, the larger first.
 int mixedNumberOrder(Obj** a, Obj** b) { return smallerFirst(numberValue(b), numberValue(a)); }
 
-int classOrder(Obj** a, Obj** b) { return smallerFirst(GetClass(a), GetClass(b)); }
-
 Obj** base(Obj** o) { return Slot(o, 0); }
 Obj** lastFactor(Obj** o) { return Slot(o, (*o)->count - 1); }
 
@@ -168,8 +166,10 @@ int aorder(Obj** a, Obj** b) {
   return aaorder(a, b);
 }
 
-int AddOrder(Obj** a, Obj** b) {
-  const int byClass = classOrder(b, a);
+int AddOrder(Obj** a, Obj** b) { return AddOrderOfClasses(a, GetClass(a), b, GetClass(b)); }
+
+int AddOrderOfClasses(Obj** a, uint8_t classA, Obj** b, uint8_t classB) {
+  const int byClass = smallerFirst(classB, classA);
   if (byClass != kSameRank) return byClass;
   const bool prodA = type(a) == '*';
   const bool prodB = type(b) == '*';
@@ -228,8 +228,10 @@ int rootFirst(Obj** a, Obj** b) {
 }
 }  // namespace
 
-int MultOrder(Obj** a, Obj** b) {
-  const int byClass = classOrder(a, b);
+int MultOrder(Obj** a, Obj** b) { return MultOrderOfClasses(a, GetClass(a), b, GetClass(b)); }
+
+int MultOrderOfClasses(Obj** a, uint8_t classA, Obj** b, uint8_t classB) {
+  const int byClass = smallerFirst(classA, classB);
   if (byClass != kSameRank) return byClass;
   if (type(a) == 'v' && type(b) == '+') return kFirstGoesFirst;
   if (type(a) == '+' && type(b) == 'v') return kSecondGoesFirst;

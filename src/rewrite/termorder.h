@@ -3,6 +3,8 @@
 // kSameRank.
 #pragma once
 
+#include <cstdint>
+
 #include "expr/typetable.h"
 
 struct Obj;
@@ -20,11 +22,14 @@ int CmpStr(const char* s1, const char* s2);
 // Terms of a sum: the higher commutativity class first, powers before
 // their bases, the constant last.
 int AddOrder(Obj** obj1, Obj** obj2);
+// The same, given the commutativity classes (GetClass) of the two.
+int AddOrderOfClasses(Obj** obj1, uint8_t class1, Obj** obj2, uint8_t class2);
 int aorder(Obj** obj1, Obj** obj2);
 int aaorder(Obj** obj1, Obj** obj2);
 
 // Factors of a product: numbers and constants first, functions last.
 int MultOrder(Obj** obj1, Obj** obj2);
+int MultOrderOfClasses(Obj** obj1, uint8_t class1, Obj** obj2, uint8_t class2);
 int morder(Obj** obj1, Obj** obj2);
 
 // The per-type comparison of two objects of equal rank, chosen by the type

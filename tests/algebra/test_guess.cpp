@@ -60,6 +60,8 @@ TEST_F(Guess, GuessRoundNumberFindsTheExactForms) {
       {-1.4142135623730951, false, "(- (% 2))", "a negative surd"},
       {3.732050807568877, false, "(+ 2 (% 3))", "a surd from a period of 2"},
       {1.618033988749895, false, "(+ (/ 1 2) (/ (% 20) 4))", "the golden ratio"},
+      {1.2, false, "(/ 6 5)", "6/5, whose quotient by pi starts like a surd's"},
+      {0.381971, false, "<null>", "quotients that repeat for a while, but not the surd's value"},
       {0.8660254037844386, false, "(/ (% 12) 4)", "a radicand 3/4 written sqrt(3·4)/4"},
       {1.189207115002721, false, "(^ 2 (/ 1 4))", "the square root of a square root is a fourth root"},
       {0.9306048591020996, false, "(/ (^ 12 (/ 1 4)) (% 4))", "the square root of a quotient of roots, part by part"},

@@ -238,6 +238,9 @@ TEST_F(PredefCalculus, ACallOfTheInverseUndoesTheFunction) {
       {"(; exp (; ln u))", 291, "$u"},
       {"(; ln (; exp u))", 307, "$u"},
       {"(; sin (; arcsin u))", 256, "$u"},
+      // The inverse after the function gives u back only for some u.
+      {"(; arcsin (; sin u))", 272, "(; $arcsin (; $sin $u))"},
+      {"(; ln (; exp (% u)))", 307, "(; $ln (; $exp (% $u)))"},
       {"(; sin (; cos u))", 256, "(; $sin (; $cos $u))"},
       {"(; floor (; floor u))", 36, "(; $floor (; $floor $u))"},
   };
@@ -251,9 +254,11 @@ TEST_F(PredefCalculus, LogarithmsOfProductsExpand) {
     const char* result;
   } cases[] = {
       {"(; ln (* 2 x))", "(+ (; $ln 2) (; $ln $x))"},
-      {"(; ln (* x A))", "(+ (; $ln $x) (; $ln $A))"},
+      {"(; ln (* 2 A))", "(+ (; $ln 2) (; $ln $A))"},
       {"(; ln (* A x))", "(; $ln (* $A $x))"},
-      {"(; (_ log 2) (* x u))", "(+ (; (_ $log 2) $x) (; (_ $log 2) $u))"},
+      {"(; (_ log 2) (* e u))", "(+ (; (_ $log 2) $e) (; (_ $log 2) $u))"},
+      // Factors of unknown sign: ln(x·u) is not ln x + ln u for x, u < 0.
+      {"(; ln (* x u))", "(; $ln (* $x $u))"},
       {"(; log (* 2 x 3))", "(+ (; $log 2) (; $log $x) (; $log 3))"},
       {"(; ln x)", "(; $ln $x)"},
       {"(; sin (* 2 x))", "(; $sin (* 2 $x))"},

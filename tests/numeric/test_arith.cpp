@@ -156,6 +156,25 @@ TEST_F(StackArithmetic, IntegerPowers) {
   });
 }
 
+// Every base to the exponent 0 is 1, 0^0 included: the integer 1 for an
+// integer exponent, else the real 1 as for any other base; a complex zero
+// is a complex sum whose imaginary parts cancel.
+TEST_F(StackArithmetic, ZeroExponentsGiveOne) {
+  const auto complexZero = [] {
+    PushComplex({0, 1});
+    PushComplex({0, -1});
+    AddStack();
+  };
+  checkOperations({
+      {[] { PushInt(0); PushInt(0); }, PowStack, "i 1", "integer 0^0"},
+      {[] { PushReal(0); PushReal(0); }, PowStack, "r 1", "real 0^0"},
+      {[&] { PushInt(0); complexZero(); }, PowStack, "r 1", "0 to a complex 0"},
+      {[&] { complexZero(); PushReal(0); }, PowStack, "r 1", "a complex 0 to the real 0"},
+      {[&] { complexZero(); complexZero(); }, PowStack, "r 1", "complex 0^0"},
+      {[&] { PushComplex({2, 3}); complexZero(); }, PowStack, "r 1", "a complex base to a complex 0"},
+  });
+}
+
 TEST_F(StackArithmetic, RealPowers) {
   const struct {
     double base, exponent;

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/lookup.h"
 #include "expr/predef.h"
 #include "expr/settings.h"
@@ -52,7 +53,27 @@ class KindSimplifier : public DocumentTest {
     CheckReCompile();
   }
 
+  // Assumptions added as definitions, as the user marks bounds, then
+  // compiled.
+  void assume(const std::string& props) {
+    Obj** theory = document->theory;
+    const int32_t first = (*theory)->count;
+    AddProps(theory, props);
+    for (int32_t i = first; i < (*theory)->count; ++i) {
+      if ((*Slot(theory, i))->type == 'A') ConclusionOf(Slot(theory, i))->definition = 1;
+    }
+    compile();
+  }
+
   static std::string simplified(const std::string& text) { return printed(DoAutoSimplify(Tree(text))); }
+  // The names bound to their variables first, as in a document, so that
+  // the first rules already see what the knowledge says of them.
+  static Obj** encoded(const std::string& text) {
+    Obj** tree = Tree(text);
+    EncodeObj(tree);
+    return tree;
+  }
+  static std::string simplifiedEncoded(const std::string& text) { return printed(DoAutoSimplify(encoded(text))); }
   static std::string onePass(const std::string& text) { return printed(SimpOne(Tree(text))); }
   // The code of the error a full simplify raises, 0 for none.
   static int16_t errorOf(const std::string& text) {

@@ -16,6 +16,7 @@ TEST_F(Functions, CallsAbsoluteValuesAndFactorials) {
       {"(; (^ log (- 1)) x)", "(^ 10 $x)"},
       {"(; (^ p (- 1)) x)", "(/ 1 (; p $x))"},
       {"(; sin (; arcsin x))", "$x"},
+      {"(; arcsin (; sin x))", "(; $arcsin (; $sin $x))"},
       {"(; sin 1)", "(; $sin 1)"},
       {"(| (- x))", "(| $x)"},
       {"(| (- 3))", "3"},
