@@ -5,8 +5,7 @@
 # memory error, leak or undefined behaviour fails its test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/install-deps.sh" "$root/deps/fuzz-packages.txt"
+bash "$root/scripts/install-deps.sh" --fuzz
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 build="$root/build-sanitize"
@@ -27,6 +26,8 @@ ctest --output-on-failure -j "$jobs" -LE gui -E '^Crashes[.]'
 # the sanitizer leaves those signals alone there.
 ASAN_OPTIONS="$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0" \
   ctest --output-on-failure -j "$jobs" -LE gui -R '^Crashes[.]'
+# Under GTK the leak reports need whole stacks, for the suppressions to
+# recognise what the toolkit keeps.
 if ctest -N -L gui | grep -q "Total Tests: [1-9]"; then
-  xvfb-run -a ctest --output-on-failure -j "$jobs" -L gui
+  ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" xvfb-run -a ctest --output-on-failure -j "$jobs" -L gui
 fi
