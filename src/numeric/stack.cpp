@@ -225,7 +225,7 @@ void DropStack(int32_t start, int32_t nitems) {
     oASSERT(to < cStackEnd);
     to += ValLength(to);
   }
-  std::memmove(cStackLevel + (to - from), cStackLevel, from - cStackLevel);
+  if (from != cStackLevel) std::memmove(cStackLevel + (to - from), cStackLevel, from - cStackLevel);
   cStackLevel += to - from;
 }
 
