@@ -184,9 +184,16 @@ inline StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
 inline void PushScalar(uint8_t type, int32_t size, const void* bytes) {
   if (cStackLevel - cStack <= size + 10) oError(kErrStackFull);
   cStackLevel -= kScalarHeaderSize + size;
-  const uint8_t header[kScalarHeaderSize] = {type, 0, 0, 0};
-  std::memcpy(cStackLevel, header, kScalarHeaderSize);
-  std::memcpy(cStackLevel + kScalarHeaderSize, bytes, size);
+  cStackLevel[0] = type;
+  cStackLevel[1] = cStackLevel[2] = cStackLevel[3] = 0;
+  // Copies of a constant length compile to plain moves.
+  switch (size) {
+    case sizeof(oInteger): std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(oInteger)); break;
+    case sizeof(double): std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(double)); break;
+    default:
+      oASSERT(size == sizeof(cx));
+      std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(cx));
+  }
 }
 
 inline void PushInt(oInteger val) { PushScalar(kIntegerKind, sizeof val, &val); }
