@@ -37,6 +37,16 @@ bool holdsMostNegative(uint8_t* entry) {
   return false;
 }
 
+// Pops the top two entries, scalars of kind integer or real (BothFloat), as
+// the reals b (the top) and a, reading them where they lie.
+void popBothFloat(double* a, double* b) {
+  uint8_t* top = cStackLevel;
+  uint8_t* below = top + ValLength(top);
+  *b = realOf(top[0], EntryData(top));
+  *a = realOf(below[0], EntryData(below));
+  cStackLevel = below + ValLength(below);
+}
+
 // Raises 13249 unless a scalar of a kind could be pushed.
 void requireRoomFor(uint8_t kind) {
   if (cStackLevel - cStack <= ScalarLength(kind) + 10) oError(kErrStackFull);
@@ -251,8 +261,8 @@ void MultStack() {
     const int32_t a = PopInt();
     pushIntegerProduct(a, b);
   } else if (BothFloat()) {
-    const double b = PopReal();
-    const double a = PopReal();
+    double a, b;
+    popBothFloat(&a, &b);
     PushReal(a * b);
   } else {
     const cx b = PopComplex();
@@ -267,8 +277,8 @@ void DivStack() {
     const int32_t a = PopInt();
     pushIntegerQuotient(a, b);
   } else if (BothFloat()) {
-    const double b = PopReal();
-    const double a = PopReal();
+    double a, b;
+    popBothFloat(&a, &b);
     PushReal(a / b);
   } else {
     RecipStack();
