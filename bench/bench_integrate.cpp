@@ -1,11 +1,20 @@
-// Numeric integration of five smooth integrands through the evaluator
-// (StartCalc, CalcObj of the integral node, PopReal, EndCalc): x² on 0..1,
-// sin x on 0..π, eˣ on 0..1, 1/(1 + x²) on 0..1 and √x on 0..1, at the
-// default tolerance. Prints the median of each.
+// Numeric integration through the evaluator (StartCalc, CalcObj of the
+// integral node, PopReal, EndCalc) at the default tolerance, relative 1e-8,
+// beside GSL's adaptive Gauss-Kronrod integrator (gsl_integration_qags,
+// gsl_integration_qagi on the real line) at the same relative tolerance:
+// x² on 0..1, sin x on 0..π, eˣ on 0..1, 1/(1 + x²) on 0..1, √x and 1/√x on
+// 0..1 and exp(−x²) on the real line. Prints the median time of each with
+// the error of its result against the exact value.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
 
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_integration.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +28,16 @@
 #include "numeric/stack.h"
 
 namespace {
+constexpr double kRelativeTolerance = 1e-8;
+constexpr size_t kGslIntervals = 1000;
+const double kInf = INFINITY;
+
 struct Integrand {
   const char* name;
   Obj** integral;
+  double (*f)(double, void*);  // the same integrand for GSL
+  double lower, upper;
+  double exact;
 };
 std::vector<Integrand> Integrands;
 
@@ -38,18 +54,54 @@ Obj** integral(Obj** body, Obj** lower, Obj** upper) {
   return node;
 }
 
+Obj** minusInfinity() { return nNegate(NewPredef(kPredefInfinity)); }
+
 void buildIntegrals() {
   Integrands = {
-      {"x^2", integral(nPower(x(), NewInt(2)), NewInt(0), NewInt(1))},
-      {"sin x", integral(nFFcall(NewSym("sin"), x()), NewInt(0), NewPredef(kPredefPi))},
-      {"e^x", integral(nPower(NewPredef(kPredefE), x()), NewInt(0), NewInt(1))},
-      {"1/(1+x^2)", integral(nDiv(NewInt(1), nPlus(NewInt(1), nPower(x(), NewInt(2)))), NewInt(0), NewInt(1))},
-      {"sqrt x", integral(nSqrt(x()), NewInt(0), NewInt(1))},
+      {"x^2", integral(nPower(x(), NewInt(2)), NewInt(0), NewInt(1)), [](double t, void*) { return t * t; }, 0, 1,
+       0.33333333333333333},
+      {"sin x", integral(nFFcall(NewSym("sin"), x()), NewInt(0), NewPredef(kPredefPi)),
+       [](double t, void*) { return std::sin(t); }, 0, M_PI, 2},
+      {"e^x", integral(nPower(NewPredef(kPredefE), x()), NewInt(0), NewInt(1)),
+       [](double t, void*) { return std::exp(t); }, 0, 1, 1.7182818284590452354},
+      {"1/(1+x^2)", integral(nDiv(NewInt(1), nPlus(NewInt(1), nPower(x(), NewInt(2)))), NewInt(0), NewInt(1)),
+       [](double t, void*) { return 1 / (1 + t * t); }, 0, 1, 0.78539816339744830962},
+      {"sqrt x", integral(nSqrt(x()), NewInt(0), NewInt(1)), [](double t, void*) { return std::sqrt(t); }, 0, 1,
+       0.66666666666666666667},
+      {"1/sqrt x", integral(nDiv(NewInt(1), nSqrt(x())), NewInt(0), NewInt(1)),
+       [](double t, void*) { return 1 / std::sqrt(t); }, 0, 1, 2},
+      {"exp(-x^2)", integral(nPower(NewPredef(kPredefE), nNegate(nPower(x(), NewInt(2)))), minusInfinity(),
+                             NewPredef(kPredefInfinity)),
+       [](double t, void*) { return std::exp(-t * t); }, -kInf, kInf, 1.7724538509055160273},
   };
 }
 
+double ours(const Integrand& i) {
+  double value = NAN;
+  if (oPROTECT({
+        StartCalc(1);
+        CalcObj(i.integral);
+        value = PopReal();
+        EndCalc();
+      }))
+    oDropError();
+  return value;
+}
+
+double gsl(const Integrand& i, gsl_integration_workspace* w) {
+  gsl_function f{i.f, nullptr};
+  double value = NAN, error = 0;
+  if (std::isinf(i.lower))
+    gsl_integration_qagi(&f, 0, kRelativeTolerance, kGslIntervals, w, &value, &error);
+  else
+    gsl_integration_qags(&f, i.lower, i.upper, 0, kRelativeTolerance, kGslIntervals, w, &value, &error);
+  return value;
+}
+
 bool setUp() {
-  if (!StartBenchModel({"x"}, {{"pi", kPredefPi}, {"e", kPredefE}, {"d", kPredefD}, {"sin", 256}})) return false;
+  gsl_set_error_handler_off();
+  if (!StartBenchModel({"x"}, {{"pi", kPredefPi}, {"e", kPredefE}, {"d", kPredefD}, {"inf", kPredefInfinity}, {"sin", 256}}))
+    return false;
   buildIntegrals();
   return true;
 }
@@ -60,19 +112,18 @@ void tearDown() {
 }
 
 void integrate(benchmark::State& state) {
-  Obj** node = Integrands[state.range(0)].integral;
-  state.SetLabel(Integrands[state.range(0)].name);
-  for (auto _ : state) {
-    double value = 0;
-    const int16_t code = oPROTECT({
-      StartCalc(1);
-      CalcObj(node);
-      value = PopReal();
-      EndCalc();
-    });
-    if (code) state.SkipWithError(("error " + std::to_string(code)).c_str());
-    benchmark::DoNotOptimize(value);
-  }
+  const Integrand& i = Integrands[state.range(0)];
+  state.SetLabel(i.name);
+  if (std::isnan(ours(i))) state.SkipWithError("no value");
+  for (auto _ : state) benchmark::DoNotOptimize(ours(i));
+}
+
+void integrateWithGsl(benchmark::State& state) {
+  const Integrand& i = Integrands[state.range(0)];
+  state.SetLabel(i.name);
+  gsl_integration_workspace* w = gsl_integration_workspace_alloc(kGslIntervals);
+  for (auto _ : state) benchmark::DoNotOptimize(gsl(i, w));
+  gsl_integration_workspace_free(w);
 }
 
 // The console report, keeping the median of every integrand.
@@ -80,7 +131,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians[run.report_label] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median")
+        medians[run.run_name.function_name + " " + run.report_label] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -88,17 +140,24 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 }  // namespace
 
-BENCHMARK(integrate)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(integrate)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(integrateWithGsl)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!setUp()) return 1;
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  gsl_integration_workspace* w = gsl_integration_workspace_alloc(kGslIntervals);
+  std::printf("%-10s %12s %10s %12s %10s\n", "integrand", "ours us", "error", "GSL us", "error");
   for (const Integrand& i : Integrands) {
-    const auto median = reporter.medians.find(i.name);
-    if (median != reporter.medians.end()) std::printf("median %-10s %8.1f us\n", i.name, median->second);
+    const auto mine = reporter.medians.find(std::string("integrate ") + i.name);
+    const auto peer = reporter.medians.find(std::string("integrateWithGsl ") + i.name);
+    if (mine == reporter.medians.end() || peer == reporter.medians.end()) continue;
+    std::printf("%-10s %12.1f %10.1e %12.1f %10.1e\n", i.name, mine->second, ours(i) - i.exact, peer->second,
+                gsl(i, w) - i.exact);
   }
+  gsl_integration_workspace_free(w);
   tearDown();
   return 0;
 }

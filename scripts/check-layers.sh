@@ -69,6 +69,8 @@ testlayer[support]=${layer[expr]}
 testlayer[documentsupport]=${layer[layout]}
 # The program that runs the engine with nothing above it.
 testlayer[standalone]=${layer[expr]}
+# The tests of the GTK back end, which also start the program.
+testlayer[gui]=${layer[platform]}
 
 checkTree tests testlayer support
 

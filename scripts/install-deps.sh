@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in deps/debian-packages.txt that are
-# not installed yet. Safe to run again; uses sudo only when not root.
+# not installed yet; with --benchmarks also those of
+# deps/benchmark-packages.txt, the peers the benchmarks measure against.
+# Safe to run again; uses sudo only when not root.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-list="$root/deps/debian-packages.txt"
+lists=("$root/deps/debian-packages.txt")
+for arg in "$@"; do
+  case "$arg" in
+    --benchmarks) lists+=("$root/deps/benchmark-packages.txt") ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-while read -r pkg; do
-  pkg=${pkg%%#*}; pkg=${pkg//[[:space:]]/}
-  [ -n "$pkg" ] || continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done < "$list"
+for list in "${lists[@]}"; do
+  while read -r pkg; do
+    pkg=${pkg%%#*}; pkg=${pkg//[[:space:]]/}
+    [ -n "$pkg" ] || continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done < "$list"
+done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

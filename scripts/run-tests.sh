@@ -8,5 +8,6 @@ cd "$root/build"
 jobs=$(nproc)
 ctest --output-on-failure -j "$jobs" -LE gui
 if ctest -N -L gui | grep -q "Total Tests: [1-9]"; then
-  xvfb-run -a ctest --output-on-failure -j "$jobs" -L gui
+  # One at a time: they share the display.
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L gui
 fi

@@ -16,6 +16,7 @@
 #include "expr/predef.h"
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
+#include "rewrite/collect.h"
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
@@ -73,10 +74,23 @@ Obj** FactorNegate(Obj** negation) {
   return nTimes(nMOne(), r);
 }
 
+// The factors common to the terms, then the rest factored as a polynomial
+// in the variable chosen from the sum.
 Obj** FactorSum(Obj** sum) {
   const PolynomialVarGuard guard;
-  if (ChoosePolynomialVar(sum)) sum = FactorPoly(sum);
-  return DoAutoSimplify(SmoothObj(sum));
+  const bool polynomial = ChoosePolynomialVar(sum);
+  Obj** common = nullptr;
+  Obj** rest = nullptr;
+  CommonFactors(sum, &common, &rest);
+  OwnedTree heldCommon{common};
+  if (polynomial) rest = FactorPoly(rest);
+  heldCommon.tree = nullptr;
+  if ((*common)->count == 0) {
+    DispObj(common);
+    return DoAutoSimplify(SmoothObj(rest));
+  }
+  InsertObj(common, (*common)->count, rest);
+  return DoAutoSimplify(SmoothObj(common));
 }
 
 // The factors of a product or quotient, numbers broken into prime powers,

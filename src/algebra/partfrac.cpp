@@ -1,8 +1,10 @@
 #include "algebra/partfrac.h"
 
+#include <utility>
 #include <vector>
 
 #include "algebra/guess.h"
+#include "algebra/polyfactor.h"
 #include "algebra/polynomial.h"
 #include "base/error.h"
 #include "expr/construct.h"
@@ -13,6 +15,7 @@
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "rewrite/constancy.h"
+#include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/simplify.h"
 
@@ -21,6 +24,11 @@ uint8_t AlwaysPartialFractions = 0;
 namespace {
 constexpr int32_t kExpandRounds = 10;
 constexpr int32_t kNumericFrom = 4;
+// The residual allowed to an evaluated solution, relative to the size of
+// the products summed.
+constexpr double kResidual = 1e-9;
+// A symbolic system with more coefficients is left unsolved.
+constexpr int32_t kMaxSymbolicTerms = 4;
 
 // One denominator factor in coefficient form with its exponent and degree.
 struct Binomial {
@@ -56,17 +64,45 @@ bool confirmed(Obj** num, Obj** den) {
   return AskConfirmation(shown, &AlwaysPartialFractions, 0) != 0;
 }
 
+// The factor already in the list with the same polynomial, or null.
+Binomial* sameFactor(Binomials* factors, Obj** poly) {
+  for (Binomial& b : factors->list)
+    if (Equivalent(b.poly, poly)) return &b;
+  return nullptr;
+}
+
+// The system has one solution only when the factors have no common root:
+// a factor that repeats is one factor to the sum of its exponents, and
+// two different factors with a common divisor leave the quotient unsplit.
+bool coprime(const Binomials& factors) {
+  for (size_t a = 0; a < factors.list.size(); ++a)
+    for (size_t b = a + 1; b < factors.list.size(); ++b) {
+      if (factors.list[a].order < 1 || factors.list[b].order < 1) continue;
+      Obj** divisor = GCDPoly(factors.list[a].poly, factors.list[b].poly);
+      if (!divisor) continue;
+      DispObj(divisor);
+      return false;
+    }
+  return true;
+}
+
 // False when an exponent or a degree does not fit the 8 bits they are
-// held in.
+// held in, or when the factors are not coprime.
 bool formFactors(Obj** den, Binomials* factors) {
   for (int32_t i = 0; i < factorCount(den); ++i) {
     Obj** f = factorAt(den, i);
     const int32_t power = isIntegerPower(f) ? GetInt(Slot(f, 1)) : 1;
     Obj** poly = FormPoly(DupObj(baseOf(f)));
+    if (Binomial* same = sameFactor(factors, poly)) {
+      DispObj(poly);
+      same->power += power;
+      if (same->power > kMaxFactorPower) return false;
+      continue;
+    }
     factors->list.push_back({poly, power, PolyDegree(poly)});
     if (power > kMaxFactorPower || PolyDegree(poly) > kMaxFactorPower) return false;
   }
-  return true;
+  return coprime(*factors);
 }
 
 // The polynomial p (consumed) raised to the power e in coefficient form.
@@ -95,24 +131,32 @@ void fillRow(Obj** m, int32_t row, int32_t n, Obj** p) {
   DispObj(p);
 }
 
-// The solution by evaluation, each entry its exact guess where one fits;
-// null when the evaluation fails.
-Obj** numericSolution(Obj** s) {
+Obj** taken(OwnedTree* held) { return std::exchange(held->tree, nullptr); }
+
+// A real value is guessed as a real, so that a zero stays 0 without the
+// imaginary unit.
+Obj** exactGuess(cx value) { return value.im == 0 ? GuessRoundNumber(value.re, false) : GuessRoundComplex(value); }
+
+// The value of s (kept) as a matrix, each entry its exact guess where one
+// fits; null when the evaluation fails or gives no matrix.
+Obj** evaluatedMatrix(Obj** s) {
   Obj** value = nullptr;
   const int16_t err = oPROTECT(StartCalc(1); CalcObj(s); value = PopObj(); EndCalc());
   if (err) {
     oDropError();
     return nullptr;
   }
-  for (int32_t t = 0; (*value)->type == 'm' && t < (*value)->count; ++t) {
-    Obj** guess = GuessRoundComplex(CalcToComplex(Slot(value, t)));
+  OwnedTree held{value};
+  if ((*value)->type != 'm') return nullptr;
+  for (int32_t t = 0; t < (*value)->count; ++t) {
+    Obj** guess = exactGuess(CalcToComplex(Slot(value, t)));
     if (guess) SetObj(value, t, guess);
   }
-  return value;
+  return taken(&held);
 }
 
 Obj** expandedSolution(Obj** s) {
-  for (int32_t round = 0; round < kExpandRounds && (*s)->type != 'm'; ++round) s = ExpandOne(s);
+  for (int32_t round = 0; round < kExpandRounds && (*s)->type != 'm'; ++round) s = ExpandOneAfresh(s);
   if ((*s)->type != 'm') {
     const OwnedTree owned{s};
     ErrorNObj(kErrPartialFractionsUnsolved, s);
@@ -120,16 +164,60 @@ Obj** expandedSolution(Obj** s) {
   return s;
 }
 
-Obj** solve(Obj** s, int32_t n) {
-  if (n >= kNumericFrom && IsConstant(s, nullptr)) {
-    Obj** value = numericSolution(s);
-    if (value && (*value)->type == 'm') {
-      DispObj(s);
-      return value;
-    }
-    DispObj(value);
+Obj** inverseOf(Obj** m) { return nPower(m, nMOne()); }
+
+std::vector<cx> valuesOf(Obj** m) {
+  std::vector<cx> values((*m)->count);
+  for (int32_t t = 0; t < (*m)->count; ++t) values[t] = CalcToComplex(Slot(m, t));
+  return values;
+}
+
+// Whether s · M (s evaluated, M constant, n × n) gives target, or the
+// identity when target is null, within kResidual of the size of the
+// products summed: guesses that missed and digits lost to an
+// ill-conditioned system would give fractions of another value.
+bool solvesSystem(Obj** s, Obj** M, Obj** target, int32_t n) {
+  std::vector<cx> a, b, want;
+  if (oPROTECT(a = valuesOf(s); b = valuesOf(M); if (target) want = valuesOf(target))) {
+    oDropError();
+    return false;
   }
-  return expandedSolution(s);
+  const int32_t rows = static_cast<int32_t>(a.size()) / n;
+  for (int32_t i = 0; i < rows; ++i)
+    for (int32_t k = 0; k < n; ++k) {
+      cx sum{0, 0};
+      double scale = 0;
+      for (int32_t t = 0; t < n; ++t) {
+        sum = cAdd(sum, cMult(a[i * n + t], b[t * n + k]));
+        scale += cAbs(a[i * n + t]) * cAbs(b[t * n + k]);
+      }
+      const cx expected = target ? want[i * n + k] : cx{i == k ? 1.0 : 0.0, 0};
+      if (cAbs(cSub(sum, expected)) > kResidual * (scale + cAbs(expected))) return false;
+    }
+  return true;
+}
+
+// S = V · M^-1 (V and M consumed), or null when it is left unsolved: from
+// kNumericFrom coefficients on, a constant system is solved by evaluation
+// and a constant M with a symbolic V by evaluating M^-1 alone, each kept
+// only when it solves the system; otherwise, and for a symbolic M, whose
+// inverse is written out by cofactors, the system is solved only up to
+// kMaxSymbolicTerms coefficients.
+Obj** solve(Obj** V, Obj** M, int32_t n) {
+  OwnedTree heldV{V};
+  OwnedTree heldM{M};
+  if (n >= kNumericFrom && IsConstant(M, nullptr)) {
+    if (IsConstant(V, nullptr)) {
+      const OwnedTree product{nTimes(DupObj(V), inverseOf(DupObj(M)))};
+      OwnedTree value{evaluatedMatrix(product.tree)};
+      if (value.tree && solvesSystem(value.tree, M, V, n)) return taken(&value);
+    }
+    const OwnedTree inverse{inverseOf(DupObj(M))};
+    OwnedTree value{evaluatedMatrix(inverse.tree)};
+    if (value.tree && solvesSystem(value.tree, M, nullptr, n)) return expandedSolution(nTimes(taken(&heldV), taken(&value)));
+  }
+  if (n > kMaxSymbolicTerms) return nullptr;
+  return expandedSolution(nTimes(taken(&heldV), inverseOf(taken(&heldM))));
 }
 }  // namespace
 
@@ -161,7 +249,8 @@ Obj** PartialFractions(Obj** numerator, Obj** denominator) {
         fillRow(M, static_cast<int32_t>(sought.size()), n, rowPoly(factors, i, j, k));
         sought.push_back({i, j, k});
       }
-  Obj** S = solve(nTimes(V, nPower(M, nMOne())), n);
+  Obj** S = solve(V, M, n);
+  if (!S) return nullptr;
   const OwnedTree ownedS{S};
   Obj** answer = NewNary('+', n);
   for (int32_t t = 0; t < n; ++t) {

@@ -25,22 +25,6 @@ constexpr int32_t kMaxTermDegree = 999;
 
 uint8_t kind(Obj** e) { return (*e)->type; }
 
-// One simplify pass over a tree it consumes; the pass may be interrupted,
-// and the tree (whole then) is disposed.
-Obj** simp(Obj** e) {
-  OwnedTree owned{e};
-  Obj** r = Simplify(e);
-  owned.tree = nullptr;
-  return r;
-}
-
-Obj** expanded(Obj** e) {
-  OwnedTree owned{e};
-  Obj** r = Expand(e);
-  owned.tree = nullptr;
-  return r;
-}
-
 Obj** skipNegation(Obj** e) { return kind(e) == '-' ? Slot(e, 0) : e; }
 
 // The exponent of a power as an integer node (a typed number encoded
@@ -98,7 +82,7 @@ Obj** oneTermSum(Obj** e) {
 Obj** addCoefficients(Obj** a, Obj** b) {
   Obj** sum = nPlus(a, b);
   if (AutoSimplifyMode) return sum;
-  return simp(simp(sum));
+  return Simplify(Simplify(sum));
 }
 
 // The magnitude of a number coefficient (a real, an integer or a negated
@@ -257,7 +241,7 @@ void AddToTerm(Obj** p, Obj** c, int32_t k) {
 Obj** FormPoly(Obj** e) {
   if (kind(e) != '+') e = oneTermSum(e);
   if (!PolynomialVar && !ChoosePolynomialVar(e)) {
-    Obj** whole = simp(SmoothObj(e));
+    Obj** whole = Simplify(SmoothObj(e));
     Obj** p = emptyPoly();
     InsertObj(p, 0, newTerm(whole, 0));
     return p;
@@ -325,16 +309,16 @@ Obj** MultPoly(Obj** p, Obj** q) {
     if (IsZero(PolyCoef(p, i))) continue;
     for (int32_t j = 0; j <= PolyDegree(q); ++j) {
       if (IsZero(PolyCoef(q, j))) continue;
-      AddToTerm(r.tree, simp(nTimes(DupObj(PolyCoef(p, i)), DupObj(PolyCoef(q, j)))), i + j);
+      AddToTerm(r.tree, Simplify(nTimes(DupObj(PolyCoef(p, i)), DupObj(PolyCoef(q, j)))), i + j);
     }
   }
   return std::exchange(r.tree, nullptr);
 }
 
 bool IsZeroPoly(Obj** p) {
-  const OwnedTree q{FormPoly(simp(simp(DupObj(p))))};
+  const OwnedTree q{FormPoly(Simplify(Simplify(DupObj(p))))};
   for (int32_t k = 0; k <= PolyDegree(q.tree); ++k) {
-    const OwnedTree c{simp(simp(expanded(simp(DupObj(PolyCoef(q.tree, k))))))};
+    const OwnedTree c{Simplify(Simplify(Expand(Simplify(DupObj(PolyCoef(q.tree, k))))))};
     if (!IsZero(c.tree)) return false;
   }
   return true;
@@ -345,7 +329,7 @@ bool IsZeroPoly(Obj** p) {
 // as a plain sum; without dropping it the degree would never go down.
 void dropCancelledLeading(Obj** p) {
   while (PolyDegree(p) >= 0) {
-    const OwnedTree c{simp(simp(DupObj(PolyCoef(p, PolyDegree(p)))))};
+    const OwnedTree c{Simplify(Simplify(DupObj(PolyCoef(p, PolyDegree(p)))))};
     if (!IsZero(c.tree)) return;
     DeleteObj(p, PolyDegree(p), PolyDegree(p) + 1);
   }
@@ -365,9 +349,9 @@ void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder) {
   quo.tree = emptyPoly();
   const int32_t rounds = (*num.tree)->count + 2;
   for (int32_t round = 0; round < rounds && (*num.tree)->count >= (*den.tree)->count; ++round) {
-    const OwnedTree lead{simp(leadingTerm(den.tree))};
+    const OwnedTree lead{Simplify(leadingTerm(den.tree))};
     if (IsZero(lead.tree)) break;
-    OwnedTree t{FormPoly(simp(nDiv(leadingTerm(num.tree), leadingTerm(den.tree))))};
+    OwnedTree t{FormPoly(Simplify(nDiv(leadingTerm(num.tree), leadingTerm(den.tree))))};
     quo.tree = AddPoly(std::exchange(quo.tree, nullptr), DupObj(t.tree));
     Obj** td = MultPoly(std::exchange(t.tree, nullptr), DupObj(den.tree));
     NegPoly(td);
@@ -386,6 +370,6 @@ void DividePoly(Obj** n, Obj** d, Obj*** quotient, Obj*** remainder) {
 void DerivPoly(Obj** p) {
   const int32_t n = PolyDegree(p);
   for (int32_t k = 0; k < n; ++k)
-    SetObj0(Slot(p, k), simp(nTimes(NewInt(k + 1), DupObj(PolyCoef(p, k + 1)))));
+    SetObj0(Slot(p, k), Simplify(nTimes(NewInt(k + 1), DupObj(PolyCoef(p, k + 1)))));
   if (n >= 0) DeleteObj(p, n, n + 1);
 }

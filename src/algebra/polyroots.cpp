@@ -31,6 +31,7 @@ constexpr double kRealRootRatio = 2e-13;
 constexpr double kCubicPairTolerance = 1e-5;
 constexpr int32_t kLaguerreIterations = 100;
 constexpr int32_t kRestarts = 99;
+constexpr double kGiveBackTolerance = 1e-8;
 
 Obj** dup(Obj** e) { return DupObj(e); }
 Obj** coef(FactorList* list, int32_t slot, int32_t k) { return dup(PolyCoef(list->factors[slot], k)); }
@@ -52,6 +53,43 @@ struct OwnedRoots {
     for (Obj** r : roots) DispObj(r);
   }
 };
+
+// Where the root search goes on after Laguerre failed at x: x with re
+// scaled by k and im by 1/k; the origin, which scaling cannot move, gives
+// way to the point (k, k) off both axes.
+cx restartFrom(cx x, int32_t k) {
+  if (x.re == 0 && x.im == 0) return {static_cast<double>(k), static_cast<double>(k)};
+  return {x.re * k, x.im / k};
+}
+
+// Divides the working polynomial of degree j by (variable - x).
+void deflate(std::vector<cx>* work, int32_t j, cx x) {
+  cx b = (*work)[j];
+  for (int32_t i = j - 1; i >= 0; --i) {
+    const cx c = (*work)[i];
+    (*work)[i] = b;
+    b = cAdd(cMult(x, b), c);
+    oTakeABreath();
+  }
+}
+
+// Whether the leading coefficient times the product of (variable - root)
+// gives back every coefficient, within kGiveBackTolerance of the largest:
+// a root found twice in place of another fails this.
+bool rootsGiveBack(const cx* coeffs, int32_t order, const cx* roots) {
+  std::vector<cx> product(order + 1, cx{0, 0});
+  product[0] = coeffs[order];
+  for (int32_t r = 0; r < order; ++r) {
+    for (int32_t i = r + 1; i >= 1; --i) product[i] = cSub(product[i - 1], cMult(roots[r], product[i]));
+    product[0] = cSub(cx{0, 0}, cMult(roots[r], product[0]));
+  }
+  double largest = 0;
+  for (int32_t i = 0; i <= order; ++i) largest = std::max(largest, cAbs(coeffs[i]));
+  for (int32_t i = 0; i <= order; ++i) {
+    if (cAbs(cSub(product[i], coeffs[i])) > kGiveBackTolerance * largest) return false;
+  }
+  return true;
+}
 
 // Replaces the slot by the factors (x - root), each with its exponent.
 void replaceByRoots(int32_t slot, OwnedRoots* owned, FactorList* list) {
@@ -297,33 +335,27 @@ bool NumericalRoots(int32_t replaceno, FactorList* list) {
 
 bool FindZRoots(const cx* coeffs, int32_t order, cx* roots) {
   std::vector<cx> work(coeffs, coeffs + order + 1);
+  std::vector<bool> found(order, false);
   cx guess = coeffs[0];
   for (int32_t j = order; j >= 1; --j) {
     cx x = guess;
-    for (int32_t k = 1; k <= kRestarts; ++k) {
-      if (Laguerre(work.data(), j, &x, kRootEps, false)) break;
-      x.re *= k;
-      x.im /= k;
+    for (int32_t k = 1; k <= kRestarts && !found[j - 1]; ++k) {
+      found[j - 1] = Laguerre(work.data(), j, &x, kRootEps, false);
+      if (!found[j - 1]) x = restartFrom(x, k);
     }
     guess = conj(x);
     if (std::fabs(x.im) <= kRealRootRatio * std::fabs(x.re)) x.im = 0;
     roots[j - 1] = x;
-    cx b = work[j];
-    for (int32_t i = j - 1; i >= 0; --i) {
-      const cx c = work[i];
-      work[i] = b;
-      b = cAdd(cMult(x, b), c);
-      oTakeABreath();
-    }
+    deflate(&work, j, x);
   }
   bool all = true;
   for (int32_t i = 0; i < order; ++i) {
-    if (Laguerre(coeffs, order, &roots[i], kRootEps, true)) continue;
+    if (found[i] && Laguerre(coeffs, order, &roots[i], kRootEps, true)) continue;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     roots[i] = {nan, nan};
     all = false;
   }
-  return all;
+  return all && rootsGiveBack(coeffs, order, roots);
 }
 
 bool Laguerre(const cx* coeffs, int32_t order, cx* px, double eps, bool polish) {

@@ -31,7 +31,8 @@ bool NumericalRoots(int32_t replaceno, FactorList* list);
 void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]);
 
 // All roots of the polynomial with coefficients coeffs[0..order] (constant
-// first); false when one of them could not be polished (it is NaN).
+// first); false when one of them could not be found or polished (it is
+// NaN) or when the roots do not multiply back to the polynomial.
 bool FindZRoots(const cx* coeffs, int32_t order, cx* roots);
 // Improves the estimate *px of one root.
 bool Laguerre(const cx* coeffs, int32_t order, cx* px, double eps, bool polish);

@@ -1,11 +1,14 @@
-// Start-up and shut-down of the program.
+// Start-up, the main loop and shut-down of the program.
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/backend.h"
+#include "base/breath.h"
 #include "base/crashreport.h"
+#include "base/cursors.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/fileops.h"
@@ -16,12 +19,14 @@
 #include "base/specialfolders.h"
 #include "base/trace.h"
 #include "dialogs/dialoghooks.h"
-#include "expr/predef.h"
+#include "layout/snoop.h"
 #include "notebook/exprhooks.h"
-#include "numeric/stack.h"
+#include "notebook/quit.h"
 #include "platform/desktop.h"
-#include "platform/headless.h"
+#include "platform/gtk.h"
 #include "platform/resources.h"
+#include "shell/events.h"
+#include "shell/startup.h"
 
 namespace {
 bool openApplicationResources() {
@@ -53,39 +58,74 @@ void mOpenParams(int argc, char** argv) {
   }
 }
 
-// Everything the program sets up inside its first error frame.
-void startUp() {
+// The platform and graphics, the menu bar and the splash.
+void setUpPlatform(bool headless) {
+  mInitMacEnvironment();
   InstallNotebookHooks();
   mInitErrors();
   mInitGraphics();
   mInitMath();
-  InitPredefTable();
-  InitNumStack();
+  oTakeABreath();
+  genInitRes();
+  if (headless) oHeadlessCloseWhenIdle(mMenuBarWindow);
+  oTakeABreath();
+  mShowSplash();
+}
+
+// The notebook layer, and enough memory to go on with.
+void setUpNotebooks() {
+  KeepRunning = 1;
+  oStart();
+  if (!oGotEnoughMem()) oError(kErrOutOfMemory);
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
 
 void shutDown() {
-  FreeNumStack();
-  FreePredefTable();
+  oEnd();
+  if (mSplashDialog) mDisposeSplash();
+  mDisposeMenuBar();
   mExitGraphics();
   mExitMem();
+}
+
+// A failure of the platform's set-up writes its message on standard
+// error, as there may be no display to show it on; one of the notebook
+// layer's shows it in the error dialog. The program then exits.
+bool failedBeforeDisplay(int16_t code) {
+  if (!code) return false;
+  std::fprintf(stderr, "zelkovar: %s\n", oMacRomanToUtf8(oErrorString(code)).c_str());
+  oDropError();
+  return true;
+}
+
+bool failed(int16_t code) {
+  if (!code) return false;
+  oErrorDialog(code);
+  oDropError();
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  oInstallHeadlessBackend();
+  const bool headless = oInstallChosenBackend();
   InstallDialogHooks();
+  InstallSnoopHook();
   if (argc > 1 && std::strcmp(argv[1], kCrashPageOption) == 0) return oRunCrashPageHelper(argc, argv);
   if (!openApplicationResources()) return 1;
+  oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
   g_CrashReporter = new mCrashReporter;
+  mInitRotatingCursor();
   mInitMemory();
-  const int16_t code = oPROTECT(startUp());
+  mInitCursorRegion();
+  if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
+  if (failed(oPROTECT(setUpNotebooks()))) return 1;
+  mRunMainLoop();
+  const int16_t code = oPROTECT(shutDown());
   if (code) {
     oErrorDialog(code);
     oDropError();
   }
-  shutDown();
   mExitError();
-  return code ? 1 : 0;
+  return 0;
 }

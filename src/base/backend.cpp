@@ -79,6 +79,12 @@ void oBackend::drawText(const oNativePort&, const char*, int, oCoord, oCoord, co
 void oBackend::fillZone(const oNativePort&, const oZone&, const oColor&, oMode) {}
 void oBackend::strokeSegment(const oNativePort&, const oPen&, oPoint, oPoint) {}
 void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
+void oBackend::fillPolygon(const oNativePort&, const oPoint*, int, const oColor&, oMode) {}
+void oBackend::fillOval(const oNativePort&, const oZone&, const oColor&) {}
+void oBackend::frameArc(const oNativePort&, const oZone&, int, int, oPoint, const oColor&) {}
+void oBackend::copyPixels(oSurface*, const oZone&, const oNativePort&, const oZone&, const oColor*, const oColor*) {}
+bool oBackend::pictureSize(int16_t, int32_t*, int32_t*) { return false; }
+void oBackend::drawImage(const oNativePort&, int32_t, const oZone&, const oZone&, const oColor&, const oColor*) {}
 
 void oBackend::openWindow(oWindow*, const char*, const oZone&) {}
 void oBackend::closeWindow(oWindow*) {}
@@ -91,3 +97,33 @@ void oBackend::windowRepainted(oWindow*) {}
 
 oBackend& oGetBackend() { return *currentBackend; }
 void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defaultBackend; }
+
+bool oBackend::openDisplay() { return false; }
+oZone oBackend::screenZone() { return {}; }
+int32_t oBackend::screenDepth() { return 32; }
+
+oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*) { return nullptr; }
+void oBackend::disposePlatformWindow(oPlatformWindow*) {}
+void oBackend::showPlatformWindow(oPlatformWindow*) {}
+void oBackend::bringToFront(oPlatformWindow*) {}
+oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
+oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
+oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }
+
+bool oBackend::waitNextEvent(uint16_t, int32_t, const oEraseArea*, oEventRecord* event) {
+  *event = {};
+  return false;
+}
+bool oBackend::eventAvail(uint16_t, oEventRecord* event) {
+  *event = {};
+  return false;
+}
+void oBackend::postEvent(const oEventRecord&) {}
+void oBackend::flushEvents(uint16_t) {}
+bool oBackend::buttonDown() { return false; }
+oPoint oBackend::mousePosition() { return {}; }
+void oBackend::delay(int32_t) {}
+
+void oBackend::setCursor(int16_t) {}
+void oBackend::obscureCursor() {}
+void oBackend::requestAttention(bool) {}

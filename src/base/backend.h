@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "base/color.h"
+#include "base/events.h"
 #include "base/fonttable.h"
 #include "base/port.h"
 #include "base/zone.h"
 
 class oNativePort;
 class oWindow;
+struct oEraseArea;
 // A drawing surface of the back end: a window's backing store, the pixels
 // of a pixel map, the image of a dialog.
 struct oSurface;
@@ -177,6 +179,30 @@ class oBackend {
   virtual void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to);
   // A frame of the pen's thickness inside the zone.
   virtual void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone);
+  // The polygon filled in the colour with a mode: 0 copy, 1 overlay, 2
+  // subtract (each component of the destination less 255 less the
+  // colour's, not below 0), 3 blend (three quarters the colour).
+  virtual void fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
+                           oMode mode);
+  // The oval inscribed in the zone, filled.
+  virtual void fillOval(const oNativePort& port, const oZone& zone, const oColor& color);
+  // The arc of the oval inscribed in the zone from startAngle through
+  // arcAngle degrees (clockwise from twelve o'clock), drawn with a pen of
+  // penSize that stays inside the zone.
+  virtual void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
+                        const oColor& color);
+  // The pixels of fromZone of a surface (its own pixel coordinates) onto
+  // toZone of the port, scaled to fill it. With fore, dark source pixels
+  // are drawn in fore and light ones in back, or left out without back.
+  virtual void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
+                          const oColor* fore, const oColor* back);
+  // The frame of the picture resource of the id; false when there is none.
+  virtual bool pictureSize(int16_t id, int32_t* width, int32_t* height);
+  // The part source of the image (base/images.h) scaled into the zone: an
+  // icon's set bits in fore, its clear ones in back (left out without
+  // back); a picture over what is there.
+  virtual void drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                         const oColor& fore, const oColor* back);
 
   // --- Windows: the platform window of a window pane (its internalwin) ---
   // Makes the platform window over the zone of the screen and sets the
@@ -193,6 +219,55 @@ class oBackend {
   virtual bool windowNeedsRepaint(const oWindow* window, const oZone& zone);
   // The window was repainted whole; nothing waits any more.
   virtual void windowRepainted(oWindow* window);
+
+  // --- The display ---
+  // Opens the connection to the display; false when there is none.
+  virtual bool openDisplay();
+  // The usable area of the main screen, in screen coordinates, and its
+  // bits per pixel.
+  virtual oZone screenZone();
+  virtual int32_t screenDepth();
+
+  // --- Platform windows: program windows, the splash, the menu bar ---
+  // A new hidden window over the zone of the screen, white, whose backing
+  // store the program draws into; owner is the program window it belongs
+  // to (null for the shell's own).
+  virtual oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner);
+  virtual void disposePlatformWindow(oPlatformWindow* window);
+  virtual void showPlatformWindow(oPlatformWindow* window);
+  virtual void bringToFront(oPlatformWindow* window);
+  virtual oSurface* windowStore(oPlatformWindow* window);
+  virtual oWindow* windowOwner(oPlatformWindow* window);
+  // The platform window of a program window (its internalwin).
+  virtual oPlatformWindow* platformWindowOf(const oWindow* window);
+
+  // --- The event queue ---
+  // Waits at most sleepTicks for an event of the mask and takes it out of
+  // the queue. A window waiting for repainting gives an update event when
+  // nothing else waits; the mouse leaving mouseRegion (null: never) gives
+  // a mouse-moved event. False, with a null event, when none came.
+  virtual bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
+                             oEventRecord* event);
+  // The first waiting event of the mask, left in the queue.
+  virtual bool eventAvail(uint16_t mask, oEventRecord* event);
+  // Puts an event back at the head of the queue.
+  virtual void postEvent(const oEventRecord& event);
+  // Drops the waiting events of the mask.
+  virtual void flushEvents(uint16_t mask);
+  virtual bool buttonDown();
+  // The mouse in screen coordinates.
+  virtual oPoint mousePosition();
+  // Lets the ticks pass.
+  virtual void delay(int32_t ticks);
+
+  // --- Cursors and attention ---
+  // The cursor of a resource id: below 0 the arrow; 1 the text beam, 4 the
+  // cross; others the cursor resource (CURS, or crsr for the busy frames).
+  virtual void setCursor(int16_t id);
+  // Hides the cursor until the mouse moves.
+  virtual void obscureCursor();
+  // Asks for the user's attention (on) or stops asking.
+  virtual void requestAttention(bool on);
 };
 
 // The back end in force; the base class's own until one is installed.

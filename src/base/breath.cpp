@@ -1,40 +1,138 @@
 #include "base/breath.h"
 
+#include <cstdlib>
+
 #include "base/backend.h"
 #include "base/error.h"
+#include "base/window.h"
 
 uint16_t busysince = 5;
-uint8_t mOptionModifier = 0;
+uint8_t mInhibitClockCursor = 0;
+uint8_t mUserAnxious = 0;
+uint8_t mWeAreInFront = 0;
+uint8_t mWorthyOfNote = 0;
+oWindow* mFrontmostWindow = nullptr;
+
+uint8_t mShiftModifier = 0, mOptionModifier = 0, mCommandModifier = 0, mControlModifier = 0;
+uint16_t goodmodifiers = 0;
+int32_t mLastMouseV = 0, mLastMouseH = 0;
+uint32_t mLastMouseTime = 0;
+uint16_t mLastMouseModifiers = 0xFFFF;
+int32_t mDoubleClickTime = 20;
 
 namespace {
+oEventRecord theEvent;
 int32_t nextchecktime = 0;
 
-// Looks at the queue when the interval has passed; false when it was not due.
-bool lookAtQueue() {
-  const int32_t now = oGetTicks();
-  if (now <= nextchecktime) return false;
-  nextchecktime = now + kBreathInterval;
-  oGetBackend().pumpEvents();
-  ++busysince;
-  return true;
-}
+void noSnoop(int32_t, int32_t) {}
+oMouseSnoopHook snoopMouse = noSnoop;
 
-void raisePendingInterruption() {
+void raiseWhenInterrupted() {
   if (!oGetBackend().interruptionPending()) return;
   oGetBackend().clearInterruption();
   oError(kErrInterrupted);
 }
+
+bool commandPeriodPending() {
+  oEventRecord key;
+  return oGetBackend().eventAvail(kKeyDownMask, &key) && (key.message & 0xFF) == '.' &&
+         (key.modifiers & kCommandKey);
+}
+
+// Whether the queue is due for a look; when it is, the next look is due
+// kBreathInterval ticks later.
+bool breathDue() {
+  const int32_t now = oGetTicks();
+  if (now <= nextchecktime) return false;
+  nextchecktime = now + kBreathInterval;
+  return true;
+}
+
+void countBreath() {
+  if (busysince > 5) mWorthyOfNote = !mWeAreInFront;
+  ++busysince;
+}
 }  // namespace
+
+oEventRecord* mTheEvent = &theEvent;
 
 int32_t oGetTicks() { return static_cast<int32_t>(oGetBackend().ticks()); }
 
+void oDelay(int ms) { oGetBackend().delay(static_cast<int32_t>(static_cast<unsigned>(ms) / 17)); }
+
+void oSetMouseSnoopHook(oMouseSnoopHook hook) { snoopMouse = hook ? hook : noSnoop; }
+void oSnoopMouseHook(int32_t h, int32_t v) { snoopMouse(h, v); }
+
 void oTakeABreath() {
-  raisePendingInterruption();
-  if (lookAtQueue()) raisePendingInterruption();
+  raiseWhenInterrupted();
+  if (!breathDue()) return;
+  if (mWeAreInFront) {
+    if (commandPeriodPending()) oError(kErrInterrupted);
+    if (!mInhibitClockCursor && busysince > 1)
+      oGetBackend().setCursor(static_cast<int16_t>(kFirstBusyCursor + busysince % kBusyCursorFrames));
+  }
+  mBusyEvent();
+  raiseWhenInterrupted();
+  countBreath();
 }
 
-void oTakeABreathQuietly() { lookAtQueue(); }
+void oTakeABreathQuietly() {
+  if (!breathDue()) return;
+  mBusyEvent();
+  countBreath();
+}
+
+void mBusyEvent() {
+  oBackend& backend = oGetBackend();
+  const bool got = backend.waitNextEvent(kMouseDownMask | kOSEventMask, 1, nullptr, mTheEvent);
+  snoopMouse(mTheEvent->where.x, mTheEvent->where.y);
+  if (!got) return;
+  if (mTheEvent->what == kMouseDown) {
+    if (mTheEvent->part != kInDrag) backend.postEvent(*mTheEvent);
+    return;
+  }
+  if (mTheEvent->what != kOSEvent || (mTheEvent->message >> 24) != 1) return;
+  if (mTheEvent->message & kResumeFlag) {
+    mWeAreInFront = 1;
+  } else {
+    mFrontmostWindow = oActiveWindow;
+    mWeAreInFront = 0;
+  }
+}
+
+bool oUserAnxious() {
+  if (mUserAnxious) return true;
+  if (mWeAreInFront) {
+    oEventRecord ev;
+    if (oGetBackend().eventAvail(kMouseDownMask | kKeyDownMask, &ev) || !(ev.modifiers & kButtonUp)) {
+      mUserAnxious = 1;
+      return true;
+    }
+    return false;
+  }
+  oTakeABreath();
+  return false;
+}
 
 void mResetBusy() { busysince = 0; }
 
 void mResetBreathClock() { nextchecktime = 0; }
+
+void mQualifyModifiers() {
+  const oEventRecord& ev = *mTheEvent;
+  if (ev.what != kOSEvent || ev.message == kMouseMovedMessage) goodmodifiers = ev.modifiers;
+  mShiftModifier = (goodmodifiers & kShiftKey) != 0;
+  mOptionModifier = (goodmodifiers & kOptionKey) != 0;
+  mCommandModifier = (goodmodifiers & kCommandKey) != 0;
+  mControlModifier = (goodmodifiers & kControlKey) != 0;
+}
+
+void mQualifyClick(const oEventRecord* ev) {
+  oDoubleClick = std::abs(mLastMouseV - ev->where.y) <= 6 && std::abs(mLastMouseH - ev->where.x) <= 6 &&
+                 static_cast<int32_t>(ev->when - mLastMouseTime) <= mDoubleClickTime;
+  mQualifyModifiers();
+  mLastMouseV = ev->where.y;
+  mLastMouseH = ev->where.x;
+  mLastMouseTime = ev->when;
+  mLastMouseModifiers = ev->modifiers;
+}

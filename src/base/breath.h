@@ -1,22 +1,42 @@
-// Busy polling during long work: at most every few ticks the event queue is
-// looked at, and the user's request to interrupt raises 13091.
+// Busy polling during long work, and the state of the last event the
+// program fetched: its modifier keys, double clicks and whether the user
+// pressed something meanwhile. The program has one thread and no timers:
+// long computations call oTakeABreath often; at most every few ticks it
+// turns the busy cursor, follows the program into the background and back,
+// and lets the user interrupt with Ctrl-period (error 13091).
 #pragma once
 
 #include <cstdint>
 
+#include "base/events.h"
+
+class oWindow;
+
 constexpr int32_t kBreathInterval = 5;  // ticks between two looks at the queue
+constexpr int16_t kFirstBusyCursor = 776;
+constexpr int kBusyCursorFrames = 24;
 
 // The tick count (1/60 s).
 int32_t oGetTicks();
+// Waits ms / 17 ticks.
+void oDelay(int ms);
 
-// Lets pending events through at most once every few ticks; raises 13091
-// when the user asked to interrupt (also when that was noticed by an
-// earlier oTakeABreathQuietly).
+// At most once every few ticks: raises 13091 when Ctrl-period waits in
+// the queue while the program is in front (the key stays queued), turns
+// the busy cursor, and looks at the queue once (mBusyEvent). A request to
+// interrupt noticed meanwhile (the headless back end's flag, or an earlier
+// oTakeABreathQuietly) raises 13091 too.
 void oTakeABreath();
-
 // The same look at the queue for work that must not be abandoned half
 // done (disposal): an interruption stays pending for the next oTakeABreath.
 void oTakeABreathQuietly();
+// Whether the user has pressed the mouse or a key since the current event
+// was fetched; stays true until the next event is fetched.
+bool oUserAnxious();
+// One look at the queue while busy: presses are put back to be handled
+// after the work (a press on a title bar is lost), suspend and resume are
+// followed, anything else is dropped.
+void mBusyEvent();
 
 // Breaths taken since the last event was fetched.
 extern uint16_t busysince;
@@ -24,6 +44,36 @@ void mResetBusy();
 // Forgets when the queue was last looked at (tests, and a new piece of work).
 void mResetBreathClock();
 
-// The Option key as the last event that carried the modifier keys had it;
-// commands read it (the determinant eliminates instead of expanding).
-extern uint8_t mOptionModifier;
+// The event being handled: every event function of the shell reads and
+// fills this one record.
+extern oEventRecord* mTheEvent;
+
+extern uint8_t mInhibitClockCursor;  // set while a window repaints
+extern uint8_t mUserAnxious;         // a press is pending
+extern uint8_t mWeAreInFront;        // the program is the front process
+extern uint8_t mWorthyOfNote;        // long background work: ask for attention
+// The window to activate again when the program comes back to the front.
+extern oWindow* mFrontmostWindow;
+
+// The modifier keys of the last event that carried them; commands read
+// them (Option makes a manipulation work in place).
+extern uint8_t mShiftModifier, mOptionModifier, mCommandModifier, mControlModifier;
+extern uint16_t goodmodifiers;
+// The last mouse press, and the longest interval of a double click.
+extern int32_t mLastMouseV, mLastMouseH;
+extern uint32_t mLastMouseTime;
+extern uint16_t mLastMouseModifiers;
+extern int32_t mDoubleClickTime;
+
+// Sets the four modifier flags from mTheEvent; a suspend or resume event
+// leaves them as they were.
+void mQualifyModifiers();
+// Sets oDoubleClick for a mouse press and records the press.
+void mQualifyClick(const oEventRecord* ev);
+
+// The hook that stirs the random seeds with the mouse position, installed
+// by the layout layer at start-up; the default does nothing. Null puts the
+// default back.
+using oMouseSnoopHook = void (*)(int32_t h, int32_t v);
+void oSetMouseSnoopHook(oMouseSnoopHook hook);
+void oSnoopMouseHook(int32_t h, int32_t v);

@@ -2,6 +2,14 @@
 
 #include "base/assert.h"
 #include "base/backend.h"
+#include "base/error.h"
+#include "base/fonttable.h"
+#include "base/images.h"
+#include "base/pixmap.h"
+#include "base/trace.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 oMeasurePort* currentPort = nullptr;
@@ -21,7 +29,45 @@ void checkPath(const oNativePort* port) { oASSERT(path.port == port && "a line p
 oMeasurePort* oCurrentPort() { return currentPort; }
 void oSetCurrentPort(oMeasurePort* port) { currentPort = port; }
 
-void oNativePort::setPort() { oSetCurrentPort(this); }
+void mResetThePort() {
+  if (currentPort) currentPort->unsetPort();
+  currentPort = nullptr;
+}
+
+void* oPlatformPort = nullptr;
+char mMiscGrafPort;
+oColor mBackColor = {255, 255, 255, 255};
+oColor mHiliteColor = {};
+const oColor kSystemHilite = {164, 205, 255, 255};
+
+void mSetThePort(oMeasurePort* port) {
+  if (port->internalport == oPlatformPort && currentPort == port) return;
+  if (currentPort) currentPort->unsetPort();
+  port->setPort();
+  currentPort = port;
+}
+
+void mSetAnyPort() {
+  if (currentPort && currentPort->internalport == oPlatformPort) return;
+  oPlatformPort = &mMiscGrafPort;
+}
+
+void mSetAPortLikeThis(oMeasurePort* port) {
+  if (port->isPostScript) mSetAnyPort();
+  else mSetThePort(port);
+}
+
+void mSetBack(const oColor* pback) {
+  mBackColor = {pback->red, pback->green, pback->blue, 255};
+  if (pback->red == 255 && pback->green == 255 && pback->blue == 255) mHiliteColor = kSystemHilite;
+  else if (pback->red + pback->green > 200) mHiliteColor = oBlack;
+  else mHiliteColor = oWhite;
+}
+
+void oNativePort::setPort() {
+  oPlatformPort = internalport;
+  mSetBack(&background);
+}
 
 void oNativePort::unsetPort() {
   if (oCurrentPort() == this) oSetCurrentPort(nullptr);
@@ -32,8 +78,12 @@ oNativePort::~oNativePort() {
   if (path.port == this) path.port = nullptr;
 }
 
+// The symbol font's "f" at 14 points is drawn with a space after it.
 void oNativePort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode) {
-  oGetBackend().drawText(*this, s, fontix, x, y, *c);
+  const oFontID& f = oFontTable[fontix].fontid;
+  const int16_t symbols = oUseQorbel ? oQorbelID : oSymbolID;
+  const bool lonelyF = f.font == symbols && f.size == 14 && std::strcmp(s, "f") == 0;
+  oGetBackend().drawText(*this, lonelyF ? "f " : s, fontix, x, y, *c);
 }
 
 void oNativePort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
@@ -88,4 +138,176 @@ void oNativePort::clipToZone(const oZone* z) {
 void oNativePort::setColors(const oColor* fore, const oColor* back) {
   foreground = fore ? *fore : oBlack;
   background = back ? *back : oWhite;
+}
+
+void oNativePort::paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode,
+                               oCoord borthickness, int) {
+  if (color) oGetBackend().fillPolygon(*this, vertices, npoints, *color, mode);
+  if (borthickness == 0 || npoints < 1) return;
+  const oPen pen = {borthickness, foreground, oSolid, 0};
+  for (int i = 0; i < npoints; ++i)
+    oGetBackend().strokeSegment(*this, pen, vertices[i], vertices[(i + 1) % npoints]);
+}
+
+void oNativePort::paintCircle(const oZone* z) { oGetBackend().fillOval(*this, *z, foreground); }
+
+void oNativePort::paintHorn(const oZone* pzone, oCoord thickness, int quadrant, unsigned char sideways) {
+  const oZone z = *pzone;
+  oZone o = z;
+  const int32_t height = z.bottom - z.top, width = z.right - z.left;
+  int start;
+  if (!sideways) {
+    if (quadrant & 2) o.top -= height;
+    else o.bottom += height;
+    if (quadrant > 2) o.right += width;
+    else o.left -= width;
+    start = 90 * quadrant - 90;
+  } else {
+    if (quadrant > 2) o.bottom += height;
+    else o.top -= height;
+    if (quadrant & 2) o.left -= width;
+    else o.right += width;
+    start = 90 * (3 - quadrant);
+  }
+  const oPoint pen = sideways ? oPoint{1, thickness} : oPoint{thickness, 1};
+  // Only the quarter inside the zone is drawn.
+  oNativePort& port = *this;
+  const oZone saved = clipzone;
+  oSectZone(&saved, &z, &clipzone);
+  oGetBackend().frameArc(port, o, start, 90, pen, foreground);
+  if (o.left == z.left) o.right -= 1;
+  else o.left += 1;
+  if (o.top == z.top) o.bottom -= 1;
+  else o.top += 1;
+  oGetBackend().frameArc(port, o, start, 90, pen, foreground);
+  clipzone = saved;
+}
+
+namespace {
+// One sign in r: two quarter arcs, a ball at each end and, with strstr, a
+// straight stroke between the arcs.
+void IntegralSign(const oZone& r, oNativePort* port, oCoord thickness, bool strstr) {
+  const int32_t height = (r.bottom - r.top) & ~1;
+  const int32_t width = r.right - r.left;
+  const int32_t strokesize = std::min(thickness, width);
+  const int32_t ballsize = strokesize;
+  const int32_t spacesize = (width - 2 * ballsize - strokesize) / 2;
+  const int32_t halfball = (ballsize + 1) / 2;
+  const int32_t curveheight = strstr ? height >> 2 : height >> 1;
+  oZone box = {r.left, r.top, 0, r.top + height, 0, 0};
+  box.right = box.left + ballsize + spacesize + strokesize + spacesize + ballsize;
+  const oZone topBall = {box.right - ballsize, box.top, box.right, box.top + ballsize, 0, 0};
+  const oZone bottomBall = {box.left, box.bottom - ballsize, box.left + ballsize, box.bottom, 0, 0};
+  const oZone topArc = {box.left + ballsize + spacesize, box.top, box.right - halfball, box.top + curveheight, 0, 0};
+  port->paintHorn(&topArc, strokesize, 4, 0);
+  const oZone bottomArc = {box.left + halfball, box.bottom - curveheight, box.right - ballsize - spacesize,
+                           box.bottom, 0, 0};
+  port->paintHorn(&bottomArc, strokesize, 2, 0);
+  if (strstr) {
+    port->startLine(strokesize);
+    port->moveTo(topArc.left, topArc.bottom);
+    port->lineTo(topArc.left, bottomArc.top - strokesize);
+    port->endLine();
+  }
+  oGetBackend().fillOval(*port, topBall, port->foreground);
+  oGetBackend().fillOval(*port, bottomBall, port->foreground);
+}
+}  // namespace
+
+void mUprightIntegral(oNativePort* port, const oZone* pzone, oCoord spacing, int multiplicity, int flags,
+                      oCoord thickness) {
+  oZone r = *pzone;
+  for (int i = 0; i < multiplicity; ++i) {
+    IntegralSign(r, port, thickness, (flags & 16) != 0);
+    oOffsetZone(&r, spacing, 0);
+  }
+  if (!(flags & 3)) return;
+  const int32_t headsize = spacing / 8;
+  r.left = pzone->left + headsize;
+  r.right = pzone->right + (multiplicity - 1) * spacing - headsize;
+  const int32_t midpt = (pzone->top + pzone->bottom) / 2;
+  const int32_t headsize3 = 3 * spacing / 8;
+  r.top = midpt - headsize3;
+  r.bottom = midpt + headsize3;
+  const int32_t t = (thickness + 3) / 4;
+  oGetBackend().frameArc(*port, r, 0, 360, {t, t}, port->foreground);
+  if (!(flags & 2)) return;
+  oZone gap = {0, r.top, 0, 0, 0, 0};
+  int32_t xx;
+  if (flags & 1) {
+    gap.right = r.right;
+    xx = gap.right - t;
+    gap.left = xx - t;
+  } else {
+    xx = r.left;
+    gap.left = xx;
+    gap.right = xx + 2 * t;
+  }
+  int32_t yy = (r.top + r.bottom) / 2;
+  gap.bottom = yy;
+  port->eraseZone(&gap);
+  yy = yy + headsize - t;
+  const oPen pen = {t, port->foreground, oSolid, 0};
+  oGetBackend().strokeSegment(*port, pen, {xx + headsize, yy}, {xx, yy - headsize});
+  oGetBackend().strokeSegment(*port, pen, {xx, yy - headsize}, {xx - headsize, yy});
+}
+
+void oNativePort::integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
+                               int rotation) {
+  if (rotation != 0) oUnimplemented();
+  mUprightIntegral(this, z, spacing, multiplicity, flags, thickness);
+}
+
+namespace {
+oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->internalport); }
+
+oZone wholeMap(const oPixMap* map) { return {0, 0, map->size.x, map->size.y, 0, 0}; }
+
+// Where a pixel map lands at (x, y) of a port: scaled by the resolutions.
+oZone landing(const oNativePort* port, oCoord x, oCoord y, const oPixMap* from) {
+  const int64_t w = int64_t{from->size.x} * port->sixteenPoints / from->sixteenPoints;
+  const int64_t h = int64_t{from->size.y} * port->sixteenPoints / from->sixteenPoints;
+  return {x, y, static_cast<int32_t>(x + w), static_cast<int32_t>(y + h), 0, 0};
+}
+}  // namespace
+
+void oNativePort::savePix(oCoord x, oCoord y, oPixMap* to) {
+  const oZone from = {x + offset.x, y + offset.y, x + offset.x + to->size.x, y + offset.y + to->size.y, 0, 0};
+  const oZone into = {to->portzone.left, to->portzone.top, to->portzone.left + to->size.x,
+                      to->portzone.top + to->size.y, 0, 0};
+  oGetBackend().copyPixels(static_cast<oSurface*>(internalport), from, *to, into, nullptr, nullptr);
+}
+
+void oNativePort::restorePix(oCoord x, oCoord y, oPixMap* from) {
+  oASSERT(from->internalport != internalport);
+  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, landing(this, x, y, from), nullptr, nullptr);
+}
+
+void oNativePort::restoreColorize(oCoord x, oCoord y, oPixMap* from, const oColor* fore, const oColor* back) {
+  oASSERT(from->internalport != internalport && fore != nullptr);
+  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, landing(this, x, y, from), fore, back);
+}
+
+void oNativePort::restoreStretch(const oZone* z, oPixMap* from, oStretchMode) {
+  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, *z, nullptr, nullptr);
+  oTrace("Putting pixmap on rect=%d,%d-%d,%d", z->left + offset.x, z->top + offset.y, z->right + offset.x,
+         z->bottom + offset.y);
+}
+
+void oNativePort::drawImage(int32_t imageno, const oZone* zp, const oColor* fore, const oColor* back, oMode mode) {
+  oASSERT(fore != nullptr);
+  const oZone source = {0, 0, (zp->right - zp->left) / oScreenOnePoint, (zp->bottom - zp->top) / oScreenOnePoint,
+                        0, 0};
+  const bool picture = oImageKind(imageno) == kPictureImage || oImageKind(imageno) == kOtherPictureImage;
+  if (picture && mode != 1) eraseZone(zp);
+  const oColor* clear = mode == 1 ? nullptr : back ? back : &background;
+  oGetBackend().drawImage(*this, imageno, source, *zp, *fore, clear);
+}
+
+void oNativePort::stretchImage(int32_t imageno, const oZone* z) {
+  int32_t width, height;
+  oGetImageSize(imageno, &width, &height);
+  const bool picture = oImageKind(imageno) == kPictureImage || oImageKind(imageno) == kOtherPictureImage;
+  if (picture) eraseZone(z);
+  oGetBackend().drawImage(*this, imageno, {0, 0, width, height, 0, 0}, *z, foreground, &background);
 }

@@ -9,6 +9,30 @@
 // The port drawn or measured through at the moment, or null.
 oMeasurePort* oCurrentPort();
 void oSetCurrentPort(oMeasurePort* port);
+// Releases the current port (its unsetPort); afterwards none is current.
+void mResetThePort();
+// Makes the port current: nothing when it is current already and the
+// platform still draws on its internalport; else the current port's
+// unsetPort, then this one's setPort.
+void mSetThePort(oMeasurePort* port);
+// Makes sure the platform has a port to measure in (the shared measuring
+// port when the current port's is not the platform's); the current port
+// stays as it is.
+void mSetAnyPort();
+// mSetAnyPort for a PostScript port, else mSetThePort.
+void mSetAPortLikeThis(oMeasurePort* port);
+// The platform's current port: the internalport it draws on or measures in.
+extern void* oPlatformPort;
+// The shared port text is measured in when no drawing port is current.
+extern char mMiscGrafPort;
+
+// The background and highlight colours the platform port uses: the
+// highlight is the system's on white, black on a background whose red and
+// green add up to more than 200, else white.
+extern oColor mBackColor;
+extern oColor mHiliteColor;
+extern const oColor kSystemHilite;
+void mSetBack(const oColor* pback);
 
 class oNativePort : public oGraphPort {
  public:
@@ -31,6 +55,38 @@ class oNativePort : public oGraphPort {
   // The frame lies inside the zone.
   void frameZone(const oZone* zp, oCoord thickness, const oColor* color, oLineStyle linestyle,
                  oMode mode) override;
+  // Filled in the colour with the mode (2 subtracts the colour's
+  // complement, 3 blends), then framed in the foreground when borthickness
+  // is not 0.
+  void paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode, oCoord borthickness,
+                    int flags) override;
+  // The inscribed oval in the foreground.
+  void paintCircle(const oZone* z) override;
+  // A quarter oval in the zone (quadrant 1 upper right, 2 lower right, 3
+  // lower left, 4 upper left; sideways: lower left, lower right, upper
+  // right, upper left), thick where it runs vertically (horizontally when
+  // sideways).
+  void paintHorn(const oZone* z, oCoord thickness, int quadrant, unsigned char sideways) override;
+  // Upright integral signs, multiplicity of them spacing apart; flags 1 or
+  // 2 add the contour circle, 2 its arrowhead (on the right with 1 too), 16
+  // straight middle strokes.
+  void integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
+                    int rotation) override;
+  // The port's pixels at (x, y), of to's size, into to from its top left.
+  void savePix(oCoord x, oCoord y, oPixMap* to) override;
+  // The pixel map whole at (x, y), scaled by the ratio of the resolutions.
+  void restorePix(oCoord x, oCoord y, oPixMap* from) override;
+  // The same with the map's dark pixels in fore and its light ones in back
+  // (left out without back).
+  void restoreColorize(oCoord x, oCoord y, oPixMap* from, const oColor* fore, const oColor* back) override;
+  // The pixel map whole, scaled to fill the zone.
+  void restoreStretch(const oZone* z, oPixMap* from, oStretchMode mode) override;
+  // The image at its own size in the zone (base/images.h): mode 1 draws
+  // over what is there, any other mode gives an icon's clear pixels back or
+  // the port's background, and erases a picture's zone first.
+  void drawImage(int32_t imageno, const oZone* zp, const oColor* fore, const oColor* back, oMode mode) override;
+  // The whole image scaled to fill the zone, in the port's colours.
+  void stretchImage(int32_t imageno, const oZone* z) override;
   // clipzone becomes z cut to portzone, or portzone for null.
   void clipToZone(const oZone* z) override;
   // Null stands for black (foreground) and white (background).
@@ -43,3 +99,7 @@ class oWidget : public oNativePort {
   // resolution, clipped to the zone.
   void initWidget(const oZone* bounds);
 };
+
+// Upright integral signs on a port (oNativePort::integralSign without turn).
+void mUprightIntegral(oNativePort* port, const oZone* pzone, oCoord spacing, int multiplicity, int flags,
+                      oCoord thickness);

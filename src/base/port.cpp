@@ -16,8 +16,6 @@ int32_t oScreenDepth = 32;
 int32_t oScreenGrays = 0;
 
 namespace {
-// The marker of the shared measuring port: measuring needs no surface.
-char sharedMeasuringPort;
 
 bool isItalic(int fontix) { return (oFontTable[fontix].fontid.style & kStyleItalic) != 0; }
 }  // namespace
@@ -48,8 +46,8 @@ void oMeasurePort::getAccentLoc(const char* str, int fontix, int32_t* left, int3
 }
 
 void oMeasurePort::setPort() {
-  internalport = &sharedMeasuringPort;
-  oSetCurrentPort(this);
+  internalport = &mMiscGrafPort;
+  oPlatformPort = internalport;
 }
 
 void oMeasurePort::unsetPort() {

@@ -17,7 +17,7 @@
 #include "expr/theory.h"
 #include "expr/conclusion.h"
 #include "numeric/arith.h"
-#include "numeric/bessel.h"
+#include "numeric/besselvalue.h"
 #include "numeric/calc.h"
 #include "numeric/nonscalar.h"
 #include "numeric/scalarfunc.h"
@@ -124,10 +124,10 @@ void besselOfOrder(int32_t id, Obj** order, Obj** arg) {
   CalcObj(order);
   const double n = PopReal();
   switch (id) {
-    case kPredefBesselJ: return PushReal(GenBesselJ(n, x));
-    case kPredefBesselY: return PushReal(GenBesselY(n, x));
-    case kPredefBesselI: return PushReal(GenBesselI(n, x));
-    default: return PushReal(GenBesselK(n, x));
+    case kPredefBesselJ: return PushReal(BesselJValue(n, x));
+    case kPredefBesselY: return PushReal(BesselYValue(n, x));
+    case kPredefBesselI: return PushReal(BesselIValue(n, x));
+    default: return PushReal(BesselKValue(n, x));
   }
 }
 

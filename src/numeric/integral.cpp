@@ -28,6 +28,15 @@ struct ciContext {
   Obj** integrand;     // the body, trailing differential included
   Obj** var;
   double increment;    // the variable's step: what d times the variable evaluates to
+  // Set while a safe interval is integrated again over the smoothing
+  // coordinate s in [0, 1], which reaches the coordinate t from t0 to t1.
+  uint8_t Smoothed;
+  double t0, t1;
+  // Of the pieces accepted so far in the current run: the sum of their
+  // differences between the fine and the coarse value, and their value as
+  // the integrand's magnitude gives it.
+  double estimate;
+  double magnitude;
 };
 
 // One interval of the sampled coordinate with its three nodes: v the
@@ -81,10 +90,23 @@ double stepOf(Obj** var) {
   return PopReal();
 }
 
+// The coordinate t at the smoothing coordinate s: t0 + (t1 - t0)·(3s² - 2s³),
+// taken from the nearer end so that points close to either end keep their
+// distance from it.
+double smoothedCoordinate(const ciContext* ci, double s) {
+  if (s <= 0.5) return ci->t0 + (ci->t1 - ci->t0) * s * s * (3 - 2 * s);
+  const double r = 1 - s;
+  return ci->t1 - (ci->t1 - ci->t0) * r * r * (3 - 2 * r);
+}
+
 // The integrand alone at coordinate x: the body's value over the step,
-// and over -x^2 when the variable is the reciprocal of x.
+// and over -x^2 when the variable is the reciprocal of x. On the smoothing
+// coordinate x is first mapped to the coordinate and the value multiplied
+// by the mapping's derivative.
 cx CalcOnePoint(double x) {
   const ciContext* ci = theci;
+  const double slope = ci->Smoothed ? (ci->t1 - ci->t0) * 6 * x * (1 - x) : 1;
+  if (ci->Smoothed) x = smoothedCoordinate(ci, x);
   {
     const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
     const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
@@ -92,7 +114,7 @@ cx CalcOnePoint(double x) {
     SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
     CalcObj(ci->integrand);
   }
-  cx f = scaled(PopComplex(), ci->increment);
+  cx f = scaled(PopComplex(), ci->increment / slope);
   if (ci->Reciprocal) f = scaled(f, -x * x);
   oTakeABreath();
   return f;
@@ -113,6 +135,14 @@ cx ValueOfIntegral(const GaussLevel* pg) {
   const double length = pg->b - pg->a;
   return {length * (Five18ths * (pg->fu.re + pg->fw.re) + Eight18ths * pg->fv.re),
           length * (Five18ths * (pg->fu.im + pg->fw.im) + Eight18ths * pg->fv.im)};
+}
+
+double magnitude(cx c) { return std::fabs(c.re) + std::fabs(c.im); }
+
+// The three-point rule applied to the magnitude of the samples.
+double MagnitudeOfIntegral(const GaussLevel* pg) {
+  const double length = std::fabs(pg->b - pg->a);
+  return length * (Five18ths * (magnitude(pg->fu) + magnitude(pg->fw)) + Eight18ths * magnitude(pg->fv));
 }
 
 void SetupUW(GaussLevel* pg) {
@@ -151,7 +181,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   const cx fine = sum3(ValueOfIntegral(&g1), ValueOfIntegral(&g2), ValueOfIntegral(&g3));
   if (hasNaN(fine)) return fine;
   if (theci->recursion >= maxRecursion()) return {NAN, fine.im};
-  if (std::fabs(fine.re - coarse.re) + std::fabs(fine.im - coarse.im) > theci->tolerance) {
+  if (magnitude(cSub(fine, coarse)) > theci->tolerance) {
     // The outer pieces are less than half the middle one: they go two
     // steps deeper.
     theci->recursion += 1;
@@ -162,24 +192,55 @@ cx AdaptEvaluate(const GaussLevel* pg) {
     theci->recursion -= 2;
     return sum3(r1, r2, r3);
   }
+  theci->estimate += magnitude(cSub(fine, coarse));
+  theci->magnitude += MagnitudeOfIntegral(pg);
   return {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
 }
 
-// The integral over one interval of the variable, sampled at 1/t for t
-// between 1/start and 1/end when remapped.
-cx IntegrateSafeInterval(double start, double end, uint8_t remap) {
+// One adaptive run over the sampled coordinate from a to b.
+cx AdaptiveRun(double a, double b) {
   ciContext* ci = theci;
-  ci->increment = stepOf(ci->var);
-  ci->Reciprocal = remap;
   GaussLevel level{};
-  level.a = remap ? 1 / start : start;
-  level.b = remap ? 1 / end : end;
+  level.a = a;
+  level.b = b;
   level.v = (level.a + level.b) * 0.5;
   level.fv = CalcOnePoint(level.v);
   SetupUW(&level);
   ci->tolerance = typical(level.fu, level.fv, level.fw) * relativeTolerance();
   ci->recursion = 0;
+  ci->estimate = 0;
+  ci->magnitude = 0;
   return AdaptEvaluate(&level);
+}
+
+// Whether the run's value is within the relative tolerance of the
+// integrand's magnitude. Each accepted piece gives (3·fine - coarse)/2, half
+// the difference beyond its fine value, so half the summed differences
+// bounds the error where the integrand is smooth.
+bool MeetsTolerance(cx value) {
+  return !hasNaN(value) && theci->estimate / 2 <= relativeTolerance() * theci->magnitude;
+}
+
+// The integral over one interval of the variable, sampled at 1/t for t
+// between 1/start and 1/end when remapped. A value that misses the
+// tolerance (an integrand singular or not smooth at an end, where the
+// pieces crowd and their errors add up) is computed again over the
+// smoothing coordinate, whose mapping has derivative 0 at both ends: there
+// an integrand like t^α behaves like s^(2α+1). The second value is taken
+// when it meets the tolerance.
+cx IntegrateSafeInterval(double start, double end, uint8_t remap) {
+  ciContext* ci = theci;
+  ci->increment = stepOf(ci->var);
+  ci->Reciprocal = remap;
+  const double t0 = remap ? 1 / start : start;
+  const double t1 = remap ? 1 / end : end;
+  const cx direct = AdaptiveRun(t0, t1);
+  if (MeetsTolerance(direct)) return direct;
+  ci->t0 = t0;
+  ci->t1 = t1;
+  const Setting<uint8_t> smoothed(ci->Smoothed, 1);
+  const cx smooth = AdaptiveRun(0, 1);
+  return MeetsTolerance(smooth) ? smooth : direct;
 }
 
 // Pushes the integral over the interval; one that comes out NaN is cut

@@ -1,6 +1,8 @@
 // Numeric integration of a definite integral node: adaptive three-point
 // Gauss-Legendre quadrature on complex samples of the body, with infinite
-// limits mapped onto finite intervals of the reciprocal.
+// limits mapped onto finite intervals of the reciprocal. An interval whose
+// value misses the relative tolerance is integrated again over a coordinate
+// that flattens the integrand's ends (singularities such as 1/sqrt x at 0).
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/reals.h"
 #include "expr/predef.h"
-#include "numeric/bessel.h"
+#include "numeric/besselvalue.h"
 #include "numeric/gamma.h"
 #include "numeric/stack.h"
 
@@ -125,12 +125,12 @@ double specialReal(int32_t id, double x) {
     case kPredefUnitStep: return x < 0 ? 0 : 1;
     case kPredefDelta: return x == 0 ? oInfinity : 0;
     case kPredefConjugate: return x;
-    case kPredefBesselJ: return GenBesselJ(0, x);
-    case kPredefBesselY: return GenBesselY(0, x);
-    case kPredefBesselI: return GenBesselI(0, x);
-    case kPredefBesselK: return GenBesselK(0, x);
-    case kPredefAiryAi: return AiryAi(x);
-    case kPredefAiryBi: return AiryBi(x);
+    case kPredefBesselJ: return BesselJValue(0, x);
+    case kPredefBesselY: return BesselYValue(0, x);
+    case kPredefBesselI: return BesselIValue(0, x);
+    case kPredefBesselK: return BesselKValue(0, x);
+    case kPredefAiryAi: return AiryAiValue(x);
+    case kPredefAiryBi: return AiryBiValue(x);
     default: oError(kErrBadFunctionCode);
   }
 }

@@ -1,29 +1,59 @@
 #include "platform/desktop.h"
 
+#include "base/backend.h"
+#include "base/breath.h"
 #include "base/fonttable.h"
 #include "base/port.h"
+#include "base/trace.h"
 #include "base/window.h"
 #include "platform/fonts.h"
+#include "platform/patterns.h"
 
 namespace {
 constexpr int32_t kCaretTicks = 32;
+
+// Grey levels a colour screen shows, by the base-2 logarithm of its depth.
+constexpr int32_t colorgrays[6] = {2, 3, 5, 12, 32, 255};
+
+int32_t log2Floor(int32_t depth) {
+  int32_t n = 0;
+  while (n < 5 && (2 << n) <= depth) ++n;
+  return n;
+}
+
+// The screen's depth and grey levels, and its resolution: one device unit
+// a point whatever the screen's size.
+void InitPixels() {
+  oScreenDepth = oGetBackend().screenDepth();
+  oScreenGrays = colorgrays[log2Floor(oScreenDepth)];
+  oScreenResolution = 72;
+  oScreenSixteenPoints = _DPI216PT(oScreenResolution);
+  oScreenOnePoint = std::max(1, oOnePointOf(oScreenSixteenPoints));
+  oTakeABreath();
+}
 }  // namespace
 
 oZone oMainScreenZone() { return {0, 0, kHeadlessScreenWidth, kHeadlessScreenHeight, 0, 0}; }
 
+int32_t oScreenGraysOfDepth(int32_t depth) { return colorgrays[log2Floor(depth)]; }
+
 void mInitGraphics() {
-  oScreenResolution = 72;
-  oScreenSixteenPoints = _DPI216PT(oScreenResolution);
-  oScreenOnePoint = oOnePointOf(oScreenSixteenPoints);
-  oScreenDepth = 32;
-  oScreenGrays = 0;
-  mInitFonts();
+  oTrace("mInitGraphics:at start");
+  InitPixels();
+  oTrace("mInitGraphics:at InitPixels");
   oInitWindows();
+  oTrace("mInitGraphics:at oInitWindows");
+  mInitFonts();
+  oTrace("mInitGraphics:at mInitFonts");
+  mInitPatTables();
+  oTrace("mInitGraphics:at mInitPatTables");
 }
 
 void mExitGraphics() {
-  oFreeWindows();
   oFreeFontTable();
+  oFreeWindows();
 }
+
+void mCheckScreenDepth() {}
 
 int32_t oCaretTicks() { return kCaretTicks; }

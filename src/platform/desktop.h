@@ -1,6 +1,6 @@
-// The headless desktop: one screen of fixed size at 72 dots per inch (16
-// device units per 16 points), the graphics set-up and shut-down, and the
-// caret blink interval.
+// The desktop: the graphics set-up and shut-down at 72 dots per inch (16
+// device units per 16 points) on the back end's screen, the headless
+// screen's fixed size, and the caret blink interval.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,13 @@ oZone oMainScreenZone();
 // Sets the screen's resolution and depth, the fonts and the font table,
 // and the desktop pane.
 void mInitGraphics();
-// Releases the desktop pane (with every window) and the font table.
+// Releases the font table and the desktop pane (with every window).
 void mExitGraphics();
+// Re-examines the screen after its colours changed; the screen's colours
+// never change here, so it does nothing.
+void mCheckScreenDepth();
+// The grey levels a colour screen of the depth shows.
+int32_t oScreenGraysOfDepth(int32_t depth);
 
 // Ticks between two blinks of the caret.
 int32_t oCaretTicks();

@@ -41,15 +41,22 @@ oSurface* newImage(int16_t dialogId) {
   oDisposeSurface(image);
   image = oNewSurface(window.right, window.bottom);
   oASSERT(image != nullptr);
-  if (!dialog) return image;
+  oDrawDialogLayout(dialogId, image);
+  return image;
+}
+}  // namespace
+
+void oDrawDialogLayout(int16_t dialogId, oSurface* image) {
+  const oDialogResource* dialog = oGetDialog(dialogId);
+  if (!dialog) return;
+  const oZone window = {0, 0, dialog->bounds.right - dialog->bounds.left, dialog->bounds.bottom - dialog->bounds.top,
+                        0, 0};
   oWidget port;
   port.internalport = image;
   port.offset = {0, 0};
   port.initWidget(&window);
   for (const oDialogItemResource& item : dialog->items) drawItemText(&port, item);
-  return image;
 }
-}  // namespace
 
 oZone oDialogItemZone(int16_t dialogId, int16_t item) {
   const oDialogResource* dialog = oGetDialog(dialogId);

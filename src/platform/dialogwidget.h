@@ -25,5 +25,8 @@ oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item);
 // The zone of an item in its dialog's window; empty when the resource file
 // has no such item.
 oZone oDialogItemZone(int16_t dialogId, int16_t item);
+// Draws the texts of the dialog's static items and buttons, as its
+// resource lays them out, on an image the size of its window.
+void oDrawDialogLayout(int16_t dialogId, oSurface* image);
 // The dialog's image as its widgets drew it; null before its first widget.
 oSurface* oDialogImage(int16_t dialogId);

@@ -1,11 +1,17 @@
 // The headless back end's drawing on native ports: Cairo on the image
 // surface a port's internalport names.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
 
 #include "base/assert.h"
 #include "base/nativeport.h"
 #include "platform/fonts_cairo.h"
 #include "platform/headless.h"
+#include "base/images.h"
+#include "platform/patterns.h"
+#include "platform/resources.h"
 #include "platform/surface_cairo.h"
 
 namespace {
@@ -17,9 +23,12 @@ void setSource(cairo_t* cr, const oColor& c, double alphaScale = 1.0) {
 // clip zone, for the life of the object.
 class Drawing {
  public:
-  explicit Drawing(const oNativePort& port) {
+  // Geometry is drawn without antialiasing, text with it.
+  explicit Drawing(const oNativePort& port, bool geometry = true) {
     oASSERT(port.internalport != nullptr);
-    cr_ = static_cast<oSurface*>(port.internalport)->cr;
+    oSurface* surface = static_cast<oSurface*>(port.internalport);
+    surface->changed = true;
+    cr_ = surface->cr;
     cairo_save(cr_);
     cairo_translate(cr_, port.offset.x, port.offset.y);
     const oZone& c = port.clipzone;
@@ -27,7 +36,12 @@ class Drawing {
     cairo_rectangle(cr_, c.left, c.top, std::max(0.0, static_cast<double>(c.right) - c.left),
                     std::max(0.0, static_cast<double>(c.bottom) - c.top));
     cairo_clip(cr_);
+    if (geometry) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    offset_ = port.offset;
+    surface_ = surface;
   }
+  oPoint offset() const { return offset_; }
+  oSurface* surface() const { return surface_; }
   ~Drawing() { cairo_restore(cr_); }
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
@@ -35,6 +49,8 @@ class Drawing {
 
  private:
   cairo_t* cr_;
+  oPoint offset_ = {};
+  oSurface* surface_ = nullptr;
 };
 
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
@@ -46,25 +62,106 @@ void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
   }
 }
 
-void setDash(cairo_t* cr, oLineStyle style, double thickness) {
-  switch (style) {
-    case oDotted: { const double d[] = {thickness, thickness}; cairo_set_dash(cr, d, 2, 0); break; }
-    case oDashed: { const double d[] = {4 * thickness, 2 * thickness}; cairo_set_dash(cr, d, 2, 0); break; }
-    case oSparseDotted: { const double d[] = {thickness, 3 * thickness}; cairo_set_dash(cr, d, 2, 0); break; }
-    case oSolid: cairo_set_dash(cr, nullptr, 0, 0); break;
-  }
-}
-
 void setPen(cairo_t* cr, const oPen& pen) {
   setLineMode(cr, pen.color, pen.mode);
-  setDash(cr, pen.style, pen.thickness);
   cairo_set_line_width(cr, pen.thickness);
+}
+
+// An 8 by 8 pattern repeated from the surface's origin: set bits opaque.
+cairo_pattern_t* patternMask(const oPattern& bits, oPoint offset) {
+  cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
+  unsigned char* data = cairo_image_surface_get_data(tile);
+  const int stride = cairo_image_surface_get_stride(tile);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) data[y * stride + x] = (bits[y] >> (7 - x)) & 1 ? 255 : 0;
+  cairo_surface_mark_dirty(tile);
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(tile);
+  cairo_surface_destroy(tile);
+  cairo_pattern_set_extend(mask, CAIRO_EXTEND_REPEAT);
+  cairo_matrix_t m;
+  cairo_matrix_init_translate(&m, offset.x, offset.y);
+  cairo_pattern_set_matrix(mask, &m);
+  return mask;
+}
+
+// Strokes the current path with the pen: a styled pen draws only where its
+// pattern has set bits.
+void strokeWithPattern(const Drawing& d, const oPen& pen, const oPattern& pattern) {
+  cairo_t* cr = d.cr();
+  if (pen.style == oSolid) {
+    cairo_stroke(cr);
+    return;
+  }
+  cairo_push_group(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_stroke(cr);
+  cairo_pop_group_to_source(cr);
+  // Outside the stroke the group is clear: copying it would clear the
+  // destination there too.
+  if (cairo_get_operator(cr) == CAIRO_OPERATOR_SOURCE) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_pattern_t* mask = patternMask(pattern, d.offset());
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+}
+
+// Subtracting and blending are done on the pixels: the shape is drawn as a
+// mask, and each pixel under it is combined with the colour.
+void combinePixels(const Drawing& d, const oColor& color, oMode mode) {
+  cairo_t* cr = d.cr();
+  cairo_surface_t* target = d.surface()->image;
+  const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* mc = cairo_create(coverage);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_set_matrix(mc, &m);
+  cairo_set_antialias(mc, CAIRO_ANTIALIAS_NONE);
+  cairo_path_t* path = cairo_copy_path(cr);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_rectangle(mc, x1, y1, x2 - x1, y2 - y1);
+  cairo_clip(mc);
+  cairo_new_path(cr);
+  cairo_append_path(mc, path);
+  cairo_path_destroy(path);
+  cairo_fill(mc);
+  cairo_destroy(mc);
+  cairo_surface_flush(coverage);
+  cairo_surface_flush(target);
+  const unsigned char* cov = cairo_image_surface_get_data(coverage);
+  const int cstride = cairo_image_surface_get_stride(coverage);
+  unsigned char* px = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  const int src[3] = {color.red, color.green, color.blue};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!cov[y * cstride + x]) continue;
+      auto* word = reinterpret_cast<uint32_t*>(px + y * stride) + x;
+      int c[3] = {static_cast<int>(*word >> 16 & 0xFF), static_cast<int>(*word >> 8 & 0xFF),
+                  static_cast<int>(*word & 0xFF)};
+      for (int k = 0; k < 3; ++k)
+        c[k] = mode == 2 ? std::max(0, c[k] - (255 - src[k])) : c[k] + (src[k] - c[k]) * 49152 / 65535;
+      *word = 0xFF000000u | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 |
+              static_cast<uint32_t>(c[2]);
+    }
+  }
+  cairo_surface_mark_dirty(target);
+  cairo_surface_destroy(coverage);
+}
+
+void fillPath(const Drawing& d, const oColor& color, oMode mode) {
+  if (mode == 2 || mode == 3) {
+    combinePixels(d, color, mode);
+    return;
+  }
+  setLineMode(d.cr(), color, mode);
+  cairo_fill(d.cr());
 }
 }  // namespace
 
 void oHeadlessBackend::drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                                 const oColor& color) {
-  Drawing d(port);
+  Drawing d(port, false);
   cairo_set_operator(d.cr(), CAIRO_OPERATOR_OVER);
   setSource(d.cr(), color);
   oShowText(d.cr(), str, fontix, port.sixteenPoints, x, y);
@@ -86,7 +183,7 @@ void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, o
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   cairo_move_to(cr, from.x + half, from.y + half);
   cairo_line_to(cr, to.x + half, to.y + half);
-  cairo_stroke(cr);
+  strokeWithPattern(d, pen, mLinePattern(pen.style, 0, to.x - from.x, to.y - from.y));
 }
 
 void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, const oZone& z) {
@@ -96,5 +193,178 @@ void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, con
   setPen(cr, pen);
   cairo_rectangle(cr, z.left + half, z.top + half, static_cast<double>(z.right) - z.left - pen.thickness,
                   static_cast<double>(z.bottom) - z.top - pen.thickness);
-  cairo_stroke(cr);
+  strokeWithPattern(d, pen, *MacLinePats[2][pen.style][0]);
+}
+
+void oHeadlessBackend::fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
+                                   oMode mode) {
+  if (npoints < 1) return;
+  Drawing d(port);
+  cairo_move_to(d.cr(), points[0].x, points[0].y);
+  for (int i = 1; i < npoints; ++i) cairo_line_to(d.cr(), points[i].x, points[i].y);
+  cairo_close_path(d.cr());
+  fillPath(d, color, mode);
+}
+
+void oHeadlessBackend::fillOval(const oNativePort& port, const oZone& z, const oColor& color) {
+  const double w = static_cast<double>(z.right) - z.left, h = static_cast<double>(z.bottom) - z.top;
+  if (w <= 0 || h <= 0) return;
+  Drawing d(port);
+  cairo_save(d.cr());
+  cairo_translate(d.cr(), z.left + w / 2, z.top + h / 2);
+  cairo_scale(d.cr(), w / 2, h / 2);
+  cairo_arc(d.cr(), 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_restore(d.cr());
+  fillPath(d, color, 0);
+}
+
+// The pen's rectangle is set down along the arc, close enough that the
+// marks join; its top left runs on the oval inscribed in the zone less the
+// pen's size, so that the pen stays inside the zone.
+void oHeadlessBackend::frameArc(const oNativePort& port, const oZone& z, int startAngle, int arcAngle,
+                                oPoint penSize, const oColor& color) {
+  const double rx = (static_cast<double>(z.right) - z.left - penSize.x) / 2;
+  const double ry = (static_cast<double>(z.bottom) - z.top - penSize.y) / 2;
+  if (rx < 0 || ry < 0) return;
+  const double cx = z.left + rx, cy = z.top + ry;
+  Drawing d(port);
+  const int steps = std::max(8, static_cast<int>(std::ceil((rx + ry) * std::abs(arcAngle) / 90.0 * 2)));
+  for (int i = 0; i <= steps; ++i) {
+    const double a = (startAngle + static_cast<double>(arcAngle) * i / steps) * std::numbers::pi / 180;
+    const double x = std::round(cx + rx * std::sin(a)), y = std::round(cy - ry * std::cos(a));
+    cairo_rectangle(d.cr(), x, y, penSize.x, penSize.y);
+  }
+  cairo_set_fill_rule(d.cr(), CAIRO_FILL_RULE_WINDING);
+  fillPath(d, color, 0);
+}
+
+namespace {
+// The source's pixels as a mask: dark pixels opaque.
+cairo_surface_t* darkPixels(cairo_surface_t* image) {
+  const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_surface_flush(image);
+  const unsigned char* src = cairo_image_surface_get_data(image);
+  const int sstride = cairo_image_surface_get_stride(image);
+  unsigned char* dst = cairo_image_surface_get_data(mask);
+  const int dstride = cairo_image_surface_get_stride(mask);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = reinterpret_cast<const uint32_t*>(src + y * sstride)[x];
+      const int grey = (2 * (p >> 16 & 0xFF) + 3 * (p >> 8 & 0xFF) + (p & 0xFF)) / 6;
+      dst[y * dstride + x] = grey < 128 ? 255 : 0;
+    }
+  }
+  cairo_surface_mark_dirty(mask);
+  return mask;
+}
+}  // namespace
+
+void oHeadlessBackend::copyPixels(oSurface* from, const oZone& fz, const oNativePort& to, const oZone& tz,
+                                  const oColor* fore, const oColor* back) {
+  const double fw = static_cast<double>(fz.right) - fz.left, fh = static_cast<double>(fz.bottom) - fz.top;
+  const double tw = static_cast<double>(tz.right) - tz.left, th = static_cast<double>(tz.bottom) - tz.top;
+  if (fw <= 0 || fh <= 0 || tw <= 0 || th <= 0) return;
+  cairo_surface_flush(from->image);
+  Drawing d(to);
+  cairo_t* cr = d.cr();
+  cairo_rectangle(cr, tz.left, tz.top, tw, th);
+  cairo_clip(cr);
+  if (back || !fore) {
+    if (back) setSource(cr, *back);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  }
+  cairo_translate(cr, tz.left, tz.top);
+  cairo_scale(cr, tw / fw, th / fh);
+  cairo_translate(cr, -fz.left, -fz.top);
+  if (!fore) {
+    cairo_set_source_surface(cr, from->image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    return;
+  }
+  if (back) cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  setSource(cr, *fore);
+  cairo_surface_t* mask = darkPixels(from->image);
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_surface_destroy(mask);
+}
+
+namespace {
+// An icon's bits as a surface: set bits in fore, clear ones in back or
+// clear. Rows are rowBytes bytes, the most significant bit the leftmost.
+cairo_surface_t* iconSurface(const uint8_t* bits, int size, int rowBytes, const oColor& fore, const oColor* back) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  auto word = [](const oColor& c) {
+    return 0xFF000000u | uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | uint32_t{c.blue};
+  };
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool set = bits[y * rowBytes + x / 8] & (0x80 >> (x % 8));
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = set ? word(fore) : back ? word(*back) : 0u;
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  return image;
+}
+
+cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor* back) {
+  const int16_t id = mImageResourceID(imageno);
+  switch (oImageKind(imageno)) {
+    case kIconImage: {
+      const std::vector<uint8_t>* icon = oGetIcon(id);
+      oASSERT(icon && "the icon is in the resource file");
+      return iconSurface(icon->data(), 32, 4, fore, back);
+    }
+    case kSmallIconImage: {
+      const std::vector<uint8_t>* icons = oGetSmallIcons(id);
+      const size_t at = 32 * static_cast<size_t>(imageno & 15);
+      oASSERT(icons && icons->size() >= at + 32 && "the small icon is in the resource file");
+      return iconSurface(icons->data() + at, 16, 2, fore, back);
+    }
+    case kPictureImage:
+    case kOtherPictureImage: {
+      cairo_surface_t* picture = cairo_image_surface_create_from_png(oGetPicturePath(id).c_str());
+      oASSERT(cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
+      return picture;
+    }
+    default: oASSERT(false && "an image number of a known kind"); return nullptr;
+  }
+}
+}  // namespace
+
+bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) {
+  const std::string path = oGetPicturePath(id);
+  if (path.empty()) return false;
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  const bool read = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
+  if (read) {
+    *width = cairo_image_surface_get_width(picture);
+    *height = cairo_image_surface_get_height(picture);
+  }
+  cairo_surface_destroy(picture);
+  return read;
+}
+
+void oHeadlessBackend::drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                                 const oColor& fore, const oColor* back) {
+  const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
+  const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+  cairo_surface_t* image = imageSurface(imageno, fore, back);
+  Drawing d(port);
+  cairo_t* cr = d.cr();
+  cairo_rectangle(cr, zone.left, zone.top, w, h);
+  cairo_clip(cr);
+  cairo_translate(cr, zone.left, zone.top);
+  cairo_scale(cr, w / sw, h / sh);
+  cairo_set_source_surface(cr, image, -source.left, -source.top);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_paint(cr);
+  cairo_surface_destroy(image);
 }

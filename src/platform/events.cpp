@@ -4,6 +4,9 @@ namespace {
 bool interruptionPending = false;
 int pumpsUntilInterruption = 0;
 int64_t beeps = 0;
+int16_t cursor = -1;
+bool cursorObscured = false;
+bool attention = false;
 }  // namespace
 
 void oPlatformPumpEvents() {
@@ -18,3 +21,13 @@ void oClearInterruption() { interruptionPending = false; }
 
 void oPlatformBeep() { ++beeps; }
 int64_t oBeepCount() { return beeps; }
+
+int16_t oHeadlessCursor() { return cursor; }
+bool oHeadlessCursorObscured() { return cursorObscured; }
+bool oHeadlessAttention() { return attention; }
+void oSetHeadlessCursor(int16_t id) {
+  cursor = id;
+  cursorObscured = false;
+}
+void oSetHeadlessCursorObscured(bool obscured) { cursorObscured = obscured; }
+void oSetHeadlessAttention(bool on) { attention = on; }

@@ -21,3 +21,13 @@ void oClearInterruption();
 // The system beep; the headless back end only counts beeps.
 void oPlatformBeep();
 int64_t oBeepCount();
+
+// What the headless back end was last told to show: the cursor's resource
+// id (below 0 the arrow), whether typing hid it, whether the program asks
+// for the user's attention.
+int16_t oHeadlessCursor();
+bool oHeadlessCursorObscured();
+bool oHeadlessAttention();
+void oSetHeadlessCursor(int16_t id);
+void oSetHeadlessCursorObscured(bool obscured);
+void oSetHeadlessAttention(bool on);

@@ -2,6 +2,7 @@
 
 #include "platform/crashlog.h"
 #include "platform/desktop.h"
+#include "platform/eventqueue.h"
 #include "platform/events.h"
 #include "platform/folders.h"
 #include "platform/fonts.h"
@@ -12,6 +13,7 @@
 #include "platform/surface.h"
 #include "platform/sysmem.h"
 #include "platform/ticks.h"
+#include "platform/windowrecord.h"
 
 int64_t oHeadlessBackend::ticks() { return oPlatformTicks(); }
 void oHeadlessBackend::pumpEvents() { oPlatformPumpEvents(); }
@@ -91,3 +93,59 @@ void oInstallHeadlessBackend() {
   static oHeadlessBackend backend;
   oSetBackend(&backend);
 }
+
+namespace {
+oPlatformWindow* closeWhenIdle = nullptr;
+}  // namespace
+
+void oHeadlessCloseWhenIdle(oPlatformWindow* window) { closeWhenIdle = window; }
+
+// The program starts in front: one resume waits in the queue.
+bool oHeadlessBackend::openDisplay() {
+  oEventRecord resume;
+  resume.what = kOSEvent;
+  resume.message = kSuspendResumeMessage | kResumeFlag;
+  resume.modifiers = oModifiersNow();
+  oQueueEvent(resume);
+  return true;
+}
+
+oZone oHeadlessBackend::screenZone() { return oMainScreenZone(); }
+int32_t oHeadlessBackend::screenDepth() { return 32; }
+
+bool oHeadlessBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
+                                     oEventRecord* event) {
+  oPlatformPumpEvents();
+  if (oNextEvent(mask, mouseRegion, event)) return true;
+  if (closeWhenIdle && oQueueIsEmpty()) {
+    event->what = kWindowCloseRequest;
+    event->window = closeWhenIdle;
+    closeWhenIdle = nullptr;
+    return true;
+  }
+  delay(sleepTicks);
+  return false;
+}
+
+bool oHeadlessBackend::eventAvail(uint16_t mask, oEventRecord* event) {
+  if (oFindQueuedEvent(mask, false, event)) return true;
+  *event = {};
+  event->where = oMouse().where;
+  event->modifiers = oModifiersNow();
+  return false;
+}
+
+void oHeadlessBackend::postEvent(const oEventRecord& event) { oQueueEventAtFront(event); }
+void oHeadlessBackend::flushEvents(uint16_t mask) { oFlushQueuedEvents(mask); }
+bool oHeadlessBackend::buttonDown() { return oMouse().down; }
+oPoint oHeadlessBackend::mousePosition() { return oMouse().where; }
+
+// With the fake clock the ticks pass at once; a real headless wait has
+// nothing to wait for.
+void oHeadlessBackend::delay(int32_t ticks) {
+  if (ticks > 0) oAdvanceFakeTicks(ticks);
+}
+
+void oHeadlessBackend::setCursor(int16_t id) { oSetHeadlessCursor(id); }
+void oHeadlessBackend::obscureCursor() { oSetHeadlessCursorObscured(true); }
+void oHeadlessBackend::requestAttention(bool on) { oSetHeadlessAttention(on); }

@@ -8,7 +8,7 @@
 
 #include "base/backend.h"
 
-class oHeadlessBackend final : public oBackend {
+class oHeadlessBackend : public oBackend {
  public:
   int64_t ticks() override;
   void pumpEvents() override;
@@ -62,6 +62,16 @@ class oHeadlessBackend final : public oBackend {
   void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override;
   void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) override;
   void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone) override;
+  void fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
+                   oMode mode) override;
+  void fillOval(const oNativePort& port, const oZone& zone, const oColor& color) override;
+  void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
+                const oColor& color) override;
+  void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
+                  const oColor* fore, const oColor* back) override;
+  bool pictureSize(int16_t id, int32_t* width, int32_t* height) override;
+  void drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone, const oColor& fore,
+                 const oColor* back) override;
 
   void openWindow(oWindow* window, const char* title, const oZone& where) override;
   void closeWindow(oWindow* window) override;
@@ -71,7 +81,37 @@ class oHeadlessBackend final : public oBackend {
   void invalidateWindow(oWindow* window, const oZone& zone) override;
   bool windowNeedsRepaint(const oWindow* window, const oZone& zone) override;
   void windowRepainted(oWindow* window) override;
+
+  bool openDisplay() override;
+  oZone screenZone() override;
+  int32_t screenDepth() override;
+
+  oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;
+  void disposePlatformWindow(oPlatformWindow* window) override;
+  void showPlatformWindow(oPlatformWindow* window) override;
+  void bringToFront(oPlatformWindow* window) override;
+  oSurface* windowStore(oPlatformWindow* window) override;
+  oWindow* windowOwner(oPlatformWindow* window) override;
+  oPlatformWindow* platformWindowOf(const oWindow* window) override;
+
+  bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
+                     oEventRecord* event) override;
+  bool eventAvail(uint16_t mask, oEventRecord* event) override;
+  void postEvent(const oEventRecord& event) override;
+  void flushEvents(uint16_t mask) override;
+  bool buttonDown() override;
+  oPoint mousePosition() override;
+  void delay(int32_t ticks) override;
+
+  void setCursor(int16_t id) override;
+  void obscureCursor() override;
+  void requestAttention(bool on) override;
 };
+
+// The headless program has no one to send it events: once its queue has
+// run dry, the window given here (the menu bar) is asked to close, which
+// ends the program.
+void oHeadlessCloseWhenIdle(oPlatformWindow* window);
 
 // Makes the headless back end the one in force.
 void oInstallHeadlessBackend();

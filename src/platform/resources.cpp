@@ -12,6 +12,7 @@
 
 namespace {
 std::unique_ptr<oResourceTable> current;
+std::string currentFolder;  // the folder of the current file
 
 // The folder of the running executable, or "." when /proc cannot tell.
 std::string executableFolder() {
@@ -53,6 +54,8 @@ bool oOpenResourceFile(const std::string& path, std::string* error) {
   auto table = std::make_unique<oResourceTable>();
   if (!oParseResourceText(text, path, table.get(), error)) return false;
   current = std::move(table);
+  const size_t slash = path.rfind('/');
+  currentFolder = slash == std::string::npos ? "." : path.substr(0, slash);
   return true;
 }
 
@@ -74,3 +77,16 @@ const std::vector<std::string>* oGetStringList(int16_t id) { return find(&oResou
 const oMenuResource* oGetMenu(int16_t id) { return find(&oResourceTable::menus, id); }
 
 const oDialogResource* oGetDialog(int16_t id) { return find(&oResourceTable::dialogs, id); }
+
+const oCursorResource* oGetCursor(int16_t id) {
+  if (const oCursorResource* c = find(&oResourceTable::colorCursors, id)) return c;
+  return find(&oResourceTable::cursors, id);
+}
+
+const std::vector<uint8_t>* oGetIcon(int16_t id) { return find(&oResourceTable::icons, id); }
+const std::vector<uint8_t>* oGetSmallIcons(int16_t id) { return find(&oResourceTable::smallIcons, id); }
+
+std::string oGetPicturePath(int16_t id) {
+  const std::string* file = find(&oResourceTable::pictures, id);
+  return file ? currentFolder + "/" + *file : "";
+}

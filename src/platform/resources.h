@@ -34,3 +34,13 @@ const oMenuResource* oGetMenu(int16_t id);
 // The dialog of the given id, or null when the file has none; valid as
 // long as the string lists are.
 const oDialogResource* oGetDialog(int16_t id);
+
+// The cursor of the id ('crsr', else 'CURS'), or null when the file has none.
+const oCursorResource* oGetCursor(int16_t id);
+
+// The bytes of the ICON or SICN of the id, or null.
+const std::vector<uint8_t>* oGetIcon(int16_t id);
+const std::vector<uint8_t>* oGetSmallIcons(int16_t id);
+// The path of the PICT's PNG file (beside the resource file), or "" when
+// the file has none.
+std::string oGetPicturePath(int16_t id);

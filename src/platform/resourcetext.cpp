@@ -208,11 +208,85 @@ class Parser {
       const oZone bounds = readBounds(in, "the window of the DLOG");
       in.expectEnd("after the bounds of the DLOG");
       startDialog(id, std::move(title), bounds);
+    } else if (type == "ICON" || type == "SICN") {
+      iconLine(type == "ICON" ? table_->icons : table_->smallIcons, type, type == "ICON" ? 128 : 32, in);
+    } else if (type == "PICT") {
+      const int16_t id = in.number("the id of a PICT");
+      if (table_->pictures.count(id)) fail("PICT " + std::to_string(id) + " is defined twice");
+      if (in.atEnd() || in.peek() != '"') fail("the id of a PICT must be followed by its file in quotes");
+      table_->pictures.emplace(id, in.quoted());
+      in.expectEnd("after the file of the PICT");
+      block_ = Block::none;
+    } else if (type == "CURS" || type == "crsr") {
+      cursorLine(type == "CURS" ? table_->cursors : table_->colorCursors, type, in);
     } else {
       fail("unknown resource type '" + std::string(type) +
            "'; the blocks are 'STR# <id>', 'messages <base>', 'MENU <id> \"<title>\"' and "
-           "'DLOG <id> \"<title>\" <left> <top> <width> <height>'");
+           "'DLOG <id> \"<title>\" <left> <top> <width> <height>', and the lines 'CURS', 'crsr', "
+           "'ICON', 'SICN' and 'PICT'");
     }
+  }
+
+  // 16 rows of 16 pixels as 64 hexadecimal digits.
+  static void readRows(LineReader& in, const std::string& what, uint16_t* rows) {
+    const std::string_view w = in.atEnd() ? std::string_view() : in.word();
+    if (w.size() != 64) fail(what + " must be 64 hexadecimal digits");
+    for (int i = 0; i < 16; ++i) {
+      uint16_t row = 0;
+      for (int k = 0; k < 4; ++k) {
+        const char c = w[4 * i + k];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) fail(what + " must be 64 hexadecimal digits");
+        row = static_cast<uint16_t>(row << 4 | digit);
+      }
+      rows[i] = row;
+    }
+  }
+
+  // An icon line: id, then the bytes of one or more icons of size bytes
+  // each, in hexadecimal words.
+  void iconLine(std::map<int16_t, std::vector<uint8_t>>& icons, std::string_view type, size_t size, LineReader& in) {
+    const std::string name(type);
+    const int16_t id = in.number(("the id of a " + name).c_str());
+    const std::string what = name + " " + std::to_string(id);
+    if (icons.count(id)) fail(what + " is defined twice");
+    std::vector<uint8_t> bytes;
+    while (!in.atEnd()) {
+      const std::string_view w = in.word();
+      if (w.size() % 2) fail("the bytes of " + what + " must be pairs of hexadecimal digits");
+      for (size_t i = 0; i < w.size(); i += 2) {
+        const int hi = hexDigit(w[i]), lo = hexDigit(w[i + 1]);
+        if (hi < 0 || lo < 0) fail("the bytes of " + what + " must be pairs of hexadecimal digits");
+        bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
+      }
+    }
+    if (bytes.empty() || bytes.size() % size != 0)
+      fail("the bytes of " + what + " must be " + std::to_string(size) + " for each icon");
+    icons.emplace(id, std::move(bytes));
+    block_ = Block::none;
+  }
+
+  static int hexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  }
+
+  // A cursor line: id, image, mask and hot spot (within the 16 by 16 pixels).
+  void cursorLine(std::map<int16_t, oCursorResource>& cursors, std::string_view type, LineReader& in) {
+    const std::string name(type);
+    const int16_t id = in.number(("the id of a " + name).c_str());
+    const std::string what = name + " " + std::to_string(id);
+    if (cursors.count(id)) fail(what + " is defined twice");
+    oCursorResource cursor;
+    readRows(in, "the image of " + what, cursor.image);
+    readRows(in, "the mask of " + what, cursor.mask);
+    cursor.hotSpot.x = in.number(("the hot spot of " + what).c_str());
+    cursor.hotSpot.y = in.number(("the hot spot of " + what).c_str());
+    if (cursor.hotSpot.x < 0 || cursor.hotSpot.x > 15 || cursor.hotSpot.y < 0 || cursor.hotSpot.y > 15)
+      fail("the hot spot of " + what + " lies outside its 16 by 16 pixels");
+    in.expectEnd(("after the hot spot of " + what).c_str());
+    cursors.emplace(id, cursor);
+    block_ = Block::none;
   }
 
   // Left, top, width and height, as a zone; the size must be positive and

@@ -44,11 +44,25 @@ struct oDialogResource {
   std::vector<oDialogItemResource> items;  // item n is items[n - 1]
 };
 
+// A cursor: 16 rows of 16 pixels, the most significant bit the leftmost,
+// its image (set: black) and mask (set: drawn; image clear is white), and
+// the hot spot.
+struct oCursorResource {
+  uint16_t image[16] = {};
+  uint16_t mask[16] = {};
+  oPoint hotSpot = {};
+};
+
 // What a resource file holds, by type and id; texts are in Mac Roman.
 struct oResourceTable {
   std::map<int16_t, std::vector<std::string>> stringLists;  // 'STR#'
   std::map<int16_t, oMenuResource> menus;                   // 'MENU'
   std::map<int16_t, oDialogResource> dialogs;               // 'DLOG'
+  std::map<int16_t, oCursorResource> cursors;               // 'CURS'
+  std::map<int16_t, oCursorResource> colorCursors;          // 'crsr'
+  std::map<int16_t, std::vector<uint8_t>> icons;            // 'ICON': 128 bytes, rows of 4
+  std::map<int16_t, std::vector<uint8_t>> smallIcons;       // 'SICN': 32 bytes an icon, rows of 2
+  std::map<int16_t, std::string> pictures;                  // 'PICT': a PNG file, as written
 };
 
 // Reads the text of a resource file into *table. On a load error returns

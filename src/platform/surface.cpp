@@ -4,7 +4,14 @@
 
 #include "platform/surface_cairo.h"
 
+namespace {
+// The largest surface made: 1 GiB of pixels. A larger one would take the
+// machine's memory before drawing could tell.
+constexpr int64_t kLargestSurfaceBytes = int64_t{1} << 30;
+}  // namespace
+
 oSurface* oNewSurface(int32_t width, int32_t height) {
+  if (int64_t{width} * height * 4 > kLargestSurfaceBytes) return nullptr;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
@@ -13,7 +20,7 @@ oSurface* oNewSurface(int32_t width, int32_t height) {
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  return new oSurface{image, cr};
+  return new oSurface{image, cr, false};
 }
 
 void oDisposeSurface(oSurface* surface) {
@@ -29,6 +36,9 @@ oSurfacePixels oGetSurfacePixels(oSurface* surface) {
           cairo_image_surface_get_height(surface->image), cairo_image_surface_get_stride(surface->image)};
 }
 
-void oSurfacePixelsChanged(oSurface* surface) { cairo_surface_mark_dirty(surface->image); }
+void oSurfacePixelsChanged(oSurface* surface) {
+  cairo_surface_mark_dirty(surface->image);
+  surface->changed = true;
+}
 
 oColorConf oSurfaceFormat() { return std::endian::native == std::endian::little ? occBGRA : occARGB; }

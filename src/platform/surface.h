@@ -8,7 +8,8 @@
 #include "base/backend.h"
 #include "base/color.h"
 
-// A new surface of the size, white and opaque; null when it cannot be made.
+// A new surface of the size, white and opaque; null when it cannot be made
+// or would hold more than 1 GiB of pixels.
 oSurface* oNewSurface(int32_t width, int32_t height);
 void oDisposeSurface(oSurface* surface);
 

@@ -34,3 +34,7 @@ void oSetFakeTicks(int64_t ticks, int64_t advancePerRead) {
   fakeAdvance = advancePerRead;
 }
 void oClearFakeTicks() { fakeTicks.reset(); }
+
+void oAdvanceFakeTicks(int64_t ticks) {
+  if (fakeTicks) *fakeTicks += ticks;
+}

@@ -10,3 +10,5 @@ int64_t oPlatformTicks();
 // moving it on by advancePerRead after every read.
 void oSetFakeTicks(int64_t ticks, int64_t advancePerRead = 0);
 void oClearFakeTicks();
+// Moves the fake clock on (nothing when the clock is real).
+void oAdvanceFakeTicks(int64_t ticks);

@@ -1,37 +1,27 @@
-// The headless back end's windows: a window is a record with its title, a
-// backing store the size of the window and the zone that waits for
-// repainting.
-#include <algorithm>
+// The windows of the program on platform window records
+// (platform/windowrecord.h): a program window's internalwin is its record,
+// its internalport the record's backing store.
 #include <string>
 
 #include "base/window.h"
 #include "platform/headless.h"
 #include "platform/surface.h"
+#include "platform/windowrecord.h"
 
 namespace {
-struct HeadlessWindow {
-  std::string title;
-  oSurface* store = nullptr;
-  oZone update = {};  // in the window's coordinates; empty when none
-};
-
-HeadlessWindow* recordOf(const oWindow* w) { return static_cast<HeadlessWindow*>(w->internalwin); }
-
-bool isEmpty(const oZone& z) { return z.right <= z.left || z.bottom <= z.top; }
+oPlatformWindow* recordOf(const oWindow* w) { return static_cast<oPlatformWindow*>(w->internalwin); }
 }  // namespace
 
 void oHeadlessBackend::openWindow(oWindow* window, const char* title, const oZone& where) {
-  auto* record = new HeadlessWindow{title ? title : "", nullptr, {}};
-  record->store = oNewSurface(std::max(1, where.right - where.left), std::max(1, where.bottom - where.top));
+  oPlatformWindow* record = newPlatformWindow(title, where, window);
   window->internalwin = record;
-  window->internalport = record->store;
+  window->internalport = record ? record->store : nullptr;
 }
 
 void oHeadlessBackend::closeWindow(oWindow* window) {
-  if (HeadlessWindow* record = recordOf(window)) {
-    oDisposeSurface(record->store);
-    delete record;
-  }
+  if (oPlatformWindow* record = recordOf(window)) disposePlatformWindow(record);
+  window->internalwin = nullptr;
+  window->internalport = nullptr;
 }
 
 void oHeadlessBackend::focusWindow(oWindow*) {}
@@ -42,11 +32,7 @@ void oHeadlessBackend::setWindowTitle(oWindow* window, const char* title) {
 
 std::string oHeadlessBackend::windowTitle(const oWindow* window) { return recordOf(window)->title; }
 
-void oHeadlessBackend::invalidateWindow(oWindow* window, const oZone& zone) {
-  oZone& update = recordOf(window)->update;
-  if (isEmpty(update)) update = zone;
-  else oUnionZone(&update, &update, &zone);
-}
+void oHeadlessBackend::invalidateWindow(oWindow* window, const oZone& zone) { oAddToUpdate(recordOf(window), zone); }
 
 bool oHeadlessBackend::windowNeedsRepaint(const oWindow* window, const oZone& zone) {
   oZone overlap;
@@ -54,3 +40,19 @@ bool oHeadlessBackend::windowNeedsRepaint(const oWindow* window, const oZone& zo
 }
 
 void oHeadlessBackend::windowRepainted(oWindow* window) { recordOf(window)->update = {}; }
+
+oPlatformWindow* oHeadlessBackend::newPlatformWindow(const char* title, const oZone& where, oWindow* owner) {
+  return oNewWindowRecord(title, where, owner);
+}
+
+void oHeadlessBackend::disposePlatformWindow(oPlatformWindow* window) { oDisposeWindowRecord(window); }
+
+void oHeadlessBackend::showPlatformWindow(oPlatformWindow* window) { window->visible = true; }
+
+void oHeadlessBackend::bringToFront(oPlatformWindow* window) { oMoveRecordToFront(window); }
+
+oSurface* oHeadlessBackend::windowStore(oPlatformWindow* window) { return window->store; }
+
+oWindow* oHeadlessBackend::windowOwner(oPlatformWindow* window) { return window ? window->owner : nullptr; }
+
+oPlatformWindow* oHeadlessBackend::platformWindowOf(const oWindow* window) { return recordOf(window); }

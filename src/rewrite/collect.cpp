@@ -159,10 +159,23 @@ void fillfacs(Obj** node, afraction e, FactorList* list, MadeNodes* made) {
 }
 
 // A term equivalent to zero has no factors and is marked zero.
+// A factor zero to a positive power makes its term zero.
+bool hasZeroFactor(const FactorList& list) {
+  for (const FactorEntry& e : list)
+    if (e.exp.rat.num > 0 && IsZero(e.factor)) return true;
+  return false;
+}
+
+// A zero term, also a product with a zero factor, gets an empty list: its
+// factors are never divided out of the others.
 FactorList FillFactors(Obj** term, bool* zero, MadeNodes* made) {
   FactorList list;
   *zero = IsZero(term);
   if (!*zero) fillfacs(term, afraction{}, &list, made);
+  if (hasZeroFactor(list)) {
+    *zero = true;
+    list.clear();
+  }
   return list;
 }
 
@@ -340,8 +353,10 @@ class SavedPolynomialVar {
 
 Obj** nPowerOfCopy(Obj** base, Obj** exponent) { return nPower(DupObj(base), DupObj(exponent)); }
 
-// B^n written out as |n| factors, each B^-1 when n is negative.
+// B^n written out as |n| factors, each B^-1 when n is negative; B^0 is 1
+// (an empty product would be no expression).
 Obj** writtenOutPower(Obj** base, int32_t n) {
+  if (n == 0) return nOne();
   const int32_t count = n < 0 ? -n : n;
   Obj** product = NewNary('*', count);
   for (int32_t i = 0; i < count; ++i) SetObj(product, i, n < 0 ? nPower(DupObj(base), nMOne()) : DupObj(base));

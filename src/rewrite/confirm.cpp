@@ -4,6 +4,7 @@
 #include "expr/obj.h"
 #include "expr/dialogwidget.h"
 #include "platform/modaldialog.h"
+#include "rewrite/expand.h"
 
 namespace {
 // Whether the large-result question offers its third choice.
@@ -28,12 +29,15 @@ struct ShownInDialog {
   explicit ShownInDialog(Obj** expr) : saved(DialogWidgetObj) { DialogWidgetObj = expr; }
   ~ShownInDialog() { DialogWidgetObj = saved; }
 };
+
+// The answer given without asking, 0 for none.
+uint8_t rememberedAnswer(const uint8_t* pflag) { return *pflag ? *pflag : ExpandBigThings; }
 }  // namespace
 
-bool NeedConfirmation(const uint8_t* pflag) { return *pflag == 0; }
+bool NeedConfirmation(const uint8_t* pflag) { return rememberedAnswer(pflag) == 0; }
 
 int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption) {
-  if (*pflag) return *pflag;
+  if (const uint8_t answer = rememberedAnswer(pflag)) return answer;
   oBeep();
   ShownInDialog shown(expr);
   NumOption = numoption;

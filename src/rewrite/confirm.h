@@ -18,10 +18,12 @@ enum : int16_t {
 // Asks whether to go on with a large result, shown by expr (kept; may be
 // null): 1 go on, 0 stop, 2 the third choice (offered when numoption is
 // set). A non-zero answer that *pflag remembers is given without asking;
-// otherwise the program beeps and asks, and *pflag keeps the answer when
-// the user ticks the do-not-ask-again box. Answers are not yet recorded
-// for the replay of a step.
+// so is "go on" when the user asked not to be asked again about large
+// expansions (ExpandBigThings), since it is the same question; otherwise
+// the program beeps and asks, and *pflag keeps the answer when the user
+// ticks the do-not-ask-again box. Answers are not yet recorded for the
+// replay of a step.
 int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption);
-// Whether AskConfirmation would put the question (nothing is remembered in
-// *pflag), so that the caller prepares the expression to show.
+// Whether AskConfirmation would put the question (no answer remembered),
+// so that the caller prepares the expression to show.
 bool NeedConfirmation(const uint8_t* pflag);

@@ -53,6 +53,14 @@ struct RecursionSetting {
   ~RecursionSetting() { ExpandRecursive = saved; }
 };
 
+// Starts ExpandRecursiveCounter afresh for a scope and puts the old count
+// back on every way out.
+struct BudgetSetting {
+  int32_t saved;
+  BudgetSetting() : saved(ExpandRecursiveCounter) { ExpandRecursiveCounter = 0; }
+  ~BudgetSetting() { ExpandRecursiveCounter = saved; }
+};
+
 void expandChildren(Obj** obj) {
   for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChildByRule(obj, i);
 }
@@ -122,6 +130,12 @@ Obj** Expand(Obj** obj) {
     obj = ExpandOne(obj);
   }
   return DoAutoSimplify(obj);
+}
+
+Obj** ExpandOneAfresh(Obj** obj) {
+  const BudgetSetting fresh;
+  const RecursionSetting recursive(1);
+  return ExpandOne(obj);
 }
 
 Obj** ExpandShallow(Obj** obj) {

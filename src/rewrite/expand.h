@@ -35,6 +35,10 @@ Obj** Expand(Obj** obj);
 Obj** ExpandShallow(Obj** obj);
 // One expand step on one node, with the theory's rules.
 Obj** ExpandOne(Obj** obj);
+// ExpandOne with a budget of its own and the recursion flag set, for a
+// caller that needs the node multiplied out however much of the budget the
+// expand around it has spent; that expand's budget and flag are put back.
+Obj** ExpandOneAfresh(Obj** obj);
 
 // The node's type code is type.
 inline bool IsKind(Obj** obj, uint8_t type) { return (*obj)->type == type; }

@@ -50,7 +50,7 @@ class Factoring : public DocumentTest {
   void TearDown() override {
     ResetPolynomialVar();
     AutoSimplifyMode = savedMode;
-    UseCubicFormula = UseQuarticFormula = AlwaysPartialFractions = 0;
+    UseCubicFormula = UseQuarticFormula = AlwaysPartialFractions = ExpandBigThings = 0;
     ResetTheory();
     FreeNumStack();
     DocumentTest::TearDown();
@@ -101,6 +101,17 @@ class Factoring : public DocumentTest {
     }
     EXPECT_EQ(found, roots) << PrintTree(answer);
     DispObj(p);
+  }
+
+  // The value of the answer is the value of the expression at points of
+  // both signs.
+  void expectSameValues(const std::string& expr, Obj** answer) {
+    Obj** e = bound(expr);
+    for (double x : {0.7, -1.3, 2.1}) {
+      const cx expected = valueAt(e, {x, 0});
+      EXPECT_LT(cAbs(cSub(valueAt(answer, {x, 0}), expected)), 1e-9 * cAbs(expected)) << expr << " at " << x;
+    }
+    DispObj(e);
   }
 
   uint8_t savedMode = 0;
@@ -290,6 +301,8 @@ TEST_F(Factoring, PartialFractionsLeaveWhatTheyCannotSplit) {
       {"1", "(+ x 1)", "one coefficient"},
       {"1", "(* (^ (+ x 1) 256) (+ x (- 1)))", "an exponent above 255 is not wrapped"},
       {"2", "3", "no polynomial variable"},
+      {"1", "(^ (+ x 1) 12)", "the evaluated solution misses zeros by 1e-11 and does not solve the system"},
+      {"1", "(^ (+ x 1) 40)", "an ill-conditioned system whose evaluated solution does not solve it"},
   };
   for (const auto& c : cases) {
     Obj** num = bound(c.num);
@@ -334,5 +347,141 @@ TEST_F(Factoring, NiceAndRealForms) {
       {FactorNice, "(+ (* 6 (^ x 2)) (* 5 x) 1)", "(* (+ (* 3 $x) 1) (+ (* 2 $x) 1))"},
   };
   for (const auto& c : cases) EXPECT_EQ(printed(c.manip(bound(c.expr))), c.result) << c.expr;
+}
+}  // namespace
+namespace {
+// A root at zero is found once: the root search moves off the origin where
+// Laguerre's method has no direction, and roots that do not multiply back
+// to the polynomial are not taken as all of them.
+TEST_F(Factoring, ARootAtZeroKeepsTheOtherRoots) {
+  const struct {
+    const char* poly;
+    int32_t roots;
+  } cases[] = {
+      {"(+ (^ x 5) x)", 5},
+      {"(+ (^ x 7) x)", 7},
+      {"(+ (^ x 6) (* 2 x))", 6},
+      {"(+ (^ x 5) (* x (% 7)))", 5},
+  };
+  for (const auto& c : cases) {
+    Obj** f = FactorPoly(bound(c.poly));
+    expectRootsOf(c.poly, f, c.roots);
+    expectSameValues(c.poly, f);
+    DispObj(f);
+  }
+  EXPECT_EQ(printed(tidied(FactorPoly(bound("(+ (^ x 5) x)")))),
+            "(* $x (+ $x (* (/ 1 2) (% 2)) (* (/ 1 2) (% 2) $i)) (+ $x (* (/ 1 2) (% 2)) (- (* (/ 1 2) (% 2) $i))) "
+            "(+ $x (- (* (/ 1 2) (% 2))) (* (/ 1 2) (% 2) $i)) (+ $x (- (* (/ 1 2) (% 2))) (- (* (/ 1 2) (% 2) $i))))");
+}
+
+// Factor takes the factors common to the terms out first, then factors the
+// rest as a polynomial; a quartic whose formula is declined stays whole.
+TEST_F(Factoring, FactorKeepsTheCofactor) {
+  const struct {
+    const char* expr;
+    const char* factored;
+  } cases[] = {
+      {"(+ (^ x 5) x)", "(* $x (+ (^ $x 4) 1))"},
+      {"(+ (^ x 5) (* x (% 7)))", "(* $x (+ (^ $x 4) (% 7)))"},
+      {"(+ (^ x 7) x)",
+       "(* $x (+ $x $i) (+ $x (- $i)) (+ $x (* (/ 1 2) (% 3)) (* (/ 1 2) $i)) (+ $x (* (/ 1 2) (% 3)) (- (* (/ 1 2) $i))) "
+       "(+ $x (- (* (/ 1 2) (% 3))) (* (/ 1 2) $i)) (+ $x (- (* (/ 1 2) (% 3))) (- (* (/ 1 2) $i))))"},
+      {"(+ (^ x 3) x)", "(* $x (+ $x $i) (+ $x (- $i)))"},
+      {"(+ (* 6 x) 9)", "(* 6 (+ $x (/ 3 2)))"},
+  };
+  for (const auto& c : cases) {
+    dialogs.script({820, nullptr, 2});
+    Obj** f = Factor(bound(c.expr));
+    expectSameValues(c.expr, f);
+    EXPECT_EQ(printed(f), c.factored) << c.expr;
+    dialogs.answers.clear();
+  }
+  Obj** f = Factor(bound("(+ (^ x 6) (* 2 x))"));
+  EXPECT_EQ((*f)->count, 6) << PrintTree(f);
+  expectSameValues("(+ (^ x 6) (* 2 x))", f);
+  DispObj(f);
+}
+}  // namespace
+namespace {
+// A polynomial with a symbolic coefficient: the gcd with its derivative
+// works on quotients in y, whose partial fractions are solved by
+// evaluating their constant matrix. The factoring ends within a million
+// breaths, and an interruption at any breath before ends it with 13091, no
+// tree disposed twice.
+TEST_F(Factoring, SymbolicCoefficientsEndAndCanBeInterrupted) {
+  const char* poly = "(+ (^ x 15) (* x y) 1)";
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(1000000);
+  std::string factored;
+  EXPECT_EQ(oPROTECT(factored = printed(Factor(bound(poly)))), 0) << "not ended within a million breaths";
+  oDropError();
+  EXPECT_EQ(factored, "(+ (^ $x 15) (* $x $y) 1)");
+  for (int k : {1, 2, 5, 20, 60, 150, 600, 2000, 8000, 30000, 100000}) {
+    Obj** p = bound(poly);
+    mResetBreathClock();
+    oScriptInterruption(k);
+    EXPECT_EQ(oPROTECT(DispObj(Factor(p))), kErrInterrupted) << "interrupted at breath " << k;
+    oDropError();
+    EXPECT_EQ(PrintTree(PolynomialVar), "$x") << "interrupted at breath " << k;
+  }
+  oScriptInterruption(0);
+}
+}  // namespace
+namespace {
+// From four coefficients on, a constant matrix is inverted by evaluation
+// also when the numerator is symbolic; a symbolic matrix of more than four
+// coefficients, whose inverse would be written out by cofactors, is left
+// unsolved and the quotient unsplit.
+TEST_F(Factoring, PartialFractionsOfSymbolicQuotients) {
+  AlwaysPartialFractions = 1;
+  const char* num = "(+ x y)";
+  const char* den = "(* (+ x (- 1)) (+ x (- 2)) (+ x (- 3)) (+ x (- 4)) (+ x (- 5)))";
+  Obj** sum = PartialFractions(bound(num), bound(den));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ((*sum)->count, 5) << PrintTree(sum);
+  EXPECT_EQ(printed(DupObj(sum)).find('.'), std::string::npos) << "exact coefficients";
+  Obj** quotient = nDiv(bound(num), bound(den));
+  Obj** y = bound("y");
+  {
+    const TempValueGuard guard(y);
+    SetTempValue(y, 0.3);
+    for (double x : {0.5, 5.5, -7.25}) {
+      const double expected = valueAt(quotient, {x, 0}).re;
+      EXPECT_NEAR(valueAt(sum, {x, 0}).re, expected, 1e-12 * std::fabs(expected)) << "at " << x;
+    }
+  }
+  DispObj(y);
+  DispObj(sum);
+  DispObj(quotient);
+
+  Obj** symbolic = bound("(* (+ x y) (+ x (* 2 y)) (+ x (* 3 y)) (+ x (* 4 y)) (+ x (* 5 y)))");
+  Obj** one = bound("1");
+  const std::string before = PrintTree(symbolic);
+  EXPECT_EQ(PartialFractions(one, symbolic), nullptr);
+  EXPECT_EQ(PrintTree(symbolic), before);
+  DispObj(one);
+  DispObj(symbolic);
+}
+}  // namespace
+namespace {
+// The formulas' question is the large-result question: with its answer
+// "go on" remembered for large expansions, Factor asks nothing and writes
+// the cubic and the quartic out by their formulas.
+TEST_F(Factoring, ARememberedLargeResultAnswerIsNotAskedAgain) {
+  ExpandBigThings = 1;
+  Obj** f = Factor(bound("(+ (^ x 3) 2)"));
+  expectSameValues("(+ (^ x 3) 2)", f);
+  EXPECT_EQ(printed(f),
+            "(* (+ $x (^ 2 (/ 1 3))) (+ $x (* (^ 2 (/ 1 3)) (+ (- (/ 1 2)) (* (/ 1 2) (% 3) $i)))) "
+            "(+ $x (* (^ 2 (/ 1 3)) (+ (- (/ 1 2)) (- (* (/ 1 2) (% 3) $i))))))");
+  const char* cubicSquaredTimesQuartic = "(+ (^ x 10) (* 4 (^ x 7)) (* 3 (^ x 6)) (* 4 (^ x 4)) (* 12 (^ x 3)) 12)";
+  f = Factor(bound(cubicSquaredTimesQuartic));
+  expectSameValues(cubicSquaredTimesQuartic, f);
+  EXPECT_EQ((*f)->count, 7) << PrintTree(f);
+  DispObj(f);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(UseCubicFormula, 0);
+  EXPECT_EQ(UseQuarticFormula, 0);
 }
 }  // namespace

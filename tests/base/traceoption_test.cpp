@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +14,11 @@
 extern char** environ;
 
 namespace {
-// Runs the program with the arguments and returns its exit status.
+// Runs the program with the arguments and returns its exit status; it
+// runs without a display (its headless back end stops it when it has
+// nothing more to do).
 int runProgram(std::vector<std::string> arguments) {
+  setenv("ZELKOVAR_BACKEND", "headless", 1);
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
   arguments.insert(arguments.begin(), program);
   std::vector<char*> argv;
@@ -41,5 +45,9 @@ TEST(TraceOption, WritesTheTraceToAStampedFileOnTheDesktop) {
   EXPECT_NE(log.find("unknown option: -x\n"), std::string::npos) << log;
   EXPECT_NE(log.find("HW info reported is: "), std::string::npos) << log;
   EXPECT_NE(log.find("Zelkovar for Linux, 0.1.0 started\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("mInitGraphics:at start\nmInitGraphics:at InitPixels\nmInitGraphics:at oInitWindows\n"
+                     "mInitGraphics:at mInitFonts\nmInitGraphics:at mInitPatTables\n"),
+            std::string::npos)
+      << log;
 }
 }  // namespace

@@ -128,6 +128,28 @@ TEST_F(Calls, LogarithmsToABaseAndBesselFunctionsOfAnOrder) {
   EXPECT_EQ(value("(; (_ J 1) i)"), "r nan");
 }
 
+// Values from mpmath at 40 digits.
+TEST_F(Calls, BesselFunctionsOfAnOrderToFullPrecision) {
+  given("");
+  DeclarePredef("Y", 49, MainTheory);
+  DeclarePredef("I", 50, MainTheory);
+  DeclarePredef("K", 51, MainTheory);
+  const struct {
+    const char* call;
+    double want;
+  } cases[] = {
+      {"(; (_ J 2) 3)", 0.48609126058589107691},
+      {"(; (_ J 0.5) 1)", 0.67139670714180309042},
+      {"(; (_ Y (- 1.5)) 6)", 0.32793031086178821761},
+      {"(; (_ I (- 2.5)) 2)", 0.64518004067728253427},
+      {"(; (_ K 2) 5)", 0.0053089437122234599581},
+  };
+  for (const auto& c : cases) {
+    const std::string v = value(c.call);
+    EXPECT_NEAR(std::stod(v.substr(2)), c.want, 1e-13 * std::fabs(c.want)) << c.call << ": " << v;
+  }
+}
+
 TEST_F(Calls, Constants) {
   given("");
   EXPECT_EQ(value("deg"), "r 0.017453292519943295");

@@ -125,6 +125,33 @@ TEST_F(Integrals, FiniteInfiniteAndReversedRanges) {
   }
 }
 
+// At the default relative tolerance 1e-8 the result is within 1e-8 of the
+// exact value, also where the integrand is singular or not smooth at an end
+// of the range.
+TEST_F(Integrals, MeetTheDefaultToleranceAgainstExactValues) {
+  DeclarePredef("ln", 307, MainTheory);
+  given("(V x)");
+  const struct {
+    const char* tree;
+    double exact;
+  } cases[] = {
+      {"(j (* (/ 1 (% x)) d x) 0 1)", 2},
+      {"(j (* (/ 1 (% x)) d x) 1 0)", -2},
+      {"(j (* (% x) d x) 0 1)", 0.66666666666666667},
+      {"(j (* (% (+ 1 (- x))) d x) 0 1)", 0.66666666666666667},
+      {"(j (* (/ 1 (% (+ 1 (- x)))) d x) 0 1)", 2},
+      {"(j (* (^ x (- 1.5)) d x) 1 inf)", 2},
+      {"(j (* (/ (^ e (- x)) (% x)) d x) 0 inf)", 1.7724538509055160273},
+      {"(j (* (; ln x) d x) 0 1)", -1},
+      {"(j (* (^ e (- (^ x 2))) d x) (- inf) inf)", 1.7724538509055160273},
+      {"(j (* (^ e (- (^ x 2))) d x) 0 inf)", 0.88622692545275801365},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(real(c.tree), c.exact, 1e-8 * std::fabs(c.exact)) << c.tree;
+    expectStateRestored(c.tree);
+  }
+}
+
 TEST_F(Integrals, ComplexOnlyWhenAnImaginaryPartIsLeft) {
   given("(V x)");
   const StackSnapshot complex = integral("(j (* (+ x (* i (^ x 2))) d x) 0 1)");

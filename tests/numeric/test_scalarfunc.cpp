@@ -106,6 +106,32 @@ TEST_F(ScalarFunctions, RealArgumentsAgainstReferences) {
   EXPECT_EQ(cStackLevel, cStackEnd);
 }
 
+// The Bessel and Airy functions to 1e-13 relative, 1e-15 absolute near a
+// zero; values from mpmath at 40 digits.
+TEST_F(ScalarFunctions, BesselAndAiryFunctionsToFullPrecision) {
+  const struct {
+    int32_t id;
+    double x;
+    double want;
+    const char* what;
+  } cases[] = {
+      {48, 1, 0.76519768655796655145, "J0(1)"},
+      {48, 10, -0.2459357644513483352, "J0(10)"},
+      {48, 2.404825557695773, -6.1087652597367303971e-17, "J0 at its first zero"},
+      {49, 1, 0.088256964215676957983, "Y0(1)"},
+      {50, 1, 1.2660658777520083356, "I0(1)"},
+      {51, 1, 0.42102443824070833334, "K0(1)"},
+      {52, 0, 0.35502805388781723926, "Ai(0)"},
+      {53, 0, 0.61492662744600073515, "Bi(0)"},
+      {52, 1, 0.13529241631288141552, "Ai(1)"},
+      {53, 1, 1.2074235949528712594, "Bi(1)"},
+      {52, -1, 0.5355608832923521188, "Ai(-1)"},
+      {52, -50, -0.16188142361232092392, "Ai(-50)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(EvRealFunction(c.id, c.x), c.want, std::fmax(1e-13 * std::fabs(c.want), 1e-15)) << c.what;
+}
+
 TEST_F(ScalarFunctions, PolesAndLimitsOfTheRealRoutine) {
   const struct {
     int32_t id;

@@ -75,12 +75,13 @@ TEST_F(ResourceFile, FixtureHoldsWhatTestsRelyOn) {
 
 TEST_F(ResourceFile, FailedLoadKeepsThePreviousFile) {
   ASSERT_NO_FATAL_FAILURE(useFixtureResources());
-  const TempResourceFile bad("STR# 1\n  \"fine\"\nCURS 800\n");
+  const TempResourceFile bad("STR# 1\n  \"fine\"\nsnd 400\n");
   std::string error;
   EXPECT_FALSE(oOpenResourceFile(bad.path(), &error));
-  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'CURS'; the blocks are 'STR# <id>', "
+  EXPECT_EQ(error, bad.path() + ":3: unknown resource type 'snd'; the blocks are 'STR# <id>', "
                                 "'messages <base>', 'MENU <id> \"<title>\"' and "
-                                "'DLOG <id> \"<title>\" <left> <top> <width> <height>'");
+                                "'DLOG <id> \"<title>\" <left> <top> <width> <height>', and the lines "
+                                "'CURS', 'crsr', 'ICON', 'SICN' and 'PICT'");
   const std::string missing = testing::TempDir() + "no-such-file.rsrc";
   EXPECT_FALSE(oOpenResourceFile(missing, &error));
   EXPECT_EQ(error, missing + ": cannot be read (No such file or directory)");

@@ -151,11 +151,21 @@ TEST(ResourceText, MenuHoldsAtMost255Items) {
 
 TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
   const struct {
-    const char* text;
+    std::string text;
     int line;
     const char* reason;  // part of the message
   } cases[] = {
-      {"CURS 800\n", 1, "unknown resource type 'CURS'"},
+      {"snd 400\n", 1, "unknown resource type 'snd'"},
+      {"CURS 800 12 34 0 0\n", 1, "the image of CURS 800 must be 64 hexadecimal digits"},
+      {"crsr 776 " + std::string(64, '0') + " " + std::string(63, '0') + "g 0 0\n", 1,
+       "the mask of crsr 776 must be 64 hexadecimal digits"},
+      {"CURS 800 " + std::string(64, '0') + " " + std::string(64, '0') + " 16 0\n", 1,
+       "the hot spot of CURS 800 lies outside its 16 by 16 pixels"},
+      {"ICON 800 00\n", 1, "the bytes of ICON 800 must be 128 for each icon"},
+      {"SICN 545 0\n", 1, "the bytes of SICN 545 must be pairs of hexadecimal digits"},
+      {"SICN 545 " + std::string(64, '0') + "\nSICN 545 " + std::string(64, '0') + "\n", 2,
+       "SICN 545 is defined twice"},
+      {"PICT 801 red.png\n", 1, "the id of a PICT must be followed by its file in quotes"},
       {"STR# 1\n\"a\"\nend\nDITL 800\n", 4, "unknown resource type 'DITL'"},
       {"STR#\n", 1, "the id of a STR# list must be a whole number"},
       {"STR# abc\n", 1, "the id of a STR# list must be a whole number"},
@@ -278,5 +288,24 @@ TEST(ResourceText, DialogHoldsItsTitleBoundsAndNumberedItems) {
   }
   EXPECT_TRUE(table.dialogs.at(804).items.empty());
   EXPECT_TRUE(table.stringLists.empty());
+}
+}  // namespace
+
+namespace {
+TEST(ResourceText, CursorsIconsAndPicturesAreOneLineEach) {
+  const oResourceTable table =
+      parsed("CURS 800 8000" + std::string(60, '0') + " c000" + std::string(60, '0') + " 3 4\n" +
+             "SICN 545 " + std::string(62, '0') + "ff " + std::string(64, '1') + "\n" + "PICT 801 \"red.png\"\n");
+  const oCursorResource& cursor = table.cursors.at(800);
+  EXPECT_EQ(cursor.image[0], 0x8000);
+  EXPECT_EQ(cursor.mask[0], 0xC000);
+  EXPECT_EQ(cursor.image[1], 0);
+  EXPECT_EQ(cursor.hotSpot.x, 3);
+  EXPECT_EQ(cursor.hotSpot.y, 4);
+  const std::vector<uint8_t>& icons = table.smallIcons.at(545);
+  ASSERT_EQ(icons.size(), 64u);
+  EXPECT_EQ(icons[31], 0xFF);
+  EXPECT_EQ(icons[32], 0x11);
+  EXPECT_EQ(table.pictures.at(801), "red.png");
 }
 }  // namespace

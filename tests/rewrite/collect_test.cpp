@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "expr/obj.h"
+#include "numeric/calc.h"
 #include "rewrite/collect.h"
 #include "rewrite/rules.h"
 #include "rewrite/simplify.h"
@@ -90,7 +93,7 @@ TEST_F(Collecting, PowersProductsAndOtherKinds) {
       {"(^ x (* a b))", "(^ (^ x a) b)", "a product in the exponent"},
       {"(^ x 3)", "(* x x x)", "a small integer power written out"},
       {"(^ x (- 2))", "(* (^ x (- 1)) (^ x (- 1)))", "a negative one"},
-      {"(^ x 0)", "(*)", "the empty product"},
+      {"(^ x 0)", "1", "the power 0 is 1"},
       {"(^ x 20)", "(^ x 20)", "too large to write out"},
       {"(^ x (- 20))", "(^ x (- 20))", "too small to write out"},
       {"(* x (^ x 2) y)", "(* $x (^ $x 2) $y 1)", "a product regrouped as powers"},
@@ -147,6 +150,48 @@ TEST_F(Collecting, NothingIsLeftBehind) {
     const int32_t before = ObjBlocksInUse();
     DispObj(Collect(Tree(text)));
     EXPECT_EQ(ObjBlocksInUse(), before) << text;
+  }
+}
+}  // namespace
+namespace {
+// The value of an expression in x and y at the point.
+double valueAt(Obj** e, double x, double y) {
+  Obj** vx = Simplify(Tree("x"));
+  Obj** vy = Simplify(Tree("y"));
+  double value = 0;
+  {
+    const TempValueGuard gx(vx), gy(vy);
+    SetTempValue(vx, x);
+    SetTempValue(vy, y);
+    value = CalcToReal(e);
+  }
+  DispObj(vx);
+  DispObj(vy);
+  return value;
+}
+
+// A product with a zero factor is a zero term, whose factors are not
+// divided out of it; a power 0 is 1, not an empty product. Each result
+// keeps the value of the input.
+TEST_F(Collecting, ZeroFactorsAndZeroPowers) {
+  const Case cases[] = {
+      {"(* 0 y)", "(* 0 $y)", "a zero factor"},
+      {"(* y 0)", "(* $y 0)", "a zero factor last"},
+      {"(* 0 (^ y 2) x)", "(* 0 (^ $y 2) $x)", "with a power"},
+      {"(/ 0 y)", "(/ 0 $y)", "a zero numerator"},
+      {"(+ (* 0 y) (* 2 x) (* 4 x y))", "(* 2 $x (+ (* 2 $y) 1))", "a zero term in a sum"},
+      {"(^ x 0)", "1", "the power 0"},
+      {"(^ (+ x 1) 0)", "1", "of a sum"},
+  };
+  for (const Case& c : cases) {
+    Obj** input = Simplify(Tree(c.input));
+    Obj** result = Collect(Tree(c.input));
+    for (const auto& [x, y] : {std::pair{0.7, -1.3}, std::pair{-2.3, 0.45}}) {
+      const double expected = valueAt(input, x, y);
+      EXPECT_NEAR(valueAt(result, x, y), expected, 1e-12 * std::fabs(expected)) << c.input << ": " << c.why;
+    }
+    DispObj(input);
+    EXPECT_EQ(printed(result), c.result) << c.input << ": " << c.why;
   }
 }
 }  // namespace

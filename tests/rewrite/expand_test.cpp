@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/breath.h"
 #include "base/error.h"
 #include "expr/compile.h"
 #include "expr/obj.h"
 #include "expr/settings.h"
+#include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "platform/events.h"
 #include "platform/ticks.h"
@@ -18,6 +21,9 @@
 #include "support/trees.h"
 
 namespace {
+// The predefined function exp: 256 + its base 35.
+constexpr int32_t kPredefExp = 291;
+
 // x, y, z, a, b, c, d, n and m are scalar variables, A and B matrices, u an
 // undeclared name. Auto-simplify is on unless a test turns it off.
 class Expanding : public CompilingTest {
@@ -28,6 +34,7 @@ class Expanding : public CompilingTest {
     for (const char* name : {"x", "y", "z", "a", "b", "c", "d", "n", "m", "i"}) declare(name, 2);
     for (const char* name : {"A", "B"}) declare(name, 3);
     DeclarePredef("d", kPredefD, MainTheory);
+    DeclarePredef("exp", kPredefExp, MainTheory);
     ASSERT_EQ(compile(), 0);
     SetTheory(theory());
     savedMode = AutoSimplifyMode;
@@ -49,6 +56,34 @@ class Expanding : public CompilingTest {
     return tree;
   }
   static std::string expanded(const std::string& text) { return printed(Expand(encoded(text))); }
+
+  // The value of an expression in x and y at the point.
+  static double valueAt(Obj** e, double x, double y) {
+    Obj** vx = encoded("x");
+    Obj** vy = encoded("y");
+    double value = 0;
+    {
+      const TempValueGuard gx(vx), gy(vy);
+      SetTempValue(vx, x);
+      SetTempValue(vy, y);
+      value = CalcToReal(e);
+    }
+    DispObj(vx);
+    DispObj(vy);
+    return value;
+  }
+  // The expansion of the text, checked against the text's own value at
+  // points of both signs.
+  static std::string expandedWithItsValue(const std::string& text) {
+    Obj** input = encoded(text);
+    Obj** result = Expand(DupObj(input));
+    for (const auto& [x, y] : {std::pair{0.7, -1.3}, std::pair{-2.3, 0.45}, std::pair{1.9, 3.1}}) {
+      const double expected = valueAt(input, x, y);
+      EXPECT_NEAR(valueAt(result, x, y), expected, 1e-9 * std::fabs(expected)) << text << " at " << x << ", " << y;
+    }
+    DispObj(input);
+    return printed(result);
+  }
 
   uint8_t savedMode = 0;
 };
@@ -265,5 +300,34 @@ TEST_F(Expanding, QuotientsOfPolynomials) {
       {"(/ 1 (^ (+ x 1) 2))", "(/ 1 (^ (+ $x 1) 2))"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.input), c.result) << c.input;
+}
+}  // namespace
+namespace {
+// A factor that repeats in a denominator is one factor to the sum of its
+// exponents; factors with a common divisor leave the quotient unsplit.
+TEST_F(Expanding, RepeatedFactorsOfADenominator) {
+  const Case cases[] = {
+      {"(/ 1 (* x x))", "(/ 1 (^ $x 2))"},
+      {"(/ 1 (* (+ x 1) (+ x 1)))", "(/ 1 (^ (+ $x 1) 2))"},
+      {"(+ (; exp 3) (/ (^ y (- 1)) (* x x)))", "(+ (/ 1 (* (^ $x 2) $y)) (; $exp 3))"},
+      {"(/ 2 (* y y y))", "(* 2 (/ 1 (^ $y 3)))"},
+      {"(/ 1 (* x (+ x 1) x))", "(+ (- (/ 1 $x)) (/ 1 (+ $x 1)) (/ 1 (^ $x 2)))"},
+      {"(/ 1 (* (^ x 2) x))", "(/ 1 (^ $x 3))"},
+      {"(/ (+ x 3) (* (+ x 1) (+ x 1) (+ x 2)))", "(+ (/ 1 (+ $x 2)) (- (/ 1 (+ $x 1))) (* 2 (/ 1 (^ (+ $x 1) 2))))"},
+      {"(/ 1 (* (+ x 1) (+ (* 2 x) 2)))", "(/ 1 (+ (* 2 (^ $x 2)) (* 4 $x) 2))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expandedWithItsValue(c.input), c.result) << c.input;
+}
+
+// The partial fractions met deep inside a large expand are solved whatever
+// the expand around them has spent of its budget.
+TEST_F(Expanding, PartialFractionsDeepInsideALargeExpand) {
+  ExpandBigThings = 1;
+  for (const char* input : {"(^ (^ (+ 1 (/ (+ y (- x)) (+ 9 x))) 2) 3)",
+                            "(^ (^ (+ (/ 5 4) (/ (+ y (- x)) (+ 9 x))) 4) 4)"}) {
+    const int16_t code = oPROTECT(expandedWithItsValue(input));
+    EXPECT_EQ(code, 0) << input;
+    oDropError();
+  }
 }
 }  // namespace

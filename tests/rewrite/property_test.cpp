@@ -194,6 +194,5 @@ class Properties : public KindSimplifier {
 TEST_F(Properties, SimplifyKeepsTheValue) { checkOperation("simplify", simplifiedTree); }
 TEST_F(Properties, CollectKeepsTheValue) { checkOperation("collect", collectedTree); }
 TEST_F(Properties, FactorKeepsTheValue) { checkOperation("factor", factoredTree); }
-// Off while expand drops terms over a factor repeated in a denominator.
-TEST_F(Properties, DISABLED_ExpandKeepsTheValue) { checkOperation("expand", expandedTree); }
+TEST_F(Properties, ExpandKeepsTheValue) { checkOperation("expand", expandedTree); }
 }  // namespace

@@ -1,0 +1,43 @@
+#include "notebook/quit.h"
+
+#include "base/window.h"
+#include "expr/predef.h"
+#include "numeric/stack.h"
+#include "shell/startup.h"
+
+uint8_t Lifeboats = 0;
+
+namespace {
+constexpr uint8_t kPaletteKind = 8;
+
+bool isPalette(const oPane* p) { return (static_cast<const oWindow*>(p)->flags & kPaletteKind) != 0; }
+
+// Closes the windows that are (or are not) palettes; false at the first
+// refusal.
+bool closeWindows(bool palettes) {
+  oPane* p = oDesktop ? oDesktop->child : nullptr;
+  while (p) {
+    oPane* next = p->next;
+    if (isPalette(p) == palettes && !static_cast<oWindow*>(p)->close()) return false;
+    p = next;
+  }
+  return true;
+}
+}  // namespace
+
+void oStart() {
+  InitPredefTable();
+  InitNumStack();
+}
+
+void oEnd() {
+  FreeNumStack();
+  FreePredefTable();
+}
+
+bool oDoQuit(bool cuzerror) {
+  Lifeboats = cuzerror;
+  if (!closeWindows(false) || !closeWindows(true)) return false;
+  oQuit();
+  return true;
+}

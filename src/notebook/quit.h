@@ -1,0 +1,18 @@
+// Start-up and shut-down of the notebook layer, and quitting: every
+// window is asked to close before the main loop ends.
+#pragma once
+
+#include <cstdint>
+
+// Set while quitting because of an error: notebook windows with changes
+// first take a recovery file name.
+extern uint8_t Lifeboats;
+
+// Start-up of the notebook layer and what it rests on (the predefined
+// names, the value stack).
+void oStart();
+// Shut-down of the notebook layer.
+void oEnd();
+// Asks every window but the palette to close, then the palette; stops at
+// the first that refuses (false). When all closed, ends the main loop.
+bool oDoQuit(bool cuzerror);

@@ -1,0 +1,85 @@
+#include "platform/eventqueue.h"
+
+#include <deque>
+
+#include "base/breath.h"
+#include "base/region.h"
+#include "platform/windowrecord.h"
+
+namespace {
+std::deque<oEventRecord>& queue() {
+  static std::deque<oEventRecord> events;
+  return events;
+}
+
+bool regionHolds(const oEraseArea& region, oPoint p) {
+  for (const oZone& z : region.zones)
+    if (oPtInZone(&z, &p)) return true;
+  return false;
+}
+
+oEventRecord stamped(uint16_t what, uint32_t message, oPlatformWindow* window) {
+  oEventRecord event;
+  event.what = what;
+  event.message = message;
+  event.when = static_cast<uint32_t>(oGetTicks());
+  event.where = oMouse().where;
+  event.modifiers = oModifiersNow();
+  event.window = window;
+  return event;
+}
+}  // namespace
+
+void oQueueEvent(const oEventRecord& event) { queue().push_back(event); }
+void oQueueEventAtFront(const oEventRecord& event) { queue().push_front(event); }
+
+bool oFindQueuedEvent(uint16_t mask, bool take, oEventRecord* event) {
+  for (auto it = queue().begin(); it != queue().end(); ++it) {
+    if (!oEventInMask(it->what, mask)) continue;
+    *event = *it;
+    if (take) queue().erase(it);
+    return true;
+  }
+  return false;
+}
+
+void oFlushQueuedEvents(uint16_t mask) {
+  std::erase_if(queue(), [mask](const oEventRecord& e) { return oEventInMask(e.what, mask); });
+}
+
+bool oQueueIsEmpty() { return queue().empty(); }
+
+oMouseState& oMouse() {
+  static oMouseState mouse;
+  return mouse;
+}
+
+void oMoveMouse(oPoint where) {
+  if (where.x == oMouse().where.x && where.y == oMouse().where.y) return;
+  oMouse().where = where;
+  oMouse().moved = true;
+}
+
+uint16_t& oCurrentModifiers() {
+  static uint16_t modifiers = 0;
+  return modifiers;
+}
+
+uint16_t oModifiersNow() { return (oCurrentModifiers() & ~kButtonUp) | (oMouse().down ? 0 : kButtonUp); }
+
+bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event) {
+  if (oFindQueuedEvent(mask, true, event)) return true;
+  if (oEventInMask(kUpdateEvent, mask)) {
+    if (oPlatformWindow* w = oWindowToUpdate()) {
+      *event = stamped(kUpdateEvent, 0, w);
+      return true;
+    }
+  }
+  if (mouseRegion && oMouse().moved && oEventInMask(kOSEvent, mask) && !regionHolds(*mouseRegion, oMouse().where)) {
+    oMouse().moved = false;
+    *event = stamped(kOSEvent, kMouseMovedMessage, nullptr);
+    return true;
+  }
+  *event = stamped(kNullEvent, 0, nullptr);
+  return false;
+}

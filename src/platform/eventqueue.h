@@ -1,0 +1,39 @@
+// The program's own event queue, shared by both back ends: the window
+// system's handlers (or a test's script) append records, the program takes
+// them out. Also the mouse as the back end last saw it.
+#pragma once
+
+#include <cstdint>
+
+#include "base/events.h"
+
+struct oEraseArea;
+
+// Appends an event.
+void oQueueEvent(const oEventRecord& event);
+// Puts an event back at the head of the queue.
+void oQueueEventAtFront(const oEventRecord& event);
+// The first event of the mask, taken out (take) or left in the queue.
+bool oFindQueuedEvent(uint16_t mask, bool take, oEventRecord* event);
+void oFlushQueuedEvents(uint16_t mask);
+bool oQueueIsEmpty();
+
+// The mouse: position in screen coordinates and whether the button is
+// down; moving it is noticed by the next wait.
+struct oMouseState {
+  oPoint where = {};
+  bool down = false;
+  bool moved = false;
+};
+oMouseState& oMouse();
+void oMoveMouse(oPoint where);
+
+// The modifier keys the window system last reported.
+uint16_t& oCurrentModifiers();
+// Those keys with the button-up bit as the mouse is now.
+uint16_t oModifiersNow();
+
+// One look for an event of the mask: a queued one, else an update event
+// of a program window waiting for repainting, else a mouse-moved event
+// when the mouse moved outside mouseRegion. False when there is none.
+bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event);

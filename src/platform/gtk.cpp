@@ -1,0 +1,414 @@
+#include "platform/gtk.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/breath.h"
+#include "base/macroman.h"
+#include "base/window.h"
+#include "platform/eventqueue.h"
+#include "platform/events.h"
+#include "platform/resources.h"
+#include "platform/surface_cairo.h"
+#include "platform/windowrecord.h"
+
+namespace {
+constexpr int kMillisecondsPerTick = 17;
+
+struct NativeWindow {
+  GtkWidget* top;
+  GtkWidget* area;
+};
+
+NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
+
+// Whether one of the program's windows has the keyboard focus: the
+// program is in front. It starts in front, with one resume queued.
+bool programFocused = true;
+std::set<guint16> keysDown;
+int16_t shownCursor = -1;
+
+uint16_t modifiersOf(guint state) {
+  uint16_t m = 0;
+  if (state & GDK_CONTROL_MASK) m |= kCommandKey;
+  if (state & GDK_SHIFT_MASK) m |= kShiftKey;
+  if (state & GDK_LOCK_MASK) m |= kCapsLockKey;
+  if (state & GDK_MOD1_MASK) m |= kOptionKey;
+  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) m |= kControlKey;
+  return m;
+}
+
+oEventRecord record(uint16_t what, uint32_t message, oPlatformWindow* w) {
+  oEventRecord ev;
+  ev.what = what;
+  ev.message = message;
+  ev.when = static_cast<uint32_t>(oGetTicks());
+  ev.where = oMouse().where;
+  ev.modifiers = oModifiersNow();
+  ev.window = w;
+  return ev;
+}
+
+void queueOSEvent(uint32_t message) { oQueueEvent(record(kOSEvent, message, nullptr)); }
+
+void noteState(guint state, gdouble xRoot, gdouble yRoot) {
+  oCurrentModifiers() = modifiersOf(state);
+  oMoveMouse({static_cast<int32_t>(xRoot), static_cast<int32_t>(yRoot)});
+}
+
+// The program's character of a key: the keys that have one of their own,
+// else the key's character in Mac Roman; 0 when it has none.
+uint8_t characterOf(guint keyval) {
+  static const std::map<guint, uint8_t> special = {
+      {GDK_KEY_Return, 13},   {GDK_KEY_KP_Enter, 3}, {GDK_KEY_BackSpace, 8}, {GDK_KEY_Tab, 9},
+      {GDK_KEY_ISO_Left_Tab, 9}, {GDK_KEY_Escape, 27}, {GDK_KEY_Delete, 127}, {GDK_KEY_Left, 28},
+      {GDK_KEY_Right, 29},    {GDK_KEY_Up, 30},      {GDK_KEY_Down, 31},     {GDK_KEY_Home, 1},
+      {GDK_KEY_End, 4},       {GDK_KEY_Page_Up, 11}, {GDK_KEY_Page_Down, 12},
+  };
+  if (const auto it = special.find(keyval); it != special.end()) return it->second;
+  const gunichar u = gdk_keyval_to_unicode(keyval);
+  if (u == 0) return 0;
+  char utf8[8] = {};
+  g_unichar_to_utf8(u, utf8);
+  std::string mac;
+  if (!oUtf8ToMacRoman(utf8, &mac) || mac.size() != 1) return 0;
+  return static_cast<uint8_t>(mac[0]);
+}
+
+gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* w = static_cast<oPlatformWindow*>(data);
+  cairo_surface_flush(w->store->image);
+  cairo_set_source_surface(cr, w->store->image, 0, 0);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+gboolean onButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
+  if (e->type != GDK_BUTTON_PRESS || (e->button != 1 && e->button != 3)) return TRUE;
+  noteState(e->state, e->x_root, e->y_root);
+  oMouse().down = true;
+  oEventRecord ev = record(kMouseDown, 0, static_cast<oPlatformWindow*>(data));
+  ev.part = kInContent;
+  if (e->button == 3) ev.modifiers |= kControlKey;
+  oQueueEvent(ev);
+  return TRUE;
+}
+
+gboolean onButtonRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
+  noteState(e->state, e->x_root, e->y_root);
+  oMouse().down = false;
+  oQueueEvent(record(kMouseUp, 0, static_cast<oPlatformWindow*>(data)));
+  return TRUE;
+}
+
+gboolean onMotion(GtkWidget* widget, GdkEventMotion* e, gpointer) {
+  noteState(e->state, e->x_root, e->y_root);
+  if (oHeadlessCursorObscured()) {
+    oSetHeadlessCursorObscured(false);
+    oGetBackend().setCursor(shownCursor);
+  }
+  (void)widget;
+  return TRUE;
+}
+
+gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer data) {
+  oCurrentModifiers() = modifiersOf(e->state);
+  const uint8_t c = characterOf(e->keyval);
+  const uint32_t message = c | (static_cast<uint32_t>(e->hardware_keycode & 0xFF) << 8);
+  auto* w = static_cast<oPlatformWindow*>(data);
+  if (e->type == GDK_KEY_RELEASE) {
+    keysDown.erase(e->hardware_keycode);
+    if (c) oQueueEvent(record(kKeyUp, message, w));
+    return TRUE;
+  }
+  const bool repeat = !keysDown.insert(e->hardware_keycode).second;
+  if (c) oQueueEvent(record(repeat ? kAutoKey : kKeyDown, message, w));
+  return TRUE;
+}
+
+gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  oQueueEvent(record(kWindowCloseRequest, 0, static_cast<oPlatformWindow*>(data)));
+  return TRUE;
+}
+
+gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
+  auto* w = static_cast<oPlatformWindow*>(data);
+  const int32_t width = w->frame.right - w->frame.left, height = w->frame.bottom - w->frame.top;
+  const bool moved = e->x != w->frame.left || e->y != w->frame.top;
+  const bool resized = e->width != width || e->height != height;
+  w->frame = {e->x, e->y, e->x + e->width, e->y + e->height, 0, 0};
+  if (moved) oQueueEvent(record(kWindowMoved, 0, w));
+  if (resized) oQueueEvent(record(kWindowResized, 0, w));
+  return FALSE;
+}
+
+gboolean onWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
+  if (e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
+    oQueueEvent(record(kWindowMaximizeToggled, 0, static_cast<oPlatformWindow*>(data)));
+  return FALSE;
+}
+
+bool anyWindowFocused() {
+  for (const oPlatformWindow* w : oPlatformWindows())
+    if (w->native && gtk_window_is_active(GTK_WINDOW(nativeOf(w)->top))) return true;
+  return false;
+}
+
+// Focus leaving every window of the program is a suspend; coming back a
+// resume. Program windows are activated and deactivated with their focus.
+gboolean checkFocusLeft(gpointer) {
+  if (programFocused && !anyWindowFocused()) {
+    programFocused = false;
+    queueOSEvent(kSuspendResumeMessage);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
+  auto* w = static_cast<oPlatformWindow*>(data);
+  if (!programFocused) {
+    programFocused = true;
+    queueOSEvent(kSuspendResumeMessage | kResumeFlag);
+  }
+  if (w->owner) {
+    oEventRecord ev = record(kActivateEvent, 0, w);
+    ev.modifiers |= kActiveFlag;
+    oQueueEvent(ev);
+  }
+  return FALSE;
+}
+
+gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
+  auto* w = static_cast<oPlatformWindow*>(data);
+  if (w->owner) {
+    oEventRecord ev = record(kActivateEvent, 0, w);
+    ev.modifiers &= ~kActiveFlag;
+    oQueueEvent(ev);
+  }
+  g_idle_add(checkFocusLeft, nullptr);
+  return FALSE;
+}
+
+// Lets GTK handle what waits, then shows what was drawn on the stores.
+void pumpGtk() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  for (oPlatformWindow* w : oPlatformWindows()) {
+    if (!w->native || !w->store->changed) continue;
+    w->store->changed = false;
+    gtk_widget_queue_draw(nativeOf(w)->area);
+  }
+}
+
+// A cursor of the resource file: its image and mask, 16 by 16, with its hot
+// spot; null (the arrow) when the file has none.
+GdkCursor* resourceCursor(GdkDisplay* display, int16_t id) {
+  const oCursorResource* r = oGetCursor(id);
+  if (!r) return nullptr;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+  auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
+  const int stride = cairo_image_surface_get_stride(image) / 4;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int bit = 15 - x;
+      const bool ink = (r->image[y] >> bit) & 1, mask = (r->mask[y] >> bit) & 1;
+      pixels[y * stride + x] = !mask ? 0u : ink ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
+  cairo_surface_mark_dirty(image);
+  GdkCursor* cursor = gdk_cursor_new_from_surface(display, image, r->hotSpot.x, r->hotSpot.y);
+  cairo_surface_destroy(image);
+  return cursor;
+}
+
+GdkCursor* cursorFor(int16_t id) {
+  static std::map<int16_t, GdkCursor*> made;
+  if (const auto it = made.find(id); it != made.end()) return it->second;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkCursor* cursor = nullptr;
+  if (id == 1) cursor = gdk_cursor_new_from_name(display, "text");
+  else if (id == 3) cursor = gdk_cursor_new_from_name(display, "crosshair");
+  else if (id >= 0) cursor = resourceCursor(display, id);
+  made[id] = cursor;
+  return cursor;
+}
+
+void showCursorEverywhere(GdkCursor* cursor) {
+  for (const oPlatformWindow* w : oPlatformWindows()) {
+    if (!w->native) continue;
+    if (GdkWindow* gw = gtk_widget_get_window(nativeOf(w)->area)) gdk_window_set_cursor(gw, cursor);
+  }
+}
+
+gboolean wake(gpointer fired) {
+  *static_cast<bool*>(fired) = true;
+  return G_SOURCE_REMOVE;
+}
+}  // namespace
+
+void oGtkBackend::pumpEvents() {
+  oHeadlessBackend::pumpEvents();
+  pumpGtk();
+}
+
+void oGtkBackend::beep() {
+  oHeadlessBackend::beep();
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_beep(display);
+}
+
+int32_t oGtkBackend::caretTicks() {
+  gint cycle = 1200;
+  g_object_get(gtk_settings_get_default(), "gtk-cursor-blink-time", &cycle, nullptr);
+  return std::max(1, cycle / 2 / kMillisecondsPerTick);
+}
+
+void oGtkBackend::setWindowTitle(oWindow* window, const char* title) {
+  oHeadlessBackend::setWindowTitle(window, title);
+  if (auto* w = static_cast<oPlatformWindow*>(window->internalwin); w && w->native)
+    gtk_window_set_title(GTK_WINDOW(nativeOf(w)->top), oMacRomanToUtf8(w->title).c_str());
+}
+
+bool oGtkBackend::openDisplay() {
+  gtk_disable_setlocale();
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  programFocused = true;
+  queueOSEvent(kSuspendResumeMessage | kResumeFlag);
+  return true;
+}
+
+oZone oGtkBackend::screenZone() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area = {0, 0, 1024, 768};
+  if (monitor) gdk_monitor_get_workarea(monitor, &area);
+  return {area.x, area.y, area.x + area.width, area.y + area.height, 0, 0};
+}
+
+// Bits per pixel: deeper than 16 bits a pixel takes 32.
+int32_t oGtkBackend::screenDepth() {
+  const int depth = gdk_visual_get_depth(gdk_screen_get_system_visual(gdk_screen_get_default()));
+  return depth > 16 ? 32 : depth;
+}
+
+oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& where, oWindow* owner) {
+  oPlatformWindow* w = oNewWindowRecord(title, where, owner);
+  if (!w) return nullptr;
+  GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWidget* area = gtk_drawing_area_new();
+  w->native = new NativeWindow{top, area};
+  gtk_window_set_title(GTK_WINDOW(top), oMacRomanToUtf8(w->title).c_str());
+  gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
+  gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
+  gtk_container_add(GTK_CONTAINER(top), area);
+  gtk_window_move(GTK_WINDOW(top), where.left, where.top);
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+  gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
+                                 GDK_STRUCTURE_MASK);
+  g_signal_connect(area, "draw", G_CALLBACK(onDraw), w);
+  g_signal_connect(area, "button-press-event", G_CALLBACK(onButtonPress), w);
+  g_signal_connect(area, "button-release-event", G_CALLBACK(onButtonRelease), w);
+  g_signal_connect(area, "motion-notify-event", G_CALLBACK(onMotion), w);
+  g_signal_connect(top, "key-press-event", G_CALLBACK(onKey), w);
+  g_signal_connect(top, "key-release-event", G_CALLBACK(onKey), w);
+  g_signal_connect(top, "delete-event", G_CALLBACK(onDelete), w);
+  g_signal_connect(top, "configure-event", G_CALLBACK(onConfigure), w);
+  g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), w);
+  g_signal_connect(top, "focus-in-event", G_CALLBACK(onFocusIn), w);
+  g_signal_connect(top, "focus-out-event", G_CALLBACK(onFocusOut), w);
+  return w;
+}
+
+void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
+  if (!w) return;
+  if (NativeWindow* n = nativeOf(w)) {
+    gtk_widget_destroy(n->top);
+    delete n;
+  }
+  oDisposeWindowRecord(w);
+  pumpGtk();
+}
+
+void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
+  w->visible = true;
+  gtk_widget_show_all(nativeOf(w)->top);
+  if (GdkWindow* gw = gtk_widget_get_window(nativeOf(w)->area)) gdk_window_set_cursor(gw, cursorFor(shownCursor));
+}
+
+void oGtkBackend::bringToFront(oPlatformWindow* w) {
+  if (!w) return;
+  oMoveRecordToFront(w);
+  gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
+}
+
+bool oGtkBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
+                                oEventRecord* event) {
+  oHeadlessBackend::pumpEvents();
+  pumpGtk();
+  if (oNextEvent(mask, mouseRegion, event)) return true;
+  // A sleep of a tick or less (busy polling) only lets pending events
+  // through, so that long work is not slowed down.
+  if (sleepTicks <= 1) return false;
+  bool fired = false;
+  const guint timer = g_timeout_add(static_cast<guint>(sleepTicks * kMillisecondsPerTick), wake, &fired);
+  while (!fired) {
+    g_main_context_iteration(nullptr, TRUE);
+    pumpGtk();
+    if (oNextEvent(mask, mouseRegion, event)) {
+      if (!fired) g_source_remove(timer);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool oGtkBackend::eventAvail(uint16_t mask, oEventRecord* event) {
+  pumpGtk();
+  return oHeadlessBackend::eventAvail(mask, event);
+}
+
+void oGtkBackend::delay(int32_t ticks) {
+  const int64_t until = oGetBackend().ticks() + ticks;
+  while (oGetBackend().ticks() < until) {
+    pumpGtk();
+    g_usleep(2000);
+  }
+}
+
+void oGtkBackend::setCursor(int16_t id) {
+  oHeadlessBackend::setCursor(id);
+  shownCursor = id;
+  showCursorEverywhere(cursorFor(id));
+}
+
+void oGtkBackend::obscureCursor() {
+  oHeadlessBackend::obscureCursor();
+  static GdkCursor* none = gdk_cursor_new_from_name(gdk_display_get_default(), "none");
+  showCursorEverywhere(none);
+}
+
+void oGtkBackend::requestAttention(bool on) {
+  oHeadlessBackend::requestAttention(on);
+  for (const oPlatformWindow* w : oPlatformWindows())
+    if (w->native) gtk_window_set_urgency_hint(GTK_WINDOW(nativeOf(w)->top), on);
+}
+
+void oInstallGtkBackend() {
+  static oGtkBackend backend;
+  oSetBackend(&backend);
+}
+
+bool oInstallChosenBackend() {
+  const char* chosen = std::getenv("ZELKOVAR_BACKEND");
+  if (chosen && std::strcmp(chosen, "headless") == 0) {
+    oInstallHeadlessBackend();
+    return true;
+  }
+  oInstallGtkBackend();
+  return false;
+}

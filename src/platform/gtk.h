@@ -1,0 +1,44 @@
+// The back end over a real display: GTK 3 on X11. Files, fonts and drawing
+// are the headless back end's; events, windows, cursors, the pointer, the
+// beep, attention and the screen are the display's. GTK never drives the
+// program: its handlers only append records to the program's event queue
+// (platform/eventqueue.h), and the waits pump GLib themselves. Each window
+// shows its backing store, which the program draws into at any time; the
+// draw handler only copies the damaged part out.
+#pragma once
+
+#include "platform/headless.h"
+
+class oGtkBackend final : public oHeadlessBackend {
+ public:
+  void pumpEvents() override;
+  void beep() override;
+  int32_t caretTicks() override;
+
+  void setWindowTitle(oWindow* window, const char* title) override;
+
+  bool openDisplay() override;
+  oZone screenZone() override;
+  int32_t screenDepth() override;
+
+  oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;
+  void disposePlatformWindow(oPlatformWindow* window) override;
+  void showPlatformWindow(oPlatformWindow* window) override;
+  void bringToFront(oPlatformWindow* window) override;
+
+  bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
+                     oEventRecord* event) override;
+  bool eventAvail(uint16_t mask, oEventRecord* event) override;
+  void delay(int32_t ticks) override;
+
+  void setCursor(int16_t id) override;
+  void obscureCursor() override;
+  void requestAttention(bool on) override;
+};
+
+// Makes the GTK back end the one in force; its openDisplay connects to the
+// display.
+void oInstallGtkBackend();
+// Installs the back end the environment asks for: ZELKOVAR_BACKEND=headless
+// picks the headless one (the answer is then true), anything else GTK.
+bool oInstallChosenBackend();

@@ -1,0 +1,25 @@
+// Text measuring beyond widths: the correction of a string's zone by the
+// characters that reach above the x-height or below the baseline, the
+// character under a pixel position, and the warning about a font family
+// that is not installed.
+#pragma once
+
+#include <cstdint>
+
+#include "base/fonttable.h"
+#include "base/zone.h"
+
+// The symbol family in force: the program's own when oUseQorbel is set.
+int16_t oSymbolFamily();
+// A zone measured from the font table's metrics, corrected by the
+// characters: in the symbol family bottom, base, math and the ascent first
+// lose a quarter; without a character that ascends, the zone is lowered by
+// 5/16 of the ascent; without one that descends, bottom is the baseline.
+void AdjustNonTTZone(const char* str, int fontix, int32_t ascent, oZone* zp);
+// How many characters of a one-line string lie before the pixel position:
+// a single ".", "!", "," or "?" gives 1, an empty string 0; the last
+// character counts from 30 % of its width on.
+int oGetCharOffset(const char* string, int fontix, int32_t position);
+// Warns (information 13094, with the family's name) when the spec's family
+// is not installed; not again for the family last warned about.
+void oVerifyFont(const oFontSpec* spec);

@@ -1,0 +1,52 @@
+#include "platform/windowrecord.h"
+
+#include <algorithm>
+
+#include "platform/surface.h"
+
+namespace {
+std::vector<oPlatformWindow*>& windows() {
+  static std::vector<oPlatformWindow*> list;
+  return list;
+}
+
+bool isEmpty(const oZone& z) { return z.right <= z.left || z.bottom <= z.top; }
+}  // namespace
+
+const std::vector<oPlatformWindow*>& oPlatformWindows() { return windows(); }
+
+oPlatformWindow* oNewWindowRecord(const char* title, const oZone& where, oWindow* owner) {
+  oSurface* store = oNewSurface(std::max(1, where.right - where.left), std::max(1, where.bottom - where.top));
+  if (!store) return nullptr;
+  auto* window = new oPlatformWindow;
+  window->title = title ? title : "";
+  window->frame = where;
+  window->store = store;
+  window->owner = owner;
+  windows().push_back(window);
+  return window;
+}
+
+void oDisposeWindowRecord(oPlatformWindow* window) {
+  if (!window) return;
+  std::erase(windows(), window);
+  oDisposeSurface(window->store);
+  delete window;
+}
+
+void oMoveRecordToFront(oPlatformWindow* window) {
+  std::erase(windows(), window);
+  windows().insert(windows().begin(), window);
+}
+
+void oAddToUpdate(oPlatformWindow* window, const oZone& zone) {
+  if (isEmpty(zone)) return;
+  if (isEmpty(window->update)) window->update = zone;
+  else oUnionZone(&window->update, &window->update, &zone);
+}
+
+oPlatformWindow* oWindowToUpdate() {
+  for (oPlatformWindow* w : windows())
+    if (w->owner && !isEmpty(w->update)) return w;
+  return nullptr;
+}

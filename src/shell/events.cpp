@@ -1,0 +1,263 @@
+#include "shell/events.h"
+
+#include "base/backend.h"
+#include "base/breath.h"
+#include "base/cursors.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "base/window.h"
+#include "layout/snoop.h"
+#include "notebook/quit.h"
+#include "platform/desktop.h"
+#include "shell/startup.h"
+
+uint8_t mInitiateQuit = 0;
+uint8_t mNotifyActive = 0;
+uint16_t oldmodifiers = 0;
+oWindow* mNextActiveWindow = nullptr;
+
+namespace {
+constexpr uint8_t kPaletteKind = 8;
+constexpr uint32_t kSplashTicks = 240;
+constexpr int32_t kEventSleep = 10;
+
+bool isPalette(const oWindow* w) { return w && (w->flags & kPaletteKind) != 0; }
+
+oWindow* ownerOf(oPlatformWindow* w) { return w ? oGetBackend().windowOwner(w) : nullptr; }
+
+// An error while a window repaints or changes its activation, or while the
+// program is suspended or resumed, shows its message and quits with
+// recovery copies of the open notebooks.
+template <class Body>
+void guardedWindowWork(Body&& body) {
+  const int16_t code = oProtect(__FILE__, __LINE__, std::forward<Body>(body));
+  if (!code) return;
+  oErrorDialog(code);
+  oDropError();
+  oDoQuit(true);
+}
+
+// Takes the splash down at once when a window comes forward, after it has
+// been up 240 ticks or as soon as the button is pressed; a held press is
+// taken out of the queue.
+void takeSplashDownForWindow() {
+  oBackend& backend = oGetBackend();
+  while (static_cast<uint32_t>(oGetTicks()) < mSplashDialogStartTime + kSplashTicks && !backend.buttonDown())
+    backend.delay(6);
+  if (backend.buttonDown()) {
+    oEventRecord press;
+    backend.waitNextEvent(kMouseDownMask, 0, nullptr, &press);
+  }
+  mDisposeSplash();
+}
+
+oPoint localPoint(const oWindow* ow, oPoint global) {
+  return {global.x - ow->subzone.left, global.y - ow->subzone.top};
+}
+
+void contentPress(oWindow* ow) {
+  if (ow) {
+    const oPoint p = localPoint(ow, mTheEvent->where);
+    if (mControlModifier) ow->rclick(&p);
+    else ow->click(&p);
+  }
+  mAdjustCursor();
+}
+
+// A close request: the menu bar's quits, a program window's closes it.
+void closeRequest(oPlatformWindow* w) {
+  if (w && w == mMenuBarWindow) {
+    mInitiateQuit = 1;
+    return;
+  }
+  if (oWindow* ow = ownerOf(w)) ow->close();
+  mAdjustCursor();
+}
+
+void keyEvent() {
+  oSnoopKeystrokes(static_cast<int>(mTheEvent->message));
+  mQualifyModifiers();
+  if (!oActiveWindow) return;
+  oActiveWindow->keystroke(static_cast<int>(mTheEvent->message & 0xFF));
+  mAdjustCursor();
+  mObscureCursor();
+}
+
+void suspendOrResume() {
+  if (mTheEvent->message & kResumeFlag) {
+    if (mFrontmostWindow) mFrontmostWindow->activate();
+    mWeAreInFront = 1;
+  } else {
+    mHandleSuspendEvent();
+  }
+}
+}  // namespace
+
+void mBringToFront(oPlatformWindow* w) { oGetBackend().bringToFront(w); }
+
+void ProgramEvent() {
+  mErrorCountCheckup(1);
+  if (oActiveWindow) oActiveWindow->idle();
+  if (mInitiateQuit) {
+    oDoQuit(false);
+    mInitiateQuit = 0;
+  }
+  if (mNextActiveWindow && mWeAreInFront) {
+    if (mSplashDialog) takeSplashDownForWindow();
+    mBringToFront(oGetBackend().platformWindowOf(mNextActiveWindow));
+    mNextActiveWindow = nullptr;
+  }
+  const bool got = mGetNextImportantEvent(kEveryEvent);
+  mResetBusy();
+  if (mTheEvent->modifiers != oldmodifiers) {
+    mAdjustCursor();
+    oldmodifiers = mTheEvent->modifiers;
+  }
+  if (got) mDoEvent();
+  else mNullSituation();
+}
+
+bool mGetNextImportantEvent(uint16_t mask) {
+  if (!mWeAreInFront) {
+    if (oActiveWindow) oActiveWindow->deactivate();
+    if (mWorthyOfNote && !mNotifyActive) mNotifyUser();
+  }
+  if (mWeAreInFront && mNotifyActive) mStopNotifyingUser();
+  const bool got = oGetBackend().waitNextEvent(mask, kEventSleep, mCursorSameRect, mTheEvent);
+  oSnoopMouse(mTheEvent->where.x, mTheEvent->where.y);
+  mUserAnxious = 0;
+  return got;
+}
+
+void mDoEvent() {
+  switch (mTheEvent->what) {
+    case kMouseDown:
+      mQualifyClick(mTheEvent);
+      if (mIsObscured()) {
+        mCursorObscured = 0;
+        mAdjustCursor();
+      }
+      mMouseEvent();
+      break;
+    case kKeyDown:
+    case kAutoKey: keyEvent(); break;
+    case kUpdateEvent:
+      mCheckScreenDepth();
+      mUpdateEvent(mTheEvent->window);
+      mAdjustCursor();
+      break;
+    case kActivateEvent: mActivateEvent(); break;
+    case kOSEvent: mOSEvent(); break;
+    case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
+    default: break;
+  }
+}
+
+void mMouseEvent() {
+  oPlatformWindow* w = mTheEvent->window;
+  oWindow* ow = ownerOf(w);
+  if (w && !isPalette(ow)) mBringToFront(w);
+  if (mSplashDialog) {
+    mDisposeSplash();
+    if (mTheEvent->part == kInContent || mTheEvent->part == kInDrag) return;
+  }
+  switch (mTheEvent->part) {
+    case kInMenuBar:
+      oGetBackend().setCursor(-1);
+      mAdjustCursor();
+      break;
+    case kInContent:
+    case kInGrow: contentPress(ow); break;
+    case kInDrag:
+      if (ow) ow->repaint();
+      break;
+    case kInGoAway:
+      if (ow) ow->close();
+      mAdjustCursor();
+      break;
+    default: break;
+  }
+}
+
+void mNullSituation() {
+  if (oActiveWindow && mNullEvent(oActiveWindow)) return;
+  if (!oDesktop) return;
+  for (oPane* p = oDesktop->child; p; p = p->next)
+    if (mNullEvent(static_cast<oWindow*>(p))) return;
+}
+
+bool mNullEvent(oWindow* w) {
+  mQualifyModifiers();
+  const bool worked = w->work();
+  mAdjustCursor();
+  return worked;
+}
+
+void mUpdateEvent(oPlatformWindow* w) {
+  oWindow* ow = ownerOf(w);
+  if (!ow) return;
+  mInhibitClockCursor = 1;
+  guardedWindowWork([ow]() {
+    mResetThePort();
+    ow->repaintFrameGhost(false);
+    ow->repaint();
+    ow->repaintFrameGhost(true);
+  });
+  mInhibitClockCursor = 0;
+  mWorthyOfNote = 0;
+}
+
+void mActivateEvent() {
+  oWindow* ow = ownerOf(mTheEvent->window);
+  if (!ow) return;
+  guardedWindowWork([ow]() {
+    if (mTheEvent->modifiers & kActiveFlag) {
+      WindowActivate(ow);
+    } else {
+      ow->deactivate();
+      mFrontmostWindow = nullptr;
+    }
+  });
+  mAdjustCursor();
+}
+
+// A palette hands the activation to the first program window behind it
+// that is no palette.
+void WindowActivate(oWindow* ow) {
+  oWindow* target = ow;
+  if (isPalette(ow)) {
+    target = nullptr;
+    for (oPane* p = ow->next; p && !target; p = p->next)
+      if (!isPalette(static_cast<oWindow*>(p))) target = static_cast<oWindow*>(p);
+  }
+  mFrontmostWindow = target;
+  if (target) target->activate();
+}
+
+void mOSEvent() {
+  const uint32_t which = mTheEvent->message >> 24;
+  if (which == 1) {
+    guardedWindowWork(suspendOrResume);
+  } else if (mTheEvent->message == kMouseMovedMessage) {
+    mAdjustCursor();
+    mNullSituation();
+  }
+}
+
+void mHandleSuspendEvent() {
+  mFrontmostWindow = oActiveWindow;
+  if (oActiveWindow) oActiveWindow->deactivate();
+  mWeAreInFront = 0;
+}
+
+void mNotifyUser() {
+  oGetBackend().requestAttention(true);
+  mWorthyOfNote = 0;
+  mNotifyActive = 1;
+}
+
+void mStopNotifyingUser() {
+  oGetBackend().requestAttention(false);
+  mWorthyOfNote = 0;
+  mNotifyActive = 0;
+}

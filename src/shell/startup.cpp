@@ -1,0 +1,87 @@
+#include "shell/startup.h"
+
+#include "base/backend.h"
+#include "base/breath.h"
+#include "base/cursors.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "platform/dialogwidget.h"
+#include "platform/resources.h"
+#include "shell/events.h"
+
+uint8_t KeepRunning = 1;
+int32_t mSplashDialogID = -999;
+oPlatformWindow* mSplashDialog = nullptr;
+uint32_t mSplashDialogStartTime = 0;
+oPlatformWindow* mMenuBarWindow = nullptr;
+uint8_t mColorQuickdraw = 0;
+uint8_t mWNEThere = 0;
+char oDecimalChar = '.';
+
+namespace {
+constexpr int16_t kErrNoDisplay = 13089;
+constexpr int32_t kSplashID = 1046;
+constexpr int32_t kMenuBarHeight = 24;
+}  // namespace
+
+void oQuit() { KeepRunning = 0; }
+
+void mInitMacEnvironment() {
+  if (!oGetBackend().openDisplay()) oError(kErrNoDisplay);
+  mColorQuickdraw = 1;
+  mWNEThere = 1;
+  oDecimalChar = '.';
+}
+
+void genInitRes() {
+  mSplashDialogID = kSplashID;
+  const oZone screen = oGetBackend().screenZone();
+  const oZone bar = {screen.left, screen.top, screen.right, screen.top + kMenuBarHeight, 0, 0};
+  mMenuBarWindow = oGetBackend().newPlatformWindow("Zelkovar", bar, nullptr);
+  if (!mMenuBarWindow) oError(kErrOutOfMemory);
+  oGetBackend().showPlatformWindow(mMenuBarWindow);
+}
+
+oZone mCenterDialog(int32_t dialogId) {
+  const oDialogResource* dialog = oGetDialog(static_cast<int16_t>(dialogId));
+  const int32_t width = dialog ? dialog->bounds.right - dialog->bounds.left : 0;
+  const int32_t height = dialog ? dialog->bounds.bottom - dialog->bounds.top : 0;
+  const oZone screen = oGetBackend().screenZone();
+  const int32_t left = screen.left + (screen.right - screen.left - width) / 2;
+  const int32_t top = screen.top + (screen.bottom - screen.top - height) / 2;
+  return {left, top, left + width, top + height, 0, 0};
+}
+
+void mShowSplash() {
+  const oZone where = mCenterDialog(mSplashDialogID);
+  const oDialogResource* dialog = oGetDialog(static_cast<int16_t>(mSplashDialogID));
+  mSplashDialog = oGetBackend().newPlatformWindow(dialog ? dialog->title.c_str() : "", where, nullptr);
+  if (!mSplashDialog) oError(kErrOutOfMemory);
+  oDrawDialogLayout(static_cast<int16_t>(mSplashDialogID), oGetBackend().windowStore(mSplashDialog));
+  oGetBackend().showPlatformWindow(mSplashDialog);
+  oGetBackend().bringToFront(mSplashDialog);
+  mSplashDialogStartTime = static_cast<uint32_t>(oGetTicks());
+}
+
+void mDisposeSplash() {
+  oGetBackend().disposePlatformWindow(mSplashDialog);
+  mSplashDialog = nullptr;
+}
+
+void mDisposeMenuBar() {
+  oGetBackend().disposePlatformWindow(mMenuBarWindow);
+  mMenuBarWindow = nullptr;
+}
+
+void mRunMainLoop() {
+  while (KeepRunning) {
+    const int16_t code = oPROTECT({
+      mAdjustCursor();
+      while (KeepRunning) ProgramEvent();
+    });
+    if (!code) break;
+    if (code == kErrInterrupted) oGetBackend().beep();
+    else oErrorDialog(code);
+    oDropError();
+  }
+}

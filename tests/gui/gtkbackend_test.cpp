@@ -1,0 +1,106 @@
+// The GTK back end on the display: what the program draws on a window's
+// backing store reaches the screen, and the window system's requests and
+// keys reach the event queue as the program's records.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "base/backend.h"
+#include "base/nativeport.h"
+#include "gui/xscreen.h"
+#include "platform/gtk.h"
+#include "platform/headless.h"
+
+namespace {
+class GtkBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oInstallGtkBackend();
+    ASSERT_TRUE(oGetBackend().openDisplay());
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    if (window) oGetBackend().disposePlatformWindow(window);
+    oGetBackend().flushEvents(kEveryEvent);
+    if (display) XCloseDisplay(display);
+    oInstallHeadlessBackend();
+  }
+
+  // Shows a window of the title over the zone and takes what showing it
+  // queued out of the queue.
+  Window show(const std::string& title, const oZone& where) {
+    window = oGetBackend().newPlatformWindow(title.c_str(), where, nullptr);
+    oGetBackend().showPlatformWindow(window);
+    for (int i = 0; i < 100; ++i) {
+      drain();
+      const std::string id = RunCommand("xdotool search --onlyvisible --name '^" + title + "$'");
+      if (!id.empty()) {
+        drain();
+        return std::stoul(id);
+      }
+    }
+    return 0;
+  }
+
+  void drain() {
+    oEventRecord ev;
+    for (int i = 0; i < 50 && oGetBackend().waitNextEvent(kEveryEvent, 2, nullptr, &ev); ++i) {
+    }
+  }
+
+  // Waits a few passes for an event of the kind.
+  bool waitFor(uint16_t what, oEventRecord* ev) {
+    for (int i = 0; i < 30; ++i)
+      if (oGetBackend().waitNextEvent(kEveryEvent, 10, nullptr, ev) && ev->what == what) return true;
+    return false;
+  }
+
+  Display* display = nullptr;
+  oPlatformWindow* window = nullptr;
+};
+
+TEST_F(GtkBackend, TheScreenShowsTheBackingStoreAfterOnePass) {
+  const Window xid = show("Store", {100, 100, 160, 140, 0, 0});
+  ASSERT_NE(xid, 0u);
+  oWidget port;
+  port.internalport = oGetBackend().windowStore(window);
+  const oZone all = {0, 0, 60, 40, 0, 0};
+  port.initWidget(&all);
+  const oZone square = {10, 5, 30, 25, 0, 0};
+  const oColor red = {255, 0, 0, 255};
+  port.paintZone(&square, &red);
+  oEventRecord ev;
+  oGetBackend().waitNextEvent(kEveryEvent, 10, nullptr, &ev);
+  const XPixels shown = ReadXPixels(display, xid, 0, 0, 60, 40);
+  ASSERT_EQ(shown.width, 60);
+  const struct {
+    int x, y;
+    uint32_t rgb;
+  } cases[] = {{10, 5, 0xFF0000}, {29, 24, 0xFF0000}, {9, 5, 0xFFFFFF}, {30, 24, 0xFFFFFF}, {59, 39, 0xFFFFFF}};
+  for (const auto& c : cases) EXPECT_EQ(shown.at(c.x, c.y), c.rgb) << c.x << "," << c.y;
+}
+
+TEST_F(GtkBackend, DeleteWindowIsACloseRequest) {
+  const Window xid = show("Closing", {200, 100, 260, 140, 0, 0});
+  ASSERT_NE(xid, 0u);
+  SendDeleteWindow(display, xid);
+  oEventRecord ev;
+  ASSERT_TRUE(waitFor(kWindowCloseRequest, &ev));
+  EXPECT_EQ(ev.window, window);
+}
+
+TEST_F(GtkBackend, CtrlPeriodIsAKeyDownOfPeriodWithCommand) {
+  const Window xid = show("Typing", {300, 100, 360, 140, 0, 0});
+  ASSERT_NE(xid, 0u);
+  RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key ctrl+period");
+  oEventRecord ev;
+  ASSERT_TRUE(waitFor(kKeyDown, &ev));
+  EXPECT_EQ(ev.message & 0xFF, static_cast<uint32_t>('.'));
+  EXPECT_TRUE(ev.modifiers & kCommandKey);
+  EXPECT_FALSE(ev.modifiers & (kShiftKey | kOptionKey | kControlKey));
+  EXPECT_EQ(ev.window, window);
+}
+}  // namespace

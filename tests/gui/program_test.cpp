@@ -1,0 +1,110 @@
+// The program end to end on the display: the splash comes up centred over
+// the menu-bar window, a click takes it down, and closing the menu-bar
+// window ends the program normally.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/xscreen.h"
+#include "support/tempfolder.h"
+
+extern char** environ;
+
+namespace {
+// The splash's window, 360 by 180 (DLOG 1046), centred on the 1280 by
+// 1024 screen, which has no window manager to take any of it.
+constexpr int kSplashLeft = 460, kSplashTop = 422, kSplashWidth = 360, kSplashHeight = 180;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+std::string programPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
+}
+
+// The first window whose name is exactly the name, waiting until it
+// appears; 0 when none does.
+Window windowNamed(const std::string& name) {
+  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
+  return id.empty() ? 0 : std::stoul(id);
+}
+
+bool windowGone(const std::string& name) {
+  for (int i = 0; i < 100; ++i) {
+    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// Counts the dark and the white pixels of a rectangle of the screen.
+struct Ink {
+  int dark = 0;
+  int white = 0;
+};
+Ink inkIn(const XPixels& shot, int left, int top, int width, int height) {
+  Ink ink;
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < left + width; ++x) {
+      const uint32_t p = shot.at(x, y);
+      if (p == kWhite) ++ink.white;
+      else if (((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128) ++ink.dark;
+    }
+  }
+  return ink;
+}
+
+// Waits for the process to end; its exit status, or -1 when it does not
+// end in time (it is then killed).
+int exitStatus(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
+  TempHome home;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const std::string program = programPath();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+
+  const Window menuBar = windowNamed("Zelkovar");
+  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  ASSERT_NE(menuBar, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const XPixels withSplash = ScreenShot(display);
+  SavePng(withSplash, testing::TempDir() + "zelkovar-splash.png");
+  const Ink splash = inkIn(withSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight);
+  EXPECT_GT(splash.white, kSplashWidth * kSplashHeight / 2);
+  EXPECT_GT(splash.dark, 100);
+  // Nothing of the splash lies outside its rectangle: the screen's own
+  // background is black there.
+  EXPECT_EQ(inkIn(withSplash, kSplashLeft - 20, kSplashTop, 20, kSplashHeight).white, 0);
+  EXPECT_EQ(inkIn(withSplash, kSplashLeft, kSplashTop + kSplashHeight, kSplashWidth, 20).white, 0);
+
+  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
+      " click 1");
+  EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
+  const XPixels withoutSplash = ScreenShot(display);
+  SavePng(withoutSplash, testing::TempDir() + "zelkovar-no-splash.png");
+  EXPECT_EQ(inkIn(withoutSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).white, 0);
+
+  SendDeleteWindow(display, menuBar);
+  EXPECT_EQ(exitStatus(pid), 0);
+  XCloseDisplay(display);
+}
+}  // namespace

@@ -1,0 +1,62 @@
+#include "gui/xscreen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+XPixels ReadXPixels(Display* display, Window window, int x, int y, int width, int height) {
+  XPixels pixels;
+  XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.width = width;
+  pixels.height = height;
+  pixels.rgb.resize(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col)
+      pixels.rgb[static_cast<size_t>(row) * width + col] = XGetPixel(image, col, row) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixels;
+}
+
+XPixels ScreenShot(Display* display) {
+  const int screen = DefaultScreen(display);
+  return ReadXPixels(display, RootWindow(display, screen), 0, 0, DisplayWidth(display, screen),
+                     DisplayHeight(display, screen));
+}
+
+void SavePng(const XPixels& pixels, const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+  auto* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < pixels.height; ++y)
+    for (int x = 0; x < pixels.width; ++x) reinterpret_cast<uint32_t*>(data + y * stride)[x] = pixels.at(x, y);
+  cairo_surface_mark_dirty(s);
+  cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+}
+
+void SendDeleteWindow(Display* display, Window window) {
+  XEvent e = {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &e);
+  XFlush(display);
+}
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int s = pclose(pipe);
+  if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return out;
+}

@@ -1,0 +1,31 @@
+// What the display tests do to the X server: read its pixels, save them
+// as PNG for a person to look at, ask a window to close the way a window
+// manager does, and run xdotool.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The pixels of a rectangle of a window (the root window for a screen
+// shot), 0x00RRGGBB, row by row.
+struct XPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+XPixels ReadXPixels(Display* display, Window window, int x, int y, int width, int height);
+// The whole screen.
+XPixels ScreenShot(Display* display);
+void SavePng(const XPixels& pixels, const std::string& path);
+
+// Sends WM_DELETE_WINDOW, as a window manager does when the user closes
+// the window.
+void SendDeleteWindow(Display* display, Window window);
+
+// Runs a command and gives its standard output; *status gets its exit
+// status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
