@@ -301,6 +301,8 @@ knowledge* FindVarKnowledge(Obj** var) {
 
 void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* preal, int32_t* pint, bool OKtodig,
                  bool mustbeexpr) {
+  // The record is found again only after what may add records: digging
+  // and making a node.
   knowledge* r = GetVarKnowledge(var);
   if (!isLookedUp(r->value) && !r->usetempval && OKtodig) {
     if (!digUp(TheTheory, var, "=fn")) GetVarKnowledge(var)->value = nullptr;
@@ -309,7 +311,10 @@ void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* prea
   Obj** value = r->value;
   Obj** result = nullptr;
   if (!value || !isLookedUp(value)) {
-    if (CalcHack) result = NewUnk();
+    if (CalcHack) {
+      result = NewUnk();
+      r = GetVarKnowledge(var);
+    }
   } else if (IsEquation(value)) {
     if ((*value)->type == 'C' && ConclusionOf(value)->errorcode) ErrorNObj(ConclusionOf(value)->errorcode, value);
     if ((*equationOf(value))->type != '=') ErrorNObj(kErrValueNotEquation, value);
@@ -319,7 +324,6 @@ void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* prea
   }
   if (pvalue) *pvalue = result;
   if (!ptype) return;
-  r = GetVarKnowledge(var);
   if (!r->usetempval) {
     *ptype = 0;
     return;

@@ -37,6 +37,33 @@ bool holdsMostNegative(uint8_t* entry) {
   return false;
 }
 
+// Pops the top two entries, scalars of kind integer or real (BothFloat), as
+// the reals b (the top) and a, reading them where they lie.
+void popBothFloat(double* a, double* b) {
+  uint8_t* top = cStackLevel;
+  uint8_t* below = top + ValLength(top);
+  *b = realOf(top[0], EntryData(top));
+  *a = realOf(below[0], EntryData(below));
+  cStackLevel = below + ValLength(below);
+}
+
+// Raises 13249 unless a scalar of a kind could be pushed.
+void requireRoomFor(uint8_t kind) {
+  if (cStackLevel - cStack <= ScalarLength(kind) + 10) oError(kErrStackFull);
+}
+
+// x^count by the squarings and products the stack loop of PowInt makes,
+// in the same order, so the result is the same to the last bit.
+double realPower(double x, uint32_t count) {
+  double result = 1;
+  while (count != 0) {
+    if (count & 1) result *= x;
+    count >>= 1;
+    if (count != 0) x *= x;
+  }
+  return result;
+}
+
 void pushIntegerProduct(int32_t a, int32_t b) {
   if (a > -kSmallFactor && a < kSmallFactor && b > -kSmallFactor && b < kSmallFactor) {
     PushInt(a * b);
@@ -184,15 +211,18 @@ void AddStack() {
     AddStackMatrix();
     return;
   }
-  const uint8_t kind = std::max(a[0], b[0]);
-  const StackValue header = ScalarHeader(kind);
-  PushBytes(&header, ScalarLength(kind), nullptr);
-  if (!AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, EntryData(cStackLevel))) {
-    DropStack(0, 1);
-    PushBytes(&kRealHeader, sizeof(double), nullptr);
-    AddValue(b[0], EntryData(b), a[0], EntryData(a), kRealKind, EntryData(cStackLevel));
+  // The sum is made beside the stack and replaces both operands, so that
+  // nothing moves; the room a result above them would need is still asked.
+  uint8_t kind = std::max(a[0], b[0]);
+  requireRoomFor(kind);
+  alignas(cx) uint8_t sum[sizeof(cx)];
+  if (!AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, sum)) {
+    kind = kRealKind;
+    requireRoomFor(kind);
+    AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, sum);
   }
-  DropStack(1, 2);
+  cStackLevel = a + ValLength(a);
+  PushScalar(kind, ScalarLength(kind), sum);
 }
 
 void AddStackMatrix() {
@@ -231,8 +261,8 @@ void MultStack() {
     const int32_t a = PopInt();
     pushIntegerProduct(a, b);
   } else if (BothFloat()) {
-    const double b = PopReal();
-    const double a = PopReal();
+    double a, b;
+    popBothFloat(&a, &b);
     PushReal(a * b);
   } else {
     const cx b = PopComplex();
@@ -247,8 +277,8 @@ void DivStack() {
     const int32_t a = PopInt();
     pushIntegerQuotient(a, b);
   } else if (BothFloat()) {
-    const double b = PopReal();
-    const double a = PopReal();
+    double a, b;
+    popBothFloat(&a, &b);
     PushReal(a / b);
   } else {
     RecipStack();
@@ -280,6 +310,10 @@ void PowInt() {
   }
   uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   if (n < 0) RecipStack();
+  if (TopScalar() && TopType() == kRealKind) {
+    PushReal(realPower(PopReal(), count));
+    return;
+  }
   PushInt(1);
   while (count != 0) {
     if (count & 1) {

@@ -155,30 +155,11 @@ void FreeNumStack() {
   cStack = cStackEnd = cStackLevel = nullptr;
 }
 
-int32_t ScalarLength(uint8_t type) {
-  oASSERT(type >= kIntegerKind && type <= kComplexKind);
-  return scalarlengths[type - kIntegerKind];
-}
 
-int32_t ValLength(const uint8_t* stackptr) {
+int32_t MatrixHeaderLength(const uint8_t* stackptr) { return headerLength(stackptr); }
+
+int32_t MatrixLength(const uint8_t* stackptr) {
   return headerLength(stackptr) + roundUp4(ScalarLength(stackptr[0]) * elementCount(stackptr));
-}
-
-int32_t TopLength() { return ValLength(cStackLevel); }
-
-uint8_t* GetEntry(int32_t which) {
-  uint8_t* p = cStackLevel;
-  for (int32_t i = 0; i < which; ++i) {
-    oASSERT(p < cStackEnd);
-    p += ValLength(p);
-  }
-  return p;
-}
-
-uint8_t* GetOperand(int32_t which) {
-  uint8_t* p = GetEntry(which);
-  oASSERT(p < cStackEnd);
-  return p;
 }
 
 int32_t StackBytesToMatrixSize(const uint8_t* bytes) {
@@ -200,10 +181,7 @@ void MatrixSizeToStackBytes(int32_t size, uint8_t* bytes) {
   }
 }
 
-uint8_t* EntryData(uint8_t* stackptr) { return stackptr + headerLength(stackptr); }
-const uint8_t* EntryData(const uint8_t* stackptr) { return stackptr + headerLength(stackptr); }
 int32_t EntryElements(const uint8_t* stackptr) { return elementCount(stackptr); }
-StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
 
 int32_t EntryShape(const uint8_t* stackptr, int32_t* prows, int32_t* pcols) {
   const int32_t dims = dimensionCount(stackptr);
@@ -221,14 +199,12 @@ void PushBytes(const StackValue* type, int32_t size, const void* bytes) {
   std::memcpy(cStackLevel, type, header);
 }
 
-void PushInt(oInteger val) { PushBytes(&kIntegerHeader, sizeof val, &val); }
-void PushReal(double val) { PushBytes(&kRealHeader, sizeof val, &val); }
 
 void PushComplex(cx val) {
   if (val.im == 0) {
     PushReal(val.re);
   } else {
-    PushBytes(&kComplexHeader, sizeof val, &val);
+    PushScalar(kComplexKind, sizeof val, &val);
   }
 }
 
@@ -249,7 +225,7 @@ void DropStack(int32_t start, int32_t nitems) {
     oASSERT(to < cStackEnd);
     to += ValLength(to);
   }
-  std::memmove(cStackLevel + (to - from), cStackLevel, from - cStackLevel);
+  if (from != cStackLevel) std::memmove(cStackLevel + (to - from), cStackLevel, from - cStackLevel);
   cStackLevel += to - from;
 }
 
@@ -268,13 +244,6 @@ void SwapStack() {
   DropStack(2, 1);
 }
 
-uint8_t* PopBytes() {
-  oASSERT(cStackLevel < cStackEnd);
-  uint8_t* payload = cStackLevel + headerLength(cStackLevel);
-  cStackLevel += ValLength(cStackLevel);
-  oASSERT(cStackLevel <= cStackEnd && (cStackEnd - cStackLevel) % 4 == 0);
-  return payload;
-}
 
 void MustBeScalar(const uint8_t* stack) {
   if (!isScalar(stack)) oError(kErrNotScalar);

@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "base/assert.h"
+#include "base/error.h"
 #include "numeric/complex.h"
 
 struct Obj;
@@ -65,6 +68,10 @@ int32_t TopLength();
 uint8_t* GetEntry(int32_t which);
 // The same for an entry that must exist (an operand).
 uint8_t* GetOperand(int32_t which);
+// The length of a matrix entry and of its header (ValLength and EntryData
+// answer a scalar's themselves).
+int32_t MatrixLength(const uint8_t* stackptr);
+int32_t MatrixHeaderLength(const uint8_t* stackptr);
 
 // The two-byte dimension code: the low byte of the size, then its high
 // byte or 248 in place of a high byte of 0. A size whose low byte is 0
@@ -90,6 +97,8 @@ int32_t EntryShape(const uint8_t* stackptr, int32_t* prows, int32_t* pcols);
 // size bytes copied from bytes (left unfilled when bytes is null). Raises
 // 13249, changing nothing, when the block has no room.
 void PushBytes(const StackValue* type, int32_t size, const void* bytes);
+// Pushes a scalar of a kind whose size bytes are copied from bytes.
+void PushScalar(uint8_t type, int32_t size, const void* bytes);
 void PushInt(oInteger val);
 void PushReal(double val);
 // A real when the imaginary part is exactly 0, else a complex scalar.
@@ -133,3 +142,67 @@ cx LoadComplex(const uint8_t* p);
 void StoreInt(uint8_t* p, int32_t v);
 void StoreReal(uint8_t* p, double v);
 void StoreComplex(uint8_t* p, cx v);
+
+// The operations the evaluator calls for every node, inline: a scalar's
+// length and payload are known from its kind byte alone.
+
+inline int32_t ScalarLength(uint8_t type) {
+  oASSERT(type >= kIntegerKind && type <= kComplexKind);
+  return scalarlengths[type - kIntegerKind];
+}
+
+inline int32_t ValLength(const uint8_t* stackptr) {
+  return stackptr[1] == 0 ? kScalarHeaderSize + ScalarLength(stackptr[0]) : MatrixLength(stackptr);
+}
+
+inline int32_t TopLength() { return ValLength(cStackLevel); }
+
+inline uint8_t* GetEntry(int32_t which) {
+  uint8_t* p = cStackLevel;
+  for (int32_t i = 0; i < which; ++i) {
+    oASSERT(p < cStackEnd);
+    p += ValLength(p);
+  }
+  return p;
+}
+
+inline uint8_t* GetOperand(int32_t which) {
+  uint8_t* p = GetEntry(which);
+  oASSERT(p < cStackEnd);
+  return p;
+}
+
+inline uint8_t* EntryData(uint8_t* stackptr) {
+  return stackptr + (stackptr[1] == 0 ? kScalarHeaderSize : MatrixHeaderLength(stackptr));
+}
+inline const uint8_t* EntryData(const uint8_t* stackptr) {
+  return stackptr + (stackptr[1] == 0 ? kScalarHeaderSize : MatrixHeaderLength(stackptr));
+}
+
+inline StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
+
+inline void PushScalar(uint8_t type, int32_t size, const void* bytes) {
+  if (cStackLevel - cStack <= size + 10) oError(kErrStackFull);
+  cStackLevel -= kScalarHeaderSize + size;
+  cStackLevel[0] = type;
+  cStackLevel[1] = cStackLevel[2] = cStackLevel[3] = 0;
+  // Copies of a constant length compile to plain moves.
+  switch (size) {
+    case sizeof(oInteger): std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(oInteger)); break;
+    case sizeof(double): std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(double)); break;
+    default:
+      oASSERT(size == sizeof(cx));
+      std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(cx));
+  }
+}
+
+inline void PushInt(oInteger val) { PushScalar(kIntegerKind, sizeof val, &val); }
+inline void PushReal(double val) { PushScalar(kRealKind, sizeof val, &val); }
+
+inline uint8_t* PopBytes() {
+  oASSERT(cStackLevel < cStackEnd);
+  uint8_t* payload = EntryData(cStackLevel);
+  cStackLevel += ValLength(cStackLevel);
+  oASSERT(cStackLevel <= cStackEnd && (cStackEnd - cStackLevel) % 4 == 0);
+  return payload;
+}
