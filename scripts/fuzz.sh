@@ -9,8 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/install-deps.sh" "$root/deps/fuzz-packages.txt"
+bash "$root/scripts/install-deps.sh" --fuzz
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 build="$root/build-fuzz"
