@@ -13,6 +13,7 @@
 #include "rewrite/wild.h"
 #include "kinds_fixture.h"
 #include "support/trees.h"
+#include "point_values.h"
 
 namespace {
 // The names of the simplifier's fixture, and C a third matrix.
@@ -154,21 +155,6 @@ TEST_F(Collecting, NothingIsLeftBehind) {
 }
 }  // namespace
 namespace {
-// The value of an expression in x and y at the point.
-double valueAt(Obj** e, double x, double y) {
-  Obj** vx = Simplify(Tree("x"));
-  Obj** vy = Simplify(Tree("y"));
-  double value = 0;
-  {
-    const TempValueGuard gx(vx), gy(vy);
-    SetTempValue(vx, x);
-    SetTempValue(vy, y);
-    value = CalcToReal(e);
-  }
-  DispObj(vx);
-  DispObj(vy);
-  return value;
-}
 
 // A product with a zero factor is a zero term, whose factors are not
 // divided out of it; a power 0 is 1, not an empty product. Each result
@@ -187,8 +173,8 @@ TEST_F(Collecting, ZeroFactorsAndZeroPowers) {
     Obj** input = Simplify(Tree(c.input));
     Obj** result = Collect(Tree(c.input));
     for (const auto& [x, y] : {std::pair{0.7, -1.3}, std::pair{-2.3, 0.45}}) {
-      const double expected = valueAt(input, x, y);
-      EXPECT_NEAR(valueAt(result, x, y), expected, 1e-12 * std::fabs(expected)) << c.input << ": " << c.why;
+      const double expected = RealValueAt(input, x, y);
+      EXPECT_NEAR(RealValueAt(result, x, y), expected, 1e-12 * std::fabs(expected)) << c.input << ": " << c.why;
     }
     DispObj(input);
     EXPECT_EQ(printed(result), c.result) << c.input << ": " << c.why;

@@ -19,6 +19,7 @@
 #include "rewrite/simplify.h"
 #include "support/document_fixture.h"
 #include "support/trees.h"
+#include "point_values.h"
 
 namespace {
 // The predefined function exp: 256 + its base 35.
@@ -57,29 +58,15 @@ class Expanding : public CompilingTest {
   }
   static std::string expanded(const std::string& text) { return printed(Expand(encoded(text))); }
 
-  // The value of an expression in x and y at the point.
-  static double valueAt(Obj** e, double x, double y) {
-    Obj** vx = encoded("x");
-    Obj** vy = encoded("y");
-    double value = 0;
-    {
-      const TempValueGuard gx(vx), gy(vy);
-      SetTempValue(vx, x);
-      SetTempValue(vy, y);
-      value = CalcToReal(e);
-    }
-    DispObj(vx);
-    DispObj(vy);
-    return value;
-  }
+
   // The expansion of the text, checked against the text's own value at
   // points of both signs.
   static std::string expandedWithItsValue(const std::string& text) {
     Obj** input = encoded(text);
     Obj** result = Expand(DupObj(input));
     for (const auto& [x, y] : {std::pair{0.7, -1.3}, std::pair{-2.3, 0.45}, std::pair{1.9, 3.1}}) {
-      const double expected = valueAt(input, x, y);
-      EXPECT_NEAR(valueAt(result, x, y), expected, 1e-9 * std::fabs(expected)) << text << " at " << x << ", " << y;
+      const double expected = RealValueAt(input, x, y);
+      EXPECT_NEAR(RealValueAt(result, x, y), expected, 1e-9 * std::fabs(expected)) << text << " at " << x << ", " << y;
     }
     DispObj(input);
     return printed(result);

@@ -40,3 +40,9 @@ inline bool SameValue(cx a, cx b) {
   const double scale = std::fmax(1.0, std::hypot(a.re, a.im));
   return std::hypot(a.re - b.re, a.im - b.im) <= 1e-9 * scale;
 }
+
+// The real value of tree with x and y at the point (NaN when it has none).
+inline double RealValueAt(Obj** tree, double x, double y) {
+  cx value = {};
+  return ValueAt(tree, {{"x", x}, {"y", y}}, &value) ? value.re : std::nan("");
+}
