@@ -18,7 +18,9 @@ bool regionHolds(const oEraseArea& region, oPoint p) {
   return false;
 }
 
-oEventRecord stamped(uint16_t what, uint32_t message, oPlatformWindow* window) {
+}  // namespace
+
+oEventRecord oStampedEvent(uint16_t what, uint32_t message, oPlatformWindow* window) {
   oEventRecord event;
   event.what = what;
   event.message = message;
@@ -28,7 +30,6 @@ oEventRecord stamped(uint16_t what, uint32_t message, oPlatformWindow* window) {
   event.window = window;
   return event;
 }
-}  // namespace
 
 void oQueueEvent(const oEventRecord& event) { queue().push_back(event); }
 void oQueueEventAtFront(const oEventRecord& event) { queue().push_front(event); }
@@ -71,15 +72,15 @@ bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* even
   if (oFindQueuedEvent(mask, true, event)) return true;
   if (oEventInMask(kUpdateEvent, mask)) {
     if (oPlatformWindow* w = oWindowToUpdate()) {
-      *event = stamped(kUpdateEvent, 0, w);
+      *event = oStampedEvent(kUpdateEvent, 0, w);
       return true;
     }
   }
   if (mouseRegion && oMouse().moved && oEventInMask(kOSEvent, mask) && !regionHolds(*mouseRegion, oMouse().where)) {
     oMouse().moved = false;
-    *event = stamped(kOSEvent, kMouseMovedMessage, nullptr);
+    *event = oStampedEvent(kOSEvent, kMouseMovedMessage, nullptr);
     return true;
   }
-  *event = stamped(kNullEvent, 0, nullptr);
+  *event = oStampedEvent(kNullEvent, 0, nullptr);
   return false;
 }

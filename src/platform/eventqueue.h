@@ -9,6 +9,9 @@
 
 struct oEraseArea;
 
+// An event record of the kind, message and window, stamped with the tick
+// count, the mouse position and the modifier keys of now.
+oEventRecord oStampedEvent(uint16_t what, uint32_t message, oPlatformWindow* window);
 // Appends an event.
 void oQueueEvent(const oEventRecord& event);
 // Puts an event back at the head of the queue.

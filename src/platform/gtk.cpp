@@ -43,18 +43,8 @@ uint16_t modifiersOf(guint state) {
   return m;
 }
 
-oEventRecord record(uint16_t what, uint32_t message, oPlatformWindow* w) {
-  oEventRecord ev;
-  ev.what = what;
-  ev.message = message;
-  ev.when = static_cast<uint32_t>(oGetTicks());
-  ev.where = oMouse().where;
-  ev.modifiers = oModifiersNow();
-  ev.window = w;
-  return ev;
-}
 
-void queueOSEvent(uint32_t message) { oQueueEvent(record(kOSEvent, message, nullptr)); }
+void queueOSEvent(uint32_t message) { oQueueEvent(oStampedEvent(kOSEvent, message, nullptr)); }
 
 void noteState(guint state, gdouble xRoot, gdouble yRoot) {
   oCurrentModifiers() = modifiersOf(state);
@@ -92,7 +82,7 @@ gboolean onButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
   if (e->type != GDK_BUTTON_PRESS || (e->button != 1 && e->button != 3)) return TRUE;
   noteState(e->state, e->x_root, e->y_root);
   oMouse().down = true;
-  oEventRecord ev = record(kMouseDown, 0, static_cast<oPlatformWindow*>(data));
+  oEventRecord ev = oStampedEvent(kMouseDown, 0, static_cast<oPlatformWindow*>(data));
   ev.part = kInContent;
   if (e->button == 3) ev.modifiers |= kControlKey;
   oQueueEvent(ev);
@@ -102,7 +92,7 @@ gboolean onButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
 gboolean onButtonRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
   noteState(e->state, e->x_root, e->y_root);
   oMouse().down = false;
-  oQueueEvent(record(kMouseUp, 0, static_cast<oPlatformWindow*>(data)));
+  oQueueEvent(oStampedEvent(kMouseUp, 0, static_cast<oPlatformWindow*>(data)));
   return TRUE;
 }
 
@@ -123,16 +113,16 @@ gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   if (e->type == GDK_KEY_RELEASE) {
     keysDown.erase(e->hardware_keycode);
-    if (c) oQueueEvent(record(kKeyUp, message, w));
+    if (c) oQueueEvent(oStampedEvent(kKeyUp, message, w));
     return TRUE;
   }
   const bool repeat = !keysDown.insert(e->hardware_keycode).second;
-  if (c) oQueueEvent(record(repeat ? kAutoKey : kKeyDown, message, w));
+  if (c) oQueueEvent(oStampedEvent(repeat ? kAutoKey : kKeyDown, message, w));
   return TRUE;
 }
 
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
-  oQueueEvent(record(kWindowCloseRequest, 0, static_cast<oPlatformWindow*>(data)));
+  oQueueEvent(oStampedEvent(kWindowCloseRequest, 0, static_cast<oPlatformWindow*>(data)));
   return TRUE;
 }
 
@@ -142,14 +132,14 @@ gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
   const bool moved = e->x != w->frame.left || e->y != w->frame.top;
   const bool resized = e->width != width || e->height != height;
   w->frame = {e->x, e->y, e->x + e->width, e->y + e->height, 0, 0};
-  if (moved) oQueueEvent(record(kWindowMoved, 0, w));
-  if (resized) oQueueEvent(record(kWindowResized, 0, w));
+  if (moved) oQueueEvent(oStampedEvent(kWindowMoved, 0, w));
+  if (resized) oQueueEvent(oStampedEvent(kWindowResized, 0, w));
   return FALSE;
 }
 
 gboolean onWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
   if (e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
-    oQueueEvent(record(kWindowMaximizeToggled, 0, static_cast<oPlatformWindow*>(data)));
+    oQueueEvent(oStampedEvent(kWindowMaximizeToggled, 0, static_cast<oPlatformWindow*>(data)));
   return FALSE;
 }
 
@@ -176,7 +166,7 @@ gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
     queueOSEvent(kSuspendResumeMessage | kResumeFlag);
   }
   if (w->owner) {
-    oEventRecord ev = record(kActivateEvent, 0, w);
+    oEventRecord ev = oStampedEvent(kActivateEvent, 0, w);
     ev.modifiers |= kActiveFlag;
     oQueueEvent(ev);
   }
@@ -186,7 +176,7 @@ gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
 gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   if (w->owner) {
-    oEventRecord ev = record(kActivateEvent, 0, w);
+    oEventRecord ev = oStampedEvent(kActivateEvent, 0, w);
     ev.modifiers &= ~kActiveFlag;
     oQueueEvent(ev);
   }

@@ -20,6 +20,6 @@ void AdjustNonTTZone(const char* str, int fontix, int32_t ascent, oZone* zp);
 // a single ".", "!", "," or "?" gives 1, an empty string 0; the last
 // character counts from 30 % of its width on.
 int oGetCharOffset(const char* string, int fontix, int32_t position);
-// Warns (information 13094, with the family's name) when the spec's family
+// Warns (information 13094, with the family's name) when the requested font's family
 // is not installed; not again for the family last warned about.
 void oVerifyFont(const oFontSpec* spec);
