@@ -54,13 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputScope scope;
   std::string text(reinterpret_cast<const char*>(data), size);
   std::replace(text.begin(), text.end(), '\0', ' ');
-  const std::string path = FuzzFolder() + "/records";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file && std::fwrite(text.data(), 1, text.size(), file) == text.size());
-  std::fclose(file);
-  oFilename name(0, 0, path);
-  oIStream* fromFile = nullptr;
-  FUZZ_CHECK(oPROTECT(fromFile = oNewIFileStream(&name)) == 0);
+  oIStream* fromFile = FuzzFileStream("records", text);
   const std::vector<int64_t> fileCalls = readAll(fromFile);
   FUZZ_CHECK(readAll(oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()))) == fileCalls);
   oResetReader();

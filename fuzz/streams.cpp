@@ -82,13 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::replace(text.begin(), text.end(), '\0', ' ');
   const auto length = static_cast<int32_t>(text.size());
 
-  const std::string path = FuzzFolder() + "/stream";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file && std::fwrite(text.data(), 1, text.size(), file) == text.size());
-  std::fclose(file);
-  oFilename name(0, 0, path);
-  oIStream* fromFile = nullptr;
-  FUZZ_CHECK(oPROTECT(fromFile = oNewIFileStream(&name)) == 0);
+  oIStream* fromFile = FuzzFileStream("stream", text);
   oIStream* fromMemory = oNewIMemoryStream(text.data(), length);
 
   bool fileCanUnGet = false, memoryCanUnGet = false;

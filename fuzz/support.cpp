@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "base/error.h"
+#include "base/filename.h"
+#include "base/istream.h"
 #include "base/memory.h"
 #include "base/objmem.h"
 #include "base/reals.h"
@@ -52,4 +54,15 @@ InputScope::InputScope() : blocks(TotalBlocksAllocated), masterPointerBlocks(oMa
 InputScope::~InputScope() {
   FUZZ_CHECK(ErrorCount == 0);
   FUZZ_CHECK(TotalBlocksAllocated == blocks + (oMasterPointerBlockCount() - masterPointerBlocks));
+}
+
+oIStream* FuzzFileStream(const char* leaf, const std::string& text) {
+  const std::string path = FuzzFolder() + "/" + leaf;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(file && std::fwrite(text.data(), 1, text.size(), file) == text.size());
+  std::fclose(file);
+  oFilename name(0, 0, path);
+  oIStream* stream = nullptr;
+  FUZZ_CHECK(oPROTECT(stream = oNewIFileStream(&name)) == 0);
+  return stream;
 }

@@ -15,6 +15,11 @@ void StartFuzzRuntime();
 // A folder of this process for files the targets write, made once.
 const std::string& FuzzFolder();
 
+class oIStream;
+// Writes the text to the file of that leaf name in FuzzFolder() and opens
+// it as an input file stream.
+oIStream* FuzzFileStream(const char* leaf, const std::string& text);
+
 // Reports the failed property with the input's place and aborts, which
 // libFuzzer and the replay driver both count as a failure.
 [[noreturn]] void FuzzFailure(const char* file, int line, const char* what);
