@@ -45,7 +45,7 @@ void eInvertSel(esel* sel, bool thins, bool thicks) {
 }
 
 void eHiliteThem(bool thins, bool thicks) {
-  if (!TheExprContext) return;
+  if (!TheExprContext || !TheExprWidget) return;
   SizePort = TheExprWidget;
   SetGuideVars(TheExprContext->guideMode, TheExprContext->magnifyMode, TheExprContext->rulerMode,
                TheExprContext->pdfPreviewMode);

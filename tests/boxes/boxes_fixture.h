@@ -6,6 +6,7 @@
 // scripted mouse path.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -24,13 +25,17 @@
 #include "support/events.h"
 
 // Follows the scripted points as a drag: each but the last as a drag
-// step, the last as the release.
+// step (then afterStep, when given), the last as the release.
 class ScriptedPane : public oPane {
  public:
   std::vector<oPoint> path;
+  std::function<void()> afterStep;
   void track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc, unsigned char) override {
     tracked = true;
-    for (size_t i = 0; i + 1 < path.size(); ++i) dragproc(&path[i]);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+      dragproc(&path[i]);
+      if (afterStep) afterStep();
+    }
     if (!path.empty()) releaseproc(&path.back());
   }
   bool tracked = false;
