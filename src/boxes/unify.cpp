@@ -33,12 +33,18 @@ int firstClass(const eWord* w) {
   return oGetCharType(static_cast<unsigned char>(w->text[0]), ClassFamily(&w->abstractstyle));
 }
 
-bool BelongTogether(eWord* p, eWord* q) {
-  if (p->tweak.x != q->tweak.x || p->tweak.y != q->tweak.y || p->colorbyte != q->colorbyte) return false;
-  if (p->isAsian() != q->isAsian()) return false;
+bool sameStyleOnTheDefault(const eWord* p, const eWord* q) {
+  if (std::memcmp(&p->abstractstyle, &q->abstractstyle, sizeof(eStyle)) == 0) return true;
   const tsts ps = absoluteStyle(p);
   const tsts qs = absoluteStyle(q);
-  return SameTypeStyle(&ps, &qs) && firstClass(p) == firstClass(q) && p->charcount + q->charcount < kMergeLimit;
+  return SameTypeStyle(&ps, &qs);
+}
+
+// The cheap tests first: a long row of words is scanned after every key.
+bool BelongTogether(eWord* p, eWord* q) {
+  if (p->tweak.x != q->tweak.x || p->tweak.y != q->tweak.y || p->colorbyte != q->colorbyte) return false;
+  if (p->isAsian() != q->isAsian() || p->charcount + q->charcount >= kMergeLimit) return false;
+  return firstClass(p) == firstClass(q) && sameStyleOnTheDefault(p, q);
 }
 
 // A row selection around the join, when the child at i (m characters)
