@@ -8,6 +8,7 @@
 #include "eqedit/command.h"
 #include "layout/boxhooks.h"
 #include "layout/typestyles.h"
+#include "platform/pictures.h"
 
 oZone eWhere = {};
 oPoint eOrigin = {};
@@ -172,4 +173,34 @@ void eExpr::getAccentLoc(int32_t* left, int32_t* right, int32_t* subincurs) {
   *left = 0;
   *right = where.right;
   *subincurs = 0;
+}
+
+// eWhere's left and top carry the parent's absolute corner before scaling,
+// its right and bottom the same corner scaled. The maths axis is scaled
+// where it lies absolutely, so that neighbours stay aligned after rounding.
+void eExpr::shrink() {
+  const int32_t ps = PostScriptResolution;
+  auto scale = [ps](int32_t v) { return static_cast<int32_t>((int64_t{v} * PictureResolution + ps / 2) / ps); };
+  const oPoint rel = {where.left, where.top};
+  oOffsetZone(&where, eWhere.left, eWhere.top);
+  const int32_t axis = scale(where.top + where.math);
+  const int32_t m = scale(where.math);
+  where.bottom = scale(where.bottom - where.top - where.math) + axis;
+  where.top = axis - m;
+  where.base = scale(where.base - where.math) + m;
+  where.math = m;
+  where.left = scale(where.left);
+  where.right = scale(where.right);
+  fontsize = scale(fontsize);
+  oOffsetZone(&where, -eWhere.right, -eWhere.bottom);
+  const oPoint scaled = {where.left, where.top};
+  eWhere.left += rel.x;
+  eWhere.top += rel.y;
+  eWhere.right += scaled.x;
+  eWhere.bottom += scaled.y;
+  for (int i = 0; i < count; ++i) get(i)->shrink();
+  eWhere.left -= rel.x;
+  eWhere.top -= rel.y;
+  eWhere.right -= scaled.x;
+  eWhere.bottom -= scaled.y;
 }

@@ -130,7 +130,8 @@ void eExpr::firstPosBackspace(int slot) {
     get(slot - 1)->getEndSel(&TheSel);
     TheSel.expr->backspace(-1);
   } else {
-    // Deleting this template with its emptied slots.
+    // The template dissolves into its row: the first slot's children in
+    // its place, the second's after them; replacing it in the row deletes it.
     PreModify(this);
     auto* row = static_cast<eString*>(parent);
     const int i = parentindex;

@@ -56,6 +56,8 @@ class eExpr : public oObject {
   virtual eExpr* take(int i);
   virtual void set(int i, eExpr* e);
   virtual void size();
+  // Rescales a laid-out tree from the PostScript to the picture resolution.
+  virtual void shrink();
   virtual void draw();
   // Narrows eWhere (the box's absolute zone) to a selection inside the box.
   virtual void getHiliteArea(esel* sel);

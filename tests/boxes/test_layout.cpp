@@ -260,3 +260,34 @@ TEST_F(Layout, TheStyleInForceStepsAlongTheLadderBelowSlots) {
   EXPECT_EQ(LocalTypeStyle.spec.size, 6) << "the bottom of the ladder";
 }
 }  // namespace
+
+namespace {
+TEST_F(Layout, ShrinkingScalesTheAbsoluteAxisFromPostScriptToPictureResolution) {
+  eWord* w = word("x");
+  eString* r = rowOf({w});
+  r->where = {0, 0, 300, 150, 75, 100};
+  r->fontsize = 50;
+  w->where = {100, 25, 200, 125, 50, 75};
+  w->fontsize = 50;
+  eWhere = {0, 0, 0, 0, 0, 0};
+  r->shrink();
+  // (v x 72 + 150) / 300 of the absolute axis and of the offsets from it.
+  const oZone row = r->where;
+  EXPECT_EQ(row.left, 0);
+  EXPECT_EQ(row.top, 0);
+  EXPECT_EQ(row.right, 72);
+  EXPECT_EQ(row.bottom, 36);
+  EXPECT_EQ(row.math, 18);
+  EXPECT_EQ(row.base, 24);
+  const oZone z = w->where;
+  EXPECT_EQ(z.left, 24);
+  EXPECT_EQ(z.top, 6);
+  EXPECT_EQ(z.right, 48);
+  EXPECT_EQ(z.bottom, 30);
+  EXPECT_EQ(z.math, 12);
+  EXPECT_EQ(z.base, 18);
+  EXPECT_EQ(w->fontsize, 12);
+  EXPECT_EQ(eWhere.right, 0) << "eWhere is given back";
+  delete r;
+}
+}  // namespace

@@ -235,3 +235,20 @@ TEST_F(Typing, AWordOutgrowingItsBufferIsReplacedWithItsSelections) {
   EXPECT_STREQ(grown->text, "Zcdefgh");
 }
 }  // namespace
+
+namespace {
+TEST_F(Typing, AWordLongerThan254CharactersKeepsItsWholeText) {
+  const std::string text(300, 'm');
+  eWord* w = word(text.c_str());
+  EXPECT_EQ(w->charcount, 300);
+  EXPECT_EQ(w->alloc, 301);
+  show({w});
+  eWord* longer = w->replace(300, 300, "abcde");
+  EXPECT_EQ(longer->charcount, 305);
+  EXPECT_EQ(longer->alloc, 306) << "twice the length capped at 255, raised to what the text needs";
+  EXPECT_EQ(std::string(longer->text), text + "abcde");
+  eSelect(longer, 305, 305, 0, 0);
+  type("q");
+  EXPECT_EQ(words().size(), 2u) << "a long word takes no more letters";
+}
+}  // namespace
