@@ -12,6 +12,7 @@
 #include "base/macroman.h"
 #include "base/window.h"
 #include "platform/eventqueue.h"
+#include "platform/gtkmenus.h"
 #include "platform/events.h"
 #include "platform/resources.h"
 #include "platform/surface_cairo.h"
@@ -241,6 +242,8 @@ gboolean wake(gpointer fired) {
 }
 }  // namespace
 
+GtkWidget* oGtkAreaOf(const oPlatformWindow* w) { return nativeOf(w)->area; }
+
 void oGtkBackend::pumpEvents() {
   oHeadlessBackend::pumpEvents();
   pumpGtk();
@@ -266,6 +269,7 @@ void oGtkBackend::setWindowTitle(oWindow* window, const char* title) {
 bool oGtkBackend::openDisplay() {
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  oGtkSetUpMenus();
   programFocused = true;
   queueOSEvent(kSuspendResumeMessage | kResumeFlag);
   return true;
@@ -295,7 +299,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   gtk_window_set_title(GTK_WINDOW(top), oMacRomanToUtf8(w->title).c_str());
   gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
-  gtk_container_add(GTK_CONTAINER(top), area);
+  gtk_container_add(GTK_CONTAINER(top), oGtkWindowContent(w, area));
   gtk_window_move(GTK_WINDOW(top), where.left, where.top);
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
@@ -317,6 +321,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
   if (NativeWindow* n = nativeOf(w)) {
+    oGtkForgetMenuBar(w);
     gtk_widget_destroy(n->top);
     delete n;
   }

@@ -40,8 +40,8 @@ TEST_F(PopupMenus, SettingAPopupUp) {
   EXPECT_EQ(p.rootmenu, 213);
 
   oInitPopupValue(&p, 180, 9);
-  EXPECT_EQ(p.item, MenuItemCode(180, 1)) << "a value no item has takes the first item";
-  EXPECT_EQ(p.value, 1);
+  EXPECT_EQ(p.item, MenuItemCode(180, 1)) << "a value no item has shows the first item";
+  EXPECT_EQ(p.value, 9) << "and keeps the value until the user chooses";
 }
 
 TEST_F(PopupMenus, TitlesComeFromTheResourceFile) {
@@ -54,7 +54,7 @@ TEST_F(PopupMenus, TitlesComeFromTheResourceFile) {
   EXPECT_STREQ(title, "") << "a separator";
   oGetMenuTitle(MenuItemCode(217, 14), title);
   EXPECT_STREQ(title, "") << "beyond the last item";
-  oGetMenuTitle(MenuItemCode(175, 1), title);
+  oGetMenuTitle(MenuItemCode(176, 1), title);
   EXPECT_STREQ(title, "") << "a menu the file does not hold";
 }
 

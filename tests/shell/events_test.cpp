@@ -14,8 +14,10 @@
 #include "platform/events.h"
 #include "platform/headless.h"
 #include "platform/windowrecord.h"
+#include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/events.h"
+#include "support/fixture_resources.h"
 
 namespace {
 // What reached a window; it outlives the window, which quitting deletes.
@@ -62,6 +64,7 @@ class ShellEvents : public EventTest {
     mInitiateQuit = 0;
     mNextActiveWindow = nullptr;
     Lifeboats = 0;
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     genInitRes();
   }
   void TearDown() override {
