@@ -223,6 +223,8 @@ void toggle(const oMenuAction& action) {
 }
 }  // namespace
 
+std::span<const oMenuAction> mMenuActions() { return kActions; }
+
 const oMenuAction* mMenuActionOf(int16_t menu, int16_t item) {
   for (const oMenuAction& action : kActions)
     if (action.menu == menu && action.item == item) return &action;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "notebook/prefs.h"
 
@@ -32,6 +33,8 @@ struct oMenuAction {
   bool needsNotebook;  // does nothing without an active notebook
 };
 
+// Every item's action.
+std::span<const oMenuAction> mMenuActions();
 // The action of the item, or null.
 const oMenuAction* mMenuActionOf(int16_t menu, int16_t item);
 // Carries out one action.
