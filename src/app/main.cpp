@@ -86,6 +86,7 @@ void shutDown() {
   oEnd();
   if (mSplashDialog) mDisposeSplash();
   mDisposeMenuBar();
+  genExitRes();
   mExitGraphics();
   mExitMem();
 }

@@ -236,5 +236,6 @@ TEST_F(Menus, RunTimeItemsRunOnlyTheirHandlers) {
   oSetCheckMenuItem(137, adHocHandler, &ten, true);
   EXPECT_TRUE(oFindMenu(137)->items.back().checked);
   oDeleteMenuItem(137, &ten);
+  EXPECT_DEATH(oDeleteMenuItem(137, &ten), "failed assertion") << "an item that is not there";
 }
 }  // namespace
