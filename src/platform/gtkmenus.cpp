@@ -17,6 +17,7 @@ constexpr guint kRebuildMilliseconds = 10;
 struct Bar {
   oPlatformWindow* window;
   GtkWidget* shell;
+  bool aboveContent;  // false in the menu-bar window, which shows only the bar
 };
 std::vector<Bar> bars;
 guint rebuildSource = 0;
@@ -99,9 +100,9 @@ gboolean rebuildBars(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
-GtkWidget* newBar(oPlatformWindow* w) {
+GtkWidget* newBar(oPlatformWindow* w, bool aboveContent) {
   GtkWidget* shell = gtk_menu_bar_new();
-  bars.push_back({w, shell});
+  bars.push_back({w, shell, aboveContent});
   fillBar(bars.back());
   return shell;
 }
@@ -130,7 +131,7 @@ void quitLoop(GtkMenuShell*, gpointer loop) { g_main_loop_quit(static_cast<GMain
 
 GtkWidget* oGtkWindowContent(oPlatformWindow* window, GtkWidget* area) {
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  if (isDocumentWindow(window)) gtk_box_pack_start(GTK_BOX(box), newBar(window), FALSE, FALSE, 0);
+  if (isDocumentWindow(window)) gtk_box_pack_start(GTK_BOX(box), newBar(window, true), FALSE, FALSE, 0);
   gtk_box_pack_end(GTK_BOX(box), area, TRUE, TRUE, 0);
   return box;
 }
@@ -139,11 +140,21 @@ void oGtkAttachMenuBar(oPlatformWindow* window, GtkWidget* area) {
   GtkWidget* box = gtk_widget_get_parent(area);
   gint width = 0;
   gtk_widget_get_size_request(area, &width, nullptr);
-  GtkWidget* shell = newBar(window);
+  GtkWidget* shell = newBar(window, false);
   gtk_widget_set_size_request(shell, width, -1);
   gtk_box_pack_start(GTK_BOX(box), shell, FALSE, FALSE, 0);
   gtk_widget_set_no_show_all(area, TRUE);
   gtk_widget_hide(area);
+}
+
+int oGtkMenuBarHeight(const oPlatformWindow* window) {
+  for (const Bar& bar : bars) {
+    if (bar.window != window || !bar.aboveContent) continue;
+    gint natural = 0;
+    gtk_widget_get_preferred_height(bar.shell, nullptr, &natural);
+    return natural;
+  }
+  return 0;
 }
 
 void oGtkForgetMenuBar(oPlatformWindow* window) {

@@ -13,6 +13,8 @@
 // with the menu bar above it when the window is a document window (a
 // program window that is no palette).
 GtkWidget* oGtkWindowContent(oPlatformWindow* window, GtkWidget* area);
+// The height of the bar above the window's content; 0 without one.
+int oGtkMenuBarHeight(const oPlatformWindow* window);
 // Forgets the bar of a window that goes.
 void oGtkForgetMenuBar(oPlatformWindow* window);
 // Shows the bar in a window (the menu-bar window, which then shows only the

@@ -137,6 +137,7 @@ TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
   SavePng(shown, testing::TempDir() + "zelkovar-document-menubar.png");
   EXPECT_NE(shown.at(150, barHeight / 2), 0xFFFFFFu) << "the bar";
   EXPECT_EQ(shown.at(150, barHeight + 2), 0xFFFFFFu) << "the content's top row";
+  EXPECT_EQ(attributes.y + barHeight, 300) << "the content where it was asked for";
 
   RunCommand("xdotool mousemove " + std::to_string(attributes.x + 15) + " " +
              std::to_string(attributes.y + barHeight / 2) + " click 1");
