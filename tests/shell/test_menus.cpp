@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/breath.h"
+#include "base/crashreport.h"
 #include "base/errordialog.h"
 #include "base/menus.h"
 #include "base/surf.h"
@@ -28,6 +29,7 @@ class Menus : public NotebookTest {
   void SetUp() override {
     NotebookTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+    mInitErrors();
     genInitRes();
     mInitHelpMenu();
     oSetLaunchRecorder([this](const std::string& uri) { launched.push_back(uri); });
@@ -117,6 +119,12 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
   genMenu(kHelpMenuId, 14);
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_NE(launched[0].find("checkupdate"), std::string::npos) << launched[0];
+
+  genMenu(128, 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the about box";
+  EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13099));
+  EXPECT_EQ(dialogs.messages[0].extra, "Zelkovar for Linux, 0.1.0");
 }
 
 TEST_F(Menus, KeyEquivalentsAreFoundInTheBarAndItsSubmenus) {
