@@ -5,6 +5,7 @@
 #include "base/helplinks.h"
 #include "base/menus.h"
 #include "dialogs/commands.h"
+#include "expr/popup.h"
 #include "expr/lookup.h"
 #include "graphs/commands.h"
 #include "layout/usercommand.h"
@@ -219,9 +220,16 @@ void toggle(const oMenuAction& action) {
   uint8_t& flag = ThePrefs->*action.field;
   flag = flag == 0 ? 1 : 0;
   PrefsChanged();
+  mMarkMenuToggles();
   if (flag && action.call) action.call();
 }
 }  // namespace
+
+void mMarkMenuToggles() {
+  for (const oMenuAction& action : kActions)
+    if (action.kind == oMenuActionKind::toggle)
+      oCheckMenu(MenuItemCode(action.menu, action.item), ThePrefs && ThePrefs->*action.field);
+}
 
 std::span<const oMenuAction> mMenuActions() { return kActions; }
 

@@ -33,6 +33,9 @@ struct oMenuAction {
   bool needsNotebook;  // does nothing without an active notebook
 };
 
+// The check marks of the switches' items: set where the active notebook's
+// switch is on, cleared without an active notebook.
+void mMarkMenuToggles();
 // Every item's action.
 std::span<const oMenuAction> mMenuActions();
 // The action of the item, or null.

@@ -177,8 +177,13 @@ TEST_F(Menus, AToggleFlipsItsSwitch) {
   ThePrefs->useQorbelFont = 2;
   genMenu(136, 5);
   EXPECT_EQ(ThePrefs->useQorbelFont, 0) << "2 becomes 0";
+  EXPECT_FALSE(oMenuItemOf(MenuItemCode(136, 5))->checked);
   genMenu(136, 5);
   EXPECT_EQ(ThePrefs->useQorbelFont, 1);
+  EXPECT_TRUE(oMenuItemOf(MenuItemCode(136, 5))->checked) << "the item shows the switch";
+  ThePrefs->blankSlots = 0;
+  genMenu(159, 29);
+  EXPECT_TRUE(oMenuItemOf(MenuItemCode(160, 23))->checked) << "the same switch in another menu";
   genMenu(136, 5);
   EXPECT_EQ(ThePrefs->useQorbelFont, 0);
   ResetActiveNotebook();
