@@ -25,6 +25,8 @@ struct AdHocItem {
 AdHocItem* AdHocList = nullptr;
 
 void changed(int16_t menu) { oGetBackend().menusChanged(menu); }
+
+int16_t menuOf(int32_t code) { return static_cast<int16_t>((code & 0xFFFF) >> 8); }
 }  // namespace
 
 oMenu* oFindMenu(int16_t id) {
@@ -55,7 +57,7 @@ void oClearMenus() {
 }
 
 oMenuEntry* oMenuItemOf(int32_t code) {
-  oMenu* menu = oFindMenu(static_cast<int16_t>((code & 0xFFFF) >> 8));
+  oMenu* menu = oFindMenu(menuOf(code));
   const int32_t item = code & 255;
   if (!menu || item < 1 || static_cast<size_t>(item) > menu->items.size()) return nullptr;
   return &menu->items[item - 1];
@@ -65,7 +67,7 @@ void oCheckMenu(int32_t code, bool on) {
   oMenuEntry* item = oMenuItemOf(code);
   if (!item || item->checked == on) return;
   item->checked = on;
-  changed(static_cast<int16_t>((code & 0xFFFF) >> 8));
+  changed(menuOf(code));
 }
 
 void oEnableMenu(int32_t code, bool on) {
@@ -73,7 +75,7 @@ void oEnableMenu(int32_t code, bool on) {
     oMenuEntry* item = oMenuItemOf(code);
     if (!item || item->enabled == on) return;
     item->enabled = on;
-    changed(static_cast<int16_t>((code & 0xFFFF) >> 8));
+    changed(menuOf(code));
     return;
   }
   oMenu* menu = oFindMenu(static_cast<int16_t>(code));
