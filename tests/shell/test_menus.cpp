@@ -79,6 +79,16 @@ TEST_F(Menus, EveryItemTheDispatchNamesIsAnItemOfItsMenu) {
   EXPECT_EQ(oMenuItemOf(MenuItemCode(mEditMenuID, mEditMenuPaste))->text, "Paste");
 }
 
+TEST_F(Menus, TheKeysAndModifiersHaveTheirNames) {
+  const struct {
+    int32_t message;
+    const char* text;
+  } names[] = {{40, "Space"}, {44, "Return"}, {50, "Delete"}, {55, "Shift-"},
+               {57, "Alt-"},  {60, "Ctrl-"},  {61, " on the keypad"}, {62, "Clear"}};
+  for (const auto& n : names) EXPECT_STREQ(oGetString(n.message), n.text) << n.message;
+  for (int32_t message = 40; message <= 62; ++message) EXPECT_STRNE(oGetString(message), "") << message;
+}
+
 TEST_F(Menus, AMenuTheFileLacksStopsStartUpNamingIt) {
   mDisposeMenuBar();
   ASSERT_NO_FATAL_FAILURE(useFixtureResources());
