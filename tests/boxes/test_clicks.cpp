@@ -146,6 +146,50 @@ TEST_F(Clicks, AShiftClickInsideASelectionRemovesIt) {
   EXPECT_EQ(pixels(), plain) << "both feedbacks are off";
 }
 
+TEST_F(Clicks, AShiftDoubleClickInsideASelectionReplacesItByTheWholeWord) {
+  eString* r = show({word("abc"), word("123")});
+  paint();
+  const std::vector<uint8_t> plain = pixels();
+  eSelect(r->get(0), 1, 2, 0, 0);
+  eHiliteToggle();
+  const oZone z = zoneOf(r->get(0));
+  mShiftModifier = 1;
+  oDoubleClick = 1;
+  press({z.left + 5, z.top + 2}, {});
+  const esel s = selected();
+  EXPECT_EQ(s.expr, r->get(0));
+  EXPECT_EQ(s.left, 0);
+  EXPECT_EQ(s.right, 3);
+  eHiliteToggle();
+  EXPECT_EQ(pixels(), plain) << "the whole word's highlight is all that is shown";
+}
+
+TEST_F(Clicks, ADragIntoAnotherBoxRedrawsTheFeedbackWholeAndFarAboveStartsAtTheFirstPoint) {
+  eString* r = show({word("abc"), word("123"), word("xyz")});
+  paint();
+  const std::vector<uint8_t> plain = pixels();
+  const oZone mid = zoneOf(r->get(1));
+  const oZone last = zoneOf(r->get(2));
+  std::vector<std::vector<uint8_t>> steps;
+  pane->afterStep = [&] { steps.push_back(pixels()); };
+  BlinkThere = 1;
+  const oPoint inMid = {mid.left + 1, mid.top + 2};
+  press(inMid, {{mid.right - 1, mid.top + 2}, {last.right - 1, last.top + 2}, {mid.left + 1, -500}, {mid.left + 1, -500}});
+  ASSERT_EQ(steps.size(), 3u);
+  esel wordRange = {r->get(1), 0, 3, 0, 0};
+  const oZone wordZone = hiliteZone(wordRange);
+  const Changed inWord = changed(plain, steps[0]);
+  EXPECT_EQ(inWord.left, wordZone.left);
+  EXPECT_EQ(inWord.right, wordZone.right - 1);
+  const Changed rowRange = changed(plain, steps[1]);
+  EXPECT_EQ(rowRange.left, mid.left);
+  EXPECT_EQ(rowRange.right, last.right - 1) << "the row's range drawn whole";
+  const esel s = selected();
+  EXPECT_EQ(s.expr, r);
+  EXPECT_EQ(s.left, 0) << "from the root's first point";
+  EXPECT_EQ(s.right, 1) << "to the press at the start of the second word";
+}
+
 TEST_F(Clicks, ACommandClickGoesToTheNudgeDragAndKeepsTheSelection) {
   eString* r = show({word("abc")});
   paint();

@@ -291,3 +291,14 @@ TEST_F(Layout, ShrinkingScalesTheAbsoluteAxisFromPostScriptToPictureResolution) 
   delete r;
 }
 }  // namespace
+
+namespace {
+TEST_F(Layout, APanesColoursAreBlackOnItsBackgroundOrOnWhiteInGuideMode) {
+  context.backColor = {10, 20, 30, 255};
+  SetProperColors(&port, &context);
+  EXPECT_EQ(port.calls.back(), "setColors 0,0,0,255 10,20,30,255");
+  context.guideMode = 1;
+  SetProperColors(&port, &context);
+  EXPECT_EQ(port.calls.back(), "setColors 0,0,0,255 255,255,255,255");
+}
+}  // namespace
