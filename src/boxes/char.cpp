@@ -17,8 +17,7 @@ namespace {
 [[noreturn]] void noSelectionInside() { oAssertionFailed(__FILE__, __LINE__, "a selection inside a character"); }
 }  // namespace
 
-const char* ClassFamily(const eStyle* style) {
-  const char* family = familytab + style->family;
+const char* ClassFamily(const char* family) {
   return std::strcmp(family, "*") == 0 ? TheTypeStyles[0].spec.family : family;
 }
 

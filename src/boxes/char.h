@@ -41,9 +41,10 @@ class eChar : public eExpr {
   virtual char firstChar() { return 0; }
 };
 
-// The font family a character is classed in: an undecided family is that
-// of named style 0.
-const char* ClassFamily(const eStyle* style);
+// The font family a character is classed in: an undecided family ("*") is
+// that of named style 0.
+const char* ClassFamily(const char* family);
+inline const char* ClassFamily(const eStyle* style) { return ClassFamily(familytab + style->family); }
 
 // A tab or space becomes a pseudo-character, anything else a word.
 eChar* eNewChar(char c, const tsts* ts, uint8_t cb);

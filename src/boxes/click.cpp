@@ -57,12 +57,15 @@ void invertStrip(int32_t before, int32_t after, bool horizontal) {
   invert(strip);
 }
 
-void assertionFailed(const char* what) { std::fprintf(stderr, "%s:%d: failed assertion: %s\n", __FILE__, __LINE__, what); }
+// A failed check of the click code is reported and the program goes on.
+void reportFailedCheck(const char* what, int line) {
+  std::fprintf(stderr, "%s:%d: failed assertion: %s\n", __FILE__, line, what);
+}
 
 void drag(oPoint* p) {
   eExpr* root = TheExprContext ? TheExprContext->expr : nullptr;
   if (!root) {
-    assertionFailed("a drag in a pane without boxes");
+    reportFailedCheck("a drag in a pane without boxes", __LINE__);
     return;
   }
   eWhere.left = eOrigin.x;
@@ -102,6 +105,7 @@ void drag(oPoint* p) {
 }
 
 void release(oPoint*) {
+  if (!draggingsel.expr) return;
   esel* ousted = eSelectSel(&draggingsel);
   SquelchNextVariation();
   if (ousted) {
@@ -118,7 +122,9 @@ void release(oPoint*) {
   }
 }
 
-void ghost(oPoint*) { eInvertSel(&draggingsel, true, true); }
+void ghost(oPoint*) {
+  if (draggingsel.expr) eInvertSel(&draggingsel, true, true);
+}
 }  // namespace
 
 bool eLocateClick(eExpr* expr, oPoint* downpt, oPoint* uppt, esel* sel) {

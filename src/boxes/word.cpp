@@ -11,7 +11,6 @@
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "eqedit/command.h"
-#include "layout/typestyles.h"
 #include "platform/fonts.h"
 #include "platform/textmeasure.h"
 
@@ -26,10 +25,6 @@ eWord* wordLike(const char* text, const eWord* model, uint8_t colorbyte) {
 }
 
 int classOf(char c, const char* family) { return oGetCharType(static_cast<unsigned char>(c), family); }
-
-const char* familyOf(const tsts* style) {
-  return std::strcmp(style->spec.family, "*") == 0 ? TheTypeStyles[0].spec.family : style->spec.family;
-}
 
 // Puts the boxes into the row at gap i in place of the n children there;
 // returns the new row.
@@ -154,7 +149,7 @@ void eWord::keystroke() {
   GetTheCommandFont(&commandStyle, &commandColor);
   tsts wordStyle = TheZeroTypeStyle;
   UnpackTypeStyle(&wordStyle, &abstractstyle);
-  const int cclass = classOf(c, familyOf(&commandStyle));
+  const int cclass = classOf(c, ClassFamily(commandStyle.spec.family));
   const bool matches = cclass != 3 && cclass == classOf(text[0], ClassFamily(&abstractstyle)) &&
                        SameTypeStyle(&commandStyle, &wordStyle) && commandColor == colorbyte;
   const int left = TheSel.left;
