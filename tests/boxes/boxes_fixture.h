@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/backend.h"
 #include "base/memory.h"
 #include "base/pane.h"
 #include "boxes/driver.h"
@@ -21,24 +22,53 @@
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "layout/typestyles.h"
+#include "platform/eventqueue.h"
 #include "platform/recordport.h"
 #include "support/events.h"
 
-// Follows the scripted points as a drag: each but the last as a drag
-// step (then afterStep, when given), the last as the release.
+// Tracking follows a scripted mouse: the button is held over each point of
+// the path but the last in turn (afterStep runs after each drag step, when
+// given) and comes up over the last. A path of one point is a click whose
+// button is up already.
 class ScriptedPane : public oPane {
  public:
   std::vector<oPoint> path;
   std::function<void()> afterStep;
-  void track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc, unsigned char) override {
-    tracked = true;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-      dragproc(&path[i]);
-      if (afterStep) afterStep();
-    }
-    if (!path.empty()) releaseproc(&path.back());
-  }
   bool tracked = false;
+
+  void track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc ghostproc, unsigned char smear) override {
+    tracked = true;
+    scripted = this;
+    boxDrag = dragproc;
+    step = 0;
+    oMouse().down = path.size() > 1;
+    oMoveMouse(onScreen(path.front()));
+    oWidget::track(stepAlong, releaseproc, ghostproc, smear);
+    scripted = nullptr;
+  }
+
+ private:
+  oPoint onScreen(oPoint p) const {
+    oZone frame = {};
+    std::vector<oZone> inFront;
+    oGetBackend().storeFrames(static_cast<oSurface*>(internalport), &frame, &inFront);
+    return {p.x + frame.left + offset.x, p.y + frame.top + offset.y};
+  }
+  static void stepAlong(oPoint* p) {
+    boxDrag(p);
+    if (scripted->afterStep) scripted->afterStep();
+    const std::vector<oPoint>& path = scripted->path;
+    if (++step + 1 < path.size()) {
+      oMoveMouse(scripted->onScreen(path[step]));
+      return;
+    }
+    oMouse().down = false;
+    oMoveMouse(scripted->onScreen(path.back()));
+    oQueueEvent(oStampedEvent(kMouseUp, 0, nullptr));
+  }
+  static inline ScriptedPane* scripted = nullptr;
+  static inline oTrackProc boxDrag = nullptr;
+  static inline size_t step = 0;
 };
 
 class BoxTest : public EventTest {
