@@ -70,6 +70,14 @@ TEST_F(Clicks, TheEighthPointsOfACharacterAreStrict) {
     EXPECT_EQ(s.left, c.left) << c.x;
     EXPECT_EQ(s.right, c.right) << c.x;
   }
+  // A press on the middle line is in the left half: a release left of
+  // three eighths puts the caret before the box.
+  eWhere = {100, 100, 132, 120, 0, 0};
+  oPoint from = {116, 110}, to = {111, 110};
+  esel s = {};
+  r->get(1)->click(&from, &to, &s);
+  EXPECT_EQ(s.left, 1);
+  EXPECT_EQ(s.right, 1);
 }
 
 TEST_F(Clicks, ADragBackToThePressLeavesACaretAndNoResidue) {

@@ -207,6 +207,9 @@ TEST_F(Layout, GuideModeIgnoresColoursAndFramesRows) {
   SizeExpr(root, &port, 1, 0, 0, 0);
   DrawExpr(root, &port, 1, 0, 0, 0, 0, 0);
   EXPECT_TRUE(colourCalls(port).empty());
+  EXPECT_EQ(Guide1, 2);
+  EXPECT_EQ(Guide2, 4);
+  EXPECT_EQ(Guide3, 6);
   int strips = 0;
   for (const std::string& c : port.calls) strips += c.rfind("paintZone", 0) == 0;
   EXPECT_EQ(strips, 4) << "the row's bevelled frame";
@@ -300,5 +303,20 @@ TEST_F(Layout, APanesColoursAreBlackOnItsBackgroundOrOnWhiteInGuideMode) {
   context.guideMode = 1;
   SetProperColors(&port, &context);
   EXPECT_EQ(port.calls.back(), "setColors 0,0,0,255 255,255,255,255");
+}
+}  // namespace
+
+namespace {
+TEST_F(Layout, AnEmptyRootIsNotDrawn) {
+  show({});
+  SizeExpr(root, &port, 0, 0, 0, 0);
+  ASSERT_EQ(root->where.right, 0);
+  port.calls.clear();
+  DrawExpr(root, &port, 0, 0, 0, 0, 5, 5);
+  EXPECT_TRUE(port.calls.empty());
+  InvalUnder(root);
+  SizeExpr(root, &port, 1, 0, 0, 0);
+  DrawExpr(root, &port, 1, 0, 0, 0, 5, 5);
+  EXPECT_FALSE(port.calls.empty()) << "in guide mode the empty row has its frame";
 }
 }  // namespace
