@@ -67,12 +67,15 @@ bool FixupStrsel(esel* s, eWord* merged, int i, int n, int m, eExpr* row) {
 void unifyRow(eExpr* row) {
   esel* rowsel = findSel(row);
   for (int i = 1; i < row->count;) {
-    auto* p = static_cast<eWord*>(row->get(i - 1));
-    auto* q = static_cast<eWord*>(row->get(i));
-    if (!p->isWord() || !q->isWord() || !BelongTogether(p, q)) {
+    eExpr* left = row->get(i - 1);
+    eExpr* right = row->get(i);
+    if (!left->isWord() || !right->isWord() ||
+        !BelongTogether(static_cast<eWord*>(left), static_cast<eWord*>(right))) {
       ++i;
       continue;
     }
+    auto* p = static_cast<eWord*>(left);
+    auto* q = static_cast<eWord*>(right);
     const int n = p->charcount;
     const int m = q->charcount;
     esel* qsel = findSel(q);
