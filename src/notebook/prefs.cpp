@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/fonttable.h"
+#include "layout/typestyles.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool digitsDescend(int fontix) {
 }  // namespace
 
 void DefaultPrefs(Prefs* prefs) {
+  CopyDefaultTypeStyles();
   oFontSpec times = {};
   oGetFontSpec(oGetDefaultFont('t'), &times);
   std::strcpy(prefs->exprFamily, times.family);
