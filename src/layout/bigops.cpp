@@ -99,13 +99,15 @@ void sProd(Obj** obj) {
   const LowerRow row = lowerRow(childAt(obj, 2), e1Width, e1Height, e1Math, e2Width, e2Height, e2Math);
   const oCoord bw = std::max({e3Width, pw, row.W});
   const oCoord signHeight = S + e3Height + half + row.A + row.D;
-  tMath = std::max(H + e3Height + half, e0Math);
+  const oCoord blockMath = H + e3Height + half;
+  tMath = std::max(blockMath, e0Math);
   const oCoord y = H + tMath + row.A;
   place(obj, 1, (bw - row.W) / 2, y - e1Math);
   place(obj, 2, (bw + row.W) / 2 - e2Width, y - e2Math);
   place(obj, 3, (bw - e3Width) / 2 + dEighthSize[theSize], y - e2Math - (S + e3Height + dQuarterSize[theSize]));
   tWidth = bw + dFour + e0Width;
-  tHeight = tMath + std::max(signHeight - tMath, e0Height - e0Math) + dOne;
+  // The block keeps its depth below the axis when a taller factor lowers it.
+  tHeight = tMath + std::max(signHeight - blockMath, e0Height - e0Math) + dOne;
   place(obj, 0, tWidth - e0Width - dTwo, tMath - e0Math);
 }
 
@@ -124,8 +126,10 @@ void sInteg(Obj** obj) {
   SetupTrin(obj);
   const oCoord S = dSize[theSize], h = S / 2, q = h / 4;
   tWidth = std::max(e1Width - q, e2Width + q) + h + e0Width + h;
-  tMath = std::max(e2Math + S, e0Math);
-  tHeight = tMath + std::max(e1Height + S - e1Math, e0Height - e0Math);
+  // A lower limit taller than the sign above its axis, or an upper one
+  // deeper than the node, still lies inside it.
+  tMath = std::max({e2Math + S, e0Math, e1Math - S});
+  tHeight = std::max(tMath + std::max(e1Height + S - e1Math, e0Height - e0Math), e2Height);
   place(obj, 0, tWidth - e0Width - h, tMath - e0Math);
   place(obj, 1, h - q, tHeight - e1Height);
   place(obj, 2, h + q, 0);

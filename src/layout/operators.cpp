@@ -239,11 +239,17 @@ void sRoot(Obj** obj) {
     ix = k / 2 + k - e1Width / 2 - t + over;
     tWidth = e0Width + 2 * k + k / 2 + 2 * t + over + dTwo + pad;
   }
-  const oCoord indexTop = e0Height / 2 + 2 * t > e1Height ? e0Height / 2 - e1Height + t : 0;
+  // An index almost as tall as the slope starts at the top, not above it.
+  const oCoord indexTop = e0Height / 2 + 2 * t > e1Height ? std::max(0, e0Height / 2 - e1Height + t) : 0;
   tHeight = e0Height / 2 + 2 * t < e1Height ? e0Height / 2 + e1Height + 4 * t : e0Height + 3 * t + drop;
   tMath = tHeight - e0Height / 2;
   const oCoord hook = k / 2 + 2 * k > 9 ? k / 2 + 2 * k : 8;
-  OffsetObj(radicand, over + hook + 2 * dTwo, 2 * t + drop);
+  const oCoord radicandLeft = over + hook + 2 * dTwo;
+  // A wide index over a short slope would leave the radicand's end outside
+  // the root: the root always reaches one pen width past it, so that the
+  // bar covers it.
+  tWidth = std::max(tWidth, radicandLeft + e0Width + g());
+  OffsetObj(radicand, radicandLeft, 2 * t + drop);
   OffsetObj(index, ix + t, indexTop);
 }
 

@@ -48,7 +48,7 @@ TEST_F(BigOperators, ASumWithOnlyItsIndexHasNoEqualsSign) {
 }
 
 TEST_F(BigOperators, AProductsTallerFactorLowersTheBlock) {
-  for (const char* text : {"(x k k 1 n)", "(x (/ (/ 1 k) (/ 2 k)) k 1 n)"}) {
+  for (const char* text : {"(x k k 1 n)", "(x (/ (/ 1 k) (/ 2 k)) k 1 n)", "(x (^ k (/ (/ 1 n) (/ 3 n))) k 1 n)"}) {
     Obj** tree = Tree(text);
     const Box p = laidOut(tree, 0);
     const oZone factor = zoneOf(tree, 0), n = zoneOf(tree, 3);
@@ -56,6 +56,7 @@ TEST_F(BigOperators, AProductsTallerFactorLowersTheBlock) {
     EXPECT_EQ(p.m, std::max(blockMath, factor.math)) << text;
     EXPECT_EQ(factor.top, p.m - factor.math) << text;
     EXPECT_EQ(factor.right, p.w - dTwo) << text;
+    for (int i = 1; i < 4; ++i) EXPECT_LE(zoneOf(tree, i).bottom, p.h) << "the lowered block stays inside: " << text;
     // The end value stands above the sign: the sign's size and a quarter
     // above the row's axis, less the start value's axis.
     const oZone index = zoneOf(tree, 1), start = zoneOf(tree, 2);
@@ -91,6 +92,16 @@ TEST_F(BigOperators, AnIntegralSignSpansTheNodeLessItsLimits) {
                                       " spacing 0 multiplicity 1 loop 0 thickness " + std::to_string(thickness) +
                                       " rotation 0"}));
   DispObj(limits);
+}
+
+TEST_F(BigOperators, TallLimitsOfAnIntegralStayInsideIt) {
+  Obj** tree = Tree("(j x (/ (/ 1 (/ 2 a)) (/ 3 (/ 4 b))) (/ c (/ (/ 1 2) (/ 3 (/ 4 d)))))");
+  const Box j = laidOut(tree, 0);
+  const oZone lower = zoneOf(tree, 1), upper = zoneOf(tree, 2);
+  EXPECT_GE(lower.top, 0);
+  EXPECT_LE(lower.bottom, j.h);
+  EXPECT_LE(upper.bottom, j.h);
+  DispObj(tree);
 }
 
 TEST_F(BigOperators, AnEvaluationAtOneValueShowsItAtTheBottom) {

@@ -126,6 +126,19 @@ TEST_F(OperatorLayouts, RootsPadShortRadicandsAndGiveWideIndexesTheirRoom) {
   }
 }
 
+TEST_F(OperatorLayouts, ARootKeepsItsRadicandAndIndexInside) {
+  for (const char* text : {"($ x (+ a b c d e f))", "($ (/ 1 x) (/ (/ a b) (+ c d e f g)))", "($ (/ 1 x) (^ a 2))"}) {
+    Obj** tree = Tree(text);
+    const Box root = laidOut(tree, 0);
+    for (int i = 0; i < 2; ++i) {
+      const oZone& z = (*Slot(tree, i))->where;
+      EXPECT_GE(z.top, 0) << text << " child " << i;
+      EXPECT_LE(z.right, root.w - (i == 0 ? 1 : 0)) << text << " child " << i << ": the bar covers the radicand";
+    }
+    DispObj(tree);
+  }
+}
+
 TEST_F(OperatorLayouts, ARootOverNothingHasNoSlope) {
   Obj** tree = Tree("($ (+) (+))");
   EXPECT_EQ(laidOut(tree, 0).h, 0 + 3 * 2 * 1) << "e0.h + 3t, nothing divided by zero";
