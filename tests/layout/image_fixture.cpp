@@ -24,8 +24,10 @@ Ink InkOf(oPixMap* map, const oZone& zone) {
   return ink;
 }
 
-bool WritePng(oPixMap* map, const std::string& path) {
-  const oSurfacePixels px = oGetSurfacePixels(surfaceOf(map));
+bool WritePng(oPixMap* map, const std::string& path) { return WritePng(surfaceOf(map), path); }
+
+bool WritePng(oSurface* surface, const std::string& path) {
+  const oSurfacePixels px = oGetSurfacePixels(surface);
   cairo_surface_t* image =
       cairo_image_surface_create_for_data(px.data, CAIRO_FORMAT_ARGB32, px.width, px.height, px.stride);
   const bool written = cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -15,3 +15,4 @@ std::unique_ptr<oPixMap> NewImage(oZone zone, oCoord sixteenPoints);
 Ink InkOf(oPixMap* map, const oZone& zone);
 // Writes the map as a PNG file; false when it could not be written.
 bool WritePng(oPixMap* map, const std::string& path);
+bool WritePng(oSurface* surface, const std::string& path);
