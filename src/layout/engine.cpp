@@ -13,6 +13,7 @@
 #include "layout/matrix.h"
 #include "layout/operators.h"
 #include "layout/parens.h"
+#include "layout/theorylayout.h"
 #include "layout/updateprefs.h"
 #include "notebook/prefs.h"
 
@@ -266,6 +267,14 @@ void DrawTree(Obj** root) {
   here = savedHere;
   tWhere = savedWhere;
   theSize = savedSize;
+}
+
+void DrawMainTheory(Obj** theory, const oPoint* origin) {
+  SizeTree(theory, 0);
+  OffsetObj(theory, origin->x, origin->y);
+  DrawTree(theory);
+  SettWhere(theory);
+  EraseTheory(&VisDrawArea, theory);
 }
 
 void SettWhere(Obj** obj) {

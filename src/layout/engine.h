@@ -64,6 +64,10 @@ bool IsDrawable(Obj** obj);
 int SizeTree(Obj** root, int size);
 // Draws a sized tree whose root's where holds its absolute place.
 void DrawTree(Obj** root);
+// The paint of a whole notebook: the main theory laid out, placed at the
+// document origin and drawn; tWhere then holds its zone, and the parts of
+// VisDrawArea no visible prop covers are erased.
+void DrawMainTheory(Obj** theory, const oPoint* origin);
 // The absolute zone of a laid-out node into tWhere; {1, 1, -1, -1} when
 // the node or one of its ancestors is not sized.
 void SettWhere(Obj** obj);
