@@ -28,11 +28,6 @@ void place(Obj** obj, int32_t i, oCoord x, oCoord y) {
   if (Obj** child = childAt(obj, i)) OffsetObj(child, x, y);
 }
 
-void drawChildren(Obj** obj) {
-  for (int32_t i = 0; i < (*obj)->count; ++i)
-    if (Obj** child = Slot(obj, i)) DrawObj(child);
-}
-
 oCoord widthIn(const char* text, int fontix) { return SizePort->stringWidth(text, fontix); }
 
 // The row of an index and its start value under a sign: its width, and
@@ -83,7 +78,7 @@ void sSum(Obj** obj) {
 }
 
 void dSum(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord x = (tWhere.left + tWhere.right - dSize[theSize]) / 2 + dEighthSize[theSize];
   DrawPort->drawString(kSumSign, dSymbol[theSize], x, baseline());
@@ -112,7 +107,7 @@ void sProd(Obj** obj) {
 }
 
 void dProd(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord x = tWhere.left + ((*Slot(obj, 0))->where.left - dSize[theSize]) / 2;
   DrawPort->drawString(kProductSign, dSymbol[theSize], x, baseline());
@@ -136,7 +131,7 @@ void sInteg(Obj** obj) {
 }
 
 void dInteg(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   Obj** lower = childAt(obj, 1);
   Obj** upper = childAt(obj, 2);
@@ -164,7 +159,7 @@ void sEvalAt(Obj** obj) {
 }
 
 void dEvalAt(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord x0 = tWhere.left + (*Slot(obj, 0))->where.left - dFour;
   DrawPort->startLine(dTwo);
@@ -198,7 +193,7 @@ void sLimit(Obj** obj) {
 }
 
 void dLimit(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oZone& var = (*Slot(obj, 0))->where;
   const oZone& value = (*Slot(obj, 1))->where;

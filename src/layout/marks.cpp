@@ -6,6 +6,7 @@
 #include "base/fonttable.h"
 #include "expr/numbers.h"
 #include "layout/engine.h"
+#include "layout/ports.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
 #include "platform/textmeasure.h"
@@ -23,9 +24,8 @@ oCoord sideSpace() { return 2 * dEighthSize[theSize] + 2; }
 // resolution (scaled by dOne where used, so that a mark sits alike on
 // every device).
 oZone inkZone(const char* text) {
-  static oMeasurePort* screen = oNewMeasurePort(oScreenSixteenPoints, 0);
   oZone zone = {};
-  screen->stringZone(text, dMainFont, &zone);
+  ScreenMeasurePort()->stringZone(text, dMainFont, &zone);
   AdjustNonTTZone(text, dMainFont, oGetMetrics(dMainFont, oScreenSixteenPoints)->ascent, &zone);
   return zone;
 }

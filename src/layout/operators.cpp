@@ -35,11 +35,6 @@ oZone childZone(Obj** child) {
   return z;
 }
 
-void drawChildren(Obj** obj) {
-  for (int32_t i = 0; i < (*obj)->count; ++i)
-    if (Obj** child = Slot(obj, i)) DrawObj(child);
-}
-
 // The bar of a quotient across the node on its axis.
 void drawBar() {
   const oCoord y = tWhere.top + tWhere.math;
@@ -90,6 +85,11 @@ void sizeOperatorPartial(Obj** obj, oCoord pw, const oZone& sign) {
 }
 }  // namespace
 
+void DrawChildren(Obj** obj) {
+  for (int32_t i = 0; i < (*obj)->count; ++i)
+    if (Obj** child = Slot(obj, i)) DrawObj(child);
+}
+
 void SizeAtStep(Obj** child, int step) {
   const int saved = theSize;
   theSize = step;
@@ -113,7 +113,7 @@ void sFcall(Obj** obj) {
   OffsetObj(Slot(obj, 1), e0Width, tMath - e1Math);
 }
 
-void dFcall(Obj** obj) { drawChildren(obj); }
+void dFcall(Obj** obj) { DrawChildren(obj); }
 
 void sDiv(Obj** obj) {
   Obj** num = Slot(obj, 0);
@@ -130,7 +130,7 @@ void sDiv(Obj** obj) {
 }
 
 void dDiv(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   drawBar();
 }
@@ -148,7 +148,7 @@ void sPow(Obj** obj) {
   OffsetObj(exponent, e0Width, 0);
 }
 
-void dPow(Obj** obj) { drawChildren(obj); }
+void dPow(Obj** obj) { DrawChildren(obj); }
 
 void sIndex(Obj** obj) {
   Obj** base = Slot(obj, 0);
@@ -162,7 +162,7 @@ void sIndex(Obj** obj) {
   OffsetObj(index, e0Width, tHeight - e1Height);
 }
 
-void dIndex(Obj** obj) { drawChildren(obj); }
+void dIndex(Obj** obj) { DrawChildren(obj); }
 
 void sPartial(Obj** obj) {
   const oZone sign = runZone(kPartialSign);
@@ -175,7 +175,7 @@ void dPartial(Obj** obj) {
   const oZone signRun = runZone(kPartialSign);
   const oCoord pw = signRun.right - signRun.left + g();
   if (IsFractionPartial(obj)) {
-    drawChildren(obj);
+    DrawChildren(obj);
     SetupDraw(obj);
     drawBar();
     const char* sign = form == 'u' ? "d" : kPartialSign;
@@ -205,7 +205,7 @@ void sSqrt(Obj** obj) {
 }
 
 void dSqrt(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord q = tHeight / 4;
   DrawPort->startLine(g());
@@ -254,7 +254,7 @@ void sRoot(Obj** obj) {
 }
 
 void dRoot(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oZone& rad = (*Slot(obj, 0))->where;
   const oCoord h0 = rad.bottom - rad.top;
@@ -282,7 +282,7 @@ void sConditional(Obj** obj) {
 }
 
 void dConditional(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord mid = (tWhere.top + tWhere.bottom) / 2;
   oGraphPort* p = DrawPort;
@@ -309,7 +309,7 @@ void sAbs(Obj** obj) {
 }
 
 void dAbs(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord gg = g();
   DrawPort->startLine(gg);
@@ -331,7 +331,7 @@ void sFact(Obj** obj) {
 
 void dFact(Obj** obj) {
   Obj** operand = Slot(obj, 0);
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   oZone zone = tWhere;
   zone.left += (*operand)->where.right + ExtraParens(obj, operand);
@@ -347,7 +347,7 @@ void sAdjoint(Obj** obj) {
 }
 
 void dAdjoint(Obj** obj) {
-  drawChildren(obj);
+  DrawChildren(obj);
   SetupDraw(obj);
   const oCoord q = dQuarterSize[theSize], h = dHalfSize[theSize], r = (q + 1) / 2;
   DrawPort->startLine(dHalf);

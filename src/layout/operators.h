@@ -6,6 +6,8 @@
 
 struct Obj;
 
+// Draws every child the node holds (an empty slot holds none).
+void DrawChildren(Obj** obj);
 // Sizes a child at a size step, theSize put back afterwards.
 void SizeAtStep(Obj** child, int step);
 // The step of a script: one smaller, two for a leaf.
