@@ -7,6 +7,7 @@
 #include "base/window.h"
 #include "expr/obj.h"
 #include "notebook/docversion.h"
+#include "notebook/lock.h"
 #include "notebook/notebook.h"
 #include "notebook/settingsrecord.h"
 #include "notebook/textwriter.h"
@@ -37,6 +38,13 @@ void writeWindowRecord(oScrollPane* view) {
                   window.right - window.left, shown.top, verticalRange, shown.left, horizontalRange);
 }
 
+void writeSettingsAndTree(Notebook* nb) {
+  WriteOutPrefs(&nb->prefs);
+  ArmNewLineMark();
+  CopyDisplayedDigits = false;
+  PutObj(nb->theory, false);
+}
+
 // A scatter plot's range, a product or a matrix, needs the newer reader;
 // so do tag and field plots.
 bool needsNewerReader(Obj** obj) {
@@ -61,6 +69,7 @@ bool treeNeedsNewerReader(Obj** obj) {
 }  // namespace
 
 int16_t GetOldAppNumber(Notebook* nb) {
+  if (nb->encryptKey) return kReaderOfNewerPlots;
   return treeNeedsNewerReader(nb->theory) ? kReaderOfNewerPlots : kReaderOfAnyDocument;
 }
 
@@ -69,9 +78,9 @@ void WriteOutFile(oScrollPane* view, Notebook* nb) {
   SavingGraphCaches = nb->prefs.saveGraphDataCache & 1;
   writeVersionRecord(nb);
   writeWindowRecord(view);
-  WriteOutPrefs(&nb->prefs);
-  ArmNewLineMark();
-  CopyDisplayedDigits = false;
-  PutObj(nb->theory, false);
+  if (nb->encryptKey)
+    WriteLockedSection(nb, writeSettingsAndTree);
+  else
+    writeSettingsAndTree(nb);
   putstream->putString("~e\n");
 }

@@ -18,6 +18,6 @@ extern bool SavingGraphCaches;
 // the window record.
 void WriteOutFile(oScrollPane* view, Notebook* nb);
 // The oldest program that reads what the notebook's document needs: 300
-// with a tag plot, a field plot, or a scatter plot over a product or a
+// with a password, a tag plot, a field plot, or a scatter plot over a product or a
 // matrix; else 200.
 int16_t GetOldAppNumber(Notebook* nb);

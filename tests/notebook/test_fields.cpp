@@ -118,7 +118,9 @@ TEST_F(Fields, ADocumentForANewerProgramIsReadAfterAWarning) {
     read(c.record);
     ReadVersion();
     EXPECT_EQ(dialogs.messages.size(), c.messages) << c.record;
-    if (c.messages) EXPECT_EQ(dialogs.messages[0].text, oErrorString(13337));
+    if (c.messages) {
+      EXPECT_EQ(dialogs.messages[0].text, oErrorString(13337));
+    }
     getstream->close();
     getstream = nullptr;
   }
