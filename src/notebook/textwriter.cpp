@@ -14,6 +14,7 @@
 #include "expr/vardef.h"
 #include "layout/parens.h"
 #include "notebook/proprecords.h"
+#include "notebook/tablerecord.h"
 
 oOStream* putstream = nullptr;
 int32_t ShouldNewLineHere = 0;
@@ -218,6 +219,7 @@ bool fillTextMsg() {
                              {")", txEvalAt},
                              {"{", txConditional}});
   InstallPropRecordWriters();
+  InstallTableRecordWriter();
   return true;
 }
 const bool textMsgFilled = fillTextMsg();
