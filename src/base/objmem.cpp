@@ -352,11 +352,33 @@ void _ObjHandleCopy(ObjHandle* phandle) {
   *phandle = copy;
 }
 
-void _DisposeObjHandle(ObjHandle h) {
-  oDisposeObjBlock(*h);
+namespace {
+alignas(16) unsigned char tombstone[256] = {};
+int graceDepth = 0;
+std::vector<ObjHandle> gracedHandles;
+
+void spareMasterPointer(ObjHandle h) {
   *h = SpareMasterPointers;
   SpareMasterPointers = h;
 }
+}  // namespace
+
+void _DisposeObjHandle(ObjHandle h) {
+  oDisposeObjBlock(*h);
+  if (graceDepth == 0) return spareMasterPointer(h);
+  *h = tombstone;
+  gracedHandles.push_back(h);
+}
+
+void oBeginHandleGrace() { ++graceDepth; }
+
+void oEndHandleGrace() {
+  if (graceDepth == 0 || --graceDepth > 0) return;
+  for (ObjHandle h : gracedHandles) spareMasterPointer(h);
+  gracedHandles.clear();
+}
+
+bool oHandleWentAway(ObjHandle h) { return *h == tombstone; }
 
 void _ResizeObjHandle(ObjHandle h, int32_t newsize, int32_t extra) {
   oASSERT(newsize >= 0 && newsize < kMaxBlockSize);

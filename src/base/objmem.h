@@ -63,6 +63,15 @@ void _DisposeObjHandle(ObjHandle h);
 void _ResizeObjHandle(ObjHandle h, int32_t newsize, int32_t extra);
 int32_t _GetObjHandleSize(ObjHandle h);
 
+// While a command types at several places, a handle disposed by one edit may
+// still stand in a later selection entry. Between oBeginHandleGrace and the
+// matching oEndHandleGrace (they nest) a disposed handle points at one shared
+// empty node of type 0 and is not reused; oHandleWentAway reads only the
+// master pointer.
+void oBeginHandleGrace();
+void oEndHandleGrace();
+bool oHandleWentAway(ObjHandle h);
+
 // Number of blocks of master pointers made so far.
 int32_t oMasterPointerBlockCount();
 

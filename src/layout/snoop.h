@@ -6,6 +6,8 @@
 
 constexpr int kRandomSeeds = 16;
 extern double oRandomSeeds[kRandomSeeds];
+// The seed stirred next (and read by the random-number key).
+extern int oWhichSeed;
 
 // Mixes the low byte of the key into the current seed (adding it / 255,
 // wrapping above 1) and steps to the next seed; returns the key.

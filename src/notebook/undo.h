@@ -2,11 +2,19 @@
 // before it changes.
 #pragma once
 
+#include <cstdint>
+
 struct Obj;
+class Notebook;
 
 void ResetUndo();
 void UndoSavePropIns(Obj** prop);
 void UndoSavePropDel(Obj** prop);
-void UndoSave(Obj** parent, int index);
+void UndoSave(Obj** parent, int32_t index);
 void SingleUndoSave(Obj** obj);
 void ElevateUndo(Obj** obj);
+// Undoes the recorded action, or redoes it after an undo; a record of
+// another notebook does nothing.
+void DoUndo();
+// Empties the record when it belongs to the notebook (which is closing).
+void ForgetUndoOf(Notebook* notebook);
