@@ -38,10 +38,15 @@ bool stage(Stage body) {
   return false;
 }
 
+// New, open and the starter notebooks are not available yet.
 bool oneShotUniversal(int32_t code) {
-  if (code != kCmdQuit) return false;
-  oDoQuit(false);
-  return true;
+  switch (code) {
+    case kCmdQuit: oDoQuit(false); return true;
+    case kCmdNewNotebook:
+    case kCmdOpenNotebook:
+    case kCmdStarterNotebook: oError(kErrUnimplemented);
+    default: return false;
+  }
 }
 
 bool oneShotNotebook(int32_t code) {

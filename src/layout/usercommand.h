@@ -10,11 +10,13 @@ enum : int32_t {
   kCmdNewNotebook = 0x7560,
   kCmdOpenNotebook = 0x7561,
   kCmdQuit = 0x7565,
+  kCmdStarterNotebook = 0x7566,
 };
 
-// Carries out the command code (arg is not read; callers pass 0). An error
-// shows its message and goes no further. Of the commands only Quit is
-// carried out so far; the others report that they are not available yet.
+// Carries out a command code or typed key (arg is not read): the universal
+// commands, the notebook's commands, then the key typed at every selected
+// place of the active notebook. An error shows its message and ends the
+// stage it arose in.
 void tUserCommand(int32_t code, int32_t arg);
 
 // Inserts a page break after the selection (not available yet).
