@@ -15,6 +15,7 @@
 #include "rewrite/derivative.h"
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
+#include "rewrite/expandpoly.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 
@@ -69,20 +70,20 @@ Obj** applyLeadingSummation(Obj** obj, Obj*** pobj) {
 
 Obj** expandedFactor(Obj** factor) { return simplifiedWhenAuto(ExpandByRule(factor)); }
 
-// The factors multiplied out from the last to the first; the partial
-// product is released when an error ends the work.
-Obj** multiplyOut(Obj** obj) {
+// The factors multiplied out from the last to the first, polynomials with
+// their like terms combined as they go; *fixed tells whether a simplify
+// pass leaves the result as it is. The partial product is released when an
+// error ends the work.
+Obj** multiplyOut(Obj** obj, bool* fixed) {
   const int32_t count = (*obj)->count;
-  OwnedTree partial{expandedFactor(TakeObj(obj, count - 1))};
+  PartialProduct partial(expandedFactor(TakeObj(obj, count - 1)));
   for (int32_t i = count - 2; i >= 0; --i) {
     Obj** factor = expandedFactor(TakeObj(obj, i));
-    Obj** sofar = partial.tree;
-    partial.tree = nullptr;
-    partial.tree = simplifiedWhenAuto(multonfactor(factor, sofar));
+    if (partial.multiplyBy(factor)) continue;
+    Obj** sofar = partial.take(fixed);
+    partial.set(simplifiedWhenAuto(multonfactor(factor, sofar)));
   }
-  Obj** result = partial.tree;
-  partial.tree = nullptr;
-  return result;
+  return partial.take(fixed);
 }
 
 // The last factor of factor, a partial-derivative node, applied to result.
@@ -219,14 +220,15 @@ void exMult(Obj** obj, Obj*** pobj) {
   }
   Obj** result = nullptr;
   uint8_t cls = 0;
+  bool fixed = false;
   {
     OwnedTree source{obj};
     cls = GetClass(obj);
     exppows(obj);
-    result = (*obj)->count == 0 ? nOne() : multiplyOut(obj);
+    result = (*obj)->count == 0 ? nOne() : multiplyOut(obj, &fixed);
   }
   if (GetClass(result) == 4 && cls != 4) result = destroyderivatives(result);
-  *pobj = simplifiedWhenAuto(result);
+  *pobj = fixed ? result : simplifiedWhenAuto(result);
 }
 
 Obj** multonfactor(Obj** factor, Obj** result) {
