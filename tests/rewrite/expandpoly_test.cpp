@@ -217,19 +217,57 @@ TEST_F(ProductOfPowers, ExpandsToItsTerms) {
   DispObj(result);
 }
 
-TEST_F(ProductOfPowers, AnInterruptionGetsThroughAndLeavesNothing) {
-  DispObj(Expand(encoded("(* (+ a b) (+ a 1))")));
-  for (const int look : {1, 40, 400}) {
+// The user stops the work at the n-th look at the event queue: 13091 gets
+// through and every node made on the way is released. The work is done
+// once first, so that the master pointers it needs exist.
+class Interrupting : public ProductOfPowers {
+ protected:
+  template <class Work>
+  void stopAt(int look, Work work) {
     const int32_t before = ObjBlocksInUse();
     oSetFakeTicks(1000, 6);
     mResetBreathClock();
     oScriptInterruption(look);
-    Obj** tree = fTimesFPlusOne();
-    EXPECT_EQ(oPROTECT(DispObj(Expand(tree))), kErrInterrupted) << look;
+    EXPECT_EQ(oPROTECT(work()), kErrInterrupted) << look;
     oDropError();
     oClearInterruption();
     EXPECT_EQ(ObjBlocksInUse(), before) << look;
   }
+};
+
+// (1 + x + y + z)^12 multiplied out factor by factor and built as a tree,
+// stopped at every look until it gets through.
+TEST_F(Interrupting, MultiplyingOutStopsAtEveryLook) {
+  const auto multiplyOut = [] {
+    PartialProduct product(encoded("(+ 1 x y z)"));
+    for (int k = 1; k < 12; ++k) {
+      Obj** factor = encoded("(+ 1 x y z)");
+      EXPECT_TRUE(product.multiplyBy(factor));
+    }
+    bool fixed = false;
+    DispObj(product.take(&fixed));
+  };
+  multiplyOut();
+  int looks = 1;
+  for (; looks < 100000; ++looks) {
+    oSetFakeTicks(1000, 6);
+    mResetBreathClock();
+    oScriptInterruption(looks);
+    const int32_t before = ObjBlocksInUse();
+    const int16_t code = oPROTECT(multiplyOut());
+    oDropError();
+    oClearInterruption();
+    ASSERT_EQ(ObjBlocksInUse(), before) << looks;
+    if (!code) break;
+    ASSERT_EQ(code, kErrInterrupted) << looks;
+  }
+  EXPECT_GT(looks, 100);
+}
+
+// f (f + 1) stopped while f is multiplied out.
+TEST_F(Interrupting, TheProductOfPowersStops) {
+  DispObj(Expand(fTimesFPlusOne()));
+  for (const int look : {1, 100, 1000, 3000}) stopAt(look, [] { DispObj(Expand(fTimesFPlusOne())); });
 }
 
 // Beyond 32 bits a coefficient is a real: the real nearest to it, and one
