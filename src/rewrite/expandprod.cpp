@@ -1,5 +1,7 @@
 #include "rewrite/expandprod.h"
 
+#include <algorithm>
+
 #include "algebra/polynomial.h"
 #include "algebra/symmatrix.h"
 #include "base/error.h"
@@ -109,6 +111,25 @@ Obj** multiplyScalars(Obj** factor, Obj** result) {
     }
   }
   return nTimes(factor, result);
+}
+
+// The products of the terms of two sums, simplified once. Beyond what one
+// node holds they are made and simplified a run of sum1's terms at a time,
+// and the runs are then simplified as one sum. Both are kept.
+Obj** productsOfSums(Obj** sum1, Obj** sum2) {
+  const int32_t count1 = (*sum1)->count;
+  const int32_t count2 = (*sum2)->count;
+  if (int64_t{count1} * count2 <= kMaxOperands) return Simplify(DoubleDist(sum1, sum2));
+  const int32_t rows = std::max(1, kMaxOperands / count2);
+  Obj** runs = NewNary('+', (count1 + rows - 1) / rows);
+  OwnedTree built{runs};
+  for (int32_t first = 0; first < count1; first += rows) {
+    OwnedTree run{NewNary('+', std::min(rows, count1 - first))};
+    for (int32_t i = 0; i < (*run.tree)->count; ++i) SetObj(run.tree, i, DupObj(Slot(sum1, first + i)));
+    SetObj(runs, first / rows, Simplify(DoubleDist(run.tree, sum2)));
+  }
+  built.tree = nullptr;
+  return Simplify(runs);
 }
 
 void takeBreathEvery16(int32_t made) {
@@ -234,10 +255,9 @@ void exMult(Obj** obj, Obj*** pobj) {
 Obj** multonfactor(Obj** factor, Obj** result) {
   if (IsKind(factor, '+')) {
     if (IsKind(result, '+')) {
-      Obj** products = DoubleDist(factor, result);
-      DispObj(factor);
-      DispObj(result);
-      return Simplify(products);
+      OwnedTree heldFactor{factor};
+      OwnedTree heldResult{result};
+      return productsOfSums(factor, result);
     }
     Distribute('*', result, factor, true);
     DispObj(result);

@@ -18,6 +18,7 @@
 #include "rewrite/simplify.h"
 #include "support/document_fixture.h"
 #include "support/trees.h"
+#include "point_values.h"
 
 namespace {
 // w, x, y, z, a and b are scalar variables, A a matrix, u an undeclared
@@ -291,6 +292,25 @@ TEST_F(MultiplyingPolynomials, CoefficientsBeyond32Bits) {
   }
   EXPECT_EQ(powers, 1);  // C(36, 22) y^22 once
   DispObj(threeTerms);
+}
+
+// Sums that are not such polynomials are multiplied out a run of terms at a
+// time when all their products would not fit in one node:
+// (x^0/2 + ... + x^199/2)(x^0/3 + ... + x^199/3) has 40,000 products and
+// the 399 powers x^0 ... x^398.
+TEST_F(MultiplyingPolynomials, ProductsBeyondOneNodeOfOtherSums) {
+  std::string halves = "(+", thirds = "(+";
+  for (int k = 0; k < 200; ++k) {
+    halves += " (* (/ 1 2) (^ x " + std::to_string(k) + "))";
+    thirds += " (* (/ 1 3) (^ x " + std::to_string(k) + "))";
+  }
+  Obj** product = encoded("(* " + halves + ") " + thirds + "))");
+  Obj** result = Expand(DupObj(product));
+  ASSERT_EQ((*result)->type, '+');
+  EXPECT_EQ((*result)->count, 399);
+  for (const double x : {0.5, -0.9}) EXPECT_NEAR(RealValueAt(result, x, 0), RealValueAt(product, x, 0), 1e-12) << x;
+  DispObj(result);
+  DispObj(product);
 }
 
 // What is not such a polynomial, or a product of two without a sum, is
