@@ -114,8 +114,10 @@ Obj** multiplyScalars(Obj** factor, Obj** result) {
 }
 
 // The products of the terms of two sums, simplified once. Beyond what one
-// node holds they are made and simplified a run of sum1's terms at a time,
-// and the runs are then simplified as one sum. Both are kept.
+// node holds they are made a run of sum1's terms at a time, each run
+// simplified twice (so that a negated product is read as a coefficient and
+// combines with its like terms), and the runs are then simplified as one
+// sum. Both are kept.
 Obj** productsOfSums(Obj** sum1, Obj** sum2) {
   const int32_t count1 = (*sum1)->count;
   const int32_t count2 = (*sum2)->count;
@@ -126,7 +128,7 @@ Obj** productsOfSums(Obj** sum1, Obj** sum2) {
   for (int32_t first = 0; first < count1; first += rows) {
     OwnedTree run{NewNary('+', std::min(rows, count1 - first))};
     for (int32_t i = 0; i < (*run.tree)->count; ++i) SetObj(run.tree, i, DupObj(Slot(sum1, first + i)));
-    SetObj(runs, first / rows, Simplify(DoubleDist(run.tree, sum2)));
+    SetObj(runs, first / rows, SimpOne(Simplify(DoubleDist(run.tree, sum2))));
   }
   built.tree = nullptr;
   return Simplify(runs);
