@@ -128,8 +128,8 @@ bool addExponent(Atoms& atoms, Obj** v, uint32_t k, Exponents* e) {
 }
 
 // Multiplies one factor of a term into *c and *e; false when it is not a
-// positive integer (or a real of such a value), a variable, an integer power of a variable, or a
-// product or negation of such factors.
+// positive integer (or a real of such a value), a variable, a positive
+// integer power of a variable, or a product or negation of such factors.
 bool readFactor(Obj** t, Atoms& atoms, Coefficient* c, Exponents* e) {
   switch ((*t)->type) {
     case 'i': {
