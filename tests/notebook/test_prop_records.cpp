@@ -7,6 +7,8 @@
 #include "documentsupport/notebook_fixture.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
+#include "expr/steps.h"
+#include "notebook/filewriter.h"
 #include "notebook/textwriter.h"
 #include "notebook/proprecords.h"
 #include "notebook/textwriter.h"
@@ -77,6 +79,18 @@ TEST_F(PropRecords, ADefinitionIsMarkedAfterItsInfo) {
   theory = Tree("(M (A (= f 1)))");
   ConclusionOf(prop(2))->definition = 1;
   EXPECT_EQ(propText(2), "~A(f=1)~p0\n0 ~d");
+}
+
+TEST_F(PropRecords, AConclusionWritesItsStepsAfterItsRecordWhenStepsAreSaved) {
+  theory = Tree("(M (A (= x 1)))");
+  (*prop(2))->type = 'C';
+  const int32_t source[] = {0};
+  ConclusionOf(prop(2))->steps = NewManipStep(1023, 1, 0, source, 1);
+  EXPECT_EQ(propText(2), "~A(x=1)~p0\n0 ") << "steps are left out unless they are being saved";
+  SavingConclusionSteps = true;
+  const std::string text = propText(2);
+  SavingConclusionSteps = false;
+  EXPECT_EQ(text, "~A(x=1)~p0\n0 ~sb/_!!   }\n^ _");
 }
 
 TEST_F(PropRecords, ACaseTheoryHoldsItsPropsBeforeItsInfo) {
