@@ -151,7 +151,7 @@ TEST_F(CommuteDragging, OperandZeroDroppedAfterTheLast) {
   ASSERT_EQ(hooks.steps.size(), 1u);
   EXPECT_EQ(hooks.steps[0].opcode, 1035);
   EXPECT_EQ(hooks.steps[0].line, line(1));
-  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{1, -1, 0, 1, 3})) << "path, range 0..1, toindex";
+  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{0x3D02, 1, -1, 0, 1, 3})) << "= at the root, path, range 0..1, toindex";
   EXPECT_TRUE(TreeIsSound(theory()));
 }
 

@@ -1,8 +1,9 @@
 // Tests of the commands that make conclusion lines (substitute, apply,
 // take, commute) in a compiled document, with hooks that stand in for the
 // document layer: new lines are plain copies below their sources, each
-// recorded selection is the child indexes from the line's expression down
-// to the node, -1 and the two halves of the range word, steps are kept
+// recorded selection is the root's type << 8 | its child count, the child
+// indexes from the line's expression down to the node, -1 and the two
+// halves of the range word, steps are kept
 // with their words, and laid-out zones are the nodes' where fields added
 // up their parent chains.
 #pragma once
@@ -26,6 +27,7 @@
 #include "expr/stepdata.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
+#include "numeric/stack.h"
 #include "rewrite/apply.h"
 #include "rewrite/manipulationhooks.h"
 #include "rewrite/wild.h"
@@ -71,6 +73,7 @@ class StandInHooks final : public ManipulationHooks {
   void rememberStepSelection(Obj** conc, Obj** obj, int32_t range) override {
     std::vector<int32_t> path;
     for (Obj** n = obj; n != Slot(conc, 0); n = (*n)->parent) path.insert(path.begin(), (*n)->parentindex);
+    path.insert(path.begin(), (*Slot(conc, 0))->type << 8 | ((*Slot(conc, 0))->count & 255));
     path.push_back(-1);
     path.push_back(static_cast<int32_t>(static_cast<uint32_t>(range) >> 16));
     path.push_back(range & 0xFFFF);
@@ -85,7 +88,8 @@ class StandInHooks final : public ManipulationHooks {
 
   const int32_t* getStepSelection(Obj** conc, const int32_t* data, const int32_t* end, Sel* sel) override {
     Obj** obj = Slot(conc, 0);
-    for (; data < end && *data != -1; ++data) {
+    if (data == end) oError(13270);
+    for (++data; data < end && *data != -1; ++data) {
       if (*data >= (*obj)->count) oError(13270);
       obj = Slot(obj, *data);
     }
@@ -169,6 +173,7 @@ class ManipulationTest : public CompilingTest {
  protected:
   void SetUp() override {
     CompilingTest::SetUp();
+    InitNumStack();  // as the program starts: the sign check evaluates
     DeclarePredef("d", kPredefD, MainTheory);
     AddProps(theory(), "(V a) (V b) (V c) (V x) (V y) (V f 5)");
     firstLine = (*theory())->count;
@@ -186,6 +191,7 @@ class ManipulationTest : public CompilingTest {
     ForgetAdditionalStepData();
     ResetErrorNObj();
     ZeroTheSel();
+    FreeNumStack();
     CompilingTest::TearDown();
   }
 

@@ -83,7 +83,7 @@ TEST_F(Substituting, TheCommandMakesARecordedLine) {
   EXPECT_EQ(hooks.steps[0].line, line(2));
   // The target's path, then the source as contingent 1 (0 is the line it
   // was copied from) and its flag: forward, the last source.
-  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{1, -1, 65535, 65535, 1, 2}));
+  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{0x3D02, 1, -1, 65535, 65535, 1, 2}));
   ASSERT_EQ(ContingCount(line(2)), 2);
   EXPECT_EQ(ContingAt(line(2), 1), line(0));
 }
