@@ -144,6 +144,7 @@ void DoTake() {
     DocumentHooks().highlightSelection(true);
     oError(error);
   }
+  RestoreSel(saved);
   ManipHooks().scrollToSelection();
   DocumentHooks().highlightSelection(true);
 }

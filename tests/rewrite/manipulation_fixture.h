@@ -1,11 +1,10 @@
 // Tests of the commands that make conclusion lines (substitute, apply,
 // take, commute) in a compiled document, with hooks that stand in for the
-// document layer: new lines are plain copies below their sources, each
-// recorded selection is the root's type << 8 | its child count, the child
-// indexes from the line's expression down to the node, -1 and the two
-// halves of the range word, steps are kept
-// with their words, and laid-out zones are the nodes' where fields added
-// up their parent chains.
+// document layer: new lines are plain copies below their sources; a
+// recorded selection is the type << 8 | the child count of the node's
+// line's expression, the child indexes from there down to the node, -1
+// and the two halves of the range word; steps are kept with their words;
+// laid-out zones are the nodes' where fields added up their parent chains.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,10 +69,11 @@ class StandInHooks final : public ManipulationHooks {
     lines.clear();
   }
 
-  void rememberStepSelection(Obj** conc, Obj** obj, int32_t range) override {
-    std::vector<int32_t> path;
-    for (Obj** n = obj; n != Slot(conc, 0); n = (*n)->parent) path.insert(path.begin(), (*n)->parentindex);
-    path.insert(path.begin(), (*Slot(conc, 0))->type << 8 | ((*Slot(conc, 0))->count & 255));
+  void rememberStepSelection(Obj**, Obj** obj, int32_t range) override {
+    Obj** root = IsProp(obj) ? Slot(obj, 0) : obj;
+    while (!IsProp((*root)->parent)) root = (*root)->parent;
+    std::vector<int32_t> path = {(*root)->type << 8 | ((*root)->count & 255)};
+    for (Obj** n = obj; n != root && !IsProp(n); n = (*n)->parent) path.insert(path.begin() + 1, (*n)->parentindex);
     path.push_back(-1);
     path.push_back(static_cast<int32_t>(static_cast<uint32_t>(range) >> 16));
     path.push_back(range & 0xFFFF);
@@ -81,6 +81,7 @@ class StandInHooks final : public ManipulationHooks {
   }
 
   void rememberStep(int16_t opcode, Obj** conc) override {
+    if (failingStep) oError(failingStep);
     const int32_t* data = AdditionalStepData();
     steps.push_back({opcode, conc, std::vector<int32_t>(data, data + AdditionalStepDataCount())});
     ForgetAdditionalStepData();
@@ -132,6 +133,7 @@ class StandInHooks final : public ManipulationHooks {
   std::vector<Obj**> manipulated;
   int16_t opcode = 0;
   std::vector<int32_t> typed;
+  int16_t failingStep = 0;  // the error recording a step raises
   std::function<void(int32_t)> keystroke;
   uint8_t lastOperator = 0;
   oZone highlight = {};
