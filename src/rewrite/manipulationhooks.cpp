@@ -1,6 +1,9 @@
 #include "rewrite/manipulationhooks.h"
 
 #include "base/error.h"
+#include "base/zone.h"
+#include "expr/obj.h"
+#include "expr/theory.h"
 #include "expr/stepdata.h"
 
 namespace {
@@ -29,6 +32,23 @@ int32_t ManipulationHooks::iconSize() { return 0; }
 void ManipulationHooks::setDragHighlight(const oZone*, int32_t, int32_t) {}
 void ManipulationHooks::clearDragHighlight() {}
 void ManipulationHooks::invertInDragHighlight(const oZone*) {}
+
+bool HoldsPoint(Obj** obj, const oPoint* point) {
+  oZone zone;
+  return ManipHooks().absoluteZone(obj, &zone) && oPtInZone(&zone, point);
+}
+
+Obj** LineAtPoint(Obj** theory, const oPoint* point) {
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if ((*prop)->hidden || !HoldsPoint(prop, point)) continue;
+    if (IsEquation(prop)) return prop;
+    if (IsTheory(prop)) {
+      if (Obj** line = LineAtPoint(prop, point)) return line;
+    }
+  }
+  return nullptr;
+}
 
 ManipulationHooks& ManipHooks() { return *installed; }
 

@@ -13,6 +13,7 @@
 struct Obj;
 struct Sel;
 struct oZone;
+struct oPoint;
 
 class ManipulationHooks {
  public:
@@ -62,6 +63,12 @@ class ManipulationHooks {
   virtual void clearDragHighlight();
   virtual void invertInDragHighlight(const oZone* zone);
 };
+
+// Whether the laid-out zone of the node holds the point.
+bool HoldsPoint(Obj** obj, const oPoint* point);
+// The first shown assumption or conclusion of the theory under the point,
+// looking into the theories under it too; null when none.
+Obj** LineAtPoint(Obj** theory, const oPoint* point);
 
 // The hooks in force: the installed ones, else the defaults.
 ManipulationHooks& ManipHooks();

@@ -6,12 +6,14 @@
 #include "base/errordialog.h"
 #include "expr/compile.h"
 #include "expr/errors.h"
+#include "expr/selection.h"
 #include "expr/hooks.h"
 #include "expr/obj.h"
 #include "expr/settings.h"
 #include "expr/stepdata.h"
 #include "expr/theory.h"
 #include "algebra/integrate.h"
+#include "base/zone.h"
 #include "rewrite/apply.h"
 #include "rewrite/commands.h"
 #include "rewrite/equiv.h"
@@ -27,6 +29,10 @@ int32_t nvars = 0;
 Sel targetsels[kMaxSubTargets + 1] = {};
 int32_t ntargets = 0;
 uint8_t BackwardsSubstitute = 0;
+int32_t howmanyIgot = 0;
+oZone IgotTheRest = {};
+int32_t scatterN = 0;
+int32_t scatterI = 0;
 
 namespace {
 enum : int16_t {
@@ -35,6 +41,10 @@ enum : int16_t {
   kErrSourceNotEquality = 13285,
 };
 constexpr uint8_t kIntegral = 'j';
+constexpr int32_t kShownOneByOne = 256;
+constexpr int32_t kMostHighlighted = 16383;
+constexpr int32_t kHighlightRow = 2;
+constexpr int32_t kHighlightCol = 3;
 
 Obj** matchSide(int32_t i) { return BackwardsSubstitute ? values[i] : names[i]; }
 Obj** replacementSide(int32_t i) { return BackwardsSubstitute ? names[i] : values[i]; }
@@ -102,10 +112,176 @@ void rememberSubs(Obj** prop) {
   }
 }
 
-// The direction of a replay holds for the replay alone.
+// The direction of a replay or a drag holds for it alone.
 struct DirectionScope {
   ~DirectionScope() { BackwardsSubstitute = 0; }
 };
+
+void startHighlightCount() {
+  howmanyIgot = 0;
+  scatterN = 0;
+  scatterI = 0;
+}
+
+// The first 256 matches are shown one by one; beyond them a thinning
+// sample, and their union once at the end (endHighlightCount).
+void highlightMatch(Obj** e) {
+  oZone zone;
+  if (!ManipHooks().absoluteZone(e, &zone)) return;
+  if (++howmanyIgot <= kShownOneByOne) {
+    ManipHooks().invertInDragHighlight(&zone);
+    return;
+  }
+  if (howmanyIgot == kShownOneByOne + 1) {
+    IgotTheRest = zone;
+  } else {
+    oUnionZone(&IgotTheRest, &IgotTheRest, &zone);
+  }
+  if (scatterI == 0) ManipHooks().invertInDragHighlight(&zone);
+  if (++scatterI >= scatterN) {
+    scatterI = 0;
+    ++scatterN;
+  }
+}
+
+// Only once the union holds zones: with exactly 256 matches it is empty.
+void endHighlightCount() {
+  if (howmanyIgot > kShownOneByOne) ManipHooks().invertInDragHighlight(&IgotTheRest);
+}
+
+bool isSourceEquation(Obj** equation) {
+  for (int32_t i = 0; i < nvars; ++i) {
+    if (forbidden[i] == equation) return true;
+  }
+  return false;
+}
+
+// Whether a source matches e or a node below it (hidden ones included).
+bool matchesSomewhere(Obj** e) {
+  if (MatchOne(e) >= 0) return true;
+  if (isForbiddenIntegral(e)) return false;
+  for (int32_t c = FirstSubObj(e); c < (*e)->count; ++c) {
+    if (matchesSomewhere(Slot(e, c))) return true;
+  }
+  return false;
+}
+
+// The outermost node under the point, from e down, that a source matches;
+// null when none.
+Obj** matchedPlaceAt(Obj** e, const oPoint* point, int* source) {
+  while (e && !(*e)->hidden && HoldsPoint(e, point)) {
+    *source = MatchOne(e);
+    if (*source >= 0) return e;
+    Obj** inner = nullptr;
+    for (int32_t c = FirstSubObj(e); c < (*e)->count && !inner; ++c) {
+      if (HoldsPoint(Slot(e, c), point) && !(*Slot(e, c))->hidden) inner = Slot(e, c);
+    }
+    e = inner;
+  }
+  return nullptr;
+}
+
+// The line under the point whose equation is no source; null when none.
+Obj** targetLineAt(const oPoint* point) {
+  Obj** line = MainTheory ? LineAtPoint(MainTheory, point) : nullptr;
+  if (!line || isSourceEquation(Slot(line, 0))) return nullptr;
+  return line;
+}
+
+// A new line for the statement around node, its entry moved into it, with
+// the props of the sources as contingencies; the node in the new line.
+Obj** newLineFor(Obj** node, Obj*** sources, int32_t nsources) {
+  StopApplying();
+  CheckReCompile();
+  DocumentHooks().highlightSelection(false);
+  ZeroTheSel();
+  Sel sel[2];
+  SetWholeSel(&sel[0], node, kSelWhole);
+  ZeroSel(&sel[1]);
+  ManipHooks().makeConclusions(sel, sources, nsources, false);
+  Obj** prop = GetObjProp(sel[0].obj);
+  Select(prop, kSelWhole);
+  DocumentHooks().highlightSelection(true);
+  DocumentHooks().activeDocumentChanged();
+  ManipHooks().singleUndoSave(prop);
+  return sel[0].obj;
+}
+
+void finishDrag(Obj** prop, Obj** parent, int32_t index) {
+  ManipHooks().rememberStep(kOpSubstituteDrag, prop);
+  autosimplify(prop, Slot(parent, index));
+  DocumentHooks().reLayOutAndDraw(prop);
+  ManipHooks().scrollToSelection();
+}
+
+bool substituteAtPlace(const oPoint* point, bool doIt) {
+  Obj** line = targetLineAt(point);
+  int source = -1;
+  Obj** place = line ? matchedPlaceAt(Slot(line, 0), point, &source) : nullptr;
+  if (!place) return false;
+  if (!doIt) {
+    oZone zone;
+    ManipHooks().absoluteZone(place, &zone);
+    ManipHooks().setDragHighlight(&zone, kHighlightRow, kHighlightCol);
+    return true;
+  }
+  place = newLineFor(place, &forbidden[source], 1);
+  Obj** prop = GetObjProp(place);
+  ManipHooks().rememberStepSelection(prop, place, kSelWhole);
+  source = MatchOne(place);
+  Obj** parent = (*place)->parent;
+  const int32_t index = (*place)->parentindex;
+  Obj** replacement = replacementFor(source);
+  SetMe(place, replacement);
+  DocumentHooks().markForReLayout(replacement);
+  RememberStepContingent(prop, forbidden[source]);
+  const int32_t flag = (BackwardsSubstitute ? kSubBackwards : 0) | kSubLast;
+  RememberAdditionalStepData(&flag, 1);
+  finishDrag(prop, parent, index);
+  return true;
+}
+
+// The side of an equation under the point that holds a match, else the
+// whole equation when it holds one.
+Obj** takenLineOrSide(Obj** equation, const oPoint* point) {
+  if ((*equation)->type == '=') {
+    for (int32_t side = 0; side < 2; ++side) {
+      Obj** e = Slot(equation, side);
+      if (HoldsPoint(e, point) && matchesSomewhere(e)) return e;
+    }
+  }
+  return matchesSomewhere(equation) ? equation : nullptr;
+}
+
+void showFrameAndMatches(Obj** taken) {
+  oZone zone;
+  if (!ManipHooks().absoluteZone(taken, &zone)) return;
+  ManipHooks().setDragHighlight(&zone, kHighlightRow, kHighlightCol);
+  oInsetZone(&zone, 1, 1);
+  ManipHooks().invertInDragHighlight(&zone);
+  startHighlightCount();
+  MultiMatch(taken, false);
+  endHighlightCount();
+}
+
+bool substituteInLineOrSide(const oPoint* point, bool doIt) {
+  Obj** line = targetLineAt(point);
+  Obj** taken = line ? takenLineOrSide(Slot(line, 0), point) : nullptr;
+  if (!taken) return false;
+  if (!doIt) {
+    showFrameAndMatches(taken);
+    return true;
+  }
+  taken = newLineFor(taken, forbidden, nvars);
+  Obj** prop = GetObjProp(taken);
+  ManipHooks().rememberStepSelection(prop, taken, kSelWhole);
+  Obj** parent = (*taken)->parent;
+  const int32_t index = (*taken)->parentindex;
+  MultiMatch(taken, true);
+  rememberSubs(prop);
+  finishDrag(prop, parent, index);
+  return true;
+}
 }  // namespace
 
 int PrepSubstitute() {
@@ -141,8 +317,7 @@ void MultiMatch(Obj** e, bool doIt) {
   const int i = MatchOne(e);
   if (i >= 0) {
     if (!doIt) {
-      oZone zone;
-      if (ManipHooks().absoluteZone(e, &zone)) ManipHooks().invertInDragHighlight(&zone);
+      highlightMatch(e);
     } else if ((*e)->parent) {
       Obj** replacement = replacementFor(i);
       SetMe(e, replacement);
@@ -153,7 +328,7 @@ void MultiMatch(Obj** e, bool doIt) {
   if (isForbiddenIntegral(e)) return;
   for (int32_t c = FirstSubObj(e); c < (*e)->count; ++c) {
     Obj** child = Slot(e, c);
-    if (!doIt && (*child)->hidden) continue;
+    if (!doIt && ((*child)->hidden || howmanyIgot > kMostHighlighted)) continue;
     MultiMatch(child, doIt);
   }
 }
@@ -247,6 +422,19 @@ void DoSubstitute() {
   ManipHooks().scrollToSelection();
   DocumentHooks().highlightSelection(true);
   if (error) oError(error);
+}
+
+int TrySubstitute(const oPoint* point, bool doIt) {
+  if (PrepSubstitute() == 0) return 0;
+  DirectionScope direction;
+  for (uint8_t backwards = 0; backwards < 2; ++backwards) {
+    BackwardsSubstitute = backwards;
+    if (substituteAtPlace(point, doIt)) return 1;
+  }
+  BackwardsSubstitute = 0;
+  if (substituteInLineOrSide(point, doIt)) return 1;
+  ResetTheory();
+  return 0;
 }
 
 void ReSubstitute(Obj** conclusion, const Sel* sel, const int32_t* data, int32_t nwords) {

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 
+#include "base/zone.h"
 #include "expr/selection.h"
 
 struct Obj;
+struct oPoint;
 
 constexpr int16_t kOpSubstitute = 16;
 constexpr int16_t kOpSubstituteDrag = 1040;
@@ -36,10 +38,22 @@ extern Sel targetsels[kMaxSubTargets + 1];
 extern int32_t ntargets;
 // 0 replaces left sides by right sides, 1 right sides by left sides.
 extern uint8_t BackwardsSubstitute;
+// The drag highlight of many matches: the count shown, the union of the
+// zones beyond the 256th, and the thinning of those shown one by one.
+extern int32_t howmanyIgot;
+extern oZone IgotTheRest;
+extern int32_t scatterN;
+extern int32_t scatterI;
 
 // The Substitute command on the active selection: 13256 when it holds no
 // source or no target.
 void DoSubstitute();
+// The drag form at the point (main theory coordinates), with only sources
+// selected: left to right at the place under the point, else right to
+// left there, else every occurrence in the line or side under it; with
+// doIt 0 the drag highlight shows what would change, with doIt 1 it is
+// substituted. 1 when it applies.
+int TrySubstitute(const oPoint* point, bool doIt);
 // Sorts the active selection into sources and targets; 1 when there is no
 // target.
 int PrepSubstitute();

@@ -22,27 +22,8 @@ constexpr int16_t kErrStepNotFound = 13270;
 
 int32_t ntaketargets = 0;
 
-bool holdsPoint(Obj** obj, const oPoint* point) {
-  oZone zone;
-  return ManipHooks().absoluteZone(obj, &zone) && oPtInZone(&zone, point);
-}
-
 bool isBlankTarget(const Sel* sel) {
   return IsUnk(sel->obj) && (sel->whole == kSelWhole || sel->whole == kSelWidened);
-}
-
-// The first shown assumption or conclusion of the theory under the point,
-// looking into the theories under it too; null when none.
-Obj** lineAt(Obj** theory, const oPoint* point) {
-  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
-    Obj** prop = Slot(theory, i);
-    if ((*prop)->hidden || !holdsPoint(prop, point)) continue;
-    if (IsEquation(prop)) return prop;
-    if (IsTheory(prop)) {
-      if (Obj** line = lineAt(prop, point)) return line;
-    }
-  }
-  return nullptr;
 }
 
 // The command form records the mark as its last word, which no recorded
@@ -80,7 +61,7 @@ Obj** GetPointedToSubexpr(Obj** e, const oPoint* point) {
     Obj** inner = nullptr;
     for (int32_t i = FirstSubObj(e); i < (*e)->count && !inner; ++i) {
       Obj** child = Slot(e, i);
-      if (!(*child)->hidden && holdsPoint(child, point)) inner = child;
+      if (!(*child)->hidden && HoldsPoint(child, point)) inner = child;
     }
     if (!inner) return e;
     e = inner;
@@ -90,7 +71,7 @@ Obj** GetPointedToSubexpr(Obj** e, const oPoint* point) {
 int TryTake(const oPoint* point, bool doIt) {
   if (!sCanTake || !TheSelection || !TheSelection[0].obj || TheSelection[1].obj) return 0;
   if (PrepTake() != 1 || !totake.obj || !MainTheory) return 0;
-  Obj** line = lineAt(MainTheory, point);
+  Obj** line = LineAtPoint(MainTheory, point);
   if (!line) return 0;
   Obj** blank = GetPointedToSubexpr(Slot(line, 0), point);
   if (!IsUnk(blank)) return 0;

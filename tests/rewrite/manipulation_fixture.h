@@ -123,7 +123,9 @@ class StandInHooks final : public ManipulationHooks {
     highlight = *zone;
     highlightRow = row;
     highlightCol = col;
+    inverted.clear();
   }
+  void invertInDragHighlight(const oZone* zone) override { inverted.push_back(*zone); }
 
   static constexpr int32_t kIconSize = 8;
 
@@ -138,6 +140,7 @@ class StandInHooks final : public ManipulationHooks {
   uint8_t lastOperator = 0;
   oZone highlight = {};
   int32_t highlightRow = -1, highlightCol = -1;
+  std::vector<oZone> inverted;  // within the highlight, since it was set
 
  private:
   // A conclusion copying the source's expression (as e = e unless it is a

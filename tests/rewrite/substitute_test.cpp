@@ -175,3 +175,101 @@ TEST_F(ReplayingSubstitution, DataThatDoesNotFit) {
   }
 }
 }  // namespace
+
+namespace {
+// x = 2 at the top; below it y = x + 1 + x with its sum at 40..160 of
+// 30..50, the operands 20 wide at 40, 80 and 120.
+class SubstituteDragging : public Substituting {
+ protected:
+  void SetUp() override {
+    Substituting::SetUp();
+    given("(A (= x 2)) (A (= y (+ x 1 x)))");
+    layOut();
+    Select(expr(0), kSelWhole);
+  }
+  void layOut() {
+    place(theory(), 0, 0, 500, 500);
+    place(line(0), 0, 0, 200, 20);
+    place(expr(0), 0, 0, 200, 20);
+    place(line(1), 0, 30, 200, 50);
+    place(expr(1), 0, 0, 200, 20);
+    place(Slot(expr(1), 0), 0, 0, 20, 20);
+    place(Slot(expr(1), 1), 40, 0, 160, 20);
+    for (int32_t i = 0; i < (*Slot(expr(1), 1))->count; ++i) place(Slot(Slot(expr(1), 1), i), 40 * i, 0, 40 * i + 20, 20);
+  }
+  static int dropAt(int32_t x, int32_t y, bool doIt) {
+    const oPoint point = {x, y};
+    return TrySubstitute(&point, doIt);
+  }
+  static std::string zoneText(const oZone& z) {
+    return std::to_string(z.left) + " " + std::to_string(z.top) + " " + std::to_string(z.right) + " " +
+           std::to_string(z.bottom);
+  }
+};
+
+TEST_F(SubstituteDragging, ThePlaceUnderThePoint) {
+  ASSERT_EQ(dropAt(50, 40, false), 1);
+  EXPECT_EQ(zoneText(hooks.highlight), "40 30 60 50");
+  EXPECT_EQ(hooks.highlightRow, 2);
+  EXPECT_EQ(hooks.highlightCol, 3);
+  EXPECT_EQ(lineCount(), 2);
+
+  ASSERT_EQ(dropAt(50, 40, true), 1);
+  EXPECT_EQ(allLines(), "(= $x 2) | (= $y (+ $x 1 $x)) | (= $y (+ 2 1 $x))") << "that place alone";
+  ASSERT_EQ(hooks.steps.size(), 1u);
+  EXPECT_EQ(hooks.steps[0].opcode, 1040);
+  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{0x3D02, 1, 0, -1, 65535, 65535, 1, 2}));
+  EXPECT_EQ(TheSelection[0].obj, line(2));
+  EXPECT_EQ(BackwardsSubstitute, 0);
+}
+
+TEST_F(SubstituteDragging, RightToLeftWhenOnlyTheRightSideMatchesThere) {
+  SetObj(Slot(expr(1), 1), 0, Tree("2"));
+  layOut();
+  ASSERT_EQ(dropAt(50, 40, true), 1);
+  EXPECT_EQ(PrintTree(expr(2)), "(= $y (+ $x 1 $x))");
+  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{0x3D02, 1, 0, -1, 65535, 65535, 1, 3}));
+}
+
+TEST_F(SubstituteDragging, EveryOccurrenceOfTheSideUnderThePoint) {
+  ASSERT_EQ(dropAt(90, 40, false), 1) << "on the 1, with x elsewhere in the side";
+  EXPECT_EQ(zoneText(hooks.highlight), "40 30 160 50") << "a frame around the side";
+  ASSERT_EQ(hooks.inverted.size(), 3u);
+  EXPECT_EQ(zoneText(hooks.inverted[0]), "41 31 159 49");
+  EXPECT_EQ(zoneText(hooks.inverted[1]), "40 30 60 50");
+  EXPECT_EQ(zoneText(hooks.inverted[2]), "120 30 140 50");
+
+  ASSERT_EQ(dropAt(90, 40, true), 1);
+  EXPECT_EQ(PrintTree(expr(2)), "(= $y (+ 2 1 2))");
+  EXPECT_EQ(hooks.steps[0].words, (std::vector<int32_t>{0x3D02, 1, -1, 65535, 65535, 1, 2}));
+}
+
+TEST_F(SubstituteDragging, WhatDoesNotApply) {
+  EXPECT_EQ(dropAt(50, 10, true), 0) << "the source's own line";
+  EXPECT_EQ(dropAt(300, 40, true), 0) << "no line";
+  Select(Slot(expr(1), 1), kSelWhole);
+  EXPECT_EQ(dropAt(50, 40, true), 0) << "a target is selected";
+  EXPECT_EQ(lineCount(), 2);
+}
+
+TEST_F(SubstituteDragging, ManyMatchesAreThinnedOut) {
+  std::string sum = "(+";
+  for (int i = 0; i < 300; ++i) sum += " x";
+  sum += ")";
+  given("(A (= y " + sum + "))");
+  Obj** line2 = line(2);
+  place(line2, 0, 60, 4000, 80);
+  place(Slot(line2, 0), 0, 0, 4000, 20);
+  place(Slot(Slot(line2, 0), 0), 0, 0, 20, 20);
+  Obj** terms = Slot(Slot(line2, 0), 1);
+  place(terms, 30, 0, 3030, 20);
+  for (int32_t i = 0; i < 300; ++i) place(Slot(terms, i), 10 * i, 0, 10 * i + 10, 20);
+  ASSERT_EQ(dropAt(10, 70, false), 1) << "on y: the whole equation";
+  // The inner frame, 256 one by one, 10 of the 44 beyond them (the 1st,
+  // 2nd, 3rd, 5th, 8th, 12th, 17th, 23rd, 30th and 38th), their union.
+  ASSERT_EQ(hooks.inverted.size(), 268u);
+  EXPECT_EQ(zoneText(hooks.inverted[257]), "2590 60 2600 80");
+  EXPECT_EQ(zoneText(hooks.inverted[266]), "2960 60 2970 80");
+  EXPECT_EQ(zoneText(hooks.inverted[267]), "2590 60 3030 80");
+}
+}  // namespace
