@@ -113,6 +113,11 @@ oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*
 void oBackend::disposePlatformWindow(oPlatformWindow*) {}
 void oBackend::showPlatformWindow(oPlatformWindow*) {}
 void oBackend::bringToFront(oPlatformWindow*) {}
+void oBackend::placeBehind(oPlatformWindow*, oPlatformWindow*) {}
+std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }
+void oBackend::beginResizeDrag(oPlatformWindow*, oPoint) {}
+oPoint oBackend::fitStoreToWindow(oPlatformWindow*) { return {}; }
+oZone oBackend::windowFrame(const oPlatformWindow*) { return {}; }
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }

@@ -26,6 +26,9 @@ class oGtkBackend final : public oHeadlessBackend {
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  void beginResizeDrag(oPlatformWindow* window, oPoint where) override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;

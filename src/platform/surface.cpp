@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <bit>
+#include <utility>
 
 #include "platform/surface_cairo.h"
 
@@ -28,6 +29,19 @@ void oDisposeSurface(oSurface* surface) {
   cairo_destroy(surface->cr);
   cairo_surface_destroy(surface->image);
   delete surface;
+}
+
+bool oResizeSurface(oSurface* surface, int32_t width, int32_t height) {
+  oSurface* larger = oNewSurface(width, height);
+  if (!larger) return false;
+  cairo_surface_flush(surface->image);
+  cairo_set_source_surface(larger->cr, surface->image, 0, 0);
+  cairo_paint(larger->cr);
+  std::swap(surface->image, larger->image);
+  std::swap(surface->cr, larger->cr);
+  oDisposeSurface(larger);
+  surface->changed = true;
+  return true;
 }
 
 oSurfacePixels oGetSurfacePixels(oSurface* surface) {
