@@ -104,9 +104,9 @@ uint8_t oWindow::needsRepaint(const oZone* zp) {
   return oGetBackend().windowNeedsRepaint(this, zp ? *zp : portzone);
 }
 
+// Before birth nothing is painted, but nothing waits any more either.
 void oWindow::repaint() {
-  if (!initialized) return;
-  oPane::repaint();
+  if (initialized) oPane::repaint();
   oGetBackend().windowRepainted(this);
 }
 

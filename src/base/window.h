@@ -35,7 +35,7 @@ class oWindow : public oPane {
   void getTitle(std::string* title) override;
   void invalidate(const oZone* zp) override;
   uint8_t needsRepaint(const oZone* zp) override;
-  // Nothing before birth.
+  // Paints nothing before birth; afterwards nothing waits for repainting.
   void repaint() override;
   // Queues the front document window left, when the program is in front
   // and none is queued.

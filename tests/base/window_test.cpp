@@ -305,6 +305,15 @@ TEST_F(Windows, InvalidatingTwoZonesBeforeTheRepaintLeavesBothPending) {
   EXPECT_FALSE(w->needsRepaint(&a));
 }
 
+TEST_F(Windows, ARepaintBeforeBirthPaintsNothingButLeavesNothingWaiting) {
+  LogPane* pane = newWindow("unborn");
+  oWindow* w = windowOf(pane);
+  w->invalidate(nullptr);
+  w->repaint();
+  EXPECT_TRUE(events.empty()) << "no pane painted";
+  EXPECT_FALSE(w->needsRepaint(nullptr)) << "no update event comes again";
+}
+
 TEST_F(Windows, AResizeByTheWindowSystemResizesTheStoreAndThePanes) {
   LogPane* pane = newWindow("r");
   oWindow* w = windowOf(pane);

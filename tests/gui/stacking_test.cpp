@@ -58,11 +58,21 @@ class GtkWindows : public DesktopTest {
     return oGetBackend().platformWindowOf(static_cast<oWindow*>(pane->parent));
   }
 
-  // Lets the window system's events through and shows what was drawn.
+  // Lets the window system's events through and shows what was drawn;
+  // as the shell does, a window moved or resized is followed, one waiting
+  // is repainted and a press goes to the window.
   void pass() {
     oEventRecord ev;
     for (int i = 0; i < 20 && oGetBackend().waitNextEvent(kEveryEvent, 2, nullptr, &ev); ++i) {
-      if (ev.what == kMouseDown) pressed = ev.window;
+      oWindow* ow = oGetBackend().windowOwner(ev.window);
+      if (ev.what == kMouseDown) {
+        pressed = ev.window;
+        *mTheEvent = ev;
+        const oPoint local = {ev.where.x - ow->subzone.left, ev.where.y - ow->subzone.top};
+        ow->click(&local);
+      }
+      if (ow && (ev.what == kWindowResized || ev.what == kWindowMoved)) mFollowWindowFrame(ow);
+      if (ow && ev.what == kUpdateEvent) ow->repaint();
     }
     XSync(display, False);
   }
@@ -119,5 +129,20 @@ TEST_F(GtkWindows, FeedbackShowsOnTheScreenAndGoesWhenDrawnTwice) {
   EXPECT_EQ(shown({710, 210}), themeRGB);
   doc->highlightZone(&white, nullptr);
   EXPECT_EQ(shown({710, 210}), 0xFFFFFFu);
+}
+
+TEST_F(GtkWindows, DraggingTheGrowBoxResizesTheWindowItsStoreAndItsPanes) {
+  oPane* doc = newWindow("Growing", {600, 400, 800, 600, 0, 0}, 7, kGreen);
+  // The grow box is the window's 15-pixel bottom-right corner.
+  RunCommand("xdotool mousemove 792 592 mousedown 1");
+  for (int i = 0; i < 50 && !pressed; ++i) pass();
+  ASSERT_EQ(pressed, platformOf(doc));
+  RunCommand("xdotool mousemove 842 622 sleep 0.1 mousemove 892 642 sleep 0.1 mouseup 1");
+  for (int i = 0; i < 50 && doc->size.x != 300; ++i) pass();
+  EXPECT_EQ(doc->size.x, 300);
+  EXPECT_EQ(doc->size.y, 250);
+  doc->paintZone(&doc->portzone, &kRed);
+  EXPECT_EQ(shown({600 + 295, 400 + 245}), kRedRGB) << "the store reaches the new corner";
+  SavePng(ScreenShot(display), testing::TempDir() + "zelkovar-grown.png");
 }
 }  // namespace
