@@ -32,14 +32,16 @@ void oDisposeSurface(oSurface* surface) {
 }
 
 bool oResizeSurface(oSurface* surface, int32_t width, int32_t height) {
-  oSurface* larger = oNewSurface(width, height);
-  if (!larger) return false;
+  if (cairo_image_surface_get_width(surface->image) == width && cairo_image_surface_get_height(surface->image) == height)
+    return true;
+  oSurface* resized = oNewSurface(width, height);
+  if (!resized) return false;
   cairo_surface_flush(surface->image);
-  cairo_set_source_surface(larger->cr, surface->image, 0, 0);
-  cairo_paint(larger->cr);
-  std::swap(surface->image, larger->image);
-  std::swap(surface->cr, larger->cr);
-  oDisposeSurface(larger);
+  cairo_set_source_surface(resized->cr, surface->image, 0, 0);
+  cairo_paint(resized->cr);
+  std::swap(surface->image, resized->image);
+  std::swap(surface->cr, resized->cr);
+  oDisposeSurface(resized);
   surface->changed = true;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/surface.h"
+#include "platform/ticks.h"
 #include "support/windows_fixture.h"
 
 namespace {
@@ -114,6 +115,49 @@ TEST_F(ScrollPanes, ScrollingWithoutRepaintLeavesTheUncoveredStripPending) {
   const oZone rest = {0, 0, 360, 300, 0, 0};
   EXPECT_TRUE(window->needsRepaint(&strip));
   EXPECT_FALSE(window->needsRepaint(&rest));
+}
+
+TEST_F(ScrollPanes, TheThumbFollowsTheMouseAndTheViewScrollsAtTheRelease) {
+  // The vertical thumb: 270 pixels of track, 77 of thumb, 193 to move over
+  // 45 units. Pressed at 50 and released 43 pixels lower: 10 units.
+  oMoveMouse({100 + 400 + 7, 100 + 50 + 43});
+  press(407, 50);
+  EXPECT_EQ(pane->versb->start, 10);
+  EXPECT_EQ(pane->portzone.top, 160);
+  EXPECT_EQ(pixel(10, 0), square(0, 10));
+  oMoveMouse({100 + 400 + 7, 100 + 60 - 400});  // far above: back to the top
+  press(407, 60);
+  EXPECT_EQ(pane->versb->start, 0);
+  EXPECT_EQ(pixel(10, 0), square(0, 0));
+}
+
+// A pane that lets the button go after a number of uncovered strips.
+class ReleasingPane : public BandedPane {
+ public:
+  int strips = 0;
+  int releaseAfter = 0;
+  void drawPanorama(const oZone* z) override {
+    BandedPane::drawPanorama(z);
+    if (++strips == releaseAfter) oMouse().down = false;
+  }
+};
+
+TEST_F(ScrollPanes, AHeldArrowStepsEveryThreeTicksUntilTheRelease) {
+  auto* held = new ReleasingPane;
+  const oZone loc = {100, 100, 515, 415, 0, 0};
+  held->initScrollPane("held", &loc, 7);
+  auto* w = static_cast<oWindow*>(held->parent);
+  w->activate();
+  held->setPanorama(1000, 1000, nullptr, false);
+  held->releaseAfter = 4;
+  oSetFakeTicks(1000);
+  oMouse().down = true;
+  oMoveMouse({100 + 407, 100 + 290});
+  const int64_t start = oGetBackend().ticks();
+  const oPoint arrow = {407, 290};
+  w->click(&arrow);
+  EXPECT_EQ(held->versb->start, 4) << "the press and three polls";
+  EXPECT_EQ(oGetBackend().ticks() - start, 9);
 }
 
 std::vector<oPoint> polls;

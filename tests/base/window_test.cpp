@@ -200,6 +200,10 @@ TEST_F(Windows, AWindowIsFittedOntoTheScreenWithinItsFrameLimits) {
   EXPECT_EQ(whole.top, 24);
   EXPECT_EQ(whole.right, 1021);
   EXPECT_EQ(whole.bottom, 765);
+  // The save dialog opens 165 left of the middle, 100 above a third down.
+  const oPoint save = mCenterPosition();
+  EXPECT_EQ(save.x, 347);
+  EXPECT_EQ(save.y, 156);
 }
 
 TEST_F(Windows, ANewWindowIsShownAndQueuedToComeForward) {
