@@ -131,8 +131,8 @@ void oScrollPane::scroll(oCoord change, bool vertical, bool repaint) {
   if (change == 0) return;
   mSetThePort(this);
   repaintFrameGhost(false);
-  const int64_t moved = int64_t{kUnit} * change;
-  const oCoord shift = static_cast<oCoord>(std::clamp<int64_t>(-moved, INT32_MIN / 2, INT32_MAX / 2));
+  // The pixels move against the view; panoramas stay within 32-bit pixels.
+  const oCoord shift = -kUnit * change;
   oOffsetZone(&portzone, vertical ? 0 : -shift, vertical ? -shift : 0);
   clipzone = portzone;
   resetOffset();
@@ -140,7 +140,7 @@ void oScrollPane::scroll(oCoord change, bool vertical, bool repaint) {
   // The strip the pixels left, or the whole view when they all left it.
   oZone exposed = portzone;
   const oCoord view = along(size, vertical);
-  const oCoord strip = static_cast<oCoord>(std::min<int64_t>(std::abs(int64_t{shift}), view));
+  const oCoord strip = std::min(std::abs(shift), view);
   oCoord& lo = vertical ? exposed.top : exposed.left;
   oCoord& hi = vertical ? exposed.bottom : exposed.right;
   if (shift < 0) lo = hi - strip;
