@@ -140,3 +140,8 @@ void oBackend::delay(int32_t) {}
 void oBackend::setCursor(int16_t) {}
 void oBackend::obscureCursor() {}
 void oBackend::requestAttention(bool) {}
+
+void oBackend::menusChanged(int16_t) {}
+void oBackend::hiliteMenu(int16_t) {}
+int32_t oBackend::popUpMenu(int16_t, int16_t, oSurface*, oPoint) { return 0; }
+void oBackend::setMenuBarWindow(oPlatformWindow*) {}

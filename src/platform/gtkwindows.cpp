@@ -8,6 +8,7 @@
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/gtk.h"
+#include "platform/gtkmenus.h"
 #include "platform/surface.h"
 
 namespace {
@@ -43,7 +44,7 @@ void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
     gtk_window_set_focus_on_map(top, FALSE);
   }
   gtk_widget_set_size_request(n->area, -1, -1);
-  gtk_window_set_default_size(top, width, height);
+  gtk_window_set_default_size(top, width, height + oGtkMenuBarHeight(w));
   g_signal_connect(n->area, "size-allocate", G_CALLBACK(onAreaAllocated), w);
 }
 

@@ -16,6 +16,7 @@ inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_
 
 // Sets up the toplevel of a program window of the size: a palette is a
 // utility window kept above the others that never takes the keyboard;
-// the window can be made smaller than it starts; a new size of its area
+// the window can be made smaller than it starts (its menu bar above
+// the content); a new size of its area
 // queues a window-resized event.
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height);

@@ -26,9 +26,6 @@ void mRunMainLoop();
 void oQuit();
 // Opens the display; raises 13089 when there is none.
 void mInitMacEnvironment();
-// The menu bar: sets mSplashDialogID and shows the menu-bar window (empty
-// until the menus come).
-void genInitRes();
 // The zone of the dialog resource's window: at dialogpos, or when that is
 // null or (0, 0) across the middle of the usable screen with a third of
 // the free height above it, at least 9 pixels inside its top left.
