@@ -152,7 +152,8 @@ void oScrollPane::scroll(oCoord change, bool vertical, bool repaint) {
 }
 
 // Outside the view the step grows with the square of the distance in
-// units; the vertical direction wins when both apply.
+// units; the vertical direction wins when both apply. A context menu
+// opened by the press ends the drag.
 void oScrollPane::track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc ghostproc, unsigned char) {
   followDrag(dragproc, releaseproc, [this, ghostproc](oPoint* p) {
     if (!ghostproc) return;
@@ -176,7 +177,7 @@ void oScrollPane::track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc 
     bar->setScroll(newStart, bar->range, bar->maximum);
     scroll(change, bar->vert, true);
     ghostproc(p);
-  });
+  }, true);
 }
 
 mScrollBar* mNewScrollBar(oPane* parent, const oZone* loc, bool vertical, oScrollPane* targetpane) {

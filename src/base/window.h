@@ -89,7 +89,8 @@ class oScrollPane : public oPane {
   // The widget's drag loop in panorama coordinates, with automatic
   // scrolling while the mouse is outside the view when ghostproc is given:
   // ghostproc takes the drag feedback off before each scroll step and puts
-  // it back after.
+  // it back after. A context menu opened by the press ends the drag as if
+  // released (oSetContextMenuOpenedHook).
   void track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc ghostproc, unsigned char smear) override;
 
   // Draws the part of the content inside the zone; nothing here.

@@ -196,6 +196,25 @@ TEST_F(ScrollPanes, ADragOutsideTheViewScrollsByTheSquareOfItsDistance) {
   }
 }
 
+int menuAsks = 0;
+// The press opens a context menu before the second poll.
+bool menuAtSecondPoll() { return ++menuAsks == 2; }
+int releases = 0;
+void countRelease(oPoint*) { ++releases; }
+
+TEST_F(ScrollPanes, AContextMenuOpenedByThePressEndsTheDragAsReleased) {
+  polls.clear();
+  menuAsks = releases = 0;
+  oSetContextMenuOpenedHook(menuAtSecondPoll);
+  oMouse().down = true;
+  oMoveMouse({150, 150});
+  pane->track(releaseOnSecondPoll, countRelease, countGhost, 0);
+  oSetContextMenuOpenedHook(nullptr);
+  EXPECT_EQ(polls.size(), 1u);
+  EXPECT_EQ(releases, 1);
+  EXPECT_TRUE(oMouse().down) << "the button was never let go";
+}
+
 TEST_F(ScrollPanes, WithoutGhostprocADragDoesNotScroll) {
   polls.clear();
   oMouse().down = true;
