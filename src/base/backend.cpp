@@ -107,6 +107,7 @@ void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defa
 
 bool oBackend::openDisplay() { return false; }
 oZone oBackend::screenZone() { return {}; }
+oZone oBackend::screenZoneAt(oPoint) { return screenZone(); }
 int32_t oBackend::screenDepth() { return 32; }
 
 oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*) { return nullptr; }

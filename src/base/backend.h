@@ -239,6 +239,9 @@ class oBackend {
   // The usable area of the main screen, in screen coordinates, and its
   // bits per pixel.
   virtual oZone screenZone();
+  // The usable area of the screen that holds the point (the main screen's
+  // when none does).
+  virtual oZone screenZoneAt(oPoint p);
   virtual int32_t screenDepth();
 
   // --- Platform windows: program windows, the splash, the menu bar ---

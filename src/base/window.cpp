@@ -222,11 +222,18 @@ void oPlaceNewWindow(const oZone* screen, const oZone* pal, const oZone* in, oZo
   *out = zone;
 }
 
-oZone mGetScreenRect() { return oGetBackend().screenZone(); }
+namespace {
+oPoint middleOf(const oZone& z) { return {z.left + (z.right - z.left) / 2, z.top + (z.bottom - z.top) / 2}; }
+}  // namespace
+
+oZone mGetScreenRect() {
+  if (oActiveWindow) return oGetBackend().screenZoneAt(middleOf(oActiveWindow->subzone));
+  return oGetBackend().screenZone();
+}
 
 void mRectifyScreenRect(const oZone* in, oZone* result, bool forpalette) {
   const int32_t topframe = forpalette ? kPaletteTitleRoom : kTitleRoom;
-  const oZone screen = mGetScreenRect();
+  const oZone screen = in ? oGetBackend().screenZoneAt(middleOf(*in)) : mGetScreenRect();
   oZone frame = {};
   if (in) frame = {in->left - 2, in->top - topframe, in->right + 3, in->bottom + 3, 0, 0};
   oZone placed = {};

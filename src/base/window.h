@@ -180,11 +180,13 @@ void oFreeWindows();
 // height, right and bottom the maximum).
 void oPlaceNewWindow(const oZone* screen, const oZone* pal, const oZone* in, oZone* out, const oZone* minmax);
 
-// The usable area of the screen, in screen coordinates.
+// The usable area of the active window's screen (the main screen's
+// without one), in screen coordinates.
 oZone mGetScreenRect();
-// Fits a content zone (null: the whole screen) onto the screen: its frame
-// (room for the title above, 2 pixels left, 3 right and below) is placed
-// with oPlaceNewWindow within 50 by 30 and 1024 by 1024 pixels.
+// Fits a content zone (null: the whole screen) onto the screen at its
+// middle: its frame (room for the title above, 2 pixels left, 3 right and
+// below) is placed with oPlaceNewWindow within 50 by 30 and 1024 by 1024
+// pixels.
 void mRectifyScreenRect(const oZone* in, oZone* result, bool forpalette);
 // The top left at which the save-file dialog opens.
 oPoint mCenterPosition();

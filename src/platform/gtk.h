@@ -20,6 +20,7 @@ class oGtkBackend final : public oHeadlessBackend {
 
   bool openDisplay() override;
   oZone screenZone() override;
+  oZone screenZoneAt(oPoint p) override;
   int32_t screenDepth() override;
 
   oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;

@@ -48,6 +48,14 @@ void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
   g_signal_connect(n->area, "size-allocate", G_CALLBACK(onAreaAllocated), w);
 }
 
+oZone oGtkBackend::screenZoneAt(oPoint p) {
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(gdk_display_get_default(), p.x, p.y);
+  if (!monitor) return screenZone();
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.x, area.y, area.x + area.width, area.y + area.height, 0, 0};
+}
+
 // Before the display is open there is no theme to ask.
 oColor oGtkBackend::highlightColor() {
   static std::optional<oColor> themed;
