@@ -174,12 +174,18 @@ class oBackend {
   virtual void surfacePixelsChanged(oSurface* surface);
   // The pixel format the surfaces keep their pixels in.
   virtual oColorConf surfaceFormat();
+  // The colour the user's theme marks selections with.
+  virtual oColor highlightColor();
 
   // --- Drawing on the surface of a native port (its internalport), at
   // its local coordinates plus offset, clipped to its clip zone ---
   // The text overlaid in the colour, baseline from (x, y).
   virtual void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                         const oColor& color);
+  // The same text as feedback (mode kInvertMode or kExchangeMode), its
+  // glyphs taken without antialiasing.
+  virtual void ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                         const oColor& color, oMode mode);
   // The zone filled in the colour with a line mode.
   virtual void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode);
   // The pen's square swept from one point to the other.
@@ -233,6 +239,9 @@ class oBackend {
   // The usable area of the main screen, in screen coordinates, and its
   // bits per pixel.
   virtual oZone screenZone();
+  // The usable area of the screen that holds the point (the main screen's
+  // when none does).
+  virtual oZone screenZoneAt(oPoint p);
   virtual int32_t screenDepth();
 
   // --- Platform windows: program windows, the splash, the menu bar ---
@@ -243,10 +252,28 @@ class oBackend {
   virtual void disposePlatformWindow(oPlatformWindow* window);
   virtual void showPlatformWindow(oPlatformWindow* window);
   virtual void bringToFront(oPlatformWindow* window);
+  // Puts the window directly behind another, and gives it the keyboard
+  // unless it is a palette.
+  virtual void placeBehind(oPlatformWindow* window, oPlatformWindow* behind);
+  // The shown platform windows, front first.
+  virtual std::vector<oPlatformWindow*> stackedWindows();
+  // The window system resizes the window from its bottom-right corner
+  // while the button pressed at the screen point is held; the new size
+  // comes as a window-resized event.
+  virtual void beginResizeDrag(oPlatformWindow* window, oPoint where);
+  // Gives the window's backing store the size the window's content has
+  // now, keeping the pixels the two sizes share; the store's size.
+  virtual oPoint fitStoreToWindow(oPlatformWindow* window);
+  // The window's frame on the screen.
+  virtual oZone windowFrame(const oPlatformWindow* window);
   virtual oSurface* windowStore(oPlatformWindow* window);
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).
   virtual oPlatformWindow* platformWindowOf(const oWindow* window);
+  // The screen frame of the visible window whose backing store the surface
+  // is, and the frames of the visible windows in front of it; false when
+  // the surface is no shown window's store.
+  virtual bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront);
 
   // --- The event queue ---
   // Waits at most sleepTicks for an event of the mask and takes it out of

@@ -134,7 +134,7 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
   ASSERT_EQ(dialogs.messages.size(), 1u) << "the about box";
   EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId);
   EXPECT_EQ(dialogs.messages[0].text, oErrorString(13099));
-  EXPECT_EQ(dialogs.messages[0].extra, "Zelkovar for Linux, 0.1.0");
+  EXPECT_EQ(dialogs.messages[0].extra, "Zelkovar for Linux, 3.0.0");
 }
 
 TEST_F(Menus, KeyEquivalentsAreFoundInTheBarAndItsSubmenus) {
