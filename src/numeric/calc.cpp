@@ -61,37 +61,85 @@ void showingOnError(Obj** obj, Body&& body) {
   }
 }
 
-// The real as the integer it equals when it is one, else as a real.
-void pushRealOrInt(double v) {
-  const int32_t n = oSaturateToInt32(v);
-  if (static_cast<double>(n) == v) {
-    PushInt(n);
-  } else {
-    PushReal(v);
+// A temporary value as it is pushed: a kind and its payload.
+struct PushedValue {
+  uint8_t kind;
+  alignas(cx) uint8_t bytes[sizeof(cx)];
+};
+
+PushedValue pushedInt(int32_t n) {
+  PushedValue v{kIntegerKind, {}};
+  StoreInt(v.bytes, n);
+  return v;
+}
+
+PushedValue pushedReal(double r) {
+  PushedValue v{kRealKind, {}};
+  StoreReal(v.bytes, r);
+  return v;
+}
+
+// A real goes as the integer it equals when it is one; a complex value
+// with no imaginary part as its real part.
+PushedValue pushedTempValue(uint8_t type, int32_t n, double r, cx c) {
+  switch (type) {
+    case kIntegerKind: return pushedInt(n);
+    case kRealKind: {
+      const int32_t truncated = oSaturateToInt32(r);
+      return static_cast<double>(truncated) == r ? pushedInt(truncated) : pushedReal(r);
+    }
+    default: {
+      if (c.im == 0) return pushedReal(c.re);
+      PushedValue v{kComplexKind, {}};
+      StoreComplex(v.bytes, c);
+      return v;
+    }
   }
 }
 
-void pushTempValue(uint8_t type, int32_t n, double r, cx c) {
-  switch (type) {
-    case kIntegerKind: PushInt(n); break;
-    case kRealKind: pushRealOrInt(r); break;
-    default:
-      if (c.im == 0) {
-        PushReal(c.re);
-      } else {
-        PushComplex(c);
-      }
-      break;
-  }
-}
+void pushValue(const PushedValue& v) { PushScalar(v.kind, ScalarLength(v.kind), v.bytes); }
 
 // The record of var, marked as holding a temporary value of a kind.
 knowledge* tempRecord(Obj** var, uint8_t type) {
   EncodeObj(var);
   knowledge* r = GetVarKnowledge(var);
+  ++KnowledgeEpoch;
   r->usetempval = 1;
   r->temptype = type;
   return r;
+}
+
+// The temporary values of plain variables met so far, so that a variable
+// that occurs many times is looked up once: a slot holds for the knowledge
+// table it was read from and while KnowledgeEpoch stays the same.
+struct TempValueSlot {
+  Obj** vardef = nullptr;
+  ObjHandle table = nullptr;
+  uint64_t epoch = 0;
+  PushedValue value{};
+};
+constexpr int kTempValueSlots = 16;
+TempValueSlot tempValueSlots[kTempValueSlots];
+
+TempValueSlot& tempValueSlot(Obj** vardef) {
+  return tempValueSlots[(reinterpret_cast<uintptr_t>(vardef) / sizeof(Obj*)) % kTempValueSlots];
+}
+
+// Pushes the temporary value of var kept since it was last read; false
+// when none is kept.
+bool pushKeptTempValue(Obj** var) {
+  if ((*var)->type != 'v') return false;
+  Obj** const vardef = GetVarDef(var);
+  const TempValueSlot& slot = tempValueSlot(vardef);
+  if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return false;
+  pushValue(slot.value);
+  return true;
+}
+
+void keepTempValue(Obj** var, const PushedValue& value) {
+  if ((*var)->type != 'v' || !TheTheoryKnowledge) return;
+  Obj** const vardef = GetVarDef(var);
+  tempValueSlot(vardef) = {vardef, TheTheoryKnowledge, KnowledgeEpoch, value};
 }
 }  // namespace
 
@@ -99,7 +147,8 @@ OwnedTree::~OwnedTree() { DispObj(tree); }
 
 void StartCalc(uint8_t thruVars) {
   oASSERT(calcMsgFilled);
-  cStackLevel = cStackEnd;
+  EmptyStack();
+  ++KnowledgeEpoch;
   ThruVars = thruVars;
   for (uint8_t*& slot : CurrentArgs) slot = nullptr;
 }
@@ -163,6 +212,7 @@ void PopTempValue(Obj** var) {
 
 void ResetTempValue(Obj** var) {
   if (knowledge* r = FindVarKnowledge(var)) r->usetempval = 0;
+  ++KnowledgeEpoch;
 }
 
 TempValueGuard::TempValueGuard(Obj** v) : var(v), had(false), type(0), value{} {
@@ -177,6 +227,7 @@ TempValueGuard::TempValueGuard(Obj** v) : var(v), had(false), type(0), value{} {
 TempValueGuard::~TempValueGuard() {
   knowledge* r = FindVarKnowledge(var);
   if (!r) return;
+  ++KnowledgeEpoch;
   r->usetempval = had;
   if (had) {
     r->temptype = type;
@@ -185,6 +236,7 @@ TempValueGuard::~TempValueGuard() {
 }
 
 bool eElement(Obj** var) {
+  if (ThruVars && pushKeptTempValue(var)) return true;
   if (const int32_t id = PredefID(var)) {
     EvIntConstant(id);
     return true;
@@ -197,7 +249,9 @@ bool eElement(Obj** var) {
   int32_t n = 0;
   GetVarValue(var, &definition, &type, &c, &r, &n, true, false);
   if (type) {
-    pushTempValue(type, n, r, c);
+    const PushedValue value = pushedTempValue(type, n, r, c);
+    keepTempValue(var, value);
+    pushValue(value);
     return true;
   }
   if (!definition) return false;
@@ -254,8 +308,7 @@ void caWild(Obj** wild) {
   }
   const int32_t length = ValLength(entry);
   if (cStackLevel <= cStack + length + 5) ErrorNObj(kErrWildcardFull, wild);
-  cStackLevel -= length;
-  std::memmove(cStackLevel, entry, length);
+  std::memmove(NewEntry(length), entry, length);
 }
 
 void caMat(Obj** node) {
