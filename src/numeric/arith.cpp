@@ -57,6 +57,12 @@ struct Operands {
   static bool isFloatKind(uint8_t kind) { return kind == kIntegerKind || kind == kRealKind; }
 };
 
+// The payload of the top entry when it is a real scalar, else null: a real
+// computed from it then takes its place without a pop and a push.
+uint8_t* topReal() {
+  return isScalarEntry(cStackLevel) && cStackLevel[0] == kRealKind ? cStackLevel + kScalarHeaderSize : nullptr;
+}
+
 // Raises 13249 unless a scalar of a kind could be pushed.
 void requireRoomFor(uint8_t kind) {
   if (cStackLevel - cStack <= ScalarLength(kind) + 10) oError(kErrStackFull);
@@ -332,8 +338,8 @@ void PowInt() {
   }
   uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   if (n < 0) RecipStack();
-  if (TopScalar() && TopType() == kRealKind) {
-    PushReal(realPower(PopReal(), count));
+  if (uint8_t* x = topReal()) {
+    StoreReal(x, realPower(LoadReal(x), count));
     return;
   }
   PushInt(1);
@@ -424,6 +430,8 @@ void AbsStack() {
     const cx c = PopComplex();
     const double sum = c.re * c.re + c.im * c.im;
     PushReal(std::isnan(sum) ? oNAN : std::sqrt(sum));
+  } else if (uint8_t* x = topReal()) {
+    StoreReal(x, std::fabs(LoadReal(x)));
   } else {
     PushReal(std::fabs(PopReal()));
   }

@@ -81,14 +81,15 @@ PushedValue pushedReal(double r) {
 
 // A real goes as the integer it equals when it is one; a complex value
 // with no imaginary part as its real part.
-PushedValue pushedTempValue(uint8_t type, int32_t n, double r, cx c) {
+PushedValue pushedTempValue(uint8_t type, const TempValue& value) {
   switch (type) {
-    case kIntegerKind: return pushedInt(n);
+    case kIntegerKind: return pushedInt(value.intval);
     case kRealKind: {
-      const int32_t truncated = oSaturateToInt32(r);
-      return static_cast<double>(truncated) == r ? pushedInt(truncated) : pushedReal(r);
+      const int32_t truncated = oSaturateToInt32(value.realval);
+      return static_cast<double>(truncated) == value.realval ? pushedInt(truncated) : pushedReal(value.realval);
     }
     default: {
+      const cx c = value.complexval;
       if (c.im == 0) return pushedReal(c.re);
       PushedValue v{kComplexKind, {}};
       StoreComplex(v.bytes, c);
@@ -99,23 +100,21 @@ PushedValue pushedTempValue(uint8_t type, int32_t n, double r, cx c) {
 
 void pushValue(const PushedValue& v) { PushScalar(v.kind, ScalarLength(v.kind), v.bytes); }
 
-// The record of var, marked as holding a temporary value of a kind.
-knowledge* tempRecord(Obj** var, uint8_t type) {
-  EncodeObj(var);
-  knowledge* r = GetVarKnowledge(var);
-  ++KnowledgeEpoch;
-  r->usetempval = 1;
-  r->temptype = type;
-  return r;
-}
+// Raised by StartCalc: what holds only for one evaluation is kept with it.
+uint64_t evaluationSerial = 1;
+// The evaluation of a kept value that holds across evaluations.
+constexpr uint64_t kEveryEvaluation = 0;
 
 // The temporary values of plain variables met so far, so that a variable
 // that occurs many times is looked up once: a slot holds for the knowledge
-// table it was read from and while KnowledgeEpoch stays the same.
+// table it was read from, while KnowledgeEpoch stays the same, and for its
+// evaluation alone unless the variable has no definition (then the lookup
+// could find nothing but the temporary value).
 struct TempValueSlot {
   Obj** vardef = nullptr;
   ObjHandle table = nullptr;
   uint64_t epoch = 0;
+  uint64_t evaluation = 0;
   PushedValue value{};
 };
 constexpr int kTempValueSlots = 16;
@@ -132,14 +131,29 @@ bool pushKeptTempValue(Obj** var) {
   Obj** const vardef = GetVarDef(var);
   const TempValueSlot& slot = tempValueSlot(vardef);
   if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return false;
+  if (slot.evaluation != kEveryEvaluation && slot.evaluation != evaluationSerial) return false;
   pushValue(slot.value);
   return true;
 }
 
-void keepTempValue(Obj** var, const PushedValue& value) {
+void keepTempValue(Obj** var, const PushedValue& value, uint64_t evaluation) {
   if ((*var)->type != 'v' || !TheTheoryKnowledge) return;
   Obj** const vardef = GetVarDef(var);
-  tempValueSlot(vardef) = {vardef, TheTheoryKnowledge, KnowledgeEpoch, value};
+  tempValueSlot(vardef) = {vardef, TheTheoryKnowledge, KnowledgeEpoch, evaluation, value};
+}
+
+bool hasNoDefinition(const knowledge* r) { return r->value == nullptr || r->value == kNotLookedUp; }
+
+// Binds var and gives its record a temporary value; a variable without a
+// definition keeps it at once, for the evaluations to come.
+void setTempValue(Obj** var, uint8_t type, TempValue value) {
+  EncodeObj(var);
+  knowledge* r = GetVarKnowledge(var);
+  ++KnowledgeEpoch;
+  r->usetempval = 1;
+  r->temptype = type;
+  r->data = value;
+  if (hasNoDefinition(r) && !PredefID(var)) keepTempValue(var, pushedTempValue(type, value), kEveryEvaluation);
 }
 }  // namespace
 
@@ -148,7 +162,7 @@ OwnedTree::~OwnedTree() { DispObj(tree); }
 void StartCalc(uint8_t thruVars) {
   oASSERT(calcMsgFilled);
   EmptyStack();
-  ++KnowledgeEpoch;
+  ++evaluationSerial;
   ThruVars = thruVars;
   for (uint8_t*& slot : CurrentArgs) slot = nullptr;
 }
@@ -194,18 +208,17 @@ void CalcTo3Vector(Obj** obj, double* x, double* y, double* z) {
   });
 }
 
-void SetTempValue(Obj** var, double value) { tempRecord(var, kRealKind)->data.realval = value; }
-void SetTempValue(Obj** var, int32_t value) { tempRecord(var, kIntegerKind)->data.intval = value; }
-void SetTempValue(Obj** var, cx value) { tempRecord(var, kComplexKind)->data.complexval = value; }
+void SetTempValue(Obj** var, double value) { setTempValue(var, kRealKind, {.realval = value}); }
+void SetTempValue(Obj** var, int32_t value) { setTempValue(var, kIntegerKind, {.intval = value}); }
+void SetTempValue(Obj** var, cx value) { setTempValue(var, kComplexKind, {.complexval = value}); }
 
 void PopTempValue(Obj** var) {
   const uint8_t type = TopType();
-  knowledge* r = tempRecord(var, type);
   const uint8_t* value = EntryData(cStackLevel);
   switch (type) {
-    case kIntegerKind: r->data.intval = LoadInt(value); break;
-    case kRealKind: r->data.realval = LoadReal(value); break;
-    default: r->data.complexval = LoadComplex(value); break;
+    case kIntegerKind: setTempValue(var, type, {.intval = LoadInt(value)}); break;
+    case kRealKind: setTempValue(var, type, {.realval = LoadReal(value)}); break;
+    default: setTempValue(var, type, {.complexval = LoadComplex(value)}); break;
   }
   PopBytes();
 }
@@ -235,8 +248,10 @@ TempValueGuard::~TempValueGuard() {
   }
 }
 
-bool eElement(Obj** var) {
-  if (ThruVars && pushKeptTempValue(var)) return true;
+namespace {
+// The value of a variable looked up (eElement without the kept values);
+// out of line, so that a kept value is pushed without this frame.
+[[gnu::noinline]] bool pushLookedUpValue(Obj** var) {
   if (const int32_t id = PredefID(var)) {
     EvIntConstant(id);
     return true;
@@ -249,8 +264,11 @@ bool eElement(Obj** var) {
   int32_t n = 0;
   GetVarValue(var, &definition, &type, &c, &r, &n, true, false);
   if (type) {
-    const PushedValue value = pushedTempValue(type, n, r, c);
-    keepTempValue(var, value);
+    const TempValue temp = type == kIntegerKind ? TempValue{.intval = n}
+                           : type == kRealKind  ? TempValue{.realval = r}
+                                                : TempValue{.complexval = c};
+    const PushedValue value = pushedTempValue(type, temp);
+    keepTempValue(var, value, definition ? evaluationSerial : kEveryEvaluation);
     pushValue(value);
     return true;
   }
@@ -265,6 +283,9 @@ bool eElement(Obj** var) {
   AppendConting(nullptr, definition);
   return true;
 }
+}  // namespace
+
+bool eElement(Obj** var) { return (ThruVars && pushKeptTempValue(var)) || pushLookedUpValue(var); }
 
 void caVarRef(Obj** var) {
   if (!eElement(var)) ErrorNObj(kErrNoValue, var);

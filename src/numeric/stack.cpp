@@ -129,25 +129,6 @@ Obj** makeMatrix() {
 }
 }  // namespace
 
-int32_t LoadInt(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-double LoadReal(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-cx LoadComplex(const uint8_t* p) {
-  cx v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void StoreInt(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
-void StoreReal(uint8_t* p, double v) { std::memcpy(p, &v, sizeof v); }
-void StoreComplex(uint8_t* p, cx v) { std::memcpy(p, &v, sizeof v); }
-
 void InitNumStack() {
   cStack = static_cast<uint8_t*>(oAllocMem(kNumStackSize));
   cStackEnd = cStack + kNumStackSize;

@@ -11,6 +11,7 @@
 // one kind and follow row after row.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -168,12 +169,24 @@ Obj** MakeScalar(uint8_t type, const void* bytes);
 Obj** PopObj();
 
 // Loading and storing values at any byte address of the stack.
-int32_t LoadInt(const uint8_t* p);
-double LoadReal(const uint8_t* p);
-cx LoadComplex(const uint8_t* p);
-void StoreInt(uint8_t* p, int32_t v);
-void StoreReal(uint8_t* p, double v);
-void StoreComplex(uint8_t* p, cx v);
+inline int32_t LoadInt(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline double LoadReal(const uint8_t* p) {
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline cx LoadComplex(const uint8_t* p) {
+  cx v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreInt(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
+inline void StoreReal(uint8_t* p, double v) { std::memcpy(p, &v, sizeof v); }
+inline void StoreComplex(uint8_t* p, cx v) { std::memcpy(p, &v, sizeof v); }
 
 // The operations the evaluator calls for every node, inline: a scalar's
 // length and payload are known from its kind byte alone.
@@ -200,10 +213,11 @@ inline uint8_t* GetOperand(int32_t which) {
 }
 
 inline uint8_t* NewEntry(int32_t length) {
-  oASSERT(cStackLevel - length >= cStack);
-  cStackBelow[cStackDepth++] = cStackLevel;
-  cStackLevel -= length;
-  return cStackLevel;
+  uint8_t* const level = cStackLevel;
+  oASSERT(level - length >= cStack);
+  cStackBelow[cStackDepth++] = level;
+  cStackLevel = level - length;
+  return level - length;
 }
 
 inline void PopEntries(int32_t n) {
@@ -224,9 +238,10 @@ inline StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
 inline void PushScalar(uint8_t type, int32_t size, const void* bytes) {
   if (cStackLevel - cStack <= size + 10) oError(kErrStackFull);
   uint8_t* const entry = NewEntry(kScalarHeaderSize + size);
-  const uint8_t header[kScalarHeaderSize] = {type, 0, 0, 0};
-  // Copies of a constant length compile to plain moves.
-  std::memcpy(entry, header, kScalarHeaderSize);
+  // The header bytes {type, 0, 0, 0} as one word; copies of a constant
+  // length compile to plain moves.
+  const uint32_t header = std::endian::native == std::endian::little ? type : static_cast<uint32_t>(type) << 24;
+  std::memcpy(entry, &header, kScalarHeaderSize);
   switch (size) {
     case sizeof(oInteger): std::memcpy(entry + kScalarHeaderSize, bytes, sizeof(oInteger)); break;
     case sizeof(double): std::memcpy(entry + kScalarHeaderSize, bytes, sizeof(double)); break;
