@@ -315,7 +315,16 @@ void DivStack() {
 }
 
 void PowStack() {
-  const uint8_t* b = GetOperand(0);
+  const Operands operands;
+  const uint8_t* b = operands.b;
+  // A real to a positive integer power, as PowInt makes it, in place.
+  if (operands.scalars() && b[0] == kIntegerKind && operands.a[0] == kRealKind && operands.intB() > 0) {
+    const uint32_t count = static_cast<uint32_t>(operands.intB());
+    PopEntries(1);
+    uint8_t* x = topReal();
+    StoreReal(x, realPower(LoadReal(x), count));
+    return;
+  }
   if (isScalarEntry(b) && b[0] == kIntegerKind) {
     PowInt();
   } else if (b[0] == kRealKind && BothFloat()) {
