@@ -67,33 +67,32 @@ struct PushedValue {
   alignas(cx) uint8_t bytes[sizeof(cx)];
 };
 
-PushedValue pushedInt(int32_t n) {
-  PushedValue v{kIntegerKind, {}};
-  StoreInt(v.bytes, n);
-  return v;
+void setInt(PushedValue* v, int32_t n) {
+  v->kind = kIntegerKind;
+  StoreInt(v->bytes, n);
 }
 
-PushedValue pushedReal(double r) {
-  PushedValue v{kRealKind, {}};
-  StoreReal(v.bytes, r);
-  return v;
+void setReal(PushedValue* v, double r) {
+  v->kind = kRealKind;
+  StoreReal(v->bytes, r);
 }
 
 // A real goes as the integer it equals when it is one; a complex value
-// with no imaginary part as its real part.
-PushedValue pushedTempValue(uint8_t type, const TempValue& value) {
+// with no imaginary part as its real part. Written in place, so that
+// nothing reads back a copy of bytes just stored.
+void setPushedTempValue(PushedValue* v, uint8_t type, const TempValue& value) {
   switch (type) {
-    case kIntegerKind: return pushedInt(value.intval);
+    case kIntegerKind: return setInt(v, value.intval);
     case kRealKind: {
       const int32_t truncated = oSaturateToInt32(value.realval);
-      return static_cast<double>(truncated) == value.realval ? pushedInt(truncated) : pushedReal(value.realval);
+      if (static_cast<double>(truncated) == value.realval) return setInt(v, truncated);
+      return setReal(v, value.realval);
     }
     default: {
       const cx c = value.complexval;
-      if (c.im == 0) return pushedReal(c.re);
-      PushedValue v{kComplexKind, {}};
-      StoreComplex(v.bytes, c);
-      return v;
+      if (c.im == 0) return setReal(v, c.re);
+      v->kind = kComplexKind;
+      StoreComplex(v->bytes, c);
     }
   }
 }
@@ -136,10 +135,18 @@ bool pushKeptTempValue(Obj** var) {
   return true;
 }
 
-void keepTempValue(Obj** var, const PushedValue& value, uint64_t evaluation) {
-  if ((*var)->type != 'v' || !TheTheoryKnowledge) return;
+// Keeps the temporary value of var and answers it as it is pushed; null
+// for what is not kept (a subscripted element).
+const PushedValue* keepTempValue(Obj** var, uint8_t type, const TempValue& value, uint64_t evaluation) {
+  if ((*var)->type != 'v' || !TheTheoryKnowledge) return nullptr;
   Obj** const vardef = GetVarDef(var);
-  tempValueSlot(vardef) = {vardef, TheTheoryKnowledge, KnowledgeEpoch, evaluation, value};
+  TempValueSlot& slot = tempValueSlot(vardef);
+  slot.vardef = vardef;
+  slot.table = TheTheoryKnowledge;
+  slot.epoch = KnowledgeEpoch;
+  slot.evaluation = evaluation;
+  setPushedTempValue(&slot.value, type, value);
+  return &slot.value;
 }
 
 bool hasNoDefinition(const knowledge* r) { return r->value == nullptr || r->value == kNotLookedUp; }
@@ -153,7 +160,7 @@ void setTempValue(Obj** var, uint8_t type, TempValue value) {
   r->usetempval = 1;
   r->temptype = type;
   r->data = value;
-  if (hasNoDefinition(r) && !PredefID(var)) keepTempValue(var, pushedTempValue(type, value), kEveryEvaluation);
+  if (hasNoDefinition(r) && !PredefID(var)) keepTempValue(var, type, value, kEveryEvaluation);
 }
 }  // namespace
 
@@ -267,9 +274,13 @@ namespace {
     const TempValue temp = type == kIntegerKind ? TempValue{.intval = n}
                            : type == kRealKind  ? TempValue{.realval = r}
                                                 : TempValue{.complexval = c};
-    const PushedValue value = pushedTempValue(type, temp);
-    keepTempValue(var, value, definition ? evaluationSerial : kEveryEvaluation);
-    pushValue(value);
+    PushedValue own{};
+    const PushedValue* value = keepTempValue(var, type, temp, definition ? evaluationSerial : kEveryEvaluation);
+    if (!value) {
+      setPushedTempValue(&own, type, temp);
+      value = &own;
+    }
+    pushValue(*value);
     return true;
   }
   if (!definition) return false;
