@@ -14,6 +14,7 @@ class oGtkBackend final : public oHeadlessBackend {
   void pumpEvents() override;
   void beep() override;
   int32_t caretTicks() override;
+  oColor highlightColor() override;
 
   void setWindowTitle(oWindow* window, const char* title) override;
 
@@ -34,6 +35,11 @@ class oGtkBackend final : public oHeadlessBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  // In platform/gtkmenus.cpp.
+  void menusChanged(int16_t menu) override;
+  int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
+  void setMenuBarWindow(oPlatformWindow* window) override;
 };
 
 // Makes the GTK back end the one in force; its openDisplay connects to the
