@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/assert.h"
 #include "base/error.h"
 #include "base/istream.h"
 #include "base/objmem.h"
@@ -134,7 +135,9 @@ void RememberStepSelection(Obj** prop, Obj** subexpr, int32_t whole) {
   if (!prop || ((*prop)->type != 'A' && (*prop)->type != 'C')) return;
   Obj** root = Slot(prop, 0);
   std::vector<Obj**> path;
-  for (Obj** node = subexpr; node && node != root; node = (*node)->parent) path.push_back(node);
+  Obj** node = subexpr;
+  for (; node && node != root; node = (*node)->parent) path.push_back(node);
+  oASSERT(!subexpr || node == root);
   std::vector<int32_t> words{objConfirmInt(root)};
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
     words.push_back((**it)->parentindex);
