@@ -130,3 +130,4 @@ void oBackend::delay(int32_t) {}
 void oBackend::setCursor(int16_t) {}
 void oBackend::obscureCursor() {}
 void oBackend::requestAttention(bool) {}
+int oBackend::keyCharacter(uint8_t, uint16_t) { return -1; }

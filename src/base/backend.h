@@ -275,6 +275,12 @@ class oBackend {
   virtual void obscureCursor();
   // Asks for the user's attention (on) or stops asking.
   virtual void requestAttention(bool on);
+
+  // --- The keyboard ---
+  // The Mac Roman character the key of a virtual key code (as in key
+  // events) gives with the modifiers Shift, Caps Lock and Option; -1 for
+  // a key the keyboard lacks, -2 when it gives none with them.
+  virtual int keyCharacter(uint8_t virtualKey, uint16_t modifiers);
 };
 
 // The back end in force; the base class's own until one is installed.

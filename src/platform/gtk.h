@@ -34,6 +34,8 @@ class oGtkBackend final : public oHeadlessBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
 };
 
 // Makes the GTK back end the one in force; its openDisplay connects to the

@@ -5,6 +5,7 @@
 #include "platform/eventqueue.h"
 #include "platform/events.h"
 #include "platform/folders.h"
+#include "platform/gtkkeys.h"
 #include "platform/fonts.h"
 #include "platform/fsys.h"
 #include "platform/launch.h"
@@ -157,3 +158,7 @@ void oHeadlessBackend::delay(int32_t ticks) {
 void oHeadlessBackend::setCursor(int16_t id) { oSetHeadlessCursor(id); }
 void oHeadlessBackend::obscureCursor() { oSetHeadlessCursorObscured(true); }
 void oHeadlessBackend::requestAttention(bool on) { oSetHeadlessAttention(on); }
+
+int oHeadlessBackend::keyCharacter(uint8_t virtualKey, uint16_t modifiers) {
+  return oStandardKeyCharacter(virtualKey, modifiers);
+}

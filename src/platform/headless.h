@@ -108,6 +108,8 @@ class oHeadlessBackend : public oBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
 };
 
 // The headless program has no one to send it events: once its queue has

@@ -9,6 +9,7 @@
 #include "layout/snoop.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
+#include "shell/keyboard.h"
 #include "shell/startup.h"
 
 uint8_t mInitiateQuit = 0;
@@ -78,7 +79,7 @@ void keyEvent() {
   oSnoopKeystrokes(static_cast<int>(mTheEvent->message));
   mQualifyModifiers();
   if (!oActiveWindow) return;
-  oActiveWindow->keystroke(static_cast<int>(mTheEvent->message & 0xFF));
+  mKeyboardEvent();
   mAdjustCursor();
   mObscureCursor();
 }

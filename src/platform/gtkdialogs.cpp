@@ -1,0 +1,3 @@
+#include "platform/gtkwindow.h"
+
+gboolean oGtkDialogKey(oPlatformWindow*, GdkEventKey*) { return FALSE; }
