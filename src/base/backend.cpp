@@ -131,3 +131,7 @@ void oBackend::setCursor(int16_t) {}
 void oBackend::obscureCursor() {}
 void oBackend::requestAttention(bool) {}
 int oBackend::keyCharacter(uint8_t, uint16_t) { return -1; }
+oPlatformWindow* oBackend::newDialogWindow(const char* title, const oZone& where) {
+  return newPlatformWindow(title, where, nullptr);
+}
+oEditField* oBackend::newEditField(oPlatformWindow*, const oZone&) { return nullptr; }

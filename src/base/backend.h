@@ -23,6 +23,7 @@
 #include "base/port.h"
 #include "base/zone.h"
 
+class oEditField;
 class oNativePort;
 class oWindow;
 struct oEraseArea;
@@ -275,6 +276,14 @@ class oBackend {
   virtual void obscureCursor();
   // Asks for the user's attention (on) or stops asking.
   virtual void requestAttention(bool on);
+
+  // --- Dialogs ---
+  // A hidden dialog window over the zone of the screen, kept in front of
+  // the program's windows; a platform window without an owner otherwise.
+  virtual oPlatformWindow* newDialogWindow(const char* title, const oZone& where);
+  // An edit field over the zone of a dialog window; the caller deletes it
+  // before the window. Null without a platform.
+  virtual oEditField* newEditField(oPlatformWindow* window, const oZone& zone);
 
   // --- The keyboard ---
   // The Mac Roman character the key of a virtual key code (as in key

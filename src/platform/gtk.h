@@ -35,6 +35,9 @@ class oGtkBackend final : public oHeadlessBackend {
   void obscureCursor() override;
   void requestAttention(bool on) override;
 
+  oPlatformWindow* newDialogWindow(const char* title, const oZone& where) override;
+  oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
+
   int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/crashlog.h"
 #include "platform/desktop.h"
+#include "platform/editfield.h"
 #include "platform/eventqueue.h"
 #include "platform/events.h"
 #include "platform/folders.h"
@@ -162,3 +163,5 @@ void oHeadlessBackend::requestAttention(bool on) { oSetHeadlessAttention(on); }
 int oHeadlessBackend::keyCharacter(uint8_t virtualKey, uint16_t modifiers) {
   return oStandardKeyCharacter(virtualKey, modifiers);
 }
+
+oEditField* oHeadlessBackend::newEditField(oPlatformWindow*, const oZone&) { return new oTextEditField; }

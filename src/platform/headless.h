@@ -109,6 +109,8 @@ class oHeadlessBackend : public oBackend {
   void obscureCursor() override;
   void requestAttention(bool on) override;
 
+  oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
+
   int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
 };
 
