@@ -26,6 +26,7 @@
 #include "platform/gtk.h"
 #include "platform/resources.h"
 #include "shell/events.h"
+#include "shell/modalhost.h"
 #include "shell/startup.h"
 
 namespace {
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   mInitMemory();
   mInitCursorRegion();
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
+  if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
   mRunMainLoop();
   const int16_t code = oPROTECT(shutDown());

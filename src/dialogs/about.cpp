@@ -1,0 +1,27 @@
+#include "dialogs/about.h"
+
+#include "base/error.h"
+#include "base/nativeport.h"
+#include "shell/dialogs.h"
+
+namespace {
+constexpr int16_t kAboutDialog = 1047;
+constexpr int16_t kAboutOk = 1;
+}  // namespace
+
+int oDoAboutDialog() {
+  static oPoint dialogpos = {0, 0};
+  mOpenDialog(kAboutDialog, kAboutOk, -1, -1, -1, -1, -1, -1, -1, -1, nullptr, &dialogpos);
+  const int16_t code = oPROTECT({
+    mPrepareDialog();
+    while (oDialogStatus < 0) {
+      int16_t item = 0;
+      mRunDialog(&item, &dialogpos);
+      if (item == kAboutOk) oDialogStatus = 1;
+    }
+    mResetThePort();
+  });
+  mCloseDialog();
+  oCheck(code);
+  return oDialogStatus;
+}
