@@ -1,5 +1,6 @@
 #include "shell/dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/assert.h"
@@ -26,10 +27,8 @@ int16_t mOkButton = -1, mCancelButton = -1, mKeystrokeField = -1;
 int16_t mKeystrokeValue = 0;
 void* mTheAnswerStruct = nullptr;
 int32_t oDialogStatus = -1;
-uint8_t PasteToggle = 0;
 
 namespace {
-constexpr uint16_t kDialogEventMask = 0xFBFF;
 constexpr int32_t kFlashTicks = 10;
 constexpr int kSelectAll = 32000;
 
@@ -195,8 +194,7 @@ bool keyFilter(oEventRecord* ev, int16_t* item) {
       return false;
     }
     if (c == 'v' || c == 'V') {
-      PasteToggle = !PasteToggle;
-      if (PasteToggle) field.paste();
+      field.paste();
       *item = focus;
       return true;
     }
@@ -274,10 +272,12 @@ int16_t itemAt(oPoint p) {
 }
 
 // A press on a control holds it pressed until the button comes up; it is
-// hit when the mouse is still over it then.
+// hit when the mouse is still over it then. A click whose release came
+// already hits it.
 bool trackControl(int16_t item) {
   mDialogItem& it = mDialogItemOf(item);
   oBackend& backend = oGetBackend();
+  if (!backend.buttonDown()) return true;
   it.hilite = kItemPressed;
   mDrawDialogItem(item);
   while (backend.buttonDown()) {
@@ -433,13 +433,11 @@ void mPrepareDialog() {
 void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
   mResetThePort();
   oGetBackend().setCursor(-1);
-  int16_t ignored = 0;
-  mFilterProc(mTheEvent, &ignored);
   setMouseRegion(oGetBackend().screenZone());
   mDrawDialog();
   const oZone still = {0, 0, 10, 10, 0, 0};
   for (;;) {
-    const uint16_t mask = mInhibitDialogRepaint ? kDialogEventMask & ~(1u << kUpdateEvent) : kDialogEventMask;
+    const uint16_t mask = mInhibitDialogRepaint ? kEveryEvent & ~(1u << kUpdateEvent) : kEveryEvent;
     if (!mGetNextImportantEvent(mask)) continue;
     if (routeOtherEvent(dialogpos)) continue;
     if (!forTheDialog(*mTheEvent)) continue;
@@ -473,11 +471,15 @@ void mRegisterUserItem(int16_t itemno, mUserItemProc proc) {
   mDrawDialogItem(itemno);
 }
 
+// Each third of a second ends 20 ticks after the last, whatever the
+// breath in it took.
 void oBePatient(int32_t secs) {
+  int64_t mark = oGetTicks();
   for (int32_t counted = 0; counted < secs && !oUserAnxious(); ++counted) {
     for (int i = 0; i < 3; ++i) {
-      oGetBackend().delay(20);
       oTakeABreath();
+      mark += 20;
+      oGetBackend().delay(static_cast<int32_t>(std::max<int64_t>(0, mark - oGetTicks())));
     }
   }
 }

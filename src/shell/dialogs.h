@@ -49,9 +49,6 @@ extern int16_t mKeystrokeValue;  // the key last captured or set
 extern void* mTheAnswerStruct;   // the running runner's answers record
 // -1 while the dialog runs; 0 Cancel, 1 OK, 2 and up other closing items.
 extern int32_t oDialogStatus;
-// Flips on every Ctrl-V the key filter sees; the paste is done when it
-// turns on, as each key that ends a turn passes the filter twice.
-extern uint8_t PasteToggle;
 
 // Opens dialog id in front of every window, at *dialogpos (its window's
 // top-left on the screen) when that is not (0,0), else centred. The six

@@ -80,6 +80,12 @@ struct KeyTables {
 KeyTables tables;
 
 // Marks every key the keyboard has; false when it has none.
+// A general message; empty when the resource file lacks it.
+const char* messageText(int16_t n) {
+  const char* text = oGetString(n);
+  return text ? text : "";
+}
+
 bool FillAverageJoe() {
   bool any = false;
   for (int k = 0; k < 128; ++k) {
@@ -100,14 +106,14 @@ const KeyName* keyNameOf(uint8_t c) {
 // How to type with the modifier byte m on key k: true when the text names
 // a key that gives a character of the text.
 bool describekey(std::string* text, int m, int k) {
-  if (m & kOptionByte) *text += oGetString(kOptionWord);
-  if (m & kShiftByte) *text += oGetString(kShiftWord);
-  if (m & kCapsLockByte) *text += oGetString(kCapsLockWord);
-  if (m & kControlByte) *text += oGetString(kControlWord);
+  if (m & kOptionByte) *text += messageText(kOptionWord);
+  if (m & kShiftByte) *text += messageText(kShiftWord);
+  if (m & kCapsLockByte) *text += messageText(kCapsLockWord);
+  if (m & kControlByte) *text += messageText(kControlWord);
   const uint8_t c = tables.averagejoetab[k];
   if (c == kNoKey) return false;
   if (const KeyName* name = keyNameOf(c)) {
-    *text += oGetString(name->message);
+    *text += messageText(name->message);
     return true;
   }
   *text += static_cast<char>(c);
@@ -156,25 +162,25 @@ void appendChar(char* text, int c) {
 void depictKeypad(int code, char* text) {
   int c = code & 0xFF;
   if (code == 0x120 || code == 0x121) {
-    if (code == 0x121) append(text, oGetString(kOptionWord));
-    append(text, oGetString(kSpaceBarName));
+    if (code == 0x121) append(text, messageText(kOptionWord));
+    append(text, messageText(kSpaceBarName));
     c = ' ';
   } else {
     appendChar(text, c);
-    append(text, oGetString(kKeypadWord));
+    append(text, messageText(kKeypadWord));
   }
   if (!isKeypadCharacter(c)) text[0] = 0;
 }
 
 void depictControlKey(int code, char* text) {
   if (optbackmap[code & 31] >= 0) {
-    append(text, oGetString(kOptionWord));
+    append(text, messageText(kOptionWord));
     code = optbackmap[code & 31];
   }
   if ((code & 31) == 0) {
-    append(text, oGetString(kOptionClearName));
+    append(text, messageText(kOptionClearName));
   } else if ((code & 31) == 26) {
-    append(text, oGetString(kForwardDeleteName));
+    append(text, messageText(kForwardDeleteName));
   } else {
     const std::string& entry = tables.mastertab[code & 31];
     if (entry.empty()) text[0] = 0;
@@ -183,16 +189,16 @@ void depictControlKey(int code, char* text) {
 }
 
 void depictFunctionKey(int code, char* text) {
-  if (code & 0x10) append(text, oGetString(kOptionWord));
+  if (code & 0x10) append(text, messageText(kOptionWord));
   char name[8];
   std::snprintf(name, sizeof name, "F%2hd", static_cast<short>(code & 15));
   append(text, name);
 }
 
 void depictKeypadWithOption(int code, char* text) {
-  append(text, oGetString(kOptionWord));
+  append(text, messageText(kOptionWord));
   appendChar(text, code & 0x7F);
-  append(text, oGetString(kKeypadWord));
+  append(text, messageText(kKeypadWord));
   if (!isKeypadCharacter(code & 0x7F)) text[0] = 0;
 }
 }  // namespace
@@ -250,11 +256,11 @@ void oDepictKeystroke(int code, char* text) {
   if (!tables.built) maketable();
   text[0] = 0;
   if (code & 0x200) {
-    append(text, oGetString(kCommandWord));
+    append(text, messageText(kCommandWord));
     code -= 0x200;
   }
   if (code & 0x400) {
-    append(text, oGetString(kControlWord));
+    append(text, messageText(kControlWord));
     code -= 0x400;
   }
   oASSERT(code >= 32);
@@ -263,7 +269,7 @@ void oDepictKeystroke(int code, char* text) {
     return;
   }
   if (code & 0x40) {
-    append(text, oGetString(kShiftWord));
+    append(text, messageText(kShiftWord));
     code -= 0x40;
   }
   switch (code & 0xA0) {
