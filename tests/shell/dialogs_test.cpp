@@ -386,6 +386,12 @@ TEST_F(DialogItemsDeath, ACallOnAnItemOfTheWrongKindStops) {
 }
 
 TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
+  // The descriptions are made once, from the names of the application's
+  // resource file.
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  char made[kDepictTextSize];
+  oDepictKeystroke('a', made);
+  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
   open(kKeyField);
   mDialogItemOf(kKeyField).field->focus();
   EXPECT_EQ(turnWith(keyEvent(kReturnKey, kCommandKey)), kKeyField);
