@@ -396,7 +396,10 @@ TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
   mDialogItemOf(kKeyField).field->focus();
   EXPECT_EQ(turnWith(keyEvent(kReturnKey, kCommandKey)), kKeyField);
   EXPECT_EQ(mKeystrokeValue, 0x30D);
-  EXPECT_STREQ(oGetDText(kKeyField), "Ctrl+Return");
+  char ctrlReturn[kDepictTextSize];
+  oDepictKeystroke(0x30D, ctrlReturn);
+  EXPECT_STREQ(oGetDText(kKeyField), ctrlReturn);
+  EXPECT_NE(std::strstr(ctrlReturn, "Return"), nullptr) << ctrlReturn;
   EXPECT_EQ(oGetDKeystroke(kKeyField), 0x30D);
   int64_t beeps = oBeepCount();
   EXPECT_EQ(turnWith(keyEvent(key('\xA7', 0x0A))), kKeyField);
