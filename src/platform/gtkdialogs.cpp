@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "base/backend.h"
 #include "base/editfield.h"
 #include "base/fonttable.h"
 #include "base/macroman.h"
@@ -46,7 +47,7 @@ void onInsertText(GtkEditable* editable, gchar* text, gint length, gint* positio
   if (oFieldTextFromUtf8(inserted.c_str(), true, &mac)) return;
   g_signal_stop_emission_by_name(editable, "insert-text");
   if (typed) {
-    gdk_display_beep(gdk_display_get_default());
+    oGetBackend().beep();
     return;
   }
   oFieldTextFromUtf8(inserted.c_str(), false, &mac);

@@ -3,6 +3,7 @@
 // Ctrl-V go through the field's clipboard and Return answers OK.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "base/cursors.h"
 #include "base/events.h"
 #include "gui/xscreen.h"
+#include "platform/events.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
 #include "platform/windowrecord.h"
@@ -76,6 +78,20 @@ class GtkDialog : public ModelTest {
     return items;
   }
 
+  // The entry with the focus in the toplevel of the title.
+  static GtkEditable* focusedEntry(const char* title) {
+    GList* tops = gtk_window_list_toplevels();
+    GtkEditable* entry = nullptr;
+    for (GList* t = tops; t; t = t->next) {
+      GtkWindow* w = GTK_WINDOW(t->data);
+      const gchar* shown = gtk_window_get_title(w);
+      if (shown && std::string(shown) == title && GTK_IS_EDITABLE(gtk_window_get_focus(w)))
+        entry = GTK_EDITABLE(gtk_window_get_focus(w));
+    }
+    g_list_free(tops);
+    return entry;
+  }
+
   Display* display = nullptr;
   oPoint position = {0, 0};
 };
@@ -111,6 +127,16 @@ TEST_F(GtkDialog, TheWindowShowsTheItemsAndTypedKeysReachTheField) {
   EXPECT_EQ(turns(2), "5 5 ") << "each key hits the field";
   pump();
   EXPECT_EQ(mItemText(kField), "ab") << "the typed keys replaced the selected text";
+  GtkEditable* entry = focusedEntry("Fixture dialog");
+  ASSERT_NE(entry, nullptr);
+  const int64_t beeps = oBeepCount();
+  gint at = 2;
+  gtk_editable_insert_text(entry, "\xD0\xB6", -1, &at);
+  EXPECT_EQ(mItemText(kField), "ab") << "a typed character without a Mac Roman byte is refused";
+  EXPECT_EQ(oBeepCount(), beeps + 1) << "with a beep";
+  gtk_editable_insert_text(entry, "-\xD0\xB6-", -1, &at);
+  EXPECT_EQ(mItemText(kField), "ab-?-") << "pasted text gets a question mark for it";
+  gtk_editable_delete_text(entry, 2, -1);
 
   mDialogItemOf(kField).field->select(0, 2);
   RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key --delay 50 ctrl+c ctrl+v ctrl+v");
