@@ -60,11 +60,6 @@ struct PutAside {
 };
 std::vector<PutAside> putAside;
 
-bool isControl(const mDialogItem& item) {
-  return item.kind == oDialogItemKind::button || item.kind == oDialogItemKind::check ||
-         item.kind == oDialogItemKind::radio;
-}
-
 bool activeButton(int16_t item) {
   if (!mTheDialog || item <= 0 || static_cast<size_t>(item) > mTheDialog->items.size()) return false;
   const mDialogItem& it = mDialogItemOf(item);
@@ -133,7 +128,7 @@ int16_t keystrokeButton(uint8_t c) {
   const uint8_t upper = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
   for (size_t i = 0; i < mTheDialog->items.size(); ++i) {
     const mDialogItem& item = mTheDialog->items[i];
-    if (!isControl(item) || item.hilite == kItemInactive || !item.visible || item.text.empty()) continue;
+    if (!mIsControlItem(item) || item.hilite == kItemInactive || !item.visible || item.text.empty()) continue;
     const auto first = static_cast<uint8_t>(item.text[0]);
     if (first != c && first != upper) continue;
     flash(static_cast<int16_t>(i + 1));
@@ -206,10 +201,9 @@ bool keyFilter(oEventRecord* ev, int16_t* item) {
   return false;
 }
 
-// The dialog filter: keys through the key filter; presses are qualified
-// for double clicks.
-bool mFilterProc(const oEventRecord* event, int16_t* item) {
-  if (event != mTheEvent) *mTheEvent = *event;
+// The dialog filter on mTheEvent: keys through the key filter; presses
+// are qualified for double clicks.
+bool mFilterProc(int16_t* item) {
   switch (mTheEvent->what) {
     case kKeyDown:
     case kAutoKey:
@@ -265,7 +259,7 @@ int16_t itemAt(oPoint p) {
   for (size_t i = 0; i < mTheDialog->items.size(); ++i) {
     const mDialogItem& item = mTheDialog->items[i];
     if (!item.visible || item.disabled || !oPtInZone(&item.bounds, &p)) continue;
-    if (isControl(item) && item.hilite == kItemInactive) continue;
+    if (mIsControlItem(item) && item.hilite == kItemInactive) continue;
     return static_cast<int16_t>(i + 1);
   }
   return 0;
@@ -306,7 +300,7 @@ bool platformHandling(int16_t* item) {
     if (!hit) return false;
     mDialogItem& it = mDialogItemOf(hit);
     if (it.field) it.field->focus();
-    if (isControl(it) && !trackControl(hit)) return false;
+    if (mIsControlItem(it) && !trackControl(hit)) return false;
     return *item = hit, true;
   }
   if ((ev.message & 0xFF) == kTabChar) {
@@ -334,6 +328,11 @@ void restorePutAside() {
   mDrawDialog();
 }
 }  // namespace
+
+bool mIsControlItem(const mDialogItem& item) {
+  return item.kind == oDialogItemKind::button || item.kind == oDialogItemKind::check ||
+         item.kind == oDialogItemKind::radio;
+}
 
 mDialogItem& mDialogItemOf(int32_t item) {
   oASSERT(mTheDialog != nullptr);
@@ -441,7 +440,7 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
     if (!mGetNextImportantEvent(mask)) continue;
     if (routeOtherEvent(dialogpos)) continue;
     if (!forTheDialog(*mTheEvent)) continue;
-    if (mFilterProc(mTheEvent, itemhitp)) {
+    if (mFilterProc(itemhitp)) {
       setMouseRegion(still);
       return;
     }

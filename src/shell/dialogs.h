@@ -66,6 +66,8 @@ void mRegisterUserItem(int16_t itemno, mUserItemProc proc);
 // Waits about secs seconds, or less when a key or mouse press comes.
 void oBePatient(int32_t secs);
 
+// Buttons, check boxes and radio buttons.
+bool mIsControlItem(const mDialogItem& item);
 // The item of the running dialog; a number it lacks stops the program.
 mDialogItem& mDialogItemOf(int32_t item);
 // Draws an item again; the whole dialog again.

@@ -1,12 +1,10 @@
 #include "shell/modalhost.h"
 
-#include <cstring>
 #include <map>
 
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/nativeport.h"
-#include "platform/dialogdraw.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
 #include "shell/dialogitems.h"
@@ -49,9 +47,7 @@ void fillFrom(const oDialogItems& items) {
       mDrawDialogItem(n);
     }
     const auto d = items.disabled.find(n);
-    const bool control = item.kind == oDialogItemKind::button || item.kind == oDialogItemKind::check ||
-                         item.kind == oDialogItemKind::radio;
-    if (control && d != items.disabled.end()) mEnableItem(n, !d->second);
+    if (mIsControlItem(item) && d != items.disabled.end()) mEnableItem(n, !d->second);
   }
 }
 
