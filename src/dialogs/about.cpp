@@ -9,7 +9,7 @@ constexpr int16_t kAboutDialog = 1047;
 constexpr int16_t kAboutOk = 1;
 }  // namespace
 
-int oDoAboutDialog() {
+void oDoAboutDialog() {
   static oPoint dialogpos = {0, 0};
   mOpenDialog(kAboutDialog, kAboutOk, -1, -1, -1, -1, -1, -1, -1, -1, nullptr, &dialogpos);
   const int16_t code = oPROTECT({
@@ -23,5 +23,4 @@ int oDoAboutDialog() {
   });
   mCloseDialog();
   oCheck(code);
-  return oDialogStatus;
 }

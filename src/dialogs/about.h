@@ -1,5 +1,5 @@
 // The about box: the program's name and version, closed by OK.
 #pragma once
 
-// Runs dialog 1047; returns the dialog status.
-int oDoAboutDialog();
+// Runs dialog 1047.
+void oDoAboutDialog();

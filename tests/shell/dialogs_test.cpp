@@ -27,6 +27,7 @@
 #include "support/events.h"
 #include "support/fixture_resources.h"
 #include "support/tempfolder.h"
+#include "support/watchingbackend.h"
 
 namespace {
 constexpr int16_t kFixtureDialog = 900;
@@ -48,22 +49,6 @@ oPoint centreOf(int16_t item) {
   const oZone& b = mDialogItemOf(item).bounds;
   return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
 }
-
-// The headless back end, telling the test of each wait.
-class WatchingBackend final : public oHeadlessBackend {
- public:
-  std::function<void()> onDelay;  // every wait
-  std::function<void()> onIdle;   // a wait for events that found none
-  void delay(int32_t ticks) override {
-    if (onDelay) onDelay();
-    oHeadlessBackend::delay(ticks);
-  }
-  bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* region, oEventRecord* event) override {
-    if (oHeadlessBackend::waitNextEvent(mask, 0, region, event)) return true;
-    if (onIdle) onIdle();
-    return oHeadlessBackend::waitNextEvent(mask, sleepTicks, region, event);
-  }
-};
 
 class DialogRuntime : public EventTest {
  protected:

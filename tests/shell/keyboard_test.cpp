@@ -161,21 +161,21 @@ class KeyDescriptions : public PrefsTest {
 };
 
 TEST_F(KeyDescriptions, KeysAreDescribedByTheirModifiersAndNames) {
-  EXPECT_EQ(depict(0x30D), "Ctrl+Return");
-  EXPECT_EQ(depict(0x14D), "Shift+Return");
-  EXPECT_EQ(depict(0x112), "Alt+Return");
-  EXPECT_EQ(depict(0x50D), "Super+Return");
+  EXPECT_EQ(depict(0x30D), "Ctrl-Return");
+  EXPECT_EQ(depict(0x14D), "Shift-Return");
+  EXPECT_EQ(depict(0x112), "Alt-Return");
+  EXPECT_EQ(depict(0x50D), "Super-Return");
   EXPECT_EQ(depict('a'), "a");
-  EXPECT_EQ(depict('A'), "Shift+a");
-  EXPECT_EQ(depict(0x241), "Ctrl+Shift+a");
+  EXPECT_EQ(depict('A'), "Shift-a");
+  EXPECT_EQ(depict(0x241), "Ctrl-Shift-a");
   EXPECT_EQ(depict(0x135), "5 on the keypad");
-  EXPECT_EQ(depict(0x1B5), "Alt+5 on the keypad");
-  EXPECT_EQ(depict(0x118), "Alt+Clear");
+  EXPECT_EQ(depict(0x1B5), "Alt-5 on the keypad");
+  EXPECT_EQ(depict(0x118), "Alt-Clear");
   EXPECT_EQ(depict(0x11A), "Delete");
-  EXPECT_EQ(depict(0x114), "Alt+Left Arrow");
+  EXPECT_EQ(depict(0x114), "Alt-Left Arrow");
   EXPECT_EQ(depict(0x181), "F 1");
-  EXPECT_EQ(depict(0x191), "Alt+F 1");
-  EXPECT_EQ(depict(0x160), "Shift+Space");
+  EXPECT_EQ(depict(0x191), "Alt-F 1");
+  EXPECT_EQ(depict(0x160), "Shift-Space");
 }
 
 TEST_F(KeyDescriptions, KeysWithoutADescriptionGiveAnEmptyText) {
