@@ -135,3 +135,8 @@ oPlatformWindow* oBackend::newDialogWindow(const char* title, const oZone& where
   return newPlatformWindow(title, where, nullptr);
 }
 oEditField* oBackend::newEditField(oPlatformWindow*, const oZone&) { return nullptr; }
+
+void oBackend::menusChanged(int16_t) {}
+void oBackend::hiliteMenu(int16_t) {}
+int32_t oBackend::popUpMenu(int16_t, int16_t, oSurface*, oPoint) { return 0; }
+void oBackend::setMenuBarWindow(oPlatformWindow*) {}

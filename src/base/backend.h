@@ -290,6 +290,21 @@ class oBackend {
   // events) gives with the modifiers Shift, Caps Lock and Option; -1 for
   // a key the keyboard lacks, -2 when it gives none with them.
   virtual int keyCharacter(uint8_t virtualKey, uint16_t modifiers);
+
+  // --- Menus: the menu list of base/menus.h ---
+  // The list changed: the bar's menus (menu 0), or one menu's title,
+  // enabling or items.
+  virtual void menusChanged(int16_t menu);
+  // Highlights a title of the bar (0: none).
+  virtual void hiliteMenu(int16_t menu);
+  // Shows a menu of the list as a popup, its top-left corner at a point of
+  // a window's surface (its own coordinates) and the item under the mouse,
+  // until the user chooses or leaves it; the choice as menu << 16 | item,
+  // 0 for none.
+  virtual int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where);
+  // The shell's window that shows the bar while no document window is
+  // open (document windows show it atop their content).
+  virtual void setMenuBarWindow(oPlatformWindow* window);
 };
 
 // The back end in force; the base class's own until one is installed.

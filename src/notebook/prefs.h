@@ -20,6 +20,14 @@ struct Prefs : EngineSettings {
   int symbolFont[3] = {};
   int32_t showIcons = 3;            // icon mode: 0, 2, 3 or 4
   uint8_t autoCollapsar = 0;        // big results of simplification are shown collapsed
+  // Switches the menus flip.
+  uint8_t fortranish = 0;           // typing follows Fortran's conventions
+  uint8_t immediateRecalc = 0;      // numbers are recalculated as they are typed
+  uint8_t copyDisplayedDigits = 0;  // copied numbers keep only the digits shown
+  uint8_t useQorbelFont = 0;        // the program's own symbol font
+  uint8_t autoReManipulate = 0;     // conclusions are derived again when what they rest on changes
+  uint8_t notAutoRedraw = 0;        // graphs are redrawn only when asked
+  uint8_t blankSlots = 0;           // new plots get empty slots instead of variables
 };
 
 // The defaults of the expression fonts (the platform's Times font and sizes

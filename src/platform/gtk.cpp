@@ -12,6 +12,7 @@
 #include "base/macroman.h"
 #include "base/window.h"
 #include "platform/eventqueue.h"
+#include "platform/gtkmenus.h"
 #include "platform/events.h"
 #include "platform/gtkkeys.h"
 #include "platform/gtkwindow.h"
@@ -137,9 +138,11 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   const int32_t width = w->frame.right - w->frame.left, height = w->frame.bottom - w->frame.top;
-  const bool moved = e->x != w->frame.left || e->y != w->frame.top;
-  const bool resized = e->width != width || e->height != height;
-  w->frame = {e->x, e->y, e->x + e->width, e->y + e->height, 0, 0};
+  // The record's frame is the content's, below the menu bar.
+  const int bar = oGtkMenuBarHeight(w);
+  const bool moved = e->x != w->frame.left || e->y + bar != w->frame.top;
+  const bool resized = e->width != width || e->height - bar != height;
+  w->frame = {e->x, e->y + bar, e->x + e->width, e->y + e->height, 0, 0};
   if (moved) oQueueEvent(oStampedEvent(kWindowMoved, 0, w));
   if (resized) oQueueEvent(oStampedEvent(kWindowResized, 0, w));
   return FALSE;
@@ -251,6 +254,8 @@ gboolean wake(gpointer fired) {
 }
 }  // namespace
 
+GtkWidget* oGtkAreaOf(const oPlatformWindow* w) { return nativeOf(w)->area; }
+
 void oGtkBackend::pumpEvents() {
   oHeadlessBackend::pumpEvents();
   pumpGtk();
@@ -276,6 +281,7 @@ void oGtkBackend::setWindowTitle(oWindow* window, const char* title) {
 bool oGtkBackend::openDisplay() {
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  oGtkSetUpMenus();
   programFocused = true;
   queueOSEvent(kSuspendResumeMessage | kResumeFlag);
   return true;
@@ -307,8 +313,8 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   gtk_window_set_title(GTK_WINDOW(top), oMacRomanToUtf8(w->title).c_str());
   gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
-  gtk_container_add(GTK_CONTAINER(top), area);
-  gtk_window_move(GTK_WINDOW(top), where.left, where.top);
+  gtk_container_add(GTK_CONTAINER(top), oGtkWindowContent(w, area));
+  gtk_window_move(GTK_WINDOW(top), where.left, where.top - oGtkMenuBarHeight(w));
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
                                  GDK_STRUCTURE_MASK);
@@ -331,6 +337,7 @@ void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (NativeWindow* n = nativeOf(w)) {
     gtk_im_context_set_client_window(n->im, nullptr);
     g_object_unref(n->im);
+    oGtkForgetMenuBar(w);
     gtk_widget_destroy(n->top);
     delete n;
   }

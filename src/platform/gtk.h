@@ -39,6 +39,11 @@ class oGtkBackend final : public oHeadlessBackend {
   oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
 
   int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
+
+  // In platform/gtkmenus.cpp.
+  void menusChanged(int16_t menu) override;
+  int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
+  void setMenuBarWindow(oPlatformWindow* window) override;
 };
 
 // Makes the GTK back end the one in force; its openDisplay connects to the

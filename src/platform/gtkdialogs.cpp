@@ -175,12 +175,13 @@ oPlatformWindow* oGtkBackend::newDialogWindow(const char* title, const oZone& wh
   gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_window_set_keep_above(top, TRUE);
   if (GtkWindow* front = frontProgramWindow()) gtk_window_set_transient_for(top, front);
+  GtkWidget* holder = gtk_widget_get_parent(n->area);
   g_object_ref(n->area);
-  gtk_container_remove(GTK_CONTAINER(top), n->area);
+  gtk_container_remove(GTK_CONTAINER(holder), n->area);
   n->overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(n->overlay), n->area);
   g_object_unref(n->area);
-  gtk_container_add(GTK_CONTAINER(top), n->overlay);
+  gtk_container_add(GTK_CONTAINER(holder), n->overlay);
   return w;
 }
 

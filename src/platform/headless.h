@@ -112,6 +112,12 @@ class oHeadlessBackend : public oBackend {
   oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
 
   int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
+
+  // The menus are not shown: the highlighted title and the popups asked
+  // for are noted, and a popup answers with the choice scripted for it
+  // (platform/headlessmenus.h).
+  void hiliteMenu(int16_t menu) override;
+  int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
 };
 
 // The headless program has no one to send it events: once its queue has

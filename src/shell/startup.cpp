@@ -20,8 +20,6 @@ char oDecimalChar = '.';
 
 namespace {
 constexpr int16_t kErrNoDisplay = 13089;
-constexpr int32_t kSplashID = 1046;
-constexpr int32_t kMenuBarHeight = 24;
 }  // namespace
 
 void oQuit() { KeepRunning = 0; }
@@ -31,15 +29,6 @@ void mInitMacEnvironment() {
   mColorQuickdraw = 1;
   mWNEThere = 1;
   oDecimalChar = '.';
-}
-
-void genInitRes() {
-  mSplashDialogID = kSplashID;
-  const oZone screen = oGetBackend().screenZone();
-  const oZone bar = {screen.left, screen.top, screen.right, screen.top + kMenuBarHeight, 0, 0};
-  mMenuBarWindow = oGetBackend().newPlatformWindow("Zelkovar", bar, nullptr);
-  if (!mMenuBarWindow) oError(kErrOutOfMemory);
-  oGetBackend().showPlatformWindow(mMenuBarWindow);
 }
 
 oZone mCenterDialog(int32_t dialogId) {

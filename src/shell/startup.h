@@ -26,9 +26,6 @@ void mRunMainLoop();
 void oQuit();
 // Opens the display; raises 13089 when there is none.
 void mInitMacEnvironment();
-// The menu bar: sets mSplashDialogID and shows the menu-bar window (empty
-// until the menus come).
-void genInitRes();
 // The dialog's window zone centred on the usable screen.
 oZone mCenterDialog(int32_t dialogId);
 // Shows the splash dialog in front of every window, drawn from its

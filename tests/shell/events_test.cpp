@@ -10,12 +10,17 @@
 
 #include "base/backend.h"
 #include "base/error.h"
+#include "base/menus.h"
+#include "expr/popup.h"
 #include "notebook/quit.h"
 #include "platform/events.h"
 #include "platform/headless.h"
+#include "platform/headlessmenus.h"
 #include "platform/windowrecord.h"
+#include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/events.h"
+#include "support/fixture_resources.h"
 
 namespace {
 // What reached a window; it outlives the window, which quitting deletes.
@@ -62,6 +67,7 @@ class ShellEvents : public EventTest {
     mInitiateQuit = 0;
     mNextActiveWindow = nullptr;
     Lifeboats = 0;
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     genInitRes();
   }
   void TearDown() override {
@@ -223,5 +229,49 @@ TEST_F(ShellEvents, LongBackgroundWorkAsksForAttentionUntilTheProgramIsInFront) 
   mGetNextImportantEvent(kEveryEvent);
   EXPECT_FALSE(oHeadlessAttention());
   EXPECT_EQ(mNotifyActive, 0);
+}
+
+TEST_F(ShellEvents, AHighlightAskedForInTheBackgroundComesAtTheResume) {
+  mWeAreInFront = 0;
+  mHiliteMenu(130);
+  EXPECT_EQ(mDeferredHiliteMenu, 130);
+  EXPECT_EQ(oHeadlessHilitedMenu(), 0);
+  oQueueEvent(Event(kOSEvent, kSuspendResumeMessage | kResumeFlag));
+  mNewErrFrame();
+  ProgramEvent();
+  _oEndCatchError(__FILE__, __LINE__);
+  EXPECT_EQ(mHilitedMenu, 130);
+  EXPECT_EQ(oHeadlessHilitedMenu(), 130);
+  EXPECT_EQ(mDeferredHiliteMenu, -1);
+  mHiliteMenu(0);
+}
+
+// A choice in the bar and a key equivalent both reach the dispatch: New
+// (not available yet) shows its message; Ctrl with Shift is no key
+// equivalent.
+TEST_F(ShellEvents, MenuChoicesAndKeyEquivalentsReachTheDispatch) {
+  oQueueEvent(Event(kMouseDown, 129u << 16 | 3, kButtonUp, mMenuBarWindow, kInMenuBar));
+  oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey | kShiftKey));
+  oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey | kOptionKey));
+  oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey));
+  runUntilIdle();
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const auto& m : dialogs.messages) EXPECT_EQ(m.text, oErrorString(kErrUnimplemented));
+}
+
+TEST_F(ShellEvents, DisablingAWholeMenuRedrawsTheBarWhileInFront) {
+  mMenuBarRepaint = 0;
+  oEnableMenu(MenuItemCode(129, 3), false);
+  EXPECT_EQ(mMenuBarRepaint, 0) << "one item";
+  oEnableMenu(129, false);
+  EXPECT_EQ(mMenuBarRepaint, 1) << "the whole menu";
+  mWeAreInFront = 0;
+  mNullSituation();
+  EXPECT_EQ(mMenuBarRepaint, 1) << "not in the background";
+  mWeAreInFront = 1;
+  mNullSituation();
+  EXPECT_EQ(mMenuBarRepaint, 0);
+  oEnableMenu(129, true);
+  oEnableMenu(MenuItemCode(129, 3), true);
 }
 }  // namespace
