@@ -80,10 +80,13 @@ void oTextEditField::type(const oEventRecord& key) {
   }
 }
 
+// An empty selection leaves the clipboard as it is.
 void oTextEditField::cut() {
   copy();
   replaceSelection("");
 }
 
-void oTextEditField::copy() { oHeadlessFieldClipboard() = text_.substr(start_, end_ - start_); }
+void oTextEditField::copy() {
+  if (start_ != end_) oHeadlessFieldClipboard() = text_.substr(start_, end_ - start_);
+}
 void oTextEditField::paste() { replaceSelection(oHeadlessFieldClipboard()); }

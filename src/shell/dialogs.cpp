@@ -10,6 +10,7 @@
 #include "base/dialoghost.h"
 #include "base/errordialog.h"
 #include "base/error.h"
+#include "base/menus.h"
 #include "base/nativeport.h"
 #include "base/reals.h"
 #include "base/region.h"
@@ -20,6 +21,7 @@
 #include "shell/dialogitems.h"
 #include "shell/events.h"
 #include "shell/keyboard.h"
+#include "shell/menubar.h"
 #include "shell/startup.h"
 
 mDialogRecord* mTheDialog = nullptr;
@@ -220,6 +222,29 @@ void otherWindowUpdate(oPlatformWindow* w) {
   oGetBackend().setCursor(-1);
 }
 
+// Of the menus, only the Edit menu's Cut, Copy and Paste serve the dialog:
+// on its focused field.
+void menuChoice(mMenuChoice choice) {
+  const int16_t focus = focusedEditItem();
+  if (focus && choice.menu == mEditMenuID) {
+    oEditField& field = *mDialogItemOf(focus).field;
+    if (choice.item == mEditMenuCut) field.cut();
+    else if (choice.item == mEditMenuCopy) field.copy();
+    else if (choice.item == mEditMenuPaste) field.paste();
+  }
+  mHiliteMenu(0);
+}
+
+// After a dialog the Edit menu and its items but the last are enabled,
+// when the program has its menus.
+void enableEditMenu() {
+  const oMenu* edit = oFindMenu(mEditMenuID);
+  if (!edit) return;
+  oEnableMenu(mEditMenuID, true);
+  const auto count = static_cast<int32_t>(edit->items.size());
+  for (int32_t item = 1; item < count; ++item) oEnableMenu(mEditMenuID << 8 | item, true);
+}
+
 // Events that are not the dialog's own: answers whether it took the event.
 bool routeOtherEvent(oPoint* dialogpos) {
   if (mInTrouble) return false;
@@ -235,9 +260,13 @@ bool routeOtherEvent(oPoint* dialogpos) {
       if (dialogpos) *dialogpos = {mTheDialog->window->frame.left, mTheDialog->window->frame.top};
       return true;
     case kMouseDown:
-      if (ev.window == mTheDialog->window && ev.part != kInMenuBar) return false;
-      if (ev.part != kInMenuBar) oBeep();
-      oGetBackend().setCursor(-1);
+      if (ev.part == kInMenuBar) {
+        oGetBackend().setCursor(-1);
+        menuChoice(mMenuBarChoice(ev.message));
+        return true;
+      }
+      if (ev.window == mTheDialog->window) return false;
+      oBeep();
       return true;
     default: return false;
   }
@@ -456,6 +485,7 @@ void mCloseDialog() {
   if (!mTheDialog) return;
   disposeDialog(mTheDialog);
   mTheDialog = nullptr;
+  enableEditMenu();
   if (!putAside.empty()) {
     restorePutAside();
     return;

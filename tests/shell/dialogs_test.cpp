@@ -14,6 +14,7 @@
 #include "base/backend.h"
 #include "base/dialoghost.h"
 #include "base/errordialog.h"
+#include "base/menus.h"
 #include "base/window.h"
 #include "platform/dialogdraw.h"
 #include "platform/editfield.h"
@@ -468,5 +469,42 @@ TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndReturnClosesIt) {
   EXPECT_EQ(host.showMessage(803, "It went wrong.", nullptr, nullptr), 1);
   EXPECT_EQ(shown, "It went wrong.");
   EXPECT_EQ(mTheDialog, nullptr);
+}
+}  // namespace
+
+namespace {
+// An Edit menu of nine items, all disabled: Cut is 3, Copy 4, Paste 8.
+void insertDisabledEditMenu() {
+  oClearMenus();
+  oMenu edit{130, "Edit", false, {}};
+  for (int i = 1; i <= 9; ++i) edit.items.push_back({"item " + std::to_string(i), 0, 0, false, false, false});
+  oInsertMenu(edit, true);
+}
+
+TEST_F(DialogRuntime, TheEditMenuServesTheFocusedFieldAndIsEnabledWhenTheDialogCloses) {
+  insertDisabledEditMenu();
+  open();
+  oEditField& field = *mDialogItemOf(kField).field;
+  field.select(0, 5);
+  const auto menuPress = [this](int item) {
+    return Event(kMouseDown, 130u << 16 | item, kButtonUp, mTheDialog->window, kInMenuBar, {}, now());
+  };
+  const int64_t beeps = oBeepCount();
+  oQueueEvent(menuPress(4));
+  EXPECT_EQ(turnWith(menuPress(8)), kAngle) << "menu choices end no turn";
+  EXPECT_EQ(oHeadlessFieldClipboard(), "start");
+  field.select(5, 5);
+  turnWith(menuPress(8));
+  EXPECT_EQ(field.text(), "startstart");
+  turnWith(menuPress(3));
+  EXPECT_EQ(field.text(), "startstart") << "Cut of an empty selection";
+  EXPECT_EQ(oHeadlessFieldClipboard(), "start") << "leaves the clipboard";
+  EXPECT_EQ(oBeepCount(), beeps) << "a press in the menu bar does not beep";
+  mCloseDialog();
+  const oMenu& edit = *oFindMenu(130);
+  EXPECT_TRUE(edit.enabled);
+  for (int i = 1; i <= 8; ++i) EXPECT_TRUE(edit.items[i - 1].enabled) << i;
+  EXPECT_FALSE(edit.items[8].enabled) << "the last item keeps its state";
+  oClearMenus();
 }
 }  // namespace
