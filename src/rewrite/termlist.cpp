@@ -221,8 +221,8 @@ TermList* NewTermList(Obj** obj, unsigned char postype, unsigned char negtype, u
 
 void AppMultTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char negtype, unsigned char powertype,
                  int32_t t) {
+  OwnedTree emptied{obj};  // also the children not read yet, when an error stops the reading
   for (int32_t i = 0; i < (*obj)->count; ++i) AppAnyTerm(tl, TakeObj(obj, i), postype, negtype, powertype, t);
-  DispObj(obj);
 }
 
 void AppAnyTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char negtype, unsigned char powertype,
@@ -243,15 +243,16 @@ void AppAnyTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char ne
     return;
   }
   if (type == postype) {
+    OwnedTree emptied{obj};  // also the children not read yet, when an error stops the reading
     for (int32_t i = 0; i < (*obj)->count; ++i) {
       if (postype == '*' && GetClass(Slot(obj, i)) > 3) {
         DeleteObj(obj, 0, i);
+        emptied.tree = nullptr;
         AppLiveTerm(tl, SimpOne(obj), postype, negtype, powertype, t);
         return;
       }
       AppAnyTerm(tl, TakeObj(obj, i), postype, negtype, powertype, t);
     }
-    DispObj(obj);
     return;
   }
   obj = SimpOne(obj);

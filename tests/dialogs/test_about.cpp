@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "base/crashreport.h"
 #include "base/cursors.h"
+#include "base/dialoghost.h"
 #include "platform/eventqueue.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogs.h"
@@ -28,16 +32,21 @@ class AboutBox : public EventTest {
 };
 
 TEST_F(AboutBox, ShowsDialog1047CentredAndReturnClosesIt) {
+  mInitErrors();
   int16_t shown = 0;
+  std::string version;
   oZone frame = {};
   watching.onIdle = [&]() {
     if (!mTheDialog || shown) return;
     shown = mTheDialog->id;
+    version = oGetDText(3);
     frame = mTheDialog->window->frame;
     oQueueEvent(Event(kKeyDown, 13 | 0x24 << 8));
   };
   oDoAboutDialog();
   EXPECT_EQ(shown, 1047);
+  EXPECT_EQ(version, productVersion) << "it shows the program's version";
+  EXPECT_NE(version, "");
   const oZone centred = mCenterDialog(1047);
   EXPECT_EQ(frame.left, centred.left);
   EXPECT_EQ(frame.top, centred.top);
