@@ -15,7 +15,7 @@
 #include "platform/gtkmenus.h"
 #include "platform/events.h"
 #include "platform/gtkkeys.h"
-#include "platform/gtkwindow.h"
+#include "platform/gtkwindows.h"
 #include "platform/resources.h"
 #include "platform/surface_cairo.h"
 
@@ -329,6 +329,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), w);
   g_signal_connect(top, "focus-in-event", G_CALLBACK(onFocusIn), w);
   g_signal_connect(top, "focus-out-event", G_CALLBACK(onFocusOut), w);
+  if (owner) oSetUpProgramWindow(w, where.right - where.left, where.bottom - where.top);
   return w;
 }
 

@@ -19,7 +19,7 @@
 #include "platform/fonts.h"
 #include "platform/gtk.h"
 #include "platform/gtkkeys.h"
-#include "platform/gtkwindow.h"
+#include "platform/gtkwindows.h"
 
 namespace {
 // A key of a dialog window, kept until the program hands it on or passes it.

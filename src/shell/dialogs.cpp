@@ -404,9 +404,7 @@ void mDrawDialog() {
 void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid, int16_t, int16_t, int16_t, int16_t,
                  int16_t, int16_t, void* ans, oPoint* dialogpos) {
   if (mSplashDialog) mDisposeSplash();
-  oZone where = mCenterDialog(id);
-  if (dialogpos && (dialogpos->x != 0 || dialogpos->y != 0))
-    oOffsetZone(&where, dialogpos->x - where.left, dialogpos->y - where.top);
+  const oZone where = mCenterDialog(id, dialogpos);
   if (mTheDialog)
     putAside.push_back({mTheDialog, mOkButton, mCancelButton, mKeystrokeField, mKeystrokeValue, mTheAnswerStruct,
                         oDialogStatus, oSetDialogItemAccess(&runningAccess)});

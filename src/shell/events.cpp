@@ -18,7 +18,6 @@
 uint8_t mInitiateQuit = 0;
 uint8_t mNotifyActive = 0;
 uint16_t oldmodifiers = 0;
-oWindow* mNextActiveWindow = nullptr;
 
 namespace {
 constexpr uint8_t kPaletteKind = 8;
@@ -112,8 +111,6 @@ void suspendOrResume() {
 }
 }  // namespace
 
-void mBringToFront(oPlatformWindow* w) { oGetBackend().bringToFront(w); }
-
 void ProgramEvent() {
   mErrorCountCheckup(1);
   if (oActiveWindow) oActiveWindow->idle();
@@ -168,6 +165,11 @@ void mDoEvent() {
     case kActivateEvent: mActivateEvent(); break;
     case kOSEvent: mOSEvent(); break;
     case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
+    case kWindowMoved:
+    case kWindowResized:
+    case kWindowMaximizeToggled:
+      if (oWindow* ow = ownerOf(mTheEvent->window)) mFollowWindowFrame(ow);
+      break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "notebook/textwriter.h"
@@ -20,23 +21,8 @@ class PropRecords : public PrefsTest {
     PrefsTest::TearDown();
   }
 
-  // Writes through a memory stream (line ends CR, shown here as LF).
-  template <class Write>
-  std::string written(Write write) {
-    OpenMemoryStream();
-    ArmNewLineMark();
-    write();
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
-  }
-
   std::string propText(int32_t index) {
-    return written([&] { PutObj(Slot(theory, index), false); });
+    return WrittenText([&] { PutObj(Slot(theory, index), false); });
   }
 
   Obj** prop(int32_t index) { return Slot(theory, index); }
@@ -110,16 +96,16 @@ class Contingencies : public PropRecords {
 TEST_F(Contingencies, PathsCountFromTheInnermostContainer) {
   AppendConting(conclusion, prop(2));
   AppendConting(conclusion, Slot(caseTheory, FirstProp(caseTheory)));
-  EXPECT_EQ(written([&] { SaveContingencies(conclusion); }), "~c2\n1 2 -1 0 -1 0 2 -1 ");
+  EXPECT_EQ(WrittenText([&] { SaveContingencies(conclusion); }), "~c2\n1 2 -1 0 -1 0 2 -1 ");
 }
 
 TEST_F(Contingencies, ARecordWithoutContingenciesStillLocatesItsConclusion) {
-  EXPECT_EQ(written([&] { SaveContingencies(conclusion); }), "~c0\n1 2 -1 ");
+  EXPECT_EQ(WrittenText([&] { SaveContingencies(conclusion); }), "~c0\n1 2 -1 ");
 }
 
 TEST_F(Contingencies, TheMainTheoryWritesItsPropsThenEveryContingencyRecord) {
   AppendConting(conclusion, prop(3));
-  EXPECT_EQ(written([&] { PutObj(theory, false); }),
+  EXPECT_EQ(WrittenText([&] { PutObj(theory, false); }),
             "~A(a=1)~p0\n0 ~A(b=2)~p0\n0 ~T~A(c=3)~p0\n0 ~A(d=4)~p0\n0 ~t~p0\n0 ~c1\n1 2 -1 1 -1 ");
 }
 
@@ -127,7 +113,7 @@ TEST_F(Contingencies, OneThatCannotBeLocatedIsShownAndLeftOutOfTheCount) {
   Obj** loose = Tree("(A (= e 5))");
   AppendConting(conclusion, loose);
   AppendConting(conclusion, prop(2));
-  EXPECT_EQ(written([&] { SaveContingencies(conclusion); }), "~c1\n1 2 -1 0 -1 ");
+  EXPECT_EQ(WrittenText([&] { SaveContingencies(conclusion); }), "~c1\n1 2 -1 0 -1 ");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, oErrorString(13320));
   DispObj(loose);
