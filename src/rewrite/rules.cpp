@@ -44,10 +44,11 @@ Obj** newRule(Obj** pattern, Obj** result, int32_t cls) {
   return rule;
 }
 
-// Releases the candidates the engine still owns and empties the tables.
+// Releases the candidates the engine still owns and empties the tables;
+// only entries below nreplacements are ever filled.
 void emptyTables() {
-  for (int32_t i = 0; i < kMaxReplacements; ++i) {
-    if (i < nreplacements && replacements[i]) DispObj(replacements[i]);
+  for (int32_t i = 0; i < nreplacements; ++i) {
+    if (replacements[i]) DispObj(replacements[i]);
     replacements[i] = nullptr;
     txrules[i] = nullptr;
   }
