@@ -164,6 +164,6 @@ TEST_F(Lock, ASectionOfAnEarlierProgramUnlocksByItsHashAndGetsAVerifier) {
   EXPECT_TRUE(unlock("old"));
   EXPECT_EQ(std::string(nb()->passwordVerifier).substr(0, 10), "$argon2id$");
   EXPECT_NE(nb()->encryptKey, 0);
-  EXPECT_EQ(document().find("~K"), std::string::npos) << "the verifier is scrambled";
+  EXPECT_EQ(document().find("$argon2id$"), std::string::npos) << "the verifier is scrambled";
 }
 }  // namespace
