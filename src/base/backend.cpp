@@ -141,6 +141,11 @@ void oBackend::delay(int32_t) {}
 void oBackend::setCursor(int16_t) {}
 void oBackend::obscureCursor() {}
 void oBackend::requestAttention(bool) {}
+int oBackend::keyCharacter(uint8_t, uint16_t) { return -1; }
+oPlatformWindow* oBackend::newDialogWindow(const char* title, const oZone& where) {
+  return newPlatformWindow(title, where, nullptr);
+}
+oEditField* oBackend::newEditField(oPlatformWindow*, const oZone&) { return nullptr; }
 
 void oBackend::menusChanged(int16_t) {}
 void oBackend::hiliteMenu(int16_t) {}

@@ -23,6 +23,7 @@
 #include "base/port.h"
 #include "base/zone.h"
 
+class oEditField;
 class oNativePort;
 class oWindow;
 struct oEraseArea;
@@ -302,6 +303,20 @@ class oBackend {
   virtual void obscureCursor();
   // Asks for the user's attention (on) or stops asking.
   virtual void requestAttention(bool on);
+
+  // --- Dialogs ---
+  // A hidden dialog window over the zone of the screen, kept in front of
+  // the program's windows; a platform window without an owner otherwise.
+  virtual oPlatformWindow* newDialogWindow(const char* title, const oZone& where);
+  // An edit field over the zone of a dialog window; the caller deletes it
+  // before the window. Null without a platform.
+  virtual oEditField* newEditField(oPlatformWindow* window, const oZone& zone);
+
+  // --- The keyboard ---
+  // The Mac Roman character the key of a virtual key code (as in key
+  // events) gives with the modifiers Shift, Caps Lock and Option; -1 for
+  // a key the keyboard lacks, -2 when it gives none with them.
+  virtual int keyCharacter(uint8_t virtualKey, uint16_t modifiers);
 
   // --- Menus: the menu list of base/menus.h ---
   // The list changed: the bar's menus (menu 0), or one menu's title,

@@ -40,6 +40,11 @@ class oGtkBackend final : public oHeadlessBackend {
   void obscureCursor() override;
   void requestAttention(bool on) override;
 
+  oPlatformWindow* newDialogWindow(const char* title, const oZone& where) override;
+  oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
+
+  int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
+
   // In platform/gtkmenus.cpp.
   void menusChanged(int16_t menu) override;
   int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;

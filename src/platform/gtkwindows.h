@@ -1,5 +1,7 @@
 // The GTK side of a platform window record (its native), shared by the
-// GTK back end's files.
+// GTK back end's files: its toplevel, the drawing area showing the backing
+// store, the input method that gives it committed text and, for a dialog,
+// the overlay that holds its edit fields over the area.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -9,6 +11,8 @@
 struct NativeWindow {
   GtkWidget* top;   // the toplevel window
   GtkWidget* area;  // the drawing area that shows the backing store
+  GtkIMContext* im;
+  GtkWidget* overlay = nullptr;  // dialogs only
 };
 
 inline NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
@@ -20,3 +24,6 @@ inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_
 // the content); a new size of its area
 // queues a window-resized event.
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height);
+
+// A key pressed or released in a dialog's toplevel (platform/gtkdialogs.cpp).
+gboolean oGtkDialogKey(oPlatformWindow* w, GdkEventKey* e);

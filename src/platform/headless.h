@@ -116,6 +116,10 @@ class oHeadlessBackend : public oBackend {
   void obscureCursor() override;
   void requestAttention(bool on) override;
 
+  oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
+
+  int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
+
   // The menus are not shown: the highlighted title and the popups asked
   // for are noted, and a popup answers with the choice scripted for it
   // (platform/headlessmenus.h).

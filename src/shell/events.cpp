@@ -10,6 +10,7 @@
 #include "layout/snoop.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
+#include "shell/keyboard.h"
 #include "shell/genmenu.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
@@ -91,7 +92,7 @@ void keyEvent() {
   oSnoopKeystrokes(static_cast<int>(mTheEvent->message));
   mQualifyModifiers();
   if (menuKey() || !oActiveWindow) return;
-  oActiveWindow->keystroke(static_cast<int>(mTheEvent->message & 0xFF));
+  mKeyboardEvent();
   mAdjustCursor();
   mObscureCursor();
 }
