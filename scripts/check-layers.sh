@@ -69,8 +69,9 @@ testlayer[support]=${layer[expr]}
 testlayer[documentsupport]=${layer[layout]}
 # The program that runs the engine with nothing above it.
 testlayer[standalone]=${layer[expr]}
-# The tests of the GTK back end, which also start the program.
-testlayer[gui]=${layer[platform]}
+# The tests of the GTK back end and of the dialog runtime on it, which
+# also start the program.
+testlayer[gui]=${layer[shell]}
 
 checkTree tests testlayer support
 

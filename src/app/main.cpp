@@ -26,6 +26,7 @@
 #include "platform/gtk.h"
 #include "platform/resources.h"
 #include "shell/events.h"
+#include "shell/modalhost.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   mInitMemory();
   mInitCursorRegion();
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
+  if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
   mRunMainLoop();
   const int16_t code = oPROTECT(shutDown());

@@ -23,6 +23,7 @@
 #include "base/port.h"
 #include "base/zone.h"
 
+class oEditField;
 class oNativePort;
 class oWindow;
 struct oEraseArea;
@@ -239,6 +240,9 @@ class oBackend {
   // The usable area of the main screen, in screen coordinates, and its
   // bits per pixel.
   virtual oZone screenZone();
+  // The usable area of the screen that holds the point (the main screen's
+  // when none does).
+  virtual oZone screenZoneAt(oPoint p);
   virtual int32_t screenDepth();
 
   // --- Platform windows: program windows, the splash, the menu bar ---
@@ -249,6 +253,20 @@ class oBackend {
   virtual void disposePlatformWindow(oPlatformWindow* window);
   virtual void showPlatformWindow(oPlatformWindow* window);
   virtual void bringToFront(oPlatformWindow* window);
+  // Puts the window directly behind another, and gives it the keyboard
+  // unless it is a palette.
+  virtual void placeBehind(oPlatformWindow* window, oPlatformWindow* behind);
+  // The shown platform windows, front first.
+  virtual std::vector<oPlatformWindow*> stackedWindows();
+  // The window system resizes the window from its bottom-right corner
+  // while the button pressed at the screen point is held; the new size
+  // comes as a window-resized event.
+  virtual void beginResizeDrag(oPlatformWindow* window, oPoint where);
+  // Gives the window's backing store the size the window's content has
+  // now, keeping the pixels the two sizes share; the store's size.
+  virtual oPoint fitStoreToWindow(oPlatformWindow* window);
+  // The window's frame on the screen.
+  virtual oZone windowFrame(const oPlatformWindow* window);
   virtual oSurface* windowStore(oPlatformWindow* window);
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).
@@ -285,6 +303,20 @@ class oBackend {
   virtual void obscureCursor();
   // Asks for the user's attention (on) or stops asking.
   virtual void requestAttention(bool on);
+
+  // --- Dialogs ---
+  // A hidden dialog window over the zone of the screen, kept in front of
+  // the program's windows; a platform window without an owner otherwise.
+  virtual oPlatformWindow* newDialogWindow(const char* title, const oZone& where);
+  // An edit field over the zone of a dialog window; the caller deletes it
+  // before the window. Null without a platform.
+  virtual oEditField* newEditField(oPlatformWindow* window, const oZone& zone);
+
+  // --- The keyboard ---
+  // The Mac Roman character the key of a virtual key code (as in key
+  // events) gives with the modifiers Shift, Caps Lock and Option; -1 for
+  // a key the keyboard lacks, -2 when it gives none with them.
+  virtual int keyCharacter(uint8_t virtualKey, uint16_t modifiers);
 
   // --- Menus: the menu list of base/menus.h ---
   // The list changed: the bar's menus (menu 0), or one menu's title,

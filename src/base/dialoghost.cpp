@@ -28,6 +28,8 @@ StderrDialogHost defaultHost;
 oDialogHost* currentHost = &defaultHost;
 oDialogItems* runningItems = nullptr;
 char textBuffer[240];
+oDialogItemAccess defaultAccess;
+oDialogItemAccess* currentAccess = &defaultAccess;
 
 oDialogItems& running() {
   if (!runningItems) {
@@ -51,24 +53,37 @@ oDialogItems* oSetRunningDialogItems(oDialogItems* items) {
   return previous;
 }
 
-void oSetDText(int16_t item, const char* text) {
-  if (runningItems && text) runningItems->text[item] = text;
+void oDialogItemAccess::setText(int16_t item, const char* text) {
+  if (runningItems) runningItems->text[item] = text;
 }
+std::string oDialogItemAccess::text(int16_t item) { return running().text[item]; }
+void oDialogItemAccess::enable(int16_t item, bool enable) { running().disabled[item] = !enable; }
+int32_t oDialogItemAccess::value(int16_t item) { return running().value[item]; }
+void oDialogItemAccess::setValue(int16_t item, int32_t value) { running().value[item] = value; }
 
-const char* oGetDText(int16_t item) {
-  std::snprintf(textBuffer, sizeof textBuffer, "%s", running().text[item].c_str());
-  return textBuffer;
-}
-
-void oEnableDItem(int16_t item, bool enable) { running().disabled[item] = !enable; }
-
-int32_t oGetDValue(int16_t item) { return running().value[item]; }
-
-void oSetDValue(int16_t item, int32_t value) { running().value[item] = value; }
-
-oZone oGetDItemZone(int16_t item) {
+oZone oDialogItemAccess::zone(int16_t item) {
   const auto& zones = running().zone;
   const auto it = zones.find(item);
   oASSERT(it != zones.end());
   return it->second;
 }
+
+oDialogItemAccess* oSetDialogItemAccess(oDialogItemAccess* access) {
+  oDialogItemAccess* previous = currentAccess;
+  currentAccess = access ? access : &defaultAccess;
+  return previous == &defaultAccess ? nullptr : previous;
+}
+
+void oSetDText(int16_t item, const char* text) {
+  if (text) currentAccess->setText(item, text);
+}
+
+const char* oGetDText(int16_t item) {
+  std::snprintf(textBuffer, sizeof textBuffer, "%s", currentAccess->text(item).c_str());
+  return textBuffer;
+}
+
+void oEnableDItem(int16_t item, bool enable) { currentAccess->enable(item, enable); }
+int32_t oGetDValue(int16_t item) { return currentAccess->value(item); }
+void oSetDValue(int16_t item, int32_t value) { currentAccess->setValue(item, value); }
+oZone oGetDItemZone(int16_t item) { return currentAccess->zone(item); }

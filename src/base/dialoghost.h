@@ -65,11 +65,27 @@ extern uint8_t mInhibitDialogRepaint;
 // The items of the dialog being set up or run, which oSetDText reaches;
 // null outside dialogs. Setting returns the previous ones.
 oDialogItems* oSetRunningDialogItems(oDialogItems* items);
+
+// What the item calls below reach: by default the items record set with
+// oSetRunningDialogItems; the dialog runtime puts the dialog it runs in
+// its place while it is open.
+class oDialogItemAccess {
+ public:
+  virtual ~oDialogItemAccess() = default;
+  virtual void setText(int16_t item, const char* text);
+  virtual std::string text(int16_t item);
+  virtual void enable(int16_t item, bool enable);
+  virtual int32_t value(int16_t item);
+  virtual void setValue(int16_t item, int32_t value);
+  virtual oZone zone(int16_t item);
+};
+// Installs the access (null the default); returns the one it replaces.
+oDialogItemAccess* oSetDialogItemAccess(oDialogItemAccess* access);
 // Sets the text (Mac Roman) of an item of the running dialog; a null text
 // changes nothing.
 void oSetDText(int16_t item, const char* text);
-// The text of an item of the running dialog, valid until the next call (at
-// most 239 characters).
+// The text of an item of the running dialog, in one buffer valid until the
+// next call, cut to 239 characters (the answers records' 240-byte fields).
 const char* oGetDText(int16_t item);
 // Enables an item of the running dialog or greys it out.
 void oEnableDItem(int16_t item, bool enable);

@@ -9,6 +9,7 @@
 #include "base/reals.h"
 
 int16_t dlgcode = 0;
+uint8_t mInTrouble = 0;
 mErrorAnswers answers = {nullptr};
 
 namespace {
@@ -18,12 +19,21 @@ int notShown(mErrorAnswers*) { return 1; }
 oMessageDialogRunner runErrorDialog = notShown;
 oMessageDialogRunner runInfoDialog = notShown;
 
+int errorDialogsUp = 0;
+
 // Repainting of other windows stays off while the error dialog runs, also
-// when the dialog ends in an error.
+// when the dialog ends in an error; an error dialog over another one is
+// trouble.
 class InhibitRepaint {
  public:
-  InhibitRepaint() { mInhibitDialogRepaint = 1; }
-  ~InhibitRepaint() { mInhibitDialogRepaint = 0; }
+  InhibitRepaint() {
+    mInhibitDialogRepaint = 1;
+    mInTrouble = ++errorDialogsUp > 1;
+  }
+  ~InhibitRepaint() {
+    mInTrouble = --errorDialogsUp > 1;
+    mInhibitDialogRepaint = errorDialogsUp > 0;
+  }
   InhibitRepaint(const InhibitRepaint&) = delete;
   InhibitRepaint& operator=(const InhibitRepaint&) = delete;
 };

@@ -39,6 +39,10 @@ const char* oGetErrorAuxString();
 // Draws the extra text centred in the zone, in the system font.
 void oErrorAuxStringProc(oGraphPort* port, oZone* zone);
 
+// Set while the error layer is already failing: an error dialog is shown
+// while another one is up.
+extern uint8_t mInTrouble;
+
 // Beeps and shows the error dialog with the code's text and the extra item.
 void oErrorDialog(int16_t code);
 // The same without the beep, as an information dialog.

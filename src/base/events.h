@@ -54,6 +54,10 @@ enum : uint16_t {
   kControlKey = 1u << 12,
 };
 
+// In a key event's message: the byte is one of the two of a character of
+// a two-byte script (Shift-JIS), the first one when no first one waits.
+constexpr uint32_t kScriptByteFlag = 1u << 16;
+
 // The message of operating-system events: the high byte says which.
 constexpr uint32_t kSuspendResumeMessage = 0x01000000;
 constexpr uint32_t kResumeFlag = 1;

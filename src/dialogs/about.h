@@ -1,8 +1,5 @@
-// The about box: the program's name and version in the information dialog.
+// The about box: the program's name and version, closed by OK.
 #pragma once
 
-#include <cstdint>
-
-constexpr int16_t kAboutMessage = 13099;
-
+// Runs dialog 1047.
 void oDoAboutDialog();

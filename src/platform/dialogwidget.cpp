@@ -3,8 +3,7 @@
 #include <map>
 
 #include "base/assert.h"
-#include "base/fonttable.h"
-#include "platform/fonts.h"
+#include "platform/dialogdraw.h"
 #include "platform/resources.h"
 #include "platform/surface.h"
 
@@ -23,23 +22,7 @@ std::map<int16_t, oSurface*>& images() {
   return images.byDialog;
 }
 
-// Static texts wrap in their rectangles; a button's title is centred in it.
-void drawItemText(oGraphPort* port, const oDialogItemResource& item) {
-  if (item.text.empty()) return;
-  if (item.kind == oDialogItemKind::statictext) {
-    oDrawWordWrap(port, item.text.c_str(), oDialogFont, &item.bounds);
-    return;
-  }
-  if (item.kind != oDialogItemKind::button) return;
-  const oFontMetrics m = *oGetMetrics(oDialogFont, port->sixteenPoints);
-  const oZone& b = item.bounds;
-  const oCoord width = oTextWidth(item.text.c_str(), oDialogFont, port->sixteenPoints);
-  port->drawString(item.text.c_str(), oDialogFont, (b.left + b.right - width) / 2,
-                   (b.top + b.bottom - (m.ascent + m.descent)) / 2 + m.ascent);
-}
-
-// The window of the dialog as its resource lays it out: white, with the
-// texts of its static items and buttons. A dialog the resource file lacks
+// The window of the dialog as its resource lays it out. A dialog the resource file lacks
 // gets an empty image.
 oSurface* newImage(int16_t dialogId) {
   const oDialogResource* dialog = oGetDialog(dialogId);
@@ -64,7 +47,9 @@ void oDrawDialogLayout(int16_t dialogId, oSurface* image) {
   port.internalport = image;
   port.offset = {0, 0};
   port.initWidget(&window);
-  for (const oDialogItemResource& item : dialog->items) drawItemText(&port, item);
+  oDrawDialogBackground(&port, window);
+  for (const oDialogItemResource& item : dialog->items)
+    oDrawDialogItem(&port, {item.kind, item.bounds, item.text.c_str(), 0, kItemActive});
 }
 
 oZone oDialogItemZone(int16_t dialogId, int16_t item) {

@@ -1,6 +1,6 @@
 // Widgets over the drawing items of dialogs, laid out by the dialogs'
 // DLOG resources. Headless, each dialog is an image the size of its window
-// holding the texts of its static items and buttons, into which its
+// holding its items as the resource lays them out, into which its
 // widgets draw; it is kept until the dialog's next widget is made, so that
 // tests can read what was drawn.
 #pragma once
@@ -25,8 +25,8 @@ oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item);
 // The zone of an item in its dialog's window; empty when the resource file
 // has no such item.
 oZone oDialogItemZone(int16_t dialogId, int16_t item);
-// Draws the texts of the dialog's static items and buttons, as its
-// resource lays them out, on an image the size of its window.
+// Draws the dialog's items as its resource lays them out on an image the
+// size of its window.
 void oDrawDialogLayout(int16_t dialogId, oSurface* image);
 // The dialog's image as its widgets drew it; null before its first widget.
 oSurface* oDialogImage(int16_t dialogId);

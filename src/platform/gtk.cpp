@@ -14,19 +14,13 @@
 #include "platform/eventqueue.h"
 #include "platform/gtkmenus.h"
 #include "platform/events.h"
+#include "platform/gtkkeys.h"
+#include "platform/gtkwindows.h"
 #include "platform/resources.h"
 #include "platform/surface_cairo.h"
-#include "platform/windowrecord.h"
 
 namespace {
 constexpr int kMillisecondsPerTick = 17;
-
-struct NativeWindow {
-  GtkWidget* top;
-  GtkWidget* area;
-};
-
-NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
 
 // Whether one of the program's windows has the keyboard focus: the
 // program is in front. It starts in front, with one resume queued.
@@ -34,41 +28,12 @@ bool programFocused = true;
 std::set<guint16> keysDown;
 int16_t shownCursor = -1;
 
-uint16_t modifiersOf(guint state) {
-  uint16_t m = 0;
-  if (state & GDK_CONTROL_MASK) m |= kCommandKey;
-  if (state & GDK_SHIFT_MASK) m |= kShiftKey;
-  if (state & GDK_LOCK_MASK) m |= kCapsLockKey;
-  if (state & GDK_MOD1_MASK) m |= kOptionKey;
-  if (state & (GDK_SUPER_MASK | GDK_MOD4_MASK)) m |= kControlKey;
-  return m;
-}
-
 
 void queueOSEvent(uint32_t message) { oQueueEvent(oStampedEvent(kOSEvent, message, nullptr)); }
 
 void noteState(guint state, gdouble xRoot, gdouble yRoot) {
-  oCurrentModifiers() = modifiersOf(state);
+  oCurrentModifiers() = oGdkModifiers(state);
   oMoveMouse({static_cast<int32_t>(xRoot), static_cast<int32_t>(yRoot)});
-}
-
-// The program's character of a key: the keys that have one of their own,
-// else the key's character in Mac Roman; 0 when it has none.
-uint8_t characterOf(guint keyval) {
-  static const std::map<guint, uint8_t> special = {
-      {GDK_KEY_Return, 13},   {GDK_KEY_KP_Enter, 3}, {GDK_KEY_BackSpace, 8}, {GDK_KEY_Tab, 9},
-      {GDK_KEY_ISO_Left_Tab, 9}, {GDK_KEY_Escape, 27}, {GDK_KEY_Delete, 127}, {GDK_KEY_Left, 28},
-      {GDK_KEY_Right, 29},    {GDK_KEY_Up, 30},      {GDK_KEY_Down, 31},     {GDK_KEY_Home, 1},
-      {GDK_KEY_End, 4},       {GDK_KEY_Page_Up, 11}, {GDK_KEY_Page_Down, 12},
-  };
-  if (const auto it = special.find(keyval); it != special.end()) return it->second;
-  const gunichar u = gdk_keyval_to_unicode(keyval);
-  if (u == 0) return 0;
-  char utf8[8] = {};
-  g_unichar_to_utf8(u, utf8);
-  std::string mac;
-  if (!oUtf8ToMacRoman(utf8, &mac) || mac.size() != 1) return 0;
-  return static_cast<uint8_t>(mac[0]);
 }
 
 gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -107,18 +72,61 @@ gboolean onMotion(GtkWidget* widget, GdkEventMotion* e, gpointer) {
   return TRUE;
 }
 
+// The key being pressed while the input method looks at it, with its event
+// kind: its own character committed at once is that key's event.
+struct PendingKey {
+  oPlatformWindow* window = nullptr;
+  uint32_t message = 0;
+  uint16_t what = kKeyDown;
+};
+PendingKey pendingKey;
+
+// A committed character: its own key's event when the key being pressed
+// gives it, else the events oCommittedMessages makes; a beep for none.
+void queueCommittedChar(oPlatformWindow* w, gunichar u) {
+  uint32_t messages[2];
+  const int n = oCommittedMessages(u, messages);
+  if (n == 0) oGetBackend().beep();
+  const bool ownKey = n == 1 && pendingKey.window == w && pendingKey.message == messages[0];
+  for (int i = 0; i < n; ++i)
+    oQueueEvent(oStampedEvent(ownKey ? pendingKey.what : static_cast<uint16_t>(kKeyDown), messages[i], w));
+}
+
+void onCommit(GtkIMContext*, gchar* text, gpointer data) {
+  for (const gchar* p = text; *p; p = g_utf8_next_char(p))
+    queueCommittedChar(static_cast<oPlatformWindow*>(data), g_utf8_get_char(p));
+}
+
+// Keys with Ctrl, Alt or Super, and keys that type no character, go to
+// the program as they are; the others first to the input method.
+bool forInputMethod(const GdkEventKey* e, uint32_t message) {
+  const guint chord = GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_MOD4_MASK;
+  if (e->state & chord) return false;
+  const int code = (message >> 8) & 0xFF;
+  return code < 0x40 && (message & 0xFF) >= 32;
+}
+
 gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer data) {
-  oCurrentModifiers() = modifiersOf(e->state);
-  const uint8_t c = characterOf(e->keyval);
-  const uint32_t message = c | (static_cast<uint32_t>(e->hardware_keycode & 0xFF) << 8);
+  oCurrentModifiers() = oGdkModifiers(e->state);
   auto* w = static_cast<oPlatformWindow*>(data);
+  if (nativeOf(w)->overlay) return oGtkDialogKey(w, e);
+  uint32_t message = 0;
+  const bool known = oGdkKeyMessage(*e, &message);
   if (e->type == GDK_KEY_RELEASE) {
     keysDown.erase(e->hardware_keycode);
-    if (c) oQueueEvent(oStampedEvent(kKeyUp, message, w));
+    gtk_im_context_filter_keypress(nativeOf(w)->im, e);
+    if (known) oQueueEvent(oStampedEvent(kKeyUp, message, w));
     return TRUE;
   }
   const bool repeat = !keysDown.insert(e->hardware_keycode).second;
-  if (c) oQueueEvent(oStampedEvent(repeat ? kAutoKey : kKeyDown, message, w));
+  const uint16_t what = repeat ? kAutoKey : kKeyDown;
+  if (!known || forInputMethod(e, message)) {
+    pendingKey = {w, message, what};
+    const bool taken = gtk_im_context_filter_keypress(nativeOf(w)->im, e);
+    pendingKey = {};
+    if (taken || !known) return TRUE;
+  }
+  oQueueEvent(oStampedEvent(what, message, w));
   return TRUE;
 }
 
@@ -164,6 +172,7 @@ gboolean checkFocusLeft(gpointer) {
 
 gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
+  gtk_im_context_focus_in(nativeOf(w)->im);
   if (!programFocused) {
     programFocused = true;
     queueOSEvent(kSuspendResumeMessage | kResumeFlag);
@@ -178,6 +187,7 @@ gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
 
 gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
+  gtk_im_context_focus_out(nativeOf(w)->im);
   if (w->owner) {
     oEventRecord ev = oStampedEvent(kActivateEvent, 0, w);
     ev.modifiers &= ~kActiveFlag;
@@ -297,7 +307,9 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   if (!w) return nullptr;
   GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWidget* area = gtk_drawing_area_new();
-  w->native = new NativeWindow{top, area};
+  GtkIMContext* im = gtk_im_multicontext_new();
+  w->native = new NativeWindow{top, area, im};
+  g_signal_connect(im, "commit", G_CALLBACK(onCommit), w);
   gtk_window_set_title(GTK_WINDOW(top), oMacRomanToUtf8(w->title).c_str());
   gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
@@ -317,12 +329,15 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), w);
   g_signal_connect(top, "focus-in-event", G_CALLBACK(onFocusIn), w);
   g_signal_connect(top, "focus-out-event", G_CALLBACK(onFocusOut), w);
+  if (owner) oSetUpProgramWindow(w, where.right - where.left, where.bottom - where.top);
   return w;
 }
 
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
   if (NativeWindow* n = nativeOf(w)) {
+    gtk_im_context_set_client_window(n->im, nullptr);
+    g_object_unref(n->im);
     oGtkForgetMenuBar(w);
     gtk_widget_destroy(n->top);
     delete n;
@@ -334,6 +349,7 @@ void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
 void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
   w->visible = true;
   gtk_widget_show_all(nativeOf(w)->top);
+  gtk_im_context_set_client_window(nativeOf(w)->im, gtk_widget_get_window(nativeOf(w)->top));
   if (GdkWindow* gw = gtk_widget_get_window(nativeOf(w)->area)) gdk_window_set_cursor(gw, cursorFor(shownCursor));
 }
 
@@ -408,4 +424,8 @@ bool oInstallChosenBackend() {
   }
   oInstallGtkBackend();
   return false;
+}
+
+int oGtkBackend::keyCharacter(uint8_t virtualKey, uint16_t modifiers) {
+  return oDisplayKeyCharacter(virtualKey, modifiers);
 }

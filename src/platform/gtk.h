@@ -20,12 +20,16 @@ class oGtkBackend final : public oHeadlessBackend {
 
   bool openDisplay() override;
   oZone screenZone() override;
+  oZone screenZoneAt(oPoint p) override;
   int32_t screenDepth() override;
 
   oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  void beginResizeDrag(oPlatformWindow* window, oPoint where) override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;
@@ -35,6 +39,11 @@ class oGtkBackend final : public oHeadlessBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  oPlatformWindow* newDialogWindow(const char* title, const oZone& where) override;
+  oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
+
+  int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
 
   // In platform/gtkmenus.cpp.
   void menusChanged(int16_t menu) override;

@@ -2,9 +2,11 @@
 
 #include "platform/crashlog.h"
 #include "platform/desktop.h"
+#include "platform/editfield.h"
 #include "platform/eventqueue.h"
 #include "platform/events.h"
 #include "platform/folders.h"
+#include "platform/gtkkeys.h"
 #include "platform/fonts.h"
 #include "platform/fsys.h"
 #include "platform/launch.h"
@@ -157,3 +159,9 @@ void oHeadlessBackend::delay(int32_t ticks) {
 void oHeadlessBackend::setCursor(int16_t id) { oSetHeadlessCursor(id); }
 void oHeadlessBackend::obscureCursor() { oSetHeadlessCursorObscured(true); }
 void oHeadlessBackend::requestAttention(bool on) { oSetHeadlessAttention(on); }
+
+int oHeadlessBackend::keyCharacter(uint8_t virtualKey, uint16_t modifiers) {
+  return oStandardKeyCharacter(virtualKey, modifiers);
+}
+
+oEditField* oHeadlessBackend::newEditField(oPlatformWindow*, const oZone&) { return new oTextEditField; }

@@ -94,6 +94,10 @@ class oHeadlessBackend : public oBackend {
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  std::vector<oPlatformWindow*> stackedWindows() override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
+  oZone windowFrame(const oPlatformWindow* window) override;
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;
@@ -111,6 +115,10 @@ class oHeadlessBackend : public oBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  oEditField* newEditField(oPlatformWindow* window, const oZone& zone) override;
+
+  int keyCharacter(uint8_t virtualKey, uint16_t modifiers) override;
 
   // The menus are not shown: the highlighted title and the popups asked
   // for are noted, and a popup answers with the choice scripted for it

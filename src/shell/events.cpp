@@ -10,6 +10,7 @@
 #include "layout/snoop.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
+#include "shell/keyboard.h"
 #include "shell/genmenu.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
@@ -17,7 +18,6 @@
 uint8_t mInitiateQuit = 0;
 uint8_t mNotifyActive = 0;
 uint16_t oldmodifiers = 0;
-oWindow* mNextActiveWindow = nullptr;
 
 namespace {
 constexpr uint8_t kPaletteKind = 8;
@@ -92,7 +92,7 @@ void keyEvent() {
   oSnoopKeystrokes(static_cast<int>(mTheEvent->message));
   mQualifyModifiers();
   if (menuKey() || !oActiveWindow) return;
-  oActiveWindow->keystroke(static_cast<int>(mTheEvent->message & 0xFF));
+  mKeyboardEvent();
   mAdjustCursor();
   mObscureCursor();
 }
@@ -110,8 +110,6 @@ void suspendOrResume() {
   }
 }
 }  // namespace
-
-void mBringToFront(oPlatformWindow* w) { oGetBackend().bringToFront(w); }
 
 void ProgramEvent() {
   mErrorCountCheckup(1);
@@ -167,6 +165,11 @@ void mDoEvent() {
     case kActivateEvent: mActivateEvent(); break;
     case kOSEvent: mOSEvent(); break;
     case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
+    case kWindowMoved:
+    case kWindowResized:
+    case kWindowMaximizeToggled:
+      if (oWindow* ow = ownerOf(mTheEvent->window)) mFollowWindowFrame(ow);
+      break;
     default: break;
   }
 }

@@ -172,5 +172,16 @@ TEST_F(GtkBackend, APopupAnswersWithTheChoice) {
   }
   oClearMenus();
 }
-}  // namespace
 
+TEST_F(GtkBackend, TypedKeysCarryTheirCharacterAndVirtualKeyCode) {
+  const Window xid = show("Keys", {400, 100, 460, 140, 0, 0});
+  ASSERT_NE(xid, 0u);
+  RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key --delay 30 a shift+a Return KP_5");
+  const uint32_t expected[] = {'a' | 0x00 << 8, 'A' | 0x00 << 8, 13 | 0x24 << 8, '5' | 0x57 << 8};
+  for (const uint32_t message : expected) {
+    oEventRecord ev;
+    ASSERT_TRUE(waitFor(kKeyDown, &ev)) << std::hex << message;
+    EXPECT_EQ(ev.message, message) << std::hex << ev.message;
+  }
+}
+}  // namespace

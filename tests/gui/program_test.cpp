@@ -19,9 +19,10 @@
 extern char** environ;
 
 namespace {
-// The splash's window, 360 by 180 (DLOG 1046), centred on the 1280 by
-// 1024 screen, which has no window manager to take any of it.
-constexpr int kSplashLeft = 460, kSplashTop = 422, kSplashWidth = 360, kSplashHeight = 180;
+// The splash's window, 360 by 180 (DLOG 1046), centred across the 1280 by
+// 1024 screen with a third of the free height above it; the screen has no
+// window manager to take any of it.
+constexpr int kSplashLeft = 460, kSplashTop = 281, kSplashWidth = 360, kSplashHeight = 180;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 std::string programPath() {
@@ -148,6 +149,59 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(exitStatus(pid), 0);
+  XCloseDisplay(display);
+}
+// Help's last item opens the about box, dialog 1047 (380 by 190), centred
+// across the screen; Return closes it, and Ctrl+Q in it closes it and ends
+// the program normally.
+TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
+  TempHome home;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const std::string program = programPath();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  ASSERT_NE(windowNamed("Zelkovar"), 0u);
+  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
+      " click 1");
+  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  // File's title, then Left to the last title (Help), Up to its last item.
+  const auto openAbout = []() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RunCommand("xdotool mousemove 18 12 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RunCommand("xdotool key --delay 150 Left Up Return");
+    return windowNamed("About Zelkovar");
+  };
+  const Window about = openAbout();
+  ASSERT_NE(about, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XWindowAttributes where;
+  XGetWindowAttributes(display, about, &where);
+  Window child;
+  int left = 0, top = 0;
+  XTranslateCoordinates(display, about, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  EXPECT_EQ(where.width, 380);
+  EXPECT_EQ(where.height, 190);
+  EXPECT_EQ(left, (1280 - 380) / 2) << "centred across the screen";
+  EXPECT_GE(top, (1024 - 190) / 3) << "with at least a third of the free height above";
+  EXPECT_LE(top, (1024 - 190) / 2);
+  const XPixels shot = ScreenShot(display);
+  SavePng(shot, testing::TempDir() + "zelkovar-about.png");
+  const Ink box = inkIn(shot, left, top, 380, 190);
+  EXPECT_GT(box.white, 380 * 190 / 2);
+  EXPECT_GT(box.dark, 300) << "its texts, its OK button and the ring around it";
+
+  RunCommand("xdotool windowfocus --sync " + std::to_string(about) + " key Return");
+  EXPECT_TRUE(windowGone("About Zelkovar")) << "Return closes it";
+
+  const Window again = openAbout();
+  ASSERT_NE(again, 0u);
+  RunCommand("xdotool windowfocus --sync " + std::to_string(again) + " key ctrl+q");
+  EXPECT_TRUE(windowGone("About Zelkovar")) << "Ctrl+Q closes it";
+  EXPECT_EQ(exitStatus(pid), 0) << "and the program ends";
   XCloseDisplay(display);
 }
 }  // namespace

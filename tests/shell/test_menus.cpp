@@ -9,19 +9,23 @@
 #include "base/error.h"
 #include "base/breath.h"
 #include "base/crashreport.h"
+#include "base/cursors.h"
 #include "base/errordialog.h"
 #include "base/menus.h"
 #include "base/surf.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/popup.h"
 #include "notebook/commands.h"
+#include "platform/eventqueue.h"
 #include "platform/headlessmenus.h"
 #include "platform/resources.h"
 #include "rewrite/commands.h"
+#include "shell/dialogs.h"
 #include "shell/genmenu.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
+#include "support/watchingbackend.h"
 
 namespace {
 class Menus : public NotebookTest {
@@ -130,11 +134,19 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_NE(launched[0].find("checkupdate"), std::string::npos) << launched[0];
 
+  WatchingBackend watching;
+  oSetBackend(&watching);
+  mInitCursorRegion();
+  int16_t shown = 0;
+  watching.onIdle = [&shown]() {
+    if (!mTheDialog || shown) return;
+    shown = mTheDialog->id;
+    oQueueEvent(oStampedEvent(kKeyDown, 13 | 0x24 << 8, nullptr));
+  };
   genMenu(128, 1);
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the about box";
-  EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13099));
-  EXPECT_EQ(dialogs.messages[0].extra, "Zelkovar for Linux, 3.0.0");
+  oInstallHeadlessBackend();
+  EXPECT_EQ(shown, 1047) << "the about box";
+  EXPECT_EQ(mTheDialog, nullptr) << "closed by Return";
 }
 
 TEST_F(Menus, KeyEquivalentsAreFoundInTheBarAndItsSubmenus) {

@@ -1,0 +1,29 @@
+// The GTK side of a platform window record (its native), shared by the
+// GTK back end's files: its toplevel, the drawing area showing the backing
+// store, the input method that gives it committed text and, for a dialog,
+// the overlay that holds its edit fields over the area.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "platform/windowrecord.h"
+
+struct NativeWindow {
+  GtkWidget* top;   // the toplevel window
+  GtkWidget* area;  // the drawing area that shows the backing store
+  GtkIMContext* im;
+  GtkWidget* overlay = nullptr;  // dialogs only
+};
+
+inline NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
+inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_window(nativeOf(w)->top); }
+
+// Sets up the toplevel of a program window of the size: a palette is a
+// utility window kept above the others that never takes the keyboard;
+// the window can be made smaller than it starts (its menu bar above
+// the content); a new size of its area
+// queues a window-resized event.
+void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height);
+
+// A key pressed or released in a dialog's toplevel (platform/gtkdialogs.cpp).
+gboolean oGtkDialogKey(oPlatformWindow* w, GdkEventKey* e);

@@ -1,0 +1,78 @@
+// The modal dialog runtime: the one running dialog, opened from its
+// resource, prepared, run one item hit at a time by its runner until
+// oDialogStatus is 0 or more, and closed. Its key filter answers Return,
+// Enter, Escape, Ctrl-period, Ctrl-Q, Ctrl-X, C and V and the letter keys
+// that press buttons; while it runs, other windows keep being repainted and
+// clicks outside it beep. A dialog opened while one runs puts the running
+// one aside and gives it back when it closes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/editfield.h"
+#include "base/events.h"
+#include "base/zone.h"
+#include "platform/resourcetext.h"
+
+struct mDialogPopup;
+
+// One item of the running dialog.
+struct mDialogItem {
+  oDialogItemKind kind = oDialogItemKind::user;
+  bool disabled = false;  // clicks on it do not close the dialog
+  oZone bounds = {};
+  std::string text;
+  int16_t value = 0;   // check boxes and radio buttons
+  uint8_t hilite = 0;  // controls: 0 active, 1 pressed, 255 inactive
+  bool visible = true;
+  std::unique_ptr<oEditField> field;  // edit items
+};
+
+using mUserItemProc = void (*)(int16_t item);
+
+struct mDialogRecord {
+  int16_t id = 0;
+  oPlatformWindow* window = nullptr;
+  std::vector<mDialogItem> items;  // item n is items[n - 1]
+  mUserItemProc userProc = nullptr;
+  std::set<int16_t> userItems;  // the items userProc draws
+  mDialogPopup* popups = nullptr;
+};
+
+extern mDialogRecord* mTheDialog;  // null when no dialog runs
+extern int16_t mOkButton, mCancelButton, mKeystrokeField;  // -1 for none
+extern int16_t mKeystrokeValue;  // the key last captured or set
+extern void* mTheAnswerStruct;   // the running runner's answers record
+// -1 while the dialog runs; 0 Cancel, 1 OK, 2 and up other closing items.
+extern int32_t oDialogStatus;
+
+// Opens dialog id in front of every window, at *dialogpos (its window's
+// top-left on the screen) when that is not (0,0), else centred. The six
+// unnamed item numbers are accepted and ignored.
+void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid, int16_t, int16_t, int16_t, int16_t,
+                 int16_t, int16_t, void* ans, oPoint* dialogpos);
+void mPrepareDialog();
+// One turn: returns when an item was hit (its number in *itemhitp);
+// *dialogpos follows the dialog when the user moves it.
+void mRunDialog(int16_t* itemhitp, oPoint* dialogpos);
+void mCloseDialog();
+// Makes the item a user item drawn by proc, the one procedure of the
+// running dialog's user items.
+void mRegisterUserItem(int16_t itemno, mUserItemProc proc);
+// Waits about secs seconds, or less when a key or mouse press comes.
+void oBePatient(int32_t secs);
+
+// Buttons, check boxes and radio buttons.
+bool mIsControlItem(const mDialogItem& item);
+// The item of the running dialog; a number it lacks stops the program.
+mDialogItem& mDialogItemOf(int32_t item);
+// Draws an item again; the whole dialog again.
+void mDrawDialogItem(int32_t item);
+void mDrawDialog();
+// The port over the running dialog's window, set to its whole window.
+class oWidget;
+void mInitDialogPort(oWidget* port);

@@ -1,0 +1,146 @@
+#include "shell/modalhost.h"
+
+#include <map>
+
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "base/nativeport.h"
+#include "platform/dialogwidget.h"
+#include "platform/resources.h"
+#include "shell/dialogitems.h"
+#include "shell/dialogs.h"
+
+namespace {
+constexpr int16_t kOkItem = 1;
+constexpr int32_t kCancelTitle = 163;
+
+// Where each dialog was last dropped, for the run of the program.
+oPoint& rememberedPosition(int16_t dialogId) {
+  static std::map<int16_t, oPoint> positions;
+  return positions[dialogId];
+}
+
+bool isKind(int32_t item, oDialogItemKind kind) { return mDialogItemOf(item).kind == kind; }
+
+int16_t itemCount() { return static_cast<int16_t>(mTheDialog->items.size()); }
+
+// The Cancel button: the button titled as the general message says.
+int16_t cancelButtonOf(const oDialogResource* dialog) {
+  if (!dialog) return -1;
+  for (size_t i = 0; i < dialog->items.size(); ++i)
+    if (dialog->items[i].kind == oDialogItemKind::button && dialog->items[i].text == oGetString(kCancelTitle))
+      return static_cast<int16_t>(i + 1);
+  return -1;
+}
+
+int16_t okButtonOf(const oDialogResource* dialog) {
+  return dialog && !dialog->items.empty() && dialog->items[0].kind == oDialogItemKind::button ? kOkItem : -1;
+}
+
+void fillFrom(const oDialogItems& items) {
+  for (int16_t n = 1; n <= itemCount(); ++n) {
+    mDialogItem& item = mDialogItemOf(n);
+    if (const auto t = items.text.find(n); t != items.text.end() && item.kind != oDialogItemKind::user)
+      mSetItemText(n, t->second.c_str());
+    if (const auto v = items.value.find(n); v != items.value.end()) {
+      item.value = static_cast<int16_t>(v->second);
+      mDrawDialogItem(n);
+    }
+    const auto d = items.disabled.find(n);
+    if (mIsControlItem(item) && d != items.disabled.end()) mEnableItem(n, !d->second);
+  }
+}
+
+void readBack(oDialogItems* items) {
+  for (int16_t n = 1; n <= itemCount(); ++n) {
+    const mDialogItem& item = mDialogItemOf(n);
+    if (item.kind == oDialogItemKind::edit) items->text[n] = mItemText(n);
+    if (item.kind == oDialogItemKind::check || item.kind == oDialogItemKind::radio) items->value[n] = item.value;
+  }
+}
+
+// The radio buttons next to the item, first to last.
+void radioRun(int16_t item, int16_t* first, int16_t* last) {
+  *first = *last = item;
+  while (*first > 1 && isKind(*first - 1, oDialogItemKind::radio)) --*first;
+  while (*last < itemCount() && isKind(*last + 1, oDialogItemKind::radio)) ++*last;
+}
+
+// A hit of the generic runner: a button closes with its number.
+void react(int16_t hit) {
+  if (hit <= 0) return;
+  if (isKind(hit, oDialogItemKind::button)) {
+    oDialogStatus = hit == mCancelButton ? 0 : hit;
+  } else if (isKind(hit, oDialogItemKind::check)) {
+    mClickCheck(hit);
+  } else if (isKind(hit, oDialogItemKind::radio)) {
+    int16_t first = 0, last = 0;
+    radioRun(hit, &first, &last);
+    mClickRadio(first, last, hit);
+  }
+}
+
+// The extra item of a message dialog draws through the answers record's
+// widget, which stands over the item while it draws.
+const oDialogItemPainter* messagePainter = nullptr;
+void drawMessageExtra(int16_t item) {
+  if (!messagePainter || !*messagePainter) return;
+  oDlgWidget* widget = mInitDlgWidget(item);
+  oWidget* shown = answers.DisplayPort;
+  answers.DisplayPort = widget;
+  (*messagePainter)();
+  answers.DisplayPort = shown;
+  delete widget;
+}
+
+// Runs the dialog that mOpenDialog opened until its status is set; the
+// body fills it first. Closes it whatever happens; returns the item that
+// closed it.
+template <class Fill>
+int16_t runOpenDialog(oPoint* position, Fill&& fill, oDialogItems* items) {
+  int16_t hit = 0, closing = 0;
+  const int16_t code = oPROTECT({
+    fill();
+    mPrepareDialog();
+    while (oDialogStatus < 0) {
+      mRunDialog(&hit, position);
+      react(hit);
+      closing = hit;
+    }
+    mResetThePort();
+  });
+  if (!code && items) readBack(items);
+  mCloseDialog();
+  oCheck(code);
+  return closing;
+}
+}  // namespace
+
+int oRuntimeDialogHost::showMessage(int16_t dialogId, const char* text, const char*,
+                                    const oDialogItemPainter& paintExtra) {
+  oPoint& position = rememberedPosition(dialogId);
+  mOpenDialog(dialogId, kOkItem, -1, -1, -1, -1, -1, -1, -1, -1, nullptr, &position);
+  const oDialogItemPainter* outer = messagePainter;
+  messagePainter = &paintExtra;
+  struct Restore {
+    const oDialogItemPainter* outer;
+    ~Restore() { messagePainter = outer; }
+  } restore{outer};
+  runOpenDialog(&position, [text]() {
+    mSetItemText(kMessageTextItem, text);
+    mRegisterUserItem(kMessageDialogExtraItem, drawMessageExtra);
+  }, nullptr);
+  return oDialogStatus;
+}
+
+int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
+  const oDialogResource* dialog = oGetDialog(dialogId);
+  oPoint& position = rememberedPosition(dialogId);
+  mOpenDialog(dialogId, okButtonOf(dialog), cancelButtonOf(dialog), -1, -1, -1, -1, -1, -1, -1, &items, &position);
+  return runOpenDialog(&position, [&items]() { fillFrom(items); }, &items);
+}
+
+void InstallRuntimeDialogHost() {
+  static oRuntimeDialogHost host;
+  oSetDialogHost(&host);
+}

@@ -1,0 +1,17 @@
+// The dialog host of the program: the message dialogs and the dialogs of
+// the host's callers run as real dialogs on the dialog runtime. A generic
+// runner serves the callers: a button closes the dialog with its number,
+// a check box toggles, the radio buttons of a run stay exclusive.
+#pragma once
+
+#include "base/dialoghost.h"
+
+class oRuntimeDialogHost final : public oDialogHost {
+ public:
+  int showMessage(int16_t dialogId, const char* text, const char* extra,
+                  const oDialogItemPainter& paintExtra) override;
+  int runDialog(int16_t dialogId, oDialogItems& items) override;
+};
+
+// Installs the host for the run of the program.
+void InstallRuntimeDialogHost();

@@ -1,0 +1,152 @@
+// A dialog of the runtime on the display: its window shows the items as
+// the runtime draws them, keys typed into it reach its field, Ctrl-C and
+// Ctrl-V go through the field's clipboard and Return answers OK.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "base/backend.h"
+#include "base/cursors.h"
+#include "base/events.h"
+#include "gui/xscreen.h"
+#include "platform/events.h"
+#include "platform/gtk.h"
+#include "platform/headless.h"
+#include "platform/windowrecord.h"
+#include "shell/dialogitems.h"
+#include "shell/dialogs.h"
+#include "support/fixture_resources.h"
+#include "support/runtime.h"
+
+namespace {
+constexpr int16_t kOk = 1, kCancel = 2, kField = 5;
+// A test that waits for a key that never comes is stopped.
+constexpr unsigned kLongestSeconds = 60;
+
+class GtkDialog : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    alarm(kLongestSeconds);
+    mInitCursorRegion();
+    ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+    oInstallGtkBackend();
+    ASSERT_TRUE(oGetBackend().openDisplay());
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    while (mTheDialog) mCloseDialog();
+    oGetBackend().flushEvents(kEveryEvent);
+    if (display) XCloseDisplay(display);
+    oInstallHeadlessBackend();
+    alarm(0);
+    ModelTest::TearDown();
+  }
+
+  // Opens the fixture dialog and waits until the display shows it.
+  Window open() {
+    mOpenDialog(900, kOk, kCancel, -1, -1, -1, -1, -1, -1, -1, nullptr, &position);
+    mPrepareDialog();
+    for (int i = 0; i < 100; ++i) {
+      pump();
+      const std::string id = RunCommand("xdotool search --onlyvisible --name '^Fixture dialog$'");
+      if (!id.empty()) {
+        pump();
+        return std::stoul(id);
+      }
+    }
+    return 0;
+  }
+  static void pump() {
+    for (int i = 0; i < 10; ++i) {
+      oGetBackend().pumpEvents();
+      oGetBackend().delay(2);
+    }
+  }
+  // The items that n turns of the dialog answer, one digit each.
+  static std::string turns(int n) {
+    std::string items;
+    for (int i = 0; i < n; ++i) {
+      int16_t item = 0;
+      mRunDialog(&item, nullptr);
+      items += std::to_string(item) + " ";
+    }
+    return items;
+  }
+
+  // The entry with the focus in the toplevel of the title.
+  static GtkEditable* focusedEntry(const char* title) {
+    GList* tops = gtk_window_list_toplevels();
+    GtkEditable* entry = nullptr;
+    for (GList* t = tops; t; t = t->next) {
+      GtkWindow* w = GTK_WINDOW(t->data);
+      const gchar* shown = gtk_window_get_title(w);
+      if (shown && std::string(shown) == title && GTK_IS_EDITABLE(gtk_window_get_focus(w)))
+        entry = GTK_EDITABLE(gtk_window_get_focus(w));
+    }
+    g_list_free(tops);
+    return entry;
+  }
+
+  Display* display = nullptr;
+  oPoint position = {0, 0};
+};
+
+TEST_F(GtkDialog, TheWindowShowsTheItemsAndTypedKeysReachTheField) {
+  const Window xid = open();
+  ASSERT_NE(xid, 0u);
+  const XPixels shown = ReadXPixels(display, xid, 0, 0, 400, 300);
+  SavePng(shown, testing::TempDir() + "zelkovar-dialog.png");
+  ASSERT_EQ(shown.width, 400);
+  const struct {
+    int x, y;
+    uint32_t rgb;
+    const char* what;
+  } cases[] = {
+      {304, 264, 0xF6F5F4, "the face of OK"},
+      {297, 272, 0x000000, "the default ring around OK"},
+      {204, 264, 0xF6F5F4, "the face of Cancel"},
+      {196, 272, 0xFFFFFF, "no ring around Cancel"},
+      {2, 2, 0xFFFFFF, "the background"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown.at(c.x, c.y), c.rgb) << c.what;
+  int dark = 0;
+  for (int y = 130; y < 150; ++y)
+    for (int x = 20; x < 80; ++x) dark += (shown.at(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 20) << "the static text \"Angle\" is drawn";
+  int fieldInk = 0;
+  for (int y = 52; y < 68; ++y)
+    for (int x = 22; x < 218; ++x) fieldInk += shown.at(x, y) != 0xFFFFFF;
+  EXPECT_GT(fieldInk, 10) << "the field shows its text";
+
+  RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " type --delay 30 'ab'");
+  EXPECT_EQ(turns(2), "5 5 ") << "each key hits the field";
+  pump();
+  EXPECT_EQ(mItemText(kField), "ab") << "the typed keys replaced the selected text";
+  GtkEditable* entry = focusedEntry("Fixture dialog");
+  ASSERT_NE(entry, nullptr);
+  const int64_t beeps = oBeepCount();
+  gint at = 2;
+  gtk_editable_insert_text(entry, "\xD0\xB6", -1, &at);
+  EXPECT_EQ(mItemText(kField), "ab") << "a typed character without a Mac Roman byte is refused";
+  EXPECT_EQ(oBeepCount(), beeps + 1) << "with a beep";
+  gtk_editable_insert_text(entry, "-\xD0\xB6-", -1, &at);
+  EXPECT_EQ(mItemText(kField), "ab-?-") << "pasted text gets a question mark for it";
+  gtk_editable_delete_text(entry, 2, -1);
+
+  mDialogItemOf(kField).field->select(0, 2);
+  RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key --delay 50 ctrl+c ctrl+v ctrl+v");
+  EXPECT_EQ(turns(2), "5 5 ") << "each Ctrl-V answers the field, Ctrl-C nothing";
+  pump();
+  EXPECT_EQ(mItemText(kField), "abab") << "each Ctrl-V pastes once";
+
+  RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key Return");
+  EXPECT_EQ(turns(1), "1 ");
+  SavePng(ReadXPixels(display, xid, 0, 0, 400, 300), testing::TempDir() + "zelkovar-dialog-typed.png");
+  mCloseDialog();
+}
+}  // namespace

@@ -1,0 +1,510 @@
+// The modal dialog runtime and its items on the headless back end, with
+// scripted events and the fake clock: the key filter, the routing of other
+// events, putting a dialog aside for one opened over it, and the items.
+#include "shell/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/backend.h"
+#include "base/dialoghost.h"
+#include "base/errordialog.h"
+#include "base/menus.h"
+#include "base/window.h"
+#include "platform/dialogdraw.h"
+#include "platform/editfield.h"
+#include "platform/events.h"
+#include "platform/headless.h"
+#include "platform/windowrecord.h"
+#include "shell/dialogitems.h"
+#include "shell/events.h"
+#include "shell/keyboard.h"
+#include "shell/modalhost.h"
+#include "support/events.h"
+#include "support/fixture_resources.h"
+#include "support/tempfolder.h"
+#include "support/watchingbackend.h"
+
+namespace {
+constexpr int16_t kFixtureDialog = 900;
+constexpr int16_t kOk = 1, kCancel = 2, kDontSave = 3, kDetails = 4, kField = 5, kDegrees = 6, kRadians = 7;
+constexpr int16_t kAngle = 8, kPopupItem = 9, kKeyField = 10;
+
+// Key messages: the character and the key's virtual key code.
+constexpr uint32_t kReturnKey = 13 | 0x24 << 8;
+constexpr uint32_t kEscapeKey = 27 | 0x35 << 8;
+constexpr uint32_t key(char c, uint8_t code = 0x0A) { return static_cast<uint8_t>(c) | code << 8; }
+
+// The colour of a pixel of the running dialog's store, 0xRRGGBB.
+uint32_t pixelAt(oPoint p) {
+  const oSurfacePixels px = oGetBackend().surfacePixels(oGetBackend().windowStore(mTheDialog->window));
+  return reinterpret_cast<const uint32_t*>(px.data + p.y * px.stride)[p.x] & 0xFFFFFF;
+}
+
+oPoint centreOf(int16_t item) {
+  const oZone& b = mDialogItemOf(item).bounds;
+  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+
+class DialogRuntime : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    oSetBackend(&watching);
+    ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+    mInitiateQuit = 0;
+    oHeadlessFieldClipboard().clear();
+  }
+  void TearDown() override {
+    while (mTheDialog) mCloseDialog();
+    mInhibitDialogRepaint = 0;
+    oInstallHeadlessBackend();
+    EventTest::TearDown();
+  }
+
+  // Opens the fixture dialog with OK and Cancel and, when asked, the
+  // keystroke field.
+  void open(int16_t keyfield = -1) {
+    mOpenDialog(kFixtureDialog, kOk, kCancel, keyfield, -1, -1, -1, -1, -1, -1, nullptr, &position);
+    mPrepareDialog();
+  }
+
+  oEventRecord keyEvent(uint32_t message, uint16_t modifiers = 0, uint16_t what = kKeyDown) {
+    return Event(what, message, modifiers | kButtonUp, mTheDialog->window, kInDesk, {}, now());
+  }
+  oEventRecord pressAt(oPoint local, oPlatformWindow* window = nullptr) {
+    if (!window) window = mTheDialog->window;
+    const oPoint global = {window->frame.left + local.x, window->frame.top + local.y};
+    oMouse().where = global;
+    return Event(kMouseDown, 0, kButtonUp, window, kInContent, global, now());
+  }
+  static uint32_t now() { return static_cast<uint32_t>(oGetTicks()); }
+
+  // One turn of the dialog over the queued events; once they are used up,
+  // a click on the static text 8 ends a turn that nothing else ends.
+  int16_t turn() {
+    bool clicked = false;
+    watching.onIdle = [this, &clicked]() {
+      if (!clicked) oQueueEvent(pressAt(centreOf(kAngle)));
+      clicked = true;
+    };
+    int16_t item = 0;
+    mRunDialog(&item, &position);
+    watching.onIdle = nullptr;
+    oFlushQueuedEvents(kEveryEvent);
+    return item;
+  }
+  int16_t turnWith(const oEventRecord& ev) {
+    oQueueEvent(ev);
+    return turn();
+  }
+
+  oPoint position = {0, 0};
+  WatchingBackend watching;
+};
+
+TEST_F(DialogRuntime, ReturnAndEscapeAnswerTheActiveButtonsOnly) {
+  const struct {
+    bool okActive, cancelActive;
+    uint32_t key;
+    int16_t answer;
+  } cases[] = {
+      {true, true, kReturnKey, kOk},         {false, true, kReturnKey, kCancel},
+      {false, false, kReturnKey, kField},    {true, true, kEscapeKey, kCancel},
+      {true, false, kEscapeKey, kField},
+  };
+  for (const auto& c : cases) {
+    open();
+    oEnableDItem(kOk, c.okActive);
+    oEnableDItem(kCancel, c.cancelActive);
+    EXPECT_EQ(turnWith(keyEvent(c.key)), c.answer) << c.okActive << c.cancelActive << c.key;
+    mCloseDialog();
+  }
+  open();
+  EXPECT_EQ(turnWith(keyEvent(key('.', 0x2F), kCommandKey)), kCancel) << "Ctrl-period";
+  oEnableDItem(kCancel, false);
+  EXPECT_EQ(turnWith(keyEvent(key('.', 0x2F), kCommandKey)), kAngle) << "Ctrl-period without an active Cancel";
+}
+
+TEST_F(DialogRuntime, CtrlQAnswersCancelAndLeavesTheQuitRequest) {
+  const struct {
+    uint16_t modifiers, what;
+    bool quits;
+  } cases[] = {
+      {kCommandKey, kKeyDown, true},
+      {kCommandKey | kShiftKey, kKeyDown, false},
+      {kCommandKey, kAutoKey, false},
+  };
+  for (const auto& c : cases) {
+    mInitiateQuit = 0;
+    open();
+    const int16_t item = turnWith(keyEvent(key('q', 0x0C), c.modifiers, c.what));
+    EXPECT_EQ(mInitiateQuit != 0, c.quits) << c.modifiers << " " << c.what;
+    if (c.quits) {
+      EXPECT_EQ(item, kCancel);
+      EXPECT_EQ(oDialogStatus, 0);
+    } else {
+      EXPECT_EQ(oDialogStatus, -1);
+    }
+    mCloseDialog();
+  }
+  mInitiateQuit = 0;
+}
+
+TEST_F(DialogRuntime, ALetterPressesTheFirstActiveControlWithItsInitialAfterAFlash) {
+  open();
+  oEditField& field = *mDialogItemOf(kField).field;
+  field.setVisible(false);
+  oEnableEditTextItem(kField, 0);
+  oEnableEditTextItem(kKeyField, 0);
+  const oPoint inside = {mDialogItemOf(kDontSave).bounds.left + 3, mDialogItemOf(kDontSave).bounds.top + 3};
+  const uint32_t face = pixelAt(inside);
+  bool seenPressed = false;
+  watching.onDelay = [&]() { seenPressed = seenPressed || pixelAt(inside) != face; };
+  const int64_t before = oGetTicks();
+  EXPECT_EQ(turnWith(keyEvent(key('d', 0x02))), kDontSave);
+  EXPECT_EQ(oGetTicks() - before, 10);
+  EXPECT_TRUE(seenPressed) << "the button is shown pressed while it flashes";
+  EXPECT_EQ(pixelAt(inside), face) << "and as it was afterwards";
+  oEnableDItem(kDontSave, false);
+  EXPECT_EQ(turnWith(keyEvent(key('d', 0x02))), kDetails) << "the next control with a d";
+  EXPECT_EQ(turnWith(keyEvent(key('D', 0x02), kShiftKey)), kDegrees) << "D presses only a title with D";
+  watching.onDelay = nullptr;
+}
+
+TEST_F(DialogRuntime, CtrlXCAndVWorkInTheFocusedFieldAndTwoPastesPasteTwice) {
+  open();
+  oEditField& field = *mDialogItemOf(kField).field;
+  ASSERT_TRUE(field.hasFocus()) << "the first field has the focus";
+  field.select(0, 5);
+  oQueueEvent(keyEvent(key('c', 0x08), kCommandKey));
+  EXPECT_EQ(turnWith(keyEvent(key('v', 0x09), kCommandKey)), kField);
+  EXPECT_EQ(oHeadlessFieldClipboard(), "start");
+  EXPECT_EQ(field.text(), "start");
+  EXPECT_EQ(turnWith(keyEvent(key('v', 0x09), kCommandKey)), kField);
+  EXPECT_EQ(field.text(), "startstart") << "each of two pastes pastes once";
+  field.select(0, 5);
+  turnWith(keyEvent(key('x', 0x07), kCommandKey));
+  EXPECT_EQ(field.text(), "start");
+  EXPECT_EQ(oHeadlessFieldClipboard(), "start");
+  EXPECT_EQ(turnWith(keyEvent(key('z', 0x06))), kField) << "a plain key types into the field";
+  EXPECT_EQ(field.text(), "zstart");
+}
+
+TEST_F(DialogRuntime, ADroppedDialogReopensWhereItWasDropped) {
+  open();
+  const oZone centred = mTheDialog->window->frame;
+  EXPECT_NE(centred.left, 0);
+  mTheDialog->window->frame = {40, 50, 40 + 400, 50 + 300, 0, 0};
+  oQueueEvent(Event(kWindowMoved, 0, kButtonUp, mTheDialog->window, kInDesk, {}, now()));
+  turn();
+  EXPECT_EQ(position.x, 40);
+  EXPECT_EQ(position.y, 50);
+  mCloseDialog();
+  open();
+  EXPECT_EQ(mTheDialog->window->frame.left, 40);
+  EXPECT_EQ(mTheDialog->window->frame.top, 50);
+}
+
+// A window that counts its repaints.
+class CountingWindow : public oWindow {
+ public:
+  int repaints = 0;
+  void repaint() override {
+    ++repaints;
+    oWindow::repaint();
+  }
+};
+
+TEST_F(DialogRuntime, OtherWindowsRepaintBehindTheDialogButNotBehindTheErrorDialog) {
+  auto* w = new CountingWindow;
+  const oZone where = {10, 10, 210, 110, 0, 0};
+  w->initWindow("Behind", &where, 0);
+  oPlatformWindow* behind = oGetBackend().platformWindowOf(w);
+  open();
+  const int64_t beeps = oBeepCount();
+  EXPECT_EQ(turnWith(pressAt({20, 20}, behind)), kAngle);
+  EXPECT_EQ(oBeepCount(), beeps + 1) << "a click on another window beeps";
+  EXPECT_EQ(oPlatformWindows().front(), mTheDialog->window) << "and the dialog stays in front";
+  const struct {
+    uint8_t inhibit;
+    int repaints;
+  } cases[] = {{0, 1}, {1, 0}};
+  for (const auto& c : cases) {
+    w->repaints = 0;
+    mInhibitDialogRepaint = c.inhibit;
+    w->invalidate(nullptr);
+    turn();
+    EXPECT_EQ(w->repaints, c.repaints) << int{c.inhibit};
+  }
+  mInhibitDialogRepaint = 0;
+}
+
+TEST_F(DialogRuntime, ADialogOpenedOverAnotherGivesItBackWhenItCloses) {
+  open();
+  int answers = 0;
+  mTheAnswerStruct = &answers;
+  oSetDText(kAngle, "outer");
+  mDialogRecord* outer = mTheDialog;
+  mOpenDialog(803, 1, -1, -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr);
+  mPrepareDialog();
+  EXPECT_EQ(mOkButton, 1);
+  EXPECT_EQ(mCancelButton, -1);
+  mCloseDialog();
+  EXPECT_EQ(mTheDialog, outer);
+  EXPECT_EQ(mCancelButton, kCancel);
+  EXPECT_EQ(mTheAnswerStruct, &answers);
+  EXPECT_EQ(oDialogStatus, -1);
+  EXPECT_STREQ(oGetDText(kAngle), "outer");
+}
+
+TEST_F(DialogRuntime, BeingPatientTakes180TicksOrEndsAtAPendingKey) {
+  const int64_t start = oGetTicks();
+  oBePatient(3);
+  EXPECT_EQ(oGetTicks() - start, 180);
+  oQueueEvent(Event(kKeyDown, key('a', 0)));
+  const int64_t again = oGetTicks();
+  oBePatient(3);
+  EXPECT_EQ(oGetTicks() - again, 0);
+}
+
+TEST_F(DialogRuntime, RadioGroupsAndCheckBoxes) {
+  open();
+  oSetRadio(kDegrees, kRadians, 1);
+  EXPECT_EQ(mDialogItemOf(kRadians).value, 1);
+  EXPECT_EQ(mDialogItemOf(kDegrees).value, 0);
+  EXPECT_EQ(oGetRadio(kDegrees, kRadians), 1);
+  mClickRadio(kDegrees, kRadians, kAngle);
+  EXPECT_EQ(oGetRadio(kDegrees, kRadians), 1) << "a hit outside the run changes nothing";
+  mClickRadio(kDegrees, kRadians, kDegrees);
+  EXPECT_EQ(oGetRadio(kDegrees, kRadians), 0);
+  oSetRadio(kDegrees, kRadians, -1);
+  EXPECT_EQ(oGetRadio(kDegrees, kRadians), -1);
+  oSetCheck(kDetails, 2);
+  EXPECT_EQ(oGetCheck(kDetails), 1);
+  mClickCheck(kDetails);
+  mClickCheck(kDetails);
+  EXPECT_EQ(oGetCheck(kDetails), 1);
+}
+
+// Makes a comma locale (de_DE) in a temporary folder and puts it in
+// force for the test; false when the machine cannot make it.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.at("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    locpath.emplace("LOCPATH", folder.path());
+    made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  ~CommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
+  TempHome folder;
+  std::optional<ScopedEnv> locpath;
+  bool made = false;
+};
+
+TEST_F(DialogRuntime, NumbersInTextsReadAndWriteWhateverTheLocale) {
+  open();
+  oSetDNum(kAngle, -42);
+  EXPECT_STREQ(oGetDText(kAngle), "-42");
+  const struct {
+    const char* text;
+    int32_t value;
+  } ints[] = {{"", 0}, {" 17x", 17}, {"x", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+  for (const auto& c : ints) {
+    oSetDText(kField, c.text);
+    EXPECT_EQ(oGetDNum(kField), c.value) << '"' << c.text << '"';
+  }
+  CommaLocale comma;
+  ASSERT_TRUE(comma.made) << "the comma locale could not be made";
+  oSetDReal(kAngle, 0.1);
+  EXPECT_STREQ(oGetDText(kAngle), "0.1");
+  oSetDReal(kAngle, 1234567.0);
+  EXPECT_STREQ(oGetDText(kAngle), "1.23457e+06");
+  oSetDText(kField, "2.5e3");
+  EXPECT_EQ(oGetDReal(kField), 2500.0);
+  oSetDText(kField, "");
+  EXPECT_EQ(oGetDReal(kField), 0.0);
+}
+
+TEST_F(DialogRuntime, TextsAreCutAt255AndReadBackAs239) {
+  open();
+  oSetDText(kField, "");
+  for (int i = 0; i < 300; ++i) turnWith(keyEvent(key('a' + i % 26, 0)));
+  EXPECT_EQ(mDialogItemOf(kField).field->text().size(), 255u) << "a field holds 255 characters";
+  const std::string read = oGetDText(kField);
+  ASSERT_EQ(read.size(), 239u);
+  EXPECT_EQ(read.substr(0, 3), "abc");
+  const std::string long300(300, 'x');
+  oSetDText(kAngle, long300.c_str());
+  EXPECT_EQ(mDialogItemOf(kAngle).text.size(), 255u);
+}
+
+TEST_F(DialogRuntime, SettingTheFocusedFieldWithItsCaretAtTheEndSelectsTheNewText) {
+  open();
+  oEditField& field = *mDialogItemOf(kField).field;
+  field.select(5, 5);
+  oSetDText(kField, "new text");
+  int start = -1, end = -1;
+  field.selection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 8);
+  field.select(1, 1);
+  oSetDText(kField, "other");
+  field.selection(&start, &end);
+  EXPECT_NE(end - start, 5);
+}
+
+using DialogItemsDeath = DialogRuntime;
+
+TEST_F(DialogItemsDeath, ACallOnAnItemOfTheWrongKindStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  open();
+  EXPECT_DEATH(oSetCheck(kOk, 1), "failed assertion");
+  EXPECT_DEATH(oGetRadio(kDegrees, kAngle), "failed assertion");
+  EXPECT_DEATH(oSetDNum(kOk, 1), "failed assertion");
+  EXPECT_DEATH(mInitDlgWidget(kAngle), "failed assertion");
+}
+
+TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
+  // The descriptions are made once, from the names of the application's
+  // resource file.
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  char made[kDepictTextSize];
+  oDepictKeystroke('a', made);
+  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+  open(kKeyField);
+  mDialogItemOf(kKeyField).field->focus();
+  EXPECT_EQ(turnWith(keyEvent(kReturnKey, kCommandKey)), kKeyField);
+  EXPECT_EQ(mKeystrokeValue, 0x30D);
+  char ctrlReturn[kDepictTextSize];
+  oDepictKeystroke(0x30D, ctrlReturn);
+  EXPECT_STREQ(oGetDText(kKeyField), ctrlReturn);
+  EXPECT_NE(std::strstr(ctrlReturn, "Return"), nullptr) << ctrlReturn;
+  EXPECT_EQ(oGetDKeystroke(kKeyField), 0x30D);
+  int64_t beeps = oBeepCount();
+  EXPECT_EQ(turnWith(keyEvent(key('\xA7', 0x0A))), kKeyField);
+  EXPECT_EQ(oBeepCount(), beeps + 1);
+  EXPECT_STREQ(oGetDText(kKeyField), "ka7");
+  beeps = oBeepCount();
+  EXPECT_EQ(turnWith(keyEvent(0x66 << 8)), kAngle) << "a key without a program code";
+  EXPECT_EQ(oBeepCount(), beeps + 1);
+  EXPECT_STREQ(oGetDText(kKeyField), "ka7") << "leaves the field as it was";
+  EXPECT_EQ(mKeystrokeValue, 0xA7);
+}
+
+TEST_F(DialogRuntime, APopupShowsTheTitleOfTheItemWithItsValue) {
+  open();
+  mDialogPopup popup;
+  mInitDlgPopup(&popup, kPopupItem, 212, 0x00FF00);
+  EXPECT_EQ(popup.popup.item, (212 << 8) | 9);
+  EXPECT_EQ(oGetPopup(kPopupItem), 0x00FF00);
+  char title[kMenuTitleSize];
+  oGetMenuTitle(popup.popup.item, title);
+  EXPECT_STREQ(title, "Green");
+  const oZone& box = mDialogItemOf(kPopupItem).bounds;
+  const uint32_t face = pixelAt({box.left + 3, box.top + 3});
+  EXPECT_NE(face, 0xFFFFFFu) << "the popup's box is drawn";
+  oSetPopup(kPopupItem, 0x0000FF);
+  EXPECT_EQ(popup.popup.item, (212 << 8) | 12);
+  EXPECT_EQ(oGetPopup(kPopupItem), 0x0000FF);
+  mDialogPopup lost;
+  mInitDlgPopup(&lost, kPopupItem, 212, 0x123456);
+  EXPECT_EQ(lost.popup.item, (212 << 8) | 1) << "a value no item has shows the first item";
+  EXPECT_EQ(oGetPopup(kPopupItem), 0x123456) << "and keeps the value";
+}
+}  // namespace
+
+namespace {
+class RuntimeHost : public DialogRuntime {
+ protected:
+  void SetUp() override {
+    DialogRuntime::SetUp();
+    oSetDialogHost(&host);
+  }
+  void TearDown() override {
+    oSetDialogHost(&dialogs);
+    DialogRuntime::TearDown();
+  }
+  // Queues the events for the dialog that opens next, as the user makes
+  // them once it is up.
+  void script(std::function<void()> user) {
+    watching.onIdle = [this, user, played = false]() mutable {
+      if (!played && mTheDialog) user();
+      played = true;
+    };
+  }
+  oRuntimeDialogHost host;
+};
+
+TEST_F(RuntimeHost, TheGenericRunnerClosesWithAButtonAndKeepsTheChoices) {
+  oDialogItems items;
+  items.text[kField] = "given";
+  items.value[kDegrees] = 1;
+  script([this]() {
+    oQueueEvent(pressAt(centreOf(kDetails)));
+    oQueueEvent(pressAt(centreOf(kRadians)));
+    oQueueEvent(keyEvent(key('!', 0x12), kShiftKey));
+    oQueueEvent(pressAt(centreOf(kDontSave)));
+  });
+  EXPECT_EQ(host.runDialog(kFixtureDialog, items), kDontSave);
+  EXPECT_EQ(mTheDialog, nullptr) << "the dialog is closed";
+  EXPECT_EQ(items.value[kDetails], 1) << "a check box toggles";
+  EXPECT_EQ(items.value[kRadians], 1);
+  EXPECT_EQ(items.value[kDegrees], 0) << "the radio run stays exclusive";
+  EXPECT_EQ(items.text[kField], "!") << "the typed text replaced the selected one";
+}
+
+TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndReturnClosesIt) {
+  std::string shown;
+  script([this, &shown]() {
+    shown = oGetDText(2);
+    oQueueEvent(keyEvent(kReturnKey));
+  });
+  EXPECT_EQ(host.showMessage(803, "It went wrong.", nullptr, nullptr), 1);
+  EXPECT_EQ(shown, "It went wrong.");
+  EXPECT_EQ(mTheDialog, nullptr);
+}
+}  // namespace
+
+namespace {
+// An Edit menu of nine items, all disabled: Cut is 3, Copy 4, Paste 8.
+void insertDisabledEditMenu() {
+  oClearMenus();
+  oMenu edit{130, "Edit", false, {}};
+  for (int i = 1; i <= 9; ++i) edit.items.push_back({"item " + std::to_string(i), 0, 0, false, false, false});
+  oInsertMenu(edit, true);
+}
+
+TEST_F(DialogRuntime, TheEditMenuServesTheFocusedFieldAndIsEnabledWhenTheDialogCloses) {
+  insertDisabledEditMenu();
+  open();
+  oEditField& field = *mDialogItemOf(kField).field;
+  field.select(0, 5);
+  const auto menuPress = [this](int item) {
+    return Event(kMouseDown, 130u << 16 | item, kButtonUp, mTheDialog->window, kInMenuBar, {}, now());
+  };
+  const int64_t beeps = oBeepCount();
+  oQueueEvent(menuPress(4));
+  EXPECT_EQ(turnWith(menuPress(8)), kAngle) << "menu choices end no turn";
+  EXPECT_EQ(oHeadlessFieldClipboard(), "start");
+  field.select(5, 5);
+  turnWith(menuPress(8));
+  EXPECT_EQ(field.text(), "startstart");
+  turnWith(menuPress(3));
+  EXPECT_EQ(field.text(), "startstart") << "Cut of an empty selection";
+  EXPECT_EQ(oHeadlessFieldClipboard(), "start") << "leaves the clipboard";
+  EXPECT_EQ(oBeepCount(), beeps) << "a press in the menu bar does not beep";
+  mCloseDialog();
+  const oMenu& edit = *oFindMenu(130);
+  EXPECT_TRUE(edit.enabled);
+  for (int i = 1; i <= 8; ++i) EXPECT_TRUE(edit.items[i - 1].enabled) << i;
+  EXPECT_FALSE(edit.items[8].enabled) << "the last item keeps its state";
+  oClearMenus();
+}
+}  // namespace
