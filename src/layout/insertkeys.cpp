@@ -278,13 +278,13 @@ void ExitStr(Sel* sel) {
   if (IsSelRange(sel->whole) && 0 < start && start < len && 0 < end && end < len && (*obj)->type != '`') {
     ForeModify(obj);
     const char* text = (*obj)->data.strval;
-    auto piece = [&](int32_t from, int32_t to) {
+    auto part = [&](int32_t from, int32_t to) {
       char part[kStrvalSize] = {};
       std::memcpy(part, text + from, to - from);
       return (*obj)->type == 'n' ? NewNum(part) : NewSym(part);
     };
-    Obj** product = start == end ? nTimes(piece(0, start), piece(start, len))
-                                 : nTimes(piece(0, start), piece(start, end), piece(end, len));
+    Obj** product = start == end ? nTimes(part(0, start), part(start, len))
+                                 : nTimes(part(0, start), part(start, end), part(end, len));
     SetMe(obj, product);
     if (start == end) SelectStr(product, 1, 1);
     else SelectStr(product, 1, 2);

@@ -1,5 +1,7 @@
 #include "notebook/notebook.h"
 
+#include "notebook/undo.h"
+
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
@@ -18,6 +20,8 @@ Notebook::Notebook() {
 
 Notebook::~Notebook() {
   if (ActiveNotebook == this) ResetActiveNotebook();
+  // A later notebook at the same address must not undo into disposed trees.
+  ForgetUndoOf(this);
   // Layout must not go on reading the settings of a notebook that is gone.
   if (UpdatePrefs == &prefs) {
     UpdatePrefs = nullptr;

@@ -262,4 +262,17 @@ TEST_F(Typing, UndoOfATypedKeyPutsTheOldTextBack) {
   type({kCmdUndo});
   EXPECT_EQ(lastProp(), "(A $a)");
 }
+TEST_F(Typing, ClosingTheNotebookForgetsItsUndoRecord) {
+  declare("a", 1);
+  Obj** expr = assume("a");
+  Select(expr, kCaretAfterOne);
+  type({'b'});
+  delete document;
+  document = new Notebook;
+  SetActiveNotebook(document);
+  declare("a", 1);
+  assume("a");
+  type({kCmdUndo});
+  EXPECT_EQ(lastProp(), "(A a)");
+}
 }  // namespace
