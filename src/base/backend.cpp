@@ -130,3 +130,8 @@ void oBackend::delay(int32_t) {}
 void oBackend::setCursor(int16_t) {}
 void oBackend::obscureCursor() {}
 void oBackend::requestAttention(bool) {}
+bool oBackend::offerClipboard(const std::vector<oClipboardFlavour>&) { return false; }
+std::vector<std::string> oBackend::clipboardTypes() { return {}; }
+bool oBackend::readClipboard(const std::string&, std::string*) { return false; }
+bool oBackend::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) { return false; }
+bool oBackend::chooseColor(const char*, oColor*) { return false; }

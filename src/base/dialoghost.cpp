@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/assert.h"
+#include "base/backend.h"
 #include "base/macroman.h"
 
 uint8_t mInhibitDialogRepaint = 0;
@@ -38,9 +39,12 @@ oDialogItems& running() {
 }
 }  // namespace
 
-bool oDialogHost::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) {
-  return false;
+bool oDialogHost::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                             std::string* path) {
+  return oGetBackend().chooseFile(save, prompt, endings, path);
 }
+
+bool oDialogHost::chooseColor(const char* prompt, oColor* color) { return oGetBackend().chooseColor(prompt, color); }
 
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }

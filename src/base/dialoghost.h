@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/color.h"
 #include "base/zone.h"
 
 // The state of a running dialog's items by item number: texts (Mac Roman)
@@ -46,14 +47,18 @@ class oDialogHost {
   // without regard to case) are the files offered, all files when empty.
   // *path (UTF-8) holds on entry the proposed file and, when the user
   // chooses, the chosen one; returns false, leaving it, when cancelled.
-  // A host without a chooser cancels.
+  // The host's own is the back end's chooser (base/backend.h).
   virtual bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                           std::string* path);
+  // Runs the colour chooser with the prompt (Mac Roman) from *color; true
+  // with the chosen colour in *color (its alpha kept), false, leaving it,
+  // when cancelled. The host's own is the back end's chooser.
+  virtual bool chooseColor(const char* prompt, oColor* color);
 };
 
 // The host in force; the default one writes messages to standard error
-// and answers every other dialog with its cancel item (2) and every file
-// chooser with cancel.
+// and answers every other dialog with its cancel item (2); its choosers
+// are the back end's.
 oDialogHost& oGetDialogHost();
 // Installs a host (null puts the default back); the caller keeps ownership.
 void oSetDialogHost(oDialogHost* host);

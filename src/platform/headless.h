@@ -108,6 +108,11 @@ class oHeadlessBackend : public oBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  // The clipboard is the process's own (headlessclipboard.cpp).
+  bool offerClipboard(const std::vector<oClipboardFlavour>& flavours) override;
+  std::vector<std::string> clipboardTypes() override;
+  bool readClipboard(const std::string& type, std::string* bytes) override;
 };
 
 // The headless program has no one to send it events: once its queue has
