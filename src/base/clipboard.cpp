@@ -109,6 +109,15 @@ std::string programText(std::string_view utf8) {
   return macRoman;
 }
 
+// The one of the types that is the type, compared without regard to case;
+// null when none is.
+const std::string* held(const std::vector<std::string>& types, const char* type) {
+  for (const std::string& one : types) {
+    if (strcasecmp(one.c_str(), type) == 0) return &one;
+  }
+  return nullptr;
+}
+
 void put(const char* type, const std::string& bytes) {
   for (oClipboardFlavour& flavour : collected) {
     if (flavour.type == type) {
@@ -121,20 +130,21 @@ void put(const char* type, const std::string& bytes) {
 }  // namespace
 
 void oGetClipboardInfo(int32_t* cliptypes) {
-  for (const std::string& type : oGetBackend().clipboardTypes()) {
-    for (const Kind& kind : kKinds) {
-      for (const char* readType : kind.read) {
-        if (strcasecmp(type.c_str(), readType) == 0) *cliptypes |= kind.bit;
-      }
+  const std::vector<std::string> present = oGetBackend().clipboardTypes();
+  for (const Kind& kind : kKinds) {
+    for (const char* type : kind.read) {
+      if (held(present, type)) *cliptypes |= kind.bit;
     }
   }
 }
 
 void oGetClipboardText(char** data, int32_t* psize, int32_t cliptype) {
   const Kind& kind = readKindOf(cliptype);
+  const std::vector<std::string> present = oGetBackend().clipboardTypes();
   for (const char* type : kind.read) {
     std::string bytes;
-    if (!oGetBackend().readClipboard(type, &bytes)) continue;
+    const std::string* offered = held(present, type);
+    if (!offered || !oGetBackend().readClipboard(*offered, &bytes)) continue;
     if (kind.bit == kClipText) bytes = programText(bytes);
     const auto size = static_cast<int32_t>(bytes.size());
     char* block = static_cast<char*>(oAllocMem(size + 1));
