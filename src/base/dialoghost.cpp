@@ -64,6 +64,9 @@ const char* oGetDText(int16_t item) {
   return textBuffer;
 }
 
+oSurface* oRunningDialogImage() { return running().image; }
+oPoint oRunningDialogOrigin() { return running().origin; }
+
 void oEnableDItem(int16_t item, bool enable) { running().disabled[item] = !enable; }
 
 int32_t oGetDValue(int16_t item) { return running().value[item]; }

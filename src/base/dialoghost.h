@@ -13,15 +13,21 @@
 #include "base/color.h"
 #include "base/zone.h"
 
+struct oSurface;
+
 // The state of a running dialog's items by item number: texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
 // popups, which items are disabled, and the rectangles in the dialog's
 // window of the items that widgets and list boxes are made over.
+// The image the dialog is shown from, when the host draws one, and where
+// its top left lies on the screen place list boxes on it and presses in it.
 struct oDialogItems {
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;
   std::map<int16_t, oZone> zone;
+  oSurface* image = nullptr;
+  oPoint origin = {};
 };
 
 // Paints a dialog's drawing item; the host calls it whenever the item is
@@ -76,6 +82,9 @@ void oSetDText(int16_t item, const char* text);
 // The text of an item of the running dialog, valid until the next call (at
 // most 239 characters).
 const char* oGetDText(int16_t item);
+// The running dialog's image and screen position (see oDialogItems).
+oSurface* oRunningDialogImage();
+oPoint oRunningDialogOrigin();
 // Enables an item of the running dialog or greys it out.
 void oEnableDItem(int16_t item, bool enable);
 // The value of a check box, radio button or popup item of the running dialog.
