@@ -1,5 +1,6 @@
 // The GTK back end's choosers: the file chooser of open and save, titled
-// with the program's name, and the colour chooser. Each runs modally in
+// with the program's name, and the colour chooser, both centred on the
+// screen. Each runs modally in
 // GTK's own loop, which is safe because the program's handlers only append
 // to its queue.
 #include <gtk/gtk.h>
@@ -55,6 +56,12 @@ void propose(GtkFileChooser* chooser, bool save, const std::string& path) {
   if (save) gtk_file_chooser_set_current_name(chooser, leaf.c_str());
 }
 
+// The chooser leaves the screen at once, not at the next pass of the loop.
+void closeChooser(GtkWidget* dialog) {
+  gtk_widget_destroy(dialog);
+  gdk_display_flush(gdk_display_get_default());
+}
+
 std::string programName() {
   const char* name = oGetString(kProgramNameMessage);
   return oMacRomanToUtf8(name ? name : "");
@@ -64,24 +71,26 @@ std::string programName() {
 bool oGtkBackend::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                              std::string* path) {
   const std::string accept = oMacRomanToUtf8(prompt);
-  GtkFileChooserNative* native = gtk_file_chooser_native_new(
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
       programName().c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-      accept.empty() ? nullptr : accept.c_str(), nullptr);
-  auto* chooser = GTK_FILE_CHOOSER(native);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
+      "_Cancel", GTK_RESPONSE_CANCEL, !accept.empty() ? accept.c_str() : save ? "_Save" : "_Open",
+      GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   offerEndings(chooser, endings);
   propose(chooser, save, *path);
   bool chosen = false;
-  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(native)) == GTK_RESPONSE_ACCEPT) {
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     if (gchar* file = gtk_file_chooser_get_filename(chooser)) {
       *path = file;
       chosen = true;
       g_free(file);
     }
   }
-  g_object_unref(native);
+  closeChooser(dialog);
   return chosen;
 }
 
@@ -91,6 +100,7 @@ bool oGtkBackend::chooseColor(const char* prompt, oColor* color) {
   gtk_color_chooser_set_use_alpha(chooser, FALSE);
   const GdkRGBA start = {color->red / 255.0, color->green / 255.0, color->blue / 255.0, 1.0};
   gtk_color_chooser_set_rgba(chooser, &start);
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   const bool chosen = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
   if (chosen) {
     GdkRGBA picked;
@@ -100,6 +110,6 @@ bool oGtkBackend::chooseColor(const char* prompt, oColor* color) {
     color->green = component(picked.green);
     color->blue = component(picked.blue);
   }
-  gtk_widget_destroy(dialog);
+  closeChooser(dialog);
   return chosen;
 }
