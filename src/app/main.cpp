@@ -26,6 +26,7 @@
 #include "platform/gtk.h"
 #include "platform/resources.h"
 #include "shell/events.h"
+#include "shell/menubar.h"
 #include "shell/startup.h"
 
 namespace {
@@ -76,6 +77,7 @@ void setUpPlatform(bool headless) {
 void setUpNotebooks() {
   KeepRunning = 1;
   oStart();
+  mInitHelpMenu();
   if (!oGotEnoughMem()) oError(kErrOutOfMemory);
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
 }
@@ -84,6 +86,7 @@ void shutDown() {
   oEnd();
   if (mSplashDialog) mDisposeSplash();
   mDisposeMenuBar();
+  genExitRes();
   mExitGraphics();
   mExitMem();
 }
@@ -93,7 +96,9 @@ void shutDown() {
 // layer's shows it in the error dialog. The program then exits.
 bool failedBeforeDisplay(int16_t code) {
   if (!code) return false;
-  std::fprintf(stderr, "zelkovar: %s\n", oMacRomanToUtf8(oErrorString(code)).c_str());
+  const char* aux = oGetErrorAuxString();
+  std::fprintf(stderr, "zelkovar: %s%s%s\n", oMacRomanToUtf8(oErrorString(code)).c_str(), aux ? " " : "",
+               aux ? oMacRomanToUtf8(aux).c_str() : "");
   oDropError();
   return true;
 }

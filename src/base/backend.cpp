@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/nativeport.h"
+
 namespace {
 constexpr int16_t kStandardFontSize = 12;
 
@@ -77,8 +79,10 @@ void oBackend::disposeSurface(oSurface*) {}
 oSurfacePixels oBackend::surfacePixels(oSurface*) { return {nullptr, 0, 0, 0}; }
 void oBackend::surfacePixelsChanged(oSurface*) {}
 oColorConf oBackend::surfaceFormat() { return occARGB; }
+oColor oBackend::highlightColor() { return kSystemHilite; }
 
 void oBackend::drawText(const oNativePort&, const char*, int, oCoord, oCoord, const oColor&) {}
+void oBackend::ghostText(const oNativePort&, const char*, int, oCoord, oCoord, const oColor&, oMode) {}
 void oBackend::fillZone(const oNativePort&, const oZone&, const oColor&, oMode) {}
 void oBackend::strokeSegment(const oNativePort&, const oPen&, oPoint, oPoint) {}
 void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
@@ -103,15 +107,22 @@ void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defa
 
 bool oBackend::openDisplay() { return false; }
 oZone oBackend::screenZone() { return {}; }
+oZone oBackend::screenZoneAt(oPoint) { return screenZone(); }
 int32_t oBackend::screenDepth() { return 32; }
 
 oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*) { return nullptr; }
 void oBackend::disposePlatformWindow(oPlatformWindow*) {}
 void oBackend::showPlatformWindow(oPlatformWindow*) {}
 void oBackend::bringToFront(oPlatformWindow*) {}
+void oBackend::placeBehind(oPlatformWindow*, oPlatformWindow*) {}
+std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }
+void oBackend::beginResizeDrag(oPlatformWindow*, oPoint) {}
+oPoint oBackend::fitStoreToWindow(oPlatformWindow*) { return {}; }
+oZone oBackend::windowFrame(const oPlatformWindow*) { return {}; }
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }
+bool oBackend::storeFrames(const oSurface*, oZone*, std::vector<oZone>*) { return false; }
 
 bool oBackend::waitNextEvent(uint16_t, int32_t, const oEraseArea*, oEventRecord* event) {
   *event = {};
@@ -130,6 +141,11 @@ void oBackend::delay(int32_t) {}
 void oBackend::setCursor(int16_t) {}
 void oBackend::obscureCursor() {}
 void oBackend::requestAttention(bool) {}
+
+void oBackend::menusChanged(int16_t) {}
+void oBackend::hiliteMenu(int16_t) {}
+int32_t oBackend::popUpMenu(int16_t, int16_t, oSurface*, oPoint) { return 0; }
+void oBackend::setMenuBarWindow(oPlatformWindow*) {}
 bool oBackend::offerClipboard(const std::vector<oClipboardFlavour>&) { return false; }
 std::vector<std::string> oBackend::clipboardTypes() { return {}; }
 bool oBackend::readClipboard(const std::string&, std::string*) { return false; }

@@ -180,12 +180,18 @@ class oBackend {
   virtual void surfacePixelsChanged(oSurface* surface);
   // The pixel format the surfaces keep their pixels in.
   virtual oColorConf surfaceFormat();
+  // The colour the user's theme marks selections with.
+  virtual oColor highlightColor();
 
   // --- Drawing on the surface of a native port (its internalport), at
   // its local coordinates plus offset, clipped to its clip zone ---
   // The text overlaid in the colour, baseline from (x, y).
   virtual void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                         const oColor& color);
+  // The same text as feedback (mode kInvertMode or kExchangeMode), its
+  // glyphs taken without antialiasing.
+  virtual void ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                         const oColor& color, oMode mode);
   // The zone filled in the colour with a line mode.
   virtual void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode);
   // The pen's square swept from one point to the other.
@@ -239,6 +245,9 @@ class oBackend {
   // The usable area of the main screen, in screen coordinates, and its
   // bits per pixel.
   virtual oZone screenZone();
+  // The usable area of the screen that holds the point (the main screen's
+  // when none does).
+  virtual oZone screenZoneAt(oPoint p);
   virtual int32_t screenDepth();
 
   // --- Platform windows: program windows, the splash, the menu bar ---
@@ -249,10 +258,28 @@ class oBackend {
   virtual void disposePlatformWindow(oPlatformWindow* window);
   virtual void showPlatformWindow(oPlatformWindow* window);
   virtual void bringToFront(oPlatformWindow* window);
+  // Puts the window directly behind another, and gives it the keyboard
+  // unless it is a palette.
+  virtual void placeBehind(oPlatformWindow* window, oPlatformWindow* behind);
+  // The shown platform windows, front first.
+  virtual std::vector<oPlatformWindow*> stackedWindows();
+  // The window system resizes the window from its bottom-right corner
+  // while the button pressed at the screen point is held; the new size
+  // comes as a window-resized event.
+  virtual void beginResizeDrag(oPlatformWindow* window, oPoint where);
+  // Gives the window's backing store the size the window's content has
+  // now, keeping the pixels the two sizes share; the store's size.
+  virtual oPoint fitStoreToWindow(oPlatformWindow* window);
+  // The window's frame on the screen.
+  virtual oZone windowFrame(const oPlatformWindow* window);
   virtual oSurface* windowStore(oPlatformWindow* window);
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).
   virtual oPlatformWindow* platformWindowOf(const oWindow* window);
+  // The screen frame of the visible window whose backing store the surface
+  // is, and the frames of the visible windows in front of it; false when
+  // the surface is no shown window's store.
+  virtual bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront);
 
   // --- The event queue ---
   // Waits at most sleepTicks for an event of the mask and takes it out of
@@ -281,6 +308,21 @@ class oBackend {
   virtual void obscureCursor();
   // Asks for the user's attention (on) or stops asking.
   virtual void requestAttention(bool on);
+
+  // --- Menus: the menu list of base/menus.h ---
+  // The list changed: the bar's menus (menu 0), or one menu's title,
+  // enabling or items.
+  virtual void menusChanged(int16_t menu);
+  // Highlights a title of the bar (0: none).
+  virtual void hiliteMenu(int16_t menu);
+  // Shows a menu of the list as a popup, its top-left corner at a point of
+  // a window's surface (its own coordinates) and the item under the mouse,
+  // until the user chooses or leaves it; the choice as menu << 16 | item,
+  // 0 for none.
+  virtual int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where);
+  // The shell's window that shows the bar while no document window is
+  // open (document windows show it atop their content).
+  virtual void setMenuBarWindow(oPlatformWindow* window);
 
   // --- The clipboard: one item of typed flavours ---
   // The flavours become the clipboard's content in place of what it held

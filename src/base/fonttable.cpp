@@ -109,6 +109,8 @@ void wordWrap(oGraphPort* port, const char* buf, int fontix, const oZone* where,
 }
 }  // namespace
 
+char oGetFontMapping(const char*) { return 'm'; }
+
 bool oFontSame(oFontID a, oFontID b) { return a.font == b.font && a.size == b.size && a.style == b.style; }
 
 int oGetDefaultFont(char which) {

@@ -77,6 +77,9 @@ extern int32_t oDialogFont;
 
 // Same family, size and style.
 bool oFontSame(oFontID a, oFontID b);
+// The character-mapping class of a family: 'm', since every family is
+// drawn through the program's Mac Roman text (or the symbol encoding).
+char oGetFontMapping(const char* family);
 
 // The font index of a standard font: 'c' Courier, 'd' the system font,
 // 'h' Helvetica, 'p' the application font, 's' the symbol font, 't' Times

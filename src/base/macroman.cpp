@@ -107,3 +107,28 @@ bool oUtf8ToMacRoman(std::string_view utf8, std::string* out) {
   }
   return true;
 }
+
+namespace {
+std::array<unsigned char, 128> latin1UpperHalf() {
+  std::array<unsigned char, 128> table{};
+  for (unsigned char& t : table) t = '#';
+  for (int byte = 128; byte < 256; ++byte) {
+    const char32_t u = oMacRomanToUnicode(static_cast<unsigned char>(byte));
+    if (u >= 0xA0 && u <= 0xFF) table[u - 128] = static_cast<unsigned char>(byte);
+  }
+  table[0xA4 - 128] = 0xDB;
+  table[0x91 - 128] = 0xD4;
+  table[0x92 - 128] = 0xD5;
+  table[0xAD - 128] = 0xD0;
+  table[0xD0 - 128] = 0xD0;
+  table[0xAF - 128] = 0xD1;
+  for (const int c : {0xA6, 0xB2, 0xB3, 0xB7, 0xB9, 0xBC, 0xBD, 0xBE, 0xD7, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE})
+    table[c - 128] = '#';
+  return table;
+}
+}  // namespace
+
+unsigned char TranslateForeignChar(unsigned char c) {
+  static const std::array<unsigned char, 128> table = latin1UpperHalf();
+  return table[c & 127];
+}

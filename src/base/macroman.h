@@ -17,3 +17,10 @@ std::string oMacRomanToUtf8(std::string_view macRoman);
 // well-formed UTF-8 or holds a character that has no Mac Roman byte (*out
 // then holds the bytes converted before that character).
 bool oUtf8ToMacRoman(std::string_view utf8, std::string* out);
+
+// The Mac Roman byte for a character of the upper half of Latin-1 (only
+// the low seven bits of c count): the standard correspondence, the
+// currency sign at 0xDB, the C1 controls "#" except the curly single
+// quotes, the soft hyphen and capital eth as the en dash, the macron as
+// the em dash, and "#" for the characters without a counterpart used here.
+unsigned char TranslateForeignChar(unsigned char c);

@@ -11,16 +11,16 @@ oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->int
 
 oColorConf surfaceFormat() { return oGetBackend().surfaceFormat(); }
 
-// The format of the pixels a caller asks for, as the pixel map keeps them.
+// The format of the pixels a caller asks for, as the pixel map presents
+// them between get24Data and set24Data: the screen's is pad, red, green,
+// blue; other colour formats are widened to 32 bits.
 oColorConf presentedFormat(oColorConf colorCap) {
-  if (colorCap == occColorScreen) return occColorScreen | surfaceFormat();
+  if (colorCap == occColorScreen) return occColorScreen | occXRGB;
   if ((colorCap & occColor) && !(colorCap & occColor32)) return occShiftRight(colorCap | occColor32);
   return colorCap;
 }
 
-bool needsConversion(oColorConf colorCap) {
-  return !(colorCap & occColorScreen) && !occIsSameFormat(colorCap, surfaceFormat());
-}
+bool needsConversion(oColorConf colorCap) { return !occIsSameFormat(colorCap, surfaceFormat()); }
 
 void convert(uint8_t* pixels, int32_t rowBytes, oColorConf to, oColorConf from, const oPoint& size) {
   oPixMapRawProcess(pixels, rowBytes, to, pixels, rowBytes, from, &size, oPixMapChangeFormat);
@@ -44,8 +44,11 @@ void oPixMap::get24Data(uint8_t** brick, int32_t* rowBytes) {
 void oPixMap::set24Data(uint8_t* brick, bool changed) {
   const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
   oASSERT(brick == pixels.data);
-  if (changed && needsConversion(colorCap)) convert(pixels.data, pixels.stride, surfaceFormat(), colorCap, size);
-  oGetBackend().surfacePixelsChanged(surfaceOf(this));
+  // The conversion is done in place, so the surface gets its own layout back
+  // even when the caller only read the pixels.
+  const bool converted = needsConversion(colorCap);
+  if (converted) convert(pixels.data, pixels.stride, surfaceFormat(), colorCap, size);
+  if (changed || converted) oGetBackend().surfacePixelsChanged(surfaceOf(this));
 }
 
 namespace {

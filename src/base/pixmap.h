@@ -20,7 +20,8 @@ class oPixMap : public oNativePort {
   // True when the rectangle at (x, y) of the size lies within portzone.
   uint8_t saveIsOK(oCoord x, oCoord y, oPoint* tosize) override;
   // The pixels in the layout of colorCap, converted in place from the
-  // surface's own; set24Data hands them back, converting back when changed.
+  // surface's own; set24Data converts them back, also after a caller that
+  // only read them (`changed` false).
   virtual void get24Data(uint8_t** brick, int32_t* rowBytes);
   virtual void set24Data(uint8_t* brick, bool changed);
   // saveData and savePSData leave the pixels in the surface's own layout.

@@ -1,15 +1,44 @@
 #include "dialogs/declare.h"
 
+#include <memory>
+
 #include "expr/predef.h"
 #include "expr/variables.h"
+#include "layout/dialogwidget.h"
 #include "platform/dialoghost.h"
+#include "platform/dialogwidget.h"
 #include "platform/modaldialog.h"
 
 namespace {
+// The item of each dialog that shows the name being declared.
+int16_t nameItem(int16_t dialogId) {
+  switch (dialogId) {
+    case 816: return 6;
+    case 817: return 7;
+    default: return 4;
+  }
+}
+
+// The running dialog's answers and set-up: the name (DialogWidgetObj) is
+// drawn in its widget once the set-up has run.
+DeclareAnswers* running = nullptr;
+void (*runningSetUp)() = nullptr;
+
+void setUpAndDrawName() {
+  if (runningSetUp) runningSetUp();
+  if (running->myExprPort) DrawDialogWidgetObj(running->myExprPort);
+}
+
 int runDeclareDialog(int16_t dialogId, DeclareAnswers* answers, void (*setUp)()) {
   oDialogItems items;
   items.value[kDeclareClassItem] = answers->varClass;
-  const int status = mRunModalDialog(dialogId, items, setUp);
+  const std::unique_ptr<oDlgWidget> widget(oNewDlgWidget(dialogId, nameItem(dialogId)));
+  answers->myExprPort = widget.get();
+  running = answers;
+  runningSetUp = setUp;
+  const int status = mRunModalDialog(dialogId, items, setUpAndDrawName);
+  running = nullptr;
+  answers->myExprPort = nullptr;
   answers->varClass = items.value[kDeclareClassItem];
   return status;
 }

@@ -6,6 +6,11 @@
 
 #include "base/zone.h"
 
+struct oMenu;
+class oMeasurePort;
+class oGraphPort;
+class oWidget;
+
 struct popm {
   oZone zone;        // the popup box in its owner's coordinates
   int32_t value;     // program value of the chosen item
@@ -37,7 +42,9 @@ constexpr int32_t ItemOfCode(int32_t code) { return code & 255; }
 // value is the item's from the value tables.
 void oInitPopup(popm* p, int32_t rootmenu, int32_t item);
 // Sets a popup up on the item of the root menu or its submenus that has
-// the value; on the first item of the root menu when none has it.
+// the value. When none has it (a damaged file), the popup shows the root
+// menu's first item that has a value and keeps the value it was given
+// until the user chooses.
 void oInitPopupValue(popm* p, int32_t rootmenu, int32_t value);
 // The code of the first item of the menu with the value, else of the first
 // found in its submenus (in item order); 0 when none has it.
@@ -47,3 +54,23 @@ constexpr int kMenuTitleSize = 256;
 // Copies the text of the item with the code into text (kMenuTitleSize
 // bytes); empty when the resource file has no such item.
 void oGetMenuTitle(int32_t item, char* text);
+
+// The menu of the id from the menu list, else loaded from the resource
+// file into the list; null when the file has none.
+oMenu* mGetPopupHandle(int32_t menu);
+
+// The popup box in the font: its right edge, bottom, baseline and maths
+// axis from its left and top (the item text's width plus room for the
+// frame and the arrow).
+void oSizePopup(popm* p, oMeasurePort* port, int fontix);
+// Draws the chosen item's text in a frame with a thin top and left edge,
+// a double right and bottom one, and a downward arrow, moved by (dx, dy).
+void oDrawPopup(popm* p, oGraphPort* port, int fontix, int32_t dx, int32_t dy);
+// A click at pt in the widget's coordinates on the popup drawn moved by
+// (dx, dy): 0 outside it; else the menu is shown: 1 when nothing else was
+// chosen, 2 when another item was (item and value changed).
+int oClickPopup(popm* p, oPoint* pt, oWidget* w, int fontix, int32_t dx, int32_t dy);
+// The same at a point of the current platform port, the box moved by
+// (dx, dy); the menu opens over the box with the current item (or the
+// item opening its submenu) under the mouse.
+int mClickPopup(popm* p, const oPoint* pt, int32_t dx, int32_t dy);

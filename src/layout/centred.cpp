@@ -1,5 +1,7 @@
 #include "layout/centred.h"
 
+#include <algorithm>
+
 #include "expr/obj.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
@@ -26,7 +28,8 @@ void DrawCentred(Obj** obj, oGraphPort* port, const oZone* zone) {
   SetDrawPort(port);
   SizeTree(aside.copy, 0);
   const oZone& where = (*aside.copy)->where;
-  OffsetObj(aside.copy, (zone->left + zone->right - where.right) / 2, (zone->top + zone->bottom - where.bottom) / 2);
+  OffsetObj(aside.copy, zone->left + std::max(0, (zone->right - zone->left - where.right) / 2),
+            zone->top + std::max(0, (zone->bottom - zone->top - where.bottom) / 2));
   VisDrawArea = port->portzone;
   DrawTree(aside.copy);
 }

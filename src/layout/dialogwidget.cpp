@@ -1,4 +1,11 @@
 #include "layout/dialogwidget.h"
 
-// Drawing comes with the expression widgets of the dialogs.
-bool DrawDialogWidgetObj(oGraphPort*) { return false; }
+#include "base/port.h"
+#include "layout/centred.h"
+#include "layout/updateprefs.h"
+
+bool DrawDialogWidgetObj(oGraphPort* port) {
+  if (!DialogWidgetObj || !UpdatePrefs) return false;
+  DrawCentred(DialogWidgetObj, port, &port->portzone);
+  return true;
+}

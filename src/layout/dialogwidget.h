@@ -6,7 +6,8 @@
 
 class oGraphPort;
 
-// Draws DialogWidgetObj centred in the dialog item whose port is given;
-// false when nothing was drawn. The dialogs have no expression widgets
-// yet, so for now nothing is drawn.
+// Draws a copy of DialogWidgetObj centred in the dialog item whose port is
+// given, the current ports and DialogWidgetObj left as they were; false
+// when there is none (or no settings to lay it out by) and nothing was
+// drawn.
 bool DrawDialogWidgetObj(oGraphPort* port);

@@ -4,10 +4,18 @@
 
 #include "base/assert.h"
 #include "expr/obj.h"
+#include "base/breath.h"
+#include "expr/construct.h"
+#include "expr/theory.h"
+#include "layout/bigops.h"
+#include "layout/infix.h"
 #include "layout/leaves.h"
+#include "layout/matrix.h"
+#include "layout/operators.h"
+#include "layout/parens.h"
+#include "layout/theorylayout.h"
 #include "layout/updateprefs.h"
 #include "notebook/prefs.h"
-#include "base/breath.h"
 
 oMeasurePort* SizePort = nullptr;
 oCoord dSize[3] = {};
@@ -21,6 +29,9 @@ oCoord tWidth = 0, tHeight = 0, tMath = 0;
 oZone tWhere = {};
 oPoint here = {};
 oZone VisDrawArea = {};
+
+oCoord e0Width = 0, e0Height = 0, e0Math = 0, e1Width = 0, e1Height = 0, e1Math = 0;
+oCoord e2Width = 0, e2Height = 0, e2Math = 0, e3Width = 0, e3Height = 0, e3Math = 0;
 
 MsgTable<LayoutHandler> SizeMsg;
 MsgTable<LayoutHandler> DrawMsg;
@@ -71,16 +82,10 @@ void deriveIconSize() {
 
 void failNoLayout(Obj**) { oASSERT(!"a kind without a layout reached the layout"); }
 
-// The least layout of the kinds whose handlers are not built yet: an empty
-// zone at the origin, nothing drawn.
+// The props' layout comes with the notebook on screen: an empty zone at
+// the origin, nothing drawn.
 void sEmptyZone(Obj**) { tWidth = tHeight = tMath = 0; }
 void dNothing(Obj**) {}
-
-void DrawCollapsed(oCoord v, oCoord starth, oCoord length) {
-  DrawPort->startLine(dTwo);
-  for (oCoord i = 0; i < length; i += kCollapseDotPitch) DrawPort->dotAt(starth + i, v);
-  DrawPort->endLine();
-}
 
 // A collapsed node shows a row of dots in place of its contents.
 void sCollapsed(Obj** obj) {
@@ -99,44 +104,80 @@ bool tooBigToShow(Obj** obj) {
          (tWidth > kCollapseWidth * dSixteen || tHeight > kCollapseHeight * dSixteen);
 }
 
-void sizeExpression(Obj** obj) {
+void runSizeHandler(Obj** obj, bool bracketed) {
+  if (bracketed) tParenStyle = (tParenStyle + 1) % 3;
   SizeMsg[TypeIndex(obj)](obj);
   oTakeABreath();
-  if (!(*obj)->maybecollapse) return;
-  (*obj)->maybecollapse = 0;
-  if (!tooBigToShow(obj)) return;
-  // Sized again collapsed: an n-ary node shows that in its own handler.
-  (*obj)->collapsed = 1;
-  if (showsCollapsed(obj)) sCollapsed(obj); else SizeMsg[TypeIndex(obj)](obj);
+  if (bracketed) tParenStyle = (tParenStyle + 2) % 3;
+}
+
+// The children's zones lose the room of their brackets once the parent
+// has placed them.
+void unSizeChildren(Obj** obj, int32_t first, int32_t end) {
+  for (int32_t i = first; i < end; ++i)
+    if (Obj** child = Slot(obj, i)) UnSizeParens(obj, child);
+}
+
+void sizeProp(Obj** obj) {
+  SizeMsg[TypeIndex(obj)](obj);
+  unSizeChildren(obj, FirstSubObj(obj), IsTheory(obj) ? FirstProp(obj) : (*obj)->count);
+}
+
+// Returns whether the node ended as a collapse marker.
+bool sizeExpression(Obj** obj, bool bracketed) {
+  runSizeHandler(obj, bracketed);
+  if ((*obj)->maybecollapse) {
+    (*obj)->maybecollapse = 0;
+    if (tooBigToShow(obj)) {
+      // Sized again collapsed: an n-ary node shows that in its own handler.
+      (*obj)->collapsed = 1;
+      if (showsCollapsed(obj)) {
+        sCollapsed(obj);
+        return true;
+      }
+      runSizeHandler(obj, bracketed);
+    }
+  }
+  unSizeChildren(obj, 0, (*obj)->count);
+  return false;
 }
 
 bool sizedAtThisStep(Obj** obj) { return (*obj)->sized && (*obj)->sizeix == theSize; }
 
-// The kinds whose handlers are not built yet: expressions and props.
-constexpr const char* kUnbuiltExpressions = "!$%()*+-/:;<=>[\\]^_acdjlmpsx{|";
 constexpr const char* kProps = "ABCDFGHILMNOQRSTVXYZ";
 
+// The parenthesis node shows its one child; the engine draws the brackets.
+void sParen(Obj** obj) {
+  SizeObj(Slot(obj, 0));
+  SetupUn(obj);
+  tWidth = e0Width;
+  tHeight = e0Height;
+  tMath = e0Math;
+}
+
+void dParen(Obj** obj) { DrawObj(Slot(obj, 0)); }
+
 bool fillTables() {
-  FillMsgTable<LayoutHandler>(SizeMsg, failNoLayout,
-                              {{kUnbuiltExpressions, sEmptyZone},
-                               {kProps, sEmptyZone},
-                               {"'", sSym},
-                               {"v", sVarRef},
-                               {"n", sNum},
-                               {"i", sInt},
-                               {"r", sReal},
-                               {"?", sUnk},
-                               {"`", sWildCard}});
-  FillMsgTable<LayoutHandler>(DrawMsg, failNoLayout,
-                              {{kUnbuiltExpressions, dNothing},
-                               {kProps, dNothing},
-                               {"'", dSym},
-                               {"v", dVarRef},
-                               {"n", dNum},
-                               {"i", dInt},
-                               {"r", dReal},
-                               {"?", dUnk},
-                               {"`", dWildCard}});
+  FillMsgTable<LayoutHandler>(
+      SizeMsg, failNoLayout,
+      {{kProps, sEmptyZone}, {"'", sSym},     {"v", sVarRef},     {"n", sNum},      {"i", sInt},
+       {"r", sReal},         {"?", sUnk},     {"`", sWildCard},   {"(", sParen},    {"m", sMatrix},
+       {"*", sMult},         {"+", sAdd},     {"-", sSub},        {":", sRange},    {"c", sCrossProd},
+       {"d", sDotProd},      {"<", sLt},      {"=", sEq},         {">", sGt},       {"[", sLe},
+       {"\\", sNe},          {"]", sGe},      {";", sFcall},      {"/", sDiv},      {"^", sPow},
+       {"_", sIndex},        {"p", sPartial}, {"%", sSqrt},       {"$", sRoot},     {"{", sConditional},
+       {"|", sAbs},          {"!", sFact},    {"a", sAdjoint},    {"s", sSum},      {"x", sProd},
+       {"j", sInteg},        {")", sEvalAt},  {"l", sLimit}});
+  FillMsgTable<LayoutHandler>(
+      DrawMsg, failNoLayout,
+      {{kProps, dNothing}, {"'", dSym},     {"v", dVarRef},     {"n", dNum},      {"i", dInt},
+       {"r", dReal},       {"?", dUnk},     {"`", dWildCard},   {"(", dParen},    {"m", dMatrix},
+       {"*", dMult},       {"+", dAdd},     {"-", dSub},        {":", dRange},    {"c", dCrossProd},
+       {"d", dDotProd},    {"<", dLt},      {"=", dEq},         {">", dGt},       {"[", dLe},
+       {"\\", dNe},        {"]", dGe},      {";", dFcall},      {"/", dDiv},      {"^", dPow},
+       {"_", dIndex},      {"p", dPartial}, {"%", dSqrt},       {"$", dRoot},     {"{", dConditional},
+       {"|", dAbs},        {"!", dFact},    {"a", dAdjoint},    {"s", dSum},      {"x", dProd},
+       {"j", dInteg},      {")", dEvalAt},  {"l", dLimit}});
   return true;
 }
 
@@ -152,26 +193,36 @@ void SetSizePort(oMeasurePort* port) {
 
 int SizeObj(Obj** obj) {
   oASSERT(obj);
+  const int bracketed = NeedsParens((*obj)->parent, obj);
   if (sizedAtThisStep(obj)) {
     tWidth = (*obj)->where.right - (*obj)->where.left;
     tHeight = (*obj)->where.bottom - (*obj)->where.top;
     tMath = (*obj)->where.math;
   } else if (IsProp(obj)) {
-    SizeMsg[TypeIndex(obj)](obj);
+    sizeProp(obj);
   } else if (showsCollapsed(obj)) {
     sCollapsed(obj);
   } else {
-    sizeExpression(obj);
+    sizeExpression(obj, bracketed);
   }
   oZone& where = (*obj)->where;
-  where.left = 0;
   where.top = 0;
-  where.right = tWidth;
   where.bottom = tHeight;
   where.math = tMath;
   (*obj)->sizeix = static_cast<uint16_t>(theSize);
+  (*obj)->parenstyle = static_cast<uint16_t>(tParenStyle);
+  if (bracketed) tWidth += 2 * ParenWidth(tHeight);
+  where.left = 0;
+  where.right = tWidth;
   (*obj)->sized = 1;
-  return 0;
+  return bracketed;
+}
+
+bool IsDrawable(Obj** obj) {
+  oZone z = (*obj)->where;
+  oOffsetZone(&z, here.x, here.y);
+  return z.left < VisDrawArea.right && z.right > VisDrawArea.left && z.bottom > VisDrawArea.top &&
+         z.top < VisDrawArea.bottom;
 }
 
 void DrawObj(Obj** obj) {
@@ -181,8 +232,7 @@ void DrawObj(Obj** obj) {
   tWhere = (*obj)->where;
   oOffsetZone(&tWhere, here.x, here.y);
   theSize = (*obj)->sizeix;
-  const bool visible = tWhere.left < VisDrawArea.right && tWhere.right > VisDrawArea.left &&
-                       tWhere.bottom > VisDrawArea.top && tWhere.top < VisDrawArea.bottom;
+  const bool visible = IsDrawable(obj);
   if (visible && showsCollapsed(obj) && !IsProp(obj)) {
     dCollapsed(obj);
   } else if (visible) {
@@ -191,6 +241,7 @@ void DrawObj(Obj** obj) {
     here.y += (*obj)->where.top;
     DrawMsg[TypeIndex(obj)](obj);
     here = savedHere;
+    DrawParens((*obj)->parent, obj);
   }
   tWhere = savedWhere;
   theSize = savedSize;
@@ -201,9 +252,10 @@ void DrawObj(Obj** obj) {
 int SizeTree(Obj** root, int size) {
   const int savedSize = theSize;
   theSize = size;
-  const int bracketed = SizeObj(root);
+  tParenStyle = 0;
+  SizeObj(root);
   theSize = savedSize;
-  return bracketed;
+  return UnSizeParens((*root)->parent, root);
 }
 
 void DrawTree(Obj** root) {
@@ -215,6 +267,14 @@ void DrawTree(Obj** root) {
   here = savedHere;
   tWhere = savedWhere;
   theSize = savedSize;
+}
+
+void DrawMainTheory(Obj** theory, const oPoint* origin) {
+  SizeTree(theory, 0);
+  OffsetObj(theory, origin->x, origin->y);
+  DrawTree(theory);
+  SettWhere(theory);
+  EraseTheory(&VisDrawArea, theory);
 }
 
 void SettWhere(Obj** obj) {
@@ -234,6 +294,40 @@ void SettWhere(Obj** obj) {
   tWhere.right = at.x + where.right - where.left;
   tWhere.bottom = at.y + where.bottom - where.top;
   tWhere.math = where.math;
+}
+
+void DrawCollapsed(oCoord v, oCoord starth, oCoord length) {
+  DrawPort->startLine(dTwo);
+  for (oCoord i = 0; i < length; i += kCollapseDotPitch) DrawPort->dotAt(starth + i, v);
+  DrawPort->endLine();
+}
+
+namespace {
+void childSize(Obj** obj, int32_t i, oCoord* width, oCoord* height, oCoord* math) {
+  Obj** child = i < (*obj)->count ? Slot(obj, i) : nullptr;
+  if (!child) {
+    *width = *height = *math = 0;
+    return;
+  }
+  const oZone& w = (*child)->where;
+  *width = w.right - w.left;
+  *height = w.bottom - w.top;
+  *math = w.math;
+}
+}  // namespace
+
+void SetupUn(Obj** obj) { childSize(obj, 0, &e0Width, &e0Height, &e0Math); }
+void SetupBin(Obj** obj) {
+  SetupUn(obj);
+  childSize(obj, 1, &e1Width, &e1Height, &e1Math);
+}
+void SetupTrin(Obj** obj) {
+  SetupBin(obj);
+  childSize(obj, 2, &e2Width, &e2Height, &e2Math);
+}
+void SetupQuad(Obj** obj) {
+  SetupTrin(obj);
+  childSize(obj, 3, &e3Width, &e3Height, &e3Math);
 }
 
 void OffsetObj(Obj** obj, int32_t dx, int32_t dy) { oOffsetZone(&(*obj)->where, dx, dy); }

@@ -10,6 +10,7 @@
 #include "expr/vardef.h"
 #include "expr/variables.h"
 #include "layout/engine.h"
+#include "layout/marks.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
 #include "layout/varsizes.h"
@@ -20,24 +21,8 @@ constexpr char kExponentMarker = static_cast<char>(0x90);
 constexpr int32_t kUndeclaredClass = 4;  // names of that class stand a little apart
 constexpr int kExponentStep = 2;
 
-const int* nameFonts(const char* name) { return OneCharSym(name) ? dItalic : dPlain; }
-
 // Space on each side of a name.
 oCoord nameLead() { return dEighthSize[theSize] + 1; }
-
-void sizeName(const char* name) {
-  oZone zone = {};
-  SizeTxt(theSize, nameFonts(name), name, &zone);
-  tWidth = zone.right - zone.left + 2 * nameLead();
-  tHeight = zone.bottom - zone.top;
-  tMath = zone.math;
-}
-
-void drawName(const char* name, oCoord lead) {
-  oZone zone = tWhere;
-  zone.left += lead;
-  DrawTxt(theSize, nameFonts(name), name, &zone);
-}
 
 // Places a superscript beside a base box; out is their union.
 void oSuperZone(const oZone* base, oZone* script, oZone* out) {
@@ -124,8 +109,19 @@ void DrawWildCard(const char* letter, const oZone* zone, int step) {
 }
 }  // namespace
 
-void sSym(Obj** obj) { sizeName((*obj)->data.strval); }
-void dSym(Obj** obj) { drawName((*obj)->data.strval, nameLead()); }
+void sSym(Obj** obj) {
+  char name[kStrvalSize];
+  int mark = kNoMark;
+  CutOffSuffix((*obj)->data.strval, name, &mark);
+  sSymVar2(name, mark);
+}
+
+void dSym(Obj** obj) {
+  char name[kStrvalSize];
+  int mark = kNoMark;
+  CutOffSuffix((*obj)->data.strval, name, &mark);
+  dSymVar2(name, nameLead(), mark);
+}
 
 void sVarRef(Obj** obj) {
   Obj** vardef = GetVarDef(obj);
@@ -141,13 +137,16 @@ void sVarRef(Obj** obj) {
 }
 
 void dVarRef(Obj** obj) {
-  Obj** name = namedSymbol(obj);
-  if (!name) {
-    drawName("??", nameLead());
+  Obj** symbol = namedSymbol(obj);
+  if (!symbol) {
+    dSymVar("??", nameLead());
     return;
   }
   const bool apart = VarDefOf(GetVarDef(obj))->classpop.value == kUndeclaredClass;
-  drawName((*name)->data.strval, apart ? 2 * nameLead() : nameLead());
+  char name[kStrvalSize];
+  int mark = kNoMark;
+  CutOffSuffix((*symbol)->data.strval, name, &mark);
+  dSymVar2(name, apart ? 2 * nameLead() : nameLead(), mark);
 }
 
 void sNum(Obj** obj) { sizeNumber((*obj)->data.strval); }

@@ -1,6 +1,6 @@
-// Layout of the leaves of expressions: names, variable references,
-// numbers, empty slots and wildcards. Accent marks over names (the mark
-// suffixes) are not laid out yet: such a name shows its whole text.
+// Layout of the leaves of expressions: names (with their accent marks,
+// layout/marks.h), variable references, numbers, empty slots and
+// wildcards.
 #pragma once
 
 struct Obj;

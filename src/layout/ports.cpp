@@ -11,3 +11,8 @@ void SetDrawPort(oGraphPort* port) {
   DrawPort = port;
   if (port) SetSizePort(port);
 }
+
+oMeasurePort* ScreenMeasurePort() {
+  static oMeasurePort* port = oNewMeasurePort(oScreenSixteenPoints, 0);
+  return port;
+}

@@ -10,6 +10,11 @@ extern oGraphPort* DrawPort;
 // point (at least one unit each).
 extern oCoord dSixteen, dEight, dFour, dTwo, dOne, dHalf, dQuarter;
 
+// A measuring port at the screen's resolution, kept for the life of the
+// program: names are measured with it when no port is given, and the ink
+// of accent marks' letters.
+oMeasurePort* ScreenMeasurePort();
+
 // Makes port the current drawing port and the measuring port, so that
 // measuring and drawing agree (SetSizePort, layout/engine.h).
 void SetDrawPort(oGraphPort* port);

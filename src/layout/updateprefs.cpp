@@ -1,8 +1,10 @@
 #include "layout/updateprefs.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/fonttable.h"
+#include "layout/typestyles.h"
 #include "notebook/prefs.h"
 #include "platform/fonts.h"
 
@@ -14,6 +16,7 @@ const int* dWild = nullptr;
 const int* dSymbol = nullptr;
 int dMainFont = 0, dSmallFont = 0, dTinyFont = 0;
 uint8_t dShowIcons = 0, gShowIcons = 0;
+int32_t MetricSystem = 0;
 
 namespace {
 int qorbelFont[3] = {};
@@ -28,6 +31,22 @@ void useQorbelFonts(Prefs* prefs) {
     qorbelFont[i] = prefs->symbolFont[i] = oCreateFont(&spec);
   }
   dSymbol = qorbelFont;
+}
+
+constexpr int kDefaultTextStyle = 0;
+constexpr int kExpressionStyle = 11;
+
+// The editor's default text style and the expression style follow the
+// expression font; the expression style's palette letter is the family's
+// initial when that is a capital.
+void followExpressionFont(const Prefs* prefs) {
+  tsts& text = TheTypeStyles[kDefaultTextStyle];
+  std::snprintf(text.spec.family, sizeof text.spec.family, "%s", prefs->exprFamily);
+  text.spec.size = prefs->exprSize[0];
+  tsts& expr = TheTypeStyles[kExpressionStyle];
+  std::snprintf(expr.spec.family, sizeof expr.spec.family, "%s", prefs->exprFamily);
+  const char initial = prefs->exprFamily[0];
+  expr.logo = initial >= 'A' && initial <= 'Z' ? initial : 'F';
 }
 }  // namespace
 
@@ -46,4 +65,6 @@ void SetUpdatePrefs(Prefs* prefs) {
   // graph icons only.
   dShowIcons = prefs->showIcons == 2 || prefs->showIcons == 3;
   gShowIcons = prefs->showIcons > 3;
+  followExpressionFont(prefs);
+  MetricSystem = prefs->metric;
 }

@@ -20,6 +20,10 @@ extern const int* dSymbol;
 extern int dMainFont, dSmallFont, dTinyFont;
 // Prop icons (and graph icons) are shown; graph icons are shown.
 extern uint8_t dShowIcons, gShowIcons;
+// The ruler unit of the notebook being laid out (0 inches, 1 centimetres,
+// 2 points, 3 picas).
+extern int32_t MetricSystem;
 
-// Makes prefs the layout settings (a null prefs changes nothing).
+// Makes prefs the layout settings (a null prefs changes nothing); the
+// editor's text and expression type styles take its expression font.
 void SetUpdatePrefs(Prefs* prefs);

@@ -3,15 +3,9 @@
 #include "expr/obj.h"
 #include "expr/vardef.h"
 #include "layout/engine.h"
+#include "layout/ports.h"
 
 namespace {
-// The port names are measured with when no port is given, at the
-// screen's resolution, kept for the life of the program.
-oMeasurePort* defaultNamePort() {
-  static oMeasurePort* port = oNewMeasurePort(oScreenSixteenPoints, 0);
-  return port;
-}
-
 void measureName(Obj** name, int step, VarSize* size) {
   (*name)->sized = 0;
   SizeTree(name, step);
@@ -31,7 +25,7 @@ void SetVarSizes(Obj** vardef, oMeasurePort* port) {
     SetObj0(vardef, TakeObj0(name));
     name = Slot(vardef, 0);
   }
-  SetSizePort(port ? port : defaultNamePort());
+  SetSizePort(port ? port : ScreenMeasurePort());
   VarDef* vd = VarDefOf(vardef);
   measureName(name, 2, &vd->sizes[3]);
   measureName(name, 2, &vd->sizes[2]);

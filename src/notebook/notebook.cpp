@@ -8,8 +8,10 @@
 Notebook* ActiveNotebook = nullptr;
 Prefs* ThePrefs = nullptr;
 
+// A new notebook takes the settings of the active one, fonts included;
+// the first gets the defaults.
 Notebook::Notebook() {
-  DefaultPrefs(&prefs);
+  if (ThePrefs) prefs = *ThePrefs; else DefaultPrefs(&prefs);
   theory = NewMainTheory(this);
   theSelection[0] = {nullptr, 0};
 }

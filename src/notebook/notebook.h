@@ -13,6 +13,9 @@
 
 struct Obj;
 
+// Room for a password's verifier string, its NUL included.
+constexpr int kPasswordVerifierSize = 128;
+
 class Notebook : public oObject {
  public:
   Notebook();
@@ -22,6 +25,11 @@ class Notebook : public oObject {
   Sel theSelection[kMaxSelItems + 1];  // ended by a null obj
   Prefs prefs;
   uint8_t changed = 0;                 // unsaved changes
+  // The password lock: the 20-bit key of the document's locked section (0
+  // without a password), set while locked, and the password's verifier.
+  int32_t encryptKey = 0;
+  uint8_t encryptLock = 0;
+  char passwordVerifier[kPasswordVerifierSize] = "";
   uint8_t changedPrintDraw = 0;
 };
 

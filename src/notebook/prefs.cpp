@@ -1,9 +1,12 @@
 #include "notebook/prefs.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "base/error.h"
 #include "base/fonttable.h"
+#include "layout/typestyles.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -20,9 +23,35 @@ bool digitsDescend(int fontix) {
   port->stringZone("0123456789", fontix, &zone);
   return zone.bottom > zone.top + zone.base;
 }
+
+// The fields the defaults leave as the record held them.
+void keepWhatDefaultsLeave(Prefs* p, const Prefs& old) {
+  std::memcpy(p->comFamily, old.comFamily, sizeof p->comFamily);
+  p->comSize = old.comSize;
+  p->comColor = old.comColor;
+  p->ZKEmbedFonts = old.ZKEmbedFonts;
+  p->ZKPSNameMethod = old.ZKPSNameMethod;
+  p->ZKLockFonts = old.ZKLockFonts;
+  p->MSWPICTPS = old.MSWPICTPS;
+  p->axisColor.alpha = old.axisColor.alpha;
+  p->pageBorders.math = old.pageBorders.math;
+  p->pageBorders.base = old.pageBorders.base;
+}
+
+constexpr int32_t kPrintoutHeaderText = 597;
+
+void defaultPrintoutHeader(Prefs* prefs) {
+  const char* header = oGetString(kPrintoutHeaderText);
+  std::snprintf(prefs->printoutHeader, sizeof prefs->printoutHeader, "%s", header ? header : "");
+}
 }  // namespace
 
 void DefaultPrefs(Prefs* prefs) {
+  CopyDefaultTypeStyles();
+  const Prefs old = *prefs;
+  *prefs = Prefs{};
+  keepWhatDefaultsLeave(prefs, old);
+  defaultPrintoutHeader(prefs);
   oFontSpec times = {};
   oGetFontSpec(oGetDefaultFont('t'), &times);
   std::strcpy(prefs->exprFamily, times.family);

@@ -66,3 +66,6 @@ int32_t oFontPixelSize(int fontix, oCoord sixteenPoints);
 // Width of the text in device units, the glyphs' advances added up
 // without hinting and rounded once.
 oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints);
+
+// The largest font size the font layer sets a font at.
+constexpr int32_t oMaximumSize = kMaximumFontPixelSize;

@@ -12,20 +12,15 @@
 #include "base/macroman.h"
 #include "base/window.h"
 #include "platform/eventqueue.h"
+#include "platform/gtkmenus.h"
 #include "platform/events.h"
+#include "platform/gtkwindows.h"
 #include "platform/resources.h"
 #include "platform/surface_cairo.h"
 #include "platform/windowrecord.h"
 
 namespace {
 constexpr int kMillisecondsPerTick = 17;
-
-struct NativeWindow {
-  GtkWidget* top;
-  GtkWidget* area;
-};
-
-NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
 
 // Whether one of the program's windows has the keyboard focus: the
 // program is in front. It starts in front, with one resume queued.
@@ -129,9 +124,11 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   const int32_t width = w->frame.right - w->frame.left, height = w->frame.bottom - w->frame.top;
-  const bool moved = e->x != w->frame.left || e->y != w->frame.top;
-  const bool resized = e->width != width || e->height != height;
-  w->frame = {e->x, e->y, e->x + e->width, e->y + e->height, 0, 0};
+  // The record's frame is the content's, below the menu bar.
+  const int bar = oGtkMenuBarHeight(w);
+  const bool moved = e->x != w->frame.left || e->y + bar != w->frame.top;
+  const bool resized = e->width != width || e->height - bar != height;
+  w->frame = {e->x, e->y + bar, e->x + e->width, e->y + e->height, 0, 0};
   if (moved) oQueueEvent(oStampedEvent(kWindowMoved, 0, w));
   if (resized) oQueueEvent(oStampedEvent(kWindowResized, 0, w));
   return FALSE;
@@ -241,6 +238,8 @@ gboolean wake(gpointer fired) {
 }
 }  // namespace
 
+GtkWidget* oGtkAreaOf(const oPlatformWindow* w) { return nativeOf(w)->area; }
+
 void oGtkBackend::pumpEvents() {
   oHeadlessBackend::pumpEvents();
   pumpGtk();
@@ -266,6 +265,7 @@ void oGtkBackend::setWindowTitle(oWindow* window, const char* title) {
 bool oGtkBackend::openDisplay() {
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  oGtkSetUpMenus();
   programFocused = true;
   queueOSEvent(kSuspendResumeMessage | kResumeFlag);
   return true;
@@ -295,8 +295,8 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   gtk_window_set_title(GTK_WINDOW(top), oMacRomanToUtf8(w->title).c_str());
   gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
-  gtk_container_add(GTK_CONTAINER(top), area);
-  gtk_window_move(GTK_WINDOW(top), where.left, where.top);
+  gtk_container_add(GTK_CONTAINER(top), oGtkWindowContent(w, area));
+  gtk_window_move(GTK_WINDOW(top), where.left, where.top - oGtkMenuBarHeight(w));
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
                                  GDK_STRUCTURE_MASK);
@@ -311,12 +311,14 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), w);
   g_signal_connect(top, "focus-in-event", G_CALLBACK(onFocusIn), w);
   g_signal_connect(top, "focus-out-event", G_CALLBACK(onFocusOut), w);
+  if (owner) oSetUpProgramWindow(w, where.right - where.left, where.bottom - where.top);
   return w;
 }
 
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
   if (NativeWindow* n = nativeOf(w)) {
+    oGtkForgetMenuBar(w);
     gtk_widget_destroy(n->top);
     delete n;
   }

@@ -14,17 +14,22 @@ class oGtkBackend final : public oHeadlessBackend {
   void pumpEvents() override;
   void beep() override;
   int32_t caretTicks() override;
+  oColor highlightColor() override;
 
   void setWindowTitle(oWindow* window, const char* title) override;
 
   bool openDisplay() override;
   oZone screenZone() override;
+  oZone screenZoneAt(oPoint p) override;
   int32_t screenDepth() override;
 
   oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  void beginResizeDrag(oPlatformWindow* window, oPoint where) override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;
@@ -34,6 +39,11 @@ class oGtkBackend final : public oHeadlessBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  // In platform/gtkmenus.cpp.
+  void menusChanged(int16_t menu) override;
+  int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
+  void setMenuBarWindow(oPlatformWindow* window) override;
 
   // The CLIPBOARD selection (gtkclipboard.cpp).
   bool offerClipboard(const std::vector<oClipboardFlavour>& flavours) override;

@@ -61,6 +61,8 @@ class oHeadlessBackend : public oBackend {
 
   void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                 const oColor& color) override;
+  void ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y, const oColor& color,
+                 oMode mode) override;
   void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override;
   void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) override;
   void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone) override;
@@ -92,9 +94,14 @@ class oHeadlessBackend : public oBackend {
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  std::vector<oPlatformWindow*> stackedWindows() override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
+  oZone windowFrame(const oPlatformWindow* window) override;
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;
+  bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;
@@ -108,6 +115,12 @@ class oHeadlessBackend : public oBackend {
   void setCursor(int16_t id) override;
   void obscureCursor() override;
   void requestAttention(bool on) override;
+
+  // The menus are not shown: the highlighted title and the popups asked
+  // for are noted, and a popup answers with the choice scripted for it
+  // (platform/headlessmenus.h).
+  void hiliteMenu(int16_t menu) override;
+  int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
 
   // The clipboard is the process's own (headlessclipboard.cpp).
   bool offerClipboard(const std::vector<oClipboardFlavour>& flavours) override;

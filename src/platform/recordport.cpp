@@ -44,6 +44,19 @@ void oRecordingPort::paintZone(const oZone* z, const oColor* c) {
   calls.push_back("paintZone " + zoneText(z) + " color " + colorText(c));
 }
 
+void oRecordingPort::paintCircle(const oZone* z) { calls.push_back("paintCircle " + zoneText(z)); }
+
+void oRecordingPort::paintHorn(const oZone* z, oCoord thickness, int quadrant, unsigned char sideways) {
+  calls.push_back(text("paintHorn %s thickness %d quadrant %d sideways %d", zoneText(z).c_str(), thickness, quadrant,
+                       sideways));
+}
+
+void oRecordingPort::integralSign(const oZone* z, oCoord spacing, int multiplicity, int loop, oCoord thickness,
+                                  int rotation) {
+  calls.push_back(text("integralSign %s spacing %d multiplicity %d loop %d thickness %d rotation %d",
+                       zoneText(z).c_str(), spacing, multiplicity, loop, thickness, rotation));
+}
+
 void oRecordingPort::eraseZone(const oZone* z) { calls.push_back("eraseZone " + zoneText(z)); }
 
 void oRecordingPort::frameZone(const oZone* zp, oCoord thickness, const oColor* color, oLineStyle linestyle,

@@ -25,6 +25,10 @@ class oRecordingPort : public oGraphPort {
   void dotAt(oCoord x, oCoord y) override;
   void endLine() override;
   void paintZone(const oZone* z, const oColor* c) override;
+  void paintCircle(const oZone* z) override;
+  void paintHorn(const oZone* z, oCoord thickness, int quadrant, unsigned char sideways) override;
+  void integralSign(const oZone* z, oCoord spacing, int multiplicity, int loop, oCoord thickness,
+                    int rotation) override;
   void eraseZone(const oZone* z) override;
   void frameZone(const oZone* zp, oCoord thickness, const oColor* color, oLineStyle linestyle,
                  oMode mode) override;

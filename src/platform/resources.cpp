@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/menus.h"
 #include "platform/resourcetext.h"
 
 namespace {
@@ -54,12 +55,16 @@ bool oOpenResourceFile(const std::string& path, std::string* error) {
   auto table = std::make_unique<oResourceTable>();
   if (!oParseResourceText(text, path, table.get(), error)) return false;
   current = std::move(table);
+  oClearMenus();  // the menu list holds the menus of the file in force
   const size_t slash = path.rfind('/');
   currentFolder = slash == std::string::npos ? "." : path.substr(0, slash);
   return true;
 }
 
-void oCloseResourceFile() { current.reset(); }
+void oCloseResourceFile() {
+  current.reset();
+  oClearMenus();
+}
 
 namespace {
 // The resource of the id in one of the current file's tables, or null.

@@ -4,17 +4,19 @@
 #include "base/breath.h"
 #include "base/cursors.h"
 #include "base/error.h"
+#include "base/menus.h"
 #include "base/errordialog.h"
 #include "base/window.h"
 #include "layout/snoop.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
+#include "shell/genmenu.h"
+#include "shell/menubar.h"
 #include "shell/startup.h"
 
 uint8_t mInitiateQuit = 0;
 uint8_t mNotifyActive = 0;
 uint16_t oldmodifiers = 0;
-oWindow* mNextActiveWindow = nullptr;
 
 namespace {
 constexpr uint8_t kPaletteKind = 8;
@@ -74,10 +76,21 @@ void closeRequest(oPlatformWindow* w) {
   mAdjustCursor();
 }
 
+// A key with Ctrl and neither Alt nor Shift that some menu item has as its
+// key equivalent chooses that item.
+bool menuKey() {
+  if (!mCommandModifier || mOptionModifier || mShiftModifier) return false;
+  const mMenuChoice choice = mMenuKey(static_cast<uint8_t>(mTheEvent->message & 0xFF));
+  if (!choice.menu) return false;
+  genMenu(choice.menu, choice.item);
+  mAdjustCursor();
+  return true;
+}
+
 void keyEvent() {
   oSnoopKeystrokes(static_cast<int>(mTheEvent->message));
   mQualifyModifiers();
-  if (!oActiveWindow) return;
+  if (menuKey() || !oActiveWindow) return;
   oActiveWindow->keystroke(static_cast<int>(mTheEvent->message & 0xFF));
   mAdjustCursor();
   mObscureCursor();
@@ -87,13 +100,15 @@ void suspendOrResume() {
   if (mTheEvent->message & kResumeFlag) {
     if (mFrontmostWindow) mFrontmostWindow->activate();
     mWeAreInFront = 1;
+    if (mDeferredHiliteMenu != -1) {
+      mHiliteMenu(mDeferredHiliteMenu);
+      mDeferredHiliteMenu = -1;
+    }
   } else {
     mHandleSuspendEvent();
   }
 }
 }  // namespace
-
-void mBringToFront(oPlatformWindow* w) { oGetBackend().bringToFront(w); }
 
 void ProgramEvent() {
   mErrorCountCheckup(1);
@@ -149,6 +164,11 @@ void mDoEvent() {
     case kActivateEvent: mActivateEvent(); break;
     case kOSEvent: mOSEvent(); break;
     case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
+    case kWindowMoved:
+    case kWindowResized:
+    case kWindowMaximizeToggled:
+      if (oWindow* ow = ownerOf(mTheEvent->window)) mFollowWindowFrame(ow);
+      break;
     default: break;
   }
 }
@@ -162,10 +182,13 @@ void mMouseEvent() {
     if (mTheEvent->part == kInContent || mTheEvent->part == kInDrag) return;
   }
   switch (mTheEvent->part) {
-    case kInMenuBar:
+    case kInMenuBar: {
       oGetBackend().setCursor(-1);
+      const mMenuChoice choice = mMenuBarChoice(mTheEvent->message);
+      if (choice.menu) genMenu(choice.menu, choice.item);
       mAdjustCursor();
       break;
+    }
     case kInContent:
     case kInGrow: contentPress(ow); break;
     case kInDrag:
@@ -180,10 +203,14 @@ void mMouseEvent() {
 }
 
 void mNullSituation() {
-  if (oActiveWindow && mNullEvent(oActiveWindow)) return;
-  if (!oDesktop) return;
-  for (oPane* p = oDesktop->child; p; p = p->next)
-    if (mNullEvent(static_cast<oWindow*>(p))) return;
+  if (!(oActiveWindow && mNullEvent(oActiveWindow)) && oDesktop) {
+    for (oPane* p = oDesktop->child; p; p = p->next)
+      if (mNullEvent(static_cast<oWindow*>(p))) break;
+  }
+  if (mMenuBarRepaint && mWeAreInFront) {
+    oGetBackend().menusChanged(0);
+    mMenuBarRepaint = 0;
+  }
 }
 
 bool mNullEvent(oWindow* w) {

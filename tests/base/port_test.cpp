@@ -107,6 +107,7 @@ TEST_F(Ports, BasePortsCannotSaveTheirPixels) {
 TEST(PortsDeathTest, AnOperationThePortLacksFailsTheConsistencyCheck) {
   oRecordingPort port({0, 0, 10, 10, 0, 0}, 16);
   oGraphPort& base = port;
-  EXPECT_DEATH(base.paintCircle(&port.portzone), "failed assertion `the port provides paintCircle'");
+  const oPoint corners[3] = {{0, 0}, {5, 0}, {0, 5}};
+  EXPECT_DEATH(base.paintPolygon(3, corners, &oBlack, 0, 0, 0), "failed assertion `the port provides paintPolygon'");
 }
 }  // namespace

@@ -44,7 +44,7 @@ TEST(TraceOption, WritesTheTraceToAStampedFileOnTheDesktop) {
   const std::string log = ReadFile(home.at("Desk/" + names[0]));
   EXPECT_NE(log.find("unknown option: -x\n"), std::string::npos) << log;
   EXPECT_NE(log.find("HW info reported is: "), std::string::npos) << log;
-  EXPECT_NE(log.find("Zelkovar for Linux, 0.1.0 started\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Zelkovar for Linux, 3.0.0 started\n"), std::string::npos) << log;
   EXPECT_NE(log.find("mInitGraphics:at start\nmInitGraphics:at InitPixels\nmInitGraphics:at oInitWindows\n"
                      "mInitGraphics:at mInitFonts\nmInitGraphics:at mInitPatTables\n"),
             std::string::npos)

@@ -58,7 +58,7 @@ TEST_F(ErrorDialogs, TheImageIsTheResourcesWindowWithItsStaticTextAndButtonTitle
     bool fixture;
     int32_t width, height;
     bool staticText;
-  } cases[] = {{true, 300, 120, true}, {false, 400, 140, false}};
+  } cases[] = {{true, 300, 120, true}, {false, 400, 196, false}};
   for (const auto& c : cases) {
     if (c.fixture) {
       ASSERT_NO_FATAL_FAILURE(useFixtureResources());

@@ -2,9 +2,15 @@
 
 #include <string>
 
-#include "platform/resources.h"
+#include "base/fonttable.h"
+#include "base/pixmap.h"
+#include "base/port.h"
 #include "expr/popup.h"
+#include "platform/headlessmenus.h"
+#include "platform/resources.h"
 #include "support/fixture_resources.h"
+#include "support/ink.h"
+#include "support/runtime.h"
 
 namespace {
 class PopupMenus : public testing::Test {
@@ -40,8 +46,8 @@ TEST_F(PopupMenus, SettingAPopupUp) {
   EXPECT_EQ(p.rootmenu, 213);
 
   oInitPopupValue(&p, 180, 9);
-  EXPECT_EQ(p.item, MenuItemCode(180, 1)) << "a value no item has takes the first item";
-  EXPECT_EQ(p.value, 1);
+  EXPECT_EQ(p.item, MenuItemCode(180, 1)) << "a value no item has shows the first item";
+  EXPECT_EQ(p.value, 9) << "and keeps the value until the user chooses";
 }
 
 TEST_F(PopupMenus, TitlesComeFromTheResourceFile) {
@@ -54,7 +60,7 @@ TEST_F(PopupMenus, TitlesComeFromTheResourceFile) {
   EXPECT_STREQ(title, "") << "a separator";
   oGetMenuTitle(MenuItemCode(217, 14), title);
   EXPECT_STREQ(title, "") << "beyond the last item";
-  oGetMenuTitle(MenuItemCode(175, 1), title);
+  oGetMenuTitle(MenuItemCode(176, 1), title);
   EXPECT_STREQ(title, "") << "a menu the file does not hold";
 }
 
@@ -79,4 +85,116 @@ TEST_F(PopupMenus, ResourceMenusMatchTheirValues) {
   }
   EXPECT_GE(checked, 13) << "menus 180, 182, 183 and 213 to 222";
 }
+
+// Popups as the user clicks them; the headless back end answers with the
+// choice scripted for it.
+class PopupClicks : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  }
+  void TearDown() override {
+    oScriptPopupChoice(0);
+    oCloseResourceFile();
+    ModelTest::TearDown();
+  }
+  static int32_t choice(int32_t menu, int32_t item) { return menu << 16 | item; }
+};
+
+TEST_F(PopupClicks, AClickAnswersWhetherAnotherItemWasChosen) {
+  popm p{};
+  oInitPopup(&p, 183, MenuItemCode(183, 2));
+  p.zone = {10, 20, 110, 40, 0, 0};
+  const oPoint outside = {112, 25}, inside = {112, 30};  // the box moved by (5, 6)
+  EXPECT_EQ(mClickPopup(&p, &outside, 0, 0), 0);
+
+  oScriptPopupChoice(0);  // released outside the menu
+  EXPECT_EQ(mClickPopup(&p, &inside, 5, 6), 1);
+  EXPECT_EQ(oLastHeadlessPopup().menu, 183);
+  EXPECT_EQ(oLastHeadlessPopup().item, 2) << "the current item under the mouse";
+  EXPECT_EQ(oLastHeadlessPopup().where.x, 16);
+  EXPECT_EQ(oLastHeadlessPopup().where.y, 27);
+
+  oScriptPopupChoice(choice(183, 2));
+  EXPECT_EQ(mClickPopup(&p, &inside, 5, 6), 1) << "the current item again";
+  EXPECT_EQ(p.item, MenuItemCode(183, 2));
+
+  oScriptPopupChoice(choice(183, 3));
+  EXPECT_EQ(mClickPopup(&p, &inside, 5, 6), 2);
+  EXPECT_EQ(p.item, MenuItemCode(183, 3));
+  EXPECT_EQ(p.value, 3);
+}
+
+TEST_F(PopupClicks, ACurrentItemInASubmenuOpensAtItsParent) {
+  popm p{};
+  oInitPopupValue(&p, 213, 256);  // sine, item 1 of 217
+  p.zone = {0, 0, 100, 20, 0, 0};
+  const oPoint inside = {50, 10};
+  oScriptPopupChoice(choice(218, 2));
+  EXPECT_EQ(mClickPopup(&p, &inside, 0, 0), 2);
+  EXPECT_EQ(oLastHeadlessPopup().menu, 213);
+  EXPECT_EQ(oLastHeadlessPopup().item, 6) << "Trigonometric Functions";
+  EXPECT_EQ(p.item, MenuItemCode(218, 2));
+  EXPECT_EQ(p.value, 289);
+  EXPECT_EQ(p.rootmenu, 213);
+}
+
+TEST_F(PopupClicks, AValueNoItemHasStaysUntilTheUserChooses) {
+  popm p{};
+  oInitPopupValue(&p, 204, 77);  // values 1 to 6, then 0
+  EXPECT_EQ(p.item, MenuItemCode(204, 1));
+  EXPECT_EQ(p.value, 77);
+  oInitPopupValue(&p, 212, 0x123456);  // a colour no item has
+  EXPECT_EQ(p.item, MenuItemCode(212, 1));
+  p.zone = {0, 0, 100, 20, 0, 0};
+  const oPoint inside = {50, 10};
+  oScriptPopupChoice(0);
+  EXPECT_EQ(mClickPopup(&p, &inside, 0, 0), 1);
+  EXPECT_EQ(p.value, 0x123456);
+  oScriptPopupChoice(choice(212, 9));
+  EXPECT_EQ(mClickPopup(&p, &inside, 0, 0), 2);
+  EXPECT_EQ(p.value, 0x00FF00);
+}
+
+TEST_F(PopupClicks, TheBoxFitsTheItemTextFrameAndArrow) {
+  const int font = oGetDefaultFont('d');
+  for (const oCoord sixteenPoints : {16, 64}) {
+    oMeasurePort* port = oNewMeasurePort(sixteenPoints, 0);
+    popm p{};
+    oInitPopup(&p, 183, MenuItemCode(183, 2));
+    p.zone.left = 7;
+    p.zone.top = 9;
+    oSizePopup(&p, port, font);
+    const oFontMetrics m = *oGetMetrics(font, sixteenPoints);
+    const oCoord q = (m.ascent + m.descent) / 4, u = std::max(port->onePoint, q / 4);
+    EXPECT_EQ(p.zone.right, 7 + 7 * u + 5 * q + port->stringWidth("Expand", font)) << sixteenPoints;
+    EXPECT_EQ(p.zone.base, m.ascent + 3 * u);
+    EXPECT_EQ(p.zone.math, m.ascent + 3 * u - q);
+    EXPECT_EQ(p.zone.bottom, 9 + m.ascent + 3 * u + m.descent + 4 * u);
+    EXPECT_EQ(p.fontix, font);
+    delete port;
+  }
+}
+
+TEST_F(PopupClicks, TheBoxIsDrawnInsideItsZone) {
+  oZone bounds = {0, 0, 200, 60, 0, 0};
+  oPixMap* map = oNewPixMap(&bounds, oScreenSixteenPoints, occColor);
+  ASSERT_NE(map, nullptr);
+  popm p{};
+  oInitPopup(&p, 183, MenuItemCode(183, 3));
+  p.zone.left = 10;
+  p.zone.top = 5;
+  const int font = oGetDefaultFont('d');
+  oSizePopup(&p, map, font);
+  oDrawPopup(&p, map, font, 20, 10);
+  const Ink ink = inkOf(static_cast<oSurface*>(map->internalport));
+  const oCoord u = map->onePoint;  // the fonts of the screen are too small for a thicker frame
+  EXPECT_EQ(ink.left, 30 + u) << "the frame inside the zone moved by (20, 10)";
+  EXPECT_EQ(ink.top, 15 + u);
+  EXPECT_EQ(ink.right, p.zone.right + 20 - u - 1);
+  EXPECT_EQ(ink.bottom, p.zone.bottom + 10 - u - 1);
+  delete map;
+}
 }  // namespace
+

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/backend.h"
+#include "base/menus.h"
+#include "base/window.h"
 #include "base/nativeport.h"
 #include "gui/xscreen.h"
 #include "platform/gtk.h"
@@ -31,8 +34,8 @@ class GtkBackend : public ::testing::Test {
 
   // Shows a window of the title over the zone and takes what showing it
   // queued out of the queue.
-  Window show(const std::string& title, const oZone& where) {
-    window = oGetBackend().newPlatformWindow(title.c_str(), where, nullptr);
+  Window show(const std::string& title, const oZone& where, oWindow* owner = nullptr) {
+    window = oGetBackend().newPlatformWindow(title.c_str(), where, owner);
     oGetBackend().showPlatformWindow(window);
     for (int i = 0; i < 100; ++i) {
       drain();
@@ -103,4 +106,71 @@ TEST_F(GtkBackend, CtrlPeriodIsAKeyDownOfPeriodWithCommand) {
   EXPECT_FALSE(ev.modifiers & (kShiftKey | kOptionKey | kControlKey));
   EXPECT_EQ(ev.window, window);
 }
+
+// Two small menus in the bar: File (New, a separator, Quit) and Edit.
+void insertTestMenus() {
+  oClearMenus();
+  oMenu file{129, "File", true, {}};
+  file.items.push_back({"New", 'N', 0, true, false, false});
+  file.items.push_back({"", 0, 0, true, false, true});
+  file.items.push_back({"Quit", 'Q', 0, true, false, false});
+  oInsertMenu(file, true);
+  oMenu edit{130, "Edit", true, {}};
+  edit.items.push_back({"Undo", 'Z', 0, true, false, false});
+  oInsertMenu(edit, true);
+}
+
+// A document window shows the bar above its content; choosing an item
+// queues a press in the menu bar naming the menu and the item.
+TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
+  insertTestMenus();
+  oWindow owner;
+  const Window xid = show("Document", {100, 300, 400, 500, 0, 0}, &owner);
+  ASSERT_NE(xid, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  drain();
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, xid, &attributes);
+  const int barHeight = attributes.height - 200;
+  EXPECT_GT(barHeight, 15) << "the bar takes its own height above the 200 rows of content";
+  const XPixels shown = ReadXPixels(display, xid, 0, 0, 300, attributes.height);
+  SavePng(shown, testing::TempDir() + "zelkovar-document-menubar.png");
+  EXPECT_NE(shown.at(150, barHeight / 2), 0xFFFFFFu) << "the bar";
+  EXPECT_EQ(shown.at(150, barHeight + 2), 0xFFFFFFu) << "the content's top row";
+  EXPECT_EQ(attributes.y + barHeight, 300) << "the content where it was asked for";
+
+  RunCommand("xdotool mousemove " + std::to_string(attributes.x + 15) + " " +
+             std::to_string(attributes.y + barHeight / 2) + " click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RunCommand("xdotool key Down Down Return");
+  oEventRecord ev;
+  ASSERT_TRUE(waitFor(kMouseDown, &ev));
+  EXPECT_EQ(ev.part, kInMenuBar);
+  EXPECT_EQ(ev.message, 129u << 16 | 3) << "Quit, past the separator";
+  EXPECT_EQ(ev.window, window);
+  oGetBackend().disposePlatformWindow(window);
+  window = nullptr;
+  oClearMenus();
+}
+
+// A popup runs until the user chooses or leaves it, and answers then.
+TEST_F(GtkBackend, APopupAnswersWithTheChoice) {
+  insertTestMenus();
+  ASSERT_NE(show("Popup", {500, 300, 700, 400, 0, 0}), 0u);
+  const struct {
+    const char* keys;
+    int32_t choice;
+  } cases[] = {{"Down Return", 129 << 16 | 3}, {"Escape", 0}};
+  for (const auto& c : cases) {
+    std::thread user([&c]() {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      RunCommand(std::string("xdotool key ") + c.keys);
+    });
+    const int32_t choice = oGetBackend().popUpMenu(129, 1, oGetBackend().windowStore(window), {10, 10});
+    user.join();
+    EXPECT_EQ(choice, c.choice) << c.keys;
+  }
+  oClearMenus();
+}
 }  // namespace
+

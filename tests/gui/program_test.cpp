@@ -19,9 +19,10 @@
 extern char** environ;
 
 namespace {
-// The splash's window, 360 by 180 (DLOG 1046), centred on the 1280 by
-// 1024 screen, which has no window manager to take any of it.
-constexpr int kSplashLeft = 460, kSplashTop = 422, kSplashWidth = 360, kSplashHeight = 180;
+// The splash's window, 360 by 180 (DLOG 1046), centred across the 1280 by
+// 1024 screen with a third of the free height above it; the screen has no
+// window manager to take any of it.
+constexpr int kSplashLeft = 460, kSplashTop = 281, kSplashWidth = 360, kSplashHeight = 180;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 std::string programPath() {
@@ -104,6 +105,49 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   EXPECT_EQ(inkIn(withoutSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).white, 0);
 
   SendDeleteWindow(display, menuBar);
+  EXPECT_EQ(exitStatus(pid), 0);
+  XCloseDisplay(display);
+}
+
+// The menu bar stands at the top of the screen in the menu-bar window; a
+// click on its first title opens the File menu below it, and Ctrl+Q, the
+// key equivalent of its Quit item, ends the program normally.
+TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
+  TempHome home;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const std::string program = programPath();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  ASSERT_NE(windowNamed("Zelkovar"), 0u);
+  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
+      " click 1");
+  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+
+  // The bar: light across the top of the screen, with dark titles in it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const XPixels closed = ScreenShot(display);
+  SavePng(closed, testing::TempDir() + "zelkovar-menubar.png");
+  const Ink bar = inkIn(closed, 0, 2, 400, 16);
+  EXPECT_GT(bar.dark, 100) << "the titles";
+  EXPECT_EQ(inkIn(closed, 0, 200, 300, 200).white, 0) << "no menu open yet";
+
+  RunCommand("xdotool mousemove 18 12 click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const XPixels open = ScreenShot(display);
+  SavePng(open, testing::TempDir() + "zelkovar-file-menu.png");
+  // The File menu hangs below the bar: eighteen items, some with their
+  // shortcut beside them, over the screen's black background.
+  const Ink menu = inkIn(open, 0, 40, 200, 300);
+  EXPECT_GT(menu.white + menu.dark, 200 * 300 * 3 / 4);
+  EXPECT_GT(menu.dark, 500) << "the item texts";
+  EXPECT_EQ(inkIn(open, 600, 200, 300, 200).white, 0) << "nothing else opened";
+
+  RunCommand("xdotool key Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(exitStatus(pid), 0);
   XCloseDisplay(display);
 }

@@ -11,6 +11,7 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "layout/dialogwidget.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
@@ -18,6 +19,7 @@
 #include "platform/recordport.h"
 #include "platform/resources.h"
 #include "support/fixture_resources.h"
+#include "image_fixture.h"
 #include "support/ink.h"
 #include "support/trees.h"
 
@@ -101,5 +103,74 @@ TEST_F(ErrorsWithExpression, ANameInPlaceOfAnExpression) {
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(ErrorObj, nullptr);
   EXPECT_EQ(ObjBlocksInUse(), blocksBefore);
+}
+TEST_F(ErrorsWithExpression, ARaisedErrorShowsItsWholeExpression) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  Obj** tree = Tree("(* (s i 1 n) (/ ($ x 3) (^ y 2)))");
+  EXPECT_EQ(oPROTECT(ErrorNObj(kSomeError, tree)), kSomeError);
+  oErrorDialog(kSomeError);
+  oDropError();
+  const oZone item = oDialogItemZone(kErrorDialogId, kMessageDialogExtraItem);
+  const Ink ink = inkIn(oDialogImage(kErrorDialogId), item);
+  ASSERT_GE(ink.right, 0) << "nothing was drawn";
+  EXPECT_TRUE(WritePng(oDialogImage(kErrorDialogId), "error_dialog_expression.png"));
+  oRecordingPort screen({0, 0, 10, 10, 0, 0}, 16);
+  SetSizePort(&screen);
+  SizeTree(tree, 0);
+  const oCoord width = (*tree)->where.right;
+  ASSERT_LT(width, item.right - item.left);
+  // The ink of the sum sign and of the power's exponent reaches the zone's
+  // edges within a glyph's side bearing.
+  EXPECT_NEAR(ink.right - ink.left + 1, width, 4) << "the expression is drawn whole";
+  EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 4) << "centred";
+  DispObj(tree);
+  oCloseResourceFile();
+}
+}  // namespace
+
+namespace {
+using DialogWidgets = PrefsTest;
+
+TEST_F(DialogWidgets, AWidgetDrawsACopyOfTheExpressionCentredAndLeavesItsPortsAlone) {
+  oRecordingPort widget({0, 0, 200, 40, 0, 0}, 16);
+  DialogWidgetObj = nullptr;
+  EXPECT_FALSE(DrawDialogWidgetObj(&widget));
+  EXPECT_TRUE(widget.calls.empty()) << "no expression, nothing drawn";
+  EXPECT_EQ(DrawPort, nullptr);
+
+  Obj** name = NewSym("abc");
+  DialogWidgetObj = name;
+  const int32_t blocks = ObjBlocksInUse();
+  EXPECT_TRUE(DrawDialogWidgetObj(&widget));
+  EXPECT_EQ(DialogWidgetObj, name);
+  EXPECT_FALSE((*name)->sized) << "only the copy is laid out";
+  EXPECT_EQ(ObjBlocksInUse(), blocks);
+  EXPECT_EQ(DrawPort, nullptr);
+  SetSizePort(&widget);
+  SizeTree(name, 0);
+  const oZone laidOut = (*name)->where;
+  ASSERT_EQ(widget.calls.size(), 1u);
+  EXPECT_NE(widget.calls[0].find(" at " + std::to_string((200 - laidOut.right) / 2 + dEighthSize[0] + 1) + "," +
+                                 std::to_string((40 - laidOut.bottom) / 2 + laidOut.math + dQuarterSize[0])),
+            std::string::npos)
+      << widget.calls[0];
+  DialogWidgetObj = nullptr;
+  DispObj(name);
+}
+
+TEST_F(DialogWidgets, AnExpressionLargerThanTheWidgetStartsAtItsCorner) {
+  oRecordingPort widget({0, 0, 20, 8, 0, 0}, 16);
+  Obj** name = NewSym("abcdefgh");
+  DialogWidgetObj = name;
+  EXPECT_TRUE(DrawDialogWidgetObj(&widget));
+  ASSERT_EQ(widget.calls.size(), 1u);
+  SetSizePort(&widget);
+  SizeTree(name, 0);
+  EXPECT_NE(widget.calls[0].find(" at " + std::to_string(dEighthSize[0] + 1) + "," +
+                                 std::to_string((*name)->where.math + dQuarterSize[0])),
+            std::string::npos)
+      << widget.calls[0];
+  DialogWidgetObj = nullptr;
+  DispObj(name);
 }
 }  // namespace

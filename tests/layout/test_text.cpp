@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "base/fonttable.h"
 #include "documentsupport/notebook_fixture.h"
 #include "layout/engine.h"
+#include "layout/typestyles.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
 #include "platform/recordport.h"
@@ -106,5 +108,38 @@ TEST_F(ExpressionText, DrawingPutsEachPieceWhereItWasMeasured) {
                                              at("t", dPlain[0], tX),
                                              at("\xA2", dSymbol[0], tX + plain("t") + p)};
   EXPECT_EQ(port.calls, expected);
+}
+TEST_F(ExpressionText, ALongRunIsMeasuredInStretchesOfTheBuffer) {
+  const std::string run(300, 'a');
+  EXPECT_EQ(width(run.c_str()), plain(run.substr(0, 255).c_str()) + plain(run.substr(255).c_str()));
+}
+
+TEST_F(ExpressionText, IconModesSwitchPropAndGraphIcons) {
+  struct Case {
+    int32_t mode;
+    bool props, graphs;
+  };
+  for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, false}, Case{3, true, false},
+                       Case{4, false, true}}) {
+    prefs.showIcons = c.mode;
+    SetUpdatePrefs(&prefs);
+    EXPECT_EQ(dShowIcons, c.props) << c.mode;
+    EXPECT_EQ(gShowIcons, c.graphs) << c.mode;
+  }
+}
+
+TEST_F(ExpressionText, TheExpressionFontNamesTheEditorsStyles) {
+  struct Case {
+    const char* family;
+    char logo;
+  };
+  for (const Case c : {Case{"Times", 'T'}, Case{"Helvetica", 'H'}, Case{"times", 'F'}, Case{"9 Sans", 'F'}}) {
+    std::snprintf(prefs.exprFamily, sizeof prefs.exprFamily, "%s", c.family);
+    SetUpdatePrefs(&prefs);
+    EXPECT_EQ(TheTypeStyles[11].logo, c.logo) << c.family;
+    EXPECT_STREQ(TheTypeStyles[11].spec.family, c.family);
+    EXPECT_STREQ(TheTypeStyles[0].spec.family, c.family);
+    EXPECT_EQ(TheTypeStyles[0].spec.size, prefs.exprSize[0]);
+  }
 }
 }  // namespace

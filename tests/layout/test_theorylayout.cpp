@@ -173,4 +173,42 @@ TEST_F(TheoryLayout, ErasingLeavesTheVisiblePropsAlone) {
     for (int x = 0; x < 100; ++x) ASSERT_EQ(erased[y * 100 + x], covered(x, y) ? 0 : 1) << x << "," << y;
   DispObj(main);
 }
+// A main theory that lays its props out in rows and draws them.
+void sRowsTheory(Obj** theory) {
+  oZone layout = {};
+  SizeTheory(theory, &layout);
+  tWidth = layout.right;
+  tHeight = layout.bottom;
+  tMath = layout.math;
+}
+
+TEST_F(TheoryLayout, ThePaintOfANotebookDrawsItsPropsAndErasesTheRest) {
+  const LayoutHandler sizeMain = SizeMsg['M' - kFirstTypeCode], drawMain = DrawMsg['M' - kFirstTypeCode];
+  SetMsgHandler<LayoutHandler>(SizeMsg, "M", sRowsTheory);
+  SetMsgHandler<LayoutHandler>(DrawMsg, "M", DrawTheory);
+  Obj** main = theoryOf(NewMainTheory(nullptr), {{0, {30, 10}}, {0, {50, 20}}});
+  VisDrawArea = {0, 0, 100, 40, 0, 0};
+  port.calls.clear();
+  const oPoint origin = {10, 5};
+  DrawMainTheory(main, &origin);
+  EXPECT_EQ(tWhere.left, 10);
+  EXPECT_EQ(tWhere.top, 5);
+  EXPECT_EQ(tWhere.right, 60);
+  EXPECT_EQ(tWhere.bottom, 35);
+  const std::vector<std::string> painted(port.calls.begin(), port.calls.begin() + 2);
+  EXPECT_EQ(painted, (std::vector<std::string>{"paintZone 10,5,40,15 color 0,0,0,255",
+                                               "paintZone 10,15,60,35 color 0,0,0,255"}));
+  int erased = 0;
+  for (const std::string& call : port.calls) {
+    oZone z = {};
+    if (std::sscanf(call.c_str(), "eraseZone %d,%d,%d,%d", &z.left, &z.top, &z.right, &z.bottom) == 4)
+      erased += (z.right - z.left) * (z.bottom - z.top);
+  }
+  EXPECT_EQ(erased, 100 * 40 - 30 * 10 - 50 * 20) << "the area less the props";
+  DrawMainTheory(main, &origin);
+  EXPECT_EQ((*main)->where.left, 10) << "painting again places it at the origin again";
+  SizeMsg['M' - kFirstTypeCode] = sizeMain;
+  DrawMsg['M' - kFirstTypeCode] = drawMain;
+  DispObj(main);
+}
 }  // namespace

@@ -72,12 +72,32 @@ TEST_F(PixMapData, ChangedPixelsGoBackToTheSurfacesOwnLayout) {
   delete map;
 }
 
-TEST_F(PixMapData, TheScreenFormatIsTheSurfacesOwn) {
+TEST_F(PixMapData, TheScreenFormatIsPadRedGreenBlue) {
   oZone zone = {0, 0, 3, 3, 0, 0};
   oPixMap* map = oNewPixMap(&zone, 16, occColorScreen);
-  EXPECT_TRUE(occIsSameFormat(map->colorCap, oSurfaceFormat()));
-  EXPECT_TRUE(map->colorCap & occColorScreen);
+  EXPECT_EQ(map->colorCap, 33644);
   delete map;
+  std::vector<int> bytes = firstPixelIn(occColorScreen);
+  bytes[0] = kAny;  // the pad byte
+  EXPECT_EQ(bytes, (std::vector<int>{kAny, 0x12, 0x34, 0x56}));
+}
+
+TEST_F(PixMapData, ReadingThePixelsLeavesThemAsTheyWere) {
+  for (const oColorConf format : {occColorScreen, occRGBA, occBGR}) {
+    oZone zone = {0, 0, 2, 1, 0, 0};
+    oPixMap* map = oNewPixMap(&zone, 16, format);
+    const oColor c = {0x12, 0x34, 0x56, 0xFF};
+    map->paintZone(&zone, &c);
+    uint8_t* data;
+    int32_t rowBytes;
+    map->get24Data(&data, &rowBytes);
+    map->set24Data(data, false);
+    const oSurfacePixels raw = oGetSurfacePixels(static_cast<oSurface*>(map->internalport));
+    uint32_t native;
+    std::memcpy(&native, raw.data, 4);
+    EXPECT_EQ(native & 0xFFFFFF, 0x123456u) << format;
+    delete map;
+  }
 }
 
 TEST_F(PixMapData, AMapCoversItsZone) {

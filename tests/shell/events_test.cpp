@@ -10,12 +10,17 @@
 
 #include "base/backend.h"
 #include "base/error.h"
+#include "base/menus.h"
+#include "expr/popup.h"
 #include "notebook/quit.h"
 #include "platform/events.h"
 #include "platform/headless.h"
+#include "platform/headlessmenus.h"
 #include "platform/windowrecord.h"
+#include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/events.h"
+#include "support/fixture_resources.h"
 
 namespace {
 // What reached a window; it outlives the window, which quitting deletes.
@@ -62,6 +67,7 @@ class ShellEvents : public EventTest {
     mInitiateQuit = 0;
     mNextActiveWindow = nullptr;
     Lifeboats = 0;
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     genInitRes();
   }
   void TearDown() override {
@@ -155,6 +161,7 @@ TEST_F(ShellEvents, APressOnlyTakesTheSplashDown) {
   mShowSplash();
   Counts counts;
   CountingWindow* w = newWindow({100, 100, 300, 200, 0, 0}, &counts);
+  mNextActiveWindow = nullptr;  // no window comes forward to take the splash down
   oQueueEvent(Event(kMouseDown, 0, kButtonUp, platformOf(w), kInContent, {110, 110}));
   oQueueEvent(Event(kMouseDown, 0, kButtonUp, platformOf(w), kInContent, {110, 110}, 1100));
   runUntilIdle();
@@ -166,6 +173,7 @@ TEST_F(ShellEvents, IdleWorkStopsAtTheFirstWindowThatWorked) {
   Counts one, two;
   CountingWindow* first = newWindow({100, 100, 300, 200, 0, 0}, &one);
   CountingWindow* second = newWindow({300, 100, 500, 200, 0, 0}, &two);
+  mNextActiveWindow = nullptr;  // neither is active
   first->works = true;
   mNewErrFrame();
   ProgramEvent();
@@ -223,5 +231,70 @@ TEST_F(ShellEvents, LongBackgroundWorkAsksForAttentionUntilTheProgramIsInFront) 
   mGetNextImportantEvent(kEveryEvent);
   EXPECT_FALSE(oHeadlessAttention());
   EXPECT_EQ(mNotifyActive, 0);
+}
+
+TEST_F(ShellEvents, ADialogAtTheOriginOpensWithAThirdOfTheFreeHeightAboveIt) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  // The splash dialog is 360 by 180; the headless screen 1024 by 768.
+  const oPoint origin = {0, 0}, remembered = {40, 50};
+  const struct {
+    const oPoint* at;
+    oZone zone;
+  } cases[] = {
+      {nullptr, {332, 196, 692, 376, 0, 0}},
+      {&origin, {332, 196, 692, 376, 0, 0}},
+      {&remembered, {40, 50, 400, 230, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const oZone z = mCenterDialog(1046, c.at);
+    EXPECT_EQ(z.left, c.zone.left);
+    EXPECT_EQ(z.top, c.zone.top);
+    EXPECT_EQ(z.right, c.zone.right);
+    EXPECT_EQ(z.bottom, c.zone.bottom);
+  }
+}
+
+TEST_F(ShellEvents, AHighlightAskedForInTheBackgroundComesAtTheResume) {
+  mWeAreInFront = 0;
+  mHiliteMenu(130);
+  EXPECT_EQ(mDeferredHiliteMenu, 130);
+  EXPECT_EQ(oHeadlessHilitedMenu(), 0);
+  oQueueEvent(Event(kOSEvent, kSuspendResumeMessage | kResumeFlag));
+  mNewErrFrame();
+  ProgramEvent();
+  _oEndCatchError(__FILE__, __LINE__);
+  EXPECT_EQ(mHilitedMenu, 130);
+  EXPECT_EQ(oHeadlessHilitedMenu(), 130);
+  EXPECT_EQ(mDeferredHiliteMenu, -1);
+  mHiliteMenu(0);
+}
+
+// A choice in the bar and a key equivalent both reach the dispatch: New
+// (not available yet) shows its message; Ctrl with Shift is no key
+// equivalent.
+TEST_F(ShellEvents, MenuChoicesAndKeyEquivalentsReachTheDispatch) {
+  oQueueEvent(Event(kMouseDown, 129u << 16 | 3, kButtonUp, mMenuBarWindow, kInMenuBar));
+  oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey | kShiftKey));
+  oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey | kOptionKey));
+  oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey));
+  runUntilIdle();
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const auto& m : dialogs.messages) EXPECT_EQ(m.text, oErrorString(kErrUnimplemented));
+}
+
+TEST_F(ShellEvents, DisablingAWholeMenuRedrawsTheBarWhileInFront) {
+  mMenuBarRepaint = 0;
+  oEnableMenu(MenuItemCode(129, 3), false);
+  EXPECT_EQ(mMenuBarRepaint, 0) << "one item";
+  oEnableMenu(129, false);
+  EXPECT_EQ(mMenuBarRepaint, 1) << "the whole menu";
+  mWeAreInFront = 0;
+  mNullSituation();
+  EXPECT_EQ(mMenuBarRepaint, 1) << "not in the background";
+  mWeAreInFront = 1;
+  mNullSituation();
+  EXPECT_EQ(mMenuBarRepaint, 0);
+  oEnableMenu(129, true);
+  oEnableMenu(MenuItemCode(129, 3), true);
 }
 }  // namespace

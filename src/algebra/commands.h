@@ -1,0 +1,35 @@
+// The algebra commands of the menus, each run on the selection of the
+// active notebook. Until each is built it reports that it is not available
+// yet (13134).
+#pragma once
+
+void DoUnCalculate();
+void DoIsolate();
+void DoMoveOver();
+void DoSimpleLimitViaFactor();
+void DoFactor();
+void DoFactorNice();
+void DoFactorOverReal();
+void DoFactorPairs();
+void DoReduceRoot();
+void DoCompleteSquare();
+void DoSolveByFactoring();
+void DoSolveByNewton();
+void DoFindRoot();
+void DoTaylor();
+void DoIntegrateByParts();
+void DoIntegrateByUSub();
+void DoLimitViaFactor();
+void DoLimitViaLHopital();
+void DoGraph2DIntersection();
+void DoGraph1DInequality();
+void DoGraph2DInequality();
+void DoGraphDouble2DInequality();
+void DoUnionList();
+void DoIntersectList();
+void DoXGivenYList();
+void DoJoinList();
+void DoFlattenList();
+void DoSelectInList();
+void DoSortList();
+void DoConvertTableToList();

@@ -1,0 +1,11 @@
+// The graph commands of the menus. Until graphs are built they report that
+// they are not available yet (13134).
+#pragma once
+
+#include <cstdint>
+
+// Kind 2 makes a new graph of the type from the selection; any other kind
+// adds a plot of that kind to the graph nearest the selection.
+void DoNewGraphStuff(int32_t kind, int32_t type);
+// Writes the frames of the animating or nearest graph in the format.
+void DoSaveAnimation(int32_t format);

@@ -1,0 +1,54 @@
+#include "notebook/commands.h"
+
+#include "base/error.h"
+#include "layout/updateprefs.h"
+#include "notebook/notebook.h"
+
+uint8_t mCurrentContextMenu = 0;
+
+void PrefsChanged() {
+  if (!ThePrefs) return;
+  SetUpdatePrefs(ThePrefs);
+  ChangeNotebook();
+}
+
+void DoSetPrecision(int32_t digits) {
+  if (!ThePrefs) return;
+  ThePrefs->digits = digits;
+  PrefsChanged();
+}
+
+void DoShowIcons(int32_t mode) {
+  if (!ThePrefs) return;
+  ThePrefs->showIcons = mode;
+  PrefsChanged();
+}
+
+void DoAutoSave() { oError(kErrUnimplemented); }
+void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
+void DoShowPageBreaks() { oError(kErrUnimplemented); }
+void DoEditStarters() { oError(kErrUnimplemented); }
+void SetComStyle(int32_t) { oError(kErrUnimplemented); }
+void SetComColor(int32_t, int32_t, int32_t) { oError(kErrUnimplemented); }
+void SetComBGColor(int32_t, int32_t, int32_t) { oError(kErrUnimplemented); }
+void SetOtherComColor() { oError(kErrUnimplemented); }
+void SetOtherComBGColor() { oError(kErrUnimplemented); }
+void DoEnterKeyPrefs() { oError(kErrUnimplemented); }
+void DoShowSteps() { oError(kErrUnimplemented); }
+void FlipRulerMode() { oError(kErrUnimplemented); }
+void DoNotebookInfo() { oError(kErrUnimplemented); }
+void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
+void DoCommentsDialog() { oError(kErrUnimplemented); }
+void DoCollapseAll(bool) { oError(kErrUnimplemented); }
+void DoChangePassword() { oError(kErrUnimplemented); }
+void DoUnlockPassword() { oError(kErrUnimplemented); }
+void DoReManipulateAll() { oError(kErrUnimplemented); }
+void DoDeContingent() { oError(kErrUnimplemented); }
+void DoDeDependent() { oError(kErrUnimplemented); }
+void DoDivertCascade() { oError(kErrUnimplemented); }
+void DoArbConDlg() { oError(kErrUnimplemented); }
+void DoNumIntPrefs() { oError(kErrUnimplemented); }
+void DoNewGraphPrefs() { oError(kErrUnimplemented); }
+void DoGraphSavingPrefs() { oError(kErrUnimplemented); }
+void DoGraphDialog() { oError(kErrUnimplemented); }
+void DoDownloadStarters() { oError(kErrUnimplemented); }

@@ -1,0 +1,51 @@
+// The notebook's commands that the menus call directly, and the notebook
+// unit's flag of an open context menu. Commands whose work is not built
+// yet report that they are not available (13134); without an active
+// notebook the settings commands do nothing.
+#pragma once
+
+#include <cstdint>
+
+// Set by the mouse dispatch when a press opens a context menu; the
+// notebook's click handling and the scroll panes' tracking clear it and
+// take the press as released.
+extern uint8_t mCurrentContextMenu;
+
+// Applies a changed settings record of the active notebook.
+void PrefsChanged();
+// The displayed digits and the property-icon mode (0, 2, 3 or 4) of the
+// active notebook.
+void DoSetPrecision(int32_t digits);
+void DoShowIcons(int32_t mode);
+
+void DoAutoSave();
+void DoPrintPrefsDialog();
+void DoShowPageBreaks();
+void DoEditStarters();
+// Comment text style n, text and background colours (0 to 255 each),
+// and colours chosen with the colour wheel.
+void SetComStyle(int32_t n);
+void SetComColor(int32_t red, int32_t green, int32_t blue);
+void SetComBGColor(int32_t red, int32_t green, int32_t blue);
+void SetOtherComColor();
+void SetOtherComBGColor();
+void DoEnterKeyPrefs();
+void DoShowSteps();
+void FlipRulerMode();
+void DoNotebookInfo();
+void DoNotebookFontPrefs();
+void DoCommentsDialog();
+// Collapses (true) or expands every prop.
+void DoCollapseAll(bool collapse);
+void DoChangePassword();
+void DoUnlockPassword();
+void DoReManipulateAll();
+void DoDeContingent();
+void DoDeDependent();
+void DoDivertCascade();
+void DoArbConDlg();
+void DoNumIntPrefs();
+void DoNewGraphPrefs();
+void DoGraphSavingPrefs();
+void DoGraphDialog();
+void DoDownloadStarters();
