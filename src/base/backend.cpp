@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/nativeport.h"
+
 namespace {
 constexpr int16_t kStandardFontSize = 12;
 
@@ -77,8 +79,10 @@ void oBackend::disposeSurface(oSurface*) {}
 oSurfacePixels oBackend::surfacePixels(oSurface*) { return {nullptr, 0, 0, 0}; }
 void oBackend::surfacePixelsChanged(oSurface*) {}
 oColorConf oBackend::surfaceFormat() { return occARGB; }
+oColor oBackend::highlightColor() { return kSystemHilite; }
 
 void oBackend::drawText(const oNativePort&, const char*, int, oCoord, oCoord, const oColor&) {}
+void oBackend::ghostText(const oNativePort&, const char*, int, oCoord, oCoord, const oColor&, oMode) {}
 void oBackend::fillZone(const oNativePort&, const oZone&, const oColor&, oMode) {}
 void oBackend::strokeSegment(const oNativePort&, const oPen&, oPoint, oPoint) {}
 void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
@@ -112,6 +116,7 @@ void oBackend::bringToFront(oPlatformWindow*) {}
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }
+bool oBackend::storeFrames(const oSurface*, oZone*, std::vector<oZone>*) { return false; }
 
 bool oBackend::waitNextEvent(uint16_t, int32_t, const oEraseArea*, oEventRecord* event) {
   *event = {};

@@ -174,12 +174,18 @@ class oBackend {
   virtual void surfacePixelsChanged(oSurface* surface);
   // The pixel format the surfaces keep their pixels in.
   virtual oColorConf surfaceFormat();
+  // The colour the user's theme marks selections with.
+  virtual oColor highlightColor();
 
   // --- Drawing on the surface of a native port (its internalport), at
   // its local coordinates plus offset, clipped to its clip zone ---
   // The text overlaid in the colour, baseline from (x, y).
   virtual void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                         const oColor& color);
+  // The same text as feedback (mode kInvertMode or kExchangeMode), its
+  // glyphs taken without antialiasing.
+  virtual void ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                         const oColor& color, oMode mode);
   // The zone filled in the colour with a line mode.
   virtual void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode);
   // The pen's square swept from one point to the other.
@@ -247,6 +253,10 @@ class oBackend {
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).
   virtual oPlatformWindow* platformWindowOf(const oWindow* window);
+  // The screen frame of the visible window whose backing store the surface
+  // is, and the frames of the visible windows in front of it; false when
+  // the surface is no shown window's store.
+  virtual bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront);
 
   // --- The event queue ---
   // Waits at most sleepTicks for an event of the mask and takes it out of

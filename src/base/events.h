@@ -34,6 +34,7 @@ enum : uint16_t {
 // Event masks: bit k stands for kind k.
 constexpr uint16_t kEveryEvent = 0xFFFF;
 constexpr uint16_t kMouseDownMask = 1u << kMouseDown;
+constexpr uint16_t kMouseUpMask = 1u << kMouseUp;
 constexpr uint16_t kKeyDownMask = 1u << kKeyDown;
 constexpr uint16_t kOSEventMask = 0x8000;
 // Kinds above 15 have no bit of their own: only the mask of every event

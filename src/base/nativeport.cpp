@@ -59,7 +59,7 @@ void mSetAPortLikeThis(oMeasurePort* port) {
 
 void mSetBack(const oColor* pback) {
   mBackColor = {pback->red, pback->green, pback->blue, 255};
-  if (pback->red == 255 && pback->green == 255 && pback->blue == 255) mHiliteColor = kSystemHilite;
+  if (pback->red == 255 && pback->green == 255 && pback->blue == 255) mHiliteColor = oGetBackend().highlightColor();
   else if (pback->red + pback->green > 200) mHiliteColor = oBlack;
   else mHiliteColor = oWhite;
 }

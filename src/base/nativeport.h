@@ -4,6 +4,8 @@
 // window or dialog.
 #pragma once
 
+#include <functional>
+
 #include "base/port.h"
 
 // The port drawn or measured through at the moment, or null.
@@ -27,10 +29,12 @@ extern void* oPlatformPort;
 extern char mMiscGrafPort;
 
 // The background and highlight colours the platform port uses: the
-// highlight is the system's on white, black on a background whose red and
-// green add up to more than 200, else white.
+// highlight is the theme's selection colour (oBackend::highlightColor) on
+// white, black on a background whose red and green add up to more than
+// 200, else white.
 extern oColor mBackColor;
 extern oColor mHiliteColor;
+// The selection colour of a back end without a theme.
 extern const oColor kSystemHilite;
 void mSetBack(const oColor* pback);
 
@@ -93,11 +97,56 @@ class oNativePort : public oGraphPort {
   void setColors(const oColor* fore, const oColor* back) override;
 };
 
+// A drag's step: a point in the widget's coordinates.
+using oTrackProc = void (*)(oPoint*);
+
+// A native port bound to an area of a window. Its feedback is drawn
+// straight into the window's backing store and is its own inverse: the
+// same call at the same place a second time gives the pixels back. On a
+// white background feedback inverts; on any other it exchanges the
+// background and the highlight colour, so that it stays visible.
 class oWidget : public oNativePort {
  public:
   // Sets the drawing state over a zone: black on white at screen
   // resolution, clipped to the zone.
   void initWidget(const oZone* bounds);
+
+  // Whether the pixels of the rectangle at (x, y) of vto's size are the
+  // widget's own on the screen: the program in front, the rectangle inside
+  // portzone and the screen, and no window of ours in front over it
+  // (touching along an edge is not over).
+  uint8_t saveIsOK(oCoord x, oCoord y, oPoint* vto) override;
+  // Follows a drag until the button is released, polling the mouse every
+  // 3 ticks: dragproc at each poll while the button is down, releaseproc
+  // once at the release point (the mouse-up's when it waits). ghostproc
+  // and smear serve the scroll pane's automatic scrolling.
+  virtual void track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc ghostproc, unsigned char smear);
+  // Starts a line path drawn as feedback (moveTo, lineTo, endLine).
+  virtual void startGhostLine(oCoord thickness);
+  // The text as feedback, baseline from (x, y).
+  virtual void drawGhostString(const char* str, int fontix, oCoord x, oCoord y);
+  // Inverts the pixels inside the polygon (flags are not used).
+  virtual void invertPolygon(int npoints, oPoint* vertices, int flags);
+
+  // saveptr is not used by these two.
+  void invertZone(const oZone* zp, unsigned char** saveptr);
+  // Always exchanges the background and the highlight colour, on white too.
+  void highlightZone(const oZone* zp, unsigned char** saveptr);
+  void invertRegion(const oEraseArea* rgn);
+  // A grey frame of the thickness inside the zone.
+  void outlineZone(const oZone* zp, oCoord thickness);
+  // Grey frames around the region's zones.
+  void outlineRegion(const oEraseArea* rgn, oCoord thickness);
+  // Moves the zone's pixels by (dx, dy); the part left behind keeps its
+  // old pixels for the caller to paint.
+  void scrollZone(const oZone* zp, oCoord dx, oCoord dy);
+
+ protected:
+  // The drag loop of track; afterWait runs after each poll's wait with
+  // that poll's point.
+  void followDrag(oTrackProc dragproc, oTrackProc releaseproc, const std::function<void(oPoint*)>& afterWait);
+  // Makes the widget current for feedback; the mode for its background.
+  oMode feedbackMode();
 };
 
 // Upright integral signs on a port (oNativePort::integralSign without turn).

@@ -18,7 +18,12 @@
 
 using oCoord = int32_t;
 // Transfer mode: 0 copy, 1 overlay; lines also 2 subtract and 3 blend.
+// Native ports also draw feedback that is its own inverse: the pixels
+// under the shape inverted, or the port's background and the colour
+// exchanged there (the highlight of coloured backgrounds).
 using oMode = uint8_t;
+constexpr oMode kInvertMode = 4;
+constexpr oMode kExchangeMode = 5;
 enum oLineStyle { oSolid = 0, oDotted = 1, oDashed = 2, oSparseDotted = 3 };
 enum oStretchMode { oStretchInclusive = 0, oStretchExclusive = 1, oStretchSkipping = 2, oStretchSmooth = 3 };
 struct oEraseArea;  // a region of disjoint zones (base/region.h)

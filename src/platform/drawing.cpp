@@ -39,8 +39,10 @@ class Drawing {
     if (geometry) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     offset_ = port.offset;
     surface_ = surface;
+    background_ = port.background;
   }
   oPoint offset() const { return offset_; }
+  const oColor& background() const { return background_; }
   oSurface* surface() const { return surface_; }
   ~Drawing() { cairo_restore(cr_); }
   Drawing(const Drawing&) = delete;
@@ -51,6 +53,7 @@ class Drawing {
   cairo_t* cr_;
   oPoint offset_ = {};
   oSurface* surface_ = nullptr;
+  oColor background_ = {};
 };
 
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
@@ -84,11 +87,11 @@ cairo_pattern_t* patternMask(const oPattern& bits, oPoint offset) {
   return mask;
 }
 
-// Strokes the current path with the pen: a styled pen draws only where its
-// pattern has set bits.
-void strokeWithPattern(const Drawing& d, const oPen& pen, const oPattern& pattern) {
-  cairo_t* cr = d.cr();
-  if (pen.style == oSolid) {
+// Strokes the current path; with a pattern (a styled pen) only where the
+// pattern has set bits, repeated from the surface's origin (offset in the
+// path's coordinates).
+void strokeWithPattern(cairo_t* cr, const oPattern* pattern, oPoint offset) {
+  if (!pattern) {
     cairo_stroke(cr);
     return;
   }
@@ -99,32 +102,70 @@ void strokeWithPattern(const Drawing& d, const oPen& pen, const oPattern& patter
   // Outside the stroke the group is clear: copying it would clear the
   // destination there too.
   if (cairo_get_operator(cr) == CAIRO_OPERATOR_SOURCE) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_pattern_t* mask = patternMask(pattern, d.offset());
+  cairo_pattern_t* mask = patternMask(*pattern, offset);
   cairo_mask(cr, mask);
   cairo_pattern_destroy(mask);
 }
 
-// Subtracting and blending are done on the pixels: the shape is drawn as a
-// mask, and each pixel under it is combined with the colour.
-void combinePixels(const Drawing& d, const oColor& color, oMode mode) {
+// The pixel combinations Cairo has no operator for.
+uint32_t combined(uint32_t word, const oColor& color, const oColor& back, oMode mode) {
+  const uint32_t rgb = word & 0xFFFFFF;
+  const auto wordOf = [](const oColor& c) {
+    return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | uint32_t{c.blue};
+  };
+  if (mode == kInvertMode) return 0xFF000000u | (rgb ^ 0xFFFFFF);
+  if (mode == kExchangeMode) {
+    const uint32_t b = wordOf(back), h = wordOf(color);
+    return 0xFF000000u | (rgb == b ? h : rgb == h ? b : rgb);
+  }
+  const int src[3] = {color.red, color.green, color.blue};
+  int c[3] = {static_cast<int>(rgb >> 16), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)};
+  for (int k = 0; k < 3; ++k)
+    c[k] = mode == 2 ? std::max(0, c[k] - (255 - src[k])) : c[k] + (src[k] - c[k]) * 49152 / 65535;
+  return 0xFF000000u | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 |
+         static_cast<uint32_t>(c[2]);
+}
+
+bool isCombined(oMode mode) { return mode == 2 || mode == 3 || mode == kInvertMode || mode == kExchangeMode; }
+
+// Subtracting, blending and feedback are done on the pixels: drawMask
+// draws the shape opaque on a mask with the drawing's coordinates and
+// clip, and each pixel the mask covers at least half is combined with the
+// colour (feedback exchanges the port's background and the colour).
+template <class DrawMask>
+void combinePixels(const Drawing& d, const oColor& color, const oColor& back, oMode mode, DrawMask drawMask) {
   cairo_t* cr = d.cr();
   cairo_surface_t* target = d.surface()->image;
   const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-  cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_user_to_device(cr, &x1, &y1);
+  cairo_user_to_device(cr, &x2, &y2);
+  const int left = std::clamp(static_cast<int>(std::floor(x1)), 0, width);
+  const int top = std::clamp(static_cast<int>(std::floor(y1)), 0, height);
+  const int right = std::clamp(static_cast<int>(std::ceil(x2)), left, width);
+  const int bottom = std::clamp(static_cast<int>(std::ceil(y2)), top, height);
+  if (right == left || bottom == top) {
+    cairo_new_path(cr);
+    return;
+  }
+  // The mask covers only the clip's bounds, at their device position.
+  cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
   cairo_t* mc = cairo_create(coverage);
+  cairo_translate(mc, -left, -top);
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  cairo_set_matrix(mc, &m);
+  cairo_transform(mc, &m);
   cairo_set_antialias(mc, CAIRO_ANTIALIAS_NONE);
-  cairo_path_t* path = cairo_copy_path(cr);
-  double x1, y1, x2, y2;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
   cairo_rectangle(mc, x1, y1, x2 - x1, y2 - y1);
   cairo_clip(mc);
+  cairo_path_t* path = cairo_copy_path(cr);
   cairo_new_path(cr);
   cairo_append_path(mc, path);
   cairo_path_destroy(path);
-  cairo_fill(mc);
+  cairo_set_source_rgba(mc, 0, 0, 0, 1);
+  drawMask(mc);
   cairo_destroy(mc);
   cairo_surface_flush(coverage);
   cairo_surface_flush(target);
@@ -132,30 +173,40 @@ void combinePixels(const Drawing& d, const oColor& color, oMode mode) {
   const int cstride = cairo_image_surface_get_stride(coverage);
   unsigned char* px = cairo_image_surface_get_data(target);
   const int stride = cairo_image_surface_get_stride(target);
-  const int src[3] = {color.red, color.green, color.blue};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (!cov[y * cstride + x]) continue;
-      auto* word = reinterpret_cast<uint32_t*>(px + y * stride) + x;
-      int c[3] = {static_cast<int>(*word >> 16 & 0xFF), static_cast<int>(*word >> 8 & 0xFF),
-                  static_cast<int>(*word & 0xFF)};
-      for (int k = 0; k < 3; ++k)
-        c[k] = mode == 2 ? std::max(0, c[k] - (255 - src[k])) : c[k] + (src[k] - c[k]) * 49152 / 65535;
-      *word = 0xFF000000u | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 |
-              static_cast<uint32_t>(c[2]);
-    }
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(px + y * stride);
+    const unsigned char* covered = cov + (y - top) * cstride - left;
+    for (int x = left; x < right; ++x)
+      if (covered[x] >= 128) row[x] = combined(row[x], color, back, mode);
   }
   cairo_surface_mark_dirty(target);
   cairo_surface_destroy(coverage);
 }
 
 void fillPath(const Drawing& d, const oColor& color, oMode mode) {
-  if (mode == 2 || mode == 3) {
-    combinePixels(d, color, mode);
+  if (isCombined(mode)) {
+    combinePixels(d, color, d.background(), mode, [](cairo_t* mc) { cairo_fill(mc); });
     return;
   }
   setLineMode(d.cr(), color, mode);
   cairo_fill(d.cr());
+}
+
+// Strokes the current path with the pen through its pattern (null for
+// none); a combined mode strokes a mask.
+void strokePath(const Drawing& d, const oPen& pen, const oPattern* pattern) {
+  cairo_t* cr = d.cr();
+  if (!isCombined(pen.mode)) {
+    setPen(cr, pen);
+    strokeWithPattern(cr, pattern, d.offset());
+    return;
+  }
+  const cairo_line_cap_t cap = cairo_get_line_cap(cr);
+  combinePixels(d, pen.color, d.background(), pen.mode, [&](cairo_t* mc) {
+    cairo_set_line_width(mc, pen.thickness);
+    cairo_set_line_cap(mc, cap);
+    strokeWithPattern(mc, pattern, d.offset());
+  });
 }
 }  // namespace
 
@@ -167,33 +218,40 @@ void oHeadlessBackend::drawText(const oNativePort& port, const char* str, int fo
   oShowText(d.cr(), str, fontix, port.sixteenPoints, x, y);
 }
 
+void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                                 const oColor& color, oMode mode) {
+  if (!*str) return;
+  Drawing d(port, false);
+  combinePixels(d, color, port.background, mode,
+                [&](cairo_t* mc) { oShowText(mc, str, fontix, port.sixteenPoints, x, y); });
+}
+
 void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const oColor& color, oMode mode) {
   Drawing d(port);
-  setLineMode(d.cr(), color, mode);
   cairo_rectangle(d.cr(), z.left, z.top, static_cast<double>(z.right) - z.left,
                   static_cast<double>(z.bottom) - z.top);
-  cairo_fill(d.cr());
+  fillPath(d, color, mode);
 }
 
 void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
   Drawing d(port);
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;
-  setPen(cr, pen);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   cairo_move_to(cr, from.x + half, from.y + half);
   cairo_line_to(cr, to.x + half, to.y + half);
-  strokeWithPattern(d, pen, mLinePattern(pen.style, 0, to.x - from.x, to.y - from.y));
+  strokePath(d, pen, pen.style == oSolid ? nullptr : &mLinePattern(pen.style, 0, to.x - from.x, to.y - from.y));
 }
 
 void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, const oZone& z) {
   Drawing d(port);
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;
-  setPen(cr, pen);
   cairo_rectangle(cr, z.left + half, z.top + half, static_cast<double>(z.right) - z.left - pen.thickness,
                   static_cast<double>(z.bottom) - z.top - pen.thickness);
-  strokeWithPattern(d, pen, *MacLinePats[2][pen.style][0]);
+  // Feedback frames are drag outlines: grey.
+  const bool feedback = pen.mode == kInvertMode || pen.mode == kExchangeMode;
+  strokePath(d, pen, feedback ? &mGrayPat : pen.style == oSolid ? nullptr : MacLinePats[2][pen.style][0]);
 }
 
 void oHeadlessBackend::fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,

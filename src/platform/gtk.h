@@ -14,6 +14,7 @@ class oGtkBackend final : public oHeadlessBackend {
   void pumpEvents() override;
   void beep() override;
   int32_t caretTicks() override;
+  oColor highlightColor() override;
 
   void setWindowTitle(oWindow* window, const char* title) override;
 

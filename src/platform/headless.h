@@ -61,6 +61,8 @@ class oHeadlessBackend : public oBackend {
 
   void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                 const oColor& color) override;
+  void ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y, const oColor& color,
+                 oMode mode) override;
   void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override;
   void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) override;
   void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone) override;
@@ -95,6 +97,7 @@ class oHeadlessBackend : public oBackend {
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;
+  bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;

@@ -56,3 +56,17 @@ oSurface* oHeadlessBackend::windowStore(oPlatformWindow* window) { return window
 oWindow* oHeadlessBackend::windowOwner(oPlatformWindow* window) { return window ? window->owner : nullptr; }
 
 oPlatformWindow* oHeadlessBackend::platformWindowOf(const oWindow* window) { return recordOf(window); }
+
+bool oHeadlessBackend::storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront) {
+  inFront->clear();
+  for (const oPlatformWindow* w : oPlatformWindows()) {
+    if (!w->visible) continue;
+    if (w->store == store) {
+      *frame = w->frame;
+      return true;
+    }
+    inFront->push_back(w->frame);
+  }
+  inFront->clear();
+  return false;
+}
