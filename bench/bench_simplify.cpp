@@ -1,12 +1,18 @@
 // Simplifying to a fixed point: a sum of 2,000 like terms, and the written
 // out expansion of (x + y + z + 1)^n for n = 4 ... 8: 4^n products of n
 // explicit factors (65,536 for n = 8), which combine into 165 terms for
-// n = 8.
+// n = 8. GiNaC (peer, when installed) makes the same sum of products from
+// the same factors.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
 
 #include <string>
+
+#ifdef ZK_GINAC_PEER
+#include <ginac/ginac.h>
+#include <vector>
+#endif
 
 #include "base/error.h"
 #include "expr/construct.h"
@@ -77,8 +83,49 @@ void BM_SimplifyWrittenOutPower(benchmark::State& state) {
   const int power = static_cast<int>(state.range(0));
   simplifyTree(state, [power] { return writtenOutPower(power); });
 }
+
+#ifdef ZK_GINAC_PEER
+// The factors of every word, as wordsAfter writes them out, first factor
+// first.
+std::vector<GiNaC::exvector> ginacWords(int power) {
+  const GiNaC::symbol x("x"), y("y"), z("z");
+  const GiNaC::ex choices[kFactorChoices] = {x, y, z, 1};
+  int words = 1;
+  for (int p = 0; p < power; ++p) words *= kFactorChoices;
+  std::vector<GiNaC::exvector> all;
+  for (int first = 0; first < kFactorChoices; ++first) {
+    for (int w = 0; w < words / kFactorChoices; ++w) {
+      GiNaC::exvector product{choices[first]};
+      for (int p = 1, rest = w; p < power; ++p, rest /= kFactorChoices) product.push_back(choices[rest % kFactorChoices]);
+      all.push_back(product);
+    }
+  }
+  return all;
+}
+
+// The terms of (x + y + z + 1)^n: (n + 3)(n + 2)(n + 1)/6.
+size_t termsOfPower(int n) { return static_cast<size_t>((n + 3) * (n + 2) * (n + 1) / 6); }
+
+void BM_GinacWrittenOutPower(benchmark::State& state) {
+  const int power = static_cast<int>(state.range(0));
+  const std::vector<GiNaC::exvector> words = ginacWords(power);
+  for (auto _ : state) {
+    GiNaC::exvector terms;
+    terms.reserve(words.size());
+    for (const GiNaC::exvector& factors : words) terms.push_back(GiNaC::mul(factors));
+    const GiNaC::ex sum = GiNaC::add(terms);
+    if (sum.nops() != termsOfPower(power)) {
+      state.SkipWithError("wrong number of terms");
+      break;
+    }
+  }
+}
+#endif
 }  // namespace
 
 BENCHMARK(BM_SimplifyLikeTerms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimplifyWrittenOutPower)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
+#ifdef ZK_GINAC_PEER
+BENCHMARK(BM_GinacWrittenOutPower)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK_MAIN();

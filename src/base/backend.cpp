@@ -107,12 +107,18 @@ void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defa
 
 bool oBackend::openDisplay() { return false; }
 oZone oBackend::screenZone() { return {}; }
+oZone oBackend::screenZoneAt(oPoint) { return screenZone(); }
 int32_t oBackend::screenDepth() { return 32; }
 
 oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*) { return nullptr; }
 void oBackend::disposePlatformWindow(oPlatformWindow*) {}
 void oBackend::showPlatformWindow(oPlatformWindow*) {}
 void oBackend::bringToFront(oPlatformWindow*) {}
+void oBackend::placeBehind(oPlatformWindow*, oPlatformWindow*) {}
+std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }
+void oBackend::beginResizeDrag(oPlatformWindow*, oPoint) {}
+oPoint oBackend::fitStoreToWindow(oPlatformWindow*) { return {}; }
+oZone oBackend::windowFrame(const oPlatformWindow*) { return {}; }
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }

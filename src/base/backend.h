@@ -239,6 +239,9 @@ class oBackend {
   // The usable area of the main screen, in screen coordinates, and its
   // bits per pixel.
   virtual oZone screenZone();
+  // The usable area of the screen that holds the point (the main screen's
+  // when none does).
+  virtual oZone screenZoneAt(oPoint p);
   virtual int32_t screenDepth();
 
   // --- Platform windows: program windows, the splash, the menu bar ---
@@ -249,6 +252,20 @@ class oBackend {
   virtual void disposePlatformWindow(oPlatformWindow* window);
   virtual void showPlatformWindow(oPlatformWindow* window);
   virtual void bringToFront(oPlatformWindow* window);
+  // Puts the window directly behind another, and gives it the keyboard
+  // unless it is a palette.
+  virtual void placeBehind(oPlatformWindow* window, oPlatformWindow* behind);
+  // The shown platform windows, front first.
+  virtual std::vector<oPlatformWindow*> stackedWindows();
+  // The window system resizes the window from its bottom-right corner
+  // while the button pressed at the screen point is held; the new size
+  // comes as a window-resized event.
+  virtual void beginResizeDrag(oPlatformWindow* window, oPoint where);
+  // Gives the window's backing store the size the window's content has
+  // now, keeping the pixels the two sizes share; the store's size.
+  virtual oPoint fitStoreToWindow(oPlatformWindow* window);
+  // The window's frame on the screen.
+  virtual oZone windowFrame(const oPlatformWindow* window);
   virtual oSurface* windowStore(oPlatformWindow* window);
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).

@@ -15,6 +15,9 @@
 namespace {
 constexpr int32_t kPollTicks = 3;
 
+bool noContextMenu() { return false; }
+oContextMenuOpenedHook contextMenuOpened = noContextMenu;
+
 bool isWhite(const oColor& c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
 
 oSurface* storeOf(const oWidget* w) { return static_cast<oSurface*>(w->internalport); }
@@ -31,6 +34,8 @@ oPoint storeOrigin(const oWidget* w) {
 // The widget becomes the current port, with its background and the
 // highlight colour mSetBack chooses for it (mHiliteColor), which the
 // feedback exchanges.
+void oSetContextMenuOpenedHook(oContextMenuOpenedHook hook) { contextMenuOpened = hook ? hook : noContextMenu; }
+
 oMode oWidget::feedbackMode() {
   mSetThePort(this);
   mSetBack(&background);
@@ -121,8 +126,8 @@ void oWidget::track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc, uns
   followDrag(dragproc, releaseproc, [](oPoint*) {});
 }
 
-void oWidget::followDrag(oTrackProc dragproc, oTrackProc releaseproc,
-                         const std::function<void(oPoint*)>& afterWait) {
+void oWidget::followDrag(oTrackProc dragproc, oTrackProc releaseproc, const std::function<void(oPoint*)>& afterWait,
+                         bool untilContextMenu) {
   oBackend& backend = oGetBackend();
   mSetThePort(this);
   const oPoint origin = storeOrigin(this);
@@ -132,6 +137,7 @@ void oWidget::followDrag(oTrackProc dragproc, oTrackProc releaseproc,
   auto* pane = dynamic_cast<oPane*>(this);
   mInhibitClockCursor = 1;
   while (backend.buttonDown()) {
+    if (untilContextMenu && contextMenuOpened()) break;
     backend.eventAvail(0, mTheEvent);
     mQualifyModifiers();
     oPoint p = local(mTheEvent->where);

@@ -99,6 +99,12 @@ class oNativePort : public oGraphPort {
 
 // A drag's step: a point in the widget's coordinates.
 using oTrackProc = void (*)(oPoint*);
+// Asked at each poll of a scroll pane's drag: whether the press opened a
+// context menu since (the answer clears it), which ends the drag as if
+// released. The notebook installs it at start-up; the default says no.
+// Null puts the default back.
+using oContextMenuOpenedHook = bool (*)();
+void oSetContextMenuOpenedHook(oContextMenuOpenedHook hook);
 
 // A native port bound to an area of a window. Its feedback is drawn
 // straight into the window's backing store and is its own inverse: the
@@ -143,8 +149,10 @@ class oWidget : public oNativePort {
 
  protected:
   // The drag loop of track; afterWait runs after each poll's wait with
-  // that poll's point.
-  void followDrag(oTrackProc dragproc, oTrackProc releaseproc, const std::function<void(oPoint*)>& afterWait);
+  // that poll's point. With untilContextMenu a context menu opened by the
+  // press ends it too.
+  void followDrag(oTrackProc dragproc, oTrackProc releaseproc, const std::function<void(oPoint*)>& afterWait,
+                  bool untilContextMenu = false);
   // Makes the widget current for feedback; the mode for its background.
   oMode feedbackMode();
 };

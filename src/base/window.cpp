@@ -6,13 +6,26 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/breath.h"
+#include "base/nativeport.h"
 
 oPane* oDesktop = nullptr;
 oWindow* oActiveWindow = nullptr;
+oWindow* mNextActiveWindow = nullptr;
 uint8_t oDoubleClick = 0;
 
 namespace {
 int32_t nextBlinkTime = INT32_MIN + 1;
+// The size limits of a placed frame: at least 50 by 30, at most 1024 by
+// 1024 pixels.
+constexpr oZone kFrameLimits = {50, 30, 1024, 1024, 0, 0};
+// The room above a window's content for its title.
+constexpr int32_t kTitleRoom = 24;
+constexpr int32_t kPaletteTitleRoom = 12;
+// The grow box's side in a document window and in a palette.
+constexpr int32_t kGrowBoxSide = 15;
+constexpr int32_t kPaletteGrowBoxSide = 5;
+
+bool isPalette(const oWindow* w) { return (w->flags & kPaletteWindow) != 0; }
 
 void noHelpDisplay() {}
 oHelpOffHook helpOff = noHelpDisplay;
@@ -46,12 +59,27 @@ void oFreeWindows() {
 
 void oWindow::initWindow(const char* title, const oZone* winloc, int32_t wflags) {
   initialized = 0;
+  // The back end reads the kind when it makes the platform window.
   flags = static_cast<uint8_t>(wflags);
+  mainpane = nullptr;
+  oZone rect = {};
+  mRectifyScreenRect(winloc, &rect, (wflags & kPaletteWindow) != 0);
   const oPoint origin = {0, 0};
-  initPane(oDesktop, winloc, &origin);
+  initPane(oDesktop, &rect, &origin);
   // The window's own port is its backing store, whose origin is its top left.
   offset = {0, 0};
-  oGetBackend().openWindow(this, title, *winloc);
+  oBackend& backend = oGetBackend();
+  backend.openWindow(this, title, rect);
+  mFrontmostWindow = this;
+  if (wflags & kGrowBoxWindow) {
+    const int32_t side = isPalette(this) ? kPaletteGrowBoxSide : kGrowBoxSide;
+    const oZone corner = {portzone.right - side, portzone.bottom - side, portzone.right, portzone.bottom, 0, 0};
+    mNewGrowBox(this, &corner);
+  }
+  backend.showPlatformWindow(backend.platformWindowOf(this));
+  // A palette floats above everything at once.
+  if (isPalette(this)) backend.bringToFront(backend.platformWindowOf(this));
+  mNextActiveWindow = this;
 }
 
 void oWindow::birth() {
@@ -76,14 +104,28 @@ uint8_t oWindow::needsRepaint(const oZone* zp) {
   return oGetBackend().windowNeedsRepaint(this, zp ? *zp : portzone);
 }
 
+// Before birth nothing is painted, but nothing waits any more either.
 void oWindow::repaint() {
-  oPane::repaint();
+  if (initialized) oPane::repaint();
   oGetBackend().windowRepainted(this);
 }
 
 oWindow::~oWindow() {
   if (oActiveWindow == this) oActiveWindow = nullptr;
-  oGetBackend().closeWindow(this);
+  oBackend& backend = oGetBackend();
+  backend.closeWindow(this);
+  mResetThePort();
+  if (mNextActiveWindow == this) mNextActiveWindow = nullptr;
+  if (mWeAreInFront && !mNextActiveWindow) {
+    for (oPlatformWindow* w : backend.stackedWindows()) {
+      oWindow* ow = backend.windowOwner(w);
+      if (ow && !isPalette(ow)) {
+        mNextActiveWindow = ow;
+        break;
+      }
+    }
+  }
+  mFrontmostWindow = nullptr;
 }
 
 uint8_t oWindow::close() {
@@ -130,50 +172,10 @@ void oWindow::idle() {
   nextBlinkTime = static_cast<int32_t>(static_cast<int64_t>(now) + oGetBackend().caretTicks());
 }
 
-void oScrollPane::drawPanorama(const oZone*) {}
-
-void oScrollPane::drawZone(const oZone* pzone) {
-  const oZone content = {0, 0, panorama.x, panorama.y, 0, 0};
-  oZone inside = {};
-  if (oSectZone(pzone, &content, &inside)) drawPanorama(&inside);
-  if (inside.top > pzone->top) {
-    const oZone above = {pzone->left, pzone->top, pzone->right, inside.top, 0, 0};
-    eraseZone(&above);
-  }
-  if (inside.bottom < pzone->bottom) {
-    const oZone below = {pzone->left, inside.bottom, pzone->right, pzone->bottom, 0, 0};
-    eraseZone(&below);
-  }
-  if (inside.left > pzone->left) {
-    const oZone leftStrip = {pzone->left, inside.top, inside.left, inside.bottom, 0, 0};
-    eraseZone(&leftStrip);
-  }
-  if (inside.right < pzone->right) {
-    const oZone rightStrip = {inside.right, inside.top, pzone->right, inside.bottom, 0, 0};
-    eraseZone(&rightStrip);
-  }
-}
-
-void oScrollPane::repaint() {
-  oASSERT(panorama.x >= 0 && panorama.y >= 0);
-  drawZone(&portzone);
-}
-
-void oScrollPane::invalidate(const oZone* zp) {
-  oZone zone = subzone;
-  if (zp) {
-    zone = *zp;
-    oOffsetZone(&zone, subzone.left - portzone.left, subzone.top - portzone.top);
-  }
-  parent->invalidate(&zone);
-}
-
 void oScrollPane::cursor(const oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor) {
   helpOff();
   oPane::cursor(p, newcurs, newhelp, goodfor);
 }
-
-uint8_t oScrollPane::background() { return 0; }
 
 namespace {
 // Fits [*lo, *hi) into [freeLo, freeHi): moves it back to fit the far edge,
@@ -218,4 +220,103 @@ void oPlaceNewWindow(const oZone* screen, const oZone* pal, const oZone* in, oZo
   limitSpan(zone.top, &zone.bottom, minmax->top, minmax->bottom);
   limitSpan(zone.left, &zone.right, minmax->left, minmax->right);
   *out = zone;
+}
+
+namespace {
+oPoint middleOf(const oZone& z) { return {z.left + (z.right - z.left) / 2, z.top + (z.bottom - z.top) / 2}; }
+}  // namespace
+
+oZone mGetScreenRect() {
+  if (oActiveWindow) return oGetBackend().screenZoneAt(middleOf(oActiveWindow->subzone));
+  return oGetBackend().screenZone();
+}
+
+void mRectifyScreenRect(const oZone* in, oZone* result, bool forpalette) {
+  const int32_t topframe = forpalette ? kPaletteTitleRoom : kTitleRoom;
+  const oZone screen = in ? oGetBackend().screenZoneAt(middleOf(*in)) : mGetScreenRect();
+  oZone frame = {};
+  if (in) frame = {in->left - 2, in->top - topframe, in->right + 3, in->bottom + 3, 0, 0};
+  oZone placed = {};
+  oPlaceNewWindow(&screen, nullptr, in ? &frame : nullptr, &placed, &kFrameLimits);
+  *result = {placed.left + 2, placed.top + topframe, placed.right - 3, placed.bottom - 3, 0, 0};
+}
+
+oPoint mCenterPosition() {
+  const oZone screen = mGetScreenRect();
+  return {(screen.left + screen.right) / 2 - 165, (2 * screen.top + screen.bottom) / 3 - 100};
+}
+
+namespace {
+// What lies in front of a window, from the front down to the first
+// document window.
+struct FrontWalk {
+  oPlatformWindow* frontDocument = nullptr;
+  oPlatformWindow* lastPalette = nullptr;
+  bool foreign = false;  // a window not the program's
+};
+
+FrontWalk walkToFrontDocument(const std::vector<oPlatformWindow*>& stacked) {
+  FrontWalk walk;
+  for (oPlatformWindow* w : stacked) {
+    const oWindow* ow = oGetBackend().windowOwner(w);
+    if (!ow) walk.foreign = true;
+    else if (isPalette(ow)) walk.lastPalette = w;
+    else {
+      walk.frontDocument = w;
+      break;
+    }
+  }
+  return walk;
+}
+}  // namespace
+
+bool mBringToFront(oPlatformWindow* w) {
+  oBackend& backend = oGetBackend();
+  mResetThePort();
+  oWindow* ow = backend.windowOwner(w);
+  if (!ow) {
+    backend.bringToFront(w);
+    if (oActiveWindow) oActiveWindow->deactivate();
+    mFrontmostWindow = nullptr;
+    return true;
+  }
+  const std::vector<oPlatformWindow*> stacked = backend.stackedWindows();
+  FrontWalk walk;
+  if (!isPalette(ow)) walk = walkToFrontDocument(stacked);
+  else if (!stacked.empty()) walk.frontDocument = stacked.front();
+  oWindow* frontOwner = isPalette(ow) ? nullptr : backend.windowOwner(walk.frontDocument);
+  if (walk.foreign && walk.lastPalette) backend.bringToFront(walk.lastPalette);
+  if (walk.frontDocument == w && oActiveWindow == frontOwner && !walk.foreign) return false;
+  mFrontmostWindow = ow;
+  if (!walk.lastPalette) {
+    backend.bringToFront(w);
+    ow->activate();
+    return true;
+  }
+  if (frontOwner && frontOwner == oActiveWindow) frontOwner->deactivate();
+  backend.placeBehind(w, walk.lastPalette);
+  ow->activate();
+  return true;
+}
+
+void mExposePalettes() {
+  oBackend& backend = oGetBackend();
+  for (oPane* p = oDesktop->child; p; p = p->next) {
+    auto* w = static_cast<oWindow*>(p);
+    if (isPalette(w)) backend.bringToFront(backend.platformWindowOf(w));
+  }
+}
+
+void mFollowWindowFrame(oWindow* w) {
+  oBackend& backend = oGetBackend();
+  oPlatformWindow* pw = backend.platformWindowOf(w);
+  const oZone frame = backend.windowFrame(pw);
+  oOffsetZone(&w->subzone, frame.left - w->subzone.left, frame.top - w->subzone.top);
+  const oPoint size = backend.fitStoreToWindow(pw);
+  const oPoint change = {size.x - w->size.x, size.y - w->size.y};
+  if (change.x == 0 && change.y == 0) return;
+  mResetThePort();
+  w->resize(&change);
+  mExposePalettes();
+  w->invalidate(nullptr);
 }

@@ -51,6 +51,7 @@ void PackTypeStyle(const tsts* ts, eStyle* sy) {
   tsts style = *ts;
   CertifyTypeStyle(&style);
   if (tsVertSqueeze(style.styleflags) > kSwitchUnset) tsSetVertSqueeze(&style, kSwitchUnset);
+  *sy = {};  // equal styles are equal bytes
   sy->family = static_cast<uint32_t>(familyOffset(style.spec.family));
   sy->size = style.spec.size;
   sy->bold = style.spec.bold & 3;

@@ -5,6 +5,7 @@
 #include "base/objmem.h"
 
 #include "expr/obj.h"
+#include "expr/steps.h"
 
 Obj** NewAssum(Obj** expr) {
   Obj** prop = NewObj('A', sizeof(Conclusion));
@@ -64,9 +65,10 @@ int32_t ContingCount(Obj** conclusion) {
 
 Obj** ContingAt(Obj** conclusion, int32_t i) { return listOf(conclusion)->props[i]; }
 
-// Recorded steps and the queue of lines to derive again come with the
-// notebook's commands; the contingency list is the conclusion's own.
+// The queue of lines to derive again comes with replay; the contingency
+// list and the chain of steps are the conclusion's own.
 void DupConclusion(Obj** copy, Obj** source) {
+  ConclusionOf(copy)->steps = DupSteps(static_cast<ManipStep*>(ConclusionOf(source)->steps));
   if (auto list = static_cast<ObjHandle>(ConclusionOf(source)->contings)) {
     _ObjHandleCopy(&list);
     ConclusionOf(copy)->contings = list;
@@ -76,4 +78,6 @@ void DupConclusion(Obj** copy, Obj** source) {
 void DeFrockConclusion(Obj** conclusion) {
   if (auto list = static_cast<ObjHandle>(ConclusionOf(conclusion)->contings)) _DisposeObjHandle(list);
   ConclusionOf(conclusion)->contings = nullptr;
+  DisposeSteps(static_cast<ManipStep*>(ConclusionOf(conclusion)->steps));
+  ConclusionOf(conclusion)->steps = nullptr;
 }

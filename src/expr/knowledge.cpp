@@ -9,6 +9,8 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 
+uint64_t KnowledgeEpoch = 1;
+
 namespace {
 constexpr int32_t kFirstElementRecords = 2;
 
@@ -55,6 +57,7 @@ int32_t fillRecords(Obj** theory, knowlist* table) {
 }
 
 ObjHandle newTable(int32_t count, kkl base) {
+  ++KnowledgeEpoch;
   ObjHandle handle = AllocObjHandle(tableBytes(count));
   knowlist* table = KnowList(handle);
   std::memset(table, 0, tableBytes(count));
@@ -64,6 +67,7 @@ ObjHandle newTable(int32_t count, kkl base) {
 }
 
 void freeTable(ObjHandle handle) {
+  ++KnowledgeEpoch;
   knowlist* table = KnowList(handle);
   for (int32_t i = 0; i < table->count; ++i) {
     if (table->records[i].elements) freeTable(table->records[i].elements);
@@ -85,6 +89,7 @@ void ForgetKnow(knowledge* know) {
   know->order = kNotLookedUp;
   know->independence = nullptr;
   know->usetempval = 0;
+  ++KnowledgeEpoch;
 }
 
 void ForgetTheoryKnow(ObjHandle table, bool set, bool free) {

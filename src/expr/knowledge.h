@@ -53,6 +53,12 @@ struct knowlist {
 
 inline knowlist* KnowList(ObjHandle table) { return static_cast<knowlist*>(*table); }
 
+// Raised whenever a temporary value is set or cleared, an item of a record
+// is recorded or looked up, and records are made, forgotten or freed: what
+// the evaluator keeps of a temporary value holds only while this stays the
+// same.
+extern uint64_t KnowledgeEpoch;
+
 // An element table of 2 free records owned by record index of table owner.
 ObjHandle NewElementsTK(ObjHandle owner, int32_t index);
 // The record of an element by its subscript code, taking a free record

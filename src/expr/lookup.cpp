@@ -161,6 +161,7 @@ void recordItem(Obj*** item, Obj** prop) {
     MakeDefinition(other, false, false);
   }
   *item = prop;
+  ++KnowledgeEpoch;
 }
 
 // Marks a prop found to define a variable, with no theory current while
@@ -201,6 +202,7 @@ Obj** lookedUpItem(Obj** var, Obj** knowledge::*item, const char* relops) {
     digUp(TheTheory, var, relops);
     knowledge* r = GetVarKnowledge(var);
     if (!isLookedUp(r->*item)) r->*item = nullptr;
+    ++KnowledgeEpoch;
   }
   return GetVarKnowledge(var)->*item;
 }
@@ -306,6 +308,7 @@ void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* prea
   knowledge* r = GetVarKnowledge(var);
   if (!isLookedUp(r->value) && !r->usetempval && OKtodig) {
     if (!digUp(TheTheory, var, "=fn")) GetVarKnowledge(var)->value = nullptr;
+    ++KnowledgeEpoch;
     r = GetVarKnowledge(var);
   }
   Obj** value = r->value;
@@ -422,6 +425,7 @@ bool RecordTabulation(Obj** prop, Obj** thisfunc) {
     r = GetVarKnowledge(var);
   }
   r->value = prop;
+  ++KnowledgeEpoch;
   return true;
 }
 

@@ -180,6 +180,13 @@ int32_t GetSelEnd(const Sel* sel, int32_t maxi) {
   }
 }
 
+bool IsEmptySelPlace(const Sel* sel) {
+  constexpr int32_t kLargestRangeEnd = 4095;
+  const int32_t code = plainCode(sel->whole);
+  if (code == kSelCaretBefore || code == kSelCaretAfter) return true;
+  return IsSelRange(code) && rangeStart(code) == rangeEnd(code) && rangeStart(code) <= kLargestRangeEnd;
+}
+
 int32_t MatWhole(const oZone* prect) {
   const uint32_t code = static_cast<uint32_t>(prect->top & 0xFF) << 24 | static_cast<uint32_t>(prect->left & 0xFF) << 16 |
                         static_cast<uint32_t>(prect->bottom & 0xFF) << 8 | static_cast<uint32_t>(prect->right & 0xFF);

@@ -48,6 +48,9 @@ void GetSelMat(Obj** obj, int32_t whole, oZone* prect);
 int32_t StartWhole(Obj** obj);
 int32_t EndWhole(Obj** obj);
 int32_t SelSize(const Sel* sel);
+// A caret before or after an object, or an empty range of characters or
+// operands: a place where nothing is selected.
+bool IsEmptySelPlace(const Sel* sel);
 // Appends the entries of sel1 to sel2 while sel2 holds fewer than the
 // limit.
 void SelAppend(const Sel* sel1, Sel* sel2);

@@ -120,11 +120,6 @@ Obj** MakeVarRef(Obj** vardef) {
   return ref;
 }
 
-Obj** GetVarDef(Obj** ref) {
-  oASSERT((*ref)->type == 'v' && (*ref)->data.varrefdummy.varref);
-  return (*ref)->data.varrefdummy.varref;
-}
-
 void DecodeVar(Obj** ref) {
   Obj** name = SkipParens(Slot(GetVarDef(ref), 0));
   if (name && (*name)->type == '\'') {

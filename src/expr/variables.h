@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-struct Obj;
+#include "base/assert.h"
+#include "expr/obj.h"
 
 // The V prop that declares text in the theory or the theories around it.
 Obj** NameLookup(Obj** theory, const char* text);
@@ -14,7 +15,12 @@ char EncodeVar(Obj** sym);
 Obj** MakeVarRef(Obj** vardef);
 // Turns a reference back into a symbol (or ? when its definition has no name).
 void DecodeVar(Obj** ref);
-Obj** GetVarDef(Obj** ref);
+// The V prop a reference is bound to (inline: the evaluator asks at every
+// variable it meets).
+inline Obj** GetVarDef(Obj** ref) {
+  oASSERT((*ref)->type == 'v' && (*ref)->data.varrefdummy.varref);
+  return (*ref)->data.varrefdummy.varref;
+}
 
 // A new definition of the name; a named one has its name measured.
 Obj** NewVarDef(Obj** namesym, int32_t commute);

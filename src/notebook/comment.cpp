@@ -1,6 +1,8 @@
 #include "notebook/comment.h"
 
 #include "base/memory.h"
+#include "boxes/selection.h"
+#include "boxes/string.h"
 
 // Comment editing comes with the equation editor; until then no comment is
 // ever being edited.
@@ -24,3 +26,5 @@ void DisposeComment(Obj** comment) {
   if (ComBlock* record = CommentRecord(comment)) oDisposeMem(record);
   CommentRecord(comment) = nullptr;
 }
+
+void eDeleteAtStartOfExpr(eString* row) { eSelect(row, 0, 0, 0, 0); }

@@ -22,3 +22,8 @@ void ZeroComment();
 Obj** DuplicateComment(Obj** comment);
 // Frees the comment's record; the node itself is released by the caller.
 void DisposeComment(Obj** comment);
+
+class eString;
+// Backspace at the very start of a comment's equation; no comment holds
+// boxes yet, so there is no comment to merge or select: the caret stays.
+void eDeleteAtStartOfExpr(eString* row);

@@ -1,6 +1,7 @@
 #include "notebook/exprhooks.h"
 
 #include "base/assert.h"
+#include "base/nativeport.h"
 #include "dialogs/declare.h"
 #include "dialogs/palette.h"
 #include "dialogs/predefname.h"
@@ -14,6 +15,7 @@
 #include "layout/dialogwidget.h"
 #include "layout/updateprefs.h"
 #include "layout/varsizes.h"
+#include "notebook/commands.h"
 #include "notebook/comment.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
@@ -63,6 +65,16 @@ class NotebookHooks final : public ExprDocumentHooks {
 };
 
 NotebookHooks hooks;
+
+// A scroll pane's drag asks whether its press opened a context menu.
+bool takeContextMenuPress() {
+  const bool opened = mCurrentContextMenu != 0;
+  mCurrentContextMenu = 0;
+  return opened;
+}
 }  // namespace
 
-void InstallNotebookHooks() { InstallDocumentHooks(&hooks); }
+void InstallNotebookHooks() {
+  InstallDocumentHooks(&hooks);
+  oSetContextMenuOpenedHook(takeContextMenuPress);
+}

@@ -4,8 +4,10 @@
 #include "base/ostream.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
+#include "expr/steps.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
+#include "notebook/filewriter.h"
 #include "notebook/textwriter.h"
 #include "rewrite/rules.h"
 
@@ -50,6 +52,10 @@ void txAssumConclude(Obj** prop) {
   txAllSubs(prop);
   txPropInfo(prop);
   if (ConclusionOf(prop)->definition) put("~d");
+  if ((*prop)->type == 'C' && SavingConclusionSteps) {
+    put("~s");
+    WriteSteps(putstream, prop);
+  }
 }
 
 void txTheory(Obj** theory) {

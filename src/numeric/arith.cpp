@@ -37,14 +37,30 @@ bool holdsMostNegative(uint8_t* entry) {
   return false;
 }
 
-// Pops the top two entries, scalars of kind integer or real (BothFloat), as
-// the reals b (the top) and a, reading them where they lie.
-void popBothFloat(double* a, double* b) {
-  uint8_t* top = cStackLevel;
-  uint8_t* below = top + ValLength(top);
-  *b = realOf(top[0], EntryData(top));
-  *a = realOf(below[0], EntryData(below));
-  cStackLevel = below + ValLength(below);
+// The two top entries, read where they lie: b the top, a the one below.
+struct Operands {
+  uint8_t* a;
+  uint8_t* b;
+
+  Operands() : a(GetOperand(1)), b(GetOperand(0)) {}
+  bool scalars() const { return isScalarEntry(a) && isScalarEntry(b); }
+  // Both scalars of kind integer (what BothInt tests).
+  bool integers() const { return scalars() && a[0] == kIntegerKind && b[0] == kIntegerKind; }
+  // Both scalars of kind integer or real (what BothFloat tests).
+  bool floats() const { return scalars() && isFloatKind(a[0]) && isFloatKind(b[0]); }
+  int32_t intA() const { return LoadInt(a + kScalarHeaderSize); }
+  int32_t intB() const { return LoadInt(b + kScalarHeaderSize); }
+  double realA() const { return realOf(a[0], a + kScalarHeaderSize); }
+  double realB() const { return realOf(b[0], b + kScalarHeaderSize); }
+  static void pop() { PopEntries(2); }
+
+  static bool isFloatKind(uint8_t kind) { return kind == kIntegerKind || kind == kRealKind; }
+};
+
+// The payload of the top entry when it is a real scalar, else null: a real
+// computed from it then takes its place without a pop and a push.
+uint8_t* topReal() {
+  return isScalarEntry(cStackLevel) && cStackLevel[0] == kRealKind ? cStackLevel + kScalarHeaderSize : nullptr;
 }
 
 // Raises 13249 unless a scalar of a kind could be pushed.
@@ -205,14 +221,22 @@ void NegValue(uint8_t t, uint8_t* p) {
 }
 
 void AddStack() {
-  uint8_t* b = GetOperand(0);
-  uint8_t* a = GetOperand(1);
-  if (!isScalarEntry(a) || !isScalarEntry(b)) {
+  const Operands operands;
+  uint8_t* const b = operands.b;
+  uint8_t* const a = operands.a;
+  if (!operands.scalars()) {
     AddStackMatrix();
     return;
   }
   // The sum is made beside the stack and replaces both operands, so that
   // nothing moves; the room a result above them would need is still asked.
+  if (operands.floats() && !operands.integers()) {
+    requireRoomFor(kRealKind);
+    const double sum = operands.realB() + operands.realA();
+    operands.pop();
+    PushReal(sum);
+    return;
+  }
   uint8_t kind = std::max(a[0], b[0]);
   requireRoomFor(kind);
   alignas(cx) uint8_t sum[sizeof(cx)];
@@ -221,7 +245,7 @@ void AddStack() {
     requireRoomFor(kind);
     AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, sum);
   }
-  cStackLevel = a + ValLength(a);
+  PopEntries(2);
   PushScalar(kind, ScalarLength(kind), sum);
 }
 
@@ -254,16 +278,18 @@ void AddStackMatrix() {
 }
 
 void MultStack() {
-  if (!TopScalar() || !isScalarEntry(GetOperand(1))) {
+  const Operands operands;
+  if (!operands.scalars()) {
     CalcMatrixMultiply();
-  } else if (BothInt()) {
-    const int32_t b = PopInt();
-    const int32_t a = PopInt();
+  } else if (operands.integers()) {
+    const int32_t b = operands.intB();
+    const int32_t a = operands.intA();
+    operands.pop();
     pushIntegerProduct(a, b);
-  } else if (BothFloat()) {
-    double a, b;
-    popBothFloat(&a, &b);
-    PushReal(a * b);
+  } else if (operands.floats()) {
+    const double product = operands.realA() * operands.realB();
+    operands.pop();
+    PushReal(product);
   } else {
     const cx b = PopComplex();
     const cx a = PopComplex();
@@ -272,14 +298,16 @@ void MultStack() {
 }
 
 void DivStack() {
-  if (BothInt()) {
-    const int32_t b = PopInt();
-    const int32_t a = PopInt();
+  const Operands operands;
+  if (operands.integers()) {
+    const int32_t b = operands.intB();
+    const int32_t a = operands.intA();
+    operands.pop();
     pushIntegerQuotient(a, b);
-  } else if (BothFloat()) {
-    double a, b;
-    popBothFloat(&a, &b);
-    PushReal(a / b);
+  } else if (operands.floats()) {
+    const double quotient = operands.realA() / operands.realB();
+    operands.pop();
+    PushReal(quotient);
   } else {
     RecipStack();
     MultStack();
@@ -287,7 +315,16 @@ void DivStack() {
 }
 
 void PowStack() {
-  const uint8_t* b = GetOperand(0);
+  const Operands operands;
+  const uint8_t* b = operands.b;
+  // A real to a positive integer power, as PowInt makes it, in place.
+  if (operands.scalars() && b[0] == kIntegerKind && operands.a[0] == kRealKind && operands.intB() > 0) {
+    const uint32_t count = static_cast<uint32_t>(operands.intB());
+    PopEntries(1);
+    uint8_t* x = topReal();
+    StoreReal(x, realPower(LoadReal(x), count));
+    return;
+  }
   if (isScalarEntry(b) && b[0] == kIntegerKind) {
     PowInt();
   } else if (b[0] == kRealKind && BothFloat()) {
@@ -310,8 +347,8 @@ void PowInt() {
   }
   uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   if (n < 0) RecipStack();
-  if (TopScalar() && TopType() == kRealKind) {
-    PushReal(realPower(PopReal(), count));
+  if (uint8_t* x = topReal()) {
+    StoreReal(x, realPower(LoadReal(x), count));
     return;
   }
   PushInt(1);
@@ -402,6 +439,8 @@ void AbsStack() {
     const cx c = PopComplex();
     const double sum = c.re * c.re + c.im * c.im;
     PushReal(std::isnan(sum) ? oNAN : std::sqrt(sum));
+  } else if (uint8_t* x = topReal()) {
+    StoreReal(x, std::fabs(LoadReal(x)));
   } else {
     PushReal(std::fabs(PopReal()));
   }

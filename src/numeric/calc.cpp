@@ -61,37 +61,106 @@ void showingOnError(Obj** obj, Body&& body) {
   }
 }
 
-// The real as the integer it equals when it is one, else as a real.
-void pushRealOrInt(double v) {
-  const int32_t n = oSaturateToInt32(v);
-  if (static_cast<double>(n) == v) {
-    PushInt(n);
-  } else {
-    PushReal(v);
-  }
+// A temporary value as it is pushed: a kind and its payload.
+struct PushedValue {
+  uint8_t kind;
+  alignas(cx) uint8_t bytes[sizeof(cx)];
+};
+
+void setInt(PushedValue* v, int32_t n) {
+  v->kind = kIntegerKind;
+  StoreInt(v->bytes, n);
 }
 
-void pushTempValue(uint8_t type, int32_t n, double r, cx c) {
+void setReal(PushedValue* v, double r) {
+  v->kind = kRealKind;
+  StoreReal(v->bytes, r);
+}
+
+// A real goes as the integer it equals when it is one; a complex value
+// with no imaginary part as its real part. Written in place, so that
+// nothing reads back a copy of bytes just stored.
+void setPushedTempValue(PushedValue* v, uint8_t type, const TempValue& value) {
   switch (type) {
-    case kIntegerKind: PushInt(n); break;
-    case kRealKind: pushRealOrInt(r); break;
-    default:
-      if (c.im == 0) {
-        PushReal(c.re);
-      } else {
-        PushComplex(c);
-      }
-      break;
+    case kIntegerKind: return setInt(v, value.intval);
+    case kRealKind: {
+      const int32_t truncated = oSaturateToInt32(value.realval);
+      if (static_cast<double>(truncated) == value.realval) return setInt(v, truncated);
+      return setReal(v, value.realval);
+    }
+    default: {
+      const cx c = value.complexval;
+      if (c.im == 0) return setReal(v, c.re);
+      v->kind = kComplexKind;
+      StoreComplex(v->bytes, c);
+    }
   }
 }
 
-// The record of var, marked as holding a temporary value of a kind.
-knowledge* tempRecord(Obj** var, uint8_t type) {
+void pushValue(const PushedValue& v) { PushScalar(v.kind, ScalarLength(v.kind), v.bytes); }
+
+// Raised by StartCalc: what holds only for one evaluation is kept with it.
+uint64_t evaluationSerial = 1;
+// The evaluation of a kept value that holds across evaluations.
+constexpr uint64_t kEveryEvaluation = 0;
+
+// The temporary values of plain variables met so far, so that a variable
+// that occurs many times is looked up once: a slot holds for the knowledge
+// table it was read from, while KnowledgeEpoch stays the same, and for its
+// evaluation alone unless the variable has no definition (then the lookup
+// could find nothing but the temporary value).
+struct TempValueSlot {
+  Obj** vardef = nullptr;
+  ObjHandle table = nullptr;
+  uint64_t epoch = 0;
+  uint64_t evaluation = 0;
+  PushedValue value{};
+};
+constexpr int kTempValueSlots = 16;
+TempValueSlot tempValueSlots[kTempValueSlots];
+
+TempValueSlot& tempValueSlot(Obj** vardef) {
+  return tempValueSlots[(reinterpret_cast<uintptr_t>(vardef) / sizeof(Obj*)) % kTempValueSlots];
+}
+
+// Pushes the temporary value of var kept since it was last read; false
+// when none is kept.
+bool pushKeptTempValue(Obj** var) {
+  if ((*var)->type != 'v') return false;
+  Obj** const vardef = GetVarDef(var);
+  const TempValueSlot& slot = tempValueSlot(vardef);
+  if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return false;
+  if (slot.evaluation != kEveryEvaluation && slot.evaluation != evaluationSerial) return false;
+  pushValue(slot.value);
+  return true;
+}
+
+// Keeps the temporary value of var and answers it as it is pushed; null
+// for what is not kept (a subscripted element).
+const PushedValue* keepTempValue(Obj** var, uint8_t type, const TempValue& value, uint64_t evaluation) {
+  if ((*var)->type != 'v' || !TheTheoryKnowledge) return nullptr;
+  Obj** const vardef = GetVarDef(var);
+  TempValueSlot& slot = tempValueSlot(vardef);
+  slot.vardef = vardef;
+  slot.table = TheTheoryKnowledge;
+  slot.epoch = KnowledgeEpoch;
+  slot.evaluation = evaluation;
+  setPushedTempValue(&slot.value, type, value);
+  return &slot.value;
+}
+
+bool hasNoDefinition(const knowledge* r) { return r->value == nullptr || r->value == kNotLookedUp; }
+
+// Binds var and gives its record a temporary value; a variable without a
+// definition keeps it at once, for the evaluations to come.
+void setTempValue(Obj** var, uint8_t type, TempValue value) {
   EncodeObj(var);
   knowledge* r = GetVarKnowledge(var);
+  ++KnowledgeEpoch;
   r->usetempval = 1;
   r->temptype = type;
-  return r;
+  r->data = value;
+  if (hasNoDefinition(r) && !PredefID(var)) keepTempValue(var, type, value, kEveryEvaluation);
 }
 }  // namespace
 
@@ -99,7 +168,8 @@ OwnedTree::~OwnedTree() { DispObj(tree); }
 
 void StartCalc(uint8_t thruVars) {
   oASSERT(calcMsgFilled);
-  cStackLevel = cStackEnd;
+  EmptyStack();
+  ++evaluationSerial;
   ThruVars = thruVars;
   for (uint8_t*& slot : CurrentArgs) slot = nullptr;
 }
@@ -145,24 +215,24 @@ void CalcTo3Vector(Obj** obj, double* x, double* y, double* z) {
   });
 }
 
-void SetTempValue(Obj** var, double value) { tempRecord(var, kRealKind)->data.realval = value; }
-void SetTempValue(Obj** var, int32_t value) { tempRecord(var, kIntegerKind)->data.intval = value; }
-void SetTempValue(Obj** var, cx value) { tempRecord(var, kComplexKind)->data.complexval = value; }
+void SetTempValue(Obj** var, double value) { setTempValue(var, kRealKind, {.realval = value}); }
+void SetTempValue(Obj** var, int32_t value) { setTempValue(var, kIntegerKind, {.intval = value}); }
+void SetTempValue(Obj** var, cx value) { setTempValue(var, kComplexKind, {.complexval = value}); }
 
 void PopTempValue(Obj** var) {
   const uint8_t type = TopType();
-  knowledge* r = tempRecord(var, type);
   const uint8_t* value = EntryData(cStackLevel);
   switch (type) {
-    case kIntegerKind: r->data.intval = LoadInt(value); break;
-    case kRealKind: r->data.realval = LoadReal(value); break;
-    default: r->data.complexval = LoadComplex(value); break;
+    case kIntegerKind: setTempValue(var, type, {.intval = LoadInt(value)}); break;
+    case kRealKind: setTempValue(var, type, {.realval = LoadReal(value)}); break;
+    default: setTempValue(var, type, {.complexval = LoadComplex(value)}); break;
   }
   PopBytes();
 }
 
 void ResetTempValue(Obj** var) {
   if (knowledge* r = FindVarKnowledge(var)) r->usetempval = 0;
+  ++KnowledgeEpoch;
 }
 
 TempValueGuard::TempValueGuard(Obj** v) : var(v), had(false), type(0), value{} {
@@ -177,6 +247,7 @@ TempValueGuard::TempValueGuard(Obj** v) : var(v), had(false), type(0), value{} {
 TempValueGuard::~TempValueGuard() {
   knowledge* r = FindVarKnowledge(var);
   if (!r) return;
+  ++KnowledgeEpoch;
   r->usetempval = had;
   if (had) {
     r->temptype = type;
@@ -184,7 +255,10 @@ TempValueGuard::~TempValueGuard() {
   }
 }
 
-bool eElement(Obj** var) {
+namespace {
+// The value of a variable looked up (eElement without the kept values);
+// out of line, so that a kept value is pushed without this frame.
+[[gnu::noinline]] bool pushLookedUpValue(Obj** var) {
   if (const int32_t id = PredefID(var)) {
     EvIntConstant(id);
     return true;
@@ -197,7 +271,16 @@ bool eElement(Obj** var) {
   int32_t n = 0;
   GetVarValue(var, &definition, &type, &c, &r, &n, true, false);
   if (type) {
-    pushTempValue(type, n, r, c);
+    const TempValue temp = type == kIntegerKind ? TempValue{.intval = n}
+                           : type == kRealKind  ? TempValue{.realval = r}
+                                                : TempValue{.complexval = c};
+    PushedValue own{};
+    const PushedValue* value = keepTempValue(var, type, temp, definition ? evaluationSerial : kEveryEvaluation);
+    if (!value) {
+      setPushedTempValue(&own, type, temp);
+      value = &own;
+    }
+    pushValue(*value);
     return true;
   }
   if (!definition) return false;
@@ -211,6 +294,9 @@ bool eElement(Obj** var) {
   AppendConting(nullptr, definition);
   return true;
 }
+}  // namespace
+
+bool eElement(Obj** var) { return (ThruVars && pushKeptTempValue(var)) || pushLookedUpValue(var); }
 
 void caVarRef(Obj** var) {
   if (!eElement(var)) ErrorNObj(kErrNoValue, var);
@@ -254,8 +340,7 @@ void caWild(Obj** wild) {
   }
   const int32_t length = ValLength(entry);
   if (cStackLevel <= cStack + length + 5) ErrorNObj(kErrWildcardFull, wild);
-  cStackLevel -= length;
-  std::memmove(cStackLevel, entry, length);
+  std::memmove(NewEntry(length), entry, length);
 }
 
 void caMat(Obj** node) {

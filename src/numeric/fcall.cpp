@@ -222,7 +222,7 @@ void CalcFunc(Obj** args, Obj** definition) {
   }
   Obj** left = Slot(definition, 0);
   Obj** formals = Slot(left, 1);
-  uint8_t* const base = cStackLevel;
+  const StackMark base = MarkStack();
   std::vector<std::pair<Obj**, uint8_t*>> arguments;
   if ((*formals)->type != 'm') {
     CalcObj(args);
@@ -241,9 +241,8 @@ void CalcFunc(Obj** args, Obj** definition) {
   Bindings bindings;
   for (const auto& [formal, entry] : arguments) bindings.bind(formal, entry);
   CalcObj(Slot(definition, 1));
-  const int32_t length = TopLength();
-  std::memmove(base - length, cStackLevel, length);
-  cStackLevel = base - length;
+  // The value takes the place of the arguments.
+  DropStack(1, cStackDepth - base.depth - 1);
 }
 
 void EvIntConstant(int32_t id) {
@@ -284,7 +283,7 @@ void PushGVar(int32_t offset2d, int32_t offset3d, int32_t which) {
 
 bool NotRecursive(Obj** var, char relop) {
   if (relop != '=' && relop != 'f' && relop != 'd') return true;
-  uint8_t* const level = cStackLevel;
+  const StackMark level = MarkStack();
   const uint8_t thruVars = ThruVars;
   ThruVars = 1;
   const int16_t code = oPROTECT({
@@ -302,7 +301,7 @@ bool NotRecursive(Obj** var, char relop) {
       }
     }
   });
-  cStackLevel = level;
+  CutStack(level);
   ThruVars = thruVars;
   if (code) oDropError();
   return code != kErrTooDeep;

@@ -196,16 +196,13 @@ void random(const Pair& pair) {
 // What a nested run of the evaluator resets: the stack contents, the
 // argument slots and the follow-variables switch. Restored on every exit.
 struct SavedEvaluation {
-  std::vector<uint8_t> stack;
+  StackCopy stack;
   uint8_t* args[kArgSlots];
   uint8_t thruVars;
 
-  SavedEvaluation() : stack(cStackLevel, cStackEnd), thruVars(ThruVars) {
-    std::memcpy(args, CurrentArgs, sizeof args);
-  }
+  SavedEvaluation() : stack(CopyStack()), thruVars(ThruVars) { std::memcpy(args, CurrentArgs, sizeof args); }
   ~SavedEvaluation() {
-    cStackLevel = cStackEnd - stack.size();
-    if (!stack.empty()) std::memcpy(cStackLevel, stack.data(), stack.size());
+    RestoreStack(stack);
     std::memcpy(CurrentArgs, args, sizeof args);
     ThruVars = thruVars;
   }
@@ -347,7 +344,7 @@ Dims variableDims(Obj** obj) {
 
 // Evaluated on trial, the stack and the error state left as they were.
 Dims trialDims(Obj** obj) {
-  uint8_t* const level = cStackLevel;
+  const StackMark level = MarkStack();
   Dims d = kScalar;
   const int16_t code = oPROTECT({
     CalcHack = 1;
@@ -359,7 +356,7 @@ Dims trialDims(Obj** obj) {
   if (code == 0) return d;
   oDropError();
   CalcHack = 0;
-  cStackLevel = level;
+  CutStack(level);
   return kUnknown;
 }
 

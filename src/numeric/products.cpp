@@ -56,7 +56,7 @@ void EvOpFromHere(Obj** obj, int32_t index) {
   if ((*f)->type == '\'') EncodeVar(f);
   // A fraction form is a value of its own, not an operator on what follows.
   if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f);
-  if (IsD(f) && index == last - 1 && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
+  if (index == last - 1 && IsD(f) && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
   if ((*f)->type == 's') return EvSumProd(obj, index, f);
   EvOpFromHere(obj, index + 1);
   CalcObj(f);

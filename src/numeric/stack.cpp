@@ -23,8 +23,12 @@ const uint8_t scalarlengths[3] = {4, 8, 16};
 uint8_t* cStack = nullptr;
 uint8_t* cStackEnd = nullptr;
 uint8_t* cStackLevel = nullptr;
+int32_t cStackDepth = 0;
+uint8_t** cStackBelow = nullptr;
 
 namespace {
+// The most entries the block holds: all integer scalars of 8 bytes.
+constexpr int32_t kMaxStackEntries = kNumStackSize / (kScalarHeaderSize + sizeof(oInteger));
 constexpr uint8_t kNoHighByte = 248;
 constexpr uint8_t kWholeHundreds = 249;  // the first byte counts 256s
 // A complex part this much smaller than the other is rounding noise.
@@ -125,34 +129,41 @@ Obj** makeMatrix() {
 }
 }  // namespace
 
-int32_t LoadInt(const uint8_t* p) {
-  int32_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-double LoadReal(const uint8_t* p) {
-  double v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-cx LoadComplex(const uint8_t* p) {
-  cx v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-void StoreInt(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
-void StoreReal(uint8_t* p, double v) { std::memcpy(p, &v, sizeof v); }
-void StoreComplex(uint8_t* p, cx v) { std::memcpy(p, &v, sizeof v); }
-
 void InitNumStack() {
   cStack = static_cast<uint8_t*>(oAllocMem(kNumStackSize));
   cStackEnd = cStack + kNumStackSize;
-  cStackLevel = cStackEnd;
+  cStackBelow = static_cast<uint8_t**>(oAllocMem(kMaxStackEntries * sizeof(uint8_t*)));
+  EmptyStack();
 }
 
 void FreeNumStack() {
   if (cStack) oDisposeMem(cStack);
+  if (cStackBelow) oDisposeMem(cStackBelow);
   cStack = cStackEnd = cStackLevel = nullptr;
+  cStackBelow = nullptr;
+  cStackDepth = 0;
+}
+
+void EmptyStack() {
+  cStackLevel = cStackEnd;
+  cStackDepth = 0;
+}
+
+void CutStack(StackMark mark) {
+  oASSERT(mark.depth <= cStackDepth && mark.level >= cStackLevel);
+  cStackLevel = mark.level;
+  cStackDepth = mark.depth;
+}
+
+StackCopy CopyStack() {
+  return {std::vector<uint8_t>(cStackLevel, cStackEnd), std::vector<uint8_t*>(cStackBelow, cStackBelow + cStackDepth)};
+}
+
+void RestoreStack(const StackCopy& copy) {
+  cStackLevel = cStackEnd - copy.bytes.size();
+  if (!copy.bytes.empty()) std::memcpy(cStackLevel, copy.bytes.data(), copy.bytes.size());
+  cStackDepth = static_cast<int32_t>(copy.below.size());
+  if (cStackDepth) std::memcpy(cStackBelow, copy.below.data(), cStackDepth * sizeof(uint8_t*));
 }
 
 
@@ -192,11 +203,10 @@ int32_t EntryShape(const uint8_t* stackptr, int32_t* prows, int32_t* pcols) {
 
 void PushBytes(const StackValue* type, int32_t size, const void* bytes) {
   if (cStackLevel - cStack <= roundUp4(size) + 10) oError(kErrStackFull);
-  cStackLevel -= roundUp4(size);
-  if (bytes) std::memcpy(cStackLevel, bytes, size);
   const int32_t header = type->dims[0] != 0 ? kMatrixHeaderSize : kScalarHeaderSize;
-  cStackLevel -= header;
-  std::memcpy(cStackLevel, type, header);
+  uint8_t* const entry = NewEntry(header + roundUp4(size));
+  if (bytes) std::memcpy(entry + header, bytes, size);
+  std::memcpy(entry, type, header);
 }
 
 
@@ -219,14 +229,15 @@ void Push3Vector(double val1, double val2, double val3) {
 }
 
 void DropStack(int32_t start, int32_t nitems) {
+  oASSERT(start >= 0 && nitems >= 0 && start + nitems <= cStackDepth);
   uint8_t* from = GetEntry(start);
-  uint8_t* to = from;
-  for (int32_t i = 0; i < nitems; ++i) {
-    oASSERT(to < cStackEnd);
-    to += ValLength(to);
-  }
-  if (from != cStackLevel) std::memmove(cStackLevel + (to - from), cStackLevel, from - cStackLevel);
-  cStackLevel += to - from;
+  uint8_t* to = GetEntry(start + nitems);
+  const ptrdiff_t shift = to - from;
+  if (from != cStackLevel) std::memmove(cStackLevel + shift, cStackLevel, from - cStackLevel);
+  // The entries above the removed ones keep their order, shift bytes up.
+  for (int32_t k = cStackDepth - start; k < cStackDepth; ++k) cStackBelow[k - nitems] = cStackBelow[k] + shift;
+  cStackDepth -= nitems;
+  cStackLevel += shift;
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // The value stack: one block of bytes through which all numeric work passes
 // its intermediate values. It grows downward; every entry starts on a
 // multiple of 4 bytes and is a header (kind byte, dimension list) followed
-// by the payload. Depth 0 is the top entry.
+// by the payload. Depth 0 is the top entry. Beside the block, the level
+// below each entry is kept, so that an entry at any depth is reached (and
+// the top one popped) without stepping over the entries above it.
 //
 // Header bytes: 0 the kind; 1-2 the rows and 3-4 the columns of a matrix in
 // the dimension code, byte 1 being 0 for a scalar; 5 the end mark 0. A
@@ -9,8 +11,10 @@
 // one kind and follow row after row.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/assert.h"
 #include "base/error.h"
@@ -58,9 +62,38 @@ extern const uint8_t scalarlengths[3];
 extern uint8_t* cStack;       // lowest byte of the block
 extern uint8_t* cStackEnd;    // one past its last byte
 extern uint8_t* cStackLevel;  // the top entry; cStackEnd when empty
+// The number of entries, and where each one ends: cStackBelow[k] is the
+// level before the entry k-th from the bottom was pushed, so the entry at
+// depth d > 0 starts at cStackBelow[cStackDepth - d].
+extern int32_t cStackDepth;
+extern uint8_t** cStackBelow;
 
 void InitNumStack();
 void FreeNumStack();
+void EmptyStack();
+
+// A place on the stack to come back to.
+struct StackMark {
+  uint8_t* level;
+  int32_t depth;
+};
+inline StackMark MarkStack() { return {cStackLevel, cStackDepth}; }
+// Removes every entry pushed since the mark.
+void CutStack(StackMark mark);
+
+// The whole stack set aside during a nested evaluation, and put back.
+struct StackCopy {
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t*> below;
+};
+StackCopy CopyStack();
+void RestoreStack(const StackCopy& copy);
+
+// Lowers the level by the length of a new top entry, whose bytes the
+// caller writes; the caller has checked the room.
+uint8_t* NewEntry(int32_t length);
+// Removes the top n entries.
+void PopEntries(int32_t n);
 
 int32_t ScalarLength(uint8_t type);
 int32_t ValLength(const uint8_t* stackptr);
@@ -136,12 +169,24 @@ Obj** MakeScalar(uint8_t type, const void* bytes);
 Obj** PopObj();
 
 // Loading and storing values at any byte address of the stack.
-int32_t LoadInt(const uint8_t* p);
-double LoadReal(const uint8_t* p);
-cx LoadComplex(const uint8_t* p);
-void StoreInt(uint8_t* p, int32_t v);
-void StoreReal(uint8_t* p, double v);
-void StoreComplex(uint8_t* p, cx v);
+inline int32_t LoadInt(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline double LoadReal(const uint8_t* p) {
+  double v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline cx LoadComplex(const uint8_t* p) {
+  cx v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreInt(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
+inline void StoreReal(uint8_t* p, double v) { std::memcpy(p, &v, sizeof v); }
+inline void StoreComplex(uint8_t* p, cx v) { std::memcpy(p, &v, sizeof v); }
 
 // The operations the evaluator calls for every node, inline: a scalar's
 // length and payload are known from its kind byte alone.
@@ -158,18 +203,27 @@ inline int32_t ValLength(const uint8_t* stackptr) {
 inline int32_t TopLength() { return ValLength(cStackLevel); }
 
 inline uint8_t* GetEntry(int32_t which) {
-  uint8_t* p = cStackLevel;
-  for (int32_t i = 0; i < which; ++i) {
-    oASSERT(p < cStackEnd);
-    p += ValLength(p);
-  }
-  return p;
+  oASSERT(which >= 0 && which <= cStackDepth);
+  return which == 0 ? cStackLevel : cStackBelow[cStackDepth - which];
 }
 
 inline uint8_t* GetOperand(int32_t which) {
-  uint8_t* p = GetEntry(which);
-  oASSERT(p < cStackEnd);
-  return p;
+  oASSERT(which < cStackDepth);
+  return GetEntry(which);
+}
+
+inline uint8_t* NewEntry(int32_t length) {
+  uint8_t* const level = cStackLevel;
+  oASSERT(level - length >= cStack);
+  cStackBelow[cStackDepth++] = level;
+  cStackLevel = level - length;
+  return level - length;
+}
+
+inline void PopEntries(int32_t n) {
+  oASSERT(n >= 0 && n <= cStackDepth);
+  cStackDepth -= n;
+  cStackLevel = cStackBelow[cStackDepth];
 }
 
 inline uint8_t* EntryData(uint8_t* stackptr) {
@@ -183,16 +237,17 @@ inline StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
 
 inline void PushScalar(uint8_t type, int32_t size, const void* bytes) {
   if (cStackLevel - cStack <= size + 10) oError(kErrStackFull);
-  cStackLevel -= kScalarHeaderSize + size;
-  cStackLevel[0] = type;
-  cStackLevel[1] = cStackLevel[2] = cStackLevel[3] = 0;
-  // Copies of a constant length compile to plain moves.
+  uint8_t* const entry = NewEntry(kScalarHeaderSize + size);
+  // The header bytes {type, 0, 0, 0} as one word; copies of a constant
+  // length compile to plain moves.
+  const uint32_t header = std::endian::native == std::endian::little ? type : static_cast<uint32_t>(type) << 24;
+  std::memcpy(entry, &header, kScalarHeaderSize);
   switch (size) {
-    case sizeof(oInteger): std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(oInteger)); break;
-    case sizeof(double): std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(double)); break;
+    case sizeof(oInteger): std::memcpy(entry + kScalarHeaderSize, bytes, sizeof(oInteger)); break;
+    case sizeof(double): std::memcpy(entry + kScalarHeaderSize, bytes, sizeof(double)); break;
     default:
       oASSERT(size == sizeof(cx));
-      std::memcpy(cStackLevel + kScalarHeaderSize, bytes, sizeof(cx));
+      std::memcpy(entry + kScalarHeaderSize, bytes, sizeof(cx));
   }
 }
 
@@ -200,9 +255,9 @@ inline void PushInt(oInteger val) { PushScalar(kIntegerKind, sizeof val, &val); 
 inline void PushReal(double val) { PushScalar(kRealKind, sizeof val, &val); }
 
 inline uint8_t* PopBytes() {
-  oASSERT(cStackLevel < cStackEnd);
+  oASSERT(cStackDepth > 0);
   uint8_t* payload = EntryData(cStackLevel);
-  cStackLevel += ValLength(cStackLevel);
+  PopEntries(1);
   oASSERT(cStackLevel <= cStackEnd && (cStackEnd - cStackLevel) % 4 == 0);
   return payload;
 }

@@ -36,24 +36,27 @@ Obj** NewTable(uint8_t ndims, bool complex, int32_t allocation) {
   return table;
 }
 
-Obj** NewR1Table(double start, double incr, int32_t nvalues, const double* values) {
-  Obj** table = NewTable(1, false, nvalues);
+namespace {
+// A one-variable table whose values are parts doubles each, copied from
+// values or NaN.
+Obj** newOneVariableTable(bool complex, double start, double incr, int32_t nvalues, const double* values) {
+  Obj** table = NewTable(1, complex, nvalues);
   setGrid(table, start, incr, nvalues);
   if (values)
-    std::memcpy(TableValues(table), values, static_cast<size_t>(nvalues) * sizeof(double));
+    std::memcpy(TableValues(table), values, static_cast<size_t>(nvalues) * partsPerValue(table) * sizeof(double));
   else
     FillWithNans(table, 0, nvalues);
   return table;
 }
+}  // namespace
+
+Obj** NewR1Table(double start, double incr, int32_t nvalues, const double* values) {
+  return newOneVariableTable(false, start, incr, nvalues, values);
+}
 
 Obj** NewC1Table(double start, double incr, int32_t nvalues, const cx* values) {
-  Obj** table = NewTable(1, true, nvalues);
-  setGrid(table, start, incr, nvalues);
-  if (values)
-    std::memcpy(TableValues(table), values, static_cast<size_t>(nvalues) * sizeof(cx));
-  else
-    FillWithNans(table, 0, nvalues);
-  return table;
+  static_assert(sizeof(cx) == 2 * sizeof(double));
+  return newOneVariableTable(true, start, incr, nvalues, reinterpret_cast<const double*>(values));
 }
 
 void FillWithNans(Obj** table, int32_t from, int32_t to) {

@@ -44,6 +44,8 @@ double tokenValue(const std::string& token) {
 
 // One read of table text.
 struct TableReader {
+  TableReader(Obj** t, int32_t count) : table(t), totalnvalues(count), iscx(TableOf(t)->iscomplex != 0) {}
+
   Obj** table;
   int32_t totalnvalues;
   bool iscx;
@@ -191,7 +193,7 @@ void ReadInTable(Obj** table, int32_t nvalues, oIStream* in) {
   TableOf(table)->editval = -1;
   ResizeTable(table, 0, false);
   if (nvalues == 0) return;
-  TableReader reader{table, nvalues, TableOf(table)->iscomplex != 0};
+  TableReader reader(table, nvalues);
   reader.readInTheText(in);
   if (reader.hasxs) reader.figureTheDomain();
 }

@@ -15,19 +15,13 @@
 #include "platform/gtkmenus.h"
 #include "platform/gtksignals.h"
 #include "platform/events.h"
+#include "platform/gtkwindows.h"
 #include "platform/resources.h"
 #include "platform/surface_cairo.h"
 #include "platform/windowrecord.h"
 
 namespace {
 constexpr int kMillisecondsPerTick = 17;
-
-struct NativeWindow {
-  GtkWidget* top;
-  GtkWidget* area;
-};
-
-NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
 
 // Whether one of the program's windows has the keyboard focus: the
 // program is in front. It starts in front, with one resume queued.
@@ -319,6 +313,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), w);
   g_signal_connect(top, "focus-in-event", G_CALLBACK(onFocusIn), w);
   g_signal_connect(top, "focus-out-event", G_CALLBACK(onFocusOut), w);
+  if (owner) oSetUpProgramWindow(w, where.right - where.left, where.bottom - where.top);
   return w;
 }
 

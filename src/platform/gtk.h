@@ -20,12 +20,16 @@ class oGtkBackend final : public oHeadlessBackend {
 
   bool openDisplay() override;
   oZone screenZone() override;
+  oZone screenZoneAt(oPoint p) override;
   int32_t screenDepth() override;
 
   oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  void beginResizeDrag(oPlatformWindow* window, oPoint where) override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;

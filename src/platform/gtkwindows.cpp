@@ -1,10 +1,15 @@
-// The GTK back end's window services beyond showing a store: the theme's
-// colours.
-#include <gtk/gtk.h>
+// The GTK back end's program windows: palettes above the documents, the
+// stacking of a document directly behind them, resizing by the window
+// system and the backing store that follows it, and the theme's colours.
+#include "platform/gtkwindows.h"
 
 #include <optional>
 
+#include "base/window.h"
+#include "platform/eventqueue.h"
 #include "platform/gtk.h"
+#include "platform/gtkmenus.h"
+#include "platform/surface.h"
 
 namespace {
 // The colour the theme gives selected text's background in an entry.
@@ -20,7 +25,36 @@ oColor themeSelectionColor(const oColor& fallback) {
   g_object_unref(entry);
   return color;
 }
+
+void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+  auto* w = static_cast<oPlatformWindow*>(data);
+  const oSurfacePixels px = oGetSurfacePixels(w->store);
+  if (allocation->width != px.width || allocation->height != px.height)
+    oQueueEvent(oStampedEvent(kWindowResized, 0, w));
+}
 }  // namespace
+
+void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
+  NativeWindow* n = nativeOf(w);
+  GtkWindow* top = GTK_WINDOW(n->top);
+  if (w->owner->flags & kPaletteWindow) {
+    gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_keep_above(top, TRUE);
+    gtk_window_set_accept_focus(top, FALSE);
+    gtk_window_set_focus_on_map(top, FALSE);
+  }
+  gtk_widget_set_size_request(n->area, -1, -1);
+  gtk_window_set_default_size(top, width, height + oGtkMenuBarHeight(w));
+  g_signal_connect(n->area, "size-allocate", G_CALLBACK(onAreaAllocated), w);
+}
+
+oZone oGtkBackend::screenZoneAt(oPoint p) {
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(gdk_display_get_default(), p.x, p.y);
+  if (!monitor) return screenZone();
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.x, area.y, area.x + area.width, area.y + area.height, 0, 0};
+}
 
 // Before the display is open there is no theme to ask.
 oColor oGtkBackend::highlightColor() {
@@ -28,4 +62,27 @@ oColor oGtkBackend::highlightColor() {
   if (!gdk_display_get_default()) return oHeadlessBackend::highlightColor();
   if (!themed) themed = themeSelectionColor(oHeadlessBackend::highlightColor());
   return *themed;
+}
+
+// Presenting the window gives it the keyboard and raises it; the restack
+// then puts it back behind the other.
+void oGtkBackend::placeBehind(oPlatformWindow* window, oPlatformWindow* behind) {
+  oHeadlessBackend::placeBehind(window, behind);
+  gtk_window_present(GTK_WINDOW(nativeOf(window)->top));
+  GdkWindow* own = gdkWindowOf(window);
+  GdkWindow* other = gdkWindowOf(behind);
+  if (own && other) gdk_window_restack(own, other, FALSE);
+}
+
+void oGtkBackend::beginResizeDrag(oPlatformWindow* window, oPoint where) {
+  gtk_window_begin_resize_drag(GTK_WINDOW(nativeOf(window)->top), GDK_WINDOW_EDGE_SOUTH_EAST, 1, where.x, where.y,
+                               GDK_CURRENT_TIME);
+}
+
+oPoint oGtkBackend::fitStoreToWindow(oPlatformWindow* window) {
+  GtkWidget* area = nativeOf(window)->area;
+  const int width = gtk_widget_get_allocated_width(area), height = gtk_widget_get_allocated_height(area);
+  if (width > 1 && height > 1) oResizeSurface(window->store, width, height);
+  const oSurfacePixels px = oGetSurfacePixels(window->store);
+  return {px.width, px.height};
 }

@@ -94,6 +94,10 @@ class oHeadlessBackend : public oBackend {
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
   void bringToFront(oPlatformWindow* window) override;
+  void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
+  std::vector<oPlatformWindow*> stackedWindows() override;
+  oPoint fitStoreToWindow(oPlatformWindow* window) override;
+  oZone windowFrame(const oPlatformWindow* window) override;
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;

@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <bit>
+#include <utility>
 
 #include "platform/surface_cairo.h"
 
@@ -28,6 +29,21 @@ void oDisposeSurface(oSurface* surface) {
   cairo_destroy(surface->cr);
   cairo_surface_destroy(surface->image);
   delete surface;
+}
+
+bool oResizeSurface(oSurface* surface, int32_t width, int32_t height) {
+  if (cairo_image_surface_get_width(surface->image) == width && cairo_image_surface_get_height(surface->image) == height)
+    return true;
+  oSurface* resized = oNewSurface(width, height);
+  if (!resized) return false;
+  cairo_surface_flush(surface->image);
+  cairo_set_source_surface(resized->cr, surface->image, 0, 0);
+  cairo_paint(resized->cr);
+  std::swap(surface->image, resized->image);
+  std::swap(surface->cr, resized->cr);
+  oDisposeSurface(resized);
+  surface->changed = true;
+  return true;
 }
 
 oSurfacePixels oGetSurfacePixels(oSurface* surface) {

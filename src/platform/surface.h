@@ -12,6 +12,10 @@
 // or would hold more than 1 GiB of pixels.
 oSurface* oNewSurface(int32_t width, int32_t height);
 void oDisposeSurface(oSurface* surface);
+// Gives the surface a new size in place, keeping the pixels the two sizes
+// share and white elsewhere; false (the surface unchanged) when the new
+// pixels cannot be made.
+bool oResizeSurface(oSurface* surface, int32_t width, int32_t height);
 
 // Finishes pending drawing and gives the pixels (base/backend.h).
 oSurfacePixels oGetSurfacePixels(oSurface* surface);

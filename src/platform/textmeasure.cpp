@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/nativeport.h"
+#include "base/macroman.h"
 #include "base/port.h"
 #include "platform/fonts.h"
 
@@ -96,6 +98,28 @@ int oGetCharOffset(const char* string, int fontix, int32_t position) {
   }
   const oCoord last = charWidth(static_cast<unsigned char>(string[n - 1]), fontix);
   return static_cast<int>(n - 1) + (position >= total + 0.3 * last ? 1 : 0);
+}
+
+int oGetCharType(unsigned char c, const char* family) {
+  if (c < 128) {
+    if (c == '\t' || c == ' ') return 3;
+    if ((c >= '0' && c <= '9') || c == '@' || c == '`') return 1;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return 0;
+    return 2;
+  }
+  const int16_t fam = mGetFontNum(family);
+  if (fam == kSymbolFamily || fam == kQorbelFamily) return 2;
+  const char32_t u = oMacRomanToUnicode(c);
+  const bool latin = u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7;
+  const bool greek = u >= 0x386 && u <= 0x3FF;
+  const bool letterLike = u == 0xAA || u == 0xBA || u == 0xFB01 || u == 0xFB02;
+  return latin || greek || letterLike ? 0 : 2;
+}
+
+int32_t oGetCharPosition(const char* string, int fontix, int offset) {
+  mSetAnyPort();
+  const std::string prefix(string, std::min<size_t>(std::strlen(string), std::max(0, offset)));
+  return oTextWidth(prefix.c_str(), fontix, oScreenSixteenPoints);
 }
 
 void oVerifyFont(const oFontSpec* spec) {

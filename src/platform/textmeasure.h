@@ -20,6 +20,14 @@ void AdjustNonTTZone(const char* str, int fontix, int32_t ascent, oZone* zp);
 // a single ".", "!", "," or "?" gives 1, an empty string 0; the last
 // character counts from 30 % of its width on.
 int oGetCharOffset(const char* string, int fontix, int32_t position);
+// The class of a character in a family: 0 letter, 1 digit (also "@" and
+// "`"), 2 punctuation and everything else, 3 tab and space. Upper-half
+// codes are letters when Mac Roman has a letter there, except in the
+// symbol families.
+int oGetCharType(unsigned char c, const char* family);
+// The x position of the character offset in a one-line string, at the
+// screen's resolution.
+int32_t oGetCharPosition(const char* string, int fontix, int offset);
 // Warns (information 13094, with the family's name) when the requested font's family
 // is not installed; not again for the family last warned about.
 void oVerifyFont(const oFontSpec* spec);

@@ -1,6 +1,7 @@
 // The windows of the program on platform window records
 // (platform/windowrecord.h): a program window's internalwin is its record,
 // its internalport the record's backing store.
+#include <algorithm>
 #include <string>
 
 #include "base/window.h"
@@ -51,6 +52,17 @@ void oHeadlessBackend::showPlatformWindow(oPlatformWindow* window) { window->vis
 
 void oHeadlessBackend::bringToFront(oPlatformWindow* window) { oMoveRecordToFront(window); }
 
+void oHeadlessBackend::placeBehind(oPlatformWindow* window, oPlatformWindow* behind) {
+  oMoveRecordBehind(window, behind);
+}
+
+std::vector<oPlatformWindow*> oHeadlessBackend::stackedWindows() {
+  std::vector<oPlatformWindow*> shown;
+  for (oPlatformWindow* w : oPlatformWindows())
+    if (w->visible) shown.push_back(w);
+  return shown;
+}
+
 oSurface* oHeadlessBackend::windowStore(oPlatformWindow* window) { return window->store; }
 
 oWindow* oHeadlessBackend::windowOwner(oPlatformWindow* window) { return window ? window->owner : nullptr; }
@@ -70,3 +82,12 @@ bool oHeadlessBackend::storeFrames(const oSurface* store, oZone* frame, std::vec
   inFront->clear();
   return false;
 }
+
+oPoint oHeadlessBackend::fitStoreToWindow(oPlatformWindow* window) {
+  const oPoint wanted = {window->frame.right - window->frame.left, window->frame.bottom - window->frame.top};
+  oResizeSurface(window->store, std::max(1, wanted.x), std::max(1, wanted.y));
+  const oSurfacePixels px = oGetSurfacePixels(window->store);
+  return {px.width, px.height};
+}
+
+oZone oHeadlessBackend::windowFrame(const oPlatformWindow* window) { return window->frame; }

@@ -39,6 +39,12 @@ void oMoveRecordToFront(oPlatformWindow* window) {
   windows().insert(windows().begin(), window);
 }
 
+void oMoveRecordBehind(oPlatformWindow* window, oPlatformWindow* behind) {
+  std::erase(windows(), window);
+  const auto at = std::find(windows().begin(), windows().end(), behind);
+  windows().insert(at == windows().end() ? at : at + 1, window);
+}
+
 void oAddToUpdate(oPlatformWindow* window, const oZone& zone) {
   if (isEmpty(zone)) return;
   if (isEmpty(window->update)) window->update = zone;

@@ -31,6 +31,7 @@ const std::vector<oPlatformWindow*>& oPlatformWindows();
 oPlatformWindow* oNewWindowRecord(const char* title, const oZone& where, oWindow* owner);
 void oDisposeWindowRecord(oPlatformWindow* window);
 void oMoveRecordToFront(oPlatformWindow* window);
+void oMoveRecordBehind(oPlatformWindow* window, oPlatformWindow* behind);
 
 // Adds the zone to the window's update zone.
 void oAddToUpdate(oPlatformWindow* window, const oZone& zone);

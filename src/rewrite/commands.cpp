@@ -6,7 +6,4 @@ void DoSimplify() { oError(kErrUnimplemented); }
 void DoSuperExpand() { oError(kErrUnimplemented); }
 void DoCollect() { oError(kErrUnimplemented); }
 void DoExpand() { oError(kErrUnimplemented); }
-void DoApply() { oError(kErrUnimplemented); }
-void DoSubstitute() { oError(kErrUnimplemented); }
-void DoCommute() { oError(kErrUnimplemented); }
 void DoRationalizeDenominator() { oError(kErrUnimplemented); }

@@ -1,5 +1,7 @@
 #include "rewrite/expandprod.h"
 
+#include <algorithm>
+
 #include "algebra/polynomial.h"
 #include "algebra/symmatrix.h"
 #include "base/error.h"
@@ -15,6 +17,7 @@
 #include "rewrite/derivative.h"
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
+#include "rewrite/expandpoly.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 
@@ -69,20 +72,20 @@ Obj** applyLeadingSummation(Obj** obj, Obj*** pobj) {
 
 Obj** expandedFactor(Obj** factor) { return simplifiedWhenAuto(ExpandByRule(factor)); }
 
-// The factors multiplied out from the last to the first; the partial
-// product is released when an error ends the work.
-Obj** multiplyOut(Obj** obj) {
+// The factors multiplied out from the last to the first, polynomials with
+// their like terms combined as they go; *fixed tells whether a simplify
+// pass leaves the result as it is. The partial product is released when an
+// error ends the work.
+Obj** multiplyOut(Obj** obj, bool* fixed) {
   const int32_t count = (*obj)->count;
-  OwnedTree partial{expandedFactor(TakeObj(obj, count - 1))};
+  PartialProduct partial(expandedFactor(TakeObj(obj, count - 1)));
   for (int32_t i = count - 2; i >= 0; --i) {
     Obj** factor = expandedFactor(TakeObj(obj, i));
-    Obj** sofar = partial.tree;
-    partial.tree = nullptr;
-    partial.tree = simplifiedWhenAuto(multonfactor(factor, sofar));
+    if (partial.multiplyBy(factor)) continue;
+    Obj** sofar = partial.take(fixed);
+    partial.set(simplifiedWhenAuto(multonfactor(factor, sofar)));
   }
-  Obj** result = partial.tree;
-  partial.tree = nullptr;
-  return result;
+  return partial.take(fixed);
 }
 
 // The last factor of factor, a partial-derivative node, applied to result.
@@ -108,6 +111,27 @@ Obj** multiplyScalars(Obj** factor, Obj** result) {
     }
   }
   return nTimes(factor, result);
+}
+
+// The products of the terms of two sums, simplified once. Beyond what one
+// node holds they are made a run of sum1's terms at a time, each run
+// simplified twice (so that a negated product is read as a coefficient and
+// combines with its like terms), and the runs are then simplified as one
+// sum. Both are kept.
+Obj** productsOfSums(Obj** sum1, Obj** sum2) {
+  const int32_t count1 = (*sum1)->count;
+  const int32_t count2 = (*sum2)->count;
+  if (int64_t{count1} * count2 <= kMaxOperands) return Simplify(DoubleDist(sum1, sum2));
+  const int32_t rows = std::max(1, kMaxOperands / count2);
+  Obj** runs = NewNary('+', (count1 + rows - 1) / rows);
+  OwnedTree built{runs};
+  for (int32_t first = 0; first < count1; first += rows) {
+    OwnedTree run{NewNary('+', std::min(rows, count1 - first))};
+    for (int32_t i = 0; i < (*run.tree)->count; ++i) SetObj(run.tree, i, DupObj(Slot(sum1, first + i)));
+    SetObj(runs, first / rows, SimpOne(Simplify(DoubleDist(run.tree, sum2))));
+  }
+  built.tree = nullptr;
+  return Simplify(runs);
 }
 
 void takeBreathEvery16(int32_t made) {
@@ -219,23 +243,23 @@ void exMult(Obj** obj, Obj*** pobj) {
   }
   Obj** result = nullptr;
   uint8_t cls = 0;
+  bool fixed = false;
   {
     OwnedTree source{obj};
     cls = GetClass(obj);
     exppows(obj);
-    result = (*obj)->count == 0 ? nOne() : multiplyOut(obj);
+    result = (*obj)->count == 0 ? nOne() : multiplyOut(obj, &fixed);
   }
   if (GetClass(result) == 4 && cls != 4) result = destroyderivatives(result);
-  *pobj = simplifiedWhenAuto(result);
+  *pobj = fixed ? result : simplifiedWhenAuto(result);
 }
 
 Obj** multonfactor(Obj** factor, Obj** result) {
   if (IsKind(factor, '+')) {
     if (IsKind(result, '+')) {
-      Obj** products = DoubleDist(factor, result);
-      DispObj(factor);
-      DispObj(result);
-      return Simplify(products);
+      OwnedTree heldFactor{factor};
+      OwnedTree heldResult{result};
+      return productsOfSums(factor, result);
     }
     Distribute('*', result, factor, true);
     DispObj(result);

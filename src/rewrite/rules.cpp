@@ -44,10 +44,11 @@ Obj** newRule(Obj** pattern, Obj** result, int32_t cls) {
   return rule;
 }
 
-// Releases the candidates the engine still owns and empties the tables.
+// Releases the candidates the engine still owns and empties the tables;
+// only entries below nreplacements are ever filled.
 void emptyTables() {
-  for (int32_t i = 0; i < kMaxReplacements; ++i) {
-    if (i < nreplacements && replacements[i]) DispObj(replacements[i]);
+  for (int32_t i = 0; i < nreplacements; ++i) {
+    if (replacements[i]) DispObj(replacements[i]);
     replacements[i] = nullptr;
     txrules[i] = nullptr;
   }
@@ -75,18 +76,23 @@ int TryThisRule(Obj** e, Obj** rule) {
   return 1;
 }
 
-// The rules of the class in the theory, in order, then those of the
-// enclosing theories, the innermost first; true when stopped at a match.
-bool ruleWalk(Obj** e, int32_t cls, Obj** theory) {
+// Visits the rules of the class in the theory, in order, then those of the
+// enclosing theories, the innermost first; true when a visit said stop.
+template <class Visit>
+bool visitRules(Obj** theory, int32_t cls, Visit visit) {
   for (; theory; theory = (*theory)->parent) {
     if (!IsTheory(theory)) continue;
     for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
       Obj** prop = Slot(theory, i);
-      if ((*prop)->type != 'H' || RuleClass(prop) != cls) continue;
-      if (TryThisRule(e, prop) && FirstOne) return true;
+      if ((*prop)->type == 'H' && RuleClass(prop) == cls && visit(prop)) return true;
     }
   }
   return false;
+}
+
+// The rules tried in that order; true when stopped at a match.
+bool ruleWalk(Obj** e, int32_t cls, Obj** theory) {
+  return visitRules(theory, cls, [e](Obj** rule) { return TryThisRule(e, rule) && FirstOne; });
 }
 
 // Points DialogWidgetObj at an expression for a while.
@@ -124,6 +130,10 @@ int32_t RunDialog(Obj** e) {
 Obj** NewRule(Obj** pattern, Obj** result) { return newRule(pattern, result, kRuleTransform); }
 
 Obj** NewSimplifyRule(Obj** pattern, Obj** result) { return newRule(pattern, result, kRuleSimplify); }
+
+bool TheoryHasRules(int32_t cls) {
+  return TheTheory && visitRules(TheTheory, cls, [](Obj**) { return true; });
+}
 
 Obj** LookupTransformation(Obj** e, int k) {
   direction = k < 0 ? 1 : 0;

@@ -59,6 +59,8 @@ Obj** NewSimplifyRule(Obj** pattern, Obj** result);
 // and gives the pattern side), or null; on a match e is consumed and the
 // rule becomes a contingency of the conclusion being produced.
 Obj** LookupTransformation(Obj** e, int k);
+// Whether the current theory or one around it holds a rule of the class.
+bool TheoryHasRules(int32_t cls);
 // Every Transform rule that matches e (at most 20): one is applied at once,
 // several are offered in the choice dialog (821). The chosen rule, or null
 // when none applies or the dialog is cancelled, is recorded as the step's

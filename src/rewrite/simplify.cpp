@@ -8,6 +8,7 @@
 #include "expr/obj.h"
 #include "expr/variables.h"
 #include "expr/settings.h"
+#include "numeric/calc.h"
 #include "rewrite/equiv.h"
 #include "rewrite/power.h"
 #include "rewrite/rules.h"
@@ -85,7 +86,12 @@ MsgTable<SimplifyHandler> SimplifyMsg;
 
 Obj** SimpOne(Obj** obj) {
   oASSERT(obj);
-  oTakeABreath();
+  {
+    // The pass consumes the tree also when the user stops it here.
+    OwnedTree held{obj};
+    oTakeABreath();
+    held.tree = nullptr;
+  }
   SimplifyMsg[TypeIndex(obj)](obj, &obj);
   if (Obj** replacement = LookupTransformation(obj, kSimplifyRuleClass)) obj = replacement;
   (*obj)->maybecollapse = 1;

@@ -221,8 +221,8 @@ TermList* NewTermList(Obj** obj, unsigned char postype, unsigned char negtype, u
 
 void AppMultTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char negtype, unsigned char powertype,
                  int32_t t) {
+  OwnedTree emptied{obj};  // also the children not read yet, when an error stops the reading
   for (int32_t i = 0; i < (*obj)->count; ++i) AppAnyTerm(tl, TakeObj(obj, i), postype, negtype, powertype, t);
-  DispObj(obj);
 }
 
 void AppAnyTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char negtype, unsigned char powertype,
@@ -243,15 +243,16 @@ void AppAnyTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char ne
     return;
   }
   if (type == postype) {
+    OwnedTree emptied{obj};  // also the children not read yet, when an error stops the reading
     for (int32_t i = 0; i < (*obj)->count; ++i) {
       if (postype == '*' && GetClass(Slot(obj, i)) > 3) {
         DeleteObj(obj, 0, i);
+        emptied.tree = nullptr;
         AppLiveTerm(tl, SimpOne(obj), postype, negtype, powertype, t);
         return;
       }
       AppAnyTerm(tl, TakeObj(obj, i), postype, negtype, powertype, t);
     }
-    DispObj(obj);
     return;
   }
   obj = SimpOne(obj);
@@ -341,10 +342,12 @@ void mergeInto(Term* t1, Term* t2, Obj** result) {
 
 // A factor split into its base and its exponent, powers and roots opened
 // all the way down; the exponent is the term's rational times the powers'
-// exponents, not simplified. Consumes the factor.
+// exponents, not simplified. A factor that is no power or root is its own
+// base, read where it lies; an opened one is split from a copy.
 struct Split {
   Obj** base;
   Obj** exponent;
+  bool ownsBase;
 };
 
 // The multiplier that opening one power or root puts on the exponent.
@@ -355,6 +358,8 @@ Obj** openedExponent(Obj** node) {
     default: return half();
   }
 }
+
+bool isPowerOrRoot(Obj** w) { return (*w)->type == '^' || (*w)->type == '$' || (*w)->type == '%'; }
 
 // Whether opening the power or root w under the exponent keeps the value.
 bool opens(Obj** w, Obj** exponent) {
@@ -372,15 +377,22 @@ bool opens(Obj** w, Obj** exponent) {
   }
 }
 
-Split splitFactor(Obj** w, oRational rat) {
+Split splitFactor(Obj** factor, oRational rat) {
   Obj** exponent = rationalNode(rat);
+  if (!isPowerOrRoot(factor)) return {factor, exponent, false};
+  Obj** w = DupObj(factor);
   while (opens(w, exponent)) {
     exponent = nTimes(exponent, openedExponent(w));
     Obj** inner = TakeObj(w, 0);
     DispObj(w);
     w = inner;
   }
-  return {w, exponent};
+  return {w, exponent, true};
+}
+
+void disposeSplit(Split s) {
+  if (s.ownsBase) DispObj(s.base);
+  DispObj(s.exponent);
 }
 
 bool isVariableOrSubscriptedVariable(Obj** b) {
@@ -411,42 +423,33 @@ bool powersMerge(Obj** a, Obj** b, Obj** e) {
   return PowerSplitsOverFactors(factors, 2, e);
 }
 
-// Factors with the same exponent; null when they stay apart. Consumes the
-// bases.
+// Factors with the same exponent; null when they stay apart. The result
+// is built from copies of the bases.
 Obj** mergeSameExponents(unsigned char k1, unsigned char k2, Split s1, Split s2) {
-  if (!powersMerge(s1.base, s2.base, s1.exponent)) {
-    DispObj(s1.base);
-    DispObj(s2.base);
-    return nullptr;
+  if (!powersMerge(s1.base, s2.base, s1.exponent)) return nullptr;
+  if (k1 == '%' && k2 == '%') return mergedSquareRoots(nTimes(DupObj(s1.base), DupObj(s2.base)), s1.exponent);
+  if (k1 == '$' && k2 == '$') {
+    return nRoot(nTimes(DupObj(s1.base), DupObj(s2.base)), simplifiedReciprocal(DupObj(s1.exponent)));
   }
-  if (k1 == '%' && k2 == '%') return mergedSquareRoots(nTimes(s1.base, s2.base), s1.exponent);
-  if (k1 == '$' && k2 == '$') return nRoot(nTimes(s1.base, s2.base), simplifiedReciprocal(DupObj(s1.exponent)));
   Obj** s = Simplify(DupObj(s1.exponent));
   if (IsOne(s) || IsMOne(s) || isVariableOrSubscriptedVariable(s1.base) || isVariableOrSubscriptedVariable(s2.base)) {
     DispObj(s);
-    DispObj(s1.base);
-    DispObj(s2.base);
     return nullptr;
   }
-  return nPower(nTimes(s1.base, s2.base), s);
+  return nPower(nTimes(DupObj(s1.base), DupObj(s2.base)), s);
 }
 
 // Factors of one base with different exponents; null when the bases differ.
 // Bases that are additive inverses stay apart: merging them would drop a
-// factor (-1) to the second exponent. Consumes the bases.
+// factor (-1) to the second exponent. The result is built from a copy of
+// the first base.
 Obj** mergeSameBases(unsigned char k1, unsigned char k2, Split s1, Split s2) {
-  if (!Equivalent(s1.base, s2.base)) {
-    DispObj(s1.base);
-    DispObj(s2.base);
-    return nullptr;
-  }
+  if (!Equivalent(s1.base, s2.base)) return nullptr;
   if (k1 == '$' && k2 == '$') {
     Obj** total = nPlus(Simplify(DupObj(s1.exponent)), Simplify(DupObj(s2.exponent)));
-    DispObj(s2.base);
-    return nRoot(s1.base, simplifiedReciprocal(total));
+    return nRoot(DupObj(s1.base), simplifiedReciprocal(total));
   }
-  DispObj(s2.base);
-  return nPower(s1.base, nPlus(DupObj(s1.exponent), DupObj(s2.exponent)));
+  return nPower(DupObj(s1.base), nPlus(DupObj(s1.exponent), DupObj(s2.exponent)));
 }
 
 bool isRealNode(Obj** o) { return (*o)->type == 'r'; }
@@ -510,18 +513,15 @@ void TheyreClose(Term* t1, Term* t2) {
 void MyTheyreClose(Term* t1, Term* t2) {
   const unsigned char k1 = (*t1->what)->type;
   const unsigned char k2 = (*t2->what)->type;
-  Split s1 = splitFactor(DupObj(t1->what), t1->rat);
-  Split s2 = splitFactor(DupObj(t2->what), t2->rat);
+  const Split s1 = splitFactor(t1->what, t1->rat);
+  const Split s2 = splitFactor(t2->what, t2->rat);
   Obj** result = nullptr;
   if (CommutesWith(s1.base, s2.base)) {
     const bool sameExponents = Equivalent(s1.exponent, s2.exponent) && k1 != '+' && k2 != '+';
     result = sameExponents ? mergeSameExponents(k1, k2, s1, s2) : mergeSameBases(k1, k2, s1, s2);
-  } else {
-    DispObj(s1.base);
-    DispObj(s2.base);
   }
-  DispObj(s1.exponent);
-  DispObj(s2.exponent);
+  disposeSplit(s1);
+  disposeSplit(s2);
   if (result) mergeInto(t1, t2, result);
 }
 

@@ -17,7 +17,6 @@
 uint8_t mInitiateQuit = 0;
 uint8_t mNotifyActive = 0;
 uint16_t oldmodifiers = 0;
-oWindow* mNextActiveWindow = nullptr;
 
 namespace {
 constexpr uint8_t kPaletteKind = 8;
@@ -111,8 +110,6 @@ void suspendOrResume() {
 }
 }  // namespace
 
-void mBringToFront(oPlatformWindow* w) { oGetBackend().bringToFront(w); }
-
 void ProgramEvent() {
   mErrorCountCheckup(1);
   if (oActiveWindow) oActiveWindow->idle();
@@ -170,6 +167,11 @@ void mDoEvent() {
       if (mTheEvent->message == kQuitRequestMessage) mInitiateQuit = 1;
       break;
     case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
+    case kWindowMoved:
+    case kWindowResized:
+    case kWindowMaximizeToggled:
+      if (oWindow* ow = ownerOf(mTheEvent->window)) mFollowWindowFrame(ow);
+      break;
     default: break;
   }
 }

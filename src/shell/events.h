@@ -12,8 +12,6 @@ class oWindow;
 extern uint8_t mInitiateQuit;  // a quit request: the next pass quits
 extern uint8_t mNotifyActive;  // the attention request is installed
 extern uint16_t oldmodifiers;  // the modifiers of the previous pass's event
-// The window to bring forward at the next pass.
-extern oWindow* mNextActiveWindow;
 
 // One pass of the main loop.
 void ProgramEvent();
@@ -31,5 +29,3 @@ void mOSEvent();
 void mHandleSuspendEvent();
 void mNotifyUser();
 void mStopNotifyingUser();
-// Brings a platform window to the front.
-void mBringToFront(oPlatformWindow* w);

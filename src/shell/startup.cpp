@@ -1,10 +1,13 @@
 #include "shell/startup.h"
 
+#include <algorithm>
+
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/cursors.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/window.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
 #include "shell/events.h"
@@ -20,6 +23,8 @@ char oDecimalChar = '.';
 
 namespace {
 constexpr int16_t kErrNoDisplay = 13089;
+// The least distance of a centred dialog from the screen's top left.
+constexpr int32_t kDialogInset = 9;
 }  // namespace
 
 void oQuit() { KeepRunning = 0; }
@@ -31,14 +36,17 @@ void mInitMacEnvironment() {
   oDecimalChar = '.';
 }
 
-oZone mCenterDialog(int32_t dialogId) {
+oZone mCenterDialog(int32_t dialogId, const oPoint* dialogpos) {
   const oDialogResource* dialog = oGetDialog(static_cast<int16_t>(dialogId));
   const int32_t width = dialog ? dialog->bounds.right - dialog->bounds.left : 0;
   const int32_t height = dialog ? dialog->bounds.bottom - dialog->bounds.top : 0;
-  const oZone screen = oGetBackend().screenZone();
-  const int32_t left = screen.left + (screen.right - screen.left - width) / 2;
-  const int32_t top = screen.top + (screen.bottom - screen.top - height) / 2;
-  return {left, top, left + width, top + height, 0, 0};
+  oPoint at = dialogpos ? *dialogpos : oPoint{0, 0};
+  if (at.x == 0 && at.y == 0) {
+    const oZone screen = mGetScreenRect();
+    at = {std::max((screen.left + screen.right - width) / 2, screen.left + kDialogInset),
+          std::max(screen.top + (screen.bottom - screen.top - height) / 3, screen.top + kDialogInset)};
+  }
+  return {at.x, at.y, at.x + width, at.y + height, 0, 0};
 }
 
 void mShowSplash() {

@@ -26,8 +26,10 @@ void mRunMainLoop();
 void oQuit();
 // Opens the display; raises 13089 when there is none.
 void mInitMacEnvironment();
-// The dialog's window zone centred on the usable screen.
-oZone mCenterDialog(int32_t dialogId);
+// The zone of the dialog resource's window: at dialogpos, or when that is
+// null or (0, 0) across the middle of the usable screen with a third of
+// the free height above it, at least 9 pixels inside its top left.
+oZone mCenterDialog(int32_t dialogId, const oPoint* dialogpos = nullptr);
 // Shows the splash dialog in front of every window, drawn from its
 // resource, and notes the time.
 void mShowSplash();

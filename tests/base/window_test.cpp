@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/backend.h"
+#include "base/breath.h"
 #include "platform/desktop.h"
 #include "platform/ticks.h"
+#include "platform/windowrecord.h"
 #include "support/runtime.h"
 #include "support/windows_fixture.h"
 
@@ -167,5 +170,163 @@ TEST_F(Windows, DrawZoneErasesWhatLiesOutsideThePanorama) {
     pane.drawZone(&c.z);
     EXPECT_EQ(events, c.calls) << c.z.left << "," << c.z.top;
   }
+}
+
+TEST_F(Windows, AWindowIsFittedOntoTheScreenWithinItsFrameLimits) {
+  // The headless screen is 1024 by 768; a frame has 2 pixels left, 3 right
+  // and below and 24 above (12 for a palette), and is at most 1024 square.
+  const struct {
+    oZone in;
+    bool palette;
+    oZone out;
+  } cases[] = {
+      {{100, 100, 400, 300, 0, 0}, false, {100, 100, 400, 300, 0, 0}},
+      {{0, 0, 1100, 300, 0, 0}, false, {2, 24, 1021, 324, 0, 0}},  // wider than 1019: 1019
+      {{800, 700, 1000, 800, 0, 0}, false, {800, 665, 1000, 765, 0, 0}},  // moved up
+      {{0, 0, 100, 100, 0, 0}, true, {2, 12, 102, 112, 0, 0}},
+      {{10, 10, 30, 20, 0, 0}, false, {10, 24, 55, 34, 0, 0}},  // at least 50 wide
+  };
+  for (const auto& c : cases) {
+    oZone out = {};
+    mRectifyScreenRect(&c.in, &out, c.palette);
+    EXPECT_EQ(out.left, c.out.left) << c.in.right;
+    EXPECT_EQ(out.top, c.out.top) << c.in.right;
+    EXPECT_EQ(out.right, c.out.right) << c.in.right;
+    EXPECT_EQ(out.bottom, c.out.bottom) << c.in.right;
+  }
+  oZone whole = {};
+  mRectifyScreenRect(nullptr, &whole, false);
+  EXPECT_EQ(whole.left, 2);
+  EXPECT_EQ(whole.top, 24);
+  EXPECT_EQ(whole.right, 1021);
+  EXPECT_EQ(whole.bottom, 765);
+  // The save dialog opens 165 left of the middle, 100 above a third down.
+  const oPoint save = mCenterPosition();
+  EXPECT_EQ(save.x, 347);
+  EXPECT_EQ(save.y, 156);
+}
+
+TEST_F(Windows, ANewWindowIsShownAndQueuedToComeForward) {
+  LogPane* pane = newWindow("n");
+  EXPECT_EQ(mNextActiveWindow, windowOf(pane));
+  EXPECT_EQ(mFrontmostWindow, windowOf(pane));
+  EXPECT_EQ(oGetBackend().stackedWindows().size(), 1u);
+}
+
+class Stacking : public Windows {
+ protected:
+  void SetUp() override {
+    Windows::SetUp();
+    mWeAreInFront = 1;
+  }
+  static oPlatformWindow* platformOf(oPane* pane) { return oGetBackend().platformWindowOf(windowOf(pane)); }
+  static LogPane* newPalette(const std::string& name) {
+    auto* pane = new LogPane(name);
+    const oZone area = {600, 100, 700, 300, 0, 0};
+    pane->initNormalPane(name.c_str(), &area, kPaletteWindow | kGrowBoxWindow | 1);
+    return pane;
+  }
+  // The shown windows' titles, front first.
+  static std::vector<std::string> order() {
+    std::vector<std::string> titles;
+    for (oPlatformWindow* w : oGetBackend().stackedWindows()) {
+      oWindow* ow = oGetBackend().windowOwner(w);
+      std::string title = "foreign";
+      if (ow) ow->getTitle(&title);
+      titles.push_back(title);
+    }
+    return titles;
+  }
+};
+
+TEST_F(Stacking, TheActiveFrontDocumentNeedsNoChange) {
+  LogPane* doc = newWindow("doc");
+  EXPECT_TRUE(mBringToFront(platformOf(doc)));
+  EXPECT_EQ(oActiveWindow, windowOf(doc));
+  EXPECT_FALSE(mBringToFront(platformOf(doc)));
+}
+
+TEST_F(Stacking, ADocumentComesForwardBehindThePalettes) {
+  LogPane* a = newWindow("a");
+  LogPane* b = newWindow("b");
+  LogPane* palette = newPalette("palette");
+  mBringToFront(platformOf(palette));
+  mBringToFront(platformOf(a));
+  EXPECT_EQ(order(), (std::vector<std::string>{"palette", "a", "b"}));
+  EXPECT_TRUE(mBringToFront(platformOf(b)));
+  EXPECT_EQ(order(), (std::vector<std::string>{"palette", "b", "a"}));
+  EXPECT_EQ(oActiveWindow, windowOf(b));
+  EXPECT_EQ(mFrontmostWindow, windowOf(b));
+  EXPECT_FALSE(mBringToFront(platformOf(b)));
+}
+
+TEST_F(Stacking, AWindowNotOursAboveMakesTheFrontDocumentComeForwardAgain) {
+  LogPane* doc = newWindow("doc");
+  mBringToFront(platformOf(doc));
+  oPlatformWindow* foreign = oGetBackend().newPlatformWindow("dialog", {0, 0, 50, 50, 0, 0}, nullptr);
+  oGetBackend().showPlatformWindow(foreign);
+  EXPECT_TRUE(mBringToFront(foreign));
+  EXPECT_EQ(oActiveWindow, nullptr);
+  EXPECT_EQ(order(), (std::vector<std::string>{"foreign", "doc"}));
+  EXPECT_TRUE(mBringToFront(platformOf(doc)));
+  EXPECT_EQ(order(), (std::vector<std::string>{"doc", "foreign"}));
+  oGetBackend().disposePlatformWindow(foreign);
+}
+
+TEST_F(Stacking, DeletingTheActiveDocumentQueuesTheNextDocument) {
+  LogPane* back = newWindow("back");
+  LogPane* front = newWindow("front");
+  LogPane* palette = newPalette("palette");
+  mBringToFront(platformOf(back));
+  mBringToFront(platformOf(front));
+  mNextActiveWindow = nullptr;
+  EXPECT_EQ(order(), (std::vector<std::string>{"palette", "front", "back"}));
+  windowOf(front)->close();
+  EXPECT_EQ(mNextActiveWindow, windowOf(back)) << "not the palette";
+  EXPECT_EQ(mFrontmostWindow, nullptr);
+  // A window already queued stays queued; one in the background queues none.
+  LogPane* other = newWindow("other");
+  mNextActiveWindow = windowOf(palette);
+  windowOf(other)->close();
+  EXPECT_EQ(mNextActiveWindow, windowOf(palette));
+  mNextActiveWindow = nullptr;
+  mWeAreInFront = 0;
+  windowOf(back)->close();
+  EXPECT_EQ(mNextActiveWindow, nullptr);
+}
+
+TEST_F(Windows, InvalidatingTwoZonesBeforeTheRepaintLeavesBothPending) {
+  LogPane* pane = newWindow("u");
+  oWindow* w = windowOf(pane);
+  w->birth();
+  w->repaint();
+  const oZone a = {10, 10, 20, 20, 0, 0}, b = {100, 100, 120, 120, 0, 0};
+  w->invalidate(&a);
+  w->invalidate(&b);
+  EXPECT_TRUE(w->needsRepaint(&a));
+  EXPECT_TRUE(w->needsRepaint(&b));
+  w->repaint();
+  EXPECT_FALSE(w->needsRepaint(&a));
+}
+
+TEST_F(Windows, ARepaintBeforeBirthPaintsNothingButLeavesNothingWaiting) {
+  LogPane* pane = newWindow("unborn");
+  oWindow* w = windowOf(pane);
+  w->invalidate(nullptr);
+  w->repaint();
+  EXPECT_TRUE(events.empty()) << "no pane painted";
+  EXPECT_FALSE(w->needsRepaint(nullptr)) << "no update event comes again";
+}
+
+TEST_F(Windows, AResizeByTheWindowSystemResizesTheStoreAndThePanes) {
+  LogPane* pane = newWindow("r");
+  oWindow* w = windowOf(pane);
+  static_cast<oPlatformWindow*>(w->internalwin)->frame = {150, 120, 550, 400, 0, 0};
+  mFollowWindowFrame(w);
+  EXPECT_EQ(w->subzone.left, 150);
+  EXPECT_EQ(w->subzone.right, 550);
+  EXPECT_EQ(w->size.x, 400);
+  EXPECT_EQ(pane->size.y, 280) << "the main pane follows the window's edges";
+  EXPECT_TRUE(w->needsRepaint(nullptr));
 }
 }  // namespace

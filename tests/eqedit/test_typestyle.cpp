@@ -214,3 +214,15 @@ TEST_F(TypeStyleTest, TheNeutralAndTheMixedStyles) {
   EXPECT_EQ(tsVertSqueeze(TheAmbigTypeStyle.styleflags), 5);
 }
 }  // namespace
+
+namespace {
+TEST_F(TypeStyleTest, DefaultSettingsPutTheNamedStylesBack) {
+  TheTypeStyles[0].spec.size = 18;
+  TheTypeStyles[3].spec.bold = 1;
+  TheTypeStyles[40].spec.size = 9;
+  DefaultPrefs(&prefs);
+  EXPECT_EQ(TheTypeStyles[0].spec.size, 12);
+  EXPECT_EQ(TheTypeStyles[3].spec.bold, 0);
+  EXPECT_EQ(TheTypeStyles[40].spec.size, 0);
+}
+}  // namespace

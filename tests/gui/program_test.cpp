@@ -19,9 +19,10 @@
 extern char** environ;
 
 namespace {
-// The splash's window, 360 by 180 (DLOG 1046), centred on the 1280 by
-// 1024 screen, which has no window manager to take any of it.
-constexpr int kSplashLeft = 460, kSplashTop = 422, kSplashWidth = 360, kSplashHeight = 180;
+// The splash's window, 360 by 180 (DLOG 1046), centred across the 1280 by
+// 1024 screen with a third of the free height above it; the screen has no
+// window manager to take any of it.
+constexpr int kSplashLeft = 460, kSplashTop = 281, kSplashWidth = 360, kSplashHeight = 180;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 std::string programPath() {

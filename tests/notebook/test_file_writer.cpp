@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "expr/construct.h"
 #include "expr/obj.h"
 #include "notebook/filewriter.h"
@@ -14,15 +15,7 @@ namespace {
 class FileWriter : public NotebookTest {
  protected:
   std::string document() {
-    OpenMemoryStream();
-    WriteOutFile(nullptr, NotebookTest::document);
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
+    return WrittenText([&] { WriteOutFile(nullptr, NotebookTest::document); });
   }
 
   // A plot prop of a kind with its range (the third field) given.

@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/ostream.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "notebook/filewriter.h"
 #include "notebook/lock.h"
 #include "notebook/scramble.h"
@@ -19,20 +20,14 @@ namespace {
 class Lock : public NotebookTest {
  protected:
   std::string scrambled(const std::string& text, int32_t key) {
-    OpenMemoryStream();
-    oOStream* plain = putstream;
-    putstream = NewEnkryptStream(plain, key);
-    putstream->putText(text.data(), static_cast<int32_t>(text.size()));
-    EXPECT_EQ(putstream->bytes, static_cast<int32_t>(text.size()));
-    putstream->close();
-    putstream = plain;
-    int32_t length;
-    char* out = CloseMemoryStream(&length);
-    std::string result(out, length);
-    oDisposeMem(out);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
+    return WrittenText([&] {
+      oOStream* plain = putstream;
+      putstream = NewEnkryptStream(plain, key);
+      putstream->putText(text.data(), static_cast<int32_t>(text.size()));
+      EXPECT_EQ(putstream->bytes, static_cast<int32_t>(text.size()));
+      putstream->close();
+      putstream = plain;
+    });
   }
 
   std::string unscrambled(const std::string& text, int32_t key) {
@@ -44,15 +39,7 @@ class Lock : public NotebookTest {
   }
 
   std::string document() {
-    OpenMemoryStream();
-    WriteOutFile(nullptr, NotebookTest::document);
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
+    return WrittenText([&] { WriteOutFile(nullptr, NotebookTest::document); });
   }
 
   Notebook* nb() { return NotebookTest::document; }
@@ -177,6 +164,6 @@ TEST_F(Lock, ASectionOfAnEarlierProgramUnlocksByItsHashAndGetsAVerifier) {
   EXPECT_TRUE(unlock("old"));
   EXPECT_EQ(std::string(nb()->passwordVerifier).substr(0, 10), "$argon2id$");
   EXPECT_NE(nb()->encryptKey, 0);
-  EXPECT_EQ(document().find("~K"), std::string::npos) << "the verifier is scrambled";
+  EXPECT_EQ(document().find("$argon2id$"), std::string::npos) << "the verifier is scrambled";
 }
 }  // namespace

@@ -5,8 +5,11 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
+#include "expr/steps.h"
+#include "notebook/filewriter.h"
 #include "notebook/textwriter.h"
 #include "notebook/proprecords.h"
 #include "notebook/textwriter.h"
@@ -20,23 +23,8 @@ class PropRecords : public PrefsTest {
     PrefsTest::TearDown();
   }
 
-  // Writes through a memory stream (line ends CR, shown here as LF).
-  template <class Write>
-  std::string written(Write write) {
-    OpenMemoryStream();
-    ArmNewLineMark();
-    write();
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
-  }
-
   std::string propText(int32_t index) {
-    return written([&] { PutObj(Slot(theory, index), false); });
+    return WrittenText([&] { PutObj(Slot(theory, index), false); });
   }
 
   Obj** prop(int32_t index) { return Slot(theory, index); }
@@ -79,6 +67,18 @@ TEST_F(PropRecords, ADefinitionIsMarkedAfterItsInfo) {
   EXPECT_EQ(propText(2), "~A(f=1)~p0\n0 ~d");
 }
 
+TEST_F(PropRecords, AConclusionWritesItsStepsAfterItsRecordWhenStepsAreSaved) {
+  theory = Tree("(M (A (= x 1)))");
+  (*prop(2))->type = 'C';
+  const int32_t source[] = {0};
+  ConclusionOf(prop(2))->steps = NewManipStep(1023, 1, 0, source, 1);
+  EXPECT_EQ(propText(2), "~A(x=1)~p0\n0 ") << "steps are left out unless they are being saved";
+  SavingConclusionSteps = true;
+  const std::string text = propText(2);
+  SavingConclusionSteps = false;
+  EXPECT_EQ(text, "~A(x=1)~p0\n0 ~sb/_!!   }\n^ _");
+}
+
 TEST_F(PropRecords, ACaseTheoryHoldsItsPropsBeforeItsInfo) {
   theory = Tree("(M (T (A (= x 1)) (A (= y 2))))");
   EXPECT_EQ(propText(2), "~T~A(x=1)~p0\n0 ~A(y=2)~p0\n0 ~t~p0\n0 ");
@@ -110,16 +110,16 @@ class Contingencies : public PropRecords {
 TEST_F(Contingencies, PathsCountFromTheInnermostContainer) {
   AppendConting(conclusion, prop(2));
   AppendConting(conclusion, Slot(caseTheory, FirstProp(caseTheory)));
-  EXPECT_EQ(written([&] { SaveContingencies(conclusion); }), "~c2\n1 2 -1 0 -1 0 2 -1 ");
+  EXPECT_EQ(WrittenText([&] { SaveContingencies(conclusion); }), "~c2\n1 2 -1 0 -1 0 2 -1 ");
 }
 
 TEST_F(Contingencies, ARecordWithoutContingenciesStillLocatesItsConclusion) {
-  EXPECT_EQ(written([&] { SaveContingencies(conclusion); }), "~c0\n1 2 -1 ");
+  EXPECT_EQ(WrittenText([&] { SaveContingencies(conclusion); }), "~c0\n1 2 -1 ");
 }
 
 TEST_F(Contingencies, TheMainTheoryWritesItsPropsThenEveryContingencyRecord) {
   AppendConting(conclusion, prop(3));
-  EXPECT_EQ(written([&] { PutObj(theory, false); }),
+  EXPECT_EQ(WrittenText([&] { PutObj(theory, false); }),
             "~A(a=1)~p0\n0 ~A(b=2)~p0\n0 ~T~A(c=3)~p0\n0 ~A(d=4)~p0\n0 ~t~p0\n0 ~c1\n1 2 -1 1 -1 ");
 }
 
@@ -127,7 +127,7 @@ TEST_F(Contingencies, OneThatCannotBeLocatedIsShownAndLeftOutOfTheCount) {
   Obj** loose = Tree("(A (= e 5))");
   AppendConting(conclusion, loose);
   AppendConting(conclusion, prop(2));
-  EXPECT_EQ(written([&] { SaveContingencies(conclusion); }), "~c1\n1 2 -1 0 -1 ");
+  EXPECT_EQ(WrittenText([&] { SaveContingencies(conclusion); }), "~c1\n1 2 -1 0 -1 ");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, oErrorString(13320));
   DispObj(loose);

@@ -10,6 +10,7 @@
 #include "base/istream.h"
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "notebook/fields.h"
 #include "notebook/settingsrecord.h"
 #include "notebook/textwriter.h"
@@ -29,15 +30,7 @@ class SettingsRecord : public PrefsTest {
   }
 
   static std::string recordOf(const Prefs& p) {
-    OpenMemoryStream();
-    WriteOutPrefs(&p);
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
+    return WrittenText([&] { WriteOutPrefs(&p); });
   }
 
   // The fields of the record, "~f?" being the first.
@@ -166,12 +159,7 @@ TEST_F(SettingsRecord, TheHeaderEscapesEveryByteThatWouldNotReadBackAsItself) {
   };
   for (const auto& c : cases) {
     std::strcpy(prefs.printoutHeader, c.header);
-    OpenMemoryStream();
-    WriteOutPrintHeader(&prefs);
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    EXPECT_EQ(std::string(text, length), c.written);
-    oDisposeMem(text);
+    EXPECT_EQ(WrittenText([&] { WriteOutPrintHeader(&prefs); }), c.written);
     ASSERT_EQ(readInto(&read, recordOf(prefs)), 0) << c.header;
     EXPECT_STREQ(read.printoutHeader, c.header);
   }

@@ -7,6 +7,7 @@
 #include "base/istream.h"
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "expr/obj.h"
 #include "notebook/fields.h"
 #include "notebook/tablerecord.h"
@@ -18,16 +19,7 @@ namespace {
 class TableRecord : public PrefsTest {
  protected:
   std::string written(Obj** table) {
-    OpenMemoryStream();
-    ArmNewLineMark();
-    PutObj(table, false);
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
-    return result;
+    return WrittenText([&] { PutObj(table, false); });
   }
 
   // Reads the record's text after "~N".

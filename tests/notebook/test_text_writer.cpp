@@ -6,6 +6,7 @@
 #include "base/memory.h"
 #include "base/ostream.h"
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -19,17 +20,9 @@ class TextWriter : public PrefsTest {
   // The text of a tree as a document holds it (memory streams end lines in
   // CR, shown here as LF).
   std::string textOf(Obj** tree) {
-    OpenMemoryStream();
-    ArmNewLineMark();
-    PutObj(tree, false);
-    int32_t length;
-    char* text = CloseMemoryStream(&length);
-    std::string result(text, length);
-    oDisposeMem(text);
-    for (char& c : result)
-      if (c == '\r') c = '\n';
+    const std::string text = WrittenText([&] { PutObj(tree, false); });
     DispObj(tree);
-    return result;
+    return text;
   }
 
   Obj** typedNumber(const char* text) {

@@ -11,10 +11,12 @@
 #include "expr/conclusion.h"
 #include "numeric/stack.h"
 #include "eval_fixture.h"
+#include "function_fixture.h"
 #include "support/trees.h"
 
 namespace {
 using Evaluator = EvalTest;
+using KeptTemporaryValues = FunctionTest;
 
 TEST_F(Evaluator, LeavesPushTheirValues) {
   given("(V x)");
@@ -182,6 +184,61 @@ TEST_F(Evaluator, EvaluatingAPointAllocatesNothing) {
   EXPECT_EQ(ErrorObj, nullptr) << "no copy is kept for an error that did not happen";
   ResetTempValue(x);
   DispObj(expr);
+  DispObj(x);
+}
+// A variable met at many places is looked up once; what was kept follows
+// every change of its value, inside one evaluation and between them.
+TEST_F(KeptTemporaryValues, FollowEveryChange) {
+  given("(V k) (V x) (V y) (V a) (A (= a 2))");
+  Obj** x = var("x");
+  Obj** a = var("a");
+  SetTempValue(x, int32_t{5});
+  const struct {
+    const char* tree;
+    const char* value;
+  } inside[] = {
+      {"(+ x x (* x x))", "i 35"},
+      {"(+ x (* (s k 1 3) k k x) x)", "i 80"},          // the sum's index
+      {"(+ x (j (* y y x d y) 0 3) x)", "r 55"},        // the integral's variable
+      {"(+ x () (* x x) (= x 3)) x)", "i 19"},          // a nested value of x
+      {"(+ a a)", "i 4"},
+  };
+  for (const auto& c : inside) {
+    EXPECT_EQ(value(c.tree), c.value) << c.tree;
+    EXPECT_EQ(value("x"), "i 5") << "after " << c.tree;
+  }
+  // Nested evaluations: Newton's method on y² - x from 1 in 5 steps.
+  const std::string nested = value("(+ x (; newton (m 1 3 (+ (^ y 2) (- x)) 1 5)) x)");
+  ASSERT_EQ(nested.substr(0, 2), "r ");
+  EXPECT_NEAR(std::stod(nested.substr(2)), 12.2360679774997898, 1e-12);
+  const struct {
+    void (*set)(Obj**);
+    const char* value;
+  } between[] = {
+      {[](Obj** v) { SetTempValue(v, 7.0); }, "i 14"},
+      {[](Obj** v) { SetTempValue(v, 2.25); }, "r 4.5"},
+      {[](Obj** v) { SetTempValue(v, cx{1, 2}); }, "c (2, 4)"},
+      {[](Obj** v) {
+         PushInt(-3);
+         PopTempValue(v);
+       },
+       "i -6"},
+  };
+  for (const auto& c : between) {
+    c.set(x);
+    EXPECT_EQ(value("(+ x x)"), c.value);
+  }
+  ResetTempValue(x);
+  EXPECT_EQ(Printed(failure("(+ x x)")), "13248 $x");
+  SetTempValue(a, 4.0);
+  EXPECT_EQ(value("(+ a a)"), "i 8");
+  ResetTempValue(a);
+  EXPECT_EQ(value("(+ a a)"), "i 4") << "the definition applies again";
+  SetTempValue(x, 5.0);
+  EXPECT_EQ(value("(+ x x)"), "i 10");
+  given("(A (= x 1))");
+  EXPECT_EQ(value("(+ x x)"), "i 2") << "a new definition and new records";
+  DispObj(a);
   DispObj(x);
 }
 }  // namespace

@@ -116,6 +116,47 @@ TEST_F(ValueStack, DropKeepsTheOrderOfWhatRemains) {
   EXPECT_EQ(cStackLevel, cStackEnd);
 }
 
+// Entries of every kind and shape, 600 deep: each is reached where it lies
+// at any depth, also after a drop deep inside the stack.
+TEST_F(ValueStack, EntriesAtAnyDepth) {
+  for (int32_t i = 0; i < 600; ++i) {
+    switch (i % 4) {
+      case 0: PushInt(i); break;
+      case 1: PushReal(i + 0.5); break;
+      case 2: PushComplexEntry({static_cast<double>(i), 1}); break;
+      default: PushIntMatrix(1, 2, {i, -i}); break;
+    }
+  }
+  const auto firstValue = [](int32_t depth) {
+    const uint8_t* entry = GetEntry(depth);
+    const uint8_t* data = EntryData(entry);
+    return entry[0] == kIntegerKind ? LoadInt(data) : LoadReal(data);
+  };
+  EXPECT_EQ(firstValue(0), 599);
+  EXPECT_EQ(firstValue(1), 598);
+  EXPECT_EQ(firstValue(2), 597.5);
+  EXPECT_EQ(firstValue(300), 299);
+  EXPECT_EQ(firstValue(599), 0);
+  EXPECT_EQ(GetEntry(600), cStackEnd);
+  DropStack(100, 300);
+  EXPECT_EQ(firstValue(99), 500);
+  EXPECT_EQ(firstValue(100), 199);
+  EXPECT_EQ(firstValue(299), 0);
+  EXPECT_EQ(GetEntry(300), cStackEnd);
+  EXPECT_EQ(PopDescribed(), "i 1x2: 599 -599");
+  OverStack();
+  EXPECT_EQ(PopDescribed(), "r 597.5");
+  DropStack(0, 98);
+  EXPECT_EQ(PopDescribed(), "i 500");
+  EXPECT_EQ(PopDescribed(), "i 1x2: 199 -199");
+  EXPECT_EQ(PopDescribed(), "c (198, 1)");
+  EXPECT_EQ(PopDescribed(), "r 197.5");
+  DropStack(0, 195);
+  EXPECT_EQ(PopDescribed(), "r 1.5");
+  EXPECT_EQ(PopDescribed(), "i 0");
+  EXPECT_EQ(cStackLevel, cStackEnd);
+}
+
 TEST_F(ValueStack, CopiesAndSwaps) {
   PushIntMatrix(1, 2, {1, 2});
   PushInt(9);

@@ -69,6 +69,24 @@ TEST_F(TextMeasure, TheCharacterUnderAPosition) {
   for (const auto& c : cases) EXPECT_EQ(oGetCharOffset("am", font, c.position), c.offset) << c.position;
 }
 
+TEST_F(TextMeasure, CharacterClassesAndCaretPositions) {
+  const struct {
+    unsigned char c;
+    const char* family;
+    int type;
+  } cases[] = {
+      {'a', "Times", 0},  {'Z', "Times", 0},  {'7', "Times", 1},   {'@', "Times", 1},   {'`', "Times", 1},
+      {' ', "Times", 3},  {'\t', "Times", 3}, {'+', "Times", 2},   {'(', "Times", 2},   {0x8E, "Times", 0},
+      {0xA7, "Times", 0}, {0xA5, "Times", 2}, {0xB9, "Times", 0},  {0x8E, "Symbol", 2}, {'a', "Symbol", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(oGetCharType(c.c, c.family), c.type) << int(c.c) << " " << c.family;
+  const int font = oGetDefaultFont('t');
+  EXPECT_EQ(oGetCharPosition("am", font, 0), 0);
+  EXPECT_EQ(oGetCharPosition("am", font, 1), oTextWidth("a", font, 16));
+  EXPECT_EQ(oGetCharPosition("am", font, 2), oTextWidth("am", font, 16));
+  EXPECT_EQ(oGetCharPosition("am", font, 9), oTextWidth("am", font, 16));
+}
+
 // A back end that records the texts it is asked to draw.
 class TextRecorder : public oHeadlessBackend {
  public:

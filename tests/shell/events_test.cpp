@@ -161,6 +161,7 @@ TEST_F(ShellEvents, APressOnlyTakesTheSplashDown) {
   mShowSplash();
   Counts counts;
   CountingWindow* w = newWindow({100, 100, 300, 200, 0, 0}, &counts);
+  mNextActiveWindow = nullptr;  // no window comes forward to take the splash down
   oQueueEvent(Event(kMouseDown, 0, kButtonUp, platformOf(w), kInContent, {110, 110}));
   oQueueEvent(Event(kMouseDown, 0, kButtonUp, platformOf(w), kInContent, {110, 110}, 1100));
   runUntilIdle();
@@ -172,6 +173,7 @@ TEST_F(ShellEvents, IdleWorkStopsAtTheFirstWindowThatWorked) {
   Counts one, two;
   CountingWindow* first = newWindow({100, 100, 300, 200, 0, 0}, &one);
   CountingWindow* second = newWindow({300, 100, 500, 200, 0, 0}, &two);
+  mNextActiveWindow = nullptr;  // neither is active
   first->works = true;
   mNewErrFrame();
   ProgramEvent();
@@ -229,6 +231,27 @@ TEST_F(ShellEvents, LongBackgroundWorkAsksForAttentionUntilTheProgramIsInFront) 
   mGetNextImportantEvent(kEveryEvent);
   EXPECT_FALSE(oHeadlessAttention());
   EXPECT_EQ(mNotifyActive, 0);
+}
+
+TEST_F(ShellEvents, ADialogAtTheOriginOpensWithAThirdOfTheFreeHeightAboveIt) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  // The splash dialog is 360 by 180; the headless screen 1024 by 768.
+  const oPoint origin = {0, 0}, remembered = {40, 50};
+  const struct {
+    const oPoint* at;
+    oZone zone;
+  } cases[] = {
+      {nullptr, {332, 196, 692, 376, 0, 0}},
+      {&origin, {332, 196, 692, 376, 0, 0}},
+      {&remembered, {40, 50, 400, 230, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const oZone z = mCenterDialog(1046, c.at);
+    EXPECT_EQ(z.left, c.zone.left);
+    EXPECT_EQ(z.top, c.zone.top);
+    EXPECT_EQ(z.right, c.zone.right);
+    EXPECT_EQ(z.bottom, c.zone.bottom);
+  }
 }
 
 TEST_F(ShellEvents, AHighlightAskedForInTheBackgroundComesAtTheResume) {

@@ -1,0 +1,3 @@
+#include "boxes/nudge.h"
+
+void DoDragTweak(oPoint*) {}

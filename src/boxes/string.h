@@ -1,0 +1,65 @@
+// Rows: boxes side by side on one maths axis. Every template slot holds a
+// row, and rows are where typing, deleting and inserting happen. Rows may
+// be linked into cohort rings, whose rows share one axis and one height.
+// A structural edit returns a new row that has taken the old one's place
+// in its parent, its ring and every selection.
+#pragma once
+
+#include "boxes/expr.h"
+
+class eString : public eExpr {
+ public:
+  eString* cohort;  // the next row of the ring; a row alone points at itself
+
+  void init(int n) override;
+  ~eString() override;
+  void draw() override;
+  void getAccentLoc(int32_t* left, int32_t* right, int32_t* subincurs) override;
+  void getEndSel(esel* sel) override;
+  void getWholeSel(esel* sel) override;
+  void insert(esel* sel, eExpr* e) override;
+  void insertIntoString(esel* sel, eString* target) override;
+  void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
+                   eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void keystroke() override;
+  void backspace(int which) override;
+  void firstPosBackspace(int slot) override;
+  bool isString() override { return true; }
+  void severCohorts(eExpr* root, bool resize) override;
+
+  // A new row with children from .. to - 1 replaced by n empty slots.
+  virtual eString* replace(int from, int to, int n) = 0;
+  // Children from .. to - 1 replaced by e, or by e's children when e is a
+  // row; a null e changes nothing.
+  eString* replaceString(int from, int to, eExpr* e);
+
+  void coAttach(eString* other);
+  void coDetach();
+
+ private:
+  void deleteRange(int32_t left, int32_t right);
+};
+
+class eSimpString : public eString {
+ public:
+  eExpr* subs[1];  // count slots
+
+  void init(int n) override;
+  ~eSimpString() override;
+  eExpr* get(int i) override { return subs[i]; }
+  eExpr* take(int i) override;
+  void set(int i, eExpr* e) override;
+  void size() override;
+  void getHiliteArea(esel* sel) override;
+  void click(oPoint* from, oPoint* to, esel* sel) override;
+  void rclick(oPoint* from, oPoint* to, esel* sel) override;
+  eExpr* extract(esel* sel) override;
+  eString* replace(int from, int to, int n) override;
+
+ private:
+  void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));
+};
+
+eString* eNewString(int n);
+eString* eNewStr1(eExpr* e);
+eString* eNewBlank();

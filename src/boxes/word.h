@@ -1,0 +1,62 @@
+// Words: runs of characters of one style, colour and character class kept
+// in one box, measured, drawn, selected and edited as a unit. Typing joins
+// a character to the word at the caret or starts a new box; UnifyWords
+// merges neighbouring words that belong together after each command.
+#pragma once
+
+#include "boxes/char.h"
+
+// Typing joins a word of at most this many characters, merging gives
+// words below it.
+constexpr int32_t kJoinLimit = 16;
+
+class eWord : public eChar {
+ public:
+  int32_t alloc;      // bytes of the text buffer, its zero included
+  int32_t charcount;
+  int32_t padleft;    // blank laid out before the first glyph
+  char text[1];       // alloc bytes
+
+  void size() override;
+  void draw() override;
+  void getHiliteArea(esel* sel) override;
+  void getAccentLoc(int32_t* left, int32_t* right, int32_t* subincurs) override;
+  void click(oPoint* from, oPoint* to, esel* sel) override;
+  void rclick(oPoint* from, oPoint* to, esel* sel) override;
+  void getEndSel(esel* sel) override;
+  void getWholeSel(esel* sel) override;
+  eExpr* extract(esel* sel) override;
+  void insert(esel* sel, eExpr* e) override;
+  void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
+                   eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void keystroke() override;
+  void backspace(int which) override;
+  bool isWord() override { return true; }
+  int32_t whereChar(char c) override;
+  bool alphabetic() override;
+  bool funcname() override;
+
+  // The caret before character i in port coordinates (eWhere holds the
+  // word's zone).
+  virtual int32_t getCaret(int i);
+  // Characters from .. to - 1 become s: in place when the result fits
+  // alloc, else in a new word that takes this one's place and selections.
+  virtual eWord* replace(int from, int to, const char* s);
+  virtual bool isAsian() { return false; }
+
+  ~eWord() override;
+
+ protected:
+  char firstChar() override { return charcount ? text[0] : 0; }
+
+ private:
+  void splitAt(int left, int right, char c, const tsts* style, uint8_t colorbyte, bool matches);
+  void handToRow(int32_t caret, int which);
+};
+
+eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t colorb);
+
+// 1 when the name is a known function name, else 0.
+int oCheckForZuroVevivFunction(const char* name);
+// Merges the words around every current selection.
+void UnifyWords();

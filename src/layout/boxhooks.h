@@ -1,0 +1,18 @@
+// What notebook layout does for the equation editor's boxes: the
+// apostrophe flag of text drawing, the guide colours, and the ends of
+// changes made to boxes of comments. No comment holds boxes yet, so the
+// two ends have nothing to re-lay out or scroll to.
+#pragma once
+
+#include <cstdint>
+
+class eExpr;
+
+// Set while boxes are drawn: the apostrophe is shown as a prime.
+extern uint8_t PrimeHack;
+// Called before the guide-mode background is used.
+void SetGuideColors();
+// After a change to boxes made outside an editing command.
+void PostLazyModify(eExpr* box);
+// Ends an editing command of the box editor.
+void PostPostModify();

@@ -1,0 +1,148 @@
+// Program windows on the display: a document brought forward, by the
+// program or by the user's click, comes directly behind the palette, which
+// stays on top in the X stacking; feedback drawn in a window's store shows
+// on the screen and goes again when drawn twice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/backend.h"
+#include "base/breath.h"
+#include "base/window.h"
+#include "gui/xscreen.h"
+#include "platform/gtk.h"
+#include "platform/headless.h"
+#include "support/desktop.h"
+
+namespace {
+constexpr oColor kRed = {220, 40, 40, 255}, kGreen = {40, 180, 40, 255}, kBlue = {40, 40, 220, 255};
+constexpr uint32_t kRedRGB = 0xDC2828, kGreenRGB = 0x28B428, kBlueRGB = 0x2828DC;
+// Screen points: under all three windows, under both documents only, under
+// the first document only, under the second only.
+constexpr oPoint kUnderAll = {350, 250}, kUnderBoth = {320, 170}, kUnderFirst = {120, 120}, kUnderSecond = {500, 420};
+
+class GtkWindows : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    oInstallGtkBackend();
+    ASSERT_TRUE(oGetBackend().openDisplay());
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    oFreeWindows();
+    oInitWindows();
+    oGetBackend().flushEvents(kEveryEvent);
+    if (display) XCloseDisplay(display);
+    oInstallHeadlessBackend();
+    mNextActiveWindow = nullptr;
+    mFrontmostWindow = nullptr;
+    DesktopTest::TearDown();
+  }
+
+  // A window of the kind over the content zone, filled with the colour,
+  // once the display shows it.
+  oPane* newWindow(const std::string& title, const oZone& where, int32_t kind, const oColor& color) {
+    auto* pane = new oPane;
+    pane->initNormalPane(title.c_str(), &where, kind);
+    pane->paintZone(&pane->portzone, &color);
+    for (int i = 0; i < 100; ++i) {
+      pass();
+      if (!RunCommand("xdotool search --onlyvisible --name '^" + title + "$'").empty()) break;
+    }
+    pass();
+    return pane;
+  }
+  static oPlatformWindow* platformOf(oPane* pane) {
+    return oGetBackend().platformWindowOf(static_cast<oWindow*>(pane->parent));
+  }
+
+  // Lets the window system's events through and shows what was drawn;
+  // as the shell does, a window moved or resized is followed, one waiting
+  // is repainted and a press goes to the window.
+  void pass() {
+    oEventRecord ev;
+    for (int i = 0; i < 20 && oGetBackend().waitNextEvent(kEveryEvent, 2, nullptr, &ev); ++i) {
+      oWindow* ow = oGetBackend().windowOwner(ev.window);
+      if (ev.what == kMouseDown) {
+        pressed = ev.window;
+        *mTheEvent = ev;
+        const oPoint local = {ev.where.x - ow->subzone.left, ev.where.y - ow->subzone.top};
+        ow->click(&local);
+      }
+      if (ow && (ev.what == kWindowResized || ev.what == kWindowMoved)) mFollowWindowFrame(ow);
+      if (ow && ev.what == kUpdateEvent) ow->repaint();
+    }
+    XSync(display, False);
+  }
+  uint32_t shown(oPoint p) {
+    pass();
+    return ReadXPixels(display, DefaultRootWindow(display), p.x, p.y, 1, 1).at(0, 0);
+  }
+
+  Display* display = nullptr;
+  oPlatformWindow* pressed = nullptr;
+};
+
+TEST_F(GtkWindows, ADocumentBroughtForwardStaysBelowThePalette) {
+  oPane* first = newWindow("First", {100, 100, 400, 400, 0, 0}, 7, kRed);
+  oPane* second = newWindow("Second", {250, 150, 550, 450, 0, 0}, 7, kGreen);
+  oPane* palette = newWindow("Palette", {300, 200, 420, 320, 0, 0}, 13, kBlue);
+  EXPECT_TRUE(mBringToFront(platformOf(second)));
+  EXPECT_TRUE(mBringToFront(platformOf(first)));
+  EXPECT_FALSE(mBringToFront(platformOf(first))) << "the active front document";
+  EXPECT_EQ(shown(kUnderAll), kBlueRGB);
+  EXPECT_EQ(shown(kUnderBoth), kRedRGB);
+  EXPECT_EQ(shown(kUnderFirst), kRedRGB);
+  EXPECT_EQ(shown(kUnderSecond), kGreenRGB);
+
+  // The user clicks the part of the second document the first leaves
+  // visible; the shell brings the pressed window forward.
+  RunCommand("xdotool mousemove " + std::to_string(kUnderSecond.x) + " " + std::to_string(kUnderSecond.y) +
+             " click 1");
+  for (int i = 0; i < 50 && !pressed; ++i) pass();
+  ASSERT_EQ(pressed, platformOf(second));
+  EXPECT_TRUE(mBringToFront(pressed));
+  EXPECT_EQ(shown(kUnderBoth), kGreenRGB);
+  EXPECT_EQ(shown(kUnderAll), kBlueRGB) << "the palette stays on top";
+  EXPECT_EQ(oActiveWindow, second->parent);
+  SavePng(ScreenShot(display), testing::TempDir() + "zelkovar-stacking.png");
+  (void)palette;
+}
+
+TEST_F(GtkWindows, FeedbackShowsOnTheScreenAndGoesWhenDrawnTwice) {
+  oPane* doc = newWindow("Feedback", {600, 100, 800, 300, 0, 0}, 7, kGreen);
+  const oZone green = {10, 10, 60, 60, 0, 0};
+  const oPoint inGreen = {620, 120};
+  doc->invertZone(&green, nullptr);
+  EXPECT_EQ(shown(inGreen), 0xD74BD7u) << "each component inverted";
+  doc->invertZone(&green, nullptr);
+  EXPECT_EQ(shown(inGreen), kGreenRGB);
+  // On white a highlight takes the theme's selection colour.
+  const oZone white = {100, 100, 150, 150, 0, 0};
+  doc->eraseZone(&white);
+  doc->highlightZone(&white, nullptr);
+  const oColor theme = oGetBackend().highlightColor();
+  const uint32_t themeRGB = uint32_t{theme.red} << 16 | uint32_t{theme.green} << 8 | theme.blue;
+  EXPECT_EQ(themeRGB, 0x3584E4u) << "Adwaita's selected background";
+  EXPECT_EQ(shown({710, 210}), themeRGB);
+  doc->highlightZone(&white, nullptr);
+  EXPECT_EQ(shown({710, 210}), 0xFFFFFFu);
+}
+
+TEST_F(GtkWindows, DraggingTheGrowBoxResizesTheWindowItsStoreAndItsPanes) {
+  oPane* doc = newWindow("Growing", {600, 400, 800, 600, 0, 0}, 7, kGreen);
+  // The grow box is the window's 15-pixel bottom-right corner.
+  RunCommand("xdotool mousemove 792 592 mousedown 1");
+  for (int i = 0; i < 50 && !pressed; ++i) pass();
+  ASSERT_EQ(pressed, platformOf(doc));
+  RunCommand("xdotool mousemove 842 622 sleep 0.1 mousemove 892 642 sleep 0.1 mouseup 1");
+  for (int i = 0; i < 50 && doc->size.x != 300; ++i) pass();
+  EXPECT_EQ(doc->size.x, 300);
+  EXPECT_EQ(doc->size.y, 250);
+  doc->paintZone(&doc->portzone, &kRed);
+  EXPECT_EQ(shown({600 + 295, 400 + 245}), kRedRGB) << "the store reaches the new corner";
+  SavePng(ScreenShot(display), testing::TempDir() + "zelkovar-grown.png");
+}
+}  // namespace
