@@ -151,3 +151,8 @@ void oBackend::menusChanged(int16_t) {}
 void oBackend::hiliteMenu(int16_t) {}
 int32_t oBackend::popUpMenu(int16_t, int16_t, oSurface*, oPoint) { return 0; }
 void oBackend::setMenuBarWindow(oPlatformWindow*) {}
+bool oBackend::offerClipboard(const std::vector<oClipboardFlavour>&) { return false; }
+std::vector<std::string> oBackend::clipboardTypes() { return {}; }
+bool oBackend::readClipboard(const std::string&, std::string*) { return false; }
+bool oBackend::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) { return false; }
+bool oBackend::chooseColor(const char*, oColor*) { return false; }

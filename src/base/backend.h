@@ -60,6 +60,12 @@ struct oSurfacePixels {
   int32_t stride;
 };
 
+// One flavour of the clipboard's item: its MIME type and its bytes.
+struct oClipboardFlavour {
+  std::string type;
+  std::string bytes;
+};
+
 // The pen of a line path or a frame.
 struct oPen {
   oCoord thickness;
@@ -332,6 +338,25 @@ class oBackend {
   // The shell's window that shows the bar while no document window is
   // open (document windows show it atop their content).
   virtual void setMenuBarWindow(oPlatformWindow* window);
+
+  // --- The clipboard: one item of typed flavours ---
+  // The flavours become the clipboard's content in place of what it held
+  // (none empties what the program put there); false when there is no
+  // clipboard to write.
+  virtual bool offerClipboard(const std::vector<oClipboardFlavour>& flavours);
+  // The types the clipboard holds now, put by any program.
+  virtual std::vector<std::string> clipboardTypes();
+  // The bytes of one type; false when the clipboard has none.
+  virtual bool readClipboard(const std::string& type, std::string* bytes);
+
+  // --- Choosers (behind the dialog host, base/dialoghost.h) ---
+  // The file chooser as oDialogHost::chooseFile; false, cancelled, without
+  // one.
+  virtual bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                          std::string* path);
+  // The colour chooser with a prompt (Mac Roman) starting at *color; false,
+  // *color unchanged, when cancelled or without one.
+  virtual bool chooseColor(const char* prompt, oColor* color);
 };
 
 // The back end in force; the base class's own until one is installed.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/assert.h"
+#include "base/backend.h"
 #include "base/macroman.h"
 
 uint8_t mInhibitDialogRepaint = 0;
@@ -40,9 +41,12 @@ oDialogItems& running() {
 }
 }  // namespace
 
-bool oDialogHost::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) {
-  return false;
+bool oDialogHost::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                             std::string* path) {
+  return oGetBackend().chooseFile(save, prompt, endings, path);
 }
+
+bool oDialogHost::chooseColor(const char* prompt, oColor* color) { return oGetBackend().chooseColor(prompt, color); }
 
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
@@ -60,6 +64,9 @@ std::string oDialogItemAccess::text(int16_t item) { return running().text[item];
 void oDialogItemAccess::enable(int16_t item, bool enable) { running().disabled[item] = !enable; }
 int32_t oDialogItemAccess::value(int16_t item) { return running().value[item]; }
 void oDialogItemAccess::setValue(int16_t item, int32_t value) { running().value[item] = value; }
+
+oSurface* oRunningDialogImage() { return running().image; }
+oPoint oRunningDialogOrigin() { return running().origin; }
 
 oZone oDialogItemAccess::zone(int16_t item) {
   const auto& zones = running().zone;

@@ -10,17 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "base/color.h"
 #include "base/zone.h"
+
+struct oSurface;
 
 // The state of a running dialog's items by item number: texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
 // popups, which items are disabled, and the rectangles in the dialog's
 // window of the items that widgets and list boxes are made over.
+// The image the dialog is shown from, when the host draws one, and where
+// its top left lies on the screen place list boxes on it and presses in it.
 struct oDialogItems {
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;
   std::map<int16_t, oZone> zone;
+  oSurface* image = nullptr;
+  oPoint origin = {};
 };
 
 // Paints a dialog's drawing item; the host calls it whenever the item is
@@ -46,14 +53,18 @@ class oDialogHost {
   // without regard to case) are the files offered, all files when empty.
   // *path (UTF-8) holds on entry the proposed file and, when the user
   // chooses, the chosen one; returns false, leaving it, when cancelled.
-  // A host without a chooser cancels.
+  // The host's own is the back end's chooser (base/backend.h).
   virtual bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                           std::string* path);
+  // Runs the colour chooser with the prompt (Mac Roman) from *color; true
+  // with the chosen colour in *color (its alpha kept), false, leaving it,
+  // when cancelled. The host's own is the back end's chooser.
+  virtual bool chooseColor(const char* prompt, oColor* color);
 };
 
 // The host in force; the default one writes messages to standard error
-// and answers every other dialog with its cancel item (2) and every file
-// chooser with cancel.
+// and answers every other dialog with its cancel item (2); its choosers
+// are the back end's.
 oDialogHost& oGetDialogHost();
 // Installs a host (null puts the default back); the caller keeps ownership.
 void oSetDialogHost(oDialogHost* host);
@@ -87,6 +98,9 @@ void oSetDText(int16_t item, const char* text);
 // The text of an item of the running dialog, in one buffer valid until the
 // next call, cut to 239 characters (the answers records' 240-byte fields).
 const char* oGetDText(int16_t item);
+// The running dialog's image and screen position (see oDialogItems).
+oSurface* oRunningDialogImage();
+oPoint oRunningDialogOrigin();
 // Enables an item of the running dialog or greys it out.
 void oEnableDItem(int16_t item, bool enable);
 // The value of a check box, radio button or popup item of the running dialog.

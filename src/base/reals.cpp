@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/backend.h"
+#include "base/dialoghost.h"
+#include "base/port.h"
 
 oReal oInfinity = 0;
 oReal oNegInfinity = 0;
@@ -62,6 +64,12 @@ void oNextLowerReal(oReal* pr) {
 oReal mAtan2(oReal y, oReal x) { return std::atan2(y, x == 0 ? 0.0 : x); }
 
 void oBeep() { oGetBackend().beep(); }
+
+bool oColorWheelDialog(const char* prompt, oColor* color) {
+  constexpr int32_t kFewestColourBits = 8;
+  if (oScreenDepth < kFewestColourBits) return false;
+  return oGetDialogHost().chooseColor(prompt ? prompt : "", color);
+}
 
 void oGetTimeStamp(char* buf, size_t size) {
   if (size == 0) return;

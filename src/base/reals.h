@@ -1,11 +1,13 @@
 // The system's real type, its special values and their tests, small nudges
 // of a real, and thin wrappers over system services: the beep, the date and
-// time text, the user's name and time-stamped file names.
+// time text, the colour chooser, the user's name and time-stamped file names.
 #pragma once
 
 #include <cstddef>
 #include <ctime>
 #include <string>
+
+#include "base/color.h"
 
 using oReal = double;
 
@@ -32,6 +34,11 @@ void oNextLowerReal(oReal* pr);
 oReal mAtan2(oReal y, oReal x);
 
 void oBeep();
+
+// Lets the user choose a colour, prompt (Mac Roman) shown, starting at
+// *color; true with the choice in red, green and blue (alpha kept), false
+// when cancelled or when the screen shows no colours.
+bool oColorWheelDialog(const char* prompt, oColor* color);
 
 // Writes " <date> <time>": the current local date in long form and the time
 // with seconds, in the user's time locale. Empty when it does not fit.

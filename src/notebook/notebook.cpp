@@ -1,13 +1,17 @@
 #include "notebook/notebook.h"
 
-#include "notebook/undo.h"
-
+#include "base/assert.h"
+#include "base/error.h"
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "layout/updateprefs.h"
+#include "notebook/undo.h"
 
+Notebook* NotebookList = nullptr;
 Notebook* ActiveNotebook = nullptr;
+oPane* ActiveView = nullptr;
+oPane* PrevActiveView = nullptr;
 Prefs* ThePrefs = nullptr;
 
 // A new notebook takes the settings of the active one, fonts included;
@@ -16,10 +20,40 @@ Notebook::Notebook() {
   if (ThePrefs) prefs = *ThePrefs; else DefaultPrefs(&prefs);
   theory = NewMainTheory(this);
   theSelection[0] = {nullptr, 0};
+  next = NotebookList;
+  NotebookList = this;
 }
 
+namespace {
+void unlinkNotebook(Notebook* notebook) {
+  for (Notebook** link = &NotebookList; *link; link = &(*link)->next) {
+    if (*link == notebook) {
+      *link = notebook->next;
+      return;
+    }
+  }
+}
+
+bool showsIn(const Notebook* notebook, const oPane* view) {
+  for (int32_t i = 0; i < notebook->nviews; ++i)
+    if (notebook->views[i] == view) return true;
+  return false;
+}
+
+// The engine's globals may name this notebook's parts even when another
+// notebook (or none) is the active one.
+void forgetParts(Notebook* notebook) {
+  if (ActiveNotebook == notebook || MainTheory == notebook->theory || ThePrefs == &notebook->prefs ||
+      TheSelection == notebook->theSelection)
+    ResetActiveNotebook();
+  if (ActiveView && showsIn(notebook, ActiveView)) ActiveView = nullptr;
+  if (PrevActiveView && showsIn(notebook, PrevActiveView)) PrevActiveView = nullptr;
+}
+}  // namespace
+
 Notebook::~Notebook() {
-  if (ActiveNotebook == this) ResetActiveNotebook();
+  unlinkNotebook(this);
+  forgetParts(this);
   // A later notebook at the same address must not undo into disposed trees.
   ForgetUndoOf(this);
   // Layout must not go on reading the settings of a notebook that is gone.
@@ -28,6 +62,24 @@ Notebook::~Notebook() {
     UpdateSize = nullptr;
   }
   DispObj(theory);
+}
+
+void Notebook::marry(oPane* view) {
+  if (nviews >= kMaxNotebookViews) oError(kErrTooManyViews);
+  views[nviews++] = view;
+}
+
+void Notebook::divorce(oPane* view) {
+  int32_t i = 0;
+  while (i < nviews && views[i] != view) ++i;
+  oASSERT(i < nviews);
+  // A view is divorced as it goes away: nothing may go on drawing in it.
+  if (ActiveView == view) ActiveView = nullptr;
+  if (PrevActiveView == view) PrevActiveView = nullptr;
+  --nviews;
+  for (; i < nviews; ++i) views[i] = views[i + 1];
+  views[nviews] = nullptr;
+  if (nviews == 0) delete this;
 }
 
 void SetActiveNotebook(Notebook* notebook) {

@@ -12,6 +12,11 @@
 #include "notebook/prefs.h"
 
 struct Obj;
+class oPane;
+
+// At most this many views show one notebook.
+constexpr int kMaxNotebookViews = 4;
+constexpr int16_t kErrTooManyViews = 13341;
 
 // Room for a password's verifier string, its NUL included.
 constexpr int kPasswordVerifierSize = 128;
@@ -19,8 +24,19 @@ constexpr int kPasswordVerifierSize = 128;
 class Notebook : public oObject {
  public:
   Notebook();
+  // Takes the notebook out of NotebookList and clears every active-notebook
+  // global that points into it.
   ~Notebook() override;
 
+  // Adds a view after the others; raises 13341 when four show it already.
+  void marry(oPane* view);
+  // Removes a married view, keeping the others' order; the notebook deletes
+  // itself with its last view.
+  void divorce(oPane* view);
+
+  Notebook* next = nullptr;            // the chain NotebookList
+  oPane* views[kMaxNotebookViews] = {};
+  int32_t nviews = 0;
   Obj** theory = nullptr;              // the main theory M
   Sel theSelection[kMaxSelItems + 1];  // ended by a null obj
   Prefs prefs;
@@ -33,7 +49,13 @@ class Notebook : public oObject {
   uint8_t changedPrintDraw = 0;
 };
 
+// Every notebook, the newest first.
+extern Notebook* NotebookList;
 extern Notebook* ActiveNotebook;
+// The pane the active notebook draws in, and the one before the last
+// activation.
+extern oPane* ActiveView;
+extern oPane* PrevActiveView;
 extern Prefs* ThePrefs;
 
 // Publishes a notebook as the active one (its theory, selection and

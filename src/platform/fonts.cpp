@@ -76,6 +76,44 @@ bool installedFamily(const char* name, std::string* found) {
   return same;
 }
 
+// fontconfig's families by the name the program gives each: a family
+// that stands for one of the program's has that one's name.
+std::vector<std::string> fontconfigFamilies() {
+  FcPattern* all = FcPatternCreate();
+  FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, all, wanted);
+  std::vector<std::string> names;
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+    std::string name = reinterpret_cast<const char*>(family);
+    for (const Family& f : families()) {
+      if (f.ownFace && f.fcFamily == name) {
+        name = f.name;
+        break;
+      }
+    }
+    std::string macRoman;
+    if (oUtf8ToMacRoman(name, &macRoman)) names.push_back(macRoman);
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(wanted);
+  FcPatternDestroy(all);
+  return names;
+}
+
+std::vector<std::string> sortedUnique(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int order = strcasecmp(a.c_str(), b.c_str());
+    return order != 0 ? order < 0 : a < b;
+  });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::vector<std::string> installedNames;
+bool namesFound = false;
+
 struct Face {
   FT_Face ft = nullptr;
   cairo_font_face_t* cairo = nullptr;
@@ -171,6 +209,32 @@ int16_t mGetFontNum(const char* name) {
   if (!installedFamily(name, &installed)) return kUnknownFontFamily;
   families().push_back({nextFamilyNumber, installed, installed, Encoding::MacRoman, true});
   return nextFamilyNumber++;
+}
+
+const std::vector<std::string>& oInstalledFamilyNames() {
+  if (!namesFound) {
+    installedNames = sortedUnique(fontconfigFamilies());
+    namesFound = true;
+  }
+  return installedNames;
+}
+
+void oFakeInstalledFamilies(const std::vector<std::string>* names) {
+  namesFound = names != nullptr;
+  if (!names) return;
+  for (const std::string& name : *names) {
+    if (mGetFontNum(name.c_str()) == kUnknownFontFamily) {
+      families().push_back({nextFamilyNumber++, name, "DejaVu Sans", Encoding::MacRoman, false});
+    }
+  }
+  installedNames = sortedUnique(*names);
+}
+
+char GetFontMapping(int16_t family) {
+  if (family == oSymbolID || family == oQorbelID) return 's';
+  const Family* known = familyOf(family);
+  if (!known) return '?';
+  return known->encoding == Encoding::Symbol ? 's' : 'm';
 }
 
 void oGetFontFamilyName(oFontID fid, char* name) {

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/fonttable.h"
 
@@ -34,6 +36,17 @@ void mInitFonts();
 int16_t mGetFontNum(const char* family);
 // The family's name (at most 127 bytes and a NUL); empty for an unknown one.
 void oGetFontFamilyName(oFontID fid, char* name);
+
+// The installed families, fontconfig's, each by the name the program
+// gives it ("Nimbus Roman" is "Times"), in Mac Roman, sorted without regard
+// to case and unique; found once and kept for the run.
+const std::vector<std::string>& oInstalledFamilyNames();
+// Tests: the families installed from now on are these names (null:
+// fontconfig's again), each drawn with the interface font's faces.
+void oFakeInstalledFamilies(const std::vector<std::string>* names);
+// The encoding class of a family: 's' for the symbol families, '?' for a
+// family the program does not know, 'm' (Mac Roman) for every other.
+char GetFontMapping(int16_t family);
 
 // The family and size of a standard font (see oGetDefaultFont); a letter
 // without one fails a consistency check.

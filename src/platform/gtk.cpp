@@ -13,6 +13,7 @@
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/gtkmenus.h"
+#include "platform/gtksignals.h"
 #include "platform/events.h"
 #include "platform/gtkkeys.h"
 #include "platform/gtkwindows.h"
@@ -282,6 +283,7 @@ bool oGtkBackend::openDisplay() {
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return false;
   oGtkSetUpMenus();
+  oGtkWatchQuitSignals();
   programFocused = true;
   queueOSEvent(kSuspendResumeMessage | kResumeFlag);
   return true;

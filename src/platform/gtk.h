@@ -49,6 +49,16 @@ class oGtkBackend final : public oHeadlessBackend {
   void menusChanged(int16_t menu) override;
   int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
   void setMenuBarWindow(oPlatformWindow* window) override;
+
+  // The CLIPBOARD selection (gtkclipboard.cpp).
+  bool offerClipboard(const std::vector<oClipboardFlavour>& flavours) override;
+  std::vector<std::string> clipboardTypes() override;
+  bool readClipboard(const std::string& type, std::string* bytes) override;
+
+  // GTK's file and colour choosers (gtkchoosers.cpp).
+  bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
+                  std::string* path) override;
+  bool chooseColor(const char* prompt, oColor* color) override;
 };
 
 // Makes the GTK back end the one in force; its openDisplay connects to the

@@ -125,6 +125,11 @@ class oHeadlessBackend : public oBackend {
   // (platform/headlessmenus.h).
   void hiliteMenu(int16_t menu) override;
   int32_t popUpMenu(int16_t menu, int16_t item, oSurface* surface, oPoint where) override;
+
+  // The clipboard is the process's own (headlessclipboard.cpp).
+  bool offerClipboard(const std::vector<oClipboardFlavour>& flavours) override;
+  std::vector<std::string> clipboardTypes() override;
+  bool readClipboard(const std::string& type, std::string* bytes) override;
 };
 
 // The headless program has no one to send it events: once its queue has

@@ -1,17 +1,41 @@
 #include "platform/listbox.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "base/assert.h"
+#include "base/backend.h"
+#include "base/breath.h"
 #include "base/dialoghost.h"
+#include "base/fonttable.h"
+#include "base/window.h"
+#include "platform/fonts.h"
 #include "platform/surface.h"
 
 oListBox* TheListBox = nullptr;
 
 namespace {
 constexpr int32_t kScrollBarWidth = 15;
-// Headless there is no user setting for the colour of selected rows.
-constexpr oColor kHighlightColor = {181, 213, 255, 255};
+constexpr oColor kBarTrack = {221, 221, 221, 255};
+constexpr oColor kBarThumb = {153, 153, 153, 255};
+
+// The list's geometry in the dialog: its view (the item less the scroll
+// bar, cut to whole rows) and the scroll bar beside it.
+struct Geometry {
+  oZone view;
+  oZone bar;
+  int shown;  // rows in the view
+};
+
+Geometry geometryOf(const oListBox* lb) {
+  const oZone item = oGetDItemZone(static_cast<int16_t>(lb->resid));
+  const int32_t height = std::max(1, lb->size.y);
+  const int shown = std::max(0, (item.bottom - item.top) / height);
+  const int32_t bottom = item.top + shown * height;
+  const int32_t barLeft = std::max(item.left, item.right - kScrollBarWidth);
+  return {{item.left, item.top, barLeft, bottom, 0, 0}, {barLeft, item.top, item.right, bottom, 0, 0}, shown};
+}
 
 // The row is painted white, or in the highlight colour when selected
 // (which is then its background), and drawn at the given top of the view.
@@ -22,24 +46,92 @@ void drawRow(oListBox* lb, int row, int32_t top) {
   lb->clipzone = rowZone;
   const bool chosen = row == lb->selected;
   const oColor background = lb->background;
-  lb->paintZone(&rowZone, chosen ? &kHighlightColor : &oWhite);
-  if (chosen) lb->background = kHighlightColor;
-  if (lb->drawproc) lb->drawproc(lb, row);
+  lb->paintZone(&rowZone, chosen ? &kSystemHilite : &oWhite);
+  if (chosen) lb->background = kSystemHilite;
+  if (lb->drawproc && row < lb->ncells) lb->drawproc(lb, row);
   lb->background = background;
 }
 
-// The first row shown: the top one, unless the selected row lies below the
-// view, which then scrolls as far as it can toward that row.
-int firstShownRow(const oListBox* lb, int shown) {
-  if (lb->selected < shown) return 0;
-  return std::max(0, std::min(lb->selected, lb->ncells - shown));
+// The rows that fit in the view from the first shown; the view's room
+// below the last row is white.
+void drawShownRows(oListBox* lb, int shown) {
+  TheListBox = lb;
+  for (int k = 0; k < shown; ++k) drawRow(lb, lb->top + k, k * lb->size.y);
 }
 
-// The rows that fit in the view, shown rows of the row height each.
-void drawShownRows(oListBox* lb, int shown) {
-  const int first = firstShownRow(lb, shown);
-  const int end = std::min(lb->ncells, first + shown);
-  for (int row = first; row < end; ++row) drawRow(lb, row, (row - first) * lb->size.y);
+// The top row that shows the row: the current one when the row is in
+// view, else the row itself as far as the rows below it fill the view.
+int topShowing(const oListBox* lb, int row, int shown) {
+  if (row < 0 || (row >= lb->top && row < lb->top + shown)) return lb->top;
+  return std::max(0, std::min(row, lb->ncells - shown));
+}
+
+// A port over the whole of the dialog's image.
+struct DialogPort {
+  oWidget port;
+  explicit DialogPort(oSurface* image) {
+    const oSurfacePixels pixels = oGetSurfacePixels(image);
+    const oZone all = {0, 0, pixels.width, pixels.height, 0, 0};
+    port.initWidget(&all);
+    port.internalport = image;
+  }
+  ~DialogPort() { port.internalport = nullptr; }
+  DialogPort(const DialogPort&) = delete;
+  DialogPort& operator=(const DialogPort&) = delete;
+};
+
+// The scroll bar: white and empty while every row shows, else a track
+// with an arrow box at each end and a thumb where the shown rows lie.
+void drawScrollBar(oWidget& port, const oListBox* lb, const Geometry& g) {
+  const oZone& bar = g.bar;
+  port.paintZone(&bar, &oWhite);
+  port.frameZone(&bar, 1, &oBlack, oSolid, 0);
+  const int32_t arrow = bar.right - bar.left;
+  if (lb->ncells <= g.shown || bar.bottom - bar.top < 3 * arrow) return;
+  const oZone track = {bar.left + 1, bar.top + arrow, bar.right - 1, bar.bottom - arrow, 0, 0};
+  port.paintZone(&track, &kBarTrack);
+  const int32_t room = track.bottom - track.top;
+  const int32_t thumbTop = track.top + room * lb->top / lb->ncells;
+  const int32_t thumbBottom = track.top + room * std::min(lb->ncells, lb->top + g.shown) / lb->ncells;
+  const oZone thumb = {track.left, thumbTop, track.right, std::max(thumbTop + 4, thumbBottom), 0, 0};
+  port.paintZone(&thumb, &kBarThumb);
+  const int32_t mid = (bar.left + bar.right) / 2;
+  const oPoint up[] = {{mid, bar.top + 4}, {bar.left + 3, bar.top + arrow - 4}, {bar.right - 3, bar.top + arrow - 4}};
+  const oPoint down[] = {{mid, bar.bottom - 4}, {bar.left + 3, bar.bottom - arrow + 4},
+                         {bar.right - 3, bar.bottom - arrow + 4}};
+  port.paintPolygon(3, up, &oBlack, 0, 0, 0);
+  port.paintPolygon(3, down, &oBlack, 0, 0, 0);
+}
+
+// The view and the scroll bar on the dialog's image, when it has one.
+void showOnDialog(oListBox* lb, const Geometry& g) {
+  oSurface* image = oRunningDialogImage();
+  if (!image || g.view.right <= g.view.left || g.shown == 0) return;
+  DialogPort dialog(image);
+  const oZone source = {0, 0, g.view.right - g.view.left, g.view.bottom - g.view.top, 0, 0};
+  oGetBackend().copyPixels(lb->internallb, source, dialog.port, g.view, nullptr, nullptr);
+  drawScrollBar(dialog.port, lb, g);
+}
+
+void redraw(oListBox* lb) {
+  const Geometry g = geometryOf(lb);
+  if (g.view.right > g.view.left) drawShownRows(lb, g.shown);
+  showOnDialog(lb, g);
+}
+
+// A press on the scroll bar: an arrow box moves one row, the track beside
+// the thumb a view's worth of rows.
+void scrollByPress(oListBox* lb, const Geometry& g, int32_t y) {
+  if (lb->ncells <= g.shown) return;
+  const int32_t arrow = g.bar.right - g.bar.left;
+  const int32_t room = g.bar.bottom - g.bar.top - 2 * arrow;
+  const int32_t thumbTop = g.bar.top + arrow + room * lb->top / lb->ncells;
+  int by;
+  if (y < g.bar.top + arrow) by = -1;
+  else if (y >= g.bar.bottom - arrow) by = 1;
+  else by = y < thumbTop ? -g.shown : g.shown;
+  lb->top = std::clamp(lb->top + by, 0, lb->ncells - g.shown);
+  redraw(lb);
 }
 }  // namespace
 
@@ -51,23 +143,124 @@ oListBox::~oListBox() {
   TheListBox = nullptr;
 }
 
+void oListBox::repaint() {
+  TheListBox = this;
+  const Geometry g = geometryOf(this);
+  redraw(this);
+  if (oSurface* image = oRunningDialogImage()) {
+    DialogPort dialog(image);
+    const oZone frame = {g.view.left - 1, g.view.top - 1, g.bar.right + 1, g.view.bottom + 1, 0, 0};
+    dialog.port.frameZone(&frame, 1, &oBlack, oSolid, 0);
+  }
+}
+
+bool oListBox::click() {
+  TheListBox = this;
+  const Geometry g = geometryOf(this);
+  const oPoint origin = oRunningDialogOrigin();
+  const oPoint at = {mTheEvent->where.x - origin.x, mTheEvent->where.y - origin.y};
+  if (oPtInZone(&g.bar, &at)) {
+    lastClicked = -1;
+    oDoubleClick = false;
+    scrollByPress(this, g, at.y);
+    return false;
+  }
+  const int row = oPtInZone(&g.view, &at) ? top + (at.y - g.view.top) / size.y : -1;
+  if (row < 0 || row >= ncells) {
+    lastClicked = -1;
+    oDoubleClick = false;
+    return false;
+  }
+  const bool twice =
+      row == lastClicked && static_cast<int32_t>(mTheEvent->when - lastClickWhen) <= mDoubleClickTime;
+  lastClicked = row;
+  lastClickWhen = mTheEvent->when;
+  oDoubleClick = twice;
+  const bool changed = row != selected;
+  selected = row;
+  if (changed) redraw(this);
+  return changed || twice;
+}
+
+void oListBox::setValue(int newvalue) {
+  TheListBox = this;
+  const Geometry g = geometryOf(this);
+  selected = newvalue < ncells ? newvalue : -1;
+  top = topShowing(this, selected, g.shown);
+  redraw(this);
+}
+
+void oListBox::setNCells(int newn) {
+  TheListBox = this;
+  const Geometry g = geometryOf(this);
+  ncells = std::max(0, newn);
+  if (selected >= ncells) selected = -1;
+  top = std::clamp(top, 0, std::max(0, ncells - g.shown));
+  redraw(this);
+}
+
 oListBox* oNewListBox(int32_t itemno, int ncells, int selcell, int32_t cellheight,
                       void (*drawproc)(oListBox*, int)) {
   oASSERT(cellheight > 0);
-  const oZone item = oGetDItemZone(static_cast<int16_t>(itemno));
-  const int32_t width = std::max(0, item.right - item.left - kScrollBarWidth);
-  const int shown = std::max(0, (item.bottom - item.top) / cellheight);
   auto* lb = new oListBox;
   TheListBox = lb;
   lb->resid = itemno;
   lb->ncells = ncells;
   lb->drawproc = drawproc;
   lb->selected = selcell;
-  const oZone row = {0, 0, width, cellheight, 0, 0};
+  const oZone item = oGetDItemZone(static_cast<int16_t>(itemno));
+  const oZone row = {0, 0, std::max(0, item.right - item.left - kScrollBarWidth), cellheight, 0, 0};
   lb->initWidget(&row);
-  lb->internallb = oNewSurface(std::max(1, width), std::max(1, shown * cellheight));
+  const Geometry g = geometryOf(lb);
+  lb->internallb = oNewSurface(std::max(1, row.right), std::max(1, g.shown * cellheight));
   oASSERT(lb->internallb != nullptr);
   lb->internalport = lb->internallb;
-  if (width > 0) drawShownRows(lb, shown);
+  lb->top = topShowing(lb, selcell, g.shown);
+  redraw(lb);
   return lb;
+}
+
+namespace {
+constexpr int16_t kFallbackFamily = 20;  // Times, where a name would not read in its own font
+constexpr const char* kUnknownFontname = "[Unknown Fontname]";
+}  // namespace
+
+oListBox* oListFamilies(int32_t itemno, const char* selname) {
+  const std::vector<std::string>& names = oInstalledFamilyNames();
+  int row = -1;
+  for (size_t i = 0; i < names.size() && row < 0; ++i) {
+    if (names[i] == selname) row = static_cast<int>(i);
+  }
+  const int32_t height = kSystemFontSize * oScreenSixteenPoints / 12;
+  return oNewListBox(itemno, static_cast<int>(names.size()), row, height, drawfontitem);
+}
+
+void oGetFamily(int cellno, char* name) {
+  const std::vector<std::string>& names = oInstalledFamilyNames();
+  const bool listed = cellno >= 0 && static_cast<size_t>(cellno) < names.size();
+  std::snprintf(name, 256, "%s", listed ? names[cellno].c_str() : "");
+}
+
+void drawfontitem(oListBox* port, int cellno) {
+  char name[256];
+  oGetFamily(cellno, name);
+  const int16_t family = mGetFontNum(name);
+  const char mapping = GetFontMapping(family);
+  int16_t font = mapping == 'm' ? oStandardFont('d').font : family;
+  if (std::strcmp(name, "Symbol") == 0 && oUseQorbel) {
+    font = oSymbolID;
+    std::snprintf(name, sizeof name, "Qorbel");
+  }
+  if (mapping == 's') font = kFallbackFamily;
+  if (mapping != 'f' && mapping != '?') {
+    if (std::strlen(name) < 4) {
+      std::snprintf(name, sizeof name, "%s", kUnknownFontname);
+      font = kFallbackFamily;
+    } else if (name[0] < 'A' || name[0] > 'Z') {
+      font = kFallbackFamily;
+    }
+  }
+  const oFontID fid = {font, kSystemFontSize, 0};
+  const oZone& cell = port->portzone;
+  port->drawString(name, oGetFontIndex(&fid, kSystemFontSize), cell.left + 3, (cell.top + 3 * cell.bottom) / 4);
 }

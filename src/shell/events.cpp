@@ -164,6 +164,9 @@ void mDoEvent() {
       break;
     case kActivateEvent: mActivateEvent(); break;
     case kOSEvent: mOSEvent(); break;
+    case kHighLevelEvent:
+      if (mTheEvent->message == kQuitRequestMessage) mInitiateQuit = 1;
+      break;
     case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
     case kWindowMoved:
     case kWindowResized:

@@ -204,4 +204,20 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   EXPECT_EQ(exitStatus(pid), 0) << "and the program ends";
   XCloseDisplay(display);
 }
+// A termination signal asks the program to quit as its Quit command does:
+// it ends normally, with status 0.
+TEST(Program, EndsNormallyOnATerminationSignal) {
+  TempHome home;
+  const std::string program = programPath();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  ASSERT_NE(windowNamed("Zelkovar"), 0u);
+  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
+             " click 1");
+  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(pid), 0);
+}
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/breath.h"
+#include "base/fonttable.h"
+#include "base/window.h"
 #include "platform/dialoghost.h"
+#include "platform/fonts.h"
+#include "platform/surface.h"
 #include "support/runtime.h"
 
 namespace {
@@ -59,5 +65,192 @@ TEST_F(ListBoxes, TheRowsThatFitAreDrawnAndTheSelectedRowIsScrolledIntoView) {
     delete lb;
     EXPECT_EQ(TheListBox, nullptr);
   }
+}
+
+// The pixels of a rectangle of a surface, row by row, 0xRRGGBB.
+std::vector<uint32_t> pixelsOf(oSurface* surface, const oZone& z) {
+  const oSurfacePixels p = oGetSurfacePixels(surface);
+  std::vector<uint32_t> out;
+  for (int32_t y = z.top; y < z.bottom; ++y) {
+    for (int32_t x = z.left; x < z.right; ++x) {
+      uint32_t word;
+      std::memcpy(&word, p.data + y * p.stride + 4 * x, 4);
+      out.push_back(word & 0xFFFFFF);
+    }
+  }
+  return out;
+}
+
+uint32_t pixelAt(oSurface* surface, int32_t x, int32_t y) { return pixelsOf(surface, {x, y, x + 1, y + 1, 0, 0})[0]; }
+
+// A row drawn with a mark in the foreground at its left.
+void markRow(oListBox* lb, int) {
+  const oZone mark = {2, 2, 8, lb->portzone.bottom - 2, 0, 0};
+  lb->paintZone(&mark, &oBlack);
+}
+
+// A dialog 200 by 150 with a list item 100 pixels high at (20, 10) to
+// (135, 110), shown from an image, its top left at (300, 200) on the screen.
+class DialogListBoxes : public ListBoxes {
+ protected:
+  void SetUp() override {
+    ListBoxes::SetUp();
+    items.zone[kItem] = {20, 10, 135, 110, 0, 0};
+    items.image = oNewSurface(200, 150);
+    items.origin = {300, 200};
+  }
+  void TearDown() override {
+    oDisposeSurface(items.image);
+    oFakeInstalledFamilies(nullptr);
+    oUseQorbel = 0;
+    ListBoxes::TearDown();
+  }
+  // A press at the dialog point, the given ticks after the clock's start.
+  bool pressAt(oListBox* lb, int32_t x, int32_t y, uint32_t when) {
+    mTheEvent->what = kMouseDown;
+    mTheEvent->where = {300 + x, 200 + y};
+    mTheEvent->when = when;
+    return lb->click();
+  }
+  oZone rowOf(int k) const { return {0, 16 * k, 100, 16 * k + 16, 0, 0}; }
+};
+
+TEST_F(DialogListBoxes, AHundredPixelItemOfSixteenPixelRowsShowsSixRowsFramedAboveTheRest) {
+  oListBox* lb = oNewListBox(kItem, 10, -1, 16, recordRow);
+  EXPECT_EQ(drawnRows.size(), 6u);
+  EXPECT_EQ(oGetSurfacePixels(lb->internallb).height, 96);
+  lb->repaint();
+  EXPECT_EQ(pixelAt(items.image, 19, 50), 0x000000u) << "the frame's left edge";
+  EXPECT_EQ(pixelAt(items.image, 135, 50), 0x000000u) << "its right edge, beyond the scroll bar";
+  EXPECT_EQ(pixelAt(items.image, 60, 9), 0x000000u) << "its top";
+  EXPECT_EQ(pixelAt(items.image, 60, 106), 0x000000u) << "its bottom, below the sixth row";
+  EXPECT_EQ(pixelAt(items.image, 60, 107), 0xFFFFFFu) << "the 4 pixels below stay outside";
+  EXPECT_EQ(pixelAt(items.image, 60, 105), 0xFFFFFFu) << "the sixth row";
+  delete lb;
+}
+
+TEST_F(DialogListBoxes, SettingMinusOneLeavesNoRowSelected) {
+  oListBox* lb = oNewListBox(kItem, 10, 2, 16, recordRow);
+  lb->setValue(-1);
+  EXPECT_EQ(lb->getValue(), -1);
+  EXPECT_EQ(pixelAt(lb->internallb, 50, 40), 0xFFFFFFu) << "row 2 is white again";
+  lb->setValue(8);
+  EXPECT_EQ(lb->getValue(), 8);
+  EXPECT_EQ(lb->top, 4) << "row 8 scrolled into view as far as the rows below fill it";
+  delete lb;
+}
+
+TEST_F(DialogListBoxes, APressAnswersWhetherTheSelectionChangedOrItWasADoubleClick) {
+  oListBox* lb = oNewListBox(kItem, 3, 0, 16, markRow);
+  EXPECT_FALSE(pressAt(lb, 50, 80, 100)) << "below the three rows";
+  EXPECT_EQ(lb->getValue(), 0);
+  EXPECT_FALSE(pressAt(lb, 150, 20, 110)) << "outside the list";
+  EXPECT_TRUE(pressAt(lb, 50, 30, 200)) << "row 1";
+  EXPECT_EQ(lb->getValue(), 1);
+  EXPECT_FALSE(oDoubleClick);
+  EXPECT_TRUE(pressAt(lb, 50, 35, 210)) << "row 1 again at once: a double click";
+  EXPECT_TRUE(oDoubleClick);
+  EXPECT_FALSE(pressAt(lb, 50, 35, 400)) << "row 1 again much later";
+  EXPECT_FALSE(oDoubleClick);
+  EXPECT_FALSE(pressAt(lb, 50, 80, 405));
+  EXPECT_FALSE(pressAt(lb, 50, 35, 410)) << "a press off the rows between ends the double click";
+  delete lb;
+}
+
+TEST_F(DialogListBoxes, TheScrollBarMovesTheRows) {
+  oListBox* lb = oNewListBox(kItem, 20, -1, 16, recordRow);
+  const struct {
+    int32_t y;
+    int top;
+  } presses[] = {{100, 1}, {100, 2}, {15, 1}, {90, 7}, {90, 13}, {90, 14}, {30, 8}};
+  for (const auto& p : presses) {
+    EXPECT_FALSE(pressAt(lb, 128, p.y, 0));
+    EXPECT_EQ(lb->top, p.top) << "press at " << p.y;
+  }
+  lb->setNCells(5);
+  EXPECT_EQ(lb->top, 0) << "every row fits";
+  EXPECT_FALSE(pressAt(lb, 128, 100, 0));
+  EXPECT_EQ(lb->top, 0);
+  delete lb;
+}
+
+TEST_F(DialogListBoxes, ARowThatLosesItsSelectionLooksAsOneNeverSelected) {
+  oListBox* never = oNewListBox(kItem, 4, -1, 16, markRow);
+  const std::vector<uint32_t> plain = pixelsOf(never->internallb, rowOf(1));
+  delete never;
+  oListBox* lb = oNewListBox(kItem, 4, 1, 16, markRow);
+  EXPECT_TRUE(pixelsOf(lb->internallb, rowOf(1)) != plain) << "highlighted while selected";
+  lb->setValue(3);
+  EXPECT_TRUE(pixelsOf(lb->internallb, rowOf(1)) == plain);
+  EXPECT_TRUE(pressAt(lb, 50, 30, 0));
+  EXPECT_TRUE(pressAt(lb, 50, 60, 100));
+  EXPECT_TRUE(pixelsOf(lb->internallb, rowOf(1)) == plain) << "after a press elsewhere";
+  delete lb;
+}
+
+TEST_F(DialogListBoxes, SettingFewerRowsDropsASelectionPastTheEnd) {
+  oListBox* lb = oNewListBox(kItem, 10, 8, 16, recordRow);
+  lb->setNCells(9);
+  EXPECT_EQ(lb->getValue(), 8);
+  lb->setNCells(4);
+  EXPECT_EQ(lb->getValue(), -1);
+  EXPECT_EQ(lb->ncells, 4);
+  delete lb;
+}
+
+TEST_F(DialogListBoxes, TheInstalledFamiliesAreFontconfigsByTheProgramsNamesSortedAndUnique) {
+  const std::vector<std::string>& names = oInstalledFamilyNames();
+  for (const char* name : {"Courier", "DejaVu Sans", "Helvetica", "Symbol", "Times"}) {
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  }
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Nimbus Roman"), 0);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+                             [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; }));
+  oListBox* lb = oListFamilies(kItem, "Symbol");
+  ASSERT_GE(lb->getValue(), 0);
+  char name[256];
+  oGetFamily(lb->getValue(), name);
+  EXPECT_STREQ(name, "Symbol");
+  EXPECT_EQ(lb->size.y, 16) << "rows of the system font's height";
+  delete lb;
+  lb = oListFamilies(kItem, "No Such Family");
+  EXPECT_EQ(lb->getValue(), -1);
+  delete lb;
+}
+
+// The pixels of the first row of a family list of the names.
+std::vector<uint32_t> firstFamilyRow(const std::vector<std::string>& names, uint8_t useQorbel) {
+  oFakeInstalledFamilies(&names);
+  oUseQorbel = useQorbel;
+  oListBox* lb = oListFamilies(kItem, "");
+  std::vector<uint32_t> row = pixelsOf(lb->internallb, {0, 0, 100, 16, 0, 0});
+  delete lb;
+  oUseQorbel = 0;
+  return row;
+}
+
+// The pixels of a 100 by 16 row showing the text in the family at 12
+// points, 3 pixels in, its baseline at 12.
+std::vector<uint32_t> rowDrawnAs(const char* text, int16_t family) {
+  oWidget row;
+  const oZone zone = {0, 0, 100, 16, 0, 0};
+  row.initWidget(&zone);
+  oSurface* image = oNewSurface(100, 16);
+  row.internalport = image;
+  const oFontID fid = {family, 12, 0};
+  row.drawString(text, oGetFontIndex(&fid, 12), 3, 12);
+  std::vector<uint32_t> pixels = pixelsOf(image, zone);
+  row.internalport = nullptr;
+  oDisposeSurface(image);
+  return pixels;
+}
+
+TEST_F(DialogListBoxes, FamilyNamesThatWouldNotReadAreShownOtherwise) {
+  constexpr int16_t kTimes = 20, kSystem = 3;
+  EXPECT_TRUE(firstFamilyRow({"Abcd"}, 0) == rowDrawnAs("Abcd", kSystem)) << "a name in the system font";
+  EXPECT_TRUE(firstFamilyRow({"Symbol"}, 1) == rowDrawnAs("Qorbel", kTimes)) << "Symbol shows as Qorbel";
+  EXPECT_TRUE(firstFamilyRow({"Symbol"}, 0) == rowDrawnAs("Symbol", kTimes)) << "a symbol family in Times";
+  EXPECT_TRUE(firstFamilyRow({"Abc"}, 0) == rowDrawnAs("[Unknown Fontname]", kTimes)) << "a name under 4 characters";
+  EXPECT_TRUE(firstFamilyRow({"abcd"}, 0) == rowDrawnAs("abcd", kTimes)) << "a small first letter";
 }
 }  // namespace

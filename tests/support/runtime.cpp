@@ -42,6 +42,21 @@ bool ScriptedDialogHost::chooseFile(bool save, const std::string& prompt, const 
   return true;
 }
 
+bool ScriptedDialogHost::chooseColor(const char* prompt, oColor* color) {
+  colorRequests.push_back({prompt ? prompt : "", *color});
+  if (colorAnswers.empty()) {
+    ADD_FAILURE() << "a colour chooser was not scripted";
+    return false;
+  }
+  const std::optional<oColor> answer = colorAnswers.front();
+  colorAnswers.pop_front();
+  if (!answer) return false;
+  color->red = answer->red;
+  color->green = answer->green;
+  color->blue = answer->blue;
+  return true;
+}
+
 void StartTestRuntime() {
   static bool started = false;
   if (started) return;
@@ -62,6 +77,7 @@ void ModelTest::TearDown() {
   EXPECT_EQ(ErrorCount, 0) << "an error frame was left open";
   EXPECT_TRUE(dialogs.answers.empty()) << "scripted dialog answers were not used";
   EXPECT_TRUE(dialogs.fileAnswers.empty()) << "scripted file choices were not used";
+  EXPECT_TRUE(dialogs.colorAnswers.empty()) << "scripted colour choices were not used";
   mResetErrorCount();
   oClearInterruption();
   oScriptInterruption(0);

@@ -17,7 +17,8 @@
 // Records every message dialog and answers OK; plays the scripted answers
 // of other dialogs in order. A dialog that comes without a scripted answer,
 // or other than the one scripted next, fails the test and is cancelled.
-// File choosers are recorded and answered from their own script.
+// File and colour choosers are recorded and answered from their own
+// scripts.
 class ScriptedDialogHost final : public oDialogHost {
  public:
   struct Message {
@@ -40,11 +41,15 @@ class ScriptedDialogHost final : public oDialogHost {
   int runDialog(int16_t dialogId, oDialogItems& items) override;
   bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                   std::string* path) override;
+  bool chooseColor(const char* prompt, oColor* color) override;
 
   void script(Answer answer) { answers.push_back(std::move(answer)); }
   // The path the user chooses (UTF-8) in the next file chooser, or
   // nullopt for cancel.
   void scriptFile(std::optional<std::string> path) { fileAnswers.push_back(std::move(path)); }
+  // The colour the user chooses in the next colour chooser, or nullopt
+  // for cancel.
+  void scriptColor(std::optional<oColor> color) { colorAnswers.push_back(color); }
 
   std::vector<Message> messages;
   // The dialogs run so far, each with its items as the program set them.
@@ -59,6 +64,13 @@ class ScriptedDialogHost final : public oDialogHost {
   };
   std::vector<FileRequest> fileRequests;
   std::deque<std::optional<std::string>> fileAnswers;
+
+  struct ColorRequest {
+    std::string prompt;
+    oColor start;
+  };
+  std::vector<ColorRequest> colorRequests;
+  std::deque<std::optional<oColor>> colorAnswers;
 };
 
 // Base of tests that use the model: sets the run-time up and, for each
