@@ -18,7 +18,7 @@
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
 #include "notebook/undo.h"
-#include "rewrite/applymode.h"
+#include "rewrite/apply.h"
 
 void PreserveConclusion(Obj** obj) {
   if (!obj || IsUnk(obj)) return;

@@ -14,7 +14,7 @@
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
 #include "notebook/undo.h"
-#include "rewrite/applymode.h"
+#include "rewrite/apply.h"
 
 int32_t thechar = 0;
 uint8_t FromKeyboard = 0;

@@ -6,7 +6,7 @@
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "notebook/notebook.h"
-#include "rewrite/applymode.h"
+#include "rewrite/apply.h"
 
 // Conclusions are derived again once recorded steps exist; until then no
 // prop depends on another.
