@@ -74,6 +74,19 @@ int exitStatus(pid_t pid) {
   return -1;
 }
 
+// Starts the program and takes its splash down with a click, as a person
+// does; the program's process id.
+void startPastTheSplash(pid_t* pid) {
+  const std::string program = programPath();
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  ASSERT_EQ(posix_spawn(pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  ASSERT_NE(windowNamed("Zelkovar"), 0u);
+  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
+             " click 1");
+  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+}
+
 TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
@@ -116,15 +129,8 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  const std::string program = programPath();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  ASSERT_NE(windowNamed("Zelkovar"), 0u);
-  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
-  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
-      " click 1");
-  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
 
   // The bar: light across the top of the screen, with dark titles in it.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -151,6 +157,7 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   EXPECT_EQ(exitStatus(pid), 0);
   XCloseDisplay(display);
 }
+
 // Help's last item opens the about box, dialog 1047 (380 by 190), centred
 // across the screen; Return closes it, and Ctrl+Q in it closes it and ends
 // the program normally.
@@ -158,15 +165,8 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  const std::string program = programPath();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  ASSERT_NE(windowNamed("Zelkovar"), 0u);
-  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
-  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
-      " click 1");
-  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // File's title, then Left to the last title (Help), Up to its last item.
   const auto openAbout = []() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -208,15 +208,8 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
 // it ends normally, with status 0.
 TEST(Program, EndsNormallyOnATerminationSignal) {
   TempHome home;
-  const std::string program = programPath();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  ASSERT_NE(windowNamed("Zelkovar"), 0u);
-  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
-  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
-             " click 1");
-  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(pid), 0);
 }
