@@ -65,8 +65,8 @@ void oDialogItemAccess::enable(int16_t item, bool enable) { running().disabled[i
 int32_t oDialogItemAccess::value(int16_t item) { return running().value[item]; }
 void oDialogItemAccess::setValue(int16_t item, int32_t value) { running().value[item] = value; }
 
-oSurface* oRunningDialogImage() { return running().image; }
-oPoint oRunningDialogOrigin() { return running().origin; }
+oSurface* oDialogItemAccess::image() { return runningItems ? runningItems->image : nullptr; }
+oPoint oDialogItemAccess::origin() { return runningItems ? runningItems->origin : oPoint{}; }
 
 oZone oDialogItemAccess::zone(int16_t item) {
   const auto& zones = running().zone;
@@ -94,3 +94,5 @@ void oEnableDItem(int16_t item, bool enable) { currentAccess->enable(item, enabl
 int32_t oGetDValue(int16_t item) { return currentAccess->value(item); }
 void oSetDValue(int16_t item, int32_t value) { currentAccess->setValue(item, value); }
 oZone oGetDItemZone(int16_t item) { return currentAccess->zone(item); }
+oSurface* oRunningDialogImage() { return currentAccess->image(); }
+oPoint oRunningDialogOrigin() { return currentAccess->origin(); }

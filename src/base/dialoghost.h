@@ -89,6 +89,10 @@ class oDialogItemAccess {
   virtual int32_t value(int16_t item);
   virtual void setValue(int16_t item, int32_t value);
   virtual oZone zone(int16_t item);
+  // The dialog's image and its position on the screen (null and the
+  // origin while it has none).
+  virtual oSurface* image();
+  virtual oPoint origin();
 };
 // Installs the access (null the default); returns the one it replaces.
 oDialogItemAccess* oSetDialogItemAccess(oDialogItemAccess* access);

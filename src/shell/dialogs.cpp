@@ -49,6 +49,10 @@ class RunningDialogAccess final : public oDialogItemAccess {
     mDrawDialogItem(item);
   }
   oZone zone(int16_t item) override { return mDialogItemOf(item).bounds; }
+  oSurface* image() override { return mTheDialog ? mTheDialog->window->store : nullptr; }
+  oPoint origin() override {
+    return mTheDialog ? oPoint{mTheDialog->window->frame.left, mTheDialog->window->frame.top} : oPoint{};
+  }
 };
 RunningDialogAccess runningAccess;
 

@@ -20,6 +20,7 @@
 #include "platform/editfield.h"
 #include "platform/events.h"
 #include "platform/headless.h"
+#include "platform/listbox.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
 #include "shell/events.h"
@@ -396,6 +397,18 @@ TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
   EXPECT_EQ(oBeepCount(), beeps + 1);
   EXPECT_STREQ(oGetDText(kKeyField), "ka7") << "leaves the field as it was";
   EXPECT_EQ(mKeystrokeValue, 0xA7);
+}
+
+// A list box on a user item draws its frame and rows on the running
+// dialog's store, where the item lies.
+TEST_F(DialogRuntime, AListBoxDrawsOnTheStoreOfTheDialogThatRuns) {
+  open();
+  oListBox* lb = oNewListBox(9, 3, 0, 16, [](oListBox*, int) {});
+  lb->repaint();
+  EXPECT_EQ(pixelAt({239, 30}), 0x000000u) << "the frame's left edge, beside item 9";
+  EXPECT_EQ(pixelAt({300, 19}), 0x000000u) << "its top";
+  EXPECT_EQ(pixelAt({230, 30}), 0xFFFFFFu) << "nothing left of it";
+  delete lb;
 }
 
 TEST_F(DialogRuntime, APopupShowsTheTitleOfTheItemWithItsValue) {
