@@ -4,11 +4,10 @@
 // 2 ms); and sizing the whole row from scratch (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
+#include "benchruntime.h"
+
 
 #include "base/memory.h"
-#include "base/reals.h"
 #include "boxes/driver.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
@@ -16,10 +15,7 @@
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "layout/typestyles.h"
-#include "platform/desktop.h"
-#include "platform/headless.h"
 #include "platform/recordport.h"
-#include "platform/resources.h"
 
 namespace {
 constexpr int kWords = 10000;
@@ -70,21 +66,12 @@ struct LongRow {
 };
 
 bool startBoxes() {
-  static int state = 0;  // 0 not started, 1 ready, -1 failed
-  if (state) return state > 0;
-  state = -1;
-  oInstallHeadlessBackend();
-  mInitMemory();
-  mInitMath();
-  mInitGraphics();
-  std::string error;
-  if (!oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
-  RecalcFontSizes();
-  state = 1;
-  return true;
+  static const bool started = [] {
+    if (!StartBenchRuntime()) return false;
+    RecalcFontSizes();
+    return true;
+  }();
+  return started;
 }
 
 void BM_KeyAtTheEndOfALongRow(benchmark::State& state) {

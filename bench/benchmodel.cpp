@@ -1,11 +1,10 @@
 #include "benchmodel.h"
+#include "benchruntime.h"
 
 #include <cstdio>
 #include <string>
 
 #include "base/error.h"
-#include "base/memory.h"
-#include "base/reals.h"
 #include "expr/compile.h"
 #include "expr/document.h"
 #include "expr/obj.h"
@@ -14,8 +13,6 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "numeric/stack.h"
-#include "platform/desktop.h"
-#include "platform/headless.h"
 #include "platform/resources.h"
 
 namespace {
@@ -27,15 +24,7 @@ bool StartBenchModel(std::initializer_list<const char*> scalars, std::initialize
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;
-  oInstallHeadlessBackend();
-  mInitMemory();
-  mInitMath();
-  mInitGraphics();
-  std::string error;
-  if (!oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return false;
-  }
+  if (!StartBenchRuntime()) return false;
   InitPredefTable();
   InitNumStack();
   document = new EngineDocument;

@@ -272,14 +272,18 @@ void dRoot(Obj** obj) {
   DrawPort->endLine();
 }
 
-void sConditional(Obj** obj) {
+// The operand one unit below the top and inset from the left, the node
+// room units wider and two units taller than it.
+void sizeEnclosed(Obj** obj, oCoord room, oCoord inset) {
   SizeObj(Slot(obj, 0));
   SetupUn(obj);
-  tWidth = e0Width + kBraceRoom;
+  tWidth = e0Width + room;
   tMath = e0Math + dOne;
   tHeight = e0Height + dTwo;
-  OffsetObj(Slot(obj, 0), kBraceRoom, dOne);
+  OffsetObj(Slot(obj, 0), inset, dOne);
 }
+
+void sConditional(Obj** obj) { sizeEnclosed(obj, kBraceRoom, kBraceRoom); }
 
 void dConditional(Obj** obj) {
   DrawChildren(obj);
@@ -299,14 +303,7 @@ void dConditional(Obj** obj) {
   p->endLine();
 }
 
-void sAbs(Obj** obj) {
-  SizeObj(Slot(obj, 0));
-  SetupUn(obj);
-  tWidth = e0Width + kBarsRoom;
-  tMath = e0Math + dOne;
-  tHeight = e0Height + dTwo;
-  OffsetObj(Slot(obj, 0), kBarsInset, dOne);
-}
+void sAbs(Obj** obj) { sizeEnclosed(obj, kBarsRoom, kBarsInset); }
 
 void dAbs(Obj** obj) {
   DrawChildren(obj);

@@ -17,6 +17,7 @@
 #include "rewrite/expand.h"
 #include "rewrite/expandprod.h"
 #include "rewrite/simplify.h"
+#include "expand_fixture.h"
 #include "support/document_fixture.h"
 #include "support/trees.h"
 #include "point_values.h"
@@ -27,35 +28,16 @@ constexpr int32_t kPredefExp = 291;
 
 // x, y, z, a, b, c, d, n and m are scalar variables, A and B matrices, u an
 // undeclared name. Auto-simplify is on unless a test turns it off.
-class Expanding : public CompilingTest {
+class Expanding : public ExpandModel {
  protected:
   void SetUp() override {
-    CompilingTest::SetUp();
-    InitNumStack();
-    for (const char* name : {"x", "y", "z", "a", "b", "c", "d", "n", "m", "i"}) declare(name, 2);
-    for (const char* name : {"A", "B"}) declare(name, 3);
+    ExpandModel::SetUp();
+    declareNames({"x", "y", "z", "a", "b", "c", "d", "n", "m", "i"}, {"A", "B"});
     DeclarePredef("d", kPredefD, MainTheory);
     DeclarePredef("exp", kPredefExp, MainTheory);
-    ASSERT_EQ(compile(), 0);
-    SetTheory(theory());
-    savedMode = AutoSimplifyMode;
-    AutoSimplifyMode = 1;
-    ExpandBigThings = 0;
-  }
-  void TearDown() override {
-    AutoSimplifyMode = savedMode;
-    ExpandBigThings = 0;
-    FreeNumStack();
-    CompilingTest::TearDown();
+    ASSERT_NO_FATAL_FAILURE(startModel(false));
   }
 
-  // The names of the input bound to their variables first, so that the
-  // result shows them bound whether a simplify pass ran or not.
-  static Obj** encoded(const std::string& text) {
-    Obj** tree = Tree(text);
-    EncodeObj(tree);
-    return tree;
-  }
   static std::string expanded(const std::string& text) { return printed(Expand(encoded(text))); }
 
 
@@ -72,7 +54,6 @@ class Expanding : public CompilingTest {
     return printed(result);
   }
 
-  uint8_t savedMode = 0;
 };
 
 struct Case {

@@ -16,6 +16,7 @@
 #include "rewrite/expandpoly.h"
 #include "rewrite/expandprod.h"
 #include "rewrite/simplify.h"
+#include "expand_fixture.h"
 #include "support/document_fixture.h"
 #include "support/trees.h"
 #include "point_values.h"
@@ -23,30 +24,12 @@
 namespace {
 // w, x, y, z, a and b are scalar variables, A a matrix, u an undeclared
 // name; large powers are written out without asking.
-class MultiplyingPolynomials : public CompilingTest {
+class MultiplyingPolynomials : public ExpandModel {
  protected:
   void SetUp() override {
-    CompilingTest::SetUp();
-    InitNumStack();
-    for (const char* name : {"w", "x", "y", "z", "a", "b"}) declare(name, 2);
-    declare("A", 3);
-    ASSERT_EQ(compile(), 0);
-    SetTheory(theory());
-    savedMode = AutoSimplifyMode;
-    AutoSimplifyMode = 1;
-    ExpandBigThings = 1;
-  }
-  void TearDown() override {
-    AutoSimplifyMode = savedMode;
-    ExpandBigThings = 0;
-    FreeNumStack();
-    CompilingTest::TearDown();
-  }
-
-  static Obj** encoded(const std::string& text) {
-    Obj** tree = Tree(text);
-    EncodeObj(tree);
-    return tree;
+    ExpandModel::SetUp();
+    declareNames({"w", "x", "y", "z", "a", "b"}, {"A"});
+    ASSERT_NO_FATAL_FAILURE(startModel(true));
   }
 
   // factor times partial as the product code multiplies sums out term by
@@ -72,7 +55,6 @@ class MultiplyingPolynomials : public CompilingTest {
     return printed(result);
   }
 
-  uint8_t savedMode = 0;
 };
 
 // A polynomial in w, x, y and z with small coefficients of both signs,
