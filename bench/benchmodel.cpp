@@ -1,8 +1,6 @@
 #include "benchmodel.h"
 #include "benchruntime.h"
 
-#include <cstdio>
-#include <string>
 
 #include "base/error.h"
 #include "expr/compile.h"
