@@ -173,9 +173,7 @@ bool TryCommute(const oPoint* pp, bool doit) {
 
 void Commute(Obj** obj, int32_t fromindex, int32_t fromend, int32_t toindex) {
   const int32_t depth = depthBelow(obj, TheSelection[0].obj);
-  StopApplying();
-  DocumentHooks().highlightSelection(false);
-  CheckReCompile();
+  BeginManipulating();
   Sel saved[kMaxSelItems + 1];
   SaveSel(saved);
   ZeroTheSel();

@@ -2,9 +2,12 @@
 
 #include "base/error.h"
 #include "base/zone.h"
+#include "expr/compile.h"
+#include "expr/hooks.h"
 #include "expr/obj.h"
-#include "expr/theory.h"
 #include "expr/stepdata.h"
+#include "expr/theory.h"
+#include "rewrite/apply.h"
 
 namespace {
 constexpr int16_t kErrStepNotFound = 13270;
@@ -53,3 +56,9 @@ Obj** LineAtPoint(Obj** theory, const oPoint* point) {
 ManipulationHooks& ManipHooks() { return *installed; }
 
 void InstallManipulationHooks(ManipulationHooks* hooks) { installed = hooks ? hooks : &defaults; }
+
+void BeginManipulating() {
+  StopApplying();
+  DocumentHooks().highlightSelection(false);
+  CheckReCompile();
+}

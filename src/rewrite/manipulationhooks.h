@@ -70,6 +70,10 @@ bool HoldsPoint(Obj** obj, const oPoint* point);
 // looking into the theories under it too; null when none.
 Obj** LineAtPoint(Obj** theory, const oPoint* point);
 
+// What every command on the selection does first: Apply mode ends, the
+// highlight is hidden and pending recompiles are done.
+void BeginManipulating();
+
 // The hooks in force: the installed ones, else the defaults.
 ManipulationHooks& ManipHooks();
 // Installs hooks (null: the defaults again); the caller keeps them alive.

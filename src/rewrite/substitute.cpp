@@ -191,9 +191,7 @@ Obj** targetLineAt(const oPoint* point) {
 // A new line for the statement around node, its entry moved into it, with
 // the props of the sources as contingencies; the node in the new line.
 Obj** newLineFor(Obj** node, Obj*** sources, int32_t nsources) {
-  StopApplying();
-  CheckReCompile();
-  DocumentHooks().highlightSelection(false);
+  BeginManipulating();
   ZeroTheSel();
   Sel sel[2];
   SetWholeSel(&sel[0], node, kSelWhole);
@@ -379,9 +377,7 @@ void autosimplify(Obj** prop, Obj** e) {
 
 void DoSubstitute() {
   if (!TheSelection) return;
-  StopApplying();
-  DocumentHooks().highlightSelection(false);
-  CheckReCompile();
+  BeginManipulating();
   PrepSubstitute();
   if (nvars == 0 || ntargets == 0) {
     DocumentHooks().highlightSelection(true);

@@ -83,9 +83,7 @@ int TryTake(const oPoint* point, bool doIt) {
   }
   SetWholeSel(&targets[0], blank, kSelWhole);
   ZeroSel(&targets[1]);
-  StopApplying();
-  CheckReCompile();
-  DocumentHooks().highlightSelection(false);
+  BeginManipulating();
   ZeroTheSel();
   Obj** others[1] = {takeprop};
   ManipHooks().makeConclusions(targets, others, 1, true);
@@ -103,9 +101,7 @@ int TryTake(const oPoint* point, bool doIt) {
 
 void DoTake() {
   PrepTake();
-  StopApplying();
-  DocumentHooks().highlightSelection(false);
-  CheckReCompile();
+  BeginManipulating();
   Sel saved[kMaxSelItems + 1];
   SaveSel(saved);
   ZeroTheSel();
