@@ -12,6 +12,8 @@
 #include "notebook/prefs.h"
 
 struct Obj;
+struct oZone;
+class oGraphPort;
 class oPane;
 
 // At most this many views show one notebook.
@@ -33,6 +35,9 @@ class Notebook : public oObject {
   // Removes a married view, keeping the others' order; the notebook deletes
   // itself with its last view.
   void divorce(oPane* view);
+  // Repaints a zone of one of the notebook's views: the zone is erased and
+  // the main theory drawn 8 points in from the view's top left corner.
+  void paint(oZone* rectp, oGraphPort* port);
 
   Notebook* next = nullptr;            // the chain NotebookList
   oPane* views[kMaxNotebookViews] = {};
