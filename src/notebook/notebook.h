@@ -12,6 +12,7 @@
 #include "notebook/prefs.h"
 
 struct Obj;
+struct oPoint;
 struct oZone;
 class oGraphPort;
 class oPane;
@@ -29,6 +30,25 @@ class Notebook : public oObject {
   // Takes the notebook out of NotebookList and clears every active-notebook
   // global that points into it.
   ~Notebook() override;
+
+  // What the views forward: presses (plain, or with Control), keys, caret
+  // blinking, the cursor query, activation and one pass of idle work
+  // (answering whether it did some).
+  virtual void click(oPoint* dp);
+  virtual void rclick(oPoint* dp);
+  virtual void keystroke(int c);
+  virtual void asianKeystroke(uint16_t c);
+  virtual void blink();
+  virtual uint8_t background();
+  virtual void cursor(oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor, int32_t modifiers,
+                      int32_t when);
+  virtual void activate(oPane* view);
+  virtual void deactivate(oPane* view);
+  // The three kinds of idle work, in order of priority: replays, graphs,
+  // auto-save.
+  virtual uint8_t bgmanips();
+  virtual uint8_t bggraphs();
+  virtual uint8_t bgsaving();
 
   // Adds a view after the others; raises 13341 when four show it already.
   void marry(oPane* view);

@@ -15,3 +15,6 @@ void Notebook::paint(oZone* rectp, oGraphPort* port) {
   DrawMainTheory(theory, &origin);
   port->clipToZone(nullptr);
 }
+
+// The caret blinks once the highlight and caret are drawn in the views.
+void Notebook::blink() {}
