@@ -7,6 +7,7 @@
 // Comment editing comes with the equation editor; until then no comment is
 // ever being edited.
 void ZeroComment() {}
+void IdleComment() {}
 
 Obj** DuplicateComment(Obj** comment) {
   Obj** copy = NewObj('Q', kSlotSize);

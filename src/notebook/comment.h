@@ -16,6 +16,8 @@ inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBloc
 
 // Ends the editing of a comment, if one is being edited.
 void ZeroComment();
+// One blink of the caret of the comment being edited, if one is.
+void IdleComment();
 
 // A new comment prop with a copy of the comment's record and its outline
 // level and collapsed and locked flags (a root).
