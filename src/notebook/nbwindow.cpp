@@ -1,5 +1,6 @@
 #include "notebook/nbwindow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
+#include "layout/engine.h"
 #include "layout/updateprefs.h"
 #include "notebook/menustate.h"
 #include "notebook/notebook.h"
@@ -173,7 +175,8 @@ void WindowMenuItemHandler(void* view) { static_cast<FileView*>(view)->focus(); 
 const oFilename* NewUntitledName() {
   static oFilename name;
   oGetDesktopFilename(&name);
-  name.set_name(formatUntitled(oGetString(kUntitledPattern), untitledCounter));
+  const char* pattern = oGetString(kUntitledPattern);
+  name.set_name(formatUntitled(pattern ? pattern : "", untitledCounter));
   ++untitledCounter;
   return &name;
 }

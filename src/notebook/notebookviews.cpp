@@ -8,7 +8,6 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "graphs/animation.h"
-#include "layout/caret.h"
 #include "layout/clicks.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
