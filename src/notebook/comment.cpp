@@ -3,11 +3,23 @@
 #include "base/memory.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
+#include "layout/engine.h"
+
+Obj** theComment = nullptr;
+uint8_t inDrawComment = 0;
 
 // Comment editing comes with the equation editor; until then no comment is
 // ever being edited.
 void ZeroComment() {}
 void IdleComment() {}
+
+void SizeComment(Obj**) {
+  tWidth = dIconSize + dIconHalf + dSixteen;
+  tHeight = dIconSize + dTwo;
+  tMath = dIconHalf + dOne;
+}
+
+void DrawComment(Obj**) {}
 
 Obj** DuplicateComment(Obj** comment) {
   Obj** copy = NewObj('Q', kSlotSize);
