@@ -75,3 +75,11 @@ void oRecordingPort::setColors(const oColor* fore, const oColor* back) {
   background = back ? *back : oWhite;
   calls.push_back("setColors " + colorText(&foreground) + " " + colorText(&background));
 }
+
+void oRecordingPort::arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt) {
+  calls.push_back(text("arct %d,%d %d,%d radius %d", x1, y1, x2, y2, amt));
+}
+
+void oRecordingPort::stretchImage(int32_t imageno, const oZone* z) {
+  calls.push_back(text("stretchImage %d ", imageno) + zoneText(z));
+}
