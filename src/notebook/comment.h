@@ -18,6 +18,8 @@ inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBloc
 void ZeroComment();
 // One blink of the caret of the comment being edited, if one is.
 void IdleComment();
+// Forgets the laid-out boxes of a comment, to be measured again.
+void DeSizeComment(Obj** comment);
 
 // A new comment prop with a copy of the comment's record and its outline
 // level and collapsed and locked flags (a root).
