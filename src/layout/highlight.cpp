@@ -173,21 +173,49 @@ const int* nameFonts(const char* text) { return OneCharSym(text) ? dItalic : dPl
 void SetHiliteFlag() { hiliteon = 1; }
 void ResetHiliteFlag() { hiliteon = 0; }
 
-void InvertSel(Sel* sel) {
+namespace {
+// What an entry shows: nothing (a node not laid out), a caret one unit
+// wide just left of its boundary or one unit high above it (between the
+// rows of a matrix), or its zone inverted.
+enum class Mark { kNothing, kCaret, kZone };
+
+Mark markOf(const Sel* sel, oZone* z) {
   Obj** obj = sel->obj;
   oASSERT((*obj)->parent && (*obj)->type > ' ');
-  oZone z = entryZone(obj, sel->whole);
-  if (z.right < z.left || z.bottom < z.top) {
-    if (BlinkThere) ResetBlink();
-  } else if (z.left == z.right) {
-    --z.left;
-    AppBlink(&z);
-  } else if (z.top == z.bottom) {
-    --z.top;
-    AppBlink(&z);
-  } else {
-    ActiveView->highlightZone(&z, nullptr);
+  *z = entryZone(obj, sel->whole);
+  if (z->right < z->left || z->bottom < z->top) return Mark::kNothing;
+  if (z->left == z->right) {
+    --z->left;
+    return Mark::kCaret;
   }
+  if (z->top == z->bottom) {
+    --z->top;
+    return Mark::kCaret;
+  }
+  return Mark::kZone;
+}
+}  // namespace
+
+void InvertSel(Sel* sel) {
+  oZone z;
+  switch (markOf(sel, &z)) {
+    case Mark::kNothing:
+      if (BlinkThere) ResetBlink();
+      break;
+    case Mark::kCaret: AppBlink(&z); break;
+    case Mark::kZone: ActiveView->highlightZone(&z, nullptr); break;
+  }
+}
+
+void HiliteAfterPaint() {
+  if (!ActiveView) return;
+  if (hiliteon && TheSelection) {
+    SetDrawPort(ActiveView);
+    oZone z;
+    for (Sel* sel = TheSelection; sel->obj; ++sel)
+      if (markOf(sel, &z) == Mark::kZone) ActiveView->highlightZone(&z, nullptr);
+  }
+  if (BlinkThere && BlinkRgn) ActiveView->invertRegion(BlinkRgn);
 }
 
 void HiliteThem() {

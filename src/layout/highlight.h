@@ -37,6 +37,11 @@ void HiliteSel(uint8_t turniton);
 void HiliteThem();
 // Draws one entry: a zone inverted, a caret added to the blink region.
 void InvertSel(Sel* sel);
+// After the active view was erased and drawn over its clip zone: the
+// highlighted entries inverted there once more when the highlight is on,
+// and the carets when they are shown, so that the screen keeps agreeing
+// with hiliteon and BlinkThere.
+void HiliteAfterPaint();
 // The highlight state without drawing.
 void SetHiliteFlag();
 void ResetHiliteFlag();

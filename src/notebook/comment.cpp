@@ -9,9 +9,10 @@ Obj** theComment = nullptr;
 uint8_t inDrawComment = 0;
 
 // Comment editing comes with the equation editor; until then no comment is
-// ever being edited.
+// ever being edited or holds laid-out boxes.
 void ZeroComment() {}
 void IdleComment() {}
+void DeSizeComment(Obj**) {}
 
 void SizeComment(Obj**) {
   tWidth = dIconSize + dIconHalf + dSixteen;

@@ -23,6 +23,8 @@ extern uint8_t inDrawComment;
 void ZeroComment();
 // One blink of the caret of the comment being edited, if one is.
 void IdleComment();
+// Forgets the laid-out boxes of a comment, to be measured again.
+void DeSizeComment(Obj** comment);
 
 // The size pass of a comment prop into tWidth, tHeight and tMath, and its
 // draw pass at tWhere. Until comments hold text, a comment is its icon
