@@ -8,6 +8,10 @@
 // ever being edited.
 void ZeroComment() {}
 
+// Comments hold no boxes yet, so a press on one has no text to place the
+// caret in.
+void ClickComment(Obj**, oPoint*) {}
+
 Obj** DuplicateComment(Obj** comment) {
   Obj** copy = NewObj('Q', kSlotSize);
   CommentRecord(copy) = nullptr;
