@@ -195,7 +195,7 @@ uint8_t RClickSel(Obj**, oPoint*, oPoint*, Sel* sel) {
 }
 
 uint8_t CAllStrTypes(int32_t strleft, int32_t count, Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel,
-                     int32_t (*partproc)(Obj**, int), bool assoc) {
+                     long (*partproc)(Obj**, int), bool assoc) {
   oCoord lo = downpt->x - strleft, hi = uppt->x - strleft;
   if (hi < lo) std::swap(lo, hi);
   int32_t start = 0, end = 0;

@@ -35,7 +35,7 @@ uint8_t ClickChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Se
 // each offered the click in turn; the answer is 1 when one took it. A
 // double click selects obj whole.
 uint8_t CAllStrTypes(int32_t strleft, int32_t count, Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel,
-                     int32_t (*partproc)(Obj**, int), bool assoc);
+                     long (*partproc)(Obj**, int), bool assoc);
 // The prop rule: a press in the icon column (anywhere with wholepropok)
 // selects the prop whole; a double click there folds or unfolds the
 // prop's outline children instead, unless it is locked.

@@ -7,6 +7,7 @@
 // Comment editing comes with the equation editor; until then no comment is
 // ever being edited.
 void ZeroComment() {}
+void IdleComment() {}
 
 // Comments hold no boxes yet, so a press on one has no text to place the
 // caret in.

@@ -20,6 +20,8 @@ inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBloc
 void ZeroComment();
 // A press on a comment's text, which the comment editor takes.
 void ClickComment(Obj** comment, oPoint* downpt);
+// One blink of the caret of the comment being edited, if one is.
+void IdleComment();
 
 // A new comment prop with a copy of the comment's record and its outline
 // level and collapsed and locked flags (a root).
