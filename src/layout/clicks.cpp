@@ -201,7 +201,7 @@ uint8_t CAllStrTypes(int32_t strleft, int32_t count, Obj** obj, oPoint* downpt, 
   int32_t start = 0, end = 0;
   oCoord p = 0;
   for (int32_t i = 0; i <= count; ++i) {
-    const oCoord w = partproc(obj, i);
+    const auto w = static_cast<oCoord>(partproc(obj, i));
     const oCoord m = (w + p) / 2;
     if (i == 1 && count == 1) {
       if (lo > m - 1) start = 1;
