@@ -26,6 +26,7 @@
 #include "notebook/notebook.h"
 #include "notebook/views.h"
 #include "platform/headless.h"
+#include "shell/events.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
@@ -160,9 +161,9 @@ TEST_F(NotebookWindow, EachWindowHasAWindowMenuItemThatGoesWithIt) {
 TEST_F(NotebookWindow, TheMainLoopActivatesTheNewWindowAndPaintsItsNotebook) {
   DoNewNotebook();
   auto* view = static_cast<FileView*>(NBViewList);
-  oHeadlessCloseWhenIdle(mMenuBarWindow);
-  KeepRunning = 1;
-  mRunMainLoop();
+  mWeAreInFront = 1;
+  for (int pass = 0; pass < 20; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  mWeAreInFront = 0;
   EXPECT_EQ(ActiveNBView, view);
   EXPECT_EQ(ActiveNotebook, view->notebook);
   EXPECT_EQ(ActiveView, view);
