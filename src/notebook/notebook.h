@@ -88,5 +88,6 @@ extern Prefs* ThePrefs;
 void SetActiveNotebook(Notebook* notebook);
 void ResetActiveNotebook();
 
-// Marks the active notebook changed, when there is one.
+// Marks the active notebook changed, when there is one; the command under
+// way then shows its selection when it ends (ChangeThisTime).
 void ChangeNotebook();
