@@ -5,39 +5,20 @@
 #include <vector>
 
 #include "base/error.h"
-#include "documentsupport/notebook_fixture.h"
+#include "documentsupport/typing_fixture.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
+#include "expr/conclusion.h"
+#include "expr/stepdata.h"
 #include "layout/snoop.h"
 #include "layout/typing.h"
 #include "layout/usercommand.h"
 #include "notebook/notebook.h"
+#include "rewrite/apply.h"
 #include "support/trees.h"
 
 namespace {
-class Typing : public NotebookTest {
- protected:
-  // The expression of a new assumption holding the tree.
-  Obj** assume(const std::string& tree) {
-    AddProps(MainTheory, "(A " + tree + ")");
-    Obj** prop = Slot(MainTheory, (*MainTheory)->count - 1);
-    return Slot(prop, 0);
-  }
-  // The node reached from obj by the child indices.
-  static Obj** at(Obj** obj, const std::vector<int>& path) {
-    for (int i : path) obj = Slot(obj, i);
-    return obj;
-  }
-  void type(const std::vector<int32_t>& codes) {
-    for (int32_t code : codes) tUserCommand(code, 1);
-  }
-  static std::string lastProp() { return PrintTree(Slot(MainTheory, (*MainTheory)->count - 1)); }
-  static std::string selected() {
-    std::string text;
-    for (Sel* s = TheSelection; s->obj; ++s) text += PrintTree(s->obj) + " " + std::to_string(s->whole) + ";";
-    return text;
-  }
-};
+using Typing = TypingTest;
 
 constexpr int32_t kCaretAfterOne = 0x10001;
 
@@ -274,5 +255,223 @@ TEST_F(Typing, ClosingTheNotebookForgetsItsUndoRecord) {
   assume("a");
   type({kCmdUndo});
   EXPECT_EQ(lastProp(), "(A a)");
+}
+}  // namespace
+
+namespace {
+class TypingIntoConclusions : public Typing {
+ protected:
+  void TearDown() override {
+    ApplyMode = 0;
+    ApplyProp = nullptr;
+    ForgetAdditionalStepData();
+    Typing::TearDown();
+  }
+  // A conclusion x = 2 as its equation's prop.
+  Obj** conclusion() {
+    Obj** equation = assume("(= x #2)");
+    (*lastPropNode())->type = 'C';
+    return equation;
+  }
+};
+
+TEST_F(TypingIntoConclusions, ADigitLeavesTheConclusionAndAddsTheEditBelowIt) {
+  Obj** equation = conclusion();
+  Obj** line = lastPropNode();
+  const int32_t index = (*line)->parentindex;
+  Select(Slot(equation, 1), kCaretAfterOne);
+  type({'5'});
+  EXPECT_EQ(PrintTree(line), "(C (= x #2))");
+  Obj** below = Slot(MainTheory, index + 1);
+  EXPECT_EQ(PrintTree(below), "(A (= x #25))");
+  EXPECT_EQ(ConclusionOf(below)->steps, nullptr);
+  EXPECT_EQ(ConclusionOf(below)->definition, 0);
+  EXPECT_EQ(selected(), "#25 131074;");
+}
+
+TEST_F(TypingIntoConclusions, InApplyModeTheConclusionItselfChanges) {
+  Obj** equation = conclusion();
+  ApplyProp = lastPropNode();
+  const int32_t props = (*MainTheory)->count;
+  BeginApply(equation);
+  type({'+', '1'});
+  EXPECT_EQ(lastProp(), "(C (= (+ x #1) (+ #2 #1)))");
+  EXPECT_EQ((*MainTheory)->count, props);
+}
+
+struct SelectionMoveCase {
+  const char* tree;
+  std::vector<int> path;
+  int32_t whole;
+  int32_t code;
+  const char* selection;
+};
+
+const SelectionMoveCase kSelectionMoves[] = {
+    {"(m 3 3 a b c d e f g h i)", {}, 0x0202, kCmdSelIn, "a -1;b -1;d -1;e -1;"},
+    {"(m 3 3 a b c d e f g h i)", {}, 0x0202, kCmdSelInFirst, "a -1;"},
+    {"(m 3 3 a b c d e f g h i)", {}, 0x01010303, kCmdSelIn, "e -1;f -1;h -1;i -1;"},
+    {"(* a b c)", {}, kSelWhole, kCmdSelIn, "a -1;b -1;c -1;"},
+    {"(* a b c)", {}, kSelWhole, kCmdSelInFirst, "a -1;"},
+    {"(* a b c)", {}, 0x10001, kCmdSelIn, ""},
+    {"(+ ab c)", {0}, 0x10001, kCmdSelOut, "ab -2;"},
+    {"(+ ab c)", {0}, kSelWidened, kCmdSelOut, "(+ ab c) -2;"},
+    {"(+ ab c)", {}, kSelWhole, kCmdSelOut, "(A (+ ab c)) -2;"},
+    {"(* (( (+ a b)) c)", {0, 0}, kSelWhole, kCmdSelOut, "(* (( (+ a b)) c) -2;"},
+};
+
+TEST_F(Typing, SelectInAndOut) {
+  for (const SelectionMoveCase& c : kSelectionMoves) {
+    SCOPED_TRACE(std::string(c.tree) + " " + std::to_string(c.whole) + " " + std::to_string(c.code));
+    Obj** expr = assume(c.tree);
+    ZeroTheSel();
+    Select(at(expr, c.path), c.whole);
+    type({c.code});
+    EXPECT_EQ(selected(), c.selection);
+  }
+}
+
+TEST_F(Typing, SelectOutStaysOnATopLevelProp) {
+  assume("x");
+  Select(lastPropNode(), kSelWhole);
+  type({kCmdSelOut});
+  EXPECT_EQ(selected(), "(A x) -2;");
+}
+
+struct MatrixShapeCase {
+  int32_t code;
+  const char* expected;
+  int selectedCell;
+};
+
+TEST_F(Typing, NewLineAndNewFieldGrowAMatrix) {
+  const MatrixShapeCase cases[] = {
+      {kCmdNewLine, "(A (m 3 2 a b c d ? ?))", 4},
+      {kCmdNewField, "(A (m 2 3 a b ? c d ?))", 5},
+  };
+  for (const MatrixShapeCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Obj** m = assume("(m 2 2 a b c d)");
+    ZeroTheSel();
+    Select(Slot(m, 1), kSelWhole);
+    type({c.code});
+    EXPECT_EQ(lastProp(), c.expected);
+    ASSERT_NE(TheSelection[0].obj, nullptr);
+    EXPECT_EQ(TheSelection[0].obj, Slot(m, c.selectedCell));
+    EXPECT_EQ(TheSelection[1].obj, nullptr);
+  }
+}
+
+TEST_F(Typing, TheMatrixCodeOfTwoRowsAndThreeColumnsHoldsTheName) {
+  Obj** name = assume("x");
+  Select(name, kSelWhole);
+  type({0x5223});
+  EXPECT_EQ(lastProp(), "(A (m 2 3 x ? ? ? ? ?))");
+  Obj** m = Slot(lastPropNode(), 0);
+  EXPECT_EQ(TheSelection[0].obj, Slot(m, 1));
+}
+
+// The direction mark stored after a limit's three children.
+uint8_t limitMark(Obj** limit) {
+  return static_cast<uint8_t>(reinterpret_cast<uintptr_t>(ObjWord(limit, 3)));
+}
+
+TEST_F(Typing, LimitNamesMakeLimitsWithTheirDirection) {
+  const std::pair<const char*, uint8_t> cases[] = {{"LimitP", '+'}, {"LimitN", '-'}, {"Limit", 0}};
+  for (const auto& [name, mark] : cases) {
+    SCOPED_TRACE(name);
+    Obj** expr = assume(name);
+    ZeroTheSel();
+    const int32_t len = static_cast<int32_t>(std::strlen(name));
+    Select(expr, len << 16 | len);
+    type({'('});
+    EXPECT_EQ(lastProp(), "(A (l (( ?) ? ?))");
+    Obj** limit = Slot(lastPropNode(), 0);
+    EXPECT_EQ(limitMark(limit), mark);
+    EXPECT_EQ(TheSelection[0].obj, at(limit, {0, 0}));
+  }
+}
+
+TEST_F(Typing, AnOpeningBracketAfterADeclaredFunctionMakesACall) {
+  declare("f", 5);
+  Obj** expr = assume("?");
+  Select(expr, kSelWhole);
+  type({'f', '('});
+  EXPECT_EQ(lastProp(), "(A (; f (( ?)))");
+  EXPECT_EQ(selected(), "? -1;");
+}
+
+class InsertingIndices : public Typing {
+ protected:
+  void TearDown() override {
+    InsertIndex = {};
+    Typing::TearDown();
+  }
+};
+
+TEST_F(InsertingIndices, TheIndexCountsRowsAndColumnsFromTheStart) {
+  InsertIndex = {1, 0, 3, 1};
+  Obj** m = assume("(m 3 3 a b c d e f g h i)");
+  Select(Slot(m, 5), kSelWhole);
+  type({kCmdInsertIndex});
+  EXPECT_EQ(lastProp(), "(A (m 3 3 a b c d e 6 g h i))");
+}
+
+TEST_F(InsertingIndices, OutsideAMatrixThereIsNoIndex) {
+  Obj** slot = assume("?");
+  Select(slot, kSelWhole);
+  type({kCmdInsertIndex});
+  EXPECT_EQ(lastProp(), "(A ?)");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13171));
+}
+
+struct ColonCase {
+  const char* tree;
+  std::vector<int> path;
+  std::vector<std::vector<int>> hidden;
+  const char* expected;
+  const char* selection;
+};
+
+const ColonCase kColonCases[] = {
+    {"(+ a b)", {1}, {}, "(A (+ a b ?))", "? -1;"},
+    {"(= a b)", {0}, {}, "(A (= a b))", "b -1;"},
+    {"(= a b)", {1}, {}, "(A (= a b))", "a -1;"},
+    {"(= a b)", {0}, {{1}}, "(A (= a b))", "a -1;"},
+    {"(= a b)", {0}, {{0}, {1}}, "(A (= a b))", "(= a b) -1;"},
+};
+
+TEST_F(Typing, TheColonMovesToTheNextVisibleSlot) {
+  for (const ColonCase& c : kColonCases) {
+    SCOPED_TRACE(std::string(c.tree) + " -> " + c.selection);
+    Obj** expr = assume(c.tree);
+    for (const std::vector<int>& path : c.hidden) (*at(expr, path))->hidden = 1;
+    ZeroTheSel();
+    Select(at(expr, c.path), kSelWhole);
+    type({':'});
+    EXPECT_EQ(lastProp(), c.expected);
+    EXPECT_EQ(selected(), c.selection);
+  }
+}
+
+struct SpecialCharacterCase {
+  int32_t code;
+  const char* expected;
+};
+
+TEST_F(Typing, SpecialCharacterCodesTypeTheirInternalCharacters) {
+  const SpecialCharacterCase cases[] = {
+      {0x5321, "(A \xEE)"},  {0x5322, "(A \x80)"}, {0x5323, "(A \x82)"}, {0x5324, "(A ?)"},
+      {0x5325, "(A \x85)"},  {0x5326, "(A \x84)"}, {0x5327, "(A (s ? ? ?))"},
+  };
+  for (const SpecialCharacterCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    Obj** slot = assume("?");
+    ZeroTheSel();
+    Select(slot, kSelWhole);
+    type({c.code});
+    EXPECT_EQ(lastProp(), c.expected);
+  }
 }
 }  // namespace
