@@ -6,6 +6,7 @@
 #include "expr/compile.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
 #include "notebook/dependencies.h"
@@ -53,7 +54,10 @@ void record(Obj** obj, Obj** parent, int32_t index, uint8_t mode) {
   modnotebook = ActiveNotebook;
 }
 
+// A node put back is unfolded into view, laid out again and, outside
+// conclusions, changed.
 void changed(Obj** obj) {
+  ExposeThis(obj);
   LiteDeSize(obj);
   Obj** prop = GetObjProp(obj);
   if (!prop || (*prop)->type != 'C') ChangeObj(obj);
