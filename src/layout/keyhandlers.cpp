@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/objmem.h"
 #include "base/zone.h"
+#include "dialogs/palette.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
@@ -363,7 +364,7 @@ void DelProp(Sel* sel) {
     oTakeABreath();
   }
   LiteDeSize(theory);
-  (void)definitionGone;
+  if (definitionGone) LayoutNamesInPalette();
   CleanseSelection();
   const int32_t first = FirstProp(theory);
   for (int32_t i = head - 1; i >= first; --i) {

@@ -96,12 +96,10 @@ const NameCase kNameCases[] = {
     {"Abs", {'('}, "(A (* Abs (( ?)))", "? -1;"},
     {"b", {'\'', 'a'}, "(A b\x8C)", "b\x8C 131074;"},
     {"b", {'\'', '\''}, "(A b'')", "b'' 196611;"},
-    {"ab", {}, "", ""},
 };
 
 TEST_F(Typing, NamesTurnIntoOperatorsAndEscapes) {
   for (const NameCase& c : kNameCases) {
-    if (!*c.expected) continue;
     SCOPED_TRACE(c.name);
     Obj** expr = assume(c.name);
     ZeroTheSel();
@@ -213,6 +211,8 @@ TEST_F(Typing, FourPlacesChangeTogether) {
   for (Obj** s : slots) Select(s, kSelWhole);
   type({'y'});
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PrintTree(Slot(MainTheory, (*MainTheory)->count - 1 - i)), "(A y)");
+  type({kCmdUndo});
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(PrintTree(Slot(MainTheory, (*MainTheory)->count - 1 - i)), "(A y)") << "nothing to undo";
 }
 
 TEST_F(Typing, UndoRestoresADeletedPropAndRedoes) {
@@ -473,5 +473,54 @@ TEST_F(Typing, SpecialCharacterCodesTypeTheirInternalCharacters) {
     type({c.code});
     EXPECT_EQ(lastProp(), c.expected);
   }
+}
+}  // namespace
+
+namespace {
+struct TextCase {
+  const char* tree;
+  int32_t whole;
+  std::vector<int32_t> codes;
+  const char* expected;
+  const char* selection;
+};
+
+const TextCase kTextCases[] = {
+    {"#2", kCaretAfterOne, {'x'}, "(A (* #2 x))", "x 65537;"},
+    {"ab", 0x20002, {' ', 'c'}, "(A (* ab c))", "c 65537;"},
+    {"#2\x90" "5", 0x00000001, {kCmdDeleteBack}, "(A #1\x90" "5)", ""},
+    {"#25", 0x20002, {'-'}, "(A (+ #25 (- ?)))", "? -1;"},
+    {"#25", 0x10001, {'-'}, "(A (- #25))", ""},
+};
+
+TEST_F(Typing, NameAndNumberTextAndWhatGoesBesideIt) {
+  for (const TextCase& c : kTextCases) {
+    SCOPED_TRACE(std::string(c.tree) + " -> " + c.expected);
+    Obj** expr = assume(c.tree);
+    ZeroTheSel();
+    Select(expr, c.whole);
+    type(c.codes);
+    EXPECT_EQ(lastProp(), c.expected);
+    if (*c.selection) EXPECT_EQ(selected(), c.selection);
+  }
+}
+
+TEST_F(Typing, AKeyOnAnAssumptionWithAnExpressionStartsOneBelowIt) {
+  assume("x");
+  Obj** row = lastPropNode();
+  const int32_t index = (*row)->parentindex;
+  Select(row, kSelWhole);
+  type({'y'});
+  EXPECT_EQ(PrintTree(row), "(A x)");
+  EXPECT_EQ(PrintTree(Slot(MainTheory, index + 1)), "(A y)");
+}
+
+TEST_F(Typing, WithoutANotebookOnlyTheUniversalCommandsRun) {
+  assume("x");
+  ResetActiveNotebook();
+  type({'y', kCmdDeleteBack, kCmdUndo});
+  SetActiveNotebook(document);
+  EXPECT_EQ(lastProp(), "(A x)");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 }  // namespace
