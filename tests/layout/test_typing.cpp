@@ -205,6 +205,11 @@ TEST_F(Typing, AKeyWithNothingSelectedStartsAnAssumption) {
 }
 
 TEST_F(Typing, FourPlacesChangeTogether) {
+  declare("a", 1);
+  declare("ab", 1);
+  Obj** earlier = assume("a");
+  Select(earlier, kCaretAfterOne);
+  type({'b'});
   std::vector<Obj**> slots;
   for (int i = 0; i < 4; ++i) slots.push_back(assume("?"));
   ZeroTheSel();
@@ -213,6 +218,7 @@ TEST_F(Typing, FourPlacesChangeTogether) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PrintTree(Slot(MainTheory, (*MainTheory)->count - 1 - i)), "(A y)");
   type({kCmdUndo});
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PrintTree(Slot(MainTheory, (*MainTheory)->count - 1 - i)), "(A y)") << "nothing to undo";
+  EXPECT_EQ(PrintTree(Slot(MainTheory, (*MainTheory)->count - 5)), "(A ab)") << "the earlier key is not undone";
 }
 
 TEST_F(Typing, UndoRestoresADeletedPropAndRedoes) {
