@@ -263,7 +263,10 @@ void BSStr(Sel* sel) {
   int32_t start = GetSelStart(sel, len), end = GetSelEnd(sel, len);
   if (start == end && start > 0 && thechar == kCmdDeleteBack) start -= 1;
   else if (start == end && end < len && thechar == kCmdClear) end += 1;
-  if (start == 0 && end == len) return kReplaceObj(obj, NewUnk(), kSelWhole);
+  if (start == 0 && end == len) {
+    ForeModify(obj);
+    return kReplaceObj(obj, NewUnk(), kSelWhole);
+  }
   if (end < 1) return Select(obj, kSelWhole);
   ForeModify(obj);
   std::memmove((*obj)->data.strval + start, (*obj)->data.strval + end, len - end + 1);

@@ -258,10 +258,15 @@ void typeAtTheSelection(int32_t* code) {
   NotebookChar(*code);
 }
 
-// Keeps disposed handles recognisable while one command types.
+// Keeps disposed handles recognisable while one command types; what the
+// undo record saved inside nodes that went away is dropped before their
+// handles can be reused.
 struct HandleGrace {
   HandleGrace() { oBeginHandleGrace(); }
-  ~HandleGrace() { oEndHandleGrace(); }
+  ~HandleGrace() {
+    ForgetUndoInDisposedNodes();
+    oEndHandleGrace();
+  }
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/objmem.h"
 #include "expr/compile.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -128,6 +129,19 @@ void ElevateUndo(Obj** obj) {
     decodeRefs(whole);
     e = {whole, (*obj)->parent, (*obj)->parentindex, kModChild};
   }
+}
+
+void ForgetUndoInDisposedNodes() {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < nmods; ++i) {
+    UndoEntry& e = entries[i];
+    if (e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent))) {
+      DispObj(e.obj);
+      continue;
+    }
+    entries[kept++] = e;
+  }
+  nmods = kept;
 }
 
 void UndoSavePropIns(Obj** prop) { record(nullptr, (*prop)->parent, (*prop)->parentindex, kModPropInserted); }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "expr/construct.h"
+#include "expr/theory.h"
 #include "documentsupport/typing_fixture.h"
 #include "layout/typing.h"
 #include "notebook/notebook.h"
@@ -80,5 +82,42 @@ TEST_F(Undo, AChangeUnderACollapsedRowIsShownAgain) {
   type({kCmdUndo});
   EXPECT_EQ(lastProp(), "(A $a)");
   EXPECT_EQ((*head)->collapsed, 0);
+}
+}  // namespace
+
+namespace {
+// Deleting b empties its place in the sum, then deleting the other slot
+// replaces the sum, which goes away: what was saved inside it cannot be
+// put back, and undo must not write into the node made next, which takes
+// the sum's handle over.
+TEST_F(Undo, AnEntryWhoseParentWentAwayInTheActionIsPassedOver) {
+  declare("b", 1);
+  declare("x", 1);
+  declare("y", 1);
+  Obj** sum = assume("(+ ? b)");
+  Obj** prop = lastPropNode();
+  Select(Slot(sum, 1), kSelWhole);
+  Select(Slot(sum, 0), kSelWhole);
+  type({kCmdDeleteBack});
+  ASSERT_EQ(PrintTree(prop), "(A ?)");
+  Obj** product = NewNary('*', 2);
+  SetObj(product, 0, NewSym("x"));
+  SetObj(product, 1, NewSym("y"));
+  InsertProp(NewAssum(product), nullptr);
+  type({kCmdUndo});
+  EXPECT_TRUE(TreeIsSound(MainTheory));
+  EXPECT_EQ(PrintTree(prop), "(A (+ ? ?))");
+  EXPECT_EQ(PrintTree(product), "(* $x $y)");
+}
+
+TEST_F(Undo, DeletingTheWholeTextOfANameIsUndone) {
+  declare("a", 1);
+  declare("b", 1);
+  Obj** sum = assume("(+ a b)");
+  Select(Slot(sum, 1), 0x10001);
+  type({kCmdDeleteBack});
+  ASSERT_EQ(lastProp(), "(A (+ a ?))");
+  type({kCmdUndo});
+  EXPECT_EQ(lastProp(), "(A (+ $a $b))");
 }
 }  // namespace
