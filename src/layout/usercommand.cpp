@@ -297,6 +297,11 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
       }
       return true;
     case kCmdNewAssumption: InsAssume(obj, true); return true;
+    case kCmdNewComment: notAvailable(); return true;
+    case 0x6643: DoNewIndepDecl(); return true;
+    case 0x6644: notAvailable(); return true;  // a new rule
+    case 0x6645: DoNewVarDef(); return true;
+    case 0x7520: DoNewTable(); return true;
     default: return false;
   }
 }

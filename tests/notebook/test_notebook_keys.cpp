@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documentsupport/typing_fixture.h"
+#include "expr/theory.h"
 #include "notebook/notebook.h"
 
 namespace {
@@ -59,5 +60,19 @@ TEST_F(NotebookKeys, ReturnDoesWhatTheSettingsBindToIt) {
   document->prefs.ReturnKey = 0x6603;
   document->keystroke(0x10D);
   EXPECT_EQ(lastProp(), "(A (m 3 2 a b c d ? ?))");
+}
+int32_t assumptions() {
+  int32_t n = 0;
+  for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) n += (*Slot(MainTheory, i))->type == 'A';
+  return n;
+}
+
+// Enter is bound to a new comment, never to an empty assumption.
+TEST_F(NotebookKeys, EnterWithNothingSelectedMakesNoAssumption) {
+  assume("x");
+  ZeroTheSel();
+  const int32_t before = assumptions();
+  document->keystroke(0x103);
+  EXPECT_EQ(assumptions(), before);
 }
 }  // namespace
