@@ -18,6 +18,7 @@
 #include "layout/desize.h"
 #include "layout/snoop.h"
 #include "layout/typing.h"
+#include "notebook/indent.h"
 #include "notebook/notebook.h"
 #include "notebook/undo.h"
 #include "numeric/nonscalar.h"
@@ -204,6 +205,8 @@ void DoSomethingElse(Sel* sel) {
     case kCmdNewField:
       if (NewLineNewField(sel)) return;
       break;
+    case kCmdIndentLeft: return IndentLeft(sel);
+    case kCmdIndentRight: return IndentRight(sel);
     case kCmdRandom: return DoInsertRandom(sel);
     default: break;
   }

@@ -22,6 +22,7 @@
 #include "layout/engine.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
+#include "notebook/indent.h"
 #include "notebook/undo.h"
 
 namespace {
@@ -249,6 +250,8 @@ void kMatrix(Sel* sel) {
 void kProp(Sel* sel) {
   Obj** obj = sel->obj;
   switch (thechar) {
+    case kCmdIndentLeft: return IndentLeft(sel);
+    case kCmdIndentRight: return IndentRight(sel);
     case kCmdSelIn: return SelIn(sel, false);
     case kCmdSelInFirst: return SelIn(sel, true);
     case kCmdSelOut: return SelOut(sel);

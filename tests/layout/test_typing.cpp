@@ -530,3 +530,20 @@ TEST_F(Typing, WithoutANotebookOnlyTheUniversalCommandsRun) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 }  // namespace
+
+namespace {
+// Indenting moves the prop; it never adds one.
+TEST_F(Typing, IndentingAddsNoProp) {
+  for (int32_t code : {kCmdIndentLeft, kCmdIndentRight}) {
+    for (bool wholeProp : {true, false}) {
+      SCOPED_TRACE(std::to_string(code) + (wholeProp ? " on the prop" : " in its expression"));
+      Obj** expr = assume("(+ a b)");
+      const int32_t props = (*MainTheory)->count;
+      ZeroTheSel();
+      Select(wholeProp ? lastPropNode() : Slot(expr, 0), kSelWhole);
+      type({code});
+      EXPECT_EQ((*MainTheory)->count, props);
+    }
+  }
+}
+}  // namespace
