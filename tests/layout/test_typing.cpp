@@ -7,6 +7,10 @@
 #include "base/error.h"
 #include "documentsupport/typing_fixture.h"
 #include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/theory.h"
+#include "expr/vardef.h"
+#include "expr/variables.h"
 #include "expr/selection.h"
 #include "expr/conclusion.h"
 #include "expr/stepdata.h"
@@ -545,5 +549,55 @@ TEST_F(Typing, IndentingAddsNoProp) {
       EXPECT_EQ((*MainTheory)->count, props);
     }
   }
+}
+}  // namespace
+
+namespace {
+struct ValueShortcutCase {
+  int32_t code;
+  const char* call;
+};
+
+// Rounding, the parts of a complex value and the conjugate wrap the
+// selected part in a call on a new assumption below, which is calculated.
+TEST_F(Typing, ValueCommandsWrapTheSelectedPartInANewAssumption) {
+  for (int32_t id : {38, 37, 36, 33, 34, 42}) GeneratePreDef(MainTheory, id);
+  const ValueShortcutCase cases[] = {
+      {0x8001, "(A (; $round (( (* #2 x))))"}, {0x8002, "(A (; $ceil (( (* #2 x))))"},
+      {0x8003, "(A (; $floor (( (* #2 x))))"}, {0x8004, "(A (; $Re (( (* #2 x))))"},
+      {0x8005, "(A (; $Im (( (* #2 x))))"},    {0x8006, "(A (; $conj (( (* #2 x))))"},
+  };
+  for (const ValueShortcutCase& c : cases) {
+    SCOPED_TRACE(c.call);
+    Obj** expr = assume("(+ (* #2 x) 1)");
+    Obj** prop = lastPropNode();
+    ZeroTheSel();
+    Select(Slot(expr, 0), kSelWhole);
+    type({c.code});
+    EXPECT_EQ(PrintTree(prop), "(A (+ (* #2 x) 1))");
+    EXPECT_EQ(PrintTree(Slot(MainTheory, (*prop)->parentindex + 1)), c.call);
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(Typing, NewtonsSetUpDeclaresItsNamesAndAddsTheSeedBelow) {
+  declare("NewtonVar", 2);
+  Obj** expr = assume("(= (^ x #2) #2)");
+  Obj** prop = lastPropNode();
+  Select(expr, kSelWhole);
+  type({0x8007});
+  Obj** seed = NameLookup(MainTheory, "NewtonSeed");
+  ASSERT_NE(seed, nullptr);
+  EXPECT_EQ(VarDefOf(seed)->classpop.value, 2);
+  int32_t definitions = 0;
+  for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+    definitions += PrintTree(Slot(MainTheory, i)).rfind("(V NewtonVar", 0) == 0;
+  }
+  EXPECT_EQ(definitions, 1) << "a declared name is not declared again";
+  Obj** below = Slot(MainTheory, (*prop)->parentindex + 1);
+  EXPECT_EQ(PrintTree(below), "(A (= NewtonSeed 1))");
+  EXPECT_EQ((*below)->level, 1);
+  EXPECT_EQ(selected(), "(A (= NewtonSeed 1)) -1;");
 }
 }  // namespace
