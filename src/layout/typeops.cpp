@@ -380,7 +380,7 @@ void DoColon(Obj** obj) {
   Select(p, kSelWhole);
 }
 
-void DoTab(Obj** obj, int32_t whole) {
+void DoTab(Obj** obj, int32_t) {
   if (!obj) return;
   Obj** from = obj;
   const bool passOver = !FromKeyboard && FromFile && ReadingVersion == 100;
@@ -395,7 +395,6 @@ void DoTab(Obj** obj, int32_t whole) {
   }
   Obj** prop = IsProp(obj) ? obj : GetObjProp(obj);
   if (Obj** found = nextunk(prop, 0); found && found != obj) return Select(found, kSelWhole);
-  (void)whole;
   DoColon(obj);
 }
 

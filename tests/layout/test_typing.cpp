@@ -328,6 +328,9 @@ const SelectionMoveCase kSelectionMoves[] = {
     {"(+ ab c)", {0}, kSelWidened, kCmdSelOut, "(+ ab c) -2;"},
     {"(+ ab c)", {}, kSelWhole, kCmdSelOut, "(A (+ ab c)) -2;"},
     {"(* (( (+ a b)) c)", {0, 0}, kSelWhole, kCmdSelOut, "(* (( (+ a b)) c) -2;"},
+    {"(* (+ a b) c)", {0, 0}, kSelWhole, '`', "(* (+ a b) c) -4;"},
+    {"(= (+ a b) c)", {0, 0}, kSelWhole, kCmdSelWhole, "(= (+ a b) c) -1;"},
+    {"(+ a b)", {0}, kSelWhole, kCmdSelAll, "(A (+ a b)) -1;"},
 };
 
 TEST_F(Typing, SelectInAndOut) {
@@ -339,6 +342,18 @@ TEST_F(Typing, SelectInAndOut) {
     type({c.code});
     EXPECT_EQ(selected(), c.selection);
   }
+}
+
+TEST_F(Typing, SelectEverythingSelectsEveryTopLevelRow) {
+  assume("x");
+  Obj** head = lastPropNode();
+  assume("y");
+  (*lastPropNode())->level = 1;
+  Obj** expr = assume("z");
+  Select(expr, kSelWhole);
+  type({kCmdSelectEverything});
+  EXPECT_EQ(selected(), "(A x) -1;(A z) -1;");
+  EXPECT_EQ(TheSelection[0].obj, head);
 }
 
 TEST_F(Typing, SelectOutStaysOnATopLevelProp) {
