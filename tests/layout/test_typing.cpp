@@ -192,10 +192,18 @@ TEST_F(Typing, TemplatesTakeTheNodeAtTheCaret) {
 }
 
 TEST_F(Typing, TheRandomKeyTakesTheSeedAndStirsIt) {
+  const double seed = oRandomSeeds[0];
   Obj** slot = assume("?");
   Select(slot, kSelWhole);
   type({kCmdRandom});
   EXPECT_EQ(lastProp(), "(A 0.45990349068959124)");
+  Obj** next = assume("?");
+  ZeroTheSel();
+  Select(next, kSelWhole);
+  type({kCmdRandom});
+  // The fractional part of e^9.55990349068959124.
+  EXPECT_NEAR((*Slot(lastPropNode(), 0))->data.realval, 0.47719942495437494, 1e-10);
+  oRandomSeeds[0] = seed;
 }
 
 TEST_F(Typing, AKeyWithNothingSelectedStartsAnAssumption) {
@@ -614,5 +622,29 @@ TEST_F(Typing, NewtonsSetUpDeclaresItsNamesAndAddsTheSeedBelow) {
   EXPECT_EQ(PrintTree(below), "(A (= NewtonSeed 1))");
   EXPECT_EQ((*below)->level, 1);
   EXPECT_EQ(selected(), "(A (= NewtonSeed 1)) -1;");
+}
+}  // namespace
+
+namespace {
+struct BlockCase {
+  int32_t code;
+  const char* expected;
+  const char* selection;
+};
+
+TEST_F(Typing, AKeyOnABlockOfCellsTypesIntoEachCell) {
+  const BlockCase cases[] = {
+      {'x', "(A (m 3 3 x x c x x f g h i))", "x 65537;x 65537;x 65537;x 65537;"},
+      {'+', "(A (m 3 3 (+ a ?) (+ b ?) c (+ d ?) (+ e ?) f g h i))", "? -1;? -1;? -1;? -1;"},
+  };
+  for (const BlockCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Obj** m = assume("(m 3 3 a b c d e f g h i)");
+    ZeroTheSel();
+    Select(m, 0x0202);
+    type({c.code});
+    EXPECT_EQ(lastProp(), c.expected);
+    EXPECT_EQ(selected(), c.selection);
+  }
 }
 }  // namespace
