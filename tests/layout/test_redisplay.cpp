@@ -1,0 +1,142 @@
+// Repainting after a change: which zones of the notebook's views are asked
+// to repaint, and what DeSizeNDraw redraws at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "expr/obj.h"
+#include "expr/outline.h"
+#include "layout/desize.h"
+#include "screen_fixture.h"
+#include "support/trees.h"
+
+namespace {
+class Redisplay : public NotebookOnScreen {
+ protected:
+  bool asked(const Edges& zone) const {
+    return std::find(view->invalidated.begin(), view->invalidated.end(), std::optional<Edges>(zone)) !=
+           view->invalidated.end();
+  }
+  bool asked(std::nullopt_t) const {
+    return std::find(view->invalidated.begin(), view->invalidated.end(), std::nullopt) != view->invalidated.end();
+  }
+
+  // The child slot replaced by a new tree, which is then re-laid out.
+  Obj** replace(Obj** node, int32_t slot, const std::string& tree) {
+    DispObj(TakeObj(node, slot));
+    SetObj(node, slot, Tree(tree));
+    return Slot(node, slot);
+  }
+};
+
+TEST_F(Redisplay, ANumberThatKeepsItsWidthRepaintsOnlyItsOldZone) {
+  show("(A (= (+ 12 345) 6))");
+  Obj** number = Slot(Slot(equation(prop(2)), 0), 1);
+  const Edges old = zoneOf(number);
+  (*number)->data.intval = 678;
+  DeSizeObj(number);
+  ASSERT_EQ(view->invalidated.size(), 1u);
+  EXPECT_EQ(view->invalidated[0], old);
+}
+
+TEST_F(Redisplay, AWiderTermRepaintsItsSumFromThatTermRightward) {
+  show("(A (= (+ 1 2 3) 4))");
+  Obj** sum = Slot(equation(prop(2)), 0);
+  Obj** term = Slot(sum, 1);
+  (*term)->data.intval = 22222;
+  DeSizeObj(term);
+  const Edges s = zoneOf(sum);
+  EXPECT_TRUE(asked(Edges{zoneOf(term).left, s.top, s.right, s.bottom}));
+  EXPECT_FALSE(asked(s)) << "the first term has not moved";
+  EXPECT_FALSE(asked(std::nullopt));
+}
+
+TEST_F(Redisplay, ATallerTermRepaintsItsWholeSumAndNothingBelowIt) {
+  // The second term is the tallest; the first grows down to its bottom.
+  show("(A (= (+ (/ 1 2) (/ (/ 3 4) (/ 5 6))) 7))");
+  Obj** sum = Slot(equation(prop(2)), 0);
+  Obj** term = Slot(sum, 0);
+  const Edges sumBefore = zoneOf(sum);
+  replace(term, 1, "(/ 8 9)");
+  DeSizeObj(Slot(term, 1));
+  ASSERT_EQ(zoneOf(sum).bottom, sumBefore.bottom) << "the sum keeps its height";
+  ASSERT_FALSE(view->invalidated.empty());
+  EXPECT_EQ(view->invalidated.back(), zoneOf(sum)) << "the comparison stops at the sum";
+  EXPECT_FALSE(asked(zoneOf(term)));
+}
+
+TEST_F(Redisplay, ATallerPropRepaintsEverythingBelowItsRowTop) {
+  show("(A (= 1 2)) (A (= 3 4)) (A (= 5 6))");
+  Obj** eq = equation(prop(3));
+  replace(eq, 0, "(/ 3 (/ 4 5))");
+  DeSizeObj(Slot(eq, 0));
+  EXPECT_TRUE(asked(Edges{0, zoneOf(prop(3)).top, 600, 400}));
+  EXPECT_FALSE(asked(std::nullopt));
+}
+
+// The row ends where the next visible row starts: past the kids of a
+// collapsed head.
+TEST_F(Redisplay, AWiderPropRepaintsTheRestOfItsRowDownToTheNextVisibleRow) {
+  show("(A (= 1 2)) (A (= 3 4)) (A (= 5 6)) (A (= 7 8))");
+  (*prop(3))->collapsed = 1;
+  (*prop(4))->level = 1;
+  DeSizeNotebook(document);
+  layOut();
+  view->clearLogs();
+  Obj** number = Slot(equation(prop(3)), 0);
+  (*number)->data.intval = 33333;
+  DeSizeObj(number);
+  const Edges row = zoneOf(prop(3));
+  EXPECT_TRUE(asked(Edges{row.left, row.top, 600, zoneOf(prop(5)).top}));
+  EXPECT_FALSE(asked(Edges{0, row.top, 600, 400})) << "the prop is no taller";
+}
+
+TEST_F(Redisplay, AnEditInsideADefinitionRepaintsTheWholeNotebook) {
+  show("(V x) (A (= x 1))");
+  ASSERT_EQ((*prop(2))->type, 'V');
+  DeSizeObj(Slot(prop(2), 0));
+  EXPECT_TRUE(asked(std::nullopt));
+}
+
+// Square roots nested around a number: the chain from the number to the
+// main theory holds the roots, the number, the equation, the prop and the
+// main theory.
+TEST_F(Redisplay, AChangeThirtyLevelsDeepRepaintsTheWholeNotebook) {
+  const struct {
+    int roots;
+    bool whole;
+  } cases[] = {{25, false}, {26, true}};
+  for (const auto& c : cases) {
+    std::string tree = "1";
+    for (int i = 0; i < c.roots; ++i) tree = "(% " + tree + ")";
+    show("(A (= " + tree + " 2))");
+    Obj** leaf = Slot(equation(prop((*theory())->count - 1)), 0);
+    while ((*leaf)->type == '%') leaf = Slot(leaf, 0);
+    (*leaf)->data.intval = 7;
+    DeSizeObj(leaf);
+    EXPECT_EQ(asked(std::nullopt), c.whole) << c.roots << " roots";
+  }
+}
+
+TEST_F(Redisplay, DeSizeNDrawRedrawsTheEquationOrTheProp) {
+  show("(A (= (+ (* 2 3) 4) 5))");
+  Obj** eq = equation(prop(2));
+  const struct {
+    const char* what;
+    Obj** changed;
+    Obj** redrawn;
+  } cases[] = {
+      {"a factor of a term of a side", Slot(Slot(Slot(eq, 0), 0), 0), eq},
+      {"a side", Slot(eq, 1), prop(2)},
+  };
+  for (const auto& c : cases) {
+    const Edges before = zoneOf(c.redrawn);
+    view->clearLogs();
+    DeSizeNDraw(c.changed);
+    ASSERT_FALSE(view->erased.empty()) << c.what;
+    EXPECT_EQ(view->erased.front(), before) << c.what;
+  }
+}
+}  // namespace
