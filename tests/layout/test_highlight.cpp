@@ -106,6 +106,34 @@ TEST_F(Highlight, TwoCaretsBlinkTogetherAndGoWithTheSelection) {
   EXPECT_EQ(BlinkThere, 0);
 }
 
+// The paint leaves the selection as it was shown, over the whole view or
+// a part of it, so that hiding it later leaves nothing behind.
+TEST_F(Highlight, APaintShowsTheSelectionAsItWasShown) {
+  show("(A (= (+ 12 345) 6)) (A (= 7 8))");
+  Select(Slot(equation(prop(2)), 0), kSelWhole);
+  Select(Slot(equation(prop(3)), 0), 0);
+  const std::vector<uint8_t> plain = pixels();
+  HiliteSel(1);
+  const std::vector<uint8_t> shown = pixels();
+  BlinkOnce();
+  const std::vector<uint8_t> caretOff = pixels();
+  ASSERT_NE(caretOff, shown);
+  BlinkOnce();
+  paintAll();
+  EXPECT_EQ(pixels(), shown) << "the whole view";
+  BlinkOnce();
+  EXPECT_EQ(pixels(), caretOff) << "the caret still blinks";
+  const Edges caretRow = zoneOf(prop(3));
+  oZone part = {0, caretRow.top, 600, caretRow.bottom, 0, 0};
+  document->paint(&part, view);
+  EXPECT_EQ(pixels(), caretOff) << "a caret blinked off stays off";
+  BlinkOnce();
+  EXPECT_EQ(pixels(), shown);
+  HiliteSel(0);
+  ZeroTheSel();
+  EXPECT_EQ(pixels(), plain) << "no stray highlight or caret";
+}
+
 TEST_F(Highlight, APointOnTheSecondOfThreeSelectedItemsFindsIt) {
   show("(A (= (+ 1 2 3) 4))");
   Obj** sum = Slot(equation(prop(2)), 0);
