@@ -50,8 +50,6 @@ uint8_t hrAnyExpr(Obj** obj, int32_t whole, oZone* zonep) {
   return 1;
 }
 
-uint8_t hrExpr(Obj** obj, int32_t whole, oZone* zonep) { return hrAnyExpr(obj, whole, zonep); }
-
 // A range start << 16 | end of characters or operands, its boundaries
 // from partproc.
 uint8_t hrAllStrTypes(oZone* zonep, Obj** obj, int32_t whole, PartWidth partproc) {
@@ -136,7 +134,7 @@ uint8_t hrMissing(Obj**, int32_t, oZone*) {
 
 bool fillTable() {
   FillMsgTable<HiliteRectHandler>(HiliteRectMsg, hrMissing,
-                                  {{"!#$%()-/:;<=>[\\]^_acdfjlsx{|p", hrExpr},
+                                  {{"!#$%()-/:;<=>[\\]^_acdfjlsx{|p", hrAnyExpr},
                                    {"?", hrUnk},
                                    {"*+", hrNary},
                                    {"'`", hrStr},

@@ -106,6 +106,26 @@ TEST_F(Highlight, TwoCaretsBlinkTogetherAndGoWithTheSelection) {
   EXPECT_EQ(BlinkThere, 0);
 }
 
+// A window that loses its view takes its carets with it: they do not
+// come back with the next caret.
+TEST_F(Highlight, CaretsForgottenWithoutAViewDoNotReturn) {
+  show("(A (= 1 2)) (A (= 3 4))");
+  Select(Slot(equation(prop(2)), 0), 0);
+  HiliteSel(1);
+  ActiveView = nullptr;
+  ResetHiliteFlag();
+  ZeroTheSel();
+  ActiveView = view;
+  EXPECT_EQ(BlinkRgn, nullptr);
+  paintAll();
+  const std::vector<uint8_t> plain = pixels();
+  Obj** second = Slot(equation(prop(3)), 0);
+  Select(second, 0);
+  HiliteSel(1);
+  const Edges b = zoneOf(second);
+  EXPECT_EQ(changedBox(plain, pixels()), (Edges{b.left - 1, b.top, b.left, b.bottom}));
+}
+
 // The paint leaves the selection as it was shown, over the whole view or
 // a part of it, so that hiding it later leaves nothing behind.
 TEST_F(Highlight, APaintShowsTheSelectionAsItWasShown) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/obj.h"
 #include "expr/outline.h"
@@ -39,6 +40,42 @@ TEST_F(Redisplay, ANumberThatKeepsItsWidthRepaintsOnlyItsOldZone) {
   DeSizeObj(number);
   ASSERT_EQ(view->invalidated.size(), 1u);
   EXPECT_EQ(view->invalidated[0], old);
+}
+
+// Every view of the notebook hears of a change; forgetting sizes asks for
+// no repaint.
+TEST_F(Redisplay, TheStrengthsOfRedisplayInEveryView) {
+  show("(A (= (+ 12 345) 6))");
+  auto* second = new LoggingView;
+  second->initNormalPane("second", &kViewZone, 0);
+  document->marry(second);
+  Obj** number = Slot(Slot(equation(prop(2)), 0), 1);
+  const Edges old = zoneOf(number);
+  const struct {
+    const char* what;
+    void (*change)(Obj** number);
+    std::vector<std::optional<Edges>> asked;
+  } cases[] = {
+      {"LiteDeSize", [](Obj** n) { LiteDeSize(n); }, {}},
+      {"DeSizeNotebookKeepCaches", [](Obj**) { DeSizeNotebookKeepCaches(ActiveNotebook); }, {}},
+      {"DeSizeObj", [](Obj** n) { DeSizeObj(n); }, {old}},
+      {"DeDrawObj of the main theory", [](Obj**) { DeDrawObj(MainTheory); }, {std::nullopt}},
+      {"DeSizeNotebook", [](Obj**) { DeSizeNotebook(ActiveNotebook); }, {std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    layOut();
+    view->clearLogs();
+    second->clearLogs();
+    c.change(number);
+    EXPECT_EQ(view->invalidated, c.asked) << c.what;
+    EXPECT_EQ(second->invalidated, c.asked) << c.what;
+  }
+  layOut();
+  LiteDeSize(number);
+  EXPECT_FALSE((*MainTheory)->sized) << "forgotten up to the main theory";
+  EXPECT_TRUE((*Slot(Slot(equation(prop(2)), 0), 0))->sized) << "the sibling keeps its size";
+  DeSizeNotebookKeepCaches(document);
+  EXPECT_FALSE((*Slot(Slot(equation(prop(2)), 0), 0))->sized);
 }
 
 TEST_F(Redisplay, AWiderTermRepaintsItsSumFromThatTermRightward) {
@@ -118,6 +155,22 @@ TEST_F(Redisplay, AChangeThirtyLevelsDeepRepaintsTheWholeNotebook) {
     DeSizeObj(leaf);
     EXPECT_EQ(asked(std::nullopt), c.whole) << c.roots << " roots";
   }
+}
+
+// Without a view nothing is measured, but the next layout must still
+// measure the whole path, however deep the change.
+TEST_F(Redisplay, WithoutAViewADeepChangeLeavesItsWholePathToBeMeasured) {
+  std::string tree = "1";
+  for (int i = 0; i < 40; ++i) tree = "(% " + tree + ")";
+  show("(A (= " + tree + " 2))");
+  Obj** leaf = Slot(equation(prop(2)), 0);
+  while ((*leaf)->type == '%') leaf = Slot(leaf, 0);
+  ActiveView = nullptr;
+  DeSizeObj(leaf);
+  ActiveView = view;
+  EXPECT_FALSE((*prop(2))->sized);
+  EXPECT_FALSE((*MainTheory)->sized);
+  EXPECT_TRUE(view->invalidated.size() == 1 && view->invalidated[0].has_value()) << "only the leaf's old zone";
 }
 
 TEST_F(Redisplay, DeSizeNDrawRedrawsTheEquationOrTheProp) {
