@@ -127,7 +127,7 @@ TEST_F(Highlight, CaretsForgottenWithoutAViewDoNotReturn) {
 }
 
 // The paint leaves the selection as it was shown, over the whole view or
-// a part of it, so that hiding it later leaves nothing behind.
+// a strip of it, so that hiding it later leaves nothing behind.
 TEST_F(Highlight, APaintShowsTheSelectionAsItWasShown) {
   show("(A (= (+ 12 345) 6)) (A (= 7 8))");
   Select(Slot(equation(prop(2)), 0), kSelWhole);
@@ -144,8 +144,8 @@ TEST_F(Highlight, APaintShowsTheSelectionAsItWasShown) {
   BlinkOnce();
   EXPECT_EQ(pixels(), caretOff) << "the caret still blinks";
   const Edges caretRow = zoneOf(prop(3));
-  oZone part = {0, caretRow.top, 600, caretRow.bottom, 0, 0};
-  document->paint(&part, view);
+  oZone strip = {0, caretRow.top, 600, caretRow.bottom, 0, 0};
+  document->paint(&strip, view);
   EXPECT_EQ(pixels(), caretOff) << "a caret blinked off stays off";
   BlinkOnce();
   EXPECT_EQ(pixels(), shown);
