@@ -6,6 +6,7 @@
 #include "base/window.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
+#include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
@@ -106,6 +107,7 @@ void NotebookOnScreen::show(const std::string& props) {
 }
 
 void NotebookOnScreen::layOut() {
+  DeSizeNotebookKeepCaches(document);
   SetUpdatePrefs(&document->prefs);
   SetSizePort(view);
   SizeTree(theory(), 0);

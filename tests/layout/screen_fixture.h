@@ -43,7 +43,8 @@ class NotebookOnScreen : public NotebookCompilingTest {
   // Appends the props, compiles the notebook, lays it out as the window
   // does and paints the whole view; the logs start empty.
   void show(const std::string& props);
-  // The main theory measured again and placed 8 points in, without paint.
+  // The whole main theory measured again and placed 8 points in, without
+  // paint.
   void layOut();
   void paintAll();
   // The laid-out absolute zone of a node.

@@ -6,7 +6,6 @@
 
 #include "expr/obj.h"
 #include "expr/selection.h"
-#include "layout/desize.h"
 #include "layout/highlight.h"
 #include "screen_fixture.h"
 
@@ -75,7 +74,6 @@ TEST_F(Highlight, APropReachesThreeUnitsBelowItsLastFoldedKid) {
   const uint8_t levels[] = {0, 1, 1, 2, 0};
   for (int i = 0; i < 5; ++i) (*prop(2 + i))->level = levels[i];
   (*prop(4))->collapsed = 1;
-  DeSizeNotebook(document);
   layOut();
   ASSERT_TRUE((*prop(5))->hidden) << "the folded kid's own kid";
   oZone zone = {};

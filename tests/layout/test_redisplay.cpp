@@ -58,6 +58,7 @@ TEST_F(Redisplay, TheStrengthsOfRedisplayInEveryView) {
   } cases[] = {
       {"LiteDeSize", [](Obj** n) { LiteDeSize(n); }, {}},
       {"DeSizeNotebookKeepCaches", [](Obj**) { DeSizeNotebookKeepCaches(ActiveNotebook); }, {}},
+      {"DeSizeDown", [](Obj** n) { DeSizeDown((*n)->parent); }, {}},
       {"DeSizeObj", [](Obj** n) { DeSizeObj(n); }, {old}},
       {"DeDrawObj of the main theory", [](Obj**) { DeDrawObj(MainTheory); }, {std::nullopt}},
       {"DeSizeNotebook", [](Obj**) { DeSizeNotebook(ActiveNotebook); }, {std::nullopt}},
@@ -74,8 +75,12 @@ TEST_F(Redisplay, TheStrengthsOfRedisplayInEveryView) {
   LiteDeSize(number);
   EXPECT_FALSE((*MainTheory)->sized) << "forgotten up to the main theory";
   EXPECT_TRUE((*Slot(Slot(equation(prop(2)), 0), 0))->sized) << "the sibling keeps its size";
+  layOut();
+  DeSizeDown(Slot(equation(prop(2)), 0));
+  EXPECT_FALSE((*Slot(Slot(equation(prop(2)), 0), 0))->sized) << "below the sum";
+  EXPECT_TRUE((*equation(prop(2)))->sized) << "above the sum";
   DeSizeNotebookKeepCaches(document);
-  EXPECT_FALSE((*Slot(Slot(equation(prop(2)), 0), 0))->sized);
+  EXPECT_FALSE((*equation(prop(2)))->sized);
 }
 
 TEST_F(Redisplay, AWiderTermRepaintsItsSumFromThatTermRightward) {
@@ -119,7 +124,6 @@ TEST_F(Redisplay, AWiderPropRepaintsTheRestOfItsRowDownToTheNextVisibleRow) {
   show("(A (= 1 2)) (A (= 3 4)) (A (= 5 6)) (A (= 7 8))");
   (*prop(3))->collapsed = 1;
   (*prop(4))->level = 1;
-  DeSizeNotebook(document);
   layOut();
   view->clearLogs();
   Obj** number = Slot(equation(prop(3)), 0);
