@@ -110,7 +110,9 @@ void cMat(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
     top = 0;
     bottom = 1;
   } else {
-    const oCoord rh = (tWhere.bottom - tWhere.top) / rows, cw = (tWhere.right - tWhere.left) / cols;
+    // A matrix's size is limited, so a cell may come out narrower than a unit.
+    const oCoord rh = std::max(1, (tWhere.bottom - tWhere.top) / rows);
+    const oCoord cw = std::max(1, (tWhere.right - tWhere.left) / cols);
     left = (x1 - tWhere.left + dFour) / cw;
     right = (x2 - tWhere.left + cw - dFour) / cw;
     top = (y1 - tWhere.top + dFour) / rh;

@@ -169,8 +169,10 @@ TEST_F(PropClicks, ADoubleClickOnAnIconFoldsAndUnfoldsItsOutlineChildren) {
   EXPECT_EQ(fold.obj, nullptr) << "folding selects nothing";
   EXPECT_EQ((*head)->collapsed, 1);
   EXPECT_EQ(document->changed, 1);
+  layOutLines({8, 8});  // as the paint after the fold does
   doubleClicked(main(), headIcon);
   EXPECT_EQ((*head)->collapsed, 0) << "unfolded again";
+  layOutLines({8, 8});
   const Sel childless = doubleClicked(main(), aloneIcon);
   EXPECT_EQ(childless.obj, alone) << "a prop without children is selected";
   EXPECT_EQ((*alone)->collapsed, 0);
