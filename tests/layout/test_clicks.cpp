@@ -130,6 +130,23 @@ TEST_F(Clicks, AClickBetweenColumnsOfAMatrixIsAnInsertionLineOverEveryRow) {
   EXPECT_EQ(twice.whole, kSelWhole);
 }
 
+TEST_F(Clicks, NoPointOfAMatrixGivesAReversedBlock) {
+  for (const char* text : {"(m 2 3 a b c d e f)", "(m 2 2 i i i i)", "(m 3 2 1 1 1 1 1 1)"}) {
+    Obj** matrix = placed(text, {20, 30});
+    const oZone z = zoneOf(matrix);
+    for (oCoord y = z.top; y < z.bottom; ++y) {
+      for (oCoord x = z.left; x < z.right; ++x) {
+        const Sel sel = clicked(matrix, {x, y});
+        if (sel.obj != matrix) continue;
+        oZone block;
+        GetSelMat(matrix, sel.whole, &block);
+        ASSERT_LE(block.left, block.right) << text << " at " << x - z.left << ", " << y - z.top;
+        ASSERT_LE(block.top, block.bottom) << text << " at " << x - z.left << ", " << y - z.top;
+      }
+    }
+  }
+}
+
 TEST_F(Clicks, ANodesBracketsSelectItWithThemOrPlaceACaretBesideIt) {
   Obj** product = placed("(* (+ a b) c)", {20, 30});
   Obj** sum = Slot(product, 0);
