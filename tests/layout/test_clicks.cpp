@@ -7,6 +7,7 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "laidout_fixture.h"
+#include "notebook/comment.h"
 #include "layout/clicks.h"
 #include "rewrite/manipulationhooks.h"
 
@@ -219,6 +220,48 @@ TEST_F(PropClicks, AClickOnTheIconSelectsThePropAndRightOfTheEquationPutsTheCare
   EXPECT_EQ(beyond.whole, 0x00010001);
   const Sel below = clicked(main(), {e.left, zoneOf(main()).bottom + 5});
   EXPECT_EQ(below.obj, nullptr);
+}
+
+// Props of other kinds take presses in their icon column; a definition's
+// name takes them on the name.
+TEST_F(PropClicks, EachKindOfPropIsSelectedFromItsIconColumn) {
+  Obj** pageBreak = NewObj('B', 0);
+  Obj** comment = NewObj('Q', kSlotSize);
+  CommentRecord(comment) = nullptr;
+  Obj** definition = Tree("(V x)");
+  Obj** theory = main();
+  for (Obj** prop : {pageBreak, comment, definition}) InsertObj(theory, (*theory)->count, prop);
+  const oCoord row = 40, width = 200;
+  oCoord y = 0;
+  for (Obj** prop : {pageBreak, comment, definition}) {
+    (*prop)->where = {0, y, width, y + row, row / 2, 0};
+    (*prop)->sized = 1;
+    y += row;
+  }
+  Obj** name = Slot(definition, 0);
+  SizeTree(name, 0);
+  OffsetObj(name, dIconSize + dFour, 0);
+  (*theory)->where = {8, 8, 8 + width, 8 + y, 0, 0};
+  (*theory)->sized = 1;
+
+  struct Case {
+    Obj** prop;
+    oCoord x;  // from the prop's left edge
+    Obj** selected;
+  };
+  const oCoord icon = 2, beyond = dIconSize + 8;
+  for (const Case& c : {Case{pageBreak, icon, pageBreak}, Case{pageBreak, beyond, nullptr},
+                        Case{comment, icon, comment}, Case{comment, beyond, nullptr},
+                        Case{definition, icon, definition}, Case{definition, width - 2, definition}}) {
+    const oZone z = zoneOf(c.prop);
+    const Sel sel = clicked(theory, {z.left + c.x, z.top + 1});
+    EXPECT_EQ(sel.obj, c.selected) << (*c.prop)->type << " at " << c.x;
+    if (c.selected) {
+      EXPECT_EQ(sel.whole, kSelWhole) << (*c.prop)->type << " at " << c.x;
+    }
+  }
+  const Sel onName = clicked(theory, middleOf(name));
+  EXPECT_EQ(onName.obj, name) << "the name being defined takes the press";
 }
 
 // Records the conclusions queued to be derived again.
