@@ -10,6 +10,10 @@ void ZeroComment() {}
 void IdleComment() {}
 void DeSizeComment(Obj**) {}
 
+// Comments hold no boxes yet, so a press on one has no text to place the
+// caret in.
+void ClickComment(Obj**, oPoint*) {}
+
 Obj** DuplicateComment(Obj** comment) {
   Obj** copy = NewObj('Q', kSlotSize);
   CommentRecord(copy) = nullptr;
