@@ -14,6 +14,7 @@
 #include "expr/variables.h"
 #include "graphs/commands.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"

@@ -10,6 +10,7 @@
 #include "expr/outline.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
 
