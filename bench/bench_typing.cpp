@@ -4,13 +4,18 @@
 // 5 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "base/error.h"
 #include "base/pixmap.h"
 #include "benchruntime.h"
+#include "expr/compile.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
 #include "layout/engine.h"
 #include "layout/typing.h"
 #include "layout/usercommand.h"
@@ -27,8 +32,9 @@ void type(const std::string& text) {
   for (char c : text) tUserCommand(static_cast<unsigned char>(c), 1);
 }
 
-// A notebook of the assumptions x = 0 to x = 499, typed as a person types
-// them, laid out and painted once, with the caret after the last digit.
+// A notebook declaring x and holding the assumptions x = 0 to x = 499,
+// typed as a person types them, compiled, laid out and painted once, with
+// the caret after the last digit.
 struct TypingBench {
   Notebook* notebook = nullptr;
   std::unique_ptr<oPixMap> image;
@@ -44,11 +50,16 @@ struct TypingBench {
     (void)layerStarted;
     notebook = new Notebook;
     SetActiveNotebook(notebook);
+    Declare("x", 2, MainTheory);
     for (int i = 0; i < kAssumptions; ++i) {
       ZeroTheSel();
       type("x=" + std::to_string(i));
     }
-    if ((*MainTheory)->count - FirstProp(MainTheory) != kAssumptions) return false;
+    if ((*MainTheory)->count - FirstProp(MainTheory) != kAssumptions + 1) return false;
+    if (oPROTECT(CheckReCompile())) return false;
+    Obj** last = Slot(Slot(MainTheory, (*MainTheory)->count - 1), 0);
+    ZeroTheSel();
+    SelectStr(Slot(last, 1), 3, 3);
     oZone probe = {0, 0, kViewWidth, kViewHeight, 0, 0};
     image.reset(oNewPixMap(&probe, 16, occColorScreen));
     notebook->paint(&probe, image.get());
@@ -57,7 +68,18 @@ struct TypingBench {
     image.reset(oNewPixMap(&whole, 16, occColorScreen));
     view = {0, height - kViewHeight, kViewWidth, height, 0, 0};
     notebook->paint(&view, image.get());
-    return TheSelection[0].obj != nullptr;
+    return TheoryKnowledge(MainTheory) != nullptr && typesIntoTheLastNumber();
+  }
+  // A key and a delete at the caret give the number 4997 and then 499.
+  bool typesIntoTheLastNumber() {
+    tUserCommand('7', 1);
+    const bool typed = lastNumberIs("4997");
+    tUserCommand(kCmdDeleteBack, 1);
+    return typed && lastNumberIs("499");
+  }
+  static bool lastNumberIs(const char* text) {
+    Obj** number = Slot(Slot(Slot(MainTheory, (*MainTheory)->count - 1), 0), 1);
+    return (*number)->type == 'n' && std::strcmp((*number)->data.strval, text) == 0;
   }
   ~TypingBench() { delete notebook; }
 };
@@ -65,7 +87,7 @@ struct TypingBench {
 void BM_KeyAtTheEndOf500Assumptions(benchmark::State& state) {
   TypingBench bench;
   if (!bench.start()) {
-    state.SkipWithError("the notebook was not typed");
+    state.SkipWithError("the notebook was not typed, compiled or typed into");
     return;
   }
   for (auto _ : state) {
