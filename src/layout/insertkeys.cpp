@@ -401,5 +401,6 @@ void InsAssume(Obj** someobj, bool standalone) {
   if (standalone && FromKeyboard) UndoSavePropIns(prop);
   Select(slot, kSelWhole);
   KChangeObj(slot);
+  if (FromKeyboard) DeDrawNotebook(ActiveNotebook);
   ChangeNotebook();
 }

@@ -23,6 +23,7 @@
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
 #include "notebook/indent.h"
+#include "notebook/notebook.h"
 #include "notebook/undo.h"
 
 namespace {
@@ -366,7 +367,7 @@ void DelProp(Sel* sel) {
     DeleteObj(theory, head, head + 1);
     oTakeABreath();
   }
-  LiteDeSize(theory);
+  DeDrawNotebook(ActiveNotebook);
   if (definitionGone) LayoutNamesInPalette();
   CleanseSelection();
   const int32_t first = FirstProp(theory);

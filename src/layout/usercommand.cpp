@@ -253,6 +253,7 @@ void typeAtTheSelection(int32_t* code) {
     ResetUndo();
     NotebookChar(*code);
     DeSizeObj(MainTheory);
+    DePixNotebook(ActiveNotebook);
     return;
   }
   FromKeyboard = 1;

@@ -154,7 +154,7 @@ void UndoSavePropDel(Obj** prop) {
 void DoUndo() {
   if (!modnotebook || modnotebook != ActiveNotebook) return;
   if (nmods >= kUndoEntries) oErrorDialog(kErrUndoIncomplete);
-  DeSizeNotebook(modnotebook);
+  DeDrawNotebook(modnotebook);
   if (nmods == 0) return;
   HiliteSel(false);
   ZeroTheSel();
