@@ -9,6 +9,7 @@
 #include "expr/obj.h"
 #include "expr/outline.h"
 #include "expr/variables.h"
+#include "graphs/animation.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "notebook/dependencies.h"
@@ -152,6 +153,7 @@ void UndoSavePropDel(Obj** prop) {
 }
 
 void DoUndo() {
+  StopMovingGraphs();
   if (!modnotebook || modnotebook != ActiveNotebook) return;
   if (nmods >= kUndoEntries) oErrorDialog(kErrUndoIncomplete);
   DeDrawNotebook(modnotebook);
