@@ -156,6 +156,7 @@ void DoInsertRandom(Sel* sel) {
   Obj** value = NewReal(s);
   AttachLeaf(value, sel, value, kSelWhole);
 }
+
 // The value commands 0x8001 to 0x8006: the selected part wrapped in a
 // call of round, round up, round down, the real part, the imaginary part
 // or the conjugate, as a new assumption after the place's prop, which is

@@ -26,8 +26,8 @@ struct NothingSelectedCase {
 const NothingSelectedCase kNothingSelected[] = {
     {0x6114, ""},        {0x6124, ""},        {0x6125, ""},  {0x6126, ""}, {0x6127, ""},
     {0x6128, ""},        {0x6129, ""},        {0x7001, ""},  {0x7004, ""}, {0x7007, ""},
-    {0x700D, ""},        {0x700B, ""},        {0x702E, ""},  {0x7563, ""}, {0x7564, ""},
-    {0x7502, ""},        {0x7008, "(A ?)"},   {0x7405, "(A ?)"}, {0x740C, "(A ?)"},
+    {0x700D, ""},        {0x700B, ""},        {0x702E, ""},  {0x7461, ""}, {0x7462, ""},
+    {0x7481, ""},        {0x7008, "(A ?)"},   {0x7405, "(A ?)"}, {0x740C, "(A ?)"},
 };
 
 TEST_F(CommandEntry, CommandsWithNothingSelectedMakeNoProp) {
