@@ -77,4 +77,25 @@ TEST_F(TypingOnScreen, RowsThatMoveRepaintTheWholeView) {
     EXPECT_TRUE(askedForTheWholeView());
   }
 }
+// Three places are redrawn change by change; four or more are laid out
+// once, with the whole view repainted afterwards and no change drawn on
+// its own.
+TEST_F(TypingOnScreen, FourPlacesAreLaidOutOnceAndThreeChangeByChange) {
+  show("(V y) (A ?) (A ?) (A ?) (A ?) (A ?) (A ?) (A ?)");
+  for (int i = 2; i < 5; ++i) Select(equation(prop(i)), kSelWhole);
+  view->clearLogs();
+  type({'y'});
+  int32_t zones = 0;
+  for (const std::optional<Edges>& zone : view->invalidated) zones += zone.has_value();
+  EXPECT_GE(zones, 3);
+  ZeroTheSel();
+  for (int i = 5; i < 9; ++i) Select(equation(prop(i)), kSelWhole);
+  view->clearLogs();
+  view->erased.clear();
+  type({'y'});
+  EXPECT_FALSE(view->invalidated.empty());
+  for (const std::optional<Edges>& zone : view->invalidated) EXPECT_FALSE(zone.has_value());
+  EXPECT_TRUE(view->erased.empty()) << "nothing is drawn before the repaint";
+  for (int i = 5; i < 9; ++i) EXPECT_EQ(PrintTree(prop(i)), "(A y)");
+}
 }  // namespace
