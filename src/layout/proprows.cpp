@@ -1,7 +1,7 @@
 #include "layout/proprows.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -39,7 +39,6 @@ constexpr oCoord kFrameLimit = 32000;    // device units
 constexpr oCoord kBoxWidthStep = 32;
 constexpr oCoord kBoxWidthSlack = 34;
 constexpr int32_t kDotsBeyondKids = 3;
-constexpr size_t kErrorTextSize = 512;
 // The wording of the sentence props.
 constexpr int32_t kVarDefSentence = 308;
 constexpr int32_t kIndepSentence = 309;
@@ -157,12 +156,12 @@ bool showsSteps() { return UpdatePrefs && UpdatePrefs->showManipSteps; }
 // Message 169, the error's text and its extra text, word-wrapped into the
 // column at the right of the row.
 void drawStepError(int16_t code) {
-  char text[kErrorTextSize];
-  const int n = std::snprintf(text, sizeof text, "%s%s", oGetString(kFailedStepMessage), oErrorString(code));
-  if (const char* aux = oGetErrorAuxString(); aux && n >= 0 && static_cast<size_t>(n) < sizeof text)
-    std::snprintf(text + n, sizeof text - n, " -- %s", aux);
+  // Each lookup reuses one buffer: the texts are copied one by one.
+  std::string text = oGetString(kFailedStepMessage);
+  text += oErrorString(code);
+  if (const char* aux = oGetErrorAuxString()) text = text + " -- " + aux;
   const oZone column = {tWhere.right - kErrorColumn * dSmallSize, tWhere.top, tWhere.right, tWhere.bottom, 0, 0};
-  oDrawWordWrap(DrawPort, text, smallItalic(), &column);
+  oDrawWordWrap(DrawPort, text.c_str(), smallItalic(), &column);
 }
 
 void drawSteps(Obj** obj) {

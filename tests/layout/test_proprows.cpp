@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errordialog.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "expr/steps.h"
@@ -99,8 +100,17 @@ TEST_F(PropRows, AFailedConclusionGrowsAColumnForItsErrorAndIsDrawnInTheErrorCol
   struct Case {
     int16_t code;
     oColor colour;
+    const char* message;  // the lines drawn, joined by blanks
+    const char* aux = nullptr;  // the extra text of the error
   };
-  for (const Case& c : {Case{13097, {207, 0, 32, 255}}, Case{13279, {112, 0, 32, 255}}}) {
+  for (const Case& c :
+       {Case{13097, {207, 0, 32, 255},
+             "This step did not work: Memory is running low. Please save your work now; closing windows you no "
+             "longer need frees memory."},
+        Case{13279, {112, 0, 32, 255}, "This step did not work: This line depends on a line that has an error."},
+        Case{13279, {112, 0, 32, 255},
+             "This step did not work: This line depends on a line that has an error. -- see line 3", "see line 3"}}) {
+    oErrorAuxString(c.aux);
     Obj** bad = line('C', "(= x 1)");
     ConclusionOf(bad)->errorcode = c.code;
     const Box row = laidOut(bad);
@@ -121,9 +131,14 @@ TEST_F(PropRows, AFailedConclusionGrowsAColumnForItsErrorAndIsDrawnInTheErrorCol
       const int x = std::stoi(t.substr(at + 4));
       if (x < column) continue;
       EXPECT_LT(x, row.w) << t;
-      message += t.substr(t.find('"') + 1, t.rfind('"') - t.find('"') - 1) + " ";
+      if (!message.empty()) message += " ";
+      message += t.substr(t.find('"') + 1, t.rfind('"') - t.find('"') - 1);
     }
-    EXPECT_EQ(message.rfind("This step did not work:", 0), 0u) << message;
+    std::string words;
+    for (char ch : message)
+      if (ch != ' ' || (!words.empty() && words.back() != ' ')) words += ch;
+    EXPECT_EQ(words, c.message);
+    oErrorAuxString(nullptr);
     EXPECT_GT(CallsOf(calls, "drawDeluxeString").size(), 3u) << "the text is wrapped over several lines";
     EXPECT_EQ(CallsOf(calls, "setColors").back(), "setColors 0,0,0,255 255,255,255,255");
     DispObj(bad);
