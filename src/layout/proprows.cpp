@@ -8,11 +8,13 @@
 #include "base/fonttable.h"
 #include "expr/conclusion.h"
 #include "expr/outline.h"
+#include "expr/selection.h"
 #include "expr/steps.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "graphs/graphlayout.h"
 #include "graphs/pxcache.h"
+#include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/hatch.h"
 #include "layout/propicons.h"
@@ -24,6 +26,8 @@
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
 #include "output/printstate.h"
 #include "rewrite/rules.h"
 
@@ -336,3 +340,18 @@ void dPageBreak(Obj** obj) {
 }
 
 Obj** NewPageBreak() { return NewObj('B', 0); }
+
+void DoNewPageBreak() {
+  if (!ActiveNotebook) return;
+  HiliteSel(false);
+  Obj** first = TheSelection ? TheSelection[0].obj : nullptr;
+  ZeroTheSel();
+  Obj** pagebreak = NewPageBreak();
+  InsertProp(pagebreak, first);
+  DeSizeNDraw(pagebreak);
+  ResetUndo();
+  UndoSavePropIns(pagebreak);
+  ResizeToBirddog(pagebreak, kSelWhole, nullptr);
+  ChangeNotebook();
+  HiliteSel(true);
+}

@@ -202,5 +202,3 @@ void tUserCommand(int32_t code, int32_t) {
   });
   HiliteSel(true);
 }
-
-void DoNewPageBreak() { oError(kErrUnimplemented); }
