@@ -11,6 +11,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
+#include "expr/vardef.h"
 #include "expr/variables.h"
 #include "image_fixture.h"
 #include "layout/engine.h"
@@ -20,7 +21,12 @@
 #include "rewrite/rules.h"
 
 namespace {
-class NotebookRows : public LayoutTest {
+void forgetSize(Obj** node) {
+  (*node)->sized = 0;
+  if ((*node)->type == 'V') VarDefOf(node)->presized = 0;
+}
+
+class NotebookRows : public LayoutTest, public ::testing::WithParamInterface<oCoord> {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
@@ -56,7 +62,7 @@ class NotebookRows : public LayoutTest {
   Obj** theory = nullptr;
 };
 
-TEST_F(NotebookRows, EveryRowIsDrawnInsideItsZone) {
+TEST_P(NotebookRows, EveryRowIsDrawnInsideItsZone) {
   add(NewVarDef(NewSym("x"), 2));
   add(NewVarDef(NewSym("y"), 2));
   add(NewVarDef(NewSym("f"), 5));
@@ -78,10 +84,17 @@ TEST_F(NotebookRows, EveryRowIsDrawnInsideItsZone) {
   add(NewPageBreak());
   add(line('A', "(= z (/ 1 (+ x 1)))"));
 
-  const oPoint origin = {8, 8};
+  // Declaring measures the names on the screen: the resolution is chosen
+  // once the notebook is built, and what was measured is forgotten as a
+  // change of device does.
+  const oCoord sixteenPoints = GetParam();
+  oRecordingPort measure({0, 0, 10, 10, 0, 0}, sixteenPoints);
+  SetDrawPort(&measure);
+  TravObj(theory, forgetSize, [](Obj**) {});
+  const oPoint origin = {dEight, dEight};
   SizeTree(theory, 0);
   const oZone all = (*theory)->where;
-  auto image = NewImage({0, 0, all.right + 16, all.bottom + 16, 0, 0}, 16);
+  auto image = NewImage({0, 0, all.right + dSixteen, all.bottom + dSixteen, 0, 0}, sixteenPoints);
   SetDrawPort(image.get());
   VisDrawArea = image->portzone;
   DrawMainTheory(theory, &origin);
@@ -96,7 +109,7 @@ TEST_F(NotebookRows, EveryRowIsDrawnInsideItsZone) {
     // Nothing is drawn beside the row.
     const oZone beside = {zone.right, zone.top, image->portzone.right, zone.bottom, 0, 0};
     EXPECT_LT(InkOf(image.get(), beside).right, 0) << "row " << i << " of type " << (*prop)->type;
-    const oZone icon = {zone.left, zone.top, zone.left + dIconSize + 2, zone.bottom, 0, 0};
+    const oZone icon = {zone.left, zone.top, zone.left + dIconSize + dTwo, zone.bottom, 0, 0};
     EXPECT_GE(InkOf(image.get(), icon).right, 0) << "row " << i << " of type " << (*prop)->type << " has an icon";
   }
   const Ink ink = InkOf(image.get(), image->portzone);
@@ -104,7 +117,10 @@ TEST_F(NotebookRows, EveryRowIsDrawnInsideItsZone) {
   EXPECT_GE(ink.top, origin.y);
   EXPECT_LE(ink.right, origin.x + all.right);
   EXPECT_LE(ink.bottom, origin.y + all.bottom);
-  EXPECT_TRUE(WritePng(image.get(), "layout_notebook_rows.png"));
+  const std::string name = "layout_notebook_rows_" + std::to_string(sixteenPoints / 16) + "x.png";
+  EXPECT_TRUE(WritePng(image.get(), name)) << name;
   OffsetObj(theory, -origin.x, -origin.y);
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, NotebookRows, ::testing::Values(16, 64));
 }  // namespace
