@@ -271,7 +271,8 @@ void dConc(Obj** obj) {
 void sVarDef(Obj** obj) {
   if (!VarDefOf(obj)->presized) SetVarSizes(obj, SizePort);
   VarDef* vd = VarDefOf(obj);
-  dwSize(dOne, kVarDefSentence, TargetWidth(obj), 3, vd->lines, {&kVarDefIcons, &vd->classpop, vd->name, &vd->behaviorpop});
+  dwSize(dOne, kVarDefSentence, TargetWidth(obj), 3, vd->lines,
+         {&kVarDefIcons, &vd->classpop, vd->name, &vd->behaviorpop});
 }
 
 void dVarDef(Obj** obj) {

@@ -55,7 +55,8 @@ std::string colored(const oColor& c) {
 }
 
 bool anyContains(const std::vector<std::string>& calls, const std::string& text) {
-  return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const std::string& c) { return c.find(text) != std::string::npos; });
 }
 
 TEST_F(PropRows, AnAssumptionCentresItsEquationAndIconOnOneAxis) {
@@ -80,7 +81,8 @@ TEST_F(PropRows, AnAssumptionDrawsItsIconSquareOnItsAxis) {
   const std::vector<std::string> calls = drawn(prop, 10, 30);
   const oCoord top = 30 + (*prop)->where.math - 8;
   EXPECT_EQ(CallsOf(calls, "stretchImage"),
-            (std::vector<std::string>{"stretchImage 13200 11," + std::to_string(top) + ",27," + std::to_string(top + 16)}));
+            (std::vector<std::string>{"stretchImage 13200 11," + std::to_string(top) + ",27," +
+                                      std::to_string(top + 16)}));
   ConclusionOf(prop)->definition = 1;
   EXPECT_EQ(CallsOf(drawn(prop), "stretchImage").at(0).substr(0, 18), "stretchImage 13296");
   (*prop)->type = 'C';
@@ -168,7 +170,6 @@ TEST_F(PropRows, AConclusionShowsItsStepsAtTheRightWhenAsked) {
 
 TEST_F(PropRows, AnUnfoundedConclusionIsCrossHatchedOverItsEquation) {
   Obj** prop = line('C', "(= x (+ y 1))");
-  const std::string hatch = "startDeluxeLine 1 color 64,64,64,255";
   EXPECT_FALSE(anyContains(drawn(prop), "color 64,64,64")) << "a founded line has no hatching";
   ConclusionOf(prop)->unfounded = 1;
   const std::vector<std::string> calls = drawn(prop, 100, 50);
