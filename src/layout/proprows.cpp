@@ -17,6 +17,7 @@
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/hatch.h"
+#include "layout/highlight.h"
 #include "layout/propicons.h"
 #include "layout/sentences.h"
 #include "layout/tablelayout.h"

@@ -5,6 +5,8 @@
 
 #include "expr/obj.h"
 
+struct oPoint;
+
 // The record a comment prop Q owns (its one data word). The root box of
 // its text joins it with the equation editor.
 struct ComBlock {
@@ -21,6 +23,12 @@ extern uint8_t inDrawComment;
 
 // Ends the editing of a comment, if one is being edited.
 void ZeroComment();
+// A press on a comment's text, which the comment editor takes.
+void ClickComment(Obj** comment, oPoint* downpt);
+// One blink of the caret of the comment being edited, if one is.
+void IdleComment();
+// Forgets the laid-out boxes of a comment, to be measured again.
+void DeSizeComment(Obj** comment);
 
 // The size pass of a comment prop into tWidth, tHeight and tMath, and its
 // draw pass at tWhere. Until comments hold text, a comment is its icon
