@@ -137,7 +137,13 @@ void whiteOutAround(Obj** prop, oCoord x0, oCoord y, bool dots) {
 // on the row's axis.
 void sAssumConclude(Obj** obj) {
   Obj** eq = ConclusionOf(obj)->equation;
-  if (!eq) return;
+  if (!eq) {
+    // A line without its equation keeps the room of its icon.
+    tWidth = dIconSize + dSixteen;
+    tHeight = dIconSize + dTwo;
+    tMath = dIconHalf + dOne;
+    return;
+  }
   SizeObj(eq);
   const oCoord w = tWidth, h = tHeight, m = tMath;
   tMath = std::max(dIconHalf, m) + dOne;

@@ -76,6 +76,14 @@ TEST_F(PropRows, AnAssumptionCentresItsEquationAndIconOnOneAxis) {
   }
 }
 
+TEST_F(PropRows, ALineWithoutItsEquationKeepsTheRoomOfItsIcon) {
+  Obj** prop = line('A', "(= x 1)");
+  DispObj(TakeObj0(prop));
+  EXPECT_EQ(laidOut(prop), (Box{16 + 16, 16 + 2, 8 + 1}));
+  EXPECT_EQ(CallsOf(drawnAt(prop, 0, 0), "stretchImage"), std::vector<std::string>{"stretchImage 13200 1,1,17,17"});
+  DispObj(prop);
+}
+
 TEST_F(PropRows, AnAssumptionDrawsItsIconSquareOnItsAxis) {
   Obj** prop = line('A', "(= x 1)");
   const std::vector<std::string> calls = drawn(prop, 10, 30);
