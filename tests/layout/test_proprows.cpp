@@ -140,7 +140,7 @@ TEST_F(PropRows, AFailedConclusionGrowsAColumnForItsErrorAndIsDrawnInTheErrorCol
       const size_t at = t.find(" at ");
       const int x = std::stoi(t.substr(at + 4));
       if (x < column) continue;
-      EXPECT_LT(x, row.w) << t;
+      EXPECT_EQ(x, column) << "each line starts at the column's left: " << t;
       if (!message.empty()) message += " ";
       message += t.substr(t.find('"') + 1, t.rfind('"') - t.find('"') - 1);
     }
