@@ -367,5 +367,3 @@ void tUserCommand(int32_t code, int32_t) {
     ShowSelectionAfterCommand(TheSelection[0].obj, TheSelection[0].whole, nullptr);
   }
 }
-
-void DoNewPageBreak() { oError(kErrUnimplemented); }
