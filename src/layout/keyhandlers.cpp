@@ -275,6 +275,22 @@ void kProp(Sel* sel) {
   Select(obj, sel->whole);
 }
 
+// The partial-derivative key typed into the denominator of (∂?)/(?): the
+// slot takes the whole quotient's place, so that one partial derivative
+// is typed there.
+void joinPartialQuotient(Obj** slot) {
+  Obj** paren = (*slot)->parent;
+  Obj** quotient = paren && (*paren)->type == '(' ? (*paren)->parent : nullptr;
+  if (!quotient || (*quotient)->type != '/') return;
+  Obj** numerator = Slot(quotient, 0);
+  if ((*numerator)->type != '(') return;
+  Obj** partial = Slot(numerator, 0);
+  if ((*partial)->type != 'p' || !IsUnk(Slot(partial, 0))) return;
+  ForeModify(quotient);
+  SetMe(quotient, TakeObj(paren, (*slot)->parentindex));
+  KChangeObj(slot);
+}
+
 void kMissing(Sel*) { oASSERT(!"a key handler for the type"); }
 
 MsgTable<KeyHandler> KeyMsg;
@@ -346,6 +362,7 @@ void kUnk(Sel* sel) {
     }
     sel->whole = kSelCaretAfter;
   }
+  if (thechar == 0xA4) joinPartialQuotient(obj);
   DoSomethingElse(sel);
 }
 

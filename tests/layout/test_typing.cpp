@@ -648,3 +648,13 @@ TEST_F(Typing, AKeyOnABlockOfCellsTypesIntoEachCell) {
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(Typing, ThePartialKeyInTheDenominatorOfAPartialQuotientMakesOnePartial) {
+  Obj** quotient = assume("(/ (( (p ?)) (( ?))");
+  Select(at(quotient, {1, 0}), kSelWhole);
+  type({0xA4});
+  EXPECT_EQ(lastProp(), "(A (p ?))");
+  EXPECT_TRUE(TreeIsSound(MainTheory));
+}
+}  // namespace
