@@ -15,6 +15,7 @@
 #include "expr/stepdata.h"
 
 int32_t BigExpandAnswerBits = kNoAnswers;
+uint8_t ReManipulating = 0;
 
 const int16_t ManipNameTable[55] = {
     0,   183, 184, 185, 186, 187, 188, 189, 0,   190, 191, 192, 193, 194, 195, 227, 237, 238, 198,

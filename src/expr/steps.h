@@ -23,6 +23,8 @@ struct ManipStep {
 // down two bits for each answer shifted in above it.
 constexpr int32_t kNoAnswers = 16384;
 extern int32_t BigExpandAnswerBits;
+// Set while recorded steps are replayed: the answers come from the step.
+extern uint8_t ReManipulating;
 
 // The general message naming each step code 0 to 54 (0: none).
 extern const int16_t ManipNameTable[55];

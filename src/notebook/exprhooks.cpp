@@ -19,6 +19,7 @@
 #include "notebook/comment.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
+#include "notebook/notebookmanips.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
 
@@ -77,4 +78,5 @@ bool takeContextMenuPress() {
 void InstallNotebookHooks() {
   InstallDocumentHooks(&hooks);
   oSetContextMenuOpenedHook(takeContextMenuPress);
+  InstallNotebookManipulationHooks();
 }
