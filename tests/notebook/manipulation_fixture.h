@@ -20,6 +20,7 @@
 #include "expr/stepdata.h"
 #include "expr/steps.h"
 #include "expr/theory.h"
+#include "notebook/dependencies.h"
 #include "notebook/manipulate.h"
 #include "notebook/undo.h"
 #include "numeric/stack.h"
@@ -97,3 +98,21 @@ class ManipulatingTest : public NotebookCompilingTest {
   int32_t firstLine = 0;
   uint8_t savedAutoSimplify = 0;
 };
+
+// A chain of n conclusions below the line source, each derived from the one
+// before by a copy and a recorded simplify step of its whole expression.
+inline std::vector<Obj**> ChainOfConclusions(Obj** source, int32_t n) {
+  std::vector<Obj**> chain;
+  Obj** theory = (*source)->parent;
+  Obj** from = source;
+  for (int32_t i = 0; i < n; ++i) {
+    Obj** made = DupObj(from);
+    TxConclusion(made, from);
+    RememberStepSelection(made, Slot(made, 0), kSelWhole);
+    RememberStep(1, made);
+    InsertObj(theory, (*theory)->count, made);
+    chain.push_back(made);
+    from = made;
+  }
+  return chain;
+}
