@@ -332,6 +332,10 @@ void DeQueueReManipulate(Obj** obj) {
   std::erase_if(notebook->remanipsToDo, [obj](Obj** conc) { return liesIn(conc, obj); });
 }
 
+void ForgetQueuedConclusion(Obj** conc) {
+  for (Notebook* notebook = NotebookList; notebook; notebook = notebook->next) std::erase(notebook->remanipsToDo, conc);
+}
+
 bool hasUnknown(Obj** expr) {
   if (IsUnk(expr)) return true;
   if (IsLeaf(expr)) return false;
@@ -346,7 +350,13 @@ uint8_t DoOneReManipulate(Notebook* notebook) {
   ActiveForRound active(notebook);
   const std::vector<Obj**> pending = notebook->remanipsToDo;
   for (Obj** conc : pending) {
-    if (isQueued(notebook, conc) && ReManipSomething(conc)) return 1;
+    if (!isQueued(notebook, conc)) continue;
+    // A line taken out of the notebook (and kept by undo) waits no more.
+    if (notebookOf(conc) != notebook) {
+      std::erase(notebook->remanipsToDo, conc);
+      continue;
+    }
+    if (ReManipSomething(conc)) return 1;
   }
   return 0;
 }

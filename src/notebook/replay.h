@@ -25,6 +25,8 @@ void QueueReManipulate(Obj** conc);
 // Takes the prop, and every conclusion inside it, out of its notebook's
 // queue.
 void DeQueueReManipulate(Obj** obj);
+// A conclusion being disposed of leaves the queue of every notebook.
+void ForgetQueuedConclusion(Obj** conc);
 
 // One round of the notebook's idle replay: the deepest unfounded
 // contingency of the first queued conclusion that can be derived is

@@ -124,6 +124,7 @@ TEST_F(Replaying, ARecordedPathIsFoundAgainInAChangedTree) {
       {"x", {12034, 3, 24066, 3, 30208, -1, 65535, 65535}, "", 0, 13270, "two levels lost"},
       {"(* x y)", {10754, 1}, "", 0, 13270, "the words end inside the path"},
       {"(* x y)", {10754, 5, 30208, -1, 65535, 65535}, "", 0, 13270, "an index beyond the operands"},
+      {"(* x y)", {-1, 1, -1, -1, 65535, 65535}, "$y", 0, 0, "an old file's path: any node type"},
   };
   for (const auto& c : cases) {
     given(std::string("(A ") + c.tree + ")");
@@ -171,6 +172,21 @@ TEST_F(Replaying, ConfirmationAnswersAreRecordedAndGivenBackWithoutADialog) {
   RememberStep(1, conclusion);
   EXPECT_EQ(static_cast<const ManipStep*>(ConclusionOf(conclusion)->steps)->next->bigExpandAnswerBits, 2)
       << "is recorded too";
+}
+
+TEST_F(Replaying, ALineThatGoesLeavesTheQueue) {
+  given("(A (= (+ x x) 4)) (T (A (= (+ y y) 4)))");
+  const std::vector<Obj**> outer = ChainOfConclusions(line(0), 1);
+  const std::vector<Obj**> inner = ChainOfConclusions(Slot(line(1), 1), 1);
+  editRightSide(0, "6");
+  ASSERT_EQ(document->remanipsToDo.size(), 1u);
+  PropFuneral(line(0));
+  EXPECT_TRUE(document->remanipsToDo.empty()) << "its conclusion rests on nothing any more";
+  ConclusionOf(inner[0])->unfounded = 1;
+  QueueReManipulate(inner[0]);
+  DeleteObj(theory(), firstLine + 1, firstLine + 2);
+  EXPECT_TRUE(document->remanipsToDo.empty()) << "disposed of with its theory";
+  EXPECT_EQ(DoOneReManipulate(document), 0);
 }
 
 TEST_F(Replaying, ReManipulateAllQueuesEveryUnfoundedConclusion) {
