@@ -172,8 +172,11 @@ void eliminateMarked(Sel* asel) {
   }
 }
 
+// A line already taken away is not looked at again.
 void markUnchanged() {
   for (int32_t k = 0; k < sNProps; ++k) {
+    sEliminate[k] = 0;
+    if (!sNewProps[k]) continue;
     Obj** now = noDupToRHS[k] ? Slot(sNewProps[k], 0) : rightCopy(k);
     sEliminate[k] = IsSameThing(Slot(sProps[k], 0), now) != 0;
   }
@@ -264,7 +267,7 @@ void ElimConclusions(Sel* asel) {
 }
 
 void ElimAllConclusions(Sel* asel) {
-  for (int32_t k = 0; k < sNProps; ++k) sEliminate[k] = 1;
+  for (int32_t k = 0; k < sNProps; ++k) sEliminate[k] = sNewProps[k] != nullptr;
   eliminateMarked(asel);
 }
 

@@ -58,6 +58,20 @@ TEST_F(LineCommands, TakeRestatesEachSelectedLine) {
   EXPECT_EQ(allLines(), "(= $x 1) | (= $x 1) | (= $y 2) | (= $y 2)");
 }
 
+TEST_F(LineCommands, ApplyMakesALineWithTwoPlacesToTypeInto) {
+  given("(A (+ x 1)) (A (\\ a b))");
+  selectWhole(expr(0));
+  ASSERT_EQ(run(DoApply), 0);
+  ASSERT_EQ(lineCount(), 3);
+  EXPECT_EQ(PrintTree(expr(1)), "(+ $x 1 (( ?) (- (( ?)))") << "blanks that leave the sum's value";
+  EXPECT_EQ(TheSelection[0].obj, Slot(Slot(expr(1), 2), 0));
+  EXPECT_EQ(TheSelection[1].obj, Slot(Slot(Slot(expr(1), 3), 0), 0));
+  ASSERT_EQ(run(DoApply), 0) << "ends Apply mode";
+  ZeroTheSel();
+  selectWhole(expr(2));
+  EXPECT_EQ(run(DoApply), 13263) << "no relation to apply to";
+}
+
 TEST_F(LineCommands, ApplyingAMultiplicationByANegativeNumberTurnsTheInequality) {
   const struct {
     const char* typed;
