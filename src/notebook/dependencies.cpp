@@ -16,6 +16,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "notebook/commands.h"
 #include "notebook/notebook.h"
 #include "notebook/replay.h"

@@ -20,6 +20,7 @@
 #include "expr/steps.h"
 #include "expr/theory.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "notebook/commands.h"
 #include "notebook/dependencies.h"
 #include "notebook/manipulate.h"
