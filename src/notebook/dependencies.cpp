@@ -218,9 +218,6 @@ void DoDivertCascade() {
       p0Goes && i1 > (*p0)->parentindex && i1 < PropAndKids(theory, (*p0)->parentindex);
   cleanupdiversion(p0);
   if (!p1GoesWithP0) cleanupdiversion(p1);
-  if (TheSelection[0].obj) {
-    Obj** kept = p1Goes || p1GoesWithP0 ? TheSelection[0].obj : p1;
-    ResizeToBirddog(kept, kSelWhole, nullptr);
-  }
+  if (TheSelection[0].obj) ScrollToSel(p1Goes || p1GoesWithP0 ? TheSelection[0].obj : p1, kSelWhole);
   HiliteSel(true);
 }

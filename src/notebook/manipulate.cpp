@@ -183,10 +183,6 @@ void markUnchanged() {
   }
 }
 
-void scrollToFirstSelected() {
-  if (TheSelection && TheSelection[0].obj) ResizeToBirddog(TheSelection[0].obj, TheSelection[0].whole, nullptr);
-}
-
 // The theory and the conclusion in force for one entry's work.
 struct WorkingOn {
   explicit WorkingOn(Obj** prop) {
@@ -307,7 +303,11 @@ void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
   ResumeApplying();
   if (sNProps > 1) DeSizeNotebook(ActiveNotebook);
   HiliteSel(true);
-  scrollToFirstSelected();
+  ScrollToCurrentSel();
+}
+
+void ScrollToCurrentSel() {
+  if (TheSelection && TheSelection[0].obj) ScrollToSel(TheSelection[0].obj, TheSelection[0].whole);
 }
 
 void DoTransform() { SingleManipulate(UserTransform, 3); }

@@ -51,6 +51,9 @@ Obj** InsideObj(Obj** root1, Obj** inside1, Obj** root2);
 // parent, which it is put back into); the combined node.
 Obj** ReplaceSelectedPart(Obj** obj, int32_t whole, Obj** result);
 
+// The active view scrolls to show the first selected entry.
+void ScrollToCurrentSel();
+
 // The Calculate command, SingleManipulate(CalculateIt, 4), and the value
 // commands, which send their command codes (kCmdRoundIt ... in
 // numeric/calculate.h) to the keystroke engine.

@@ -11,7 +11,6 @@
 #include "notebook/manipulate.h"
 #include "notebook/replay.h"
 #include "notebook/undo.h"
-#include "notebook/views.h"
 #include "rewrite/manipulationhooks.h"
 
 namespace {
@@ -35,9 +34,7 @@ class NotebookManipulations final : public ManipulationHooks {
   void queueReManipulate(Obj** conc) override { QueueReManipulate(conc); }
   void undoSave(Obj** parent, int32_t index) override { UndoSave(parent, index); }
   void singleUndoSave(Obj** obj) override { SingleUndoSave(obj); }
-  void scrollToSelection() override {
-    if (TheSelection && TheSelection[0].obj) ResizeToBirddog(TheSelection[0].obj, TheSelection[0].whole, nullptr);
-  }
+  void scrollToSelection() override { ScrollToCurrentSel(); }
 
   void typeCommand(int32_t code) override {
     if (isOperatorCode(code)) lastOperator = static_cast<uint8_t>(code);

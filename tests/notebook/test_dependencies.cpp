@@ -75,6 +75,16 @@ TEST_F(Dependencies, ARuleThatSimplifyConsultedIsAContingency) {
   EXPECT_TRUE(unfounded(line(2))) << "a change of the rule";
 }
 
+TEST_F(Dependencies, DeDependentCutsLooseWhatRestsOnTheSelectedLine) {
+  given("(A (= (+ x x) 4))");
+  const std::vector<Obj**> chain = ChainOfConclusions(line(0), 2);
+  selectWhole(line(0));
+  ASSERT_EQ(run(DoDeDependent), 0);
+  EXPECT_EQ(types(), "AAC");
+  EXPECT_EQ(PrintTree(Slot(chain[0], 0)), "(= (+ $x $x) 4)");
+  EXPECT_FALSE(unfounded(chain[1]));
+}
+
 TEST_F(Dependencies, DeContingentTurnsConclusionsIntoAssumptions) {
   given("(A (= (+ x x) 4))");
   const std::vector<Obj**> chain = ChainOfConclusions(line(0), 1);
