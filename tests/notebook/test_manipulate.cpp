@@ -120,6 +120,16 @@ TEST_F(Manipulating, InPlaceRewritesTheAssumptionAndUndoRestoresIt) {
   EXPECT_EQ(allLines(), "(= (+ $x $x) 4)");
 }
 
+TEST_F(Manipulating, InPlaceTheLinesDerivedFromTheAssumptionAreToBeDerivedAgain) {
+  given("(A (= (+ x x) 4))");
+  const std::vector<Obj**> chain = ChainOfConclusions(line(0), 1);
+  selectWhole(line(0));
+  mCommandModifier = mOptionModifier = 1;
+  ASSERT_EQ(run(DoSimplify), 0);
+  EXPECT_EQ(PrintTree(expr(0)), "(= (* 2 $x) 4)");
+  EXPECT_TRUE(ConclusionOf(chain[0])->unfounded);
+}
+
 TEST_F(Manipulating, UndoRemovesTheConclusionAndRedoBringsItBack) {
   given("(A (= (+ x x) 4))");
   selectWhole(line(0));
