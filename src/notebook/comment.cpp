@@ -5,9 +5,10 @@
 #include "boxes/string.h"
 
 // Comment editing comes with the equation editor; until then no comment is
-// ever being edited.
+// ever being edited or holds laid-out boxes.
 void ZeroComment() {}
 void IdleComment() {}
+void DeSizeComment(Obj**) {}
 
 // Comments hold no boxes yet, so a press on one has no text to place the
 // caret in.

@@ -22,6 +22,8 @@ void ZeroComment();
 void ClickComment(Obj** comment, oPoint* downpt);
 // One blink of the caret of the comment being edited, if one is.
 void IdleComment();
+// Forgets the laid-out boxes of a comment, to be measured again.
+void DeSizeComment(Obj** comment);
 
 // A new comment prop with a copy of the comment's record and its outline
 // level and collapsed and locked flags (a root).
