@@ -106,7 +106,8 @@ void insertBelowSource(Obj** copy, Obj** source) {
   if ((*row)->collapsed && !(*row)->locked) {
     (*row)->collapsed = 0;
     (*copy)->collapsed = 0;
-    DeSizeNotebook(ActiveNotebook);
+    DeSizeObj(row);
+    DeDrawNotebook(ActiveNotebook);
   }
 }
 
@@ -301,7 +302,7 @@ void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
     oError(error);
   }
   ResumeApplying();
-  if (sNProps > 1) DeSizeNotebook(ActiveNotebook);
+  if (sNProps > 1) DeDrawNotebook(ActiveNotebook);
   HiliteSel(true);
   ScrollToCurrentSel();
 }

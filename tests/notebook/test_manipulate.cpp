@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/pane.h"
 #include "expr/outline.h"
 #include "expr/steps.h"
 #include "notebook/manipulation_fixture.h"
@@ -156,18 +157,29 @@ TEST_F(Manipulating, ACollapsedSourceRowOpensUnlessItIsLocked) {
   }
 }
 
-TEST_F(Manipulating, SeveralSourcesLayTheWholeNotebookOutAgain) {
+// Counts the requests to repaint the whole view.
+class RepaintCounter : public oPane {
+ public:
+  void invalidate(const oZone* zone) override {
+    if (!zone) ++wholeViews;
+  }
+  int32_t wholeViews = 0;
+};
+
+TEST_F(Manipulating, SeveralSourcesRepaintTheNotebookOnce) {
   given("(A (= (+ x x) 4)) (A (= (+ y y) 4)) (A (= (+ a a) 4))");
-  Obj** declaration = prop(firstLine - 1);
-  (*declaration)->sized = 1;
+  RepaintCounter view;
+  document->marry(&view);
   selectWhole(line(0));
   ASSERT_EQ(run(DoSimplify), 0);
-  EXPECT_EQ((*declaration)->sized, 1) << "one source: only its lines";
+  EXPECT_EQ(view.wholeViews, 0) << "one source: only its lines";
   ASSERT_EQ(types(), "ACAA");
   ZeroTheSel();
   for (int32_t i : {0, 2, 3}) selectWhole(line(i));
   ASSERT_EQ(run(DoSimplify), 0);
-  EXPECT_EQ(types(), "ACCACAC") << "the first line's new copy simplifies to nothing new";
-  EXPECT_EQ((*declaration)->sized, 0) << "several sources: everything";
+  EXPECT_EQ(types(), "ACCACAC") << "a new line below each source";
+  EXPECT_EQ(view.wholeViews, 1) << "three sources";
+  document->views[0] = nullptr;
+  document->nviews = 0;
 }
 }  // namespace
