@@ -8,6 +8,7 @@
 #include "algebra/guess.h"
 #include "base/assert.h"
 #include "base/error.h"
+#include "base/window.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
@@ -157,6 +158,20 @@ struct ActiveForRound {
   }
   Notebook* previous;
 };
+
+// Once every line is derived again the active view spans the notebook as
+// now laid out and is painted afresh.
+void showDerivedNotebook(Notebook* notebook) {
+  if (!ActiveView) return;
+  bool shows = false;
+  for (int32_t i = 0; i < notebook->nviews; ++i) shows = shows || notebook->views[i] == ActiveView;
+  if (!shows) return;
+  if (auto* pane = dynamic_cast<oScrollPane*>(ActiveView)) {
+    const oZone& laidOut = (*notebook->theory)->where;
+    pane->setPanorama(laidOut.right, laidOut.bottom, nullptr, false);
+  }
+  ActiveView->invalidate(nullptr);
+}
 
 // A word of the recorded data, 13270 past its end.
 int32_t wordAt(const int32_t* at, const int32_t* end) {
@@ -357,7 +372,9 @@ uint8_t DoOneReManipulate(Notebook* notebook) {
       std::erase(notebook->remanipsToDo, conc);
       continue;
     }
-    if (ReManipSomething(conc)) return 1;
+    if (!ReManipSomething(conc)) continue;
+    if (notebook->remanipsToDo.empty()) showDerivedNotebook(notebook);
+    return 1;
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pane.h"
 #include "notebook/commands.h"
 #include "notebook/dependencies.h"
 #include "notebook/manipulation_fixture.h"
@@ -45,6 +46,32 @@ TEST_F(Replaying, AChangedAssumptionIsDerivedAgainWhileIdle) {
   EXPECT_EQ(errorcode(line(1)), 0);
   EXPECT_EQ(steps(line(1)).size(), 2u) << "the chain stays as recorded";
   EXPECT_TRUE(TreeIsSound(theory()));
+}
+
+// Counts the requests to repaint the whole view.
+class RepaintCounter : public oPane {
+ public:
+  void invalidate(const oZone* zone) override {
+    if (!zone) ++wholeViews;
+  }
+  int32_t wholeViews = 0;
+};
+
+TEST_F(Replaying, TheViewIsPaintedAfreshOnceTheQueueIsEmpty) {
+  given("(A (= (+ x x) 4))");
+  const std::vector<Obj**> chain = ChainOfConclusions(line(0), 2);
+  RepaintCounter view;
+  document->marry(&view);
+  ActiveView = &view;
+  editRightSide(0, "6");
+  const int32_t before = view.wholeViews;
+  ASSERT_EQ(DoOneReManipulate(document), 1);
+  EXPECT_EQ(view.wholeViews, before) << "one line is still queued";
+  ASSERT_EQ(DoOneReManipulate(document), 1);
+  EXPECT_EQ(view.wholeViews, before + 1);
+  ActiveView = nullptr;
+  document->views[0] = nullptr;
+  document->nviews = 0;
 }
 
 TEST_F(Replaying, TheDeepestUnfoundedConclusionGoesFirst) {
