@@ -582,13 +582,16 @@ struct ValueShortcutCase {
 };
 
 // Rounding, the parts of a complex value and the conjugate wrap the
-// selected part in a call on a new assumption below, which is calculated.
+// selected part in a call on a new assumption below, which is calculated
+// (the notebook is compiled first: names are bound and the call holds its
+// argument).
 TEST_F(Typing, ValueCommandsWrapTheSelectedPartInANewAssumption) {
   for (int32_t id : {38, 37, 36, 33, 34, 42}) GeneratePreDef(MainTheory, id);
+  declare("x", 1);
   const ValueShortcutCase cases[] = {
-      {0x8001, "(A (; $round (( (* #2 x))))"}, {0x8002, "(A (; $ceil (( (* #2 x))))"},
-      {0x8003, "(A (; $floor (( (* #2 x))))"}, {0x8004, "(A (; $Re (( (* #2 x))))"},
-      {0x8005, "(A (; $Im (( (* #2 x))))"},    {0x8006, "(A (; $conj (( (* #2 x))))"},
+      {0x8001, "(A (; $round (* 2 $x)))"}, {0x8002, "(A (; $ceil (* 2 $x)))"},
+      {0x8003, "(A (; $floor (* 2 $x)))"}, {0x8004, "(A (; $Re (* 2 $x)))"},
+      {0x8005, "(A (; $Im (* 2 $x)))"},    {0x8006, "(A (; $conj (* 2 $x)))"},
   };
   for (const ValueShortcutCase& c : cases) {
     SCOPED_TRACE(c.call);
@@ -597,7 +600,7 @@ TEST_F(Typing, ValueCommandsWrapTheSelectedPartInANewAssumption) {
     ZeroTheSel();
     Select(Slot(expr, 0), kSelWhole);
     type({c.code});
-    EXPECT_EQ(PrintTree(prop), "(A (+ (* #2 x) 1))");
+    EXPECT_EQ(PrintTree(prop), "(A (+ (* 2 $x) 1))");
     EXPECT_EQ(PrintTree(Slot(MainTheory, (*prop)->parentindex + 1)), c.call);
   }
 }
