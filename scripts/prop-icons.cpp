@@ -301,20 +301,52 @@ void contourPlot(Pen& p) {
   }
 }
 
+// An 8-pixel icon drawn pixel by pixel: '.' clear, 'o' the line colour,
+// 'f' the fill, 'g' grey, 'w' white, 'y' a second colour.
+struct Pixels {
+  const char* rows[8];
+  unsigned line, fill, second;
+};
+
 struct Icon {
   const char* name;
   int resource;  // of the 32-pixel picture; the 16- and 8-pixel ones follow
   std::function<void(Pen&)> draw;
+  Pixels small;
 };
+
+void drawPixels(cairo_t* cr, const Pixels& px) {
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      unsigned c = 0;
+      switch (px.rows[y][x]) {
+        case 'o': c = px.line; break;
+        case 'f': c = px.fill; break;
+        case 'g': c = 0x808080; break;
+        case 'w': c = 0xFFFFFF; break;
+        case 'y': c = px.second; break;
+        default: continue;
+      }
+      const Rgb rgb = hex(c);
+      cairo_set_source_rgb(cr, rgb.r, rgb.g, rgb.b);
+      cairo_rectangle(cr, x, y, 1, 1);
+      cairo_fill(cr);
+    }
+  }
+}
 
 void writeIcon(const std::string& folder, const Icon& icon, int size) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, size, size);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  Pen p{cr, static_cast<double>(size)};
-  icon.draw(p);
+  if (size == 8) {
+    drawPixels(cr, icon.small);
+  } else {
+    cairo_scale(cr, size, size);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Pen p{cr, static_cast<double>(size)};
+    icon.draw(p);
+  }
   cairo_destroy(cr);
   const std::string path = folder + "/" + icon.name + "-" + std::to_string(size) + ".png";
   cairo_surface_write_to_png(s, path.c_str());
@@ -328,15 +360,60 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<Icon> icons = {
-      {"assumption", 856, assumption},       {"conclusion", 859, conclusion},
-      {"definition-assumption", 862, definitionAssumption}, {"definition-conclusion", 865, definitionConclusion},
-      {"variable", 874, variableDefinition}, {"independence", 877, independence},
-      {"case", 880, caseTheory},             {"rule", 883, rule},
-      {"comment", 886, comment},             {"page-break", 889, pageBreak},
-      {"curve-plot", 898, curvePlot},        {"scatter-plot", 901, scatterPlot},
-      {"field-plot", 904, fieldPlot},        {"axis-plot", 907, axisPlot},
-      {"tag-plot", 910, tagPlot},            {"grid-plot", 913, gridPlot},
-      {"surface-plot", 916, surfacePlot},    {"contour-plot", 919, contourPlot},
+      {"assumption", 856, assumption,
+       {{".oooooo.", "offffffo", "offffffo", "offffffo", "offffffo", "offffffo", "offffffo", ".oooooo."},
+        kBlue, kLightBlue, 0}},
+      {"conclusion", 859, conclusion,
+       {{"...ooooo", "..offfoo", ".offfofo", "offfofo.", "offoffo.", "ofoffo..", "oofoo...", "o......."},
+        kGreen, kLightGreen, 0}},
+      {"definition-assumption", 862, definitionAssumption,
+       {{".oooooo.", "oooooooo", "oowwwwoo", "oooooooo", "oooooooo", "oowwwwoo", "oooooooo", ".oooooo."},
+        kBlue, kBlue, 0}},
+      {"definition-conclusion", 865, definitionConclusion,
+       {{"...ooooo", "..oooooo", ".oowwwoo", "oooooooo", "owwwoo..", "oooooo..", "oooo....", "oo......"},
+        kGreen, kGreen, 0}},
+      {"variable", 874, variableDefinition,
+       {{"oooooooo", "offffffo", "ofoffofo", "offooffo", "offooffo", "ofoffofo", "offffffo", "oooooooo"},
+        0xA35400, 0xFBE3C0, 0}},
+      {"independence", 877, independence,
+       {{"oooooooo", "offffffo", "ofoffofo", "ofoffofo", "ofoffofo", "ofoffofo", "offffffo", "oooooooo"},
+        0x6A2C91, 0xEBDDF7, 0}},
+      {"case", 880, caseTheory,
+       {{"..oo....", ".o......", ".o..oooo", "o.......", ".o......", ".o..oooo", ".o......", "..oo...."},
+        0x0E6E6E, 0, 0}},
+      {"rule", 883, rule,
+       {{"........", "........", "ooo...o.", "ofoooooo", "ooo...o.", "........", "........", "........"},
+        0x9B1C1C, 0xF6D5D5, 0}},
+      {"comment", 886, comment,
+       {{"oooooooo", "offffffo", "ofyyyyfo", "offffffo", "ofyyyffo", "oooooooo", ".oo.....", ".o......"},
+        0x8A6A00, 0xFFF1A8, 0x8A6A00}},
+      {"page-break", 889, pageBreak,
+       {{".ooooo..", ".owwwoo.", ".owwwwo.", "o.oo.oo.", ".owwwwo.", ".owwwwo.", ".oooooo.", "........"},
+        0x505050, 0, 0}},
+      {"curve-plot", 898, curvePlot,
+       {{"g.......", "g.oo....", "go..o...", "g....o.o", "g.....o.", "g.......", "gggggggg", "........"},
+        0x1F5FBF, 0, 0}},
+      {"scatter-plot", 901, scatterPlot,
+       {{"g.......", "g.....o.", "g.......", "g..o....", "g....o..", "g.o.....", "gggggggg", "........"},
+        0xC0392B, 0, 0}},
+      {"field-plot", 904, fieldPlot,
+       {{".....ooo", "......oo", ".....o.o", "....o...", ".ooo....", "..oo....", ".o.o....", "o......."},
+        0x7D3C98, 0, 0}},
+      {"axis-plot", 907, axisPlot,
+       {{"...o....", "..ooo...", "...o....", ".o.o..o.", "oooooooo", ".o.o..o.", "..ooo...", "...o...."},
+        0x303030, 0, 0}},
+      {"tag-plot", 910, tagPlot,
+       {{"ooooooo.", "offffo..", "offfo...", "offffo..", "ooooooo.", "o.......", "o.......", "o......."},
+        0x9A5B00, 0xF5B041, 0}},
+      {"grid-plot", 913, gridPlot,
+       {{"ooooooo.", "o..o..o.", "o..o..o.", "ooooooo.", "o..o..o.", "o..o..o.", "ooooooo.", "........"},
+        0x4A7A9A, 0, 0}},
+      {"surface-plot", 916, surfacePlot,
+       {{"........", "....oooo", "...o.o.o", "..oooooo", ".o.o.o..", "oooooo..", "........", "........"},
+        0x1E8449, 0, 0}},
+      {"contour-plot", 919, contourPlot,
+       {{"..oooo..", ".o....o.", "o..ff..o", "o.fyyf.o", "o..ff..o", ".o....o.", "..oooo..", "........"},
+        0x2E86C1, 0x17A589, 0xD4AC0D}},
   };
   for (const Icon& icon : icons) {
     for (int size : {32, 16, 8}) writeIcon(argv[1], icon, size);

@@ -17,7 +17,9 @@
 MsgTable<ClickHandler> ClickMsg;
 
 namespace {
-bool inZone(const oZone& z, const oPoint* p) { return p->x >= z.left && p->x < z.right && p->y >= z.top && p->y < z.bottom; }
+bool holdsBoth(const oZone& z, const oPoint* downpt, const oPoint* uppt) {
+  return oPtInZone(&z, downpt) && oPtInZone(&z, uppt);
+}
 
 oZone absoluteZone(Obj** obj) {
   const oZone& w = (*obj)->where;
@@ -38,7 +40,7 @@ bool clickedBrackets(Obj** obj, const oZone& zone, oPoint* downpt, oPoint* uppt,
   const oCoord w = ParenWidth(zone.bottom - zone.top);
   widened.left -= w;
   widened.right += w;
-  if (!inZone(widened, downpt) || !inZone(widened, uppt)) return false;
+  if (!holdsBoth(widened, downpt, uppt)) return false;
   const oCoord l = zone.left + dTwo, r = zone.right - dTwo;
   if (downpt->x <= l && uppt->x <= l) SetWholeSel(sel, obj, kSelCaretBefore);
   else if (downpt->x >= r && uppt->x >= r) SetWholeSel(sel, obj, kSelCaretAfter);
@@ -110,7 +112,9 @@ void cMat(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
     top = 0;
     bottom = 1;
   } else {
-    const oCoord rh = (tWhere.bottom - tWhere.top) / rows, cw = (tWhere.right - tWhere.left) / cols;
+    // A matrix's size is limited, so a cell may come out narrower than a unit.
+    const oCoord rh = std::max(1, (tWhere.bottom - tWhere.top) / rows);
+    const oCoord cw = std::max(1, (tWhere.right - tWhere.left) / cols);
     left = (x1 - tWhere.left + dFour) / cw;
     right = (x2 - tWhere.left + cw - dFour) / cw;
     top = (y1 - tWhere.top + dFour) / rh;
@@ -163,7 +167,7 @@ uint8_t ClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
   const oZone saved = tWhere;
   tWhere = absoluteZone(obj);
   uint8_t hit = 1;
-  if (inZone(tWhere, downpt) && inZone(tWhere, uppt)) {
+  if (holdsBoth(tWhere, downpt, uppt)) {
     if ((*obj)->collapsed && !IsProp(obj) && !IsNary(obj)) {
       SetWholeSel(sel, obj, kSelWhole);
     } else {

@@ -50,8 +50,6 @@ uint8_t hrAnyExpr(Obj** obj, int32_t whole, oZone* zonep) {
   return 1;
 }
 
-uint8_t hrExpr(Obj** obj, int32_t whole, oZone* zonep) { return hrAnyExpr(obj, whole, zonep); }
-
 // A range start << 16 | end of characters or operands, its boundaries
 // from partproc.
 uint8_t hrAllStrTypes(oZone* zonep, Obj** obj, int32_t whole, PartWidth partproc) {
@@ -136,7 +134,7 @@ uint8_t hrMissing(Obj**, int32_t, oZone*) {
 
 bool fillTable() {
   FillMsgTable<HiliteRectHandler>(HiliteRectMsg, hrMissing,
-                                  {{"!#$%()-/:;<=>[\\]^_acdfjlsx{|p", hrExpr},
+                                  {{"!#$%()-/:;<=>[\\]^_acdfjlsx{|p", hrAnyExpr},
                                    {"?", hrUnk},
                                    {"*+", hrNary},
                                    {"'`", hrStr},
@@ -168,12 +166,7 @@ long nameWidth(const char* text, const int* fonts, int step, int index, oCoord w
 }
 
 const int* nameFonts(const char* text) { return OneCharSym(text) ? dItalic : dPlain; }
-}  // namespace
 
-void SetHiliteFlag() { hiliteon = 1; }
-void ResetHiliteFlag() { hiliteon = 0; }
-
-namespace {
 // What an entry shows: nothing (a node not laid out), a caret one unit
 // wide just left of its boundary or one unit high above it (between the
 // rows of a matrix), or its zone inverted.
@@ -196,6 +189,9 @@ Mark markOf(const Sel* sel, oZone* z) {
 }
 }  // namespace
 
+void SetHiliteFlag() { hiliteon = 1; }
+void ResetHiliteFlag() { hiliteon = 0; }
+
 void InvertSel(Sel* sel) {
   oZone z;
   switch (markOf(sel, &z)) {
@@ -203,7 +199,9 @@ void InvertSel(Sel* sel) {
       if (BlinkThere) ResetBlink();
       break;
     case Mark::kCaret: AppBlink(&z); break;
-    case Mark::kZone: ActiveView->highlightZone(&z, nullptr); break;
+    case Mark::kZone:
+      if (ActiveView) ActiveView->highlightZone(&z, nullptr);
+      break;
   }
 }
 
@@ -219,7 +217,7 @@ void HiliteAfterPaint() {
 }
 
 void HiliteThem() {
-  if (!TheSelection) return;
+  if (!TheSelection || !ActiveView) return;
   SetDrawPort(ActiveView);
   for (Sel* sel = TheSelection; sel->obj; ++sel) InvertSel(sel);
 }

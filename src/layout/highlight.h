@@ -26,7 +26,7 @@ extern uint8_t BlinkThere;
 
 // The zone of one selection entry from tWhere, the node's absolute zone
 // (SettWhere): handler(obj, whole, zonep) writes it into zonep and answers
-// whether the entry was one of the whole-node codes.
+// 1, or 0 leaving zonep alone for a range of a kind that has no ranges.
 using HiliteRectHandler = uint8_t (*)(Obj** obj, int32_t whole, oZone* zonep);
 extern MsgTable<HiliteRectHandler> HiliteRectMsg;
 

@@ -1,20 +1,23 @@
 #include "layout/proprows.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/fonttable.h"
 #include "expr/conclusion.h"
 #include "expr/outline.h"
+#include "expr/selection.h"
 #include "expr/steps.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "graphs/graphlayout.h"
 #include "graphs/pxcache.h"
+#include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/hatch.h"
+#include "layout/highlight.h"
 #include "layout/propicons.h"
 #include "layout/sentences.h"
 #include "layout/tablelayout.h"
@@ -24,6 +27,8 @@
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
 #include "output/printstate.h"
 #include "rewrite/rules.h"
 
@@ -39,7 +44,6 @@ constexpr oCoord kFrameLimit = 32000;    // device units
 constexpr oCoord kBoxWidthStep = 32;
 constexpr oCoord kBoxWidthSlack = 34;
 constexpr int32_t kDotsBeyondKids = 3;
-constexpr size_t kErrorTextSize = 512;
 // The wording of the sentence props.
 constexpr int32_t kVarDefSentence = 308;
 constexpr int32_t kIndepSentence = 309;
@@ -133,7 +137,13 @@ void whiteOutAround(Obj** prop, oCoord x0, oCoord y, bool dots) {
 // on the row's axis.
 void sAssumConclude(Obj** obj) {
   Obj** eq = ConclusionOf(obj)->equation;
-  if (!eq) return;
+  if (!eq) {
+    // A line without its equation keeps the room of its icon.
+    tWidth = dIconSize + dSixteen;
+    tHeight = dIconSize + dTwo;
+    tMath = dIconHalf + dOne;
+    return;
+  }
   SizeObj(eq);
   const oCoord w = tWidth, h = tHeight, m = tMath;
   tMath = std::max(dIconHalf, m) + dOne;
@@ -157,12 +167,12 @@ bool showsSteps() { return UpdatePrefs && UpdatePrefs->showManipSteps; }
 // Message 169, the error's text and its extra text, word-wrapped into the
 // column at the right of the row.
 void drawStepError(int16_t code) {
-  char text[kErrorTextSize];
-  const int n = std::snprintf(text, sizeof text, "%s%s", oGetString(kFailedStepMessage), oErrorString(code));
-  if (const char* aux = oGetErrorAuxString(); aux && n >= 0 && static_cast<size_t>(n) < sizeof text)
-    std::snprintf(text + n, sizeof text - n, " -- %s", aux);
+  // Each lookup reuses one buffer: the texts are copied one by one.
+  std::string text = oGetString(kFailedStepMessage);
+  text += oErrorString(code);
+  if (const char* aux = oGetErrorAuxString()) text = text + " -- " + aux;
   const oZone column = {tWhere.right - kErrorColumn * dSmallSize, tWhere.top, tWhere.right, tWhere.bottom, 0, 0};
-  oDrawWordWrap(DrawPort, text, smallItalic(), &column);
+  oDrawWordWrap(DrawPort, text.c_str(), smallItalic(), &column);
 }
 
 void drawSteps(Obj** obj) {
@@ -268,7 +278,8 @@ void dConc(Obj** obj) {
 void sVarDef(Obj** obj) {
   if (!VarDefOf(obj)->presized) SetVarSizes(obj, SizePort);
   VarDef* vd = VarDefOf(obj);
-  dwSize(dOne, kVarDefSentence, TargetWidth(obj), 3, vd->lines, {&kVarDefIcons, &vd->classpop, vd->name, &vd->behaviorpop});
+  dwSize(dOne, kVarDefSentence, TargetWidth(obj), 3, vd->lines,
+         {&kVarDefIcons, &vd->classpop, vd->name, &vd->behaviorpop});
 }
 
 void dVarDef(Obj** obj) {
@@ -337,3 +348,18 @@ void dPageBreak(Obj** obj) {
 }
 
 Obj** NewPageBreak() { return NewObj('B', 0); }
+
+void DoNewPageBreak() {
+  if (!ActiveNotebook) return;
+  HiliteSel(false);
+  Obj** first = TheSelection ? TheSelection[0].obj : nullptr;
+  ZeroTheSel();
+  Obj** pagebreak = NewPageBreak();
+  InsertProp(pagebreak, first);
+  DeSizeNDraw(pagebreak);
+  ResetUndo();
+  UndoSavePropIns(pagebreak);
+  ResizeToBirddog(pagebreak, kSelWhole, nullptr);
+  ChangeNotebook();
+  HiliteSel(true);
+}

@@ -49,3 +49,7 @@ void dPropDots(Obj** prop, unsigned char whiteout);
 oCoord TargetWidth(Obj** obj);
 // A new page-break prop.
 Obj** NewPageBreak();
+// The page-break command: a page break after the first selected object's
+// row (at the end of the notebook when nothing is selected), the selection
+// emptied.
+void DoNewPageBreak();

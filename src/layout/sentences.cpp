@@ -73,24 +73,26 @@ Obj** checkedExpression(const SentenceArg& a) {
 
 bool holdsSomething() { return sentWidth > 0; }
 
-// The zone of a run of plain words in the sentence font.
+// A run of plain words of the text, as a string of its own.
+struct Run {
+  char text[kTextSize];
+  Run(const char* from, const char* to) {
+    const size_t n = std::min(static_cast<size_t>(to - from), sizeof text - 1);
+    std::memcpy(text, from, n);
+    text[n] = 0;
+  }
+};
+
+// The zone of a run in the sentence font.
 oZone runZone(const char* from, const char* to) {
-  char run[kTextSize];
-  const size_t n = std::min(static_cast<size_t>(to - from), sizeof run - 1);
-  std::memcpy(run, from, n);
-  run[n] = 0;
   oZone z = {};
-  SizePort->stringZone(run, dSmallFont, &z);
+  SizePort->stringZone(Run(from, to).text, dSmallFont, &z);
   return z;
 }
 
 void drawRun(const char* from, const char* to, oCoord x, oCoord ymath) {
   if (from == to) return;
-  char run[kTextSize];
-  const size_t n = std::min(static_cast<size_t>(to - from), sizeof run - 1);
-  std::memcpy(run, from, n);
-  run[n] = 0;
-  DrawPort->drawString(run, dSmallFont, x, ymath + dSmallSize / 4);
+  DrawPort->drawString(Run(from, to).text, dSmallFont, x, ymath + dSmallSize / 4);
 }
 
 // The zone an item of a slot takes on the line, measured now.

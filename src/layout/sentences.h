@@ -31,6 +31,8 @@ struct SentenceArg {
 };
 // The arguments in order: the slot number n names the n-th (from 1).
 using SentenceArgs = std::initializer_list<SentenceArg>;
+// Argument 1 of the sentences that show no icon.
+inline const IconTriple* const kNoIcon = nullptr;
 
 constexpr int kMaxSentenceLines = 15;
 

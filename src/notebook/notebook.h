@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/objmem.h"
 #include "expr/selection.h"
@@ -40,8 +41,8 @@ class Notebook : public oObject {
   virtual void asianKeystroke(uint16_t c);
   virtual void blink();
   virtual uint8_t background();
-  virtual void cursor(oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor, int32_t modifiers,
-                      int32_t when);
+  virtual void cursor(oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor, int32_t xmax,
+                      int32_t ymax);
   virtual void activate(oPane* view);
   virtual void deactivate(oPane* view);
   // The three kinds of idle work, in order of priority: replays, graphs,
@@ -72,6 +73,7 @@ class Notebook : public oObject {
   uint8_t encryptLock = 0;
   char passwordVerifier[kPasswordVerifierSize] = "";
   uint8_t changedPrintDraw = 0;
+  std::vector<Obj**> remanipsToDo;  // conclusions to derive again, the next first
   // The saver's name and e-mail read from older documents; empty otherwise.
   char saverName[32] = "";
   char saverEMail[32] = "";

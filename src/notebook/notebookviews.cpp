@@ -17,9 +17,9 @@
 #include "notebook/menustate.h"
 #include "notebook/nbwindow.h"
 #include "notebook/prefs.h"
+#include "notebook/replay.h"
 #include "rewrite/apply.h"
 
-void Notebook::keystroke(int) {}
 void Notebook::asianKeystroke(uint16_t) {}
 
 oPoint seldown = {0, 0};
@@ -146,6 +146,6 @@ void Notebook::deactivate(oPane* view) {
 
 // At most one kind of idle work a pass, replays first.
 uint8_t Notebook::background() { return bgmanips() || bggraphs() || bgsaving(); }
-uint8_t Notebook::bgmanips() { return 0; }
+uint8_t Notebook::bgmanips() { return DoOneReManipulate(this); }
 uint8_t Notebook::bggraphs() { return 0; }
 uint8_t Notebook::bgsaving() { return 0; }

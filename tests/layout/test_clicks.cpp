@@ -7,6 +7,7 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "laidout_fixture.h"
+#include "notebook/comment.h"
 #include "layout/clicks.h"
 #include "rewrite/manipulationhooks.h"
 
@@ -130,6 +131,23 @@ TEST_F(Clicks, AClickBetweenColumnsOfAMatrixIsAnInsertionLineOverEveryRow) {
   EXPECT_EQ(twice.whole, kSelWhole);
 }
 
+TEST_F(Clicks, NoPointOfAMatrixGivesAReversedBlock) {
+  for (const char* text : {"(m 2 3 a b c d e f)", "(m 2 2 i i i i)", "(m 3 2 1 1 1 1 1 1)"}) {
+    Obj** matrix = placed(text, {20, 30});
+    const oZone z = zoneOf(matrix);
+    for (oCoord y = z.top; y < z.bottom; ++y) {
+      for (oCoord x = z.left; x < z.right; ++x) {
+        const Sel sel = clicked(matrix, {x, y});
+        if (sel.obj != matrix) continue;
+        oZone block;
+        GetSelMat(matrix, sel.whole, &block);
+        ASSERT_LE(block.left, block.right) << text << " at " << x - z.left << ", " << y - z.top;
+        ASSERT_LE(block.top, block.bottom) << text << " at " << x - z.left << ", " << y - z.top;
+      }
+    }
+  }
+}
+
 TEST_F(Clicks, ANodesBracketsSelectItWithThemOrPlaceACaretBesideIt) {
   Obj** product = placed("(* (+ a b) c)", {20, 30});
   Obj** sum = Slot(product, 0);
@@ -169,8 +187,10 @@ TEST_F(PropClicks, ADoubleClickOnAnIconFoldsAndUnfoldsItsOutlineChildren) {
   EXPECT_EQ(fold.obj, nullptr) << "folding selects nothing";
   EXPECT_EQ((*head)->collapsed, 1);
   EXPECT_EQ(document->changed, 1);
+  layOutLines({8, 8});  // as the paint after the fold does
   doubleClicked(main(), headIcon);
   EXPECT_EQ((*head)->collapsed, 0) << "unfolded again";
+  layOutLines({8, 8});
   const Sel childless = doubleClicked(main(), aloneIcon);
   EXPECT_EQ(childless.obj, alone) << "a prop without children is selected";
   EXPECT_EQ((*alone)->collapsed, 0);
@@ -200,6 +220,48 @@ TEST_F(PropClicks, AClickOnTheIconSelectsThePropAndRightOfTheEquationPutsTheCare
   EXPECT_EQ(beyond.whole, 0x00010001);
   const Sel below = clicked(main(), {e.left, zoneOf(main()).bottom + 5});
   EXPECT_EQ(below.obj, nullptr);
+}
+
+// Props of other kinds take presses in their icon column; a definition's
+// name takes them on the name.
+TEST_F(PropClicks, EachKindOfPropIsSelectedFromItsIconColumn) {
+  Obj** pageBreak = NewObj('B', 0);
+  Obj** comment = NewObj('Q', kSlotSize);
+  CommentRecord(comment) = nullptr;
+  Obj** definition = Tree("(V x)");
+  Obj** theory = main();
+  for (Obj** prop : {pageBreak, comment, definition}) InsertObj(theory, (*theory)->count, prop);
+  const oCoord row = 40, width = 200;
+  oCoord y = 0;
+  for (Obj** prop : {pageBreak, comment, definition}) {
+    (*prop)->where = {0, y, width, y + row, row / 2, 0};
+    (*prop)->sized = 1;
+    y += row;
+  }
+  Obj** name = Slot(definition, 0);
+  SizeTree(name, 0);
+  OffsetObj(name, dIconSize + dFour, 0);
+  (*theory)->where = {8, 8, 8 + width, 8 + y, 0, 0};
+  (*theory)->sized = 1;
+
+  struct Case {
+    Obj** prop;
+    oCoord x;  // from the prop's left edge
+    Obj** selected;
+  };
+  const oCoord icon = 2, beyond = dIconSize + 8;
+  for (const Case& c : {Case{pageBreak, icon, pageBreak}, Case{pageBreak, beyond, nullptr},
+                        Case{comment, icon, comment}, Case{comment, beyond, nullptr},
+                        Case{definition, icon, definition}, Case{definition, width - 2, definition}}) {
+    const oZone z = zoneOf(c.prop);
+    const Sel sel = clicked(theory, {z.left + c.x, z.top + 1});
+    EXPECT_EQ(sel.obj, c.selected) << (*c.prop)->type << " at " << c.x;
+    if (c.selected) {
+      EXPECT_EQ(sel.whole, kSelWhole) << (*c.prop)->type << " at " << c.x;
+    }
+  }
+  const Sel onName = clicked(theory, middleOf(name));
+  EXPECT_EQ(onName.obj, name) << "the name being defined takes the press";
 }
 
 // Records the conclusions queued to be derived again.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errordialog.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "expr/steps.h"
@@ -54,7 +55,8 @@ std::string colored(const oColor& c) {
 }
 
 bool anyContains(const std::vector<std::string>& calls, const std::string& text) {
-  return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(text) != std::string::npos; });
+  return std::any_of(calls.begin(), calls.end(),
+                     [&](const std::string& c) { return c.find(text) != std::string::npos; });
 }
 
 TEST_F(PropRows, AnAssumptionCentresItsEquationAndIconOnOneAxis) {
@@ -74,12 +76,21 @@ TEST_F(PropRows, AnAssumptionCentresItsEquationAndIconOnOneAxis) {
   }
 }
 
+TEST_F(PropRows, ALineWithoutItsEquationKeepsTheRoomOfItsIcon) {
+  Obj** prop = line('A', "(= x 1)");
+  DispObj(TakeObj0(prop));
+  EXPECT_EQ(laidOut(prop), (Box{16 + 16, 16 + 2, 8 + 1}));
+  EXPECT_EQ(CallsOf(drawnAt(prop, 0, 0), "stretchImage"), std::vector<std::string>{"stretchImage 13200 1,1,17,17"});
+  DispObj(prop);
+}
+
 TEST_F(PropRows, AnAssumptionDrawsItsIconSquareOnItsAxis) {
   Obj** prop = line('A', "(= x 1)");
   const std::vector<std::string> calls = drawn(prop, 10, 30);
   const oCoord top = 30 + (*prop)->where.math - 8;
   EXPECT_EQ(CallsOf(calls, "stretchImage"),
-            (std::vector<std::string>{"stretchImage 13200 11," + std::to_string(top) + ",27," + std::to_string(top + 16)}));
+            (std::vector<std::string>{"stretchImage 13200 11," + std::to_string(top) + ",27," +
+                                      std::to_string(top + 16)}));
   ConclusionOf(prop)->definition = 1;
   EXPECT_EQ(CallsOf(drawn(prop), "stretchImage").at(0).substr(0, 18), "stretchImage 13296");
   (*prop)->type = 'C';
@@ -99,8 +110,17 @@ TEST_F(PropRows, AFailedConclusionGrowsAColumnForItsErrorAndIsDrawnInTheErrorCol
   struct Case {
     int16_t code;
     oColor colour;
+    const char* message;  // the lines drawn, joined by blanks
+    const char* aux = nullptr;  // the extra text of the error
   };
-  for (const Case& c : {Case{13097, {207, 0, 32, 255}}, Case{13279, {112, 0, 32, 255}}}) {
+  for (const Case& c :
+       {Case{13097, {207, 0, 32, 255},
+             "This step did not work: Memory is running low. Please save your work now; closing windows you no "
+             "longer need frees memory."},
+        Case{13279, {112, 0, 32, 255}, "This step did not work: This line depends on a line that has an error."},
+        Case{13279, {112, 0, 32, 255},
+             "This step did not work: This line depends on a line that has an error. -- see line 3", "see line 3"}}) {
+    oErrorAuxString(c.aux);
     Obj** bad = line('C', "(= x 1)");
     ConclusionOf(bad)->errorcode = c.code;
     const Box row = laidOut(bad);
@@ -120,10 +140,15 @@ TEST_F(PropRows, AFailedConclusionGrowsAColumnForItsErrorAndIsDrawnInTheErrorCol
       const size_t at = t.find(" at ");
       const int x = std::stoi(t.substr(at + 4));
       if (x < column) continue;
-      EXPECT_LT(x, row.w) << t;
-      message += t.substr(t.find('"') + 1, t.rfind('"') - t.find('"') - 1) + " ";
+      EXPECT_EQ(x, column) << "each line starts at the column's left: " << t;
+      if (!message.empty()) message += " ";
+      message += t.substr(t.find('"') + 1, t.rfind('"') - t.find('"') - 1);
     }
-    EXPECT_EQ(message.rfind("This step did not work:", 0), 0u) << message;
+    std::string words;
+    for (char ch : message)
+      if (ch != ' ' || (!words.empty() && words.back() != ' ')) words += ch;
+    EXPECT_EQ(words, c.message);
+    oErrorAuxString(nullptr);
     EXPECT_GT(CallsOf(calls, "drawDeluxeString").size(), 3u) << "the text is wrapped over several lines";
     EXPECT_EQ(CallsOf(calls, "setColors").back(), "setColors 0,0,0,255 255,255,255,255");
     DispObj(bad);
@@ -153,7 +178,6 @@ TEST_F(PropRows, AConclusionShowsItsStepsAtTheRightWhenAsked) {
 
 TEST_F(PropRows, AnUnfoundedConclusionIsCrossHatchedOverItsEquation) {
   Obj** prop = line('C', "(= x (+ y 1))");
-  const std::string hatch = "startDeluxeLine 1 color 64,64,64,255";
   EXPECT_FALSE(anyContains(drawn(prop), "color 64,64,64")) << "a founded line has no hatching";
   ConclusionOf(prop)->unfounded = 1;
   const std::vector<std::string> calls = drawn(prop, 100, 50);
