@@ -95,12 +95,10 @@ void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone) {
   }
 }
 
+// Without an active notebook view nothing was laid out, so nothing is
+// repainted either.
 void ScrollToSel(Obj** obj, int32_t whole) {
   ResizeToBirddog(obj, whole, nullptr);
-  if (!ActiveNotebook) return;
+  if (!ActiveNBView || !ActiveNotebook) return;
   for (int32_t i = 0; i < ActiveNotebook->nviews; ++i) ActiveNotebook->views[i]->invalidate(nullptr);
-}
-
-void ScrollToCurrentSel() {
-  if (ActiveNotebook) ScrollToSel(TheSelection[0].obj, TheSelection[0].whole);
 }
