@@ -296,7 +296,7 @@ TEST_F(NotebookWindow, AChangeMarksTheCommandAndCountsTowardAutoSave) {
   EXPECT_EQ(view->notebook->timesince, 0);
 }
 
-TEST_F(NotebookWindow, IdleWorkHasNothingToDoYet) {
+TEST_F(NotebookWindow, IdleWorkWithNothingWaitingDoesNothing) {
   FileView* view = windowWith(assumptions(1), {100, 100, 500, 400, 0, 0});
   EXPECT_EQ(view->background(), 0);
 }
