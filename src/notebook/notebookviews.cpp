@@ -112,7 +112,10 @@ void Notebook::click(oPoint* dp) {
   trackIn(ActiveView);
 }
 
+// A right press reaches only the active notebook: its view forwards it
+// without activating.
 void Notebook::rclick(oPoint* dp) {
+  if (!ActiveNotebook) return;
   SetUpdatePrefs(ThePrefs);
   if (ClickStopMovingGraphs(dp)) return;
   StopApplying();
