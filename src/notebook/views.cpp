@@ -74,11 +74,8 @@ void ResizeToScrollPort(oScrollPane* pane, Notebook* notebook, Obj** wannasee, i
   const oZone& theory = (*notebook->theory)->where;
   const oCoord width = theory.right + margin, height = theory.bottom + margin;
   oPoint point = {};
-  if (!wannasee || !scrollPoint(pane, wannasee, wantedZone(wannasee, wholesee, zonesee), &point)) {
-    pane->setPanorama(width, height, nullptr, false);
-    return;
-  }
-  pane->setPanorama(width, height, &point, false);
+  const bool scrolls = wannasee && scrollPoint(pane, wannasee, wantedZone(wannasee, wholesee, zonesee), &point);
+  pane->setPanorama(width, height, scrolls ? &point : nullptr, false);
 }
 
 void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone) {
