@@ -106,13 +106,13 @@ Window StartProgramWithItsNewNotebook(pid_t* pid) {
 }
 
 Window WindowNamed(const std::string& name) {
-  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
+  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
   return id.empty() ? 0 : std::stoul(id);
 }
 
 bool WindowGone(const std::string& name, int seconds) {
   for (int i = 0; i < seconds * 20; ++i) {
-    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
+    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty()) return true;
     pause(50);
   }
   return false;

@@ -1,7 +1,9 @@
 // A person types "x+x=4" into the program's new notebook on the display:
 // the keys reach the empty assumption the blank notebook selects, and the
-// ink they add lies inside that assumption's laid-out zone.
+// ink they add lies inside that assumption's laid-out zone, both with the
+// program's start in this process and in the program itself.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +15,7 @@
 #include "dialogs/dialoghooks.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
+#include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "layout/engine.h"
 #include "notebook/exprhooks.h"
@@ -21,11 +24,13 @@
 #include "notebook/quit.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
+#include "platform/surface.h"
 #include "shell/events.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/desktop.h"
 #include "support/fixture_resources.h"
+#include "support/tempfolder.h"
 #include "support/trees.h"
 
 namespace {
@@ -145,4 +150,103 @@ TEST_F(TypingIntoTheNewNotebook, TheKeysFillTheEmptyAssumptionAndInkOnlyItsZone)
   EXPECT_EQ(PrintTree(assumption), "(A (= (+ $x $x) #4))") << "two references to the declared x and the number as typed";
   expectInside(changedBetween(before, after), onScreen(view, Slot(assumption, 0)));
 }
+
+// The program's blank notebook laid out and painted headless, as the
+// program starts, in a window's store.
+class TypingIntoTheProgram : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+    InstallDialogHooks();
+    InstallNotebookHooks();
+    genInitRes();
+    oStart();
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    mWeAreInFront = 0;
+    ActiveNBView = nullptr;
+    ActiveView = nullptr;
+    oFreeWindows();
+    mDisposeMenuBar();
+    oInitWindows();
+    oEnd();
+    if (display) XCloseDisplay(display);
+    DesktopTest::TearDown();
+  }
+
+  static void runMainLoop() {
+    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+  }
+  // The new notebook's view, active and painted by the main loop.
+  static FileView* paintedNewNotebook() {
+    DoNewNotebook();
+    mWeAreInFront = 1;
+    runMainLoop();
+    return static_cast<FileView*>(NBViewList);
+  }
+  static oSurfacePixels storeOf(FileView* view) {
+    return oGetSurfacePixels(oGetBackend().windowStore(oGetBackend().platformWindowOf(static_cast<oWindow*>(view->parent))));
+  }
+  static uint32_t pixelOf(const oSurfacePixels& px, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(px.data + static_cast<size_t>(y) * px.stride)[x] & 0xFFFFFF;
+  }
+
+  // Where the store's top left corner shows on the screen: the offset at
+  // which the shot holds the store's first rows (icons, words and popups
+  // of the first declarations, no highlight) pixel for pixel.
+  static bool storeOnScreen(const oSurfacePixels& store, const oZone& rows, const XPixels& shot, oPoint* at) {
+    for (int dy = -rows.top; dy < 200; ++dy)
+      for (int dx = -rows.left; dx < 200; ++dx) {
+        bool same = true;
+        for (int y = rows.top; y < rows.bottom && same; ++y)
+          for (int x = rows.left; x < rows.right && same; ++x) same = pixelOf(store, x, y) == shot.at(x + dx, y + dy);
+        if (same) {
+          *at = {dx, dy};
+          return true;
+        }
+      }
+    return false;
+  }
+
+  Display* display = nullptr;
+};
+
+// The zone comes from the same notebook laid out headless with the same
+// keys; the program's window shows that layout where its first rows show.
+TEST_F(TypingIntoTheProgram, TheKeysInkOnlyTheAssumptionsLaidOutZone) {
+  FileView* laidOut = paintedNewNotebook();
+  const oSurfacePixels store = storeOf(laidOut);
+  // The store's coordinates of the view's content.
+  const oPoint content = {laidOut->subzone.left - laidOut->portzone.left, laidOut->subzone.top - laidOut->portzone.top};
+  const oZone firstRows = {content.x, content.y, content.x + 300, content.y + 60, 0, 0};
+  for (const char key : std::string("x+x=4")) laidOut->notebook->keystroke(key);
+  runMainLoop();
+  Obj** assumption = lastProp(laidOut->notebook);
+  ASSERT_EQ(PrintTree(assumption), "(A (= (+ $x $x) #4))");
+  SettWhere(Slot(assumption, 0));
+  oZone zone = tWhere;
+  oOffsetZone(&zone, content.x, content.y);
+
+  TempHome home;
+  pid_t pid = -1;
+  const Window notebook = StartProgramWithItsNewNotebook(&pid);
+  ASSERT_NE(notebook, 0u);
+  const XPixels before = ScreenShot(display);
+  SavePng(before, testing::TempDir() + "zelkovar-program-typing-before.png");
+  oPoint at;
+  ASSERT_TRUE(storeOnScreen(store, firstRows, before, &at)) << "the blank notebook as laid out";
+  oOffsetZone(&zone, at.x, at.y);
+
+  RunCommand("xdotool windowfocus --sync " + std::to_string(notebook) + " type --delay 60 'x+x=4'");
+  Settle();
+  const XPixels after = ScreenShot(display);
+  SavePng(after, testing::TempDir() + "zelkovar-program-typing-after.png");
+  expectInside(changedBetween(before, after), zone);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
 }  // namespace
+
