@@ -1,12 +1,15 @@
 #include "shell/modalhost.h"
 
 #include <map>
+#include <memory>
 
+#include "base/backend.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/nativeport.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
+#include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
 #include "shell/dialogs.h"
 
@@ -47,8 +50,47 @@ void fillFrom(const oDialogItems& items) {
       mDrawDialogItem(n);
     }
     const auto d = items.disabled.find(n);
-    if (mIsControlItem(item) && d != items.disabled.end()) mEnableItem(n, !d->second);
+    if (d == items.disabled.end()) continue;
+    if (mIsControlItem(item)) mEnableItem(n, !d->second);
+    else if (item.kind == oDialogItemKind::user) item.disabled = d->second;
   }
+}
+
+// The running generic dialog's items (its answers record).
+oDialogItems& runningItems() { return *static_cast<oDialogItems*>(mTheAnswerStruct); }
+
+// A drawn user item paints through a widget over it.
+void drawPainted(int16_t item) {
+  const std::unique_ptr<oDlgWidget> widget(mInitDlgWidget(item));
+  runningItems().paint.at(item)(widget.get());
+}
+
+void registerPainted(const oDialogItems& items) {
+  for (const auto& entry : items.paint) mRegisterUserItem(entry.first, drawPainted);
+}
+
+// A press on a drawn item shows it inverted while the mouse is over it;
+// it is hit when the button comes up over it. A click whose release came
+// already hits it.
+bool trackPainted(int16_t item) {
+  oBackend& backend = oGetBackend();
+  if (!backend.buttonDown()) return true;
+  const std::unique_ptr<oDlgWidget> widget(mInitDlgWidget(item));
+  const oZone zone = widget->portzone;
+  const oZone bounds = mDialogItemOf(item).bounds;
+  bool inside = true;
+  widget->invertZone(&zone, nullptr);
+  while (backend.buttonDown()) {
+    backend.pumpEvents();
+    backend.delay(1);
+    const oPoint global = backend.mousePosition();
+    const oPoint p = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
+    if (oPtInZone(&bounds, &p) == inside) continue;
+    inside = !inside;
+    widget->invertZone(&zone, nullptr);
+  }
+  if (inside) widget->invertZone(&zone, nullptr);
+  return inside;
 }
 
 void readBack(oDialogItems* items) {
@@ -66,10 +108,13 @@ void radioRun(int16_t item, int16_t* first, int16_t* last) {
   while (*last < itemCount() && isKind(*last + 1, oDialogItemKind::radio)) ++*last;
 }
 
-// A hit of the generic runner: a button closes with its number.
+// A hit of the generic runner: a button closes with its number, and so
+// does a drawn user item released over.
 void react(int16_t hit) {
   if (hit <= 0) return;
-  if (isKind(hit, oDialogItemKind::button)) {
+  if (isKind(hit, oDialogItemKind::user)) {
+    if (mTheAnswerStruct && runningItems().paint.count(hit) && trackPainted(hit)) oDialogStatus = hit;
+  } else if (isKind(hit, oDialogItemKind::button)) {
     oDialogStatus = hit == mCancelButton ? 0 : hit;
   } else if (isKind(hit, oDialogItemKind::check)) {
     mClickCheck(hit);
@@ -137,7 +182,10 @@ int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
   const oDialogResource* dialog = oGetDialog(dialogId);
   oPoint& position = rememberedPosition(dialogId);
   mOpenDialog(dialogId, okButtonOf(dialog), cancelButtonOf(dialog), -1, -1, -1, -1, -1, -1, -1, &items, &position);
-  return runOpenDialog(&position, [&items]() { fillFrom(items); }, &items);
+  return runOpenDialog(&position, [&items]() {
+    fillFrom(items);
+    registerPainted(items);
+  }, &items);
 }
 
 void InstallRuntimeDialogHost() {

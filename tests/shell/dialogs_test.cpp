@@ -473,6 +473,32 @@ TEST_F(RuntimeHost, TheGenericRunnerClosesWithAButtonAndKeepsTheChoices) {
   EXPECT_EQ(items.text[kField], "!") << "the typed text replaced the selected one";
 }
 
+// A user item the runner draws shows on the dialog; a click on it closes
+// the dialog with its number unless it is disabled.
+TEST_F(RuntimeHost, ADrawnUserItemShowsAndAClickOnItClosesUnlessItIsDisabled) {
+  const struct {
+    bool disabled;
+    int closing;
+  } cases[] = {{false, kPopupItem}, {true, kDontSave}};
+  for (const auto& c : cases) {
+    oDialogItems items;
+    items.paint[kPopupItem] = [](oGraphPort* port) {
+      const oZone mark = {4, 4, 20, 12, 0, 0};
+      port->paintZone(&mark, &oBlack);
+    };
+    items.disabled[kPopupItem] = c.disabled;
+    uint32_t drawn = 0;
+    script([this, &drawn]() {
+      const oZone& box = mDialogItemOf(kPopupItem).bounds;
+      drawn = pixelAt({box.left + 10, box.top + 8});
+      oQueueEvent(pressAt(centreOf(kPopupItem)));
+      oQueueEvent(pressAt(centreOf(kDontSave)));
+    });
+    EXPECT_EQ(host.runDialog(kFixtureDialog, items), c.closing) << "disabled " << c.disabled;
+    EXPECT_EQ(drawn, 0x000000u) << "the item's drawing is on the dialog";
+  }
+}
+
 TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndReturnClosesIt) {
   std::string shown;
   script([this, &shown]() {
