@@ -125,10 +125,15 @@ void react(int16_t hit) {
   }
 }
 
-// The extra item of a message dialog draws through the answers record's
-// widget, which stands over the item while it draws.
+// The icon item of a message dialog shows the dialog's icon; its extra
+// item draws through the answers record's widget, which stands over the
+// item while it draws.
 const oDialogItemPainter* messagePainter = nullptr;
-void drawMessageExtra(int16_t item) {
+void drawMessageItem(int16_t item) {
+  if (item == kMessageIconItem) {
+    mDrawDlgSicn(static_cast<int16_t>(oMessageDialogIcon(mTheDialog->id)), item);
+    return;
+  }
   if (!messagePainter || !*messagePainter) return;
   oDlgWidget* widget = mInitDlgWidget(item);
   oWidget* shown = answers.DisplayPort;
@@ -173,7 +178,8 @@ int oRuntimeDialogHost::showMessage(int16_t dialogId, const char* text, const ch
   } restore{outer};
   runOpenDialog(&position, [text]() {
     mSetItemText(kMessageTextItem, text);
-    mRegisterUserItem(kMessageDialogExtraItem, drawMessageExtra);
+    mRegisterUserItem(kMessageIconItem, drawMessageItem);
+    mRegisterUserItem(kMessageDialogExtraItem, drawMessageItem);
   }, nullptr);
   return oDialogStatus;
 }

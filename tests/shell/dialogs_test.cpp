@@ -499,14 +499,19 @@ TEST_F(RuntimeHost, ADrawnUserItemShowsAndAClickOnItClosesUnlessItIsDisabled) {
   }
 }
 
-TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndReturnClosesIt) {
+// The fixture's icon item lies at (20, 50); the stop sign's bar is set
+// at (16, 11) of the icon.
+TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndIconAndReturnClosesIt) {
   std::string shown;
-  script([this, &shown]() {
+  uint32_t icon = 0;
+  script([this, &shown, &icon]() {
     shown = oGetDText(2);
+    icon = pixelAt({20 + 16, 50 + 11});
     oQueueEvent(keyEvent(kReturnKey));
   });
   EXPECT_EQ(host.showMessage(803, "It went wrong.", nullptr, nullptr), 1);
   EXPECT_EQ(shown, "It went wrong.");
+  EXPECT_EQ(icon, 0x000000u) << "the stop sign";
   EXPECT_EQ(mTheDialog, nullptr);
 }
 }  // namespace
