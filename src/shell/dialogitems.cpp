@@ -10,7 +10,9 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/color.h"
+#include "base/nativeport.h"
 #include "platform/dialogdraw.h"
+#include "platform/windowrecord.h"
 #include "shell/dialogs.h"
 #include "shell/keyboard.h"
 
@@ -210,6 +212,20 @@ void mDrawDlgPopup(mDialogPopup* pop) {
   oWidget port;
   mInitDialogPort(&port);
   oDrawPopupBox(&port, pop->popup.zone, title);
+}
+
+// The box is erased while its menu is up; the menu opens over it at the
+// mouse, and the box shows the choice afterwards.
+void mClickDlgPopup(mDialogPopup* pop) {
+  oWidget port;
+  mInitDialogPort(&port);
+  oDrawDialogBackground(&port, pop->popup.zone);
+  const oPoint global = oGetBackend().mousePosition();
+  const oPoint at = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
+  mSetThePort(&port);
+  mClickPopup(&pop->popup, &at, 0, 0);
+  mResetThePort();
+  mDrawDlgPopup(pop);
 }
 
 void mDrawDialogPopups() {

@@ -20,6 +20,7 @@
 #include "platform/editfield.h"
 #include "platform/events.h"
 #include "platform/headless.h"
+#include "platform/headlessmenus.h"
 #include "platform/listbox.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
@@ -430,6 +431,36 @@ TEST_F(DialogRuntime, APopupShowsTheTitleOfTheItemWithItsValue) {
   mInitDlgPopup(&lost, kPopupItem, 212, 0x123456);
   EXPECT_EQ(lost.popup.item, (212 << 8) | 1) << "a value no item has shows the first item";
   EXPECT_EQ(oGetPopup(kPopupItem), 0x123456) << "and keeps the value";
+}
+
+// A click on a popup opens its menu over the box with the chosen item
+// under the mouse; the box shows what was chosen then, or what it showed
+// when nothing was. Item 9 of menu 212 is green, 12 blue.
+TEST_F(DialogRuntime, AClickOnAPopupChoosesFromItsMenuAndShowsTheChoice) {
+  const struct {
+    int32_t choice;
+    int32_t value;
+    const char* title;
+  } cases[] = {{212 << 16 | 12, 0x0000FF, "Blue"}, {0, 0x00FF00, "Green"}, {212 << 16 | 9, 0x00FF00, "Green"}};
+  for (const auto& c : cases) {
+    open();
+    mDialogPopup popup;
+    mInitDlgPopup(&popup, kPopupItem, 212, 0x00FF00);
+    const oZone& box = mDialogItemOf(kPopupItem).bounds;
+    const oPoint dialog = {mTheDialog->window->frame.left, mTheDialog->window->frame.top};
+    oMouse().where = {dialog.x + box.left + 10, dialog.y + box.top + 5};
+    oScriptPopupChoice(c.choice);
+    mClickDlgPopup(&popup);
+    EXPECT_EQ(oLastHeadlessPopup().menu, 212);
+    EXPECT_EQ(oLastHeadlessPopup().item, 9) << "the chosen item under the mouse";
+    EXPECT_EQ(oGetPopup(kPopupItem), c.value) << c.title;
+    char title[kMenuTitleSize];
+    oGetMenuTitle(popup.popup.item, title);
+    EXPECT_STREQ(title, c.title);
+    EXPECT_NE(pixelAt({box.left + 3, box.top + 3}), 0xFFFFFFu) << "the box is drawn again";
+    mCloseDialog();
+  }
+  oScriptPopupChoice(0);
 }
 }  // namespace
 
