@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/backend.h"
 #include "base/dialoghost.h"
@@ -79,11 +80,24 @@ class DialogRuntime : public EventTest {
   oEventRecord keyEvent(uint32_t message, uint16_t modifiers = 0, uint16_t what = kKeyDown) {
     return Event(what, message, modifiers | kButtonUp, mTheDialog->window, kInDesk, {}, now());
   }
-  oEventRecord pressAt(oPoint local, oPlatformWindow* window = nullptr) {
+  // A press the given ticks from now.
+  oEventRecord pressAt(oPoint local, oPlatformWindow* window = nullptr, uint32_t later = 0) {
     if (!window) window = mTheDialog->window;
     const oPoint global = {window->frame.left + local.x, window->frame.top + local.y};
     oMouse().where = global;
-    return Event(kMouseDown, 0, kButtonUp, window, kInContent, global, now());
+    return Event(kMouseDown, 0, kButtonUp, window, kInContent, global, now() + later);
+  }
+  // Queues a press that stays held while the mouse goes through the path
+  // of dialog points, one a tick once it is tracked, then comes up.
+  void holdPress(oPoint local, std::vector<oPoint> path) {
+    oQueueEvent(pressAt(local));
+    oMouse().down = true;
+    const oPoint origin = {mTheDialog->window->frame.left, mTheDialog->window->frame.top};
+    watching.onDelay = [path, origin, i = size_t{0}]() mutable {
+      if (i < path.size()) oMouse().where = {origin.x + path[i].x, origin.y + path[i].y};
+      else oMouse().down = false;
+      ++i;
+    };
   }
   static uint32_t now() { return static_cast<uint32_t>(oGetTicks()); }
 
@@ -461,6 +475,91 @@ TEST_F(DialogRuntime, AClickOnAPopupChoosesFromItsMenuAndShowsTheChoice) {
     mCloseDialog();
   }
   oScriptPopupChoice(0);
+}
+}  // namespace
+
+namespace {
+constexpr int16_t kListDialog = 901, kListItem = 3;
+
+// A runner of the list fixture as the program's runners are: a hit on the
+// list passes the press to it, a click that changed the choice or was a
+// double click counts, and a double click closes with OK.
+oListBox* runningList = nullptr;
+void repaintList(int16_t item) {
+  if (item == kListItem && runningList) runningList->repaint();
+}
+
+struct ListRun {
+  int32_t status;
+  int selected;
+  int answered;  // clicks answered true
+};
+
+ListRun runListDialog(int rows, oPoint* position) {
+  mOpenDialog(kListDialog, 1, 2, -1, -1, -1, -1, -1, -1, -1, nullptr, position);
+  runningList = oNewListBox(kListItem, rows, -1, 16, [](oListBox* lb, int) {
+    const oZone mark = {2, 2, 8, lb->portzone.bottom - 2, 0, 0};
+    lb->paintZone(&mark, &oBlack);
+  });
+  mRegisterUserItem(kListItem, repaintList);
+  mPrepareDialog();
+  ListRun run = {0, -1, 0};
+  while (oDialogStatus < 0) {
+    int16_t item = 0;
+    mRunDialog(&item, position);
+    if (item == 1) oDialogStatus = 1;
+    if (item == 2) oDialogStatus = 0;
+    if (item != kListItem || !runningList->click()) continue;
+    ++run.answered;
+    if (oDoubleClick) oDialogStatus = 1;
+  }
+  run.status = oDialogStatus;
+  run.selected = runningList->getValue();
+  delete runningList;
+  runningList = nullptr;
+  mCloseDialog();
+  return run;
+}
+
+// The list's rows start at (20, 20 + 16 k) in the dialog.
+TEST_F(DialogRuntime, PressesOnAListBoxReachItAsItsRunnerPassesThem) {
+  const struct {
+    const char* what;
+    int rows;
+    std::function<void()> user;
+    ListRun run;
+  } cases[] = {
+      {"a press held from row 0 to row 3, then Return", 10,
+       [this]() {
+         holdPress({60, 28}, {{60, 44}, {60, 60}, {60, 76}});
+         oQueueEvent(keyEvent(kReturnKey));
+       },
+       {1, 3, 1}},
+      {"two quick presses on row 4 close it", 10,
+       [this]() {
+         oQueueEvent(pressAt({60, 92}));
+         oQueueEvent(pressAt({60, 92}, nullptr, 5));
+       },
+       {1, 4, 2}},
+      {"a press below the last row, then Escape", 3,
+       [this]() {
+         oQueueEvent(pressAt({60, 90}));
+         oQueueEvent(keyEvent(kEscapeKey));
+       },
+       {0, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    watching.onIdle = [this, &c, played = false]() mutable {
+      if (!played && mTheDialog) c.user();
+      played = true;
+    };
+    const ListRun run = runListDialog(c.rows, &position);
+    watching.onIdle = nullptr;
+    watching.onDelay = nullptr;
+    EXPECT_EQ(run.status, c.run.status) << c.what;
+    EXPECT_EQ(run.selected, c.run.selected) << c.what;
+    EXPECT_EQ(run.answered, c.run.answered) << c.what;
+  }
 }
 }  // namespace
 
