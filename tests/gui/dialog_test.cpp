@@ -6,15 +6,21 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "base/backend.h"
 #include "base/cursors.h"
 #include "base/events.h"
+#include "base/fonttable.h"
+#include "base/nativeport.h"
+#include "base/window.h"
 #include "gui/xscreen.h"
 #include "platform/events.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
+#include "platform/listbox.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
 #include "shell/dialogs.h"
@@ -147,6 +153,63 @@ TEST_F(GtkDialog, TheWindowShowsTheItemsAndTypedKeysReachTheField) {
   RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key Return");
   EXPECT_EQ(turns(1), "1 ");
   SavePng(ReadXPixels(display, xid, 0, 0, 400, 300), testing::TempDir() + "zelkovar-dialog-typed.png");
+  mCloseDialog();
+}
+
+// A list box in a dialog on the display: a press dragged over its rows
+// selects the row where it comes up, and a double click answers as one.
+// The list's rows start at (20, 20 + 16 k) in the window.
+oListBox* shownList = nullptr;
+void repaintShownList(int16_t) { shownList->repaint(); }
+
+TEST_F(GtkDialog, APressDraggedOverAListSelectsTheRowUnderTheMouseAndADoubleClickAnswers) {
+  oPoint at = {0, 0};
+  mOpenDialog(901, kOk, kCancel, -1, -1, -1, -1, -1, -1, -1, nullptr, &at);
+  shownList = oNewListBox(3, 10, -1, 16, [](oListBox* lb, int row) {
+    char text[8];
+    std::snprintf(text, sizeof text, "row %d", row);
+    lb->drawString(text, oDialogFont, 4, 12);
+  });
+  mRegisterUserItem(3, repaintShownList);
+  mPrepareDialog();
+  Window xid = 0;
+  for (int i = 0; i < 100 && !xid; ++i) {
+    pump();
+    const std::string id = RunCommand("xdotool search --onlyvisible --name '^List fixture$'");
+    if (!id.empty()) xid = std::stoul(id);
+  }
+  ASSERT_NE(xid, 0u);
+  const std::string window = " --window " + std::to_string(xid) + " ";
+  std::thread drag([&window]() {
+    RunCommand("xdotool mousemove" + window + "60 28 mousedown 1 sleep 0.2 mousemove" + window +
+               "60 44 sleep 0.2 mousemove" + window + "60 60 sleep 0.2 mousemove" + window +
+               "60 76 sleep 0.3 mouseup 1");
+  });
+  int16_t item = 0;
+  mRunDialog(&item, &at);
+  EXPECT_EQ(item, 3) << "the press hits the list's item";
+  EXPECT_TRUE(shownList->click()) << "the choice changed";
+  drag.join();
+  EXPECT_EQ(shownList->getValue(), 3) << "the row where the press came up";
+  EXPECT_FALSE(oDoubleClick);
+  pump();
+  const XPixels shown = ReadXPixels(display, xid, 0, 0, 300, 180);
+  SavePng(shown, testing::TempDir() + "zelkovar-listbox.png");
+  EXPECT_EQ(shown.at(100, 20 + 3 * 16 + 8), 0xA4CDFFu) << "row 3 is highlighted";
+  EXPECT_EQ(shown.at(100, 20 + 8), 0xFFFFFFu) << "row 0 is not";
+
+  std::thread twice([&window]() { RunCommand("xdotool mousemove" + window + "60 92 click --repeat 2 --delay 80 1"); });
+  bool doubled = false;
+  for (int turn = 0; turn < 2 && !doubled; ++turn) {
+    mRunDialog(&item, &at);
+    EXPECT_EQ(item, 3);
+    if (shownList->click() && oDoubleClick) doubled = true;
+  }
+  twice.join();
+  EXPECT_TRUE(doubled) << "the second press of a double click answers";
+  EXPECT_EQ(shownList->getValue(), 4);
+  delete shownList;
+  shownList = nullptr;
   mCloseDialog();
 }
 }  // namespace
