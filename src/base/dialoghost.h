@@ -27,13 +27,15 @@ using oUserItemPainter = std::function<void(oGraphPort* port)>;
 // its top left lies on the screen place list boxes on it and presses in it.
 // The runner's drawing of user items draws each whenever it is shown; a
 // click on a drawn item that is not disabled closes the dialog with its
-// number.
+// number. A user item with a popup menu shows the menu's item of its value
+// and lets the user choose another.
 struct oDialogItems {
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;
   std::map<int16_t, oZone> zone;
   std::map<int16_t, oUserItemPainter> paint;
+  std::map<int16_t, int32_t> popupMenu;
   oSurface* image = nullptr;
   oPoint origin = {};
 };

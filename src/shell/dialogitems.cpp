@@ -56,13 +56,6 @@ class CNumbers {
   locale_t previous_;
 };
 
-mDialogPopup* popupOn(int32_t item) {
-  for (mDialogPopup* p = mTheDialog->popups; p; p = p->next)
-    if (p->dlgitem == item) return p;
-  oASSERT(!"no popup on the item");
-  return nullptr;
-}
-
 // Chooses the item with the value; a value no item has keeps the item
 // chosen (at first the first item) and the value.
 void choosePopupValue(popm* p, int32_t menu, int32_t value) {
@@ -232,10 +225,17 @@ void mDrawDialogPopups() {
   for (mDialogPopup* p = mTheDialog->popups; p; p = p->next) mDrawDlgPopup(p);
 }
 
-int32_t oGetPopup(int32_t item) { return popupOn(item)->popup.value; }
+mDialogPopup* mPopupOn(int32_t item) {
+  for (mDialogPopup* p = mTheDialog->popups; p; p = p->next)
+    if (p->dlgitem == item) return p;
+  oASSERT(!"no popup on the item");
+  return nullptr;
+}
+
+int32_t oGetPopup(int32_t item) { return mPopupOn(item)->popup.value; }
 
 void oSetPopup(int32_t item, int32_t value) {
-  mDialogPopup* pop = popupOn(item);
+  mDialogPopup* pop = mPopupOn(item);
   choosePopupValue(&pop->popup, pop->popup.rootmenu, value);
   mDrawDlgPopup(pop);
 }

@@ -98,6 +98,15 @@ void readBack(oDialogItems* items) {
     const mDialogItem& item = mDialogItemOf(n);
     if (item.kind == oDialogItemKind::edit) items->text[n] = mItemText(n);
     if (item.kind == oDialogItemKind::check || item.kind == oDialogItemKind::radio) items->value[n] = item.value;
+    if (items->popupMenu.count(n)) items->value[n] = oGetPopup(n);
+  }
+}
+
+// The popups of the items, kept while the dialog runs.
+void setUpPopups(const oDialogItems& items, std::map<int16_t, mDialogPopup>* popups) {
+  for (const auto& [item, menu] : items.popupMenu) {
+    const auto value = items.value.find(item);
+    mInitDlgPopup(&(*popups)[item], item, menu, value == items.value.end() ? 0 : value->second);
   }
 }
 
@@ -109,11 +118,13 @@ void radioRun(int16_t item, int16_t* first, int16_t* last) {
 }
 
 // A hit of the generic runner: a button closes with its number, and so
-// does a drawn user item released over.
+// does a drawn user item released over; a popup lets the user choose.
 void react(int16_t hit) {
   if (hit <= 0) return;
   if (isKind(hit, oDialogItemKind::user)) {
-    if (mTheAnswerStruct && runningItems().paint.count(hit) && trackPainted(hit)) oDialogStatus = hit;
+    if (!mTheAnswerStruct) return;
+    if (runningItems().popupMenu.count(hit)) mClickDlgPopup(mPopupOn(hit));
+    else if (runningItems().paint.count(hit) && trackPainted(hit)) oDialogStatus = hit;
   } else if (isKind(hit, oDialogItemKind::button)) {
     oDialogStatus = hit == mCancelButton ? 0 : hit;
   } else if (isKind(hit, oDialogItemKind::check)) {
@@ -188,9 +199,11 @@ int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
   const oDialogResource* dialog = oGetDialog(dialogId);
   oPoint& position = rememberedPosition(dialogId);
   mOpenDialog(dialogId, okButtonOf(dialog), cancelButtonOf(dialog), -1, -1, -1, -1, -1, -1, -1, &items, &position);
-  return runOpenDialog(&position, [&items]() {
+  std::map<int16_t, mDialogPopup> popups;
+  return runOpenDialog(&position, [&items, &popups]() {
     fillFrom(items);
     registerPainted(items);
+    setUpPopups(items, &popups);
   }, &items);
 }
 

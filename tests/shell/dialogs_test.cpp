@@ -629,6 +629,32 @@ TEST_F(RuntimeHost, ADrawnUserItemShowsAndAClickOnItClosesUnlessItIsDisabled) {
   }
 }
 
+// A user item with a popup menu shows the item of its value; a click
+// chooses from the menu without closing, and the choice is read back.
+TEST_F(RuntimeHost, APopupOfTheItemsIsShownChosenFromAndReadBack) {
+  oDialogItems items;
+  items.popupMenu[kPopupItem] = 212;
+  items.value[kPopupItem] = 0x00FF00;
+  int32_t shown = 0;
+  int idle = 0;
+  watching.onIdle = [this, &shown, &idle]() {
+    if (!mTheDialog) return;
+    if (idle == 0) {
+      shown = oGetPopup(kPopupItem);
+      oScriptPopupChoice(212 << 16 | 12);
+      oQueueEvent(pressAt(centreOf(kPopupItem)));
+    } else if (idle == 1) {
+      oQueueEvent(pressAt(centreOf(kDontSave)));
+    }
+    ++idle;
+  };
+  EXPECT_EQ(host.runDialog(kFixtureDialog, items), kDontSave) << "the popup's click does not close";
+  oScriptPopupChoice(0);
+  EXPECT_EQ(shown, 0x00FF00);
+  EXPECT_EQ(oLastHeadlessPopup().menu, 212);
+  EXPECT_EQ(items.value[kPopupItem], 0x0000FF) << "blue, item 12, was chosen";
+}
+
 // The fixture's icon item lies at (20, 50); the stop sign's bar is set
 // at (16, 11) of the icon.
 TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndIconAndReturnClosesIt) {
