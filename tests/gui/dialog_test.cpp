@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <chrono>
 #include <thread>
 
 #include "base/backend.h"
@@ -24,6 +25,7 @@
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
 #include "shell/dialogs.h"
+#include "shell/modalhost.h"
 #include "support/fixture_resources.h"
 #include "support/runtime.h"
 
@@ -211,5 +213,38 @@ TEST_F(GtkDialog, APressDraggedOverAListSelectsTheRowUnderTheMouseAndADoubleClic
   delete shownList;
   shownList = nullptr;
   mCloseDialog();
+}
+
+// A popup of a dialog on the display: a click opens its menu over the box
+// with the chosen item (Green, 9 of menu 212) under the mouse; Down and
+// Return choose the next (Dark Green, value 0x005500) and the box shows
+// it; OK reads it back.
+TEST_F(GtkDialog, AClickOnAPopupOpensItsMenuAndTheChoiceIsShownAndReadBack) {
+  oRuntimeDialogHost host;
+  oDialogItems items;
+  items.popupMenu[9] = 212;
+  items.value[9] = 0x00FF00;
+  std::string menuShot, afterShot;
+  std::thread user([&]() {
+    Display* own = XOpenDisplay(nullptr);
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      id = RunCommand("xdotool search --onlyvisible --name '^Fixture dialog$'");
+    }
+    const std::string window = " --window " + std::to_string(std::stoul(id)) + " ";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RunCommand("xdotool mousemove" + window + "300 31 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SavePng(ScreenShot(own), menuShot = testing::TempDir() + "zelkovar-dialog-popup-menu.png");
+    RunCommand("xdotool key Down Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SavePng(ScreenShot(own), afterShot = testing::TempDir() + "zelkovar-dialog-popup-chosen.png");
+    RunCommand("xdotool mousemove" + window + "340 272 click 1");
+    XCloseDisplay(own);
+  });
+  EXPECT_EQ(host.runDialog(900, items), kOk);
+  user.join();
+  EXPECT_EQ(items.value[9], 0x005500) << "the item after Green";
 }
 }  // namespace
