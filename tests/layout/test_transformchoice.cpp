@@ -9,7 +9,16 @@
 #include "expr/obj.h"
 #include "expr/stepdata.h"
 #include "expr/theory.h"
+#include "base/breath.h"
+#include "base/cursors.h"
+#include "base/dialoghost.h"
 #include "image_fixture.h"
+#include "platform/eventqueue.h"
+#include "platform/ticks.h"
+#include "platform/windowrecord.h"
+#include "shell/dialogs.h"
+#include "shell/modalhost.h"
+#include "support/watchingbackend.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
 #include "rewrite/rules.h"
@@ -70,6 +79,73 @@ TEST_F(TransformChoice, EachCandidateOfThePageIsDrawnInItsBox) {
   EXPECT_EQ(firstPage, "e1234") << "four candidates at once";
   EXPECT_EQ(secondPage, "e12..") << "the last page's two";
   EXPECT_EQ(PrintTree(result), "(+ (/ x y) 6)");
+  DispObj(result);
+}
+
+// The same dialog as the program shows it on the display, through the
+// dialog runtime (headless, scripted events): the candidates are drawn on
+// the dialog's window, a box without one does not take clicks, and a
+// click on a box takes its candidate.
+class TransformChoiceOnTheRuntime : public TransformChoice {
+ protected:
+  void SetUp() override {
+    TransformChoice::SetUp();
+    oSetBackend(&watching);
+    oSetFakeTicks(1000);
+    mInitCursorRegion();
+    oSetDialogHost(&host);
+  }
+  void TearDown() override {
+    oSetDialogHost(&dialogs);
+    oFlushQueuedEvents(kEveryEvent);
+    oInstallHeadlessBackend();
+    TransformChoice::TearDown();
+  }
+  static oEventRecord clickOn(int16_t item) {
+    const oZone& b = mDialogItemOf(item).bounds;
+    const oZone& frame = mTheDialog->window->frame;
+    oEventRecord e;
+    e.what = kMouseDown;
+    e.modifiers = kButtonUp;
+    e.window = mTheDialog->window;
+    e.part = kInContent;
+    e.where = {frame.left + (b.left + b.right) / 2, frame.top + (b.top + b.bottom) / 2};
+    e.when = static_cast<uint32_t>(oGetTicks());
+    oMouse().where = e.where;
+    return e;
+  }
+  static std::string inkedOnWindow() {
+    oSurface* store = oGetBackend().windowStore(mTheDialog->window);
+    std::string shown = inkIn(store, mDialogItemOf(kTransformOriginalItem).bounds).right >= 0 ? "e" : ".";
+    for (int i = 0; i < kTransformBoxes; ++i) {
+      const int16_t box = static_cast<int16_t>(kTransformFirstBoxItem + i);
+      shown += inkIn(store, mDialogItemOf(box).bounds).right >= 0 ? std::to_string(i + 1) : ".";
+    }
+    return shown;
+  }
+  WatchingBackend watching;
+  oRuntimeDialogHost host;
+};
+
+TEST_F(TransformChoiceOnTheRuntime, TheCandidatesAreDrawnOnTheWindowAndAClickOnOneTakesIt) {
+  givenCandidates(3);
+  std::string shown;
+  int step = 0;
+  watching.onIdle = [&]() {
+    if (!mTheDialog) return;
+    if (step == 0) {
+      shown = inkedOnWindow();
+      oQueueEvent(clickOn(kTransformFirstBoxItem + 3));
+      oQueueEvent(clickOn(kTransformOriginalItem));
+    } else if (step == 1) {
+      oQueueEvent(clickOn(kTransformFirstBoxItem + 1));
+    }
+    ++step;
+  };
+  Obj** result = TransformInteractive(Tree("(/ x y)"));
+  EXPECT_EQ(shown, "e123.");
+  EXPECT_EQ(PrintTree(result), "(+ (/ x y) 2)") << "the empty box and the expression took no click";
+  EXPECT_EQ(mTheDialog, nullptr);
   DispObj(result);
 }
 }  // namespace
