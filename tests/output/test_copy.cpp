@@ -69,8 +69,10 @@ TEST_F(Copying, TheSelectedPartsGoToTheClipboardAsText) {
     size_t i = 0;
     for (; i < c.selected.size(); ++i) TheSelection[i] = {parts[c.selected[i]], kSelWhole};
     TheSelection[i] = {nullptr, 0};
+    const int32_t blocks = ObjBlocksInUse();
     EXPECT_TRUE(CopySel()) << c.what;
     EXPECT_EQ(clipboardText(), c.text) << c.what;
+    EXPECT_EQ(ObjBlocksInUse(), blocks) << c.what << ": the gathered copy is released";
   }
 }
 
