@@ -10,6 +10,7 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
@@ -202,5 +203,3 @@ void tUserCommand(int32_t code, int32_t) {
   });
   HiliteSel(true);
 }
-
-void DoNewPageBreak() { oError(kErrUnimplemented); }
