@@ -247,4 +247,36 @@ TEST_F(GtkDialog, AClickOnAPopupOpensItsMenuAndTheChoiceIsShownAndReadBack) {
   user.join();
   EXPECT_EQ(items.value[9], 0x005500) << "the item after Green";
 }
+
+// The error dialog on the display shows its text and its stop sign (the
+// icon item at 16, 16; the sign's bar is set at 16, 11 of the icon and
+// its inside clear at 16, 21), and Return closes it.
+TEST_F(GtkDialog, TheErrorDialogShowsItsTextAndItsStopSign) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  oRuntimeDialogHost host;
+  XPixels shown;
+  std::thread user([&]() {
+    Display* own = XOpenDisplay(nullptr);
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      id = RunCommand("xdotool search --onlyvisible --name '^Error$'");
+    }
+    const Window xid = std::stoul(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    shown = ReadXPixels(own, xid, 0, 0, 400, 196);
+    SavePng(shown, testing::TempDir() + "zelkovar-error-dialog.png");
+    RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key Return");
+    XCloseDisplay(own);
+  });
+  EXPECT_EQ(host.showMessage(803, "The file could not be opened.", nullptr, nullptr), 1);
+  user.join();
+  ASSERT_EQ(shown.width, 400);
+  EXPECT_EQ(shown.at(16 + 16, 16 + 11), 0x000000u) << "the sign's bar";
+  EXPECT_EQ(shown.at(16 + 16, 16 + 21), 0xFFFFFFu) << "its inside";
+  int dark = 0;
+  for (int y = 16; y < 40; ++y)
+    for (int x = 70; x < 300; ++x) dark += (shown.at(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 50) << "the message";
+}
 }  // namespace
