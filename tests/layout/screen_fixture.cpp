@@ -35,44 +35,10 @@ void LoggingView::clearLogs() {
   erased.clear();
 }
 
-namespace {
-// An assumption laid out as its equation alone, at its top left.
-void sEquationOnly(Obj** prop) {
-  SizeObj(Slot(prop, 0));
-  SetupUn(prop);
-  tWidth = e0Width;
-  tHeight = e0Height;
-  tMath = e0Math;
-}
-void dEquationOnly(Obj** prop) { DrawObj(Slot(prop, 0)); }
-
-void sRows(Obj** theory) {
-  oZone rows = {};
-  SizeTheory(theory, &rows);
-  tWidth = rows.right;
-  tHeight = rows.bottom;
-  tMath = rows.math;
-}
-
-struct StandIn {
-  char code;
-  LayoutHandler size, draw;
-};
-constexpr StandIn kStandIns[] = {{'A', sEquationOnly, dEquationOnly}, {'M', sRows, DrawTheory}};
-LayoutHandler savedSize[2], savedDraw[2];
-}  // namespace
-
 void NotebookOnScreen::SetUp() {
   NotebookCompilingTest::SetUp();
   oFreeWindows();
   oInitWindows();
-  for (int i = 0; i < 2; ++i) {
-    const int slot = kStandIns[i].code - kFirstTypeCode;
-    savedSize[i] = SizeMsg[slot];
-    savedDraw[i] = DrawMsg[slot];
-    SizeMsg[slot] = kStandIns[i].size;
-    DrawMsg[slot] = kStandIns[i].draw;
-  }
   view = new LoggingView;
   view->initNormalPane("notebook", &kViewZone, 0);
   oGetBackend().showPlatformWindow(oGetBackend().platformWindowOf(static_cast<oWindow*>(view->parent)));
@@ -88,11 +54,6 @@ void NotebookOnScreen::TearDown() {
   document->nviews = 0;
   ActiveView = nullptr;
   SetDrawPort(nullptr);
-  for (int i = 0; i < 2; ++i) {
-    const int slot = kStandIns[i].code - kFirstTypeCode;
-    SizeMsg[slot] = savedSize[i];
-    DrawMsg[slot] = savedDraw[i];
-  }
   NotebookCompilingTest::TearDown();
   oFreeWindows();
   oInitWindows();

@@ -2,8 +2,6 @@
 // at the screen's resolution, its main theory laid out 8 points in from
 // the pane's corner. The pane logs the zones it is asked to repaint and
 // the zones erased on it; its window's backing store keeps the pixels.
-// Until the prop rows are drawn for real, assumptions stand in as their
-// equation alone and the main theory as its outline rows.
 #pragma once
 
 #include <cstdint>
