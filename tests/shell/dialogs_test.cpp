@@ -385,6 +385,7 @@ TEST_F(DialogItemsDeath, ACallOnAnItemOfTheWrongKindStops) {
   EXPECT_DEATH(oGetRadio(kDegrees, kAngle), "failed assertion");
   EXPECT_DEATH(oSetDNum(kOk, 1), "failed assertion");
   EXPECT_DEATH(mInitDlgWidget(kAngle), "failed assertion");
+  EXPECT_DEATH(oGetPopup(kPopupItem), "failed assertion") << "an item without a popup";
 }
 
 TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
