@@ -5,20 +5,12 @@
 #include <string>
 
 #include "documentsupport/notebook_fixture.h"
+#include "documentsupport/runtime_fixture.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "expr/stepdata.h"
 #include "expr/theory.h"
-#include "base/breath.h"
-#include "base/cursors.h"
-#include "base/dialoghost.h"
 #include "image_fixture.h"
-#include "platform/eventqueue.h"
-#include "platform/ticks.h"
-#include "platform/windowrecord.h"
-#include "shell/dialogs.h"
-#include "shell/modalhost.h"
-#include "support/watchingbackend.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
 #include "rewrite/rules.h"
@@ -86,34 +78,8 @@ TEST_F(TransformChoice, EachCandidateOfThePageIsDrawnInItsBox) {
 // dialog runtime (headless, scripted events): the candidates are drawn on
 // the dialog's window, a box without one does not take clicks, and a
 // click on a box takes its candidate.
-class TransformChoiceOnTheRuntime : public TransformChoice {
+class TransformChoiceOnTheRuntime : public OnTheRuntime<TransformChoice> {
  protected:
-  void SetUp() override {
-    TransformChoice::SetUp();
-    oSetBackend(&watching);
-    oSetFakeTicks(1000);
-    mInitCursorRegion();
-    oSetDialogHost(&host);
-  }
-  void TearDown() override {
-    oSetDialogHost(&dialogs);
-    oFlushQueuedEvents(kEveryEvent);
-    oInstallHeadlessBackend();
-    TransformChoice::TearDown();
-  }
-  static oEventRecord clickOn(int16_t item) {
-    const oZone& b = mDialogItemOf(item).bounds;
-    const oZone& frame = mTheDialog->window->frame;
-    oEventRecord e;
-    e.what = kMouseDown;
-    e.modifiers = kButtonUp;
-    e.window = mTheDialog->window;
-    e.part = kInContent;
-    e.where = {frame.left + (b.left + b.right) / 2, frame.top + (b.top + b.bottom) / 2};
-    e.when = static_cast<uint32_t>(oGetTicks());
-    oMouse().where = e.where;
-    return e;
-  }
   static std::string inkedOnWindow() {
     oSurface* store = oGetBackend().windowStore(mTheDialog->window);
     std::string shown = inkIn(store, mDialogItemOf(kTransformOriginalItem).bounds).right >= 0 ? "e" : ".";
@@ -123,8 +89,6 @@ class TransformChoiceOnTheRuntime : public TransformChoice {
     }
     return shown;
   }
-  WatchingBackend watching;
-  oRuntimeDialogHost host;
 };
 
 TEST_F(TransformChoiceOnTheRuntime, TheCandidatesAreDrawnOnTheWindowAndAClickOnOneTakesIt) {
