@@ -3,13 +3,11 @@
 #include <map>
 #include <memory>
 
-#include "base/backend.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/nativeport.h"
 #include "platform/dialogwidget.h"
 #include "platform/resources.h"
-#include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
 #include "shell/dialogs.h"
 
@@ -69,28 +67,11 @@ void registerPainted(const oDialogItems& items) {
   for (const auto& entry : items.paint) mRegisterUserItem(entry.first, drawPainted);
 }
 
-// A press on a drawn item shows it inverted while the mouse is over it;
-// it is hit when the button comes up over it. A click whose release came
-// already hits it.
+// A press on a drawn item shows it inverted while the mouse is over it.
 bool trackPainted(int16_t item) {
-  oBackend& backend = oGetBackend();
-  if (!backend.buttonDown()) return true;
   const std::unique_ptr<oDlgWidget> widget(mInitDlgWidget(item));
   const oZone zone = widget->portzone;
-  const oZone bounds = mDialogItemOf(item).bounds;
-  bool inside = true;
-  widget->invertZone(&zone, nullptr);
-  while (backend.buttonDown()) {
-    backend.pumpEvents();
-    backend.delay(1);
-    const oPoint global = backend.mousePosition();
-    const oPoint p = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
-    if (oPtInZone(&bounds, &p) == inside) continue;
-    inside = !inside;
-    widget->invertZone(&zone, nullptr);
-  }
-  if (inside) widget->invertZone(&zone, nullptr);
-  return inside;
+  return mTrackItemPress(item, [&widget, &zone](bool) { widget->invertZone(&zone, nullptr); });
 }
 
 void readBack(oDialogItems* items) {
