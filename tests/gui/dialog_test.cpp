@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <chrono>
 #include <thread>
@@ -232,13 +233,23 @@ TEST_F(GtkDialog, AClickOnAPopupOpensItsMenuAndTheChoiceIsShownAndReadBack) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       id = RunCommand("xdotool search --onlyvisible --name '^Fixture dialog$'");
     }
-    const std::string window = " --window " + std::to_string(std::stoul(id)) + " ";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Window xid = std::stoul(id);
+    const std::string window = " --window " + std::to_string(xid) + " ";
+    // The box's face, grey while the box shows and not while its menu is
+    // up (the box is erased then, and the menu opens over it).
+    const auto boxShown = [own, xid]() { return ReadXPixels(own, xid, 330, 31, 1, 1).at(0, 0) == 0xF6F5F4; };
+    const auto waitUntil = [](const std::function<bool()>& done) {
+      for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    waitUntil(boxShown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     RunCommand("xdotool mousemove" + window + "300 31 click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    waitUntil([&boxShown]() { return !boxShown(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     SavePng(ScreenShot(own), menuShot = testing::TempDir() + "zelkovar-dialog-popup-menu.png");
     RunCommand("xdotool key Down Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    waitUntil(boxShown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     SavePng(ScreenShot(own), afterShot = testing::TempDir() + "zelkovar-dialog-popup-chosen.png");
     RunCommand("xdotool mousemove" + window + "340 272 click 1");
     XCloseDisplay(own);
