@@ -16,14 +16,13 @@
 #include "expr/obj.h"
 #include "expr/theory.h"
 #include "gui/programrun.h"
+#include "gui/screennotebook.h"
 #include "gui/xscreen.h"
 #include "layout/engine.h"
 #include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
-#include "platform/gtk.h"
-#include "platform/headless.h"
 #include "platform/surface.h"
 #include "shell/events.h"
 #include "shell/menubar.h"
@@ -63,40 +62,10 @@ Obj** lastProp(Notebook* notebook) {
   return Slot(theory, (*theory)->count - 1);
 }
 
-// The program's start on the display, in this process: the application's
-// resources, the GTK back end, the menus and the notebook layer's start;
-// the notebook window is the program's new blank one and the shell's main
-// loop passes carry the keys to it.
-class TypingIntoTheNewNotebook : public DesktopTest {
+// The program's new blank notebook in its window, in this process; the
+// shell's main loop passes carry the keys to it.
+class TypingIntoTheNewNotebook : public ScreenNotebookTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInstallGtkBackend();
-    ASSERT_TRUE(oGetBackend().openDisplay());
-    genInitRes();
-    oStart();
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    mWeAreInFront = 0;
-    ActiveNBView = nullptr;
-    ActiveView = nullptr;
-    oFreeWindows();
-    oInitWindows();
-    mDisposeMenuBar();
-    oGetBackend().flushEvents(kEveryEvent);
-    if (display) XCloseDisplay(display);
-    oInstallHeadlessBackend();
-    mNextActiveWindow = nullptr;
-    mFrontmostWindow = nullptr;
-    oEnd();
-    DesktopTest::TearDown();
-  }
-
   // Passes of the main loop until the condition holds (at most about ten
   // seconds), then a few more for the repaints; false when it never held.
   template <class Condition>
@@ -110,24 +79,6 @@ class TypingIntoTheNewNotebook : public DesktopTest {
     XSync(display, False);
     return held;
   }
-
-  static std::string titleOf(oPane* view) {
-    std::string title;
-    view->getTitle(&title);
-    return title;
-  }
-
-  // A node's laid-out zone on the screen, as the view shows it now.
-  static oZone onScreen(FileView* view, Obj** node) {
-    SettWhere(node);
-    oZone z = tWhere;
-    const oWindow* window = static_cast<const oWindow*>(view->parent);
-    oOffsetZone(&z, window->subzone.left + view->subzone.left - view->portzone.left,
-                window->subzone.top + view->subzone.top - view->portzone.top);
-    return z;
-  }
-
-  Display* display = nullptr;
 };
 
 TEST_F(TypingIntoTheNewNotebook, TheKeysFillTheEmptyAssumptionAndInkOnlyItsZone) {
