@@ -100,6 +100,14 @@ bool UnlockNotebook(Notebook* nb, char* password) {
   return matches;
 }
 
+void SetPasswordVerifier(Notebook* nb, const char* verifier) {
+  const size_t length = std::strlen(verifier);
+  if (length >= sizeof nb->passwordVerifier ||
+      std::strncmp(verifier, crypto_pwhash_STRPREFIX, std::strlen(crypto_pwhash_STRPREFIX)) != 0)
+    oError(kErrBadStreamData);
+  std::memcpy(nb->passwordVerifier, verifier, length + 1);
+}
+
 void WriteLockedSection(Notebook* nb, void (*write)(Notebook* nb)) {
   putstream->putF("~k%ld ?\n", static_cast<long>(nb->encryptKey));
   oOStream* plain = putstream;

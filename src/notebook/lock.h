@@ -22,6 +22,9 @@ void SetNotebookPassword(Notebook* nb, char* password);
 // section of an earlier program gets a verifier and a new key), else
 // locks it and shows 13354; the password's bytes are wiped.
 bool UnlockNotebook(Notebook* nb, char* password);
+// Takes the verifier a locked section of a document holds; 13136 for a
+// text that is no verifier.
+void SetPasswordVerifier(Notebook* nb, const char* verifier);
 // The section of a notebook with a password, in place of the settings,
 // props and contingency records: "~k" key " ?" LF, then through the
 // scrambling stream "~K" verifier LF, what write writes, and "~k0 ?" LF.
