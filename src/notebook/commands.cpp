@@ -40,8 +40,6 @@ void DoNotebookInfo() { oError(kErrUnimplemented); }
 void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
 void DoCommentsDialog() { oError(kErrUnimplemented); }
 void DoCollapseAll(bool) { oError(kErrUnimplemented); }
-void DoChangePassword() { oError(kErrUnimplemented); }
-void DoUnlockPassword() { oError(kErrUnimplemented); }
 void DoReManipulateAll() { oError(kErrUnimplemented); }
 void DoDeContingent() { oError(kErrUnimplemented); }
 void DoDeDependent() { oError(kErrUnimplemented); }

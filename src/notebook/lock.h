@@ -5,6 +5,8 @@
 // such a document is locked: it cannot be saved, copied from or have its
 // lock marks changed until the password is typed again. Documents of
 // earlier programs have no verifier: their key is a hash of the password.
+// The Set and Unlock commands (DoChangePassword, DoUnlockPassword of
+// notebook/commands.h) ask for the password with the dialogs 844 and 845.
 #pragma once
 
 #include <cstdint>
