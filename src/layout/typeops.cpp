@@ -129,25 +129,14 @@ void InsertOp(Obj** parent, int32_t index, Obj** newobj, bool after, Obj** selob
 
 bool caretOrWidened(int32_t whole) { return whole == kSelWidened || whole == kSelCaretBefore || whole == kSelCaretAfter; }
 
-// In plain-text typing the bracket that closed an operand of a form typed
-// by its name (sqrt(x), Summation(a):(b)) ended the form: what is typed
-// next follows the form, as its text says.
-Obj** closedNamedForm(Obj** node, int32_t whole) {
-  while (Fortranish && whole == kSelCaretAfter && (*node)->type == '(' && (*node)->parent &&
-         std::strchr("|%${j)sxpl", (*(*node)->parent)->type))
-    node = (*node)->parent;
-  return node;
-}
-
 void DoPrecedentOp(Sel* sel, Obj** newobj, bool after, Obj** selobj, int32_t whole) {
   const uint8_t p = GetPreced(typedOp);
-  Obj** node = closedNamedForm(sel->obj, sel->whole);
+  Obj** node = sel->obj;
   Obj** child = nullptr;
   int32_t index = -1;
   Obj** parent = (*node)->parent;
   if (parent && NeedsParens(parent, node) && !IsGuardLevel((*parent)->type) && !IsProp(parent) &&
       caretOrWidened(sel->whole)) {
-    child = node;
     index = (*node)->parentindex;
     node = parent;
   }
