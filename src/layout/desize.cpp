@@ -25,11 +25,3 @@ void DeSizeNotebook(Notebook* notebook) {
 }
 
 void DeDrawObj(Obj** obj) { (*obj)->drawn = 0; }
-
-namespace {
-bool selectionShown = false;
-}  // namespace
-
-// The highlight is drawn by the notebook views; until they exist only the
-// state is kept.
-void HiliteSel(bool on) { selectionShown = on; }

@@ -15,7 +15,3 @@ void DeSizeNDraw(Obj** obj);
 void DeSizeNotebook(Notebook* notebook);
 // Invalidates the node's zone in the views of the active notebook.
 void DeDrawObj(Obj** obj);
-
-// Shows (true) or hides the highlight of the active notebook's selection;
-// acts only on a change of state.
-void HiliteSel(bool on);

@@ -14,6 +14,7 @@
 #include "expr/outline.h"
 #include "expr/theory.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"

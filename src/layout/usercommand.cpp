@@ -10,6 +10,7 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"

@@ -7,6 +7,11 @@
 // Comment editing comes with the equation editor; until then no comment is
 // ever being edited.
 void ZeroComment() {}
+void IdleComment() {}
+
+// Comments hold no boxes yet, so a press on one has no text to place the
+// caret in.
+void ClickComment(Obj**, oPoint*) {}
 
 Obj** DuplicateComment(Obj** comment) {
   Obj** copy = NewObj('Q', kSlotSize);

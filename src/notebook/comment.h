@@ -5,6 +5,8 @@
 
 #include "expr/obj.h"
 
+struct oPoint;
+
 // The record a comment prop Q owns (its one data word). The root box of
 // its text joins it with the equation editor.
 struct ComBlock {
@@ -16,6 +18,10 @@ inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBloc
 
 // Ends the editing of a comment, if one is being edited.
 void ZeroComment();
+// A press on a comment's text, which the comment editor takes.
+void ClickComment(Obj** comment, oPoint* downpt);
+// One blink of the caret of the comment being edited, if one is.
+void IdleComment();
 
 // A new comment prop with a copy of the comment's record and its outline
 // level and collapsed and locked flags (a root).

@@ -40,8 +40,8 @@ class Notebook : public oObject {
   virtual void asianKeystroke(uint16_t c);
   virtual void blink();
   virtual uint8_t background();
-  virtual void cursor(oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor, int32_t modifiers,
-                      int32_t when);
+  virtual void cursor(oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor, int32_t xmax,
+                      int32_t ymax);
   virtual void activate(oPane* view);
   virtual void deactivate(oPane* view);
   // The three kinds of idle work, in order of priority: replays, graphs,

@@ -1,8 +1,10 @@
 #include "base/port.h"
 #include "base/zone.h"
 #include "layout/engine.h"
+#include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
+#include "notebook/comment.h"
 #include "notebook/notebook.h"
 
 void Notebook::paint(oZone* rectp, oGraphPort* port) {
@@ -16,5 +18,7 @@ void Notebook::paint(oZone* rectp, oGraphPort* port) {
   port->clipToZone(nullptr);
 }
 
-// The caret blinks once the highlight and caret are drawn in the views.
-void Notebook::blink() {}
+void Notebook::blink() {
+  BlinkOnce();
+  IdleComment();
+}

@@ -8,6 +8,7 @@
 #include "expr/obj.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
+#include "layout/highlight.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
 

@@ -3,3 +3,4 @@
 // Notebook views come with the window layer; until then there is nothing
 // to resize or scroll.
 void ResizeToBirddog(Obj**, int32_t, oZone*) {}
+void ScrollToSel(Obj**, int32_t) {}
