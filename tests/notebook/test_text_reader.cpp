@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,7 +34,12 @@
 #include "support/trees.h"
 
 namespace {
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path() / "data";
+// The documents beside this file; the test fixtures' folder is its sibling.
+std::filesystem::path dataFolder() {
+  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
+  return std::filesystem::path(fixtures ? fixtures : "tests/support") / ".." / "notebook" / "data";
+}
+const std::filesystem::path kData = dataFolder();
 
 std::string fileText(const std::string& leaf) {
   std::ifstream in(kData / leaf, std::ios::binary);
