@@ -89,7 +89,11 @@ void txWild(Obj** obj) {
   putChar((*obj)->data.strval[0]);
 }
 
-void txParen(Obj** obj) { PutObj(Slot(obj, 0), false); }
+// The child of an explicit bracket starts where the bracket does: no line
+// break between them, so that a tree with and one without the bracket node
+// write the same text.
+void putObject(Obj** obj, bool maybeparens, bool mayBreak);
+void txParen(Obj** obj) { putObject(Slot(obj, 0), false, false); }
 
 void txFcall(Obj** obj) {
   PutObj(Slot(obj, 0), false);
@@ -184,6 +188,21 @@ void txLimit(Obj** obj) {
   }
 }
 
+void putObject(Obj** obj, bool maybeparens, bool mayBreak) {
+  if (!obj) {
+    putChar('?');
+    return;
+  }
+  if (mayBreak && putstream->bytes > ShouldNewLineHere) {
+    put("~\n ");
+    ArmNewLineMark();
+  }
+  const bool parens = maybeparens && needsParens(obj);
+  if (parens) putChar('(');
+  TextMsg[TypeIndex(obj)](obj);
+  if (parens) putChar(')');
+}
+
 bool fillTextMsg() {
   FillMsgTable<TextHandler>(TextMsg, txMissing,
                             {{"'", txSym},
@@ -236,20 +255,7 @@ char* CloseMemoryStream(int32_t* length) {
 
 void ArmNewLineMark() { ShouldNewLineHere = putstream->bytes + kNewLineEvery; }
 
-void PutObj(Obj** obj, bool maybeparens) {
-  if (!obj) {
-    putChar('?');
-    return;
-  }
-  if (putstream->bytes > ShouldNewLineHere) {
-    put("~\n ");
-    ArmNewLineMark();
-  }
-  const bool parens = maybeparens && needsParens(obj);
-  if (parens) putChar('(');
-  TextMsg[TypeIndex(obj)](obj);
-  if (parens) putChar(')');
-}
+void PutObj(Obj** obj, bool maybeparens) { putObject(obj, maybeparens, true); }
 
 void txInfix(Obj** obj, const char* op) {
   if ((*obj)->count == 0) {

@@ -135,3 +135,22 @@ TEST_F(TextWriter, ALongExpressionContinuesOnANewLineBetweenObjects) {
   EXPECT_EQ(text.substr(mark - 4, 8), "abc+~\n a") << text;
 }
 }  // namespace
+
+namespace {
+// A chain of products whose second factor is a negation, ? * -(? * -(...)),
+// with or without a bracket node around each negation.
+std::string negationChain(int depth, bool bracketNodes) {
+  std::string tree = "?";
+  for (int i = 0; i < depth; ++i) {
+    const std::string negation = "(- (* ? " + tree + "))";
+    tree = bracketNodes ? "(( " + negation + ")" : negation;
+  }
+  return "(* ? " + tree + ")";
+}
+
+TEST_F(TextWriter, ABracketNodeBreaksTheLineWhereTheBracketsItStandsForWould) {
+  const std::string plain = textOf(Tree(negationChain(30, false)));
+  ASSERT_NE(plain.find("~\n "), std::string::npos);
+  EXPECT_EQ(textOf(Tree(negationChain(30, true))), plain);
+}
+}  // namespace
