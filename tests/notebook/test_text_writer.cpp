@@ -137,20 +137,24 @@ TEST_F(TextWriter, ALongExpressionContinuesOnANewLineBetweenObjects) {
 }  // namespace
 
 namespace {
-// A chain of products whose second factor is a negation, ? * -(? * -(...)),
-// with or without a bracket node around each negation.
-std::string negationChain(int depth, bool bracketNodes) {
+// A chain of 20 products whose second factor is a negation, name *
+// -(? * -(...)), with or without a bracket node around each negation.
+std::string negationChain(const std::string& name, bool bracketNodes) {
   std::string tree = "?";
-  for (int i = 0; i < depth; ++i) {
+  for (int i = 0; i < 20; ++i) {
     const std::string negation = "(- (* ? " + tree + "))";
     tree = bracketNodes ? "(( " + negation + ")" : negation;
   }
-  return "(* ? " + tree + ")";
+  return "(* " + name + " " + tree + ")";
 }
 
 TEST_F(TextWriter, ABracketNodeBreaksTheLineWhereTheBracketsItStandsForWould) {
-  const std::string plain = textOf(Tree(negationChain(30, false)));
-  ASSERT_NE(plain.find("~\n "), std::string::npos);
-  EXPECT_EQ(textOf(Tree(negationChain(30, true))), plain);
+  // Each link writes four bytes: one of four name lengths puts a bracket
+  // just where the line is due to break.
+  for (const char* name : {"a", "ab", "abc", "abcd"}) {
+    const std::string plain = textOf(Tree(negationChain(name, false)));
+    ASSERT_NE(plain.find("~\n "), std::string::npos);
+    EXPECT_EQ(textOf(Tree(negationChain(name, true))), plain) << name;
+  }
 }
 }  // namespace
