@@ -140,7 +140,28 @@ void txCrossProd(Obj** obj) { txInfix(obj, "*#"); }
 void txLe(Obj** obj) { txInfix(obj, "<="); }
 void txNe(Obj** obj) { txInfix(obj, "<>"); }
 void txGe(Obj** obj) { txInfix(obj, ">="); }
-void txRange(Obj** obj) { txInfix(obj, "..."); }
+// Whether the text of obj ends in an empty slot's "?", which a "..." after
+// it would turn into a number "?." as it is typed.
+bool endsInEmptySlot(Obj** obj) {
+  for (;;) {
+    if (IsUnk(obj)) return true;
+    if (needsParens(obj) || IsLeaf(obj) || (*obj)->count == 0 || std::strchr("!a;|%${j)sxpl", (*obj)->type))
+      return false;
+    obj = Slot(obj, (*obj)->count - 1);
+  }
+}
+
+void txRange(Obj** obj) {
+  if ((*obj)->count == 0) return putChar('?');
+  for (int32_t i = 0; i < (*obj)->count; ++i) {
+    Obj** operand = Slot(obj, i);
+    if (i) put("...");
+    const bool bracketed = i + 1 < (*obj)->count && endsInEmptySlot(operand);
+    if (bracketed) putChar('(');
+    PutObj(operand, !bracketed);
+    if (bracketed) putChar(')');
+  }
+}
 
 void txIx(Obj** obj) {
   const char op[] = {static_cast<char>((*obj)->type), 0};

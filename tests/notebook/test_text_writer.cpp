@@ -158,3 +158,19 @@ TEST_F(TextWriter, ABracketNodeBreaksTheLineWhereTheBracketsItStandsForWould) {
   }
 }
 }  // namespace
+
+namespace {
+TEST_F(TextWriter, AnOperandEndingInAnEmptySlotIsBracketedBeforeARangesDots) {
+  const struct {
+    const char* tree;
+    const char* text;
+  } cases[] = {
+      {"(: 1 10)", "1...10"},
+      {"(: ? 6)", "(?)...6"},
+      {"(: (* x ?) 6)", "(x*?)...6"},
+      {"(: (! ?) 6)", "?!...6"},
+      {"(: 1 ?)", "1...?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOf(Tree(c.tree)), c.text) << c.tree;
+}
+}  // namespace
