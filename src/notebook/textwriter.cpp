@@ -102,6 +102,17 @@ void txFcall(Obj** obj) {
   putChar(')');
 }
 
+// Whether the text of obj ends in an empty slot's "?", which "..." or "-"
+// after it would type as a number "?." or a negative slot.
+bool endsInEmptySlot(Obj** obj) {
+  for (;;) {
+    if (IsUnk(obj)) return true;
+    if (needsParens(obj) || IsLeaf(obj) || (*obj)->count == 0 || std::strchr("!a;|%${j)sxpl", (*obj)->type))
+      return false;
+    obj = Slot(obj, (*obj)->count - 1);
+  }
+}
+
 void txAdd(Obj** obj) {
   if ((*obj)->count == 0) {
     putChar('0');
@@ -111,7 +122,7 @@ void txAdd(Obj** obj) {
   PutObj(Slot(obj, 0), true);
   for (int32_t i = 1; i < (*obj)->count; ++i) {
     Obj** term = Slot(obj, i);
-    if ((*term)->type == '-') {
+    if ((*term)->type == '-' && !endsInEmptySlot(Slot(obj, i - 1))) {
       putChar('-');
       PutObj(Slot(term, 0), true);
     } else {
@@ -140,17 +151,6 @@ void txCrossProd(Obj** obj) { txInfix(obj, "*#"); }
 void txLe(Obj** obj) { txInfix(obj, "<="); }
 void txNe(Obj** obj) { txInfix(obj, "<>"); }
 void txGe(Obj** obj) { txInfix(obj, ">="); }
-// Whether the text of obj ends in an empty slot's "?", which a "..." after
-// it would turn into a number "?." as it is typed.
-bool endsInEmptySlot(Obj** obj) {
-  for (;;) {
-    if (IsUnk(obj)) return true;
-    if (needsParens(obj) || IsLeaf(obj) || (*obj)->count == 0 || std::strchr("!a;|%${j)sxpl", (*obj)->type))
-      return false;
-    obj = Slot(obj, (*obj)->count - 1);
-  }
-}
-
 void txRange(Obj** obj) {
   if ((*obj)->count == 0) return putChar('?');
   for (int32_t i = 0; i < (*obj)->count; ++i) {

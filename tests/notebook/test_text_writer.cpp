@@ -160,7 +160,7 @@ TEST_F(TextWriter, ABracketNodeBreaksTheLineWhereTheBracketsItStandsForWould) {
 }  // namespace
 
 namespace {
-TEST_F(TextWriter, AnOperandEndingInAnEmptySlotIsBracketedBeforeARangesDots) {
+TEST_F(TextWriter, AnOperandEndingInAnEmptySlotIsKeptFromTheDotsOrMinusAfterIt) {
   const struct {
     const char* tree;
     const char* text;
@@ -170,6 +170,8 @@ TEST_F(TextWriter, AnOperandEndingInAnEmptySlotIsBracketedBeforeARangesDots) {
       {"(: (* x ?) 6)", "(x*?)...6"},
       {"(: (! ?) 6)", "?!...6"},
       {"(: 1 ?)", "1...?"},
+      {"(+ (* x ?) (- y))", "x*?+-y"},
+      {"(+ x (- y))", "x-y"},
   };
   for (const auto& c : cases) EXPECT_EQ(textOf(Tree(c.tree)), c.text) << c.tree;
 }
