@@ -40,10 +40,6 @@ void DoNotebookInfo() { oError(kErrUnimplemented); }
 void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
 void DoCommentsDialog() { oError(kErrUnimplemented); }
 void DoCollapseAll(bool) { oError(kErrUnimplemented); }
-void DoReManipulateAll() { oError(kErrUnimplemented); }
-void DoDeContingent() { oError(kErrUnimplemented); }
-void DoDeDependent() { oError(kErrUnimplemented); }
-void DoDivertCascade() { oError(kErrUnimplemented); }
 void DoArbConDlg() { oError(kErrUnimplemented); }
 void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }

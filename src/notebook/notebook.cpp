@@ -5,6 +5,7 @@
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
+#include "layout/typing.h"
 #include "layout/updateprefs.h"
 #include "notebook/undo.h"
 
@@ -99,4 +100,5 @@ void ChangeNotebook() {
   if (!ActiveNotebook) return;
   ActiveNotebook->changed = 1;
   ActiveNotebook->changedPrintDraw = 1;
+  ChangeThisTime = 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/objmem.h"
 #include "expr/selection.h"
@@ -72,6 +73,7 @@ class Notebook : public oObject {
   uint8_t encryptLock = 0;
   char passwordVerifier[kPasswordVerifierSize] = "";
   uint8_t changedPrintDraw = 0;
+  std::vector<Obj**> remanipsToDo;  // conclusions to derive again, the next first
 };
 
 // Every notebook, the newest first.
@@ -88,5 +90,6 @@ extern Prefs* ThePrefs;
 void SetActiveNotebook(Notebook* notebook);
 void ResetActiveNotebook();
 
-// Marks the active notebook changed, when there is one.
+// Marks the active notebook changed, when there is one; the command under
+// way then shows its selection when it ends (ChangeThisTime).
 void ChangeNotebook();

@@ -1,10 +1,9 @@
 #include "notebook/notebook.h"
 
-// Until the windows' selection tracking, idle work and key routing are
-// built, a view's presses, keys and idle passes do nothing.
+// Until the windows' selection tracking and idle work are built, a view's
+// presses and idle passes do nothing.
 void Notebook::click(oPoint*) {}
 void Notebook::rclick(oPoint*) {}
-void Notebook::keystroke(int) {}
 void Notebook::asianKeystroke(uint16_t) {}
 void Notebook::activate(oPane*) {}
 void Notebook::deactivate(oPane*) {}
