@@ -7,6 +7,7 @@
 #include "expr/theory.h"
 #include "layout/typing.h"
 #include "layout/updateprefs.h"
+#include "notebook/nbwindow.h"
 #include "notebook/undo.h"
 
 Notebook* NotebookList = nullptr;
@@ -97,8 +98,9 @@ void ResetActiveNotebook() {
 }
 
 void ChangeNotebook() {
+  ChangeThisTime = 1;
   if (!ActiveNotebook) return;
   ActiveNotebook->changed = 1;
   ActiveNotebook->changedPrintDraw = 1;
-  ChangeThisTime = 1;
+  AutoSaveUserAction(1);
 }
