@@ -23,6 +23,7 @@
 #include "notebook/undo.h"
 #include "notebook/views.h"
 #include "numeric/tablecommands.h"
+#include "output/copy.h"
 #include "rewrite/apply.h"
 #include "rewrite/commands.h"
 
@@ -50,6 +51,11 @@ bool stage(Stage body) {
 
 // A command whose work is not built yet.
 void notAvailable() { oError(kErrUnimplemented); }
+
+// Cut deletes only what is safely on the clipboard.
+void copyBeforeCutting() {
+  if (!CopySel() && TheSelection[0].obj) oError(kErrNotCut);
+}
 
 // New, open and the starter notebooks are not available yet.
 bool oneShotUniversal(int32_t code) {
@@ -143,16 +149,16 @@ struct SelectionCommand {
 
 constexpr SelectionCommand kSelectionCommands[] = {
     {0, [] {}, true, false},
-    {kCmdCut, notAvailable, true, true},      // the copy of the selection first
-    {kCmdCopy, notAvailable, false, false},
+    {kCmdCut, copyBeforeCutting, true, true},
+    {kCmdCopy, [] { CopySel(); }, false, false},
     {kCmdPaste, notAvailable, true, false},
     {kCmdClear, [] {}, true, true},
-    {0x6124, notAvailable, false, false},     // copy as a picture
-    {0x6125, notAvailable, false, false},     // copy as an equation
-    {0x6126, notAvailable, true, false},      // copy as EPS or PDF
-    {0x6127, notAvailable, false, false},
-    {0x6128, notAvailable, false, false},
-    {0x6129, notAvailable, false, false},
+    {0x6124, CopySelAsPict, false, false},
+    {0x6125, CopySelAsExpr, false, false},
+    {0x6126, [] { CopySelAsEPSPDF(0x6126); }, true, false},
+    {0x6127, [] { CopySelAsEPSPDF(0x6127); }, false, false},
+    {0x6128, [] { CopySelAsEPSPDF(0x6128); }, false, false},
+    {0x6129, [] { CopySelAsEPSPDF(0x6129); }, false, false},
     {0x6203, FlipRulerMode, true, false},
     {0x7001, DoSimplify, true, false},
     {0x7002, DoSuperExpand, true, false},
