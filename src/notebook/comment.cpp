@@ -14,10 +14,6 @@ void ZeroComment() {}
 void IdleComment() {}
 void DeSizeComment(Obj**) {}
 
-// Comments hold no boxes yet, so a press on one has no text to place the
-// caret in.
-void ClickComment(Obj**, oPoint*) {}
-
 void SizeComment(Obj**) {
   tWidth = dIconSize + dIconHalf + dSixteen;
   tHeight = dIconSize + dTwo;
@@ -25,6 +21,10 @@ void SizeComment(Obj**) {
 }
 
 void DrawComment(Obj**) {}
+
+// Comments hold no boxes yet, so a press on one has no text to place the
+// caret in.
+void ClickComment(Obj**, oPoint*) {}
 
 Obj** DuplicateComment(Obj** comment) {
   Obj** copy = NewObj('Q', kSlotSize);
