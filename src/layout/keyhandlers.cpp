@@ -54,6 +54,8 @@ bool RecognizeOpFunction(Obj** obj) {
     if (std::strcmp(f.name, name) != 0) continue;
     ForeModify(obj);
     int32_t n = f.nargs;
+    // A document says how many children a sum or product has: ":" grows it.
+    if (FromFile && (f.optype == 's' || f.optype == 'x')) n = f.optype == 's' ? 1 : 2;
     char mark = 0;
     if (f.optype == 'l') {
       n -= 1;

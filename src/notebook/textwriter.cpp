@@ -89,13 +89,28 @@ void txWild(Obj** obj) {
   putChar((*obj)->data.strval[0]);
 }
 
-void txParen(Obj** obj) { PutObj(Slot(obj, 0), false); }
+// The child of an explicit bracket starts where the bracket does: no line
+// break between them, so that a tree with and one without the bracket node
+// write the same text.
+void putObject(Obj** obj, bool maybeparens, bool mayBreak);
+void txParen(Obj** obj) { putObject(Slot(obj, 0), false, false); }
 
 void txFcall(Obj** obj) {
   PutObj(Slot(obj, 0), false);
   putChar('(');
   PutObj(Slot(obj, 1), false);
   putChar(')');
+}
+
+// Whether the text of obj ends in an empty slot's "?", which "..." or "-"
+// after it would type as a number "?." or a negative slot.
+bool endsInEmptySlot(Obj** obj) {
+  for (;;) {
+    if (IsUnk(obj)) return true;
+    if (needsParens(obj) || IsLeaf(obj) || (*obj)->count == 0 || std::strchr("!a;|%${j)sxpl", (*obj)->type))
+      return false;
+    obj = Slot(obj, (*obj)->count - 1);
+  }
 }
 
 void txAdd(Obj** obj) {
@@ -107,7 +122,7 @@ void txAdd(Obj** obj) {
   PutObj(Slot(obj, 0), true);
   for (int32_t i = 1; i < (*obj)->count; ++i) {
     Obj** term = Slot(obj, i);
-    if ((*term)->type == '-') {
+    if ((*term)->type == '-' && !endsInEmptySlot(Slot(obj, i - 1))) {
       putChar('-');
       PutObj(Slot(term, 0), true);
     } else {
@@ -136,7 +151,17 @@ void txCrossProd(Obj** obj) { txInfix(obj, "*#"); }
 void txLe(Obj** obj) { txInfix(obj, "<="); }
 void txNe(Obj** obj) { txInfix(obj, "<>"); }
 void txGe(Obj** obj) { txInfix(obj, ">="); }
-void txRange(Obj** obj) { txInfix(obj, "..."); }
+void txRange(Obj** obj) {
+  if ((*obj)->count == 0) return putChar('?');
+  for (int32_t i = 0; i < (*obj)->count; ++i) {
+    Obj** operand = Slot(obj, i);
+    if (i) put("...");
+    const bool bracketed = i + 1 < (*obj)->count && endsInEmptySlot(operand);
+    if (bracketed) putChar('(');
+    PutObj(operand, !bracketed);
+    if (bracketed) putChar(')');
+  }
+}
 
 void txIx(Obj** obj) {
   const char op[] = {static_cast<char>((*obj)->type), 0};
@@ -182,6 +207,21 @@ void txLimit(Obj** obj) {
     case '-': txOpFunction(obj, "LimitN"); break;
     default: txOpFunction(obj, "Limit"); break;
   }
+}
+
+void putObject(Obj** obj, bool maybeparens, bool mayBreak) {
+  if (!obj) {
+    putChar('?');
+    return;
+  }
+  if (mayBreak && putstream->bytes > ShouldNewLineHere) {
+    put("~\n ");
+    ArmNewLineMark();
+  }
+  const bool parens = maybeparens && needsParens(obj);
+  if (parens) putChar('(');
+  TextMsg[TypeIndex(obj)](obj);
+  if (parens) putChar(')');
 }
 
 bool fillTextMsg() {
@@ -236,20 +276,7 @@ char* CloseMemoryStream(int32_t* length) {
 
 void ArmNewLineMark() { ShouldNewLineHere = putstream->bytes + kNewLineEvery; }
 
-void PutObj(Obj** obj, bool maybeparens) {
-  if (!obj) {
-    putChar('?');
-    return;
-  }
-  if (putstream->bytes > ShouldNewLineHere) {
-    put("~\n ");
-    ArmNewLineMark();
-  }
-  const bool parens = maybeparens && needsParens(obj);
-  if (parens) putChar('(');
-  TextMsg[TypeIndex(obj)](obj);
-  if (parens) putChar(')');
-}
+void PutObj(Obj** obj, bool maybeparens) { putObject(obj, maybeparens, true); }
 
 void txInfix(Obj** obj, const char* op) {
   if ((*obj)->count == 0) {

@@ -135,3 +135,44 @@ TEST_F(TextWriter, ALongExpressionContinuesOnANewLineBetweenObjects) {
   EXPECT_EQ(text.substr(mark - 4, 8), "abc+~\n a") << text;
 }
 }  // namespace
+
+namespace {
+// A chain of 20 products whose second factor is a negation, name *
+// -(? * -(...)), with or without a bracket node around each negation.
+std::string negationChain(const std::string& name, bool bracketNodes) {
+  std::string tree = "?";
+  for (int i = 0; i < 20; ++i) {
+    const std::string negation = "(- (* ? " + tree + "))";
+    tree = bracketNodes ? "(( " + negation + ")" : negation;
+  }
+  return "(* " + name + " " + tree + ")";
+}
+
+TEST_F(TextWriter, ABracketNodeBreaksTheLineWhereTheBracketsItStandsForWould) {
+  // Each link writes four bytes: one of four name lengths puts a bracket
+  // just where the line is due to break.
+  for (const char* name : {"a", "ab", "abc", "abcd"}) {
+    const std::string plain = textOf(Tree(negationChain(name, false)));
+    ASSERT_NE(plain.find("~\n "), std::string::npos);
+    EXPECT_EQ(textOf(Tree(negationChain(name, true))), plain) << name;
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(TextWriter, AnOperandEndingInAnEmptySlotIsKeptFromTheDotsOrMinusAfterIt) {
+  const struct {
+    const char* tree;
+    const char* text;
+  } cases[] = {
+      {"(: 1 10)", "1...10"},
+      {"(: ? 6)", "(?)...6"},
+      {"(: (* x ?) 6)", "(x*?)...6"},
+      {"(: (! ?) 6)", "?!...6"},
+      {"(: 1 ?)", "1...?"},
+      {"(+ (* x ?) (- y))", "x*?+-y"},
+      {"(+ x (- y))", "x-y"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOf(Tree(c.tree)), c.text) << c.tree;
+}
+}  // namespace
