@@ -24,7 +24,6 @@ void DoShowIcons(int32_t mode) {
   PrefsChanged();
 }
 
-void DoAutoSave() { oError(kErrUnimplemented); }
 void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
 void DoShowPageBreaks() { oError(kErrUnimplemented); }
 void DoEditStarters() { oError(kErrUnimplemented); }

@@ -148,4 +148,3 @@ void Notebook::deactivate(oPane* view) {
 uint8_t Notebook::background() { return bgmanips() || bggraphs() || bgsaving(); }
 uint8_t Notebook::bgmanips() { return 0; }
 uint8_t Notebook::bggraphs() { return 0; }
-uint8_t Notebook::bgsaving() { return 0; }

@@ -3,6 +3,7 @@
 #include "base/window.h"
 #include "expr/predef.h"
 #include "numeric/stack.h"
+#include "platform/instance.h"
 #include "shell/startup.h"
 
 uint8_t Lifeboats = 0;
@@ -31,6 +32,7 @@ void oStart() {
 }
 
 void oEnd() {
+  oStopListening();
   FreeNumStack();
   FreePredefTable();
 }
