@@ -8,6 +8,7 @@ uint8_t mCurrentContextMenu = 0;
 
 void PrefsChanged() {
   if (!ThePrefs) return;
+  AutoSimplifyMode = ThePrefs->autoSimplify;
   SetUpdatePrefs(ThePrefs);
   ChangeNotebook();
 }
