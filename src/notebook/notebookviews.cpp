@@ -17,9 +17,9 @@
 #include "notebook/menustate.h"
 #include "notebook/nbwindow.h"
 #include "notebook/prefs.h"
+#include "notebook/replay.h"
 #include "rewrite/apply.h"
 
-void Notebook::keystroke(int) {}
 void Notebook::asianKeystroke(uint16_t) {}
 
 oPoint seldown = {0, 0};
@@ -112,7 +112,10 @@ void Notebook::click(oPoint* dp) {
   trackIn(ActiveView);
 }
 
+// A right press reaches only the active notebook: its view forwards it
+// without activating.
 void Notebook::rclick(oPoint* dp) {
+  if (!ActiveNotebook) return;
   SetUpdatePrefs(ThePrefs);
   if (ClickStopMovingGraphs(dp)) return;
   StopApplying();
@@ -146,5 +149,5 @@ void Notebook::deactivate(oPane* view) {
 
 // At most one kind of idle work a pass, replays first.
 uint8_t Notebook::background() { return bgmanips() || bggraphs() || bgsaving(); }
-uint8_t Notebook::bgmanips() { return 0; }
+uint8_t Notebook::bgmanips() { return DoOneReManipulate(this); }
 uint8_t Notebook::bggraphs() { return 0; }

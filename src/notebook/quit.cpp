@@ -2,8 +2,11 @@
 
 #include "base/window.h"
 #include "expr/predef.h"
+#include "layout/snoop.h"
+#include "notebook/undo.h"
 #include "numeric/stack.h"
 #include "platform/instance.h"
+#include "shell/keys.h"
 #include "shell/startup.h"
 
 uint8_t Lifeboats = 0;
@@ -29,6 +32,9 @@ bool closeWindows(bool palettes) {
 void oStart() {
   InitPredefTable();
   InitNumStack();
+  MassagePrefs();
+  InitRandomSeed();
+  ResetUndo();
 }
 
 void oEnd() {

@@ -74,11 +74,8 @@ void ResizeToScrollPort(oScrollPane* pane, Notebook* notebook, Obj** wannasee, i
   const oZone& theory = (*notebook->theory)->where;
   const oCoord width = theory.right + margin, height = theory.bottom + margin;
   oPoint point = {};
-  if (!wannasee || !scrollPoint(pane, wannasee, wantedZone(wannasee, wholesee, zonesee), &point)) {
-    pane->setPanorama(width, height, nullptr, false);
-    return;
-  }
-  pane->setPanorama(width, height, &point, false);
+  const bool scrolls = wannasee && scrollPoint(pane, wannasee, wantedZone(wannasee, wholesee, zonesee), &point);
+  pane->setPanorama(width, height, scrolls ? &point : nullptr, false);
 }
 
 void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone) {
@@ -95,12 +92,10 @@ void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone) {
   }
 }
 
+// Without an active notebook view nothing was laid out, so nothing is
+// repainted either.
 void ScrollToSel(Obj** obj, int32_t whole) {
   ResizeToBirddog(obj, whole, nullptr);
-  if (!ActiveNotebook) return;
+  if (!ActiveNBView || !ActiveNotebook) return;
   for (int32_t i = 0; i < ActiveNotebook->nviews; ++i) ActiveNotebook->views[i]->invalidate(nullptr);
-}
-
-void ScrollToCurrentSel() {
-  if (ActiveNotebook) ScrollToSel(TheSelection[0].obj, TheSelection[0].whole);
 }

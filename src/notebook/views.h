@@ -23,7 +23,5 @@ void ResizeToScrollPort(oScrollPane* pane, Notebook* notebook, Obj** wannasee, i
 // show the node (or the zone).
 void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone);
 // Resizes every view, scrolls the active one to the node and repaints
-// them all.
+// them all (nothing without an active notebook view).
 void ScrollToSel(Obj** obj, int32_t whole);
-// Scrolls to the first selected entry of the active notebook.
-void ScrollToCurrentSel();

@@ -121,6 +121,22 @@ TEST_F(NotebookWindow, ANewNotebookIsUntitledAndNumbered) {
   EXPECT_EQ(ActiveNotebook, nullptr) << "it becomes active with its window";
 }
 
+// The first notebook takes the default settings (15 digits shown); one
+// made while another is active takes that one's, which stays active.
+TEST_F(NotebookWindow, ANewNotebookTakesTheDefaultsOrTheActiveOnesSettings) {
+  DoNewNotebook();
+  Notebook* first = NBViewList->notebook;
+  EXPECT_EQ(first->prefs.digits, 15);
+  SetActiveNotebook(first);
+  first->prefs.digits = 5;
+  DoNewNotebook();
+  Notebook* second = NBViewList->notebook;
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->prefs.digits, 5);
+  EXPECT_EQ(ActiveNotebook, first);
+  EXPECT_EQ(MainTheory, first->theory);
+}
+
 // Declarations go to the top of the theory, so the last declared comes
 // first.
 TEST_F(NotebookWindow, ABlankNotebookDeclaresTheUsualNamesAndSelectsAnEmptyAssumption) {
@@ -301,7 +317,7 @@ TEST_F(NotebookWindow, AChangeMarksTheCommandAndCountsTowardAutoSave) {
   EXPECT_EQ(view->notebook->timesince, 0);
 }
 
-TEST_F(NotebookWindow, IdleWorkHasNothingToDoYet) {
+TEST_F(NotebookWindow, IdleWorkWithNothingWaitingDoesNothing) {
   FileView* view = windowWith(assumptions(1), {100, 100, 500, 400, 0, 0});
   EXPECT_EQ(view->background(), 0);
 }
@@ -397,5 +413,19 @@ TEST_F(Tracking, APressInAnInactiveNotebookActivatesItFirst) {
   EXPECT_EQ(ActiveNotebook, view->notebook);
   EXPECT_EQ(ActiveView, view);
   EXPECT_EQ(ActiveNBView, view);
+}
+// A right press keeps the selection, and one in the window of a notebook
+// that is not active does nothing.
+TEST_F(Tracking, ARightPressKeepsTheSelectionAndNeedsAnActiveNotebook) {
+  oPoint below = {20, view->panorama.y - 2};
+  Select(first.obj, kSelWhole);
+  view->rclick(&below);
+  EXPECT_EQ(TheSelection[0].obj, first.obj);
+  EXPECT_EQ(seldown.y, below.y);
+  ResetActiveNotebook();
+  seldown = {0, 0};
+  view->rclick(&below);
+  EXPECT_EQ(seldown.y, 0);
+  EXPECT_EQ(ActiveNotebook, nullptr);
 }
 }  // namespace
