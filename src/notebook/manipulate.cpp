@@ -307,6 +307,10 @@ void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
   ScrollToCurrentSel();
 }
 
+void ScrollToCurrentSel() {
+  if (TheSelection && TheSelection[0].obj) ScrollToSel(TheSelection[0].obj, TheSelection[0].whole);
+}
+
 void DoTransform() { SingleManipulate(UserTransform, 3); }
 void DoCalculate() { SingleManipulate(CalculateIt, 4); }
 
