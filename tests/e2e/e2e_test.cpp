@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 // The splash (DLOG 1046) centred on the 1280 by 1024 screen; a click in it
 // takes it down.
 constexpr int kSplashLeft = 460, kSplashTop = 281;
+// Far enough right that the click misses the notebook window below the
+// splash, which would take the caret away.
+constexpr int kSplashClick = 240;
 // The scroll bars along the right and bottom edges of a notebook window.
 constexpr int kScrollBar = 15;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -186,8 +189,8 @@ class EndToEnd : public ::testing::Test {
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
     EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
     if (!windowNamed("Welcome to Zelkovar")) return 0;
-    RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
-               " click 1");
+    RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + kSplashClick) + " " +
+               std::to_string(kSplashTop + 30) + " click 1");
     EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
     const Window window = windowNamed("prep.vsk");
     pause(500);
@@ -196,6 +199,11 @@ class EndToEnd : public ::testing::Test {
 
   void keys(Window window, const std::string& keys) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    pause(500);
+  }
+
+  void type(Window window, const std::string& text) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 80 '" + text + "'");
     pause(500);
   }
 
@@ -219,21 +227,18 @@ class EndToEnd : public ::testing::Test {
 
 // The rows of the notebook: the declaration, the assumption and, once
 // simplified, the conclusion below it, one icon further right.
-TEST_F(EndToEnd, ALineSimplifiedIsSavedAndOpensAgainAsItWas) {
-  ASSERT_NO_FATAL_FAILURE(prepare("x+x=4"));
+TEST_F(EndToEnd, ALineTypedAndSimplifiedIsSavedAndOpensAgainAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(prepare("?"));
   Window window = start();
   ASSERT_NE(window, 0u);
   const Geometry g = geometryOf(window);
-  const std::vector<Band> opened = bandsIn(shot("zelkovar-e2e-opened.png"), g);
-  ASSERT_EQ(opened.size(), 2u) << describe(opened);
-  const Band& assumption = opened[1];
-
-  // A click on its equals sign (the fifth run of ink: the icon, x, +, x,
-  // =) selects the whole equation; Ctrl+Y simplifies it.
-  const XPixels before = shot("zelkovar-e2e-opened.png");
-  const std::vector<std::pair<int, int>> glyphs = glyphsIn(before, assumption);
-  ASSERT_EQ(glyphs.size(), 6u) << "icon x + x = 4";
-  clickAt((glyphs[4].first + glyphs[4].second) / 2, (assumption.top + assumption.bottom) / 2);
+  // The caret waits in the empty assumption: typing fills it; the
+  // backquote selects the whole equation, Ctrl+Y simplifies it.
+  type(window, "x+x=4");
+  keys(window, "grave");
+  const std::vector<Band> typed = bandsIn(shot("zelkovar-e2e-typed.png"), g);
+  ASSERT_EQ(typed.size(), 2u) << describe(typed);
+  const Band& assumption = typed[1];
   keys(window, "ctrl+y");
   const XPixels simplified = shot("zelkovar-e2e-simplified.png");
   const std::vector<Band> rows = bandsIn(simplified, g);

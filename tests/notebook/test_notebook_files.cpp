@@ -234,10 +234,14 @@ TEST_F(NotebookFiles, ADocumentAnotherProgramHoldsOpensUntitledWith13332) {
   EXPECT_EQ(messageTexts(), std::vector<std::string>{oErrorString(13332)});
 }
 
+// It keeps it while the main loop brings the window forward.
 TEST_F(NotebookFiles, ALastEmptyAssumptionGetsTheCaret) {
   WriteFile(doc("e.vsk"), kEmptyAssumption);
   FileView* view = open(doc("e.vsk"));
   ASSERT_NE(view, nullptr);
+  mWeAreInFront = 1;
+  for (int pass = 0; pass < 20; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  mWeAreInFront = 0;
   Obj** theory = view->notebook->theory;
   Obj** last = Slot(theory, (*theory)->count - 1);
   EXPECT_EQ(view->notebook->theSelection[0].obj, Slot(last, 0));
