@@ -1,8 +1,10 @@
 // The program end to end, as a person uses it: a prepared document opened
-// from the command line, a line selected with the mouse and simplified,
-// the notebook saved with Ctrl+S and the program left with Ctrl+Q; then
-// the document opened again, laid out as before and saved to the same
-// bytes. Home and XDG folders lie in a temporary folder.
+// from the command line, an equation typed, selected and simplified, the
+// notebook saved with Ctrl+S and the program left with Ctrl+Q; then the
+// document opened again, laid out as before and saved to the same bytes;
+// then opened a third time, the equation changed and its conclusion
+// derived again while the program is idle. Home and XDG folders lie in a
+// temporary folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -276,5 +278,26 @@ TEST_F(EndToEnd, ALineTypedAndSimplifiedIsSavedAndOpensAgainAsItWas) {
   const std::string resaved = ReadFile(document());
   const auto afterWindowRecord = [](const std::string& text) { return text.substr(text.find("~f")); };
   EXPECT_EQ(afterWindowRecord(resaved), afterWindowRecord(saved));
+
+  // A third time: a click at the right end of the assumption's row, past
+  // the middle of its 4, puts the caret after it; Backspace and 6 make it
+  // x+x=6, and the idle work derives the conclusion again.
+  window = start();
+  ASSERT_NE(window, 0u);
+  const XPixels third = shot("zelkovar-e2e-third.png");
+  const std::vector<Band> before = bandsIn(third, geometryOf(window));
+  ASSERT_EQ(before.size(), 3u) << describe(before);
+  const std::vector<std::pair<int, int>> glyphs = glyphsIn(third, before[1]);
+  ASSERT_EQ(glyphs.size(), 6u) << "icon x + x = 4";
+  clickAt(glyphs.back().second - 1, (before[1].top + before[1].bottom) / 2);
+  keys(window, "BackSpace");
+  type(window, "6");
+  pause(2000);
+  shot("zelkovar-e2e-edited.png");
+  keys(window, "ctrl+s");
+  quit(window);
+  const std::string edited = ReadFile(document());
+  EXPECT_NE(edited.find("~A(x+x=6)~p0\n0 "), std::string::npos) << edited;
+  EXPECT_NE(edited.find("~A(2*x=6)~p0\n1 ~s"), std::string::npos) << edited;
 }
 }  // namespace
