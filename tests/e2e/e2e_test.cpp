@@ -301,3 +301,39 @@ TEST_F(EndToEnd, ALineTypedAndSimplifiedIsSavedAndOpensAgainAsItWas) {
   EXPECT_NE(edited.find("~A(2*x=6)~p0\n1 ~s"), std::string::npos) << edited;
 }
 }  // namespace
+
+namespace {
+// The mouse on the rows: a click on the assumption's icon selects the
+// prop, a drag from the first x to the second selects that range of the
+// sum's operands.
+TEST_F(EndToEnd, TheMouseSelectsAPropByItsIconAndOperandsByADrag) {
+  ASSERT_NO_FATAL_FAILURE(prepare("x+x=4"));
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const Geometry g = geometryOf(window);
+  const XPixels opened = shot("zelkovar-mouse-opened.png");
+  const std::vector<Band> rows = bandsIn(opened, g);
+  ASSERT_EQ(rows.size(), 2u) << describe(rows);
+  const Band& assumption = rows[1];
+  const std::vector<std::pair<int, int>> glyphs = glyphsIn(opened, assumption);
+  ASSERT_EQ(glyphs.size(), 6u) << "icon x + x = 4";
+  const int middle = (assumption.top + assumption.bottom) / 2;
+  const auto centre = [](const std::pair<int, int>& run) { return (run.first + run.second) / 2; };
+
+  clickAt(centre(glyphs[0]), middle);
+  const XPixels prop = shot("zelkovar-mouse-prop.png");
+  EXPECT_GT(coverage(prop, glyphs[1].first, assumption.top, glyphs[5].second, assumption.bottom), 0.9)
+      << "the whole equation is highlighted";
+
+  RunCommand("xdotool mousemove " + std::to_string(centre(glyphs[1])) + " " + std::to_string(middle) +
+             " mousedown 1 mousemove " + std::to_string(centre(glyphs[2])) + " " + std::to_string(middle) +
+             " mousemove " + std::to_string(centre(glyphs[3])) + " " + std::to_string(middle) + " mouseup 1");
+  pause(500);
+  const XPixels range = shot("zelkovar-mouse-range.png");
+  EXPECT_GT(coverage(range, glyphs[1].first, assumption.top, glyphs[3].second, assumption.bottom), 0.9)
+      << "x + x is highlighted";
+  EXPECT_LT(coverage(range, glyphs[4].first, assumption.top, glyphs[5].second, assumption.bottom), 0.5)
+      << "= 4 is not";
+  quit(window);
+}
+}  // namespace
