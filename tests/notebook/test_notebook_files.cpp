@@ -39,6 +39,7 @@
 #include "platform/instance.h"
 #include "platform/resources.h"
 #include "shell/events.h"
+#include "shell/genmenu.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
@@ -543,6 +544,27 @@ TEST_F(NotebookFiles, RevertCancelledChangesNothing) {
   DoRevert();
   EXPECT_EQ(NBViewList, view);
   EXPECT_TRUE(view->notebook->changed);
+}
+
+// The File menu's items reach the commands: Save As, Save, Revert, Close.
+TEST_F(NotebookFiles, TheFileMenuRunsTheFileCommands) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  dialogs.scriptFile(doc("b.vsk"));
+  genMenu(129, 8);
+  EXPECT_TRUE(fs::exists(doc("b.vsk")));
+  view->notebook->changed = 1;
+  WriteFile(doc("b.vsk"), "old");
+  genMenu(129, 7);
+  EXPECT_NE(ReadFile(doc("b.vsk")), "old");
+  view->notebook->changed = 1;
+  dialogs.script({846, nullptr, 1});
+  genMenu(129, 11);
+  ASSERT_EQ(views(), 1);
+  EXPECT_FALSE(static_cast<FileView*>(NBViewList)->notebook->changed) << "read again";
+  genMenu(129, 5);
+  EXPECT_EQ(views(), 0);
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // Start and end.
