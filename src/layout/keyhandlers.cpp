@@ -89,13 +89,16 @@ bool RecognizeOpFunction(Obj** obj) {
 void kSym(Sel* sel) {
   Obj** obj = sel->obj;
   const int cls = KeyCharMap(thechar);
-  if (cls == 1) {
-    const int32_t start = GetSelStart(sel, textLength(obj));
-    if (start > 0 && (*obj)->data.strval[start - 1] == '\'' && thechar != '\'' && IsSelRange(sel->whole)) {
-      if (unsigned char special = ApostropheToVosk(static_cast<unsigned char>(thechar))) {
-        sel->whole = (start - 1) << 16 | (sel->whole & 0xFFFF);
-        thechar = special;
-      }
+  const int32_t start = GetSelStart(sel, textLength(obj));
+  const bool afterApostrophe = start > 0 && (*obj)->data.strval[start - 1] == '\'' && thechar != '\'' &&
+                               thechar < 256 && IsSelRange(sel->whole);
+  const unsigned char special = afterApostrophe ? ApostropheToVosk(static_cast<unsigned char>(thechar)) : 0;
+  // In a document an apostrophe and any key of the pairs stands for the
+  // special character, even a key that types an operator.
+  if (cls == 1 || (FromFile && special)) {
+    if (special) {
+      sel->whole = (start - 1) << 16 | (sel->whole & 0xFFFF);
+      thechar = special;
     }
     return InsStr(sel);
   }

@@ -1,4 +1,4 @@
-// Reading a document or a pasted piece of one. The reader parses no
+// Reading a document, or pasted text in its form. The reader parses no
 // expression: every byte outside a record is typed at every selected place
 // through the typing path, as a person would type it, while the records
 // ("~" and a letter, then fields) make props, select where the next text

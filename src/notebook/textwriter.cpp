@@ -12,6 +12,7 @@
 #include "expr/obj.h"
 #include "expr/variables.h"
 #include "expr/vardef.h"
+#include "layout/forms.h"
 #include "layout/parens.h"
 #include "notebook/proprecords.h"
 #include "notebook/tablerecord.h"
@@ -23,15 +24,10 @@ MsgTable<TextHandler> TextMsg;
 
 namespace {
 constexpr int32_t kNewLineEvery = 45;
-constexpr int32_t kPartialStyleWord = 2;
-constexpr int32_t kLimitDirectionWord = 3;
 
 void put(const char* text) { putstream->putString(text); }
 void putChar(char c) { putstream->putChar(c); }
 
-int32_t wordOf(Obj** obj, int32_t slot) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, slot)));
-}
 
 bool needsParens(Obj** obj) {
   Obj** parent = (*obj)->parent;
@@ -193,7 +189,7 @@ void txSum(Obj** obj) { txOpFunction(obj, "Summation"); }
 void txProd(Obj** obj) { txOpFunction(obj, "PiProduct"); }
 
 void txPartial(Obj** obj) {
-  switch (wordOf(obj, kPartialStyleWord)) {
+  switch (StyleWord(obj)) {
     case 'd': txOpFunction(obj, "Derivative"); break;
     case 'u': txOpFunction(obj, "DOverDx"); break;
     case 'v': txOpFunction(obj, "POverPx"); break;
@@ -202,7 +198,7 @@ void txPartial(Obj** obj) {
 }
 
 void txLimit(Obj** obj) {
-  switch (wordOf(obj, kLimitDirectionWord)) {
+  switch (StyleWord(obj)) {
     case '+': txOpFunction(obj, "LimitP"); break;
     case '-': txOpFunction(obj, "LimitN"); break;
     default: txOpFunction(obj, "Limit"); break;

@@ -191,7 +191,7 @@ TEST_F(TextReader, RecordsAreReadByTheirLetterAndOthersAreMalformed) {
 TEST_F(TextReader, ExpressionsReadBackAsTheyAreWritten) {
   for (const std::string expression :
        {"abs(x)>y", "sqrt(x)+y", "y=Summation(x):(y):(f)+1", "abs((x)+y)*2", "sqrt(abs(x))+1",
-        "a-b*c^(d^e)", "a*(b+1)+c", "x^(y+1)>2", "(LimitP(x):(a):(b))*2", "(1,2;3,4)=m", "(x*?)...6", "(?)...6", "x*?+-y"}) {
+        "a-b*c^(d^e)", "a*(b+1)+c", "x^(y+1)>2", "(LimitP(x):(a):(b))*2", "(1,2;3,4)=m", "(x*?)...6", "(?)...6", "x*?+-y", "x*a'#b'$c'%'@"}) {
     const std::string prop = "~A(" + expression + ")~p0\n0 ";
     const std::string text = written(open(kHead + prop + "~e\n"));
     EXPECT_EQ(text.substr(text.find("~A")), prop + "~e\n");

@@ -109,10 +109,10 @@ TEST_F(TextWriter, NamedFormsWriteTheirOperandsInBracketsJoinedByColons) {
   EXPECT_EQ(textOf(withWord('l', 4, 3, 3, '+', "(+ x 0 (/ 1 x))")), "LimitP(x):(0):(1/x)");
   EXPECT_EQ(textOf(withWord('l', 4, 3, 3, '-', "(+ x 0 y)")), "LimitN(x):(0):(y)");
   EXPECT_EQ(textOf(withWord('l', 4, 3, 3, ' ', "(+ x 0 y)")), "Limit(x):(0):(y)");
-  EXPECT_EQ(textOf(withWord('p', 3, 1, 2, 'd', "(+ x)")), "Derivative(x)");
+  EXPECT_EQ(textOf(withWord('p', 3, 1, 1, 'd', "(+ x)")), "Derivative(x)");
   EXPECT_EQ(textOf(withWord('p', 3, 2, 2, 'u', "(+ x y)")), "DOverDx(x):(y)");
   EXPECT_EQ(textOf(withWord('p', 3, 2, 2, 'v', "(+ x y)")), "POverPx(x):(y)");
-  EXPECT_EQ(textOf(withWord('p', 3, 1, 2, 'p', "(+ x)")), "Diff(x)");
+  EXPECT_EQ(textOf(withWord('p', 3, 1, 1, 'p', "(+ x)")), "Diff(x)");
 }
 
 TEST_F(TextWriter, SpecialCharactersOfNamesAreEscapedOnlyWhenTheEscapeTypesThemBack) {
