@@ -52,6 +52,8 @@ constexpr oCoord kFallbackSizes[3] = {14, 10, 9};
 
 // While the template of a new notebook is read, a read error is raised
 // rather than shown: the blank notebook takes its place without a word.
+// The new window goes where new windows go, as a blank one would, not
+// where the template's window record says.
 bool readingTemplate = false;
 
 oWindow* windowOf(FileView* view) { return static_cast<oWindow*>(view->parent); }
@@ -237,7 +239,7 @@ FileView* openFV(const oFilename* filename, bool untitled) {
   }
   // The reader reads the head again with the rest.
   in->seek(0);
-  FileView* view = NewNotebookWindow(filename, &window.zone, untitled);
+  FileView* view = NewNotebookWindow(filename, readingTemplate ? nullptr : &window.zone, untitled);
   ActiveNBView = nullptr;
   ActiveView = nullptr;
   SetActiveNotebook(view->notebook);

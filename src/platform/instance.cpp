@@ -65,14 +65,14 @@ bool writeAll(int fd, const std::string& bytes) {
 // Reads one peer's request to its end; the peer is given a moment only.
 std::string readRequest(int fd) {
   std::string bytes;
-  char piece[4096];
+  char chunk[4096];
   while (bytes.size() < kMostRequestBytes) {
     pollfd p = {fd, POLLIN, 0};
     if (poll(&p, 1, kSendTimeoutMs) <= 0) break;
-    const ssize_t n = recv(fd, piece, sizeof piece, 0);
+    const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bytes.append(piece, static_cast<size_t>(n));
+    bytes.append(chunk, static_cast<size_t>(n));
   }
   return bytes;
 }
