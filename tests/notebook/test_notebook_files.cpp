@@ -24,6 +24,7 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "layout/usercommand.h"
 #include "notebook/commands.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
@@ -564,6 +565,23 @@ TEST_F(NotebookFiles, TheFileMenuRunsTheFileCommands) {
   EXPECT_FALSE(static_cast<FileView*>(NBViewList)->notebook->changed) << "read again";
   genMenu(129, 5);
   EXPECT_EQ(views(), 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The same commands by their codes, as palettes and macros give them.
+TEST_F(NotebookFiles, TheFileCommandCodesReachTheCommands) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  WriteFile(doc("a.vsk"), "old");
+  tUserCommand(0x7563, 0);
+  EXPECT_NE(ReadFile(doc("a.vsk")), "old");
+  EXPECT_FALSE(view->notebook->changed);
+  tUserCommand(0x7562, 0);
+  EXPECT_EQ(views(), 0);
+  WriteFile(doc("b.vsk"), kDocument);
+  dialogs.scriptFile(doc("b.vsk"));
+  tUserCommand(0x7561, 0);
+  EXPECT_EQ(views(), 1);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
