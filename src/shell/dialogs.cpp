@@ -299,24 +299,13 @@ int16_t itemAt(oPoint p) {
   return 0;
 }
 
-// A press on a control holds it pressed until the button comes up; it is
-// hit when the mouse is still over it then. A click whose release came
-// already hits it.
+// A press on a control shows it pressed while the mouse is over it.
 bool trackControl(int16_t item) {
   mDialogItem& it = mDialogItemOf(item);
-  oBackend& backend = oGetBackend();
-  if (!backend.buttonDown()) return true;
-  it.hilite = kItemPressed;
-  mDrawDialogItem(item);
-  while (backend.buttonDown()) {
-    backend.pumpEvents();
-    backend.delay(1);
-  }
-  it.hilite = kItemActive;
-  mDrawDialogItem(item);
-  const oPoint global = backend.mousePosition();
-  const oPoint p = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
-  return oPtInZone(&it.bounds, &p);
+  return mTrackItemPress(item, [&it, item](bool pressed) {
+    it.hilite = pressed ? kItemPressed : kItemActive;
+    mDrawDialogItem(item);
+  });
 }
 
 // What the platform's dialog handling does with an event the filter left:
@@ -379,6 +368,25 @@ void mInitDialogPort(oWidget* port) {
   port->offset = {0, 0};
   const oZone zone = windowZone();
   port->initWidget(&zone);
+}
+
+bool mTrackItemPress(int16_t item, const std::function<void(bool pressed)>& show) {
+  oBackend& backend = oGetBackend();
+  if (!backend.buttonDown()) return true;
+  const oZone bounds = mDialogItemOf(item).bounds;
+  bool inside = true;
+  show(true);
+  while (backend.buttonDown()) {
+    backend.pumpEvents();
+    backend.delay(1);
+    const oPoint global = backend.mousePosition();
+    const oPoint p = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
+    if (oPtInZone(&bounds, &p) == inside) continue;
+    inside = !inside;
+    show(inside);
+  }
+  if (inside) show(false);
+  return inside;
 }
 
 void mDrawDialogItem(int32_t item) {
