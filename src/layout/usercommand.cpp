@@ -18,6 +18,8 @@
 #include "layout/typing.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"
+#include "notebook/nbfiles.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
 #include "notebook/undo.h"
@@ -57,12 +59,12 @@ void copyBeforeCutting() {
   if (!CopySel() && TheSelection[0].obj) oError(kErrNotCut);
 }
 
-// New, open and the starter notebooks are not available yet.
+// The starter notebooks are not available yet.
 bool oneShotUniversal(int32_t code) {
   switch (code) {
     case kCmdQuit: oDoQuit(false); return true;
-    case kCmdNewNotebook:
-    case kCmdOpenNotebook:
+    case kCmdNewNotebook: DoNewNotebook(); return true;
+    case kCmdOpenNotebook: DoOpenNotebook(); return true;
     case kCmdStarterNotebook: notAvailable(); return true;
     default: return false;
   }
@@ -112,11 +114,11 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7520, DoNewTable},
     {0x7521, DoODE},
     {0x7522, DoReManipulateAll},
-    {0x7562, notAvailable},  // close
-    {0x7563, notAvailable},  // save
+    {0x7562, [] { DoCloseNotebook(); }},
+    {0x7563, [] { DoSaveNotebook(); }},
     {0x7564, notAvailable},  // print
-    {0x7567, notAvailable},  // revert
-    {0x7568, notAvailable},  // save as
+    {0x7567, DoRevert},
+    {0x7568, [] { DoSaveAsNotebook(); }},
     {0x7569, notAvailable},  // save as a web page
 };
 
