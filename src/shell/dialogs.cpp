@@ -33,6 +33,7 @@ int32_t oDialogStatus = -1;
 namespace {
 constexpr int32_t kFlashTicks = 10;
 constexpr int kSelectAll = 32000;
+constexpr uint8_t kBullet = 0xA5;  // the bullet in Mac Roman
 
 // Key characters of the filter.
 constexpr uint8_t kReturnChar = 13, kEnterChar = 3, kEscapeChar = 27, kTabChar = 9;
@@ -400,7 +401,8 @@ void mDrawDialogItem(int32_t item) {
   }
   oWidget port;
   mInitDialogPort(&port);
-  const std::string text = it.field ? it.field->text() : it.text;
+  std::string text = it.field ? it.field->text() : it.text;
+  if (it.hidden) text.assign(text.size(), static_cast<char>(kBullet));
   oDrawDialogItem(&port, {it.kind, it.bounds, text.c_str(), it.value, it.hilite});
 }
 
@@ -444,6 +446,8 @@ void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid,
         item.field.reset(oGetBackend().newEditField(dialog->window, r.bounds));
         oASSERT(item.field != nullptr);
         item.field->setText(r.text);
+        item.hidden = r.hidden;
+        item.field->setHidden(r.hidden);
         item.field->select(0, kSelectAll);
       }
       dialog->items.push_back(std::move(item));

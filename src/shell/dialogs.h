@@ -30,6 +30,7 @@ struct mDialogItem {
   int16_t value = 0;   // check boxes and radio buttons
   uint8_t hilite = 0;  // controls: 0 active, 1 pressed, 255 inactive
   bool visible = true;
+  bool hidden = false;                // an edit item showing bullets
   std::unique_ptr<oEditField> field;  // edit items
 };
 
