@@ -4,7 +4,6 @@
 // menu; a row of ink shows below the assumption, one icon to the right,
 // and Undo takes it away again.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <functional>
 #include <string>
@@ -42,8 +41,7 @@ class DerivationInTheProgram : public ::testing::Test {
   }
   void TearDown() override {
     if (pid > 0) {
-      kill(pid, SIGTERM);
-      EXPECT_EQ(ExitStatus(pid), 0);
+      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
     }
     if (display) XCloseDisplay(display);
   }

@@ -14,6 +14,9 @@ extern char** environ;
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
+// The middle of the save-changes question's "Don't Save" button (DLOG 802,
+// item 3 at 20, 112, 110 by 24).
+constexpr int kDontSaveX = 20 + 110 / 2, kDontSaveY = 112 + 24 / 2;
 
 void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -127,6 +130,17 @@ int ExitStatus(pid_t pid) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+int QuitWithoutSaving(Display* display, pid_t pid) {
+  xdotool("key ctrl+q");
+  const Window question = WindowNamed("Save Changes");
+  if (question) {
+    const ScreenBox box = boxOf(display, question);
+    xdotool("mousemove " + std::to_string(box.left + kDontSaveX) + " " + std::to_string(box.top + kDontSaveY) +
+            " click 1");
+  }
+  return ExitStatus(pid);
 }
 
 void Settle(int milliseconds) { pause(milliseconds); }

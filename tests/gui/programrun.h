@@ -26,6 +26,10 @@ bool WindowGone(const std::string& name, int seconds = 5);
 // Waits for the process to end; its exit status, or -1 when it does not
 // end in time (it is then killed).
 int ExitStatus(pid_t pid);
+// Quits as a person does who leaves a changed notebook: Ctrl+Q, then a
+// click on "Don't Save" in the question whether to save the changes; the
+// program's exit status, or -1 (the program is then killed).
+int QuitWithoutSaving(Display* display, pid_t pid);
 // Lets the program take in what was sent and draw it.
 void Settle(int milliseconds = 600);
 

@@ -3,7 +3,6 @@
 // ink they add lies inside that assumption's laid-out zone, both with the
 // program's start in this process and in the program itself.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <string>
@@ -196,8 +195,7 @@ TEST_F(TypingIntoTheProgram, TheKeysInkOnlyTheAssumptionsLaidOutZone) {
   const XPixels after = ScreenShot(display);
   SavePng(after, testing::TempDir() + "zelkovar-program-typing-after.png");
   expectInside(changedBetween(before, after), zone);
-  kill(pid, SIGTERM);
-  EXPECT_EQ(ExitStatus(pid), 0);
+  EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
 }
 }  // namespace
 
