@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "support/events.h"
 #include "support/fixture_resources.h"
+#include "support/tempfolder.h"
 
 namespace {
 // What reached a window; it outlives the window, which quitting deletes.
@@ -63,6 +64,9 @@ class CountingWindow : public oWindow {
 
 class ShellEvents : public EventTest {
  protected:
+  // New notebooks look for their template in the user's folder.
+  TempHome home;
+
   void SetUp() override {
     EventTest::SetUp();
     KeepRunning = 1;
