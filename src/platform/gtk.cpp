@@ -337,6 +337,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
 
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
+  oGtkForgetHeld(w);
   if (NativeWindow* n = nativeOf(w)) {
     gtk_im_context_set_client_window(n->im, nullptr);
     g_object_unref(n->im);
@@ -349,6 +350,7 @@ void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
 }
 
 void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
+  if (oGtkHoldBack(w)) return;
   w->visible = true;
   gtk_widget_show_all(nativeOf(w)->top);
   gtk_im_context_set_client_window(nativeOf(w)->im, gtk_widget_get_window(nativeOf(w)->top));
@@ -358,6 +360,7 @@ void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
 void oGtkBackend::bringToFront(oPlatformWindow* w) {
   if (!w) return;
   oMoveRecordToFront(w);
+  if (oGtkHoldBack(w)) return;
   gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
 }
 

@@ -1,9 +1,12 @@
 // The GTK back end's program windows: palettes above the documents, the
 // stacking of a document directly behind them, resizing by the window
-// system and the backing store that follows it, and the theme's colours.
+// system and the backing store that follows it, holding windows off the
+// screen for a while, and the theme's colours.
 #include "platform/gtkwindows.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "base/window.h"
 #include "platform/eventqueue.h"
@@ -25,6 +28,9 @@ oColor themeSelectionColor(const oColor& fallback) {
   g_object_unref(entry);
   return color;
 }
+
+bool holdingWindows = false;
+std::vector<oPlatformWindow*> heldWindows;
 
 void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
@@ -48,6 +54,27 @@ void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
   g_signal_connect(n->area, "size-allocate", G_CALLBACK(onAreaAllocated), w);
 }
 
+bool oGtkHoldBack(oPlatformWindow* w) {
+  if (!holdingWindows || !w->owner) return false;
+  if (std::find(heldWindows.begin(), heldWindows.end(), w) == heldWindows.end()) heldWindows.push_back(w);
+  return true;
+}
+
+void oGtkForgetHeld(oPlatformWindow* w) { std::erase(heldWindows, w); }
+
+// The held windows are shown from the back of the stacking forward, so
+// that the front one ends on top.
+void oGtkBackend::holdProgramWindows(bool hold) {
+  holdingWindows = hold;
+  if (hold) return;
+  std::vector<oPlatformWindow*> backToFront;
+  const std::vector<oPlatformWindow*>& stacked = oPlatformWindows();
+  for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+    if (std::find(heldWindows.begin(), heldWindows.end(), *it) != heldWindows.end()) backToFront.push_back(*it);
+  heldWindows.clear();
+  for (oPlatformWindow* w : backToFront) showPlatformWindow(w);
+}
+
 oZone oGtkBackend::screenZoneAt(oPoint p) {
   GdkMonitor* monitor = gdk_display_get_monitor_at_point(gdk_display_get_default(), p.x, p.y);
   if (!monitor) return screenZone();
@@ -68,6 +95,7 @@ oColor oGtkBackend::highlightColor() {
 // then puts it back behind the other.
 void oGtkBackend::placeBehind(oPlatformWindow* window, oPlatformWindow* behind) {
   oHeadlessBackend::placeBehind(window, behind);
+  if (oGtkHoldBack(window)) return;
   gtk_window_present(GTK_WINDOW(nativeOf(window)->top));
   GdkWindow* own = gdkWindowOf(window);
   GdkWindow* other = gdkWindowOf(behind);

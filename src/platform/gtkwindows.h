@@ -25,5 +25,11 @@ inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_
 // queues a window-resized event.
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height);
 
+// While the back end holds program windows off the screen: true for a
+// program window, which is noted to be shown when the hold ends.
+bool oGtkHoldBack(oPlatformWindow* w);
+// A window being disposed of is no longer held.
+void oGtkForgetHeld(oPlatformWindow* w);
+
 // A key pressed or released in a dialog's toplevel (platform/gtkdialogs.cpp).
 gboolean oGtkDialogKey(oPlatformWindow* w, GdkEventKey* e);
