@@ -230,10 +230,12 @@ GdkCursor* resourceCursor(GdkDisplay* display, int16_t id) {
   return cursor;
 }
 
+// Before the display is open the arrow stands in, and nothing is kept.
 GdkCursor* cursorFor(int16_t id) {
   static std::map<int16_t, GdkCursor*> made;
   if (const auto it = made.find(id); it != made.end()) return it->second;
   GdkDisplay* display = gdk_display_get_default();
+  if (!display) return nullptr;
   GdkCursor* cursor = nullptr;
   if (id == 1) cursor = gdk_cursor_new_from_name(display, "text");
   else if (id == 3) cursor = gdk_cursor_new_from_name(display, "crosshair");
