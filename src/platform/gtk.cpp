@@ -39,6 +39,7 @@ void noteState(guint state, gdouble xRoot, gdouble yRoot) {
 
 gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
+  nativeOf(w)->drawn = true;
   cairo_surface_flush(w->store->image);
   cairo_set_source_surface(cr, w->store->image, 0, 0);
   cairo_paint(cr);

@@ -62,8 +62,23 @@ bool oGtkHoldBack(oPlatformWindow* w) {
 
 void oGtkForgetHeld(oPlatformWindow* w) { std::erase(heldWindows, w); }
 
+namespace {
+// Lets GTK work until each of the windows has drawn its content on the
+// screen, for at most a quarter of a second.
+void awaitFirstDraws(const std::vector<oPlatformWindow*>& windows) {
+  const gint64 until = g_get_monotonic_time() + 250000;
+  const auto drawn = [&windows]() {
+    return std::all_of(windows.begin(), windows.end(), [](const oPlatformWindow* w) { return nativeOf(w)->drawn; });
+  };
+  while (!drawn() && g_get_monotonic_time() < until) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+}
+}  // namespace
+
 // The held windows are shown from the back of the stacking forward, so
-// that the front one ends on top.
+// that the front one ends on top, and are on the screen painted before
+// whatever hid them goes.
 void oGtkBackend::holdProgramWindows(bool hold) {
   holdingWindows = hold;
   if (hold) return;
@@ -73,6 +88,7 @@ void oGtkBackend::holdProgramWindows(bool hold) {
     if (std::find(heldWindows.begin(), heldWindows.end(), *it) != heldWindows.end()) backToFront.push_back(*it);
   heldWindows.clear();
   for (oPlatformWindow* w : backToFront) showPlatformWindow(w);
+  awaitFirstDraws(backToFront);
 }
 
 oZone oGtkBackend::screenZoneAt(oPoint p) {

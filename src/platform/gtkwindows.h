@@ -13,6 +13,7 @@ struct NativeWindow {
   GtkWidget* area;  // the drawing area that shows the backing store
   GtkIMContext* im;
   GtkWidget* overlay = nullptr;  // dialogs only
+  bool drawn = false;            // its content has been on the screen
 };
 
 inline NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }

@@ -193,8 +193,8 @@ TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClose
   ASSERT_LT(since(found).count(), 3000) << "the shot was late";
   expectTheSplashShown(later, "two seconds on");
 
+  // Shot as soon as the splash has gone: the notebook is painted already.
   EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const XPixels after = ScreenShot(display);
   SavePng(after, testing::TempDir() + "zelkovar-no-splash.png");
   expectTheNotebookShown(after);
