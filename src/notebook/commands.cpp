@@ -8,6 +8,7 @@ uint8_t mCurrentContextMenu = 0;
 
 void PrefsChanged() {
   if (!ThePrefs) return;
+  AutoSimplifyMode = ThePrefs->autoSimplify;
   SetUpdatePrefs(ThePrefs);
   ChangeNotebook();
 }
@@ -24,7 +25,6 @@ void DoShowIcons(int32_t mode) {
   PrefsChanged();
 }
 
-void DoAutoSave() { oError(kErrUnimplemented); }
 void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
 void DoShowPageBreaks() { oError(kErrUnimplemented); }
 void DoEditStarters() { oError(kErrUnimplemented); }
@@ -40,8 +40,6 @@ void DoNotebookInfo() { oError(kErrUnimplemented); }
 void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
 void DoCommentsDialog() { oError(kErrUnimplemented); }
 void DoCollapseAll(bool) { oError(kErrUnimplemented); }
-void DoChangePassword() { oError(kErrUnimplemented); }
-void DoUnlockPassword() { oError(kErrUnimplemented); }
 void DoArbConDlg() { oError(kErrUnimplemented); }
 void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }

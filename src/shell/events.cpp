@@ -8,6 +8,7 @@
 #include "base/errordialog.h"
 #include "base/window.h"
 #include "layout/snoop.h"
+#include "notebook/nbstart.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
 #include "shell/keyboard.h"
@@ -135,6 +136,7 @@ void ProgramEvent() {
     oDoQuit(false);
     mInitiateQuit = 0;
   }
+  ServeOpenRequests();
   if (mNextActiveWindow && mWeAreInFront) {
     if (mSplashDialog) takeSplashDownForWindow();
     mBringToFront(oGetBackend().platformWindowOf(mNextActiveWindow));
