@@ -1,6 +1,7 @@
 // The program end to end on the display: the splash comes up centred over
-// the menu-bar window, a click takes it down, and closing the menu-bar
-// window ends the program normally; started without documents it shows a
+// the menu-bar window and stays for its time or until a click, the new
+// notebook then comes forward, and closing the menu-bar window ends the
+// program normally; started without documents it shows a
 // new untitled notebook laid out as the program lays one out.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -101,10 +102,63 @@ void startPastTheSplash(pid_t* pid) {
   ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
 }
 
-// The new notebook's window opens behind the splash, so the splash is
-// found by its window: centred, of its dialog's size. A click takes it
-// down and the notebook comes forward.
-TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
+// The splash's items (DLOG 1046): the name, the version and the line
+// under it, as bands of the splash from their top, with their heights.
+struct Band {
+  int top;
+  int height;
+};
+constexpr Band kSplashTexts[] = {{40, 40}, {90, 24}, {124, 40}};
+
+// The splash on the screen: its white face with the ink of each of its
+// texts and nothing dark above or below them, and around it only the
+// screen's black background (no window of the program is shown yet, so
+// none is white there).
+void expectTheSplashShown(const XPixels& shot, const std::string& when) {
+  const Ink face = inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight);
+  EXPECT_GT(face.white, kSplashWidth * kSplashHeight * 3 / 4) << when;
+  for (const Band& text : kSplashTexts)
+    EXPECT_GT(inkIn(shot, kSplashLeft, kSplashTop + text.top, kSplashWidth, text.height).dark, 100)
+        << when << ": the text at " << text.top;
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, 40).dark, 0) << when << ": above the texts";
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop + 164, kSplashWidth, 16).dark, 0) << when << ": below them";
+  EXPECT_EQ(inkIn(shot, kSplashLeft - 20, kSplashTop, 20, kSplashHeight).white, 0) << when << ": left of it";
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop + kSplashHeight, kSplashWidth, 20).white, 0)
+      << when << ": below it";
+  EXPECT_EQ(inkIn(shot, 0, 30, 300, 300).white, 0) << when << ": where the notebook's rows come";
+}
+
+// The rows of ink of a screen column band: the top of each run of rows
+// holding a dark pixel.
+std::vector<int> inkRowTops(const XPixels& shot, int left, int width, int top, int bottom) {
+  std::vector<int> tops;
+  bool inRow = false;
+  for (int y = top; y < bottom; ++y) {
+    const bool ink = inkIn(shot, left, y, width, 1).dark > 0;
+    if (ink && !inRow) tops.push_back(y);
+    inRow = ink;
+  }
+  return tops;
+}
+
+// The notebook in front, painted: the rows of its twelve declarations and
+// its empty assumption down its left side, its blank part where the
+// splash was.
+void expectTheNotebookShown(const XPixels& shot) {
+  EXPECT_GE(inkRowTops(shot, 8, 300, 30, 330).size(), 12u) << "the notebook's rows";
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).dark, 0) << "where the splash was";
+}
+
+std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// The splash is found by its window: centred, of its dialog's size. It
+// stays in front, painted, for its 240 ticks (four seconds) while the new
+// notebook's window waits off the screen; then it goes by itself and the
+// notebook comes forward with its rows painted. Closing the menu-bar
+// window ends the program normally.
+TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarCloses) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
@@ -115,6 +169,7 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
 
   const Window menuBar = windowNamed("Zelkovar");
   const Window splash = windowNamed("Welcome to Zelkovar");
+  const auto found = std::chrono::steady_clock::now();
   ASSERT_NE(splash, 0u);
   ASSERT_NE(menuBar, 0u);
   XWindowAttributes where;
@@ -128,18 +183,42 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   EXPECT_EQ(where.height, kSplashHeight);
   EXPECT_EQ(where.map_state, IsViewable);
 
-  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
-      " click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const XPixels early = ScreenShot(display);
+  SavePng(early, testing::TempDir() + "zelkovar-splash.png");
+  expectTheSplashShown(early, "at once");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000) - since(found));
+  const XPixels later = ScreenShot(display);
+  SavePng(later, testing::TempDir() + "zelkovar-splash-later.png");
+  ASSERT_LT(since(found).count(), 3000) << "the shot was late";
+  expectTheSplashShown(later, "two seconds on");
+
+  // Shot as soon as the splash has gone: the notebook is painted already.
   EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const XPixels withoutSplash = ScreenShot(display);
-  SavePng(withoutSplash, testing::TempDir() + "zelkovar-no-splash.png");
-  // The notebook in front: its blank part where the splash was, its first
-  // row of ink near its top left corner.
-  EXPECT_EQ(inkIn(withoutSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).dark, 0);
-  EXPECT_GT(inkIn(withoutSplash, 0, 30, 300, 40).dark, 50);
+  const XPixels after = ScreenShot(display);
+  SavePng(after, testing::TempDir() + "zelkovar-no-splash.png");
+  expectTheNotebookShown(after);
 
   SendDeleteWindow(display, menuBar);
+  EXPECT_EQ(exitStatus(pid), 0);
+  XCloseDisplay(display);
+}
+
+// A click on the splash takes it down at once, long before its time is
+// out, and the notebook comes forward with its rows painted.
+TEST(Program, AClickTakesTheSplashDownAtOnce) {
+  TempHome home;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
+  EXPECT_LT(since(start).count(), 2500) << "the splash went by itself, not at the click";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const XPixels after = ScreenShot(display);
+  SavePng(after, testing::TempDir() + "zelkovar-clicked-splash.png");
+  expectTheNotebookShown(after);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(pid), 0);
   XCloseDisplay(display);
 }
@@ -256,19 +335,6 @@ TEST(Program, EndsNormallyOnATerminationSignal) {
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(pid), 0);
-}
-
-// The rows of ink of a screen column band: the top of each run of rows
-// holding a dark pixel.
-std::vector<int> inkRowTops(const XPixels& shot, int left, int width, int top, int bottom) {
-  std::vector<int> tops;
-  bool inRow = false;
-  for (int y = top; y < bottom; ++y) {
-    const bool ink = inkIn(shot, left, y, width, 1).dark > 0;
-    if (ink && !inRow) tops.push_back(y);
-    inRow = ink;
-  }
-  return tops;
 }
 
 // The program's blank notebook laid out headless, as the program starts:
