@@ -44,21 +44,6 @@ std::string programPath() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
 }
 
-// The first window whose name is exactly the name, waiting until it
-// appears; 0 when none does.
-Window windowNamed(const std::string& name) {
-  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
-  return id.empty() ? 0 : std::stoul(id);
-}
-
-bool windowGone(const std::string& name) {
-  for (int i = 0; i < 100; ++i) {
-    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // Counts the dark and the white pixels of a rectangle of the screen.
 struct Ink {
   int dark = 0;
@@ -76,30 +61,17 @@ Ink inkIn(const XPixels& shot, int left, int top, int width, int height) {
   return ink;
 }
 
-// Waits for the process to end; its exit status, or -1 when it does not
-// end in time (it is then killed).
-int exitStatus(pid_t pid) {
-  for (int i = 0; i < 200; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
 // Starts the program and takes its splash down with a click, as a person
 // does; the program's process id.
 void startPastTheSplash(pid_t* pid) {
   const std::string program = programPath();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   ASSERT_EQ(posix_spawn(pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  ASSERT_NE(windowNamed("Zelkovar"), 0u);
-  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  ASSERT_NE(WindowNamed("Zelkovar"), 0u);
+  ASSERT_NE(WindowNamed("Welcome to Zelkovar"), 0u);
   RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
              " click 1");
-  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  ASSERT_TRUE(WindowGone("Welcome to Zelkovar"));
 }
 
 // The splash's items (DLOG 1046): the name, the version and the line
@@ -167,8 +139,8 @@ TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClose
   pid_t pid;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
-  const Window menuBar = windowNamed("Zelkovar");
-  const Window splash = windowNamed("Welcome to Zelkovar");
+  const Window menuBar = WindowNamed("Zelkovar");
+  const Window splash = WindowNamed("Welcome to Zelkovar");
   const auto found = std::chrono::steady_clock::now();
   ASSERT_NE(splash, 0u);
   ASSERT_NE(menuBar, 0u);
@@ -194,13 +166,13 @@ TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClose
   expectTheSplashShown(later, "two seconds on");
 
   // Shot as soon as the splash has gone: the notebook is painted already.
-  EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
+  EXPECT_TRUE(WindowGone("Welcome to Zelkovar"));
   const XPixels after = ScreenShot(display);
   SavePng(after, testing::TempDir() + "zelkovar-no-splash.png");
   expectTheNotebookShown(after);
 
   SendDeleteWindow(display, menuBar);
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 
@@ -219,7 +191,7 @@ TEST(Program, AClickTakesTheSplashDownAtOnce) {
   SavePng(after, testing::TempDir() + "zelkovar-clicked-splash.png");
   expectTheNotebookShown(after);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 
@@ -235,10 +207,10 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // The new notebook's window is closed first, as a person may.
-  const Window notebook = windowNamed("Untitled 1");
+  const Window notebook = WindowNamed("Untitled 1");
   ASSERT_NE(notebook, 0u);
   SendDeleteWindow(display, notebook);
-  ASSERT_TRUE(windowGone("Untitled 1"));
+  ASSERT_TRUE(WindowGone("Untitled 1"));
 
   // The bar: light across the top of the screen, with dark titles in it.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -262,7 +234,7 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   RunCommand("xdotool key Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   RunCommand("xdotool key ctrl+q");
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 
@@ -282,7 +254,7 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
     RunCommand("xdotool mousemove 18 12 click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RunCommand("xdotool key --delay 150 Left Up Return");
-    return windowNamed("About Zelkovar");
+    return WindowNamed("About Zelkovar");
   };
   const Window about = openAbout();
   ASSERT_NE(about, 0u);
@@ -304,27 +276,27 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   EXPECT_GT(box.dark, 300) << "its texts, its OK button and the ring around it";
 
   RunCommand("xdotool windowfocus --sync " + std::to_string(about) + " key Return");
-  EXPECT_TRUE(windowGone("About Zelkovar")) << "Return closes it";
+  EXPECT_TRUE(WindowGone("About Zelkovar")) << "Return closes it";
 
   // Its acknowledgements button (at 20, 146, 150 by 24) closes it and
   // opens the acknowledgements, which Return closes.
   const Window asked = openAbout();
   ASSERT_NE(asked, 0u);
   RunCommand("xdotool mousemove --window " + std::to_string(asked) + " 90 158 click 1");
-  const Window thanks = windowNamed("Acknowledgements");
+  const Window thanks = WindowNamed("Acknowledgements");
   ASSERT_NE(thanks, 0u) << "the button opens the acknowledgements";
-  EXPECT_TRUE(windowGone("About Zelkovar"));
+  EXPECT_TRUE(WindowGone("About Zelkovar"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const XPixels thanked = ScreenShot(display);
   SavePng(thanked, testing::TempDir() + "zelkovar-acknowledgements.png");
   RunCommand("xdotool windowfocus --sync " + std::to_string(thanks) + " key Return");
-  EXPECT_TRUE(windowGone("Acknowledgements")) << "Return closes them";
+  EXPECT_TRUE(WindowGone("Acknowledgements")) << "Return closes them";
 
   const Window again = openAbout();
   ASSERT_NE(again, 0u);
   RunCommand("xdotool windowfocus --sync " + std::to_string(again) + " key ctrl+q");
-  EXPECT_TRUE(windowGone("About Zelkovar")) << "Ctrl+Q closes it";
-  EXPECT_EQ(exitStatus(pid), 0) << "and the program ends";
+  EXPECT_TRUE(WindowGone("About Zelkovar")) << "Ctrl+Q closes it";
+  EXPECT_EQ(ExitStatus(pid), 0) << "and the program ends";
   XCloseDisplay(display);
 }
 // A termination signal asks the program to quit as its Quit command does:
@@ -334,7 +306,7 @@ TEST(Program, EndsNormallyOnATerminationSignal) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
 }
 
 // The program's blank notebook laid out headless, as the program starts:
@@ -382,7 +354,7 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   ASSERT_NE(display, nullptr);
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
-  const Window notebook = windowNamed("Untitled 1");
+  const Window notebook = WindowNamed("Untitled 1");
   ASSERT_NE(notebook, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   XWindowAttributes where;
@@ -406,7 +378,7 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   }
   EXPECT_TRUE(found) << "no run of twelve ink rows spaced as the layout's " << laidOut[1] - laidOut[0];
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 }  // namespace
