@@ -37,30 +37,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 std::string programFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
-Window windowNamed(const std::string& name) {
-  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
-  return id.empty() ? 0 : std::stoul(id);
-}
-
-bool windowGone(const std::string& name) {
-  for (int i = 0; i < 100; ++i) {
-    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-int exitStatus(pid_t pid) {
-  for (int i = 0; i < 200; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct Geometry {
@@ -190,11 +166,11 @@ class EndToEnd : public ::testing::Test {
     const std::string file = document();
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
     EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-    if (!windowNamed("Welcome to Zelkovar")) return 0;
+    if (!WindowNamed("Welcome to Zelkovar")) return 0;
     RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + kSplashClick) + " " +
                std::to_string(kSplashTop + 30) + " click 1");
-    EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
-    const Window window = windowNamed("prep.vsk");
+    EXPECT_TRUE(WindowGone("Welcome to Zelkovar"));
+    const Window window = WindowNamed("prep.vsk");
     pause(500);
     return window;
   }
@@ -216,7 +192,7 @@ class EndToEnd : public ::testing::Test {
 
   void quit(Window window) {
     keys(window, "ctrl+q");
-    EXPECT_EQ(exitStatus(pid), 0);
+    EXPECT_EQ(ExitStatus(pid), 0);
     pid = 0;
   }
 
