@@ -1,8 +1,6 @@
 #include "gui/programrun.h"
 
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -103,33 +101,12 @@ Window StartProgramWithItsNewNotebook(pid_t* pid) {
   *pid = StartProgram();
   if (*pid < 0) return 0;
   const Window notebook = WindowNamed("Untitled 1");
-  if (!notebook || !WindowGone("Welcome to Zelkovar", 15)) return 0;
+  // The splash stays up its time, about four seconds.
+  bool splashGone = false;
+  for (int wait = 0; wait < 3 && !splashGone; ++wait) splashGone = WindowGone("Welcome to Zelkovar");
+  if (!notebook || !splashGone) return 0;
   Settle();
   return notebook;
-}
-
-Window WindowNamed(const std::string& name) {
-  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' 2>/dev/null | head -1");
-  return id.empty() ? 0 : std::stoul(id);
-}
-
-bool WindowGone(const std::string& name, int seconds) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty()) return true;
-    pause(50);
-  }
-  return false;
-}
-
-int ExitStatus(pid_t pid) {
-  for (int i = 0; i < 200; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    pause(50);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
 }
 
 int QuitWithoutSaving(Display* display, pid_t pid) {

@@ -1,7 +1,6 @@
 // The built program run on the display as a person runs it: started with
-// no documents, its windows found by their names, its menus opened and
-// their items chosen with the mouse, the rows of ink a shot shows, and its
-// end awaited.
+// no documents, its menus opened and their items chosen with the mouse,
+// the rows of ink a shot shows, and quit.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -18,14 +17,6 @@ pid_t StartProgram();
 // Starts it and waits until its new notebook "Untitled 1" is shown and the
 // splash has gone by itself; the notebook's window, or 0.
 Window StartProgramWithItsNewNotebook(pid_t* pid);
-// The first visible window whose name is exactly the name, waiting until
-// it appears (at most 20 seconds); 0 when none does.
-Window WindowNamed(const std::string& name);
-// Waits (at most the seconds) until no visible window has the name.
-bool WindowGone(const std::string& name, int seconds = 5);
-// Waits for the process to end; its exit status, or -1 when it does not
-// end in time (it is then killed).
-int ExitStatus(pid_t pid);
 // Quits as a person does who leaves a changed notebook: Ctrl+Q, then a
 // click on "Don't Save" in the question whether to save the changes; the
 // program's exit status, or -1 (the program is then killed).
