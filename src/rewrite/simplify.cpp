@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/reals.h"
+#include "expr/comparecopy.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/variables.h"
@@ -67,14 +68,10 @@ Obj** untilUnchanged(Obj** obj, Obj** (*pass)(Obj**)) {
   int i = 0;
   bool same = false;
   while (i < kMaxAutoPasses && !same) {
-    Obj** lastobj = DupObj(obj);
+    const CompareCopy lastobj(obj);
     const int16_t code = oPROTECT(obj = pass(obj));
-    if (code) {
-      DispObj(lastobj);
-      oError(code);
-    }
-    same = IsSameThing(obj, lastobj);
-    DispObj(lastobj);
+    if (code) oError(code);
+    same = IsSameThing(obj, lastobj.tree());
     ++i;
   }
   if (i >= kMaxAutoPasses) oBeep();
