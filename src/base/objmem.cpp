@@ -30,10 +30,15 @@ constexpr int kLists = kExactLists + 64 - kFirstPowerListBits;
 // follows a free block waits to go into it until an allocation finds the
 // list of its size empty, or until this many wait.
 constexpr size_t kMaxWaitingReleases = 4096;
-// A free block's header holds its place in its list where a block in use
-// holds its chunk's number; this place means it is on no list (the tail,
-// or a list too long to say where).
-constexpr uint32_t kUnlisted = 0xFFFFFF;
+// The three bytes after a header's use count: the chunk's number in a
+// block in use, its place in its list in a free block, and in their top
+// bit whether the block just before it is free (so that a release sees
+// at once whether it can go into the block before it).
+constexpr uint32_t kTagMask = 0x7FFFFF;
+constexpr uint32_t kPreviousFree = 0x800000;
+// The place of a free block on no list (the tail, or one of a list too
+// long to say where).
+constexpr uint32_t kUnlisted = kTagMask;
 
 struct FreeBlock {
   BlockHeader* header;
@@ -70,7 +75,10 @@ void* blockOf(BlockHeader* h) { return reinterpret_cast<char*>(h) + kHeaderSize;
 BlockHeader* nextHeader(BlockHeader* h) {
   return reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(h) + kHeaderSize + h->size);
 }
-bool isEndMarker(const BlockHeader* h) { return h->refcount == 0 && h->size == 0; }
+// The end marker is told by its place: a free block of 0 bytes looks the same.
+bool isEndMarker(chd* c, const BlockHeader* h) {
+  return reinterpret_cast<const char*>(h) == reinterpret_cast<char*>(&c->data) + c->chunksize - kHeaderSize;
+}
 char* areaOf(chd* c) { return reinterpret_cast<char*>(&c->data); }
 chd* chunkNumbered(uint32_t number) { return chunksByNumber[number].chunk; }
 
@@ -110,20 +118,24 @@ BlockHeader* previousHeader(chd* c, const BlockHeader* h) {
   return reinterpret_cast<BlockHeader*>(areaOf(c) + step * kBlockAlign);
 }
 
-// The three bytes after the use count: the chunk's number in a block in
-// use, the place in its list in a free block.
-void setTag(BlockHeader* h, uint32_t value) {
+uint32_t rawTag(const BlockHeader* h) { return h->chunk[0] | h->chunk[1] << 8 | h->chunk[2] << 16; }
+void setRawTag(BlockHeader* h, uint32_t value) {
   h->chunk[0] = value & 0xFF;
   h->chunk[1] = value >> 8 & 0xFF;
   h->chunk[2] = value >> 16 & 0xFF;
 }
-uint32_t tagOf(const BlockHeader* h) { return h->chunk[0] | h->chunk[1] << 8 | h->chunk[2] << 16; }
+uint32_t tagOf(const BlockHeader* h) { return rawTag(h) & kTagMask; }
+void setTag(BlockHeader* h, uint32_t value) { setRawTag(h, (rawTag(h) & kPreviousFree) | value); }
+bool previousFree(const BlockHeader* h) { return rawTag(h) & kPreviousFree; }
+void setPreviousFree(BlockHeader* h, bool free) {
+  setRawTag(h, free ? rawTag(h) | kPreviousFree : rawTag(h) & ~kPreviousFree);
+}
 
 // A free block on no list.
-void newHeader(chd* c, BlockHeader* h, int32_t size) {
+void newHeader(chd* c, BlockHeader* h, int32_t size, bool afterFreeBlock) {
   h->size = size;
   h->refcount = 0;
-  setTag(h, kUnlisted);
+  setRawTag(h, kUnlisted | (afterFreeBlock ? kPreviousFree : 0));
   markHeader(c, h);
 }
 
@@ -197,7 +209,7 @@ FreeBlock takeFreeBlockFrom(int list, int32_t size) {
 // among them.
 bool takeInFollowing(BlockHeader* h, chd* c) {
   bool tookTail = false;
-  for (BlockHeader* following = nextHeader(h); following->refcount == 0 && !isEndMarker(following);
+  for (BlockHeader* following = nextHeader(h); following->refcount == 0 && !isEndMarker(c, following);
        following = nextHeader(h)) {
     tookTail = tookTail || following == tail.header;
     takeOffList(following);
@@ -213,9 +225,9 @@ bool takeInFollowing(BlockHeader* h, chd* c) {
 void mergeIntoPrevious(FreeBlock f) {
   BlockHeader* h = f.header;
   chd* c = chunkNumbered(f.chunk);
-  if (!isHeader(c, h) || h->refcount != 0) return;  // merged already, or in use again
+  if (!isHeader(c, h) || h->refcount != 0 || !previousFree(h)) return;  // merged already, in use again, or alone
   BlockHeader* before = previousHeader(c, h);
-  if (!before || before->refcount != 0) return;
+  oASSERT(before && before->refcount == 0);
   takeOffList(h);
   takeOffList(before);
   before->size += h->size + kHeaderSize;
@@ -250,10 +262,11 @@ void newChunk(int32_t target) {
   c->headers = static_cast<uint64_t*>(oAllocMem(words * static_cast<int32_t>(sizeof(uint64_t))));
   std::memset(c->headers, 0, words * sizeof(uint64_t));
   const auto number = static_cast<uint32_t>(chunksByNumber.size());
-  newHeader(c, &c->data, c->chunksize - 2 * kHeaderSize);
+  newHeader(c, &c->data, c->chunksize - 2 * kHeaderSize, false);
   BlockHeader* end = nextHeader(&c->data);
   end->size = 0;
   end->refcount = 0;
+  setRawTag(end, kPreviousFree);
   c->next = ChunkList;
   ChunkList = c;
   chunksByNumber.push_back({c, areaOf(c), areaOf(c) + c->chunksize});
@@ -312,11 +325,13 @@ void* _oAllocObjBlock(int32_t size, const char*, unsigned) {
   chd* c = chunkNumbered(f.chunk);
   if (h->size > request + kHeaderSize) {
     BlockHeader* rest = reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(h) + kHeaderSize + request);
-    newHeader(c, rest, h->size - request - kHeaderSize);
+    newHeader(c, rest, h->size - request - kHeaderSize, false);
     h->size = request;
     ++c->nblocks;
     if (fromTail) tail = {rest, f.chunk};
     else putOnList(rest, f.chunk);
+  } else {
+    setPreviousFree(nextHeader(h), false);
   }
   std::memset(blockOf(h), kFillNewObjBlock, h->size);
   h->refcount = 1;
@@ -330,20 +345,26 @@ void oDisposeObjBlock(void* d) {
   BlockHeader* h = headerOf(d);
   oASSERT(h->refcount == 1);
   h->refcount = 0;
+  chd* c = chunkOf(h);
+  if (c) {
+    // Read while the block is filled: its chunk's counts and the header after it.
+    __builtin_prefetch(c, 1);
+    __builtin_prefetch(nextHeader(h), 1);
+  }
   std::memset(d, kFillFreedObjBlock, h->size);
-  if (chd* c = chunkOf(h)) {
-    const uint32_t number = tagOf(h);
-    countBlock(c, -(h->size + kHeaderSize), -1);
-    if (takeInFollowing(h, c)) {
-      tail.header = h;
-      setTag(h, kUnlisted);
-    } else {
-      putOnList(h, number);
-    }
-    if (BlockHeader* before = previousHeader(c, h); before && before->refcount == 0) {
-      waitingReleases.push_back({h, number});
-      if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
-    }
+  if (!c) return;
+  const uint32_t number = tagOf(h);
+  countBlock(c, -(h->size + kHeaderSize), -1);
+  if (takeInFollowing(h, c)) {
+    tail.header = h;
+    setTag(h, kUnlisted);
+  } else {
+    putOnList(h, number);
+  }
+  setPreviousFree(nextHeader(h), true);
+  if (previousFree(h)) {
+    waitingReleases.push_back({h, number});
+    if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
   }
 }
 
