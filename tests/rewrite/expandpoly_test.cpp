@@ -200,6 +200,23 @@ TEST_F(ProductOfPowers, ExpandsToItsTerms) {
   DispObj(result);
 }
 
+// With x negated the products have both signs, and coefficients leave 32
+// bits: like terms still come together, one term for each power, as many
+// as for 1 + x + y + z. f^2 + f: x from -2·20 - 20; x y from -40·39 - 20·19;
+// x^2 from C(40, 2) + C(20, 2); x^20 from C(40, 20) + 1; x^21 from
+// -C(40, 21) alone.
+TEST_F(ProductOfPowers, NegativeCoefficientsBeyond32BitsCombine) {
+  const std::string f = "(^ (+ 1 (- x) y z) 20)";
+  Obj** result = Expand(encoded("(* " + f + " (+ " + f + " 1))"));
+  ASSERT_EQ((*result)->type, '+');
+  EXPECT_EQ((*result)->count, 12341);
+  EXPECT_EQ(PrintTree(Slot(result, (*result)->count - 1)), "2");
+  for (const char* term : {"(- (* 60 $x))", "(- (* 1940 $x $y))", "(* 970 (^ $x 2))",
+                           "(* 137846528821.0 (^ $x 20))", "(- (* 131282408400.0 (^ $x 21)))", "(^ $x 40)"})
+    EXPECT_NE(termOf(result, term), nullptr) << term;
+  DispObj(result);
+}
+
 // The user stops the work at the n-th look at the event queue: 13091 gets
 // through and every node made on the way is released. The work is done
 // once first, so that the master pointers it needs exist.
