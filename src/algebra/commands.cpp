@@ -1,12 +1,31 @@
 #include "algebra/commands.h"
 
+#include "algebra/factor.h"
+#include "algebra/guess.h"
 #include "base/error.h"
+#include "expr/settings.h"
+#include "rewrite/manipulationhooks.h"
 
-void DoUnCalculate() { oError(kErrUnimplemented); }
+namespace {
+enum : int16_t { kOpFactor = 7, kOpUnCalculate = 14 };
+
+// Factoring works on the unsimplified form: auto-simplify is off for the
+// step (and recorded so, for its replay).
+struct AutoSimplifyOff {
+  AutoSimplifyOff() : saved(AutoSimplifyMode) { AutoSimplifyMode = 0; }
+  ~AutoSimplifyOff() { AutoSimplifyMode = saved; }
+  uint8_t saved;
+};
+}  // namespace
+
+void DoUnCalculate() { ManipHooks().singleManipulate(UnCalculate, kOpUnCalculate); }
 void DoIsolate() { oError(kErrUnimplemented); }
 void DoMoveOver() { oError(kErrUnimplemented); }
 void DoSimpleLimitViaFactor() { oError(kErrUnimplemented); }
-void DoFactor() { oError(kErrUnimplemented); }
+void DoFactor() {
+  AutoSimplifyOff off;
+  ManipHooks().singleManipulate(Factor, kOpFactor);
+}
 void DoFactorNice() { oError(kErrUnimplemented); }
 void DoFactorOverReal() { oError(kErrUnimplemented); }
 void DoFactorPairs() { oError(kErrUnimplemented); }

@@ -1,6 +1,7 @@
 // The algebra commands of the menus, each run on the selection of the
-// active notebook. Until each is built it reports that it is not available
-// yet (13134).
+// active notebook: Un-calculate (step code 14) and Factor (7, with
+// auto-simplify off during the step) through the manipulation framework;
+// the others report that they are not available yet (13134).
 #pragma once
 
 void DoUnCalculate();

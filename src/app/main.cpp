@@ -21,6 +21,7 @@
 #include "dialogs/dialoghooks.h"
 #include "layout/snoop.h"
 #include "notebook/exprhooks.h"
+#include "notebook/nbwindow.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
 #include "platform/gtk.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
   if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
+  // Started without documents: a new notebook.
+  failed(oPROTECT(OpenDefaultFiles()));
   mRunMainLoop();
   const int16_t code = oPROTECT(shutDown());
   if (code) {

@@ -3,6 +3,7 @@
 #include "boxes/char.h"
 #include "boxes/expr.h"
 #include "boxes/selection.h"
+#include "shell/keys.h"
 
 esel TheSel = {};
 int32_t TheCommand = 0;
@@ -76,6 +77,8 @@ void GetAbstractFont(const esel* sel, tsts* ts) {
 }
 
 void SetExprPaneFont(void*, int) {}
+
+int32_t TranslateChar(int key) { return key >= 0 && key < kKeyCodeCount ? KeystrokeCommands[key] : 0; }
 
 void InvalUnder(eExpr* box) {
   box->sized = 0;

@@ -31,5 +31,8 @@ void GetTheCommandFont(tsts* ts, uint8_t* colorbyte);
 void GetAbstractFont(const esel* sel, tsts* ts);
 // Brings the shown font up to date with the selection; no pane shows one.
 void SetExprPaneFont(void* palette, int flag);
+// The command bound to a program key code in KeystrokeCommands; 0 for a
+// key without one.
+int32_t TranslateChar(int key);
 // Clears the sized flag of the box and every box under it.
 void InvalUnder(eExpr* box);

@@ -65,8 +65,8 @@ int32_t ContingCount(Obj** conclusion) {
 
 Obj** ContingAt(Obj** conclusion, int32_t i) { return listOf(conclusion)->props[i]; }
 
-// The queue of lines to derive again comes with replay; the contingency
-// list and the chain of steps are the conclusion's own.
+// The contingency list and the chain of steps are the copy's own; a copy
+// is queued for nothing.
 void DupConclusion(Obj** copy, Obj** source) {
   ConclusionOf(copy)->steps = DupSteps(static_cast<ManipStep*>(ConclusionOf(source)->steps));
   if (auto list = static_cast<ObjHandle>(ConclusionOf(source)->contings)) {

@@ -34,6 +34,6 @@ Obj** ContingAt(Obj** conclusion, int32_t i);
 // Gives the byte copy of a conclusion its own contingency list and chain of
 // recorded steps.
 void DupConclusion(Obj** copy, Obj** source);
-// Takes the conclusion out of the queue of lines to derive again and frees
-// its recorded steps and its contingency list.
+// Frees the conclusion's recorded steps and its contingency list (the
+// notebook's queue of lines to derive again is the document's to keep).
 void DeFrockConclusion(Obj** conclusion);

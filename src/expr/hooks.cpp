@@ -31,6 +31,7 @@ void ExprDocumentHooks::resetUndo() {}
 void ExprDocumentHooks::endCommentEditing() {}
 void ExprDocumentHooks::invalidateDependents(Obj**, Obj**, bool) {}
 void ExprDocumentHooks::releaseCachedPicture(Obj**) {}
+void ExprDocumentHooks::conclusionDisposing(Obj**) {}
 void ExprDocumentHooks::gridCacheCopied(Obj**) {}
 void ExprDocumentHooks::releaseGridCache(Obj** grid) { DisposePlotCache(grid); }
 void ExprDocumentHooks::graphDisposing(Obj**) {}

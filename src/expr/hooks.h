@@ -65,6 +65,9 @@ class ExprDocumentHooks {
   virtual void invalidateDependents(Obj** theory, Obj** prop, bool deleting);
   // The prop is being disposed of: the picture cached for it goes.
   virtual void releaseCachedPicture(Obj** prop);
+  // The conclusion is being disposed of: no queue of lines to derive
+  // again may keep it.
+  virtual void conclusionDisposing(Obj** conclusion);
 
   // Graphs and comments, whose copies and disposal need their owners.
   // The byte copy of a grid plot is to share no row of the source's grid

@@ -151,6 +151,7 @@ void duConc(Obj** obj, Obj*** copy) {
 }
 
 void diConclusion(Obj** obj) {
+  DocumentHooks().conclusionDisposing(obj);
   DeFrockConclusion(obj);
   diProp(obj);
 }

@@ -54,6 +54,11 @@ int32_t PropAndKids(Obj** theory, int32_t headindex) {
   return i;
 }
 
+int32_t NextPropRow(Obj** theory, int32_t index) {
+  if (index >= (*theory)->count) return (*theory)->count;
+  return (*Slot(theory, index))->collapsed ? PropAndKids(theory, index) : PropAndInlaws(theory, index);
+}
+
 Obj** StartOfRowProp(Obj** obj) {
   Obj** prop = GetObjProp(obj);
   Obj** theory = (*prop)->parent;

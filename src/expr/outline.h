@@ -14,6 +14,10 @@ constexpr uint8_t kContinuesRow = 255;
 int32_t PropAndKids(Obj** theory, int32_t headindex);
 // The slot after the prop and the continuation props that follow it.
 int32_t PropAndInlaws(Obj** theory, int32_t headindex);
+// The slot of the next visible row after the row of the prop: past its
+// kids when the prop is collapsed, else past its continuations; the
+// theory's count at the end.
+int32_t NextPropRow(Obj** theory, int32_t index);
 // The head of the row holding the prop of a node.
 Obj** StartOfRowProp(Obj** obj);
 // Unfolds the collapsed nodes and outline rows that hide the node and

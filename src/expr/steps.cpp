@@ -15,6 +15,7 @@
 #include "expr/stepdata.h"
 
 int32_t BigExpandAnswerBits = kNoAnswers;
+uint8_t ReManipulating = 0;
 
 const int16_t ManipNameTable[55] = {
     0,   183, 184, 185, 186, 187, 188, 189, 0,   190, 191, 192, 193, 194, 195, 227, 237, 238, 198,
@@ -133,7 +134,12 @@ int32_t adjustWhole(Obj** obj, int32_t whole) {
 
 void RememberStepSelection(Obj** prop, Obj** subexpr, int32_t whole) {
   if (!prop || ((*prop)->type != 'A' && (*prop)->type != 'C')) return;
-  Obj** root = Slot(prop, 0);
+  // A line selected whole is its expression; a node of another line (the
+  // take command records every line it restates) is found from that
+  // line's expression.
+  if (subexpr && IsProp(subexpr)) subexpr = Slot(subexpr, 0);
+  Obj** own = subexpr ? GetObjProp(subexpr) : prop;
+  Obj** root = Slot(own && IsEquation(own) ? own : prop, 0);
   std::vector<Obj**> path;
   Obj** node = subexpr;
   for (; node && node != root; node = (*node)->parent) path.push_back(node);

@@ -23,6 +23,8 @@ struct ManipStep {
 // down two bits for each answer shifted in above it.
 constexpr int32_t kNoAnswers = 16384;
 extern int32_t BigExpandAnswerBits;
+// Set while recorded steps are replayed: the answers come from the step.
+extern uint8_t ReManipulating;
 
 // The general message naming each step code 0 to 54 (0: none).
 extern const int16_t ManipNameTable[55];
@@ -37,7 +39,8 @@ ManipStep* DupSteps(const ManipStep* first);
 // a range of a leaf or of a node without ranges too.
 int32_t adjustWhole(Obj** obj, int32_t whole);
 // Only for an assumption or conclusion prop: the path from its expression
-// down to subexpr (null: the expression itself), then -1 and the two halves
+// down to subexpr (null or the prop: the expression itself; a node of
+// another line: from that line's expression), then -1 and the two halves
 // of the adjusted whole code, into the pending step data.
 void RememberStepSelection(Obj** prop, Obj** subexpr, int32_t whole);
 // Only for a conclusion: appends a step with the pending data, the modes in

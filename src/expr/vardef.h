@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "expr/linestart.h"
 #include "expr/obj.h"
 #include "expr/popup.h"
 
@@ -25,7 +26,7 @@ struct vd {
   VarSize sizes[4];    // measured name at size steps 0, 1, 2 (and 2 again)
   popm classpop;       // commutativity class, menu 180
   popm behaviorpop;    // predefined id it behaves as, menu 213 (0 none)
-  int32_t lines[3];    // line starts of the prop's layout
+  LineStart lines[3];  // line starts of the prop's sentence
   uint8_t presized;    // sizes are valid
 };
 using VarDef = vd;
@@ -33,7 +34,7 @@ using VarDef = vd;
 struct Indep {
   Obj** vars;    // one variable, or a matrix of variables
   popm kind;     // menu 182: 1 independent of each other, 2 of every other variable
-  int32_t lines[2];
+  LineStart lines[2];
 };
 
 // The record of a V or I prop; valid until the prop's block moves.

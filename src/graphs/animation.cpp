@@ -5,3 +5,7 @@
 void StopMovingGraphs() {}
 
 void InvalidateAnimatedGraph(Obj**) {}
+
+bool ClickStopMovingGraphs(oPoint*) { return false; }
+
+void DoReDrawAll() {}

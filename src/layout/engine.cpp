@@ -13,6 +13,7 @@
 #include "layout/matrix.h"
 #include "layout/operators.h"
 #include "layout/parens.h"
+#include "layout/proprows.h"
 #include "layout/theorylayout.h"
 #include "layout/updateprefs.h"
 #include "notebook/prefs.h"
@@ -82,8 +83,8 @@ void deriveIconSize() {
 
 void failNoLayout(Obj**) { oASSERT(!"a kind without a layout reached the layout"); }
 
-// The props' layout comes with the notebook on screen: an empty zone at
-// the origin, nothing drawn.
+// Plots are laid out with their graphs; until then a plot is an empty
+// zone at the origin, nothing drawn.
 void sEmptyZone(Obj**) { tWidth = tHeight = tMath = 0; }
 void dNothing(Obj**) {}
 
@@ -144,7 +145,7 @@ bool sizeExpression(Obj** obj, bool bracketed) {
 
 bool sizedAtThisStep(Obj** obj) { return (*obj)->sized && (*obj)->sizeix == theSize; }
 
-constexpr const char* kProps = "ABCDFGHILMNOQRSTVXYZ";
+constexpr const char* kPlots = "DFLORSXY";
 
 // The parenthesis node shows its one child; the engine draws the brackets.
 void sParen(Obj** obj) {
@@ -160,7 +161,9 @@ void dParen(Obj** obj) { DrawObj(Slot(obj, 0)); }
 bool fillTables() {
   FillMsgTable<LayoutHandler>(
       SizeMsg, failNoLayout,
-      {{kProps, sEmptyZone}, {"'", sSym},     {"v", sVarRef},     {"n", sNum},      {"i", sInt},
+      {{kPlots, sEmptyZone}, {"M", sMTheory},   {"T", sTheory},     {"A", sAssum},    {"C", sConc},
+       {"V", sVarDef},       {"I", sIndep},   {"H", sRule},       {"N", sTable},    {"GZ", sGraph},
+       {"Q", sComm},         {"B", sPageBreak}, {"'", sSym},     {"v", sVarRef},     {"n", sNum},      {"i", sInt},
        {"r", sReal},         {"?", sUnk},     {"`", sWildCard},   {"(", sParen},    {"m", sMatrix},
        {"*", sMult},         {"+", sAdd},     {"-", sSub},        {":", sRange},    {"c", sCrossProd},
        {"d", sDotProd},      {"<", sLt},      {"=", sEq},         {">", sGt},       {"[", sLe},
@@ -170,7 +173,9 @@ bool fillTables() {
        {"j", sInteg},        {")", sEvalAt},  {"l", sLimit}});
   FillMsgTable<LayoutHandler>(
       DrawMsg, failNoLayout,
-      {{kProps, dNothing}, {"'", dSym},     {"v", dVarRef},     {"n", dNum},      {"i", dInt},
+      {{kPlots, dNothing}, {"M", dMTheory},   {"T", dTheory},     {"A", dAssum},    {"C", dConc},
+       {"V", dVarDef},     {"I", dIndep},   {"H", dRule},       {"N", dTable},    {"GZ", dGraph},
+       {"Q", dComm},       {"B", dPageBreak}, {"'", dSym},     {"v", dVarRef},     {"n", dNum},      {"i", dInt},
        {"r", dReal},       {"?", dUnk},     {"`", dWildCard},   {"(", dParen},    {"m", dMatrix},
        {"*", dMult},       {"+", dAdd},     {"-", dSub},        {":", dRange},    {"c", dCrossProd},
        {"d", dDotProd},    {"<", dLt},      {"=", dEq},         {">", dGt},       {"[", dLe},

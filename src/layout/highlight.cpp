@@ -50,8 +50,6 @@ uint8_t hrAnyExpr(Obj** obj, int32_t whole, oZone* zonep) {
   return 1;
 }
 
-uint8_t hrExpr(Obj** obj, int32_t whole, oZone* zonep) { return hrAnyExpr(obj, whole, zonep); }
-
 // A range start << 16 | end of characters or operands, its boundaries
 // from partproc.
 uint8_t hrAllStrTypes(oZone* zonep, Obj** obj, int32_t whole, PartWidth partproc) {
@@ -136,7 +134,7 @@ uint8_t hrMissing(Obj**, int32_t, oZone*) {
 
 bool fillTable() {
   FillMsgTable<HiliteRectHandler>(HiliteRectMsg, hrMissing,
-                                  {{"!#$%()-/:;<=>[\\]^_acdfjlsx{|p", hrExpr},
+                                  {{"!#$%()-/:;<=>[\\]^_acdfjlsx{|p", hrAnyExpr},
                                    {"?", hrUnk},
                                    {"*+", hrNary},
                                    {"'`", hrStr},
@@ -168,30 +166,58 @@ long nameWidth(const char* text, const int* fonts, int step, int index, oCoord w
 }
 
 const int* nameFonts(const char* text) { return OneCharSym(text) ? dItalic : dPlain; }
+
+// What an entry shows: nothing (a node not laid out), a caret one unit
+// wide just left of its boundary or one unit high above it (between the
+// rows of a matrix), or its zone inverted.
+enum class Mark { kNothing, kCaret, kZone };
+
+Mark markOf(const Sel* sel, oZone* z) {
+  Obj** obj = sel->obj;
+  oASSERT((*obj)->parent && (*obj)->type > ' ');
+  *z = entryZone(obj, sel->whole);
+  if (z->right < z->left || z->bottom < z->top) return Mark::kNothing;
+  if (z->left == z->right) {
+    --z->left;
+    return Mark::kCaret;
+  }
+  if (z->top == z->bottom) {
+    --z->top;
+    return Mark::kCaret;
+  }
+  return Mark::kZone;
+}
 }  // namespace
 
 void SetHiliteFlag() { hiliteon = 1; }
 void ResetHiliteFlag() { hiliteon = 0; }
 
 void InvertSel(Sel* sel) {
-  Obj** obj = sel->obj;
-  oASSERT((*obj)->parent && (*obj)->type > ' ');
-  oZone z = entryZone(obj, sel->whole);
-  if (z.right < z.left || z.bottom < z.top) {
-    if (BlinkThere) ResetBlink();
-  } else if (z.left == z.right) {
-    --z.left;
-    AppBlink(&z);
-  } else if (z.top == z.bottom) {
-    --z.top;
-    AppBlink(&z);
-  } else {
-    ActiveView->highlightZone(&z, nullptr);
+  oZone z;
+  switch (markOf(sel, &z)) {
+    case Mark::kNothing:
+      if (BlinkThere) ResetBlink();
+      break;
+    case Mark::kCaret: AppBlink(&z); break;
+    case Mark::kZone:
+      if (ActiveView) ActiveView->highlightZone(&z, nullptr);
+      break;
   }
 }
 
+void HiliteAfterPaint() {
+  if (!ActiveView) return;
+  if (hiliteon && TheSelection) {
+    SetDrawPort(ActiveView);
+    oZone z;
+    for (Sel* sel = TheSelection; sel->obj; ++sel)
+      if (markOf(sel, &z) == Mark::kZone) ActiveView->highlightZone(&z, nullptr);
+  }
+  if (BlinkThere && BlinkRgn) ActiveView->invertRegion(BlinkRgn);
+}
+
 void HiliteThem() {
-  if (!TheSelection) return;
+  if (!TheSelection || !ActiveView) return;
   SetDrawPort(ActiveView);
   for (Sel* sel = TheSelection; sel->obj; ++sel) InvertSel(sel);
 }

@@ -26,7 +26,7 @@ extern uint8_t BlinkThere;
 
 // The zone of one selection entry from tWhere, the node's absolute zone
 // (SettWhere): handler(obj, whole, zonep) writes it into zonep and answers
-// whether the entry was one of the whole-node codes.
+// 1, or 0 leaving zonep alone for a range of a kind that has no ranges.
 using HiliteRectHandler = uint8_t (*)(Obj** obj, int32_t whole, oZone* zonep);
 extern MsgTable<HiliteRectHandler> HiliteRectMsg;
 
@@ -37,6 +37,11 @@ void HiliteSel(uint8_t turniton);
 void HiliteThem();
 // Draws one entry: a zone inverted, a caret added to the blink region.
 void InvertSel(Sel* sel);
+// After the active view was erased and drawn over its clip zone: the
+// highlighted entries inverted there once more when the highlight is on,
+// and the carets when they are shown, so that the screen keeps agreeing
+// with hiliteon and BlinkThere.
+void HiliteAfterPaint();
 // The highlight state without drawing.
 void SetHiliteFlag();
 void ResetHiliteFlag();

@@ -13,11 +13,15 @@
 #include "expr/errors.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
+#include "expr/variables.h"
 #include "layout/desize.h"
 #include "layout/snoop.h"
 #include "layout/typing.h"
+#include "notebook/indent.h"
+#include "notebook/manipulate.h"
 #include "notebook/notebook.h"
 #include "notebook/undo.h"
 #include "numeric/nonscalar.h"
@@ -152,6 +156,46 @@ void DoInsertRandom(Sel* sel) {
   Obj** value = NewReal(s);
   AttachLeaf(value, sel, value, kSelWhole);
 }
+
+// The value commands 0x8001 to 0x8006: the selected part wrapped in a
+// call of round, round up, round down, the real part, the imaginary part
+// or the conjugate, as a new assumption after the place's prop, which is
+// then calculated.
+void DoValueShortcut(Sel* sel) {
+  static constexpr int32_t kFunctionIds[] = {38, 37, 36, 33, 34, 42};
+  Obj** x = ExtrSel(sel->obj, sel->whole, false);
+  if (!x) x = DupObj(sel->obj);
+  Obj** call = nFFcall(NewPredef(kFunctionIds[thechar - 0x8001]), NewUn('(', x));
+  Obj** prop = NewAssum(call);
+  ConclusionOf(prop)->definition = 0;
+  InsertProp(prop, GetObjProp(sel->obj));
+  if (FromKeyboard) UndoSavePropIns(prop);
+  KChangeObj(call);
+  ZeroTheSel();
+  Select(call, kSelWhole);
+  DoCalculate();
+}
+
+// Newton's method set up at the place: the seed and the variable declared
+// in the place's theory when they are not, and the assumption
+// NewtonSeed = 1 one outline level below the place's row.
+void DoNewtonSetUp(Sel* sel) {
+  Obj** theory = GetObjTheory(sel->obj);
+  for (const char* name : {"NewtonSeed", "NewtonVar"}) {
+    Obj** def = NameLookup(theory, name);
+    if (!def || (*def)->type != 'V') Declare(name, 2, theory);
+  }
+  Obj** row = StartOfRowProp(sel->obj);
+  Obj** equation = nEqual(NewSym("NewtonSeed"), nOne());
+  Obj** prop = NewAssum(equation);
+  ConclusionOf(prop)->definition = 0;
+  InsertProp(prop, GetObjProp(sel->obj));
+  (*prop)->level = static_cast<uint8_t>((*row)->level + 1);
+  if (FromKeyboard) UndoSavePropIns(prop);
+  KChangeObj(equation);
+  ZeroTheSel();
+  Select(prop, kSelWhole);
+}
 }  // namespace
 
 void AttachLeaf(Obj** newobj, Sel* sel, Obj** selobj, int32_t selwhole) {
@@ -204,7 +248,12 @@ void DoSomethingElse(Sel* sel) {
     case kCmdNewField:
       if (NewLineNewField(sel)) return;
       break;
+    case kCmdIndentLeft: return IndentLeft(sel);
+    case kCmdIndentRight: return IndentRight(sel);
     case kCmdRandom: return DoInsertRandom(sel);
+    case 0x8001: case 0x8002: case 0x8003: case 0x8004: case 0x8005: case 0x8006: return DoValueShortcut(sel);
+    case 0x8007: return DoNewtonSetUp(sel);
+    case 0x8008: oError(kErrUnimplemented);  // the solution points of a graph
     default: break;
   }
   if (!DoControlChar(thechar, sel->obj, sel->whole)) Select(sel->obj, sel->whole);
@@ -263,7 +312,10 @@ void BSStr(Sel* sel) {
   int32_t start = GetSelStart(sel, len), end = GetSelEnd(sel, len);
   if (start == end && start > 0 && thechar == kCmdDeleteBack) start -= 1;
   else if (start == end && end < len && thechar == kCmdClear) end += 1;
-  if (start == 0 && end == len) return kReplaceObj(obj, NewUnk(), kSelWhole);
+  if (start == 0 && end == len) {
+    ForeModify(obj);
+    return kReplaceObj(obj, NewUnk(), kSelWhole);
+  }
   if (end < 1) return Select(obj, kSelWhole);
   ForeModify(obj);
   std::memmove((*obj)->data.strval + start, (*obj)->data.strval + end, len - end + 1);
@@ -350,5 +402,6 @@ void InsAssume(Obj** someobj, bool standalone) {
   if (standalone && FromKeyboard) UndoSavePropIns(prop);
   Select(slot, kSelWhole);
   KChangeObj(slot);
+  if (FromKeyboard) DeDrawNotebook(ActiveNotebook);
   ChangeNotebook();
 }

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/objmem.h"
 #include "base/zone.h"
+#include "dialogs/palette.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
@@ -21,6 +22,8 @@
 #include "layout/engine.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
+#include "notebook/indent.h"
+#include "notebook/notebook.h"
 #include "notebook/undo.h"
 
 namespace {
@@ -248,6 +251,8 @@ void kMatrix(Sel* sel) {
 void kProp(Sel* sel) {
   Obj** obj = sel->obj;
   switch (thechar) {
+    case kCmdIndentLeft: return IndentLeft(sel);
+    case kCmdIndentRight: return IndentRight(sel);
     case kCmdSelIn: return SelIn(sel, false);
     case kCmdSelInFirst: return SelIn(sel, true);
     case kCmdSelOut: return SelOut(sel);
@@ -268,6 +273,22 @@ void kProp(Sel* sel) {
     return kUnk(&slot);
   }
   Select(obj, sel->whole);
+}
+
+// The partial-derivative key typed into the denominator of (∂?)/(?): the
+// slot takes the whole quotient's place, so that one partial derivative
+// is typed there.
+void joinPartialQuotient(Obj** slot) {
+  Obj** paren = (*slot)->parent;
+  Obj** quotient = paren && (*paren)->type == '(' ? (*paren)->parent : nullptr;
+  if (!quotient || (*quotient)->type != '/') return;
+  Obj** numerator = Slot(quotient, 0);
+  if ((*numerator)->type != '(') return;
+  Obj** partial = Slot(numerator, 0);
+  if ((*partial)->type != 'p' || !IsUnk(Slot(partial, 0))) return;
+  ForeModify(quotient);
+  SetMe(quotient, TakeObj(paren, (*slot)->parentindex));
+  KChangeObj(slot);
 }
 
 void kMissing(Sel*) { oASSERT(!"a key handler for the type"); }
@@ -341,6 +362,7 @@ void kUnk(Sel* sel) {
     }
     sel->whole = kSelCaretAfter;
   }
+  if (thechar == 0xA4) joinPartialQuotient(obj);
   DoSomethingElse(sel);
 }
 
@@ -362,8 +384,8 @@ void DelProp(Sel* sel) {
     DeleteObj(theory, head, head + 1);
     oTakeABreath();
   }
-  LiteDeSize(theory);
-  (void)definitionGone;
+  DeDrawNotebook(ActiveNotebook);
+  if (definitionGone) LayoutNamesInPalette();
   CleanseSelection();
   const int32_t first = FirstProp(theory);
   for (int32_t i = head - 1; i >= first; --i) {

@@ -23,4 +23,8 @@ void oSnoopMouse(int32_t h, int32_t v) {
   oSnoopKeystrokes(v);
 }
 
+void InitRandomSeed() {
+  for (int i = 0; i < kRandomSeeds; ++i) oSnoopKeystrokes(static_cast<int>(oGetTicks()));
+}
+
 void InstallSnoopHook() { oSetMouseSnoopHook(oSnoopMouse); }

@@ -14,5 +14,7 @@ extern int oWhichSeed;
 int oSnoopKeystrokes(int key);
 // Stirs the seeds with both coordinates of the mouse.
 void oSnoopMouse(int32_t h, int32_t v);
+// Stirs every seed once with the tick count (at start-up).
+void InitRandomSeed();
 // Makes oSnoopMouse the busy layer's mouse snoop (base/breath.h).
 void InstallSnoopHook();

@@ -359,23 +359,28 @@ bool SecondCharacter(Sel* sel, int32_t c) {
 void DoColon(Obj** obj) {
   Obj** p = (*obj)->parent;
   if (!p) oError(kErrNoContainer);
-  int32_t i = (*obj)->parentindex + 1;
-  if (i >= (*p)->count) {
-    if (growsAtEnd(p)) {
-      ForeModify(p);
-      InsertObj(p, i, NewUnk());
-      KChangeObj(Slot(p, i));
-    } else {
-      i = FirstSubObj(p);
+  const int32_t first = FirstSubObj(p);
+  int32_t i = (*obj)->parentindex;
+  // Hidden children are passed over; after one turn over them all, the
+  // parent itself is selected.
+  for (int32_t turn = first; turn < (*p)->count; ++turn) {
+    i += 1;
+    if (i >= (*p)->count) {
+      if (growsAtEnd(p)) {
+        ForeModify(p);
+        InsertObj(p, i, NewUnk());
+        KChangeObj(Slot(p, i));
+      } else {
+        i = first;
+      }
     }
+    Obj** next = Slot(p, i);
+    if (!(*next)->hidden) return Select(next, kSelWhole);
   }
-  Obj** next = Slot(p, i);
-  // All the slots hidden: one turn is enough; the parent is selected whole.
-  if ((*next)->hidden) return Select(p, kSelWhole);
-  Select(next, kSelWhole);
+  Select(p, kSelWhole);
 }
 
-void DoTab(Obj** obj, int32_t whole) {
+void DoTab(Obj** obj, int32_t) {
   if (!obj) return;
   Obj** from = obj;
   const bool passOver = !FromKeyboard && FromFile && ReadingVersion == 100;
@@ -390,7 +395,6 @@ void DoTab(Obj** obj, int32_t whole) {
   }
   Obj** prop = IsProp(obj) ? obj : GetObjProp(obj);
   if (Obj** found = nextunk(prop, 0); found && found != obj) return Select(found, kSelWhole);
-  (void)whole;
   DoColon(obj);
 }
 

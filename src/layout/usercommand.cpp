@@ -1,21 +1,30 @@
 #include "layout/usercommand.h"
 
+#include "algebra/commands.h"
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/objmem.h"
 #include "expr/errors.h"
+#include "expr/lookup.h"
 #include "expr/numbers.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "expr/variables.h"
+#include "graphs/commands.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "layout/typing.h"
+#include "notebook/commands.h"
+#include "notebook/manipulate.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
 #include "notebook/undo.h"
+#include "notebook/views.h"
+#include "numeric/tablecommands.h"
 #include "rewrite/apply.h"
+#include "rewrite/commands.h"
 
 int32_t thechar = 0;
 uint8_t FromKeyboard = 0;
@@ -39,33 +48,149 @@ bool stage(Stage body) {
   return false;
 }
 
+// A command whose work is not built yet.
+void notAvailable() { oError(kErrUnimplemented); }
+
 // New, open and the starter notebooks are not available yet.
 bool oneShotUniversal(int32_t code) {
   switch (code) {
     case kCmdQuit: oDoQuit(false); return true;
     case kCmdNewNotebook:
     case kCmdOpenNotebook:
-    case kCmdStarterNotebook: oError(kErrUnimplemented);
+    case kCmdStarterNotebook: notAvailable(); return true;
     default: return false;
   }
 }
 
+// Flips a switch of the active notebook's settings and applies it.
+void flipSetting(uint8_t Prefs::*field) {
+  if (!ThePrefs) return;
+  ThePrefs->*field = !(ThePrefs->*field);
+  PrefsChanged();
+}
+
+void showOrHidePalette() {
+  if (!ThePrefs) return;
+  ThePrefs->showPalette = ThePrefs->showPalette == 0;
+  PrefsChanged();
+}
+
+struct CodeCommand {
+  int32_t code;
+  void (*run)();
+};
+
+// The notebook's commands by code (a graph command is found by
+// GraphCommandOf).
+constexpr CodeCommand kNotebookCommands[] = {
+    {kCmdUndo, DoUndo},
+    {0x6208, [] { flipSetting(&Prefs::autoSimplify); }},
+    {0x6209, [] { flipSetting(&Prefs::autoCasing); }},
+    {0x6643, DoNewIndepDecl},
+    {0x6644, notAvailable},  // a new rule
+    {0x6645, DoNewVarDef},
+    {0x7461, notAvailable},  // starting an animation
+    {0x7462, notAvailable},  // stopping it
+    {0x7481, notAvailable},  // redrawing every graph
+    {0x7502, notAvailable},  // clarify
+    {0x7503, showOrHidePalette},
+    {0x7504, DoNewPageBreak},
+    {0x7505, DoNewCase},
+    {0x7506, [] { DoMakeDefinition(false); }},
+    {0x7507, notAvailable},  // get info
+    {0x7508, DoNotebookFontPrefs},
+    {0x750A, notAvailable},  // collapse the selection
+    {0x750B, notAvailable},  // expand it
+    {0x750D, [] { DoMakeDefinition(true); }},
+    {0x750E, notAvailable},  // lock the collapsed rows
+    {0x7520, DoNewTable},
+    {0x7521, DoODE},
+    {0x7522, DoReManipulateAll},
+    {0x7562, notAvailable},  // close
+    {0x7563, notAvailable},  // save
+    {0x7564, notAvailable},  // print
+    {0x7567, notAvailable},  // revert
+    {0x7568, notAvailable},  // save as
+    {0x7569, notAvailable},  // save as a web page
+};
+
 bool oneShotNotebook(int32_t code) {
-  if (code == kCmdUndo) {
-    DoUndo();
+  if ((code & ~15) == 0x7540) {
+    DoSetPrecision(code & 15);
+    return true;
+  }
+  int32_t kind = 0, type = 0;
+  if (GraphCommandOf(code, &kind, &type)) {
+    DoNewGraphStuff(kind, type);
+    return true;
+  }
+  for (const CodeCommand& c : kNotebookCommands) {
+    if (c.code != code) continue;
+    c.run();
     return true;
   }
   return false;
 }
 
+// The commands on the selection that run once for all its places; those
+// that then delete (cut, clear) go on to the key handlers.
+struct SelectionCommand {
+  int32_t code;
+  void (*run)();
+  bool showsSelection;  // sets ChangeThisTime
+  bool thenDeletes;
+};
+
+constexpr SelectionCommand kSelectionCommands[] = {
+    {0, [] {}, true, false},
+    {kCmdCut, notAvailable, true, true},      // the copy of the selection first
+    {kCmdCopy, notAvailable, false, false},
+    {kCmdPaste, notAvailable, true, false},
+    {kCmdClear, [] {}, true, true},
+    {0x6124, notAvailable, false, false},     // copy as a picture
+    {0x6125, notAvailable, false, false},     // copy as an equation
+    {0x6126, notAvailable, true, false},      // copy as EPS or PDF
+    {0x6127, notAvailable, false, false},
+    {0x6128, notAvailable, false, false},
+    {0x6129, notAvailable, false, false},
+    {0x6203, FlipRulerMode, true, false},
+    {0x7001, DoSimplify, true, false},
+    {0x7002, DoSuperExpand, true, false},
+    {0x7003, DoTransform, true, false},
+    {0x7004, DoCalculate, true, false},
+    {0x7005, DoExpand, true, false},
+    {0x7006, DoCollect, true, false},
+    {0x7007, DoFactor, true, false},
+    {0x7009, DoIsolate, true, false},
+    {0x700A, DoMoveOver, true, false},
+    {0x700B, DoCommute, true, false},
+    {0x700C, DoTaylor, true, false},
+    {0x700D, DoApply, true, false},
+    {0x700E, DoUnCalculate, true, false},
+    {0x700F, DoIntegrateByParts, true, false},
+    {0x7010, DoSubstitute, true, false},
+    {0x7011, DoIntegrateByParts, true, false},
+    {0x702E, DoIntegrateByUSub, true, false},
+};
+
 bool oneShotCommand(int32_t code) {
-  switch (code) {
-    case 0: ChangeThisTime = 1; return true;
-    case kCmdInsertIndex: ChangeThisTime = 1; return false;
-    case kCmdCut:
-    case kCmdClear: ChangeThisTime = 1; return false;
-    default: return false;
+  // Styles, colours and editing of the whole text of selected comments.
+  if ((code & 0xFF00) == 0x6000 || (code & 0xFF00) == 0x6700 || code == 0x6400) {
+    notAvailable();
+    return true;
   }
+  // The insert-index settings stay as they are until their dialog exists.
+  if (code == kCmdInsertIndex) {
+    ChangeThisTime = 1;
+    return false;
+  }
+  for (const SelectionCommand& c : kSelectionCommands) {
+    if (c.code != code) continue;
+    c.run();
+    if (c.showsSelection) ChangeThisTime = 1;
+    return !c.thenDeletes;
+  }
+  return false;
 }
 
 int32_t TranslateLikeLike(int32_t code) {
@@ -114,10 +239,36 @@ void DeleteGuard() {
   }
 }
 
-// Keeps disposed handles recognisable while one command types.
+// Step 8 of a command: the key typed at every selected place (without
+// undo and laid out once at four places or more); code becomes the code
+// as typed.
+void typeAtTheSelection(int32_t* code) {
+  if (*code == kCmdClear || *code == kCmdDeleteBack || *code == kCmdCut) DeleteGuard();
+  *code = KeyCmdToVoskKeystroke(*code);
+  Fortranish = ActiveNotebook->prefs.fortranish;
+  WasMultiSelection = TheSelection[0].obj && TheSelection[1].obj;
+  FromFile = 0;
+  if (SelSize(TheSelection) >= 4) {
+    FromKeyboard = 0;
+    ResetUndo();
+    NotebookChar(*code);
+    DeSizeObj(MainTheory);
+    DePixNotebook(ActiveNotebook);
+    return;
+  }
+  FromKeyboard = 1;
+  NotebookChar(*code);
+}
+
+// Keeps disposed handles recognisable while one command types; what the
+// undo record saved inside nodes that went away is dropped before their
+// handles can be reused.
 struct HandleGrace {
   HandleGrace() { oBeginHandleGrace(); }
-  ~HandleGrace() { oEndHandleGrace(); }
+  ~HandleGrace() {
+    ForgetUndoInDisposedNodes();
+    oEndHandleGrace();
+  }
 };
 }  // namespace
 
@@ -148,6 +299,11 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
       }
       return true;
     case kCmdNewAssumption: InsAssume(obj, true); return true;
+    case kCmdNewComment: notAvailable(); return true;
+    case 0x6643: DoNewIndepDecl(); return true;
+    case 0x6644: notAvailable(); return true;  // a new rule
+    case 0x6645: DoNewVarDef(); return true;
+    case 0x7520: DoNewTable(); return true;
     default: return false;
   }
 }
@@ -175,33 +331,39 @@ void NotebookChar(int32_t code) {
   DoKey(&slot[0]);
 }
 
+void (*ShowSelectionAfterCommand)(Obj** obj, int32_t whole, oZone* zone) = ResizeToBirddog;
+
+bool GraphCommandOf(int32_t code, int32_t* kind, int32_t* type) {
+  static constexpr int32_t kGraphTypes[] = {129, 217, 161, 22, 196, 0, 1114, 1115, 177,
+                                            242, 180, 156, 0, 1157, 230, 114, 1189};
+  static constexpr int32_t kPlotKinds[] = {3, 4, 5, 95, 6, 9, 7, 8, 10};
+  if (code >= 0x7400 && code <= 0x7410 && kGraphTypes[code - 0x7400]) {
+    *kind = 2;
+    *type = kGraphTypes[code - 0x7400];
+    return true;
+  }
+  if (code >= 0x7441 && code <= 0x7449) {
+    *kind = kPlotKinds[code - 0x7441];
+    *type = 0;
+    return true;
+  }
+  return false;
+}
+
 void tUserCommand(int32_t code, int32_t) {
   HiliteSel(false);
   stage([&] { ApplyCommand(code); });
   bool done = false;
-  if (!stage([&] { done = oneShotUniversal(code); }) || done) return HiliteSel(true);
-  if (!ActiveNotebook) return;
-  if (!stage([&] { done = oneShotNotebook(code); }) || done) return HiliteSel(true);
-  ChangeThisTime = 0;
-  code = TranslateLikeLike(code);
-  stage([&] {
-    if (code == kCmdClear || code == kCmdDeleteBack || code == kCmdCut) DeleteGuard();
-    code = KeyCmdToVoskKeystroke(code);
-    Fortranish = ActiveNotebook->prefs.fortranish;
-    WasMultiSelection = TheSelection[0].obj && TheSelection[1].obj;
-    if (SelSize(TheSelection) >= 4) {
-      FromFile = 0;
-      FromKeyboard = 0;
-      ResetUndo();
-      NotebookChar(code);
-      DeSizeObj(MainTheory);
-      return;
+  if (stage([&] { done = oneShotUniversal(code); }) && !done) {
+    if (!ActiveNotebook) return;
+    if (stage([&] { done = oneShotNotebook(code); }) && !done) {
+      ChangeThisTime = 0;
+      code = TranslateLikeLike(code);
+      stage([&] { typeAtTheSelection(&code); });
     }
-    FromFile = 0;
-    FromKeyboard = 1;
-    NotebookChar(code);
-  });
+  }
   HiliteSel(true);
+  if (ChangeThisTime && code != kCmdClear && code != kCmdCut && ActiveNotebook) {
+    ShowSelectionAfterCommand(TheSelection[0].obj, TheSelection[0].whole, nullptr);
+  }
 }
-
-void DoNewPageBreak() { oError(kErrUnimplemented); }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+struct Obj;
+struct oZone;
+
 // The universal command codes.
 enum : int32_t {
   kCmdNewNotebook = 0x7560,
@@ -18,6 +21,14 @@ enum : int32_t {
 // place of the active notebook. An error shows its message and ends the
 // stage it arose in.
 void tUserCommand(int32_t code, int32_t arg);
+
+// The arguments of DoNewGraphStuff for a new-graph or new-plot command
+// code; false for any other code.
+bool GraphCommandOf(int32_t code, int32_t* kind, int32_t* type);
+
+// What shows the first selected place after a command that asks for it
+// (the views' ResizeToBirddog; tests watch the calls through it).
+extern void (*ShowSelectionAfterCommand)(Obj** obj, int32_t whole, oZone* zone);
 
 // Inserts a page break after the selection (not available yet).
 void DoNewPageBreak();

@@ -42,10 +42,6 @@ void DoCommentsDialog() { oError(kErrUnimplemented); }
 void DoCollapseAll(bool) { oError(kErrUnimplemented); }
 void DoChangePassword() { oError(kErrUnimplemented); }
 void DoUnlockPassword() { oError(kErrUnimplemented); }
-void DoReManipulateAll() { oError(kErrUnimplemented); }
-void DoDeContingent() { oError(kErrUnimplemented); }
-void DoDeDependent() { oError(kErrUnimplemented); }
-void DoDivertCascade() { oError(kErrUnimplemented); }
 void DoArbConDlg() { oError(kErrUnimplemented); }
 void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }

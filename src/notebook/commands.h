@@ -39,7 +39,12 @@ void DoCommentsDialog();
 void DoCollapseAll(bool collapse);
 void DoChangePassword();
 void DoUnlockPassword();
+// Queues every unfounded conclusion to be derived again.
 void DoReManipulateAll();
+// Cut loose what rests on the selected props; turn the selected
+// conclusions into assumptions (13273 with nothing selected, shown for each
+// other prop); exchange the statements and derivations of two selected
+// equations of one theory (13277; 13278 when one rests on the other).
 void DoDeContingent();
 void DoDeDependent();
 void DoDivertCascade();

@@ -3,11 +3,24 @@
 #include "base/memory.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
+#include "layout/engine.h"
+
+Obj** theComment = nullptr;
+uint8_t inDrawComment = 0;
 
 // Comment editing comes with the equation editor; until then no comment is
-// ever being edited.
+// ever being edited or holds laid-out boxes.
 void ZeroComment() {}
 void IdleComment() {}
+void DeSizeComment(Obj**) {}
+
+void SizeComment(Obj**) {
+  tWidth = dIconSize + dIconHalf + dSixteen;
+  tHeight = dIconSize + dTwo;
+  tMath = dIconHalf + dOne;
+}
+
+void DrawComment(Obj**) {}
 
 // Comments hold no boxes yet, so a press on one has no text to place the
 // caret in.

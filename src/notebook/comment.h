@@ -16,12 +16,25 @@ struct ComBlock {
 
 inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBlock*&>(ObjWord(comment, 0)); }
 
+// The comment being edited (null: none; no comment is edited yet) and the
+// flag set while a comment prop draws its text.
+extern Obj** theComment;
+extern uint8_t inDrawComment;
+
 // Ends the editing of a comment, if one is being edited.
 void ZeroComment();
 // A press on a comment's text, which the comment editor takes.
 void ClickComment(Obj** comment, oPoint* downpt);
 // One blink of the caret of the comment being edited, if one is.
 void IdleComment();
+// Forgets the laid-out boxes of a comment, to be measured again.
+void DeSizeComment(Obj** comment);
+
+// The size pass of a comment prop into tWidth, tHeight and tMath, and its
+// draw pass at tWhere. Until comments hold text, a comment is its icon
+// column beside one empty line.
+void SizeComment(Obj** comment);
+void DrawComment(Obj** comment);
 
 // A new comment prop with a copy of the comment's record and its outline
 // level and collapsed and locked flags (a root).

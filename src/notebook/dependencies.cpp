@@ -2,26 +2,167 @@
 
 #include <cstring>
 
+#include "base/assert.h"
+#include "base/error.h"
+#include "base/errordialog.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/errors.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
+#include "expr/selection.h"
+#include "expr/stepdata.h"
+#include "expr/steps.h"
 #include "expr/theory.h"
+#include "expr/variables.h"
+#include "layout/desize.h"
+#include "layout/highlight.h"
+#include "notebook/commands.h"
 #include "notebook/notebook.h"
+#include "notebook/replay.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
+#include "numeric/table.h"
 #include "rewrite/apply.h"
 
-// Conclusions are derived again once recorded steps exist; until then no
-// prop depends on another.
-void DQScan(Obj**, Obj**, bool) {}
-
 namespace {
+constexpr int32_t kCopyOfExpression = 1022;
+constexpr int32_t kCopyOfRelation = 1023;
+
 void requestRecompile() {
   ReCompile = 1;
   ReMiniCompile = 1;
   ChangeNotebook();
 }
+
+bool restsOn(Obj** prop, Obj** chprop) {
+  if (!prop || (*prop)->type != 'C') return false;
+  for (int32_t i = 0; i < ContingCount(prop); ++i) {
+    if (ContingAt(prop, i) == chprop) return true;
+  }
+  return false;
+}
+
+void emptyContings(Obj** prop) {
+  if (auto list = static_cast<ObjHandle>(ConclusionOf(prop)->contings)) _DisposeObjHandle(list);
+  ConclusionOf(prop)->contings = nullptr;
+}
+
+void CheckInfluence(Obj** prop, Obj** chprop, bool deleting) {
+  if (!restsOn(prop, chprop)) return;
+  if (deleting) {
+    DeContingentConclusion(prop);
+    DeSizeObj(prop);
+  }
+  DeQualify(prop);
+}
+
+// The references bound to a variable definition that goes become names.
+void decodeem(Obj** obj, Obj** vardef) {
+  if ((*obj)->type == 'v') {
+    if (GetVarDef(obj) == vardef) DecodeVar(obj);
+    return;
+  }
+  if (IsLeaf(obj)) return;
+  for (int32_t i = FirstSubObj(obj); i < (*obj)->count; ++i) decodeem(Slot(obj, i), vardef);
+}
+
+bool isDivertible(Obj** prop) { return IsEquation(prop); }
+
+// One of the two props of a diversion, after the exchange.
+void cleanupdiversion(Obj** prop) {
+  Obj** theory = (*prop)->parent;
+  if (ConclusionOf(prop)->errorcode != 0) {
+    const int32_t index = (*prop)->parentindex;
+    const int32_t end = PropAndKids(theory, index);
+    for (int32_t i = index; i < end; ++i) PropFuneral(Slot(theory, i));
+    DeleteObj(theory, index, end);
+    DeSizeObj(theory);
+    return;
+  }
+  if (!ConclusionOf(prop)->steps) DeContingentConclusion(prop);
+  DeSizeObj(prop);
+  DQScan(theory, prop, false);
+  Select(prop, kSelWhole);
+}
+
+template <class T>
+void exchange(T& a, T& b) {
+  T t = a;
+  a = b;
+  b = t;
+}
+
+void exchangeDerivations(Obj** p0, Obj** p1) {
+  Conclusion* c0 = ConclusionOf(p0);
+  Conclusion* c1 = ConclusionOf(p1);
+  exchange(c0->steps, c1->steps);
+  exchange(c0->contings, c1->contings);
+  exchange(c0->errorcode, c1->errorcode);
+  const uint8_t unfounded = c0->unfounded;
+  c0->unfounded = c1->unfounded;
+  c1->unfounded = unfounded;
+  const uint8_t definition = c0->definition;
+  c0->definition = c1->definition;
+  c1->definition = definition;
+  Obj** e0 = TakeObj0(p0);
+  Obj** e1 = TakeObj0(p1);
+  SetObj0(p0, e1);
+  SetObj0(p1, e0);
+  c0->equation = e1;
+  c1->equation = e0;
+}
 }  // namespace
+
+void SetTheConclusion(Obj** prop) { TheConclusion = prop; }
+
+void TxConclusion(Obj** prop, Obj** contingent) {
+  Conclusion* c = ConclusionOf(prop);
+  if ((*prop)->type == 'A') {
+    (*prop)->type = 'C';
+    c->steps = nullptr;
+    c->contings = nullptr;
+    c->unfounded = 0;
+    c->checkForUnknowns = 1;
+    c->errorcode = 0;
+  } else {
+    oASSERT((*prop)->type == 'C');
+    DeFrockConclusion(prop);
+    DeQueueReManipulate(prop);
+  }
+  emptyContings(prop);
+  if (!contingent) return;
+  RememberStepContingent(prop, contingent);
+  RememberStep(IsRelational(Slot(contingent, 0)) ? kCopyOfRelation : kCopyOfExpression, prop);
+}
+
+void DeContingentConclusion(Obj** conclusion) {
+  DeFrockConclusion(conclusion);
+  DeQueueReManipulate(conclusion);
+  (*conclusion)->type = 'A';
+  ConclusionOf(conclusion)->unfounded = 0;
+}
+
+void DQScan(Obj** theory, Obj** prop, bool deleting) {
+  CheckInfluence(theory, prop, deleting);
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** p = Slot(theory, i);
+    CheckInfluence(p, prop, deleting);
+    if (IsTheory(p)) DQScan(p, prop, deleting);
+  }
+}
+
+void DeQualify(Obj** prop) {
+  if ((*prop)->type != 'C' || ConclusionOf(prop)->unfounded) return;
+  ConclusionOf(prop)->unfounded = 1;
+  DeDrawObj(prop);
+  if (ThePrefs && ThePrefs->autoReManipulate && ThePrefs->immediateRecalc) QueueReManipulate(prop);
+  DQScan((*prop)->parent, prop, false);
+}
 
 void ChangeObj(Obj** obj) {
   requestRecompile();
+  if ((*obj)->type == 'n' && (*obj)->parent && (*(*obj)->parent)->type == 'N') TableOf((*obj)->parent)->numbermod = 1;
   if (ApplyMode) return;
   Obj** prop = GetObjProp(obj);
   if (prop && (*prop)->type && std::strchr("AVNH", (*prop)->type)) DQScan(GetObjTheory(prop), prop, false);
@@ -30,4 +171,53 @@ void ChangeObj(Obj** obj) {
 void PropFuneral(Obj** prop) {
   requestRecompile();
   DQScan(GetObjTheory(prop), prop, true);
+  if ((*prop)->type == 'V') decodeem(GetObjTheory(prop), prop);
+  DeQueueReManipulate(prop);
+}
+
+void DoDeDependent() {
+  if (!TheSelection) return;
+  for (int32_t i = 0; TheSelection[i].obj; ++i) DQScan(MainTheory, GetSelProp(&TheSelection[i]), true);
+}
+
+void DoDeContingent() {
+  if (!TheSelection || !TheSelection[0].obj) oError(kErrNotAConclusion);
+  for (int32_t i = 0; TheSelection[i].obj; ++i) {
+    Obj** prop = GetSelProp(&TheSelection[i]);
+    if ((*prop)->type == 'C') {
+      DeContingentConclusion(prop);
+      DeSizeObj(prop);
+    } else {
+      ErrorNObjDialog(kErrNotAConclusion, prop);
+    }
+  }
+}
+
+void DoDivertCascade() {
+  if (!TheSelection || !TheSelection[0].obj || !TheSelection[1].obj || TheSelection[2].obj)
+    oError(kErrDivertNeedsTwo);
+  Obj** p0 = GetSelProp(&TheSelection[0]);
+  Obj** p1 = GetSelProp(&TheSelection[1]);
+  for (Obj** p : {p0, p1}) {
+    if (!isDivertible(p)) ErrorNObj(kErrDivertNeedsTwo, p);
+  }
+  if (p0 == p1 || (*p0)->parent != (*p1)->parent) ErrorNObj(kErrDivertNeedsTwo, p1);
+  if (restsOn(p0, p1) || restsOn(p1, p0)) oError(kErrDivertLoopsBack);
+  ResetUndo();
+  for (Obj** p : {p0, p1}) {
+    if ((*p)->type == 'A') TxConclusion(p, nullptr);
+  }
+  exchangeDerivations(p0, p1);
+  HiliteSel(false);
+  ZeroTheSel();
+  Obj** theory = (*p0)->parent;
+  const bool p0Goes = ConclusionOf(p0)->errorcode != 0;
+  const bool p1Goes = ConclusionOf(p1)->errorcode != 0;
+  const int32_t i1 = (*p1)->parentindex;
+  const bool p1GoesWithP0 =
+      p0Goes && i1 > (*p0)->parentindex && i1 < PropAndKids(theory, (*p0)->parentindex);
+  cleanupdiversion(p0);
+  if (!p1GoesWithP0) cleanupdiversion(p1);
+  if (TheSelection[0].obj) ScrollToSel(p1Goes || p1GoesWithP0 ? TheSelection[0].obj : p1, kSelWhole);
+  HiliteSel(true);
 }

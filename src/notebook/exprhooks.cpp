@@ -19,6 +19,8 @@
 #include "notebook/comment.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
+#include "notebook/notebookmanips.h"
+#include "notebook/replay.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
 
@@ -51,6 +53,7 @@ class NotebookHooks final : public ExprDocumentHooks {
   void endCommentEditing() override { ZeroComment(); }
   void invalidateDependents(Obj** theory, Obj** prop, bool deleting) override { DQScan(theory, prop, deleting); }
   void releaseCachedPicture(Obj** prop) override { DePxCache(prop); }
+  void conclusionDisposing(Obj** conclusion) override { ForgetQueuedConclusion(conclusion); }
   void gridCacheCopied(Obj** copy) override { duGridCache(copy); }
   void releaseGridCache(Obj** grid) override { diGridCache(grid); }
   void graphDisposing(Obj** graph) override {
@@ -77,4 +80,5 @@ bool takeContextMenuPress() {
 void InstallNotebookHooks() {
   InstallDocumentHooks(&hooks);
   oSetContextMenuOpenedHook(takeContextMenuPress);
+  InstallNotebookManipulationHooks();
 }

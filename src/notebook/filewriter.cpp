@@ -74,6 +74,15 @@ int16_t GetOldAppNumber(Notebook* nb) {
 }
 
 void WriteOutFile(oScrollPane* view, Notebook* nb) {
+  // Steps and caches belong to this document alone: text written after it
+  // (a copy) must not carry them, whether or not the write succeeds.
+  struct SavingScope {
+    bool steps = SavingConclusionSteps, caches = SavingGraphCaches;
+    ~SavingScope() {
+      SavingConclusionSteps = steps;
+      SavingGraphCaches = caches;
+    }
+  } scope;
   SavingConclusionSteps = true;
   SavingGraphCaches = nb->prefs.saveGraphDataCache & 1;
   writeVersionRecord(nb);

@@ -9,8 +9,8 @@ class Notebook;
 class oScrollPane;
 struct Obj;
 
-// Steps of conclusions and graphs' data caches are written (set by
-// WriteOutFile; the copy writers set them for their own text).
+// Steps of conclusions and graphs' data caches are written (set while
+// WriteOutFile runs; the copy writers set them for their own text).
 extern bool SavingConclusionSteps;
 extern bool SavingGraphCaches;
 

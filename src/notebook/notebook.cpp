@@ -5,7 +5,9 @@
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
+#include "layout/typing.h"
 #include "layout/updateprefs.h"
+#include "notebook/nbwindow.h"
 #include "notebook/undo.h"
 
 Notebook* NotebookList = nullptr;
@@ -96,7 +98,9 @@ void ResetActiveNotebook() {
 }
 
 void ChangeNotebook() {
+  ChangeThisTime = 1;
   if (!ActiveNotebook) return;
   ActiveNotebook->changed = 1;
   ActiveNotebook->changedPrintDraw = 1;
+  AutoSaveUserAction(1);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/objmem.h"
 #include "expr/selection.h"
@@ -72,6 +73,18 @@ class Notebook : public oObject {
   uint8_t encryptLock = 0;
   char passwordVerifier[kPasswordVerifierSize] = "";
   uint8_t changedPrintDraw = 0;
+  std::vector<Obj**> remanipsToDo;  // conclusions to derive again, the next first
+  // The saver's name and e-mail read from older documents; empty otherwise.
+  char saverName[32] = "";
+  char saverEMail[32] = "";
+  // Idle passes since the last user action, and the user-action points
+  // since the last save (auto-save).
+  int32_t timesince = 0;
+  int32_t autoSavePoints = 0;
+  // Graphs whose animation or rotation starts at the next paint; null for
+  // none.
+  Obj** newRotatingGraph = nullptr;
+  Obj** newAnimatingGraph = nullptr;
 };
 
 // Every notebook, the newest first.
@@ -88,5 +101,19 @@ extern Prefs* ThePrefs;
 void SetActiveNotebook(Notebook* notebook);
 void ResetActiveNotebook();
 
-// Marks the active notebook changed, when there is one.
+// Marks the active notebook changed, when there is one (one point toward
+// auto-save); in every case the command being run has changed something
+// (ChangeThisTime).
 void ChangeNotebook();
+
+// While a selecting press is tracked: where it went down, and the entry
+// shown inverted as the mouse moves (null obj for none).
+extern oPoint seldown;
+extern Sel oldsel;
+// Moves the tracking highlight from old to sel: old is inverted away, sel
+// inverted in and copied into old; nothing when both name the same entry.
+void MoveSel(Sel* sel, Sel* old);
+// The tracking callbacks of a selecting press in the active notebook.
+void seltrack(oPoint* pnt);
+void selrelease(oPoint* up);
+void selghost(oPoint* pnt);

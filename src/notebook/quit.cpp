@@ -2,7 +2,10 @@
 
 #include "base/window.h"
 #include "expr/predef.h"
+#include "layout/snoop.h"
+#include "notebook/undo.h"
 #include "numeric/stack.h"
+#include "shell/keys.h"
 #include "shell/startup.h"
 
 uint8_t Lifeboats = 0;
@@ -28,6 +31,9 @@ bool closeWindows(bool palettes) {
 void oStart() {
   InitPredefTable();
   InitNumStack();
+  MassagePrefs();
+  InitRandomSeed();
+  ResetUndo();
 }
 
 void oEnd() {

@@ -3,10 +3,13 @@
 #include "base/assert.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/objmem.h"
 #include "expr/compile.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/variables.h"
+#include "graphs/animation.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "notebook/dependencies.h"
@@ -54,7 +57,10 @@ void record(Obj** obj, Obj** parent, int32_t index, uint8_t mode) {
   modnotebook = ActiveNotebook;
 }
 
+// A node put back is unfolded into view, laid out again and, outside
+// conclusions, changed.
 void changed(Obj** obj) {
+  ExposeThis(obj);
   LiteDeSize(obj);
   Obj** prop = GetObjProp(obj);
   if (!prop || (*prop)->type != 'C') ChangeObj(obj);
@@ -127,6 +133,19 @@ void ElevateUndo(Obj** obj) {
   }
 }
 
+void ForgetUndoInDisposedNodes() {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < nmods; ++i) {
+    UndoEntry& e = entries[i];
+    if (e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent))) {
+      DispObj(e.obj);
+      continue;
+    }
+    entries[kept++] = e;
+  }
+  nmods = kept;
+}
+
 void UndoSavePropIns(Obj** prop) { record(nullptr, (*prop)->parent, (*prop)->parentindex, kModPropInserted); }
 
 void UndoSavePropDel(Obj** prop) {
@@ -134,9 +153,10 @@ void UndoSavePropDel(Obj** prop) {
 }
 
 void DoUndo() {
+  StopMovingGraphs();
   if (!modnotebook || modnotebook != ActiveNotebook) return;
   if (nmods >= kUndoEntries) oErrorDialog(kErrUndoIncomplete);
-  DeSizeNotebook(modnotebook);
+  DeDrawNotebook(modnotebook);
   if (nmods == 0) return;
   HiliteSel(false);
   ZeroTheSel();

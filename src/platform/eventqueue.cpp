@@ -48,6 +48,10 @@ void oFlushQueuedEvents(uint16_t mask) {
   std::erase_if(queue(), [mask](const oEventRecord& e) { return oEventInMask(e.what, mask); });
 }
 
+void oForgetQueuedEventsOf(const oPlatformWindow* window) {
+  std::erase_if(queue(), [window](const oEventRecord& e) { return e.window == window; });
+}
+
 bool oQueueIsEmpty() { return queue().empty(); }
 
 oMouseState& oMouse() {

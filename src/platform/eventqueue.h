@@ -19,6 +19,8 @@ void oQueueEventAtFront(const oEventRecord& event);
 // The first event of the mask, taken out (take) or left in the queue.
 bool oFindQueuedEvent(uint16_t mask, bool take, oEventRecord* event);
 void oFlushQueuedEvents(uint16_t mask);
+// Drops the queued events of a window that goes away.
+void oForgetQueuedEventsOf(const oPlatformWindow* window);
 bool oQueueIsEmpty();
 
 // The mouse: position in screen coordinates and whether the button is

@@ -75,3 +75,18 @@ void oRecordingPort::setColors(const oColor* fore, const oColor* back) {
   background = back ? *back : oWhite;
   calls.push_back("setColors " + colorText(&foreground) + " " + colorText(&background));
 }
+
+void oRecordingPort::arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt) {
+  calls.push_back(text("arct %d,%d %d,%d radius %d", x1, y1, x2, y2, amt));
+}
+
+void oRecordingPort::stretchImage(int32_t imageno, const oZone* z) {
+  calls.push_back(text("stretchImage %d ", imageno) + zoneText(z));
+}
+
+void oRecordingPort::paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode,
+                                  oCoord borthickness, int flags) {
+  std::string line = "paintPolygon";
+  for (int i = 0; i < npoints; ++i) line += text(" %d,%d", vertices[i].x, vertices[i].y);
+  calls.push_back(line + " color " + colorText(color) + text(" mode %d border %d flags %d", mode, borthickness, flags));
+}

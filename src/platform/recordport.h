@@ -34,4 +34,8 @@ class oRecordingPort : public oGraphPort {
                  oMode mode) override;
   void clipToZone(const oZone* z) override;
   void setColors(const oColor* fore, const oColor* back) override;
+  void arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt) override;
+  void stretchImage(int32_t imageno, const oZone* z) override;
+  void paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode, oCoord borthickness,
+                    int flags) override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/eventqueue.h"
 #include "platform/surface.h"
 
 namespace {
@@ -29,6 +30,8 @@ oPlatformWindow* oNewWindowRecord(const char* title, const oZone& where, oWindow
 
 void oDisposeWindowRecord(oPlatformWindow* window) {
   if (!window) return;
+  // Events still waiting for it would name a window that is gone.
+  oForgetQueuedEventsOf(window);
   std::erase(windows(), window);
   oDisposeSurface(window->store);
   delete window;

@@ -1,9 +1,45 @@
 #include "rewrite/commands.h"
 
-#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "rewrite/collect.h"
+#include "rewrite/expand.h"
+#include "rewrite/manipulationhooks.h"
+#include "rewrite/power.h"
+#include "rewrite/simplify.h"
 
-void DoSimplify() { oError(kErrUnimplemented); }
-void DoSuperExpand() { oError(kErrUnimplemented); }
-void DoCollect() { oError(kErrUnimplemented); }
-void DoExpand() { oError(kErrUnimplemented); }
-void DoRationalizeDenominator() { oError(kErrUnimplemented); }
+namespace {
+enum : int16_t {
+  kOpSimplify = 1,
+  kOpFullExpand = 2,
+  kOpExpand = 5,
+  kOpCollect = 6,
+  kOpMultiplyByOne = 20,
+};
+
+// The selection moves that leave the new numerator selected: select the
+// whole line, into it at the end, to the next operand, into it at the
+// start.
+constexpr int32_t kToNumerator[] = {0x6306, 0x6303, 0x6304, 0x6300};
+
+bool firstSelectedIsIntegral() { return TheSelection && TheSelection[0].obj && (*TheSelection[0].obj)->type == 'j'; }
+}  // namespace
+
+void DoSimplify() {
+  if (!TheSelection) return;
+  const bool integral = firstSelectedIsIntegral();
+  ManipHooks().singleManipulate(SimplifyManip, kOpSimplify);
+  if (integral && firstSelectedIsIntegral()) oInfoDialog(kInfoIntegralStays);
+}
+
+void DoSuperExpand() { ManipHooks().singleManipulate(Expand, kOpFullExpand); }
+void DoCollect() { ManipHooks().singleManipulate(Collect, kOpCollect); }
+void DoExpand() { ManipHooks().singleManipulate(ExpandShallow, kOpExpand); }
+
+void DoRationalizeDenominator() {
+  ManipHooks().singleManipulate(MultiplyByOne, kOpMultiplyByOne);
+  for (int32_t code : kToNumerator) ManipHooks().typeCommand(code);
+  ManipHooks().singleManipulate(Expand, kOpFullExpand);
+  ManipHooks().singleManipulate(Simplify, kOpSimplify);
+}

@@ -1,10 +1,19 @@
 // The rewriting commands of the menus, each run on the selection of the
-// active notebook. Until the manipulation framework carries them out, each
-// reports that it is not available yet (13134). Apply, Substitute and
+// active notebook through the manipulation framework (reached through
+// rewrite/manipulationhooks.h): every selected statement gives a new
+// conclusion line holding the rewritten form. Apply, Substitute and
 // Commute are defined with their work (rewrite/apply.h, substitute.h,
-// commuting.h) and reach the framework through rewrite/manipulationhooks.h.
+// commuting.h).
 #pragma once
 
+#include <cstdint>
+
+// Information shown when Simplify leaves a selected integral as it is.
+constexpr int16_t kInfoIntegralStays = 13222;
+
+// Simplify (step code 1), full Expand (2), Collect (6), one-level Expand
+// (5); Rationalize Denominator multiplies by one (20), then expands the
+// new numerator (2) and simplifies the line one pass (1).
 void DoSimplify();
 void DoSuperExpand();
 void DoCollect();

@@ -21,9 +21,10 @@ enum : int16_t {
 // so is "go on" when the user asked not to be asked again about large
 // expansions (ExpandBigThings), since it is the same question; otherwise
 // the program beeps and asks, and *pflag keeps the answer when the user
-// ticks the do-not-ask-again box. Answers are not yet recorded for the
-// replay of a step.
+// ticks the do-not-ask-again box. Every answer, asked or remembered, is
+// recorded for the step at work (BigExpandAnswerBits); while a step is
+// replayed the recorded answers are given without asking.
 int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption);
-// Whether AskConfirmation would put the question (no answer remembered),
-// so that the caller prepares the expression to show.
+// Whether AskConfirmation would put the question (no answer remembered,
+// no replay), so that the caller prepares the expression to show.
 bool NeedConfirmation(const uint8_t* pflag);

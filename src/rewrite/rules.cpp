@@ -36,7 +36,7 @@ Obj** newRule(Obj** pattern, Obj** result, int32_t cls) {
   Rule* r = RuleOf(rule);
   r->pattern = nullptr;
   r->result = nullptr;
-  r->lines[0] = r->lines[1] = 0;
+  r->lines[0] = r->lines[1] = {-1, 0, 0};
   oInitPopup(&r->manipulation, kRuleMenu, MenuItemCode(kRuleMenu, cls));
   (*rule)->count = 2;
   SetObj0(rule, pattern);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "expr/linestart.h"
 #include "expr/obj.h"
 #include "expr/popup.h"
 
@@ -24,7 +25,7 @@ struct Rule {
   Obj** pattern;
   Obj** result;
   popm manipulation;  // the class, menu 183
-  int32_t lines[2];   // line starts of the prop's layout
+  LineStart lines[2];  // line starts of the prop's sentence
 };
 
 inline Rule* RuleOf(Obj** prop) { return reinterpret_cast<Rule*>(&(*prop)->data); }

@@ -11,6 +11,7 @@
 #include "layout/usercommand.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "numeric/tablecommands.h"
 #include "output/commands.h"
@@ -53,7 +54,7 @@ void appleItem(int32_t item) { mDoAppleMenu(static_cast<int16_t>(item)); }
 
 // clang-format off
 constexpr oMenuAction kActions[] = {
-    Code(129, 1, 0x7566), Code(129, 3, 0x7560), Code(129, 4, 0x7561), Code(129, 5, 0x7562),
+    Code(129, 1, 0x7566), Call(129, 3, DoNewNotebook), Code(129, 4, 0x7561), Code(129, 5, 0x7562),
     Code(129, 7, 0x7563), Code(129, 8, 0x7568), Code(129, 9, 0x7569), Call(129, 10, DoAutoSave),
     Code(129, 11, 0x7567), Call(129, 13, DoPageSetup), Code(129, 14, 0x7564),
     Call(129, 15, DoPrintPrefsDialog), Call(129, 16, DoShowPageBreaks), Code(129, 18, 0x7565),

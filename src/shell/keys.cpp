@@ -3,12 +3,25 @@
 #include "base/helplinks.h"
 
 namespace {
-// The bindings are read at start-up with the menus; until then no key has
-// a command.
-int32_t keystrokeTable[kKeyCodeCount];
+// The keys of a new run: every character key types its character, Delete
+// deletes backwards, forward delete forwards, Tab goes to the next empty
+// slot. Return, Enter and their shifted forms follow the active notebook's
+// settings.
+struct DefaultBindings {
+  int32_t table[kKeyCodeCount] = {};
+  DefaultBindings() {
+    for (int32_t key = 32; key <= 255; ++key) {
+      if (key != 127) table[key] = kTypeCharCommand + key;
+    }
+    table[kKeyCodeDelete] = 0x6602;
+    table[kKeyCodeForwardDelete] = 0x6116;
+    table[kKeyCodeTab] = 9;
+  }
+};
+DefaultBindings keystrokeTable;
 }  // namespace
 
-int32_t* KeystrokeCommands = keystrokeTable;
+int32_t* KeystrokeCommands = keystrokeTable.table;
 
 void MassagePrefs() {
   if (oGetLanguageCategory() == 'r') return;

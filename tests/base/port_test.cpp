@@ -107,7 +107,7 @@ TEST_F(Ports, BasePortsCannotSaveTheirPixels) {
 TEST(PortsDeathTest, AnOperationThePortLacksFailsTheConsistencyCheck) {
   oRecordingPort port({0, 0, 10, 10, 0, 0}, 16);
   oGraphPort& base = port;
-  const oPoint corners[3] = {{0, 0}, {5, 0}, {0, 5}};
-  EXPECT_DEATH(base.paintPolygon(3, corners, &oBlack, 0, 0, 0), "failed assertion `the port provides paintPolygon'");
+  const oZone z = {0, 0, 5, 5, 0, 0};
+  EXPECT_DEATH(base.drawImage(0x1000, &z, &oBlack, &oWhite, 0), "failed assertion `the port provides drawImage'");
 }
 }  // namespace

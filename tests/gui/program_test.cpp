@@ -1,6 +1,7 @@
 // The program end to end on the display: the splash comes up centred over
 // the menu-bar window, a click takes it down, and closing the menu-bar
-// window ends the program normally.
+// window ends the program normally; started without documents it shows a
+// new untitled notebook laid out as the program lays one out.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,7 +14,20 @@
 #include <thread>
 #include <vector>
 
+#include "base/window.h"
+#include "dialogs/dialoghooks.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/theory.h"
 #include "gui/xscreen.h"
+#include "layout/engine.h"
+#include "notebook/exprhooks.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "shell/menubar.h"
+#include "shell/startup.h"
+#include "support/desktop.h"
+#include "support/fixture_resources.h"
 #include "support/tempfolder.h"
 
 extern char** environ;
@@ -87,6 +101,9 @@ void startPastTheSplash(pid_t* pid) {
   ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
 }
 
+// The new notebook's window opens behind the splash, so the splash is
+// found by its window: centred, of its dialog's size. A click takes it
+// down and the notebook comes forward.
 TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
@@ -97,25 +114,30 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
   const Window menuBar = windowNamed("Zelkovar");
-  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  const Window splash = windowNamed("Welcome to Zelkovar");
+  ASSERT_NE(splash, 0u);
   ASSERT_NE(menuBar, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const XPixels withSplash = ScreenShot(display);
-  SavePng(withSplash, testing::TempDir() + "zelkovar-splash.png");
-  const Ink splash = inkIn(withSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight);
-  EXPECT_GT(splash.white, kSplashWidth * kSplashHeight / 2);
-  EXPECT_GT(splash.dark, 100);
-  // Nothing of the splash lies outside its rectangle: the screen's own
-  // background is black there.
-  EXPECT_EQ(inkIn(withSplash, kSplashLeft - 20, kSplashTop, 20, kSplashHeight).white, 0);
-  EXPECT_EQ(inkIn(withSplash, kSplashLeft, kSplashTop + kSplashHeight, kSplashWidth, 20).white, 0);
+  XWindowAttributes where;
+  XGetWindowAttributes(display, splash, &where);
+  Window child;
+  int left = 0, top = 0;
+  XTranslateCoordinates(display, splash, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  EXPECT_EQ(left, kSplashLeft);
+  EXPECT_EQ(top, kSplashTop);
+  EXPECT_EQ(where.width, kSplashWidth);
+  EXPECT_EQ(where.height, kSplashHeight);
+  EXPECT_EQ(where.map_state, IsViewable);
 
   RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
       " click 1");
   EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const XPixels withoutSplash = ScreenShot(display);
   SavePng(withoutSplash, testing::TempDir() + "zelkovar-no-splash.png");
-  EXPECT_EQ(inkIn(withoutSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).white, 0);
+  // The notebook in front: its blank part where the splash was, its first
+  // row of ink near its top left corner.
+  EXPECT_EQ(inkIn(withoutSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).dark, 0);
+  EXPECT_GT(inkIn(withoutSplash, 0, 30, 300, 40).dark, 50);
 
   SendDeleteWindow(display, menuBar);
   EXPECT_EQ(exitStatus(pid), 0);
@@ -124,13 +146,20 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
 
 // The menu bar stands at the top of the screen in the menu-bar window; a
 // click on its first title opens the File menu below it, and Ctrl+Q, the
-// key equivalent of its Quit item, ends the program normally.
+// key equivalent of its Quit item, ends the program normally. The new
+// notebook's window is closed first, so that the screen is black around
+// the menu.
 TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
+  // The new notebook's window is closed first, as a person may.
+  const Window notebook = windowNamed("Untitled 1");
+  ASSERT_NE(notebook, 0u);
+  SendDeleteWindow(display, notebook);
+  ASSERT_TRUE(windowGone("Untitled 1"));
 
   // The bar: light across the top of the screen, with dark titles in it.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -212,5 +241,91 @@ TEST(Program, EndsNormallyOnATerminationSignal) {
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(pid), 0);
+}
+
+// The rows of ink of a screen column band: the top of each run of rows
+// holding a dark pixel.
+std::vector<int> inkRowTops(const XPixels& shot, int left, int width, int top, int bottom) {
+  std::vector<int> tops;
+  bool inRow = false;
+  for (int y = top; y < bottom; ++y) {
+    const bool ink = inkIn(shot, left, y, width, 1).dark > 0;
+    if (ink && !inRow) tops.push_back(y);
+    inRow = ink;
+  }
+  return tops;
+}
+
+// The program's blank notebook laid out headless, as the program starts:
+// the application's resources, menus and predefined names.
+class BlankNotebookLayout : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+    InitPredefTable();
+    InstallDialogHooks();
+    InstallNotebookHooks();
+    genInitRes();
+  }
+  void TearDown() override {
+    ActiveNBView = nullptr;
+    oFreeWindows();
+    mDisposeMenuBar();
+    oInitWindows();
+    FreePredefTable();
+    DesktopTest::TearDown();
+  }
+
+  // The tops of the notebook's rows, in the order shown.
+  static std::vector<int> rowTops() {
+    DoNewNotebook();
+    Obj** theory = NBViewList->notebook->theory;
+    std::vector<int> tops;
+    for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+      SettWhere(Slot(theory, i));
+      tops.push_back(tWhere.top);
+    }
+    return tops;
+  }
+};
+
+// Started without documents, the program shows "Untitled 1": the rows of
+// its declarations are spaced on the screen as the layout spaces them; a
+// termination signal then ends the program normally.
+TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminationSignal) {
+  const std::vector<int> laidOut = rowTops();
+  ASSERT_EQ(laidOut.size(), 13u) << "twelve declarations and an empty assumption";
+  TempHome home;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  pid_t pid;
+  ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
+  const Window notebook = windowNamed("Untitled 1");
+  ASSERT_NE(notebook, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  XWindowAttributes where;
+  XGetWindowAttributes(display, notebook, &where);
+  Window child;
+  int left = 0, top = 0;
+  XTranslateCoordinates(display, notebook, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  const XPixels shot = ScreenShot(display);
+  SavePng(shot, testing::TempDir() + "zelkovar-untitled.png");
+  // The window's own menu bar comes first; then the rows, whose spacing
+  // must be the layout's, each within a pixel.
+  const std::vector<int> shown = inkRowTops(shot, left, 300, top, top + where.height);
+  bool found = false;
+  for (size_t start = 0; start + 12 <= shown.size() && !found; ++start) {
+    bool spaced = true;
+    for (size_t k = 0; k + 1 < 12 && spaced; ++k) {
+      const int want = laidOut[k + 1] - laidOut[k];
+      spaced = std::abs(shown[start + k + 1] - shown[start + k] - want) <= 1;
+    }
+    found = spaced;
+  }
+  EXPECT_TRUE(found) << "no run of twelve ink rows spaced as the layout's " << laidOut[1] - laidOut[0];
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(pid), 0);
+  XCloseDisplay(display);
 }
 }  // namespace

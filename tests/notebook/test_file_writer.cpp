@@ -37,6 +37,14 @@ TEST_F(FileWriter, ADocumentHoldsItsVersionWindowSettingsPropsAndEnd) {
   EXPECT_EQ(text.substr(text.find("~A")), "~A(x=1)~p0\n0 ~e\n");
 }
 
+TEST_F(FileWriter, TextWrittenAfterADocumentCarriesNoSteps) {
+  AddProps(theory(), "(A (= x 1))");
+  NotebookTest::document->prefs.saveGraphDataCache = 1;
+  document();
+  EXPECT_FALSE(SavingConclusionSteps);
+  EXPECT_FALSE(SavingGraphCaches);
+}
+
 TEST_F(FileWriter, NewerPlotsNeedTheNewerReader) {
   const struct {
     uint8_t type;

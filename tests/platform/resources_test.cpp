@@ -130,7 +130,7 @@ TEST_F(ApplicationResources, HoldsTheTextsTheProgramAsksFor) {
       {-34, 10000},   {-36, 10000},   {-39, 10000},   {-43, 10000},   {-48, 10000},
       {-49, 10000},   {-108, 10000},  {-120, 10000},  {-128, 10000},  {592, 256},
       {628, 256},     {630, 256},     {631, 256},     {13210, 10000}, {13211, 10000},
-      {13230, 10000},
+      {13230, 10000}, {600, 256},     {602, 256},
   };
   for (const auto& n : needed) {
     const std::string text = messageText(n.number, n.base);

@@ -12,6 +12,8 @@
 #include "base/error.h"
 #include "base/menus.h"
 #include "expr/popup.h"
+#include "expr/predef.h"
+#include "notebook/nbwindow.h"
 #include "notebook/quit.h"
 #include "platform/events.h"
 #include "platform/headless.h"
@@ -270,16 +272,22 @@ TEST_F(ShellEvents, AHighlightAskedForInTheBackgroundComesAtTheResume) {
 }
 
 // A choice in the bar and a key equivalent both reach the dispatch: New
-// (not available yet) shows its message; Ctrl with Shift is no key
+// opens a new notebook window, quietly; Ctrl with Shift or Alt is no key
 // equivalent.
 TEST_F(ShellEvents, MenuChoicesAndKeyEquivalentsReachTheDispatch) {
+  InitPredefTable();
   oQueueEvent(Event(kMouseDown, 129u << 16 | 3, kButtonUp, mMenuBarWindow, kInMenuBar));
   oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey | kShiftKey));
   oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey | kOptionKey));
   oQueueEvent(Event(kKeyDown, 'n', kButtonUp | kCommandKey));
-  runUntilIdle();
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  for (const auto& m : dialogs.messages) EXPECT_EQ(m.text, oErrorString(kErrUnimplemented));
+  mNewErrFrame();
+  for (int pass = 0; pass < 4; ++pass) ProgramEvent();
+  _oEndCatchError(__FILE__, __LINE__);
+  int windows = 0;
+  for (NotebookView* v = NBViewList; v; v = v->nextView) ++windows;
+  EXPECT_EQ(windows, 2);
+  EXPECT_TRUE(dialogs.messages.empty());
+  FreePredefTable();
 }
 
 TEST_F(ShellEvents, DisablingAWholeMenuRedrawsTheBarWhileInFront) {

@@ -1,0 +1,100 @@
+// Re-deriving a chain of 100 conclusions, each derived from the one before
+// by a copy and a recorded simplify step, after the assumption at its head
+// changes (x + x = 4 and 6 in turn): the change dequalifies the chain and
+// idle rounds replay it, the deepest first, until the queue is empty.
+#include <benchmark/benchmark.h>
+
+#include "benchruntime.h"
+
+#include "base/error.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/settings.h"
+#include "expr/steps.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "notebook/dependencies.h"
+#include "notebook/exprhooks.h"
+#include "notebook/notebook.h"
+#include "notebook/replay.h"
+#include "numeric/stack.h"
+
+namespace {
+constexpr int32_t kChain = 100;
+constexpr int32_t kSimplifyStep = 1;
+
+// The notebook of the chain, as the program starts one.
+struct ChainNotebook {
+  Notebook* notebook = nullptr;
+  Obj** assumption = nullptr;
+  Obj** last = nullptr;
+
+  bool start() {
+    if (!StartBenchRuntime()) return false;
+    InitPredefTable();
+    InitNumStack();
+    InstallNotebookHooks();
+    notebook = new Notebook;
+    SetActiveNotebook(notebook);
+    AutoSimplifyMode = 1;
+    Declare("x", 2, MainTheory);
+    assumption = NewAssum(nEqual(nPlus(NewSym("x"), NewSym("x")), NewInt(4)));
+    AppendProp(assumption, MainTheory);
+    Obj** from = assumption;
+    for (int32_t i = 0; i < kChain; ++i) {
+      Obj** made = DupObj(from);
+      TxConclusion(made, from);
+      RememberStepSelection(made, Slot(made, 0), kSelWhole);
+      RememberStep(kSimplifyStep, made);
+      AppendProp(made, MainTheory);
+      from = made;
+    }
+    last = from;
+    ReCompile = 1;
+    return oPROTECT(CheckReCompile()) == 0;
+  }
+
+  // The assumption's right side becomes value, as an edit makes it.
+  void change(int32_t value) {
+    Obj** side = Slot(assumption, 0);
+    DispObj(TakeObj1(side));
+    SetObj1(side, NewInt(value));
+    ChangeObj(Slot(side, 1));
+  }
+
+  bool derived(int32_t value) {
+    Obj** right = Slot(Slot(last, 0), 1);
+    return !ConclusionOf(last)->unfounded && (*right)->type == 'i' && (*right)->data.intval == value;
+  }
+};
+
+void BM_ReDeriveAChain(benchmark::State& state) {
+  static ChainNotebook chain;
+  static const bool started = chain.start();
+  if (!started) {
+    state.SkipWithError("no resource file or the theory does not compile");
+    return;
+  }
+  int32_t value = 4;
+  for (auto _ : state) {
+    value = value == 4 ? 6 : 4;
+    chain.change(value);
+    while (DoOneReManipulate(chain.notebook)) {
+    }
+    state.PauseTiming();
+    if (!chain.derived(value)) {
+      state.SkipWithError("the chain was not derived again");
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+}  // namespace
+
+BENCHMARK(BM_ReDeriveAChain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+#include "dialogs/selftest.h"
+
+int TestKeystrokeFilter(int) { return 0; }

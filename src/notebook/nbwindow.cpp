@@ -1,0 +1,233 @@
+#include "notebook/nbwindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/error.h"
+#include "base/fonttable.h"
+#include "base/menus.h"
+#include "base/specialfolders.h"
+#include "dialogs/palette.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/numbers.h"
+#include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "layout/engine.h"
+#include "layout/updateprefs.h"
+#include "notebook/menustate.h"
+#include "notebook/notebook.h"
+#include "notebook/views.h"
+
+NotebookView* NBViewList = nullptr;
+NotebookView* ActiveNBView = nullptr;
+uint8_t InhibitNBDrawing = 0;
+uint8_t oInSpankBaby = 0;
+
+namespace {
+// A notebook window has a title bar, a close box and a grow box.
+constexpr int32_t kNotebookWindowStyle = 7;
+constexpr int32_t kUntitledPattern = 602;
+
+int32_t untitledCounter = 1;
+
+void unlinkView(NotebookView* view) {
+  for (NotebookView** link = &NBViewList; *link; link = &(*link)->nextView) {
+    if (*link == view) {
+      *link = view->nextView;
+      return;
+    }
+  }
+}
+
+// The pattern with its number conversion (%d or %ld) replaced by n and
+// "%%" by "%"; any other text, other conversions included, stays as
+// written, so a pattern never reads arguments it was not given.
+std::string formatUntitled(const char* pattern, int32_t n) {
+  std::string out;
+  bool numbered = false;
+  for (const char* p = pattern; *p; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+    } else if (!numbered && std::strncmp(p, "%d", 2) == 0) {
+      out += std::to_string(n);
+      numbered = true;
+      ++p;
+    } else if (!numbered && std::strncmp(p, "%ld", 3) == 0) {
+      out += std::to_string(n);
+      numbered = true;
+      p += 2;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// Makes a notebook the active one for a while, then puts back the one that
+// was active before (or none).
+class ActiveForAWhile {
+ public:
+  explicit ActiveForAWhile(Notebook* notebook) : before(ActiveNotebook) { SetActiveNotebook(notebook); }
+  ~ActiveForAWhile() {
+    if (before) SetActiveNotebook(before);
+    else ResetActiveNotebook();
+  }
+  ActiveForAWhile(const ActiveForAWhile&) = delete;
+  ActiveForAWhile& operator=(const ActiveForAWhile&) = delete;
+
+ private:
+  Notebook* before;
+};
+}  // namespace
+
+FileView::FileView(Notebook* nb, const char* name, const oZone* bounds) {
+  nb->marry(this);
+  notebook = nb;
+  initFileView(name, bounds);
+}
+
+void FileView::initFileView(const char* name, const oZone* bounds) {
+  initScrollPane(name, bounds, kNotebookWindowStyle);
+  pageMarkersShown = 0;
+  nextView = NBViewList;
+  NBViewList = this;
+  oNewMenuItemUnicode(kWindowMenu, 0, name, WindowMenuItemHandler, this);
+}
+
+FileView::~FileView() {
+  oDeleteMenuItem(kWindowMenu, this);
+  if (ActiveNBView == this) ActiveNBView = nullptr;
+  notebook->divorce(this);
+  unlinkView(this);
+}
+
+uint8_t FileView::keystroke(int c) {
+  AutoSaveUserAction(0);
+  notebook->keystroke(c);
+  return 1;
+}
+
+uint8_t FileView::asianKeystroke(UniChar c) {
+  notebook->asianKeystroke(c);
+  return 1;
+}
+
+void FileView::cursor(const oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor) {
+  SetSizePort(this);
+  *goodfor = portzone;
+  oPoint at = *p;
+  notebook->cursor(&at, newcurs, newhelp, goodfor, std::max(panorama.x, portzone.right),
+                   std::max(panorama.y, portzone.bottom));
+}
+
+void FileView::click(const oPoint* dp) {
+  AutoSaveUserAction(0);
+  if (notebook != ActiveNotebook) notebook->activate(this);
+  ActiveNBView = this;
+  oPoint at = *dp;
+  notebook->click(&at);
+}
+
+void FileView::rclick(const oPoint* dp) {
+  AutoSaveUserAction(0);
+  oPoint at = *dp;
+  notebook->rclick(&at);
+}
+
+void FileView::resize(const oPoint* change) {
+  oScrollPane::resize(change);
+  ResizeToScrollPort(this, notebook, nullptr, kSelWhole, nullptr);
+  AutoSaveUserAction(0);
+}
+
+void FileView::activate() {
+  ActiveNBView = this;
+  notebook->activate(this);
+  oSetCheckMenuItem(kWindowMenu, WindowMenuItemHandler, this, true);
+  LayoutNamesInPalette();
+  AutoSaveUserAction(0);
+}
+
+void FileView::deactivate() {
+  AutoSaveUserAction(0);
+  oSetCheckMenuItem(kWindowMenu, WindowMenuItemHandler, this, false);
+  ActiveNBView = nullptr;
+  notebook->deactivate(this);
+}
+
+void FileView::blink() { notebook->blink(); }
+
+uint8_t FileView::background() { return notebook->background(); }
+
+void FileView::drawPanorama(const oZone* pzone) {
+  if (InhibitNBDrawing) return;
+  oZone zone = *pzone;
+  notebook->paint(&zone, this);
+}
+
+void WindowMenuItemHandler(void* view) { static_cast<FileView*>(view)->focus(); }
+
+const oFilename* NewUntitledName() {
+  static oFilename name;
+  oGetDesktopFilename(&name);
+  const char* pattern = oGetString(kUntitledPattern);
+  name.set_name(formatUntitled(pattern ? pattern : "", untitledCounter));
+  ++untitledCounter;
+  return &name;
+}
+
+FileView* NewNotebookWindow(const oFilename* filename, const oZone* newZone, bool untit) {
+  const oFilename name = untit ? *NewUntitledName() : *filename;
+  auto* notebook = new Notebook;
+  auto* view = new FileView(notebook, oGetFriendlyFilename(name).c_str(), newZone);
+  view->filename = name;
+  if (filename) view->originalName = *filename;
+  view->untitled = untit;
+  view->totallyMadeUp = 0;
+  view->scratchpad = 0;
+  view->lockfile = nullptr;
+  notebook->changed = 0;
+  return view;
+}
+
+void DefaultProps(Notebook* notebook) {
+  Obj** theory = notebook->theory;
+  for (const char* name : {"x", "y", "z", "a"}) Declare(name, 2, theory);
+  for (const char* name : {"c", "n"}) Declare(name, 1, theory);
+  Declare("k", 2, theory);
+  for (int32_t id : {1, 256, 257, 32, 16}) GeneratePreDef(theory, id);
+  Obj** slot = NewUnk();
+  AppendProp(NewAssum(slot), theory);
+  ZeroTheSel();
+  Select(slot, kSelWhole);
+}
+
+void DoNewNotebook() {
+  FileView* view = NewNotebookWindow(nullptr, nullptr, true);
+  view->totallyMadeUp = 1;
+  oUseQorbel = 0;
+  Notebook* notebook = view->notebook;
+  {
+    ActiveForAWhile active(notebook);
+    DefaultProps(notebook);
+    notebook->changed = 0;
+    ResizeToScrollPort(view, notebook, nullptr, kSelWhole, nullptr);
+    Compile(notebook->theory);
+    notebook->prefs.useQorbelFont = 0;
+    ActualizePrefs();
+  }
+  view->birth();
+}
+
+void OpenDefaultFiles() { DoNewNotebook(); }
+
+void AutoSaveUserAction(int32_t points) {
+  if (!ActiveNotebook) return;
+  ActiveNotebook->autoSavePoints += points;
+  ActiveNotebook->timesince = 0;
+}

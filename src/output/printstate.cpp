@@ -1,0 +1,4 @@
+#include "output/printstate.h"
+
+uint8_t oDoingPostScriptPrinting = 0;
+int32_t PageWidthScreenUnits = 0;

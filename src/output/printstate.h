@@ -1,0 +1,10 @@
+// The state of printing that layout reads: whether a page is going to
+// PostScript, and the page width the print set-up computed.
+#pragma once
+
+#include <cstdint>
+
+// Set while the output goes to PostScript.
+extern uint8_t oDoingPostScriptPrinting;
+// The page width in screen units; 0 until the print set-up computes it.
+extern int32_t PageWidthScreenUnits;

@@ -1,0 +1,426 @@
+// Notebook windows: a new blank notebook in its window, laying a notebook
+// out for its views and scrolling them, activation, and the selecting
+// press with its tracking highlight.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/backend.h"
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/menus.h"
+#include "base/window.h"
+#include "documentsupport/notebook_fixture.h"
+#include "expr/conclusion.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "expr/vardef.h"
+#include "layout/engine.h"
+#include "layout/highlight.h"
+#include "layout/typing.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "notebook/views.h"
+#include "platform/headless.h"
+#include "shell/events.h"
+#include "shell/menubar.h"
+#include "shell/startup.h"
+#include "support/fixture_resources.h"
+#include "support/ink.h"
+#include "support/trees.h"
+
+namespace {
+// The program as it starts: the application's resources and menus, a
+// fresh desktop, no notebook.
+class NotebookWindow : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+    InitPredefTable();
+    oFreeWindows();
+    oInitWindows();
+    genInitRes();
+  }
+  void TearDown() override {
+    oFreeWindows();
+    mDisposeMenuBar();
+    oHeadlessCloseWhenIdle(nullptr);
+    oInitWindows();
+    ActiveNBView = nullptr;
+    FreePredefTable();
+    PrefsTest::TearDown();
+  }
+
+  static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
+  static oSurface* storeOf(oPane* view) {
+    return oGetBackend().windowStore(oGetBackend().platformWindowOf(windowOf(view)));
+  }
+  // The bytes of a view's store, to compare what was drawn.
+  static std::vector<uint8_t> pixelsOf(oPane* view) {
+    const oSurfacePixels px = oGetSurfacePixels(storeOf(view));
+    return {px.data, px.data + static_cast<size_t>(px.stride) * px.height};
+  }
+
+  // A notebook window over the zone whose notebook is active and holds
+  // the props.
+  static FileView* windowWith(const std::string& props, const oZone& zone) {
+    FileView* view = NewNotebookWindow(nullptr, &zone, true);
+    SetActiveNotebook(view->notebook);
+    AddProps(view->notebook->theory, props);
+    ActiveNBView = view;
+    ActiveView = view;
+    return view;
+  }
+
+  // The nth prop of a notebook's main theory, counting from 0.
+  static Obj** propOf(Notebook* notebook, int n) {
+    return Slot(notebook->theory, FirstProp(notebook->theory) + n);
+  }
+
+  // n assumptions x = 1, x = 2, ...
+  static std::string assumptions(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "(A (= x " + std::to_string(i) + ")) ";
+    return text;
+  }
+};
+
+// The title bar of a window.
+std::string titleOf(oPane* view) {
+  std::string title;
+  view->getTitle(&title);
+  return title;
+}
+
+TEST_F(NotebookWindow, ANewNotebookIsUntitledAndNumbered) {
+  DoNewNotebook();
+  auto* first = static_cast<FileView*>(NBViewList);
+  DoNewNotebook();
+  auto* second = static_cast<FileView*>(NBViewList);
+  const std::string title = titleOf(first);
+  ASSERT_EQ(title.rfind("Untitled ", 0), 0u) << title;
+  const int number = std::stoi(title.substr(9));
+  EXPECT_EQ(titleOf(second), "Untitled " + std::to_string(number + 1));
+  EXPECT_EQ(second->nextView, first);
+  EXPECT_EQ(first->filename.get_name(), title);
+  EXPECT_TRUE(first->untitled);
+  EXPECT_TRUE(first->totallyMadeUp);
+  EXPECT_FALSE(first->notebook->changed);
+  EXPECT_EQ(windowOf(first)->flags & kScrollPaneWindow, kScrollPaneWindow);
+  EXPECT_TRUE(windowOf(first)->initialized) << "brought to life";
+  EXPECT_EQ(ActiveNotebook, nullptr) << "it becomes active with its window";
+}
+
+// The first notebook takes the default settings (15 digits shown); one
+// made while another is active takes that one's, which stays active.
+TEST_F(NotebookWindow, ANewNotebookTakesTheDefaultsOrTheActiveOnesSettings) {
+  DoNewNotebook();
+  Notebook* first = NBViewList->notebook;
+  EXPECT_EQ(first->prefs.digits, 15);
+  SetActiveNotebook(first);
+  first->prefs.digits = 5;
+  DoNewNotebook();
+  Notebook* second = NBViewList->notebook;
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->prefs.digits, 5);
+  EXPECT_EQ(ActiveNotebook, first);
+  EXPECT_EQ(MainTheory, first->theory);
+}
+
+// Declarations go to the top of the theory, so the last declared comes
+// first.
+TEST_F(NotebookWindow, ABlankNotebookDeclaresTheUsualNamesAndSelectsAnEmptyAssumption) {
+  DoNewNotebook();
+  Notebook* notebook = static_cast<FileView*>(NBViewList)->notebook;
+  const struct {
+    const char* name;
+    int32_t commute;
+  } declared[] = {{"k", 2}, {"n", 1}, {"c", 1}, {"a", 2}, {"z", 2}, {"y", 2}, {"x", 2}};
+  Obj** theory = notebook->theory;
+  const int32_t first = FirstProp(theory);
+  ASSERT_EQ((*theory)->count - first, 7 + 5 + 1);
+  // The five predefined definitions stand above the declarations.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ((*propOf(notebook, i))->type, 'V') << i;
+  for (int i = 0; i < 7; ++i) {
+    Obj** prop = propOf(notebook, 5 + i);
+    ASSERT_EQ((*prop)->type, 'V');
+    EXPECT_STREQ((*Slot(prop, 0))->data.strval, declared[i].name);
+  }
+  Obj** last = propOf(notebook, 12);
+  ASSERT_EQ((*last)->type, 'A');
+  EXPECT_EQ((*Slot(last, 0))->type, '?');
+  EXPECT_EQ(notebook->theSelection[0].obj, Slot(last, 0));
+  EXPECT_EQ(notebook->theSelection[0].whole, -1);
+  EXPECT_EQ(notebook->theSelection[1].obj, nullptr);
+}
+
+TEST_F(NotebookWindow, EachWindowHasAWindowMenuItemThatGoesWithIt) {
+  DoNewNotebook();
+  auto* view = static_cast<FileView*>(NBViewList);
+  const oMenu* menu = oFindMenu(kWindowMenu);
+  ASSERT_NE(menu, nullptr);
+  const size_t items = menu->items.size();
+  EXPECT_EQ(menu->items.back().text, titleOf(view));
+  ASSERT_TRUE(windowOf(view)->close());
+  EXPECT_EQ(oFindMenu(kWindowMenu)->items.size(), items - 1);
+  EXPECT_EQ(NBViewList, nullptr);
+  EXPECT_EQ(NotebookList, nullptr) << "the notebook goes with its only view";
+}
+
+// The main loop brings the new window forward: its notebook becomes the
+// active one and the window paints it.
+TEST_F(NotebookWindow, TheMainLoopActivatesTheNewWindowAndPaintsItsNotebook) {
+  DoNewNotebook();
+  auto* view = static_cast<FileView*>(NBViewList);
+  mWeAreInFront = 1;
+  for (int pass = 0; pass < 20; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  mWeAreInFront = 0;
+  EXPECT_EQ(ActiveNBView, view);
+  EXPECT_EQ(ActiveNotebook, view->notebook);
+  EXPECT_EQ(ActiveView, view);
+  EXPECT_EQ(hiliteon, 1);
+  const Ink ink = inkIn(storeOf(view), view->subzone);
+  Obj** theory = view->notebook->theory;
+  EXPECT_GE(ink.top, (*theory)->where.top);
+  EXPECT_LT(ink.top, (*theory)->where.bottom);
+  EXPECT_GT(ink.bottom, ink.top + 12 * 10) << "thirteen rows";
+}
+
+TEST_F(NotebookWindow, ThePanoramaIsTheTheorysExtentPlusEightPoints) {
+  FileView* view = windowWith(assumptions(3), {100, 100, 600, 500, 0, 0});
+  ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+  const oZone where = (*view->notebook->theory)->where;
+  ASSERT_EQ(view->sixteenPoints, 16);
+  EXPECT_EQ(where.left, 8);
+  EXPECT_EQ(where.top, 8);
+  EXPECT_GT(where.bottom, 8 + 3 * 10);
+  EXPECT_EQ(view->panorama.x, where.right + 8);
+  EXPECT_EQ(view->panorama.y, where.bottom + 8);
+}
+
+// A view 300 high shows about ten rows of sixty assumptions.
+TEST_F(NotebookWindow, AWantedEntryOutOfViewIsScrolledToItsMiddleAndOneInViewStaysPut) {
+  FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
+  ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+  ASSERT_EQ(view->portzone.top, 0);
+  Obj** second = propOf(view->notebook, 1);
+  ResizeToScrollPort(view, view->notebook, second, kSelWhole, nullptr);
+  EXPECT_EQ(view->portzone.top, 0) << "the second row is in view";
+
+  Obj** fiftieth = propOf(view->notebook, 49);
+  ResizeToScrollPort(view, view->notebook, fiftieth, kSelWhole, nullptr);
+  oZone zone = {};
+  OneSelZone(fiftieth, kSelWhole, &zone);
+  const oPoint middle = {(zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2};
+  EXPECT_TRUE(oPtInZone(&view->portzone, &middle))
+      << view->portzone.top << ".." << view->portzone.bottom << " " << middle.y;
+  EXPECT_GT(view->portzone.top, 0);
+}
+
+// The zone is relative to the wanted node: 40 rows below the first.
+TEST_F(NotebookWindow, AZoneGivenBesideTheNodeIsScrolledToFromTheNode) {
+  FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
+  ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+  Obj** first = propOf(view->notebook, 0);
+  Obj** fortyFirst = propOf(view->notebook, 40);
+  SettWhere(fortyFirst);
+  const oCoord rowTop = tWhere.top;
+  SettWhere(first);
+  const oZone beside = {0, rowTop - tWhere.top, 10, rowTop - tWhere.top + 10, 0, 0};
+  ResizeToScrollPort(view, view->notebook, first, kSelWhole, &beside);
+  EXPECT_LE(view->portzone.top, rowTop);
+  EXPECT_GT(view->portzone.bottom, rowTop + 10);
+}
+
+// Of two views of one notebook only the active one scrolls; both are
+// repainted whole.
+TEST_F(NotebookWindow, ScrollingToTheSelectionMovesTheActiveViewAndRepaintsEvery) {
+  FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
+  auto* other = new FileView(view->notebook, "Other", nullptr);
+  ResizeToBirddog(nullptr, kSelWhole, nullptr);
+  for (FileView* v : {view, other}) {
+    windowOf(v)->birth();
+    windowOf(v)->repaint();
+  }
+  Obj** fiftieth = propOf(view->notebook, 49);
+  ScrollToSel(fiftieth, kSelWhole);
+  EXPECT_GT(view->portzone.top, 0);
+  EXPECT_EQ(other->portzone.top, 0);
+  EXPECT_EQ(other->panorama.y, view->panorama.y);
+  EXPECT_TRUE(windowOf(view)->needsRepaint(&windowOf(view)->portzone));
+  EXPECT_TRUE(windowOf(other)->needsRepaint(&windowOf(other)->portzone));
+}
+
+TEST_F(NotebookWindow, WithoutAnActiveNotebookViewNothingIsLaidOut) {
+  FileView* view = windowWith(assumptions(3), {100, 100, 500, 400, 0, 0});
+  ActiveNBView = nullptr;
+  ActiveView = nullptr;
+  ResizeToBirddog(nullptr, kSelWhole, nullptr);
+  EXPECT_EQ(view->panorama.x, -1);
+}
+
+// A resized window lays its notebook out for the new size: the panorama
+// follows the theory, the view the window.
+TEST_F(NotebookWindow, AResizedViewIsLaidOutAgain) {
+  FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
+  const oPoint grow = {100, 200};
+  windowOf(view)->resize(&grow);
+  const oZone where = (*view->notebook->theory)->where;
+  EXPECT_EQ(view->panorama.y, where.bottom + 8);
+  EXPECT_EQ(view->size.y, 300 - 15 + 200);
+}
+
+TEST_F(NotebookWindow, ActivationPublishesTheNotebookAndShowsItsSelection) {
+  FileView* view = windowWith(assumptions(2), {100, 100, 500, 400, 0, 0});
+  ResetActiveNotebook();
+  ActiveView = nullptr;
+  ActiveNBView = nullptr;
+  oPane* before = reinterpret_cast<oPane*>(view->versb);
+  ActiveView = before;
+  view->activate();
+  EXPECT_EQ(ActiveNBView, view);
+  EXPECT_EQ(ActiveNotebook, view->notebook);
+  EXPECT_EQ(ActiveView, view);
+  EXPECT_EQ(PrevActiveView, before);
+  EXPECT_EQ(ThePrefs, &view->notebook->prefs);
+  EXPECT_EQ(hiliteon, 1);
+  view->deactivate();
+  EXPECT_EQ(ActiveNBView, nullptr);
+  EXPECT_EQ(ActiveNotebook, nullptr);
+  EXPECT_EQ(ActiveView, nullptr);
+  EXPECT_EQ(ThePrefs, nullptr);
+  EXPECT_EQ(hiliteon, 0);
+}
+
+TEST_F(NotebookWindow, AChangeMarksTheCommandAndCountsTowardAutoSave) {
+  ChangeThisTime = 0;
+  ChangeNotebook();
+  EXPECT_EQ(ChangeThisTime, 1) << "also without a notebook";
+  FileView* view = windowWith(assumptions(1), {100, 100, 500, 400, 0, 0});
+  view->notebook->timesince = 7;
+  ChangeThisTime = 0;
+  ChangeNotebook();
+  ChangeNotebook();
+  EXPECT_EQ(ChangeThisTime, 1);
+  EXPECT_TRUE(view->notebook->changed);
+  EXPECT_EQ(view->notebook->autoSavePoints, 2);
+  EXPECT_EQ(view->notebook->timesince, 0);
+}
+
+TEST_F(NotebookWindow, IdleWorkWithNothingWaitingDoesNothing) {
+  FileView* view = windowWith(assumptions(1), {100, 100, 500, 400, 0, 0});
+  EXPECT_EQ(view->background(), 0);
+}
+
+// The tracking highlight on a view's pixels: inverting is its own
+// inverse, so the store comes back when the highlight is moved away.
+class Tracking : public NotebookWindow {
+ protected:
+  void SetUp() override {
+    NotebookWindow::SetUp();
+    view = windowWith(assumptions(3), {100, 100, 500, 400, 0, 0});
+    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+    windowOf(view)->birth();
+    view->drawZone(&view->portzone);
+    first = {Slot(propOf(view->notebook, 0), 0), kSelWhole};
+    second = {Slot(propOf(view->notebook, 1), 0), kSelWhole};
+    plain = pixelsOf(view);
+    oldsel = {nullptr, 0};
+    mShiftModifier = 0;
+  }
+  void TearDown() override {
+    mShiftModifier = 0;
+    NotebookWindow::TearDown();
+  }
+
+  FileView* view = nullptr;
+  Sel first{}, second{};
+  std::vector<uint8_t> plain;
+};
+
+TEST_F(Tracking, MoveSelInvertsTheNewEntryAndTakesTheOldOneAway) {
+  MoveSel(&first, &oldsel);
+  EXPECT_EQ(oldsel.obj, first.obj);
+  const std::vector<uint8_t> firstShown = pixelsOf(view);
+  EXPECT_NE(firstShown, plain);
+  MoveSel(&first, &oldsel);
+  EXPECT_EQ(pixelsOf(view), firstShown) << "the same entry is left alone";
+  MoveSel(&second, &oldsel);
+  EXPECT_EQ(oldsel.obj, second.obj);
+  InvertSel(&second);
+  EXPECT_EQ(pixelsOf(view), plain) << "only the second was shown";
+  InvertSel(&second);
+  Sel none = {nullptr, 0};
+  MoveSel(&none, &oldsel);
+  EXPECT_EQ(pixelsOf(view), plain);
+  EXPECT_EQ(oldsel.obj, nullptr);
+}
+
+TEST_F(Tracking, TheGhostTakesTheTrackingHighlightAway) {
+  MoveSel(&first, &oldsel);
+  oPoint p = {0, 0};
+  selghost(&p);
+  EXPECT_EQ(pixelsOf(view), plain);
+  oldsel = {nullptr, 0};
+  selghost(&p);
+  EXPECT_EQ(pixelsOf(view), plain) << "nothing shown, nothing taken";
+}
+
+// A release where no entry answers takes the tracking highlight away and
+// selects nothing.
+TEST_F(Tracking, AReleaseOnNothingTakesTheHighlightAwayAndSelectsNothing) {
+  MoveSel(&first, &oldsel);
+  oPoint far = {2000, 2000};
+  seldown = far;
+  selrelease(&far);
+  EXPECT_EQ(pixelsOf(view), plain);
+  EXPECT_EQ(TheSelection[0].obj, nullptr);
+}
+
+// A press on nothing empties the selection, unless Shift is held.
+TEST_F(Tracking, APressOnEmptySpaceClearsTheSelectionUnlessShiftIsHeld) {
+  oPoint below = {20, view->panorama.y - 2};
+  Select(first.obj, kSelWhole);
+  mShiftModifier = 1;
+  view->click(&below);
+  EXPECT_EQ(TheSelection[0].obj, first.obj);
+  mShiftModifier = 0;
+  view->click(&below);
+  EXPECT_EQ(TheSelection[0].obj, nullptr);
+  EXPECT_EQ(seldown.x, below.x);
+  EXPECT_EQ(seldown.y, below.y);
+  EXPECT_EQ(oldsel.obj, nullptr);
+}
+
+// The first press in a window of a notebook that is not the active one
+// activates it first.
+TEST_F(Tracking, APressInAnInactiveNotebookActivatesItFirst) {
+  ResetActiveNotebook();
+  ActiveView = nullptr;
+  ActiveNBView = nullptr;
+  oPoint below = {20, view->panorama.y - 2};
+  view->click(&below);
+  EXPECT_EQ(ActiveNotebook, view->notebook);
+  EXPECT_EQ(ActiveView, view);
+  EXPECT_EQ(ActiveNBView, view);
+}
+// A right press keeps the selection, and one in the window of a notebook
+// that is not active does nothing.
+TEST_F(Tracking, ARightPressKeepsTheSelectionAndNeedsAnActiveNotebook) {
+  oPoint below = {20, view->panorama.y - 2};
+  Select(first.obj, kSelWhole);
+  view->rclick(&below);
+  EXPECT_EQ(TheSelection[0].obj, first.obj);
+  EXPECT_EQ(seldown.y, below.y);
+  ResetActiveNotebook();
+  seldown = {0, 0};
+  view->rclick(&below);
+  EXPECT_EQ(seldown.y, 0);
+  EXPECT_EQ(ActiveNotebook, nullptr);
+}
+}  // namespace

@@ -1,0 +1,123 @@
+// Undo of the last action in the notebook it was recorded in.
+#include <gtest/gtest.h>
+
+#include "base/error.h"
+#include "expr/construct.h"
+#include "expr/theory.h"
+#include "documentsupport/typing_fixture.h"
+#include "layout/typing.h"
+#include "notebook/notebook.h"
+
+namespace {
+using Undo = TypingTest;
+
+TEST_F(Undo, AnActionOfMoreThan251ChangesRevertsTheFirst251AndWarns) {
+  declare("h", 1);
+  declare("k", 1);
+  assume("h");
+  Obj** head = lastPropNode();
+  const int32_t headIndex = (*head)->parentindex;
+  for (int i = 0; i < 251; ++i) {
+    assume("k");
+    (*lastPropNode())->level = 1;
+  }
+  const int32_t props = (*MainTheory)->count;
+  Select(head, kSelWhole);
+  type({kCmdDeleteBack});
+  ASSERT_EQ((*MainTheory)->count, props - 252);
+  type({kCmdUndo});
+  EXPECT_EQ((*MainTheory)->count, props - 1);
+  EXPECT_EQ(PrintTree(Slot(MainTheory, headIndex)), "(A $h)");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13328));
+}
+
+TEST_F(Undo, ARecordOfAnotherNotebookDoesNothingThere) {
+  declare("a", 1);
+  declare("ab", 1);
+  Obj** expr = assume("a");
+  Select(expr, 0x10001);
+  type({'b'});
+  Notebook* other = new Notebook;
+  SetActiveNotebook(other);
+  Obj** otherExpr = assume("c");
+  ZeroTheSel();
+  Select(otherExpr, kSelWhole);
+  type({kCmdUndo});
+  EXPECT_EQ(lastProp(), "(A c)");
+  EXPECT_EQ(selected(), "c -1;");
+  delete other;
+  SetActiveNotebook(document);
+  type({kCmdUndo});
+  EXPECT_EQ(lastProp(), "(A $a)");
+}
+
+TEST_F(Undo, AKeyAfterAnUndoEmptiesTheRecord) {
+  declare("a", 1);
+  declare("ab", 1);
+  declare("c", 1);
+  Obj** expr = assume("a");
+  Select(expr, 0x10001);
+  type({'b', kCmdUndo});
+  ASSERT_EQ(lastProp(), "(A $a)");
+  Obj** slot = assume("?");
+  ZeroTheSel();
+  Select(slot, kSelWhole);
+  type({'c', kCmdUndo});
+  EXPECT_EQ(PrintTree(Slot(MainTheory, (*MainTheory)->count - 2)), "(A $a)");
+  EXPECT_EQ(lastProp(), "(A ?)");
+}
+
+TEST_F(Undo, AChangeUnderACollapsedRowIsShownAgain) {
+  declare("a", 1);
+  declare("ab", 1);
+  declare("h", 1);
+  assume("h");
+  Obj** head = lastPropNode();
+  Obj** kid = assume("a");
+  (*lastPropNode())->level = 1;
+  Select(kid, 0x10001);
+  type({'b'});
+  (*head)->collapsed = 1;
+  type({kCmdUndo});
+  EXPECT_EQ(lastProp(), "(A $a)");
+  EXPECT_EQ((*head)->collapsed, 0);
+}
+}  // namespace
+
+namespace {
+// Deleting b empties its place in the sum, then deleting the other slot
+// replaces the sum, which goes away: what was saved inside it cannot be
+// put back, and undo must not write into the node made next, which takes
+// the sum's handle over.
+TEST_F(Undo, AnEntryWhoseParentWentAwayInTheActionIsPassedOver) {
+  declare("b", 1);
+  declare("x", 1);
+  declare("y", 1);
+  Obj** sum = assume("(+ ? b)");
+  Obj** prop = lastPropNode();
+  Select(Slot(sum, 1), kSelWhole);
+  Select(Slot(sum, 0), kSelWhole);
+  type({kCmdDeleteBack});
+  ASSERT_EQ(PrintTree(prop), "(A ?)");
+  Obj** product = NewNary('*', 2);
+  SetObj(product, 0, NewSym("x"));
+  SetObj(product, 1, NewSym("y"));
+  InsertProp(NewAssum(product), nullptr);
+  type({kCmdUndo});
+  EXPECT_TRUE(TreeIsSound(MainTheory));
+  EXPECT_EQ(PrintTree(prop), "(A (+ ? ?))");
+  EXPECT_EQ(PrintTree(product), "(* $x $y)");
+}
+
+TEST_F(Undo, DeletingTheWholeTextOfANameIsUndone) {
+  declare("a", 1);
+  declare("b", 1);
+  Obj** sum = assume("(+ a b)");
+  Select(Slot(sum, 1), 0x10001);
+  type({kCmdDeleteBack});
+  ASSERT_EQ(lastProp(), "(A (+ a ?))");
+  type({kCmdUndo});
+  EXPECT_EQ(lastProp(), "(A (+ $a $b))");
+}
+}  // namespace
