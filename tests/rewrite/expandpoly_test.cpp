@@ -270,6 +270,32 @@ TEST_F(Interrupting, TheProductOfPowersStops) {
   for (const int look : {1, 100, 1000, 3000}) stopAt(look, [] { DispObj(Expand(fTimesFPlusOne())); });
 }
 
+// Products whose terms have both signs go through the simplifier's own
+// passes (and a sum of fractions through the product code): stopped at
+// every look, each leaves no node behind.
+TEST_F(Interrupting, ThePassesAfterEachStepStopAtEveryLook) {
+  for (const char* text : {"(* (+ x (- y) 1) (+ x y (- 1)) (+ (^ x 2) (- 1)))",
+                           "(* (+ (/ x 2) (- (/ y 3))) (+ (/ x 5) y (- (* 2 z))))"}) {
+    const auto expand = [text] { DispObj(Expand(encoded(text))); };
+    ASSERT_EQ(oPROTECT(expand()), 0) << text;
+    int look = 1;
+    for (; look < 100000; ++look) {
+      const int32_t before = ObjBlocksInUse();
+      oSetFakeTicks(1000, 6);
+      mResetBreathClock();
+      oScriptInterruption(look);
+      const int16_t code = oPROTECT(expand());
+      oDropError();
+      oClearInterruption();
+      ASSERT_EQ(ObjBlocksInUse(), before) << text << " stopped at look " << look;
+      if (!code) break;
+      ASSERT_EQ(code, kErrInterrupted) << look;
+    }
+    EXPECT_GT(look, 10) << text;
+  }
+  oScriptInterruption(0);
+}
+
 // Beyond 32 bits a coefficient is a real: the real nearest to it, and one
 // term for each power, however the terms came out of the products.
 TEST_F(MultiplyingPolynomials, CoefficientsBeyond32Bits) {
