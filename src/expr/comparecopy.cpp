@@ -6,12 +6,12 @@
 #include "base/objmem.h"
 
 namespace {
-constexpr size_t kPieceSize = size_t{1} << 20;
-constexpr size_t kRetainedPieces = 4;  // kept for the next copy rather than given back
+constexpr size_t kSlabSize = size_t{1} << 20;
+constexpr size_t kRetainedSlabs = 4;  // kept for the next copy rather than given back
 constexpr size_t kAlign = 8;
 constexpr uint8_t kNoChunk = 0xFF;  // a header naming no chunk: releasing it would only fill it
 
-std::vector<std::unique_ptr<char[]>> sparePieces;
+std::vector<std::unique_ptr<char[]>> spareSlabs;
 
 size_t aligned(size_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
@@ -36,26 +36,26 @@ CompareCopy::~CompareCopy() { release(); }
 void CompareCopy::release() {
   for (Obj** subtree : ordinary) DispObj(subtree);
   ordinary.clear();
-  for (Piece& p : pieces)
-    if (p.size == kPieceSize && sparePieces.size() < kRetainedPieces) sparePieces.push_back(std::move(p.bytes));
-  pieces.clear();
+  for (Slab& p : slabs)
+    if (p.size == kSlabSize && spareSlabs.size() < kRetainedSlabs) spareSlabs.push_back(std::move(p.bytes));
+  slabs.clear();
 }
 
 void* CompareCopy::take(size_t bytes) {
   bytes = aligned(bytes);
-  if (pieces.empty() || used + bytes > pieces.back().size) {
-    const size_t size = bytes > kPieceSize ? bytes : kPieceSize;
+  if (slabs.empty() || used + bytes > slabs.back().size) {
+    const size_t size = bytes > kSlabSize ? bytes : kSlabSize;
     std::unique_ptr<char[]> fresh;
-    if (size == kPieceSize && !sparePieces.empty()) {
-      fresh = std::move(sparePieces.back());
-      sparePieces.pop_back();
+    if (size == kSlabSize && !spareSlabs.empty()) {
+      fresh = std::move(spareSlabs.back());
+      spareSlabs.pop_back();
     } else {
       fresh = std::make_unique<char[]>(size);
     }
-    pieces.push_back({std::move(fresh), size});
+    slabs.push_back({std::move(fresh), size});
     used = 0;
   }
-  void* at = pieces.back().bytes.get() + used;
+  void* at = slabs.back().bytes.get() + used;
   used += bytes;
   return at;
 }
