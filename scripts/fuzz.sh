@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of fuzz/ with clang as libFuzzer programs under
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/, and runs
-# them all at once, each for the given number of seconds (default 60),
+# them all at once (or only the targets named after the seconds), each for
+# the given number of seconds (default 60),
 # starting from its seed corpus and its regressions. New inputs go to build-fuzz/corpus/<target>/; an input that fails
 # a property is left as build-fuzz/crash-<target>-* (copy it into
 # fuzz/regressions/<target>/ so that it stays a test). Prints the
@@ -19,7 +20,8 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
-targets=$(cd "$root/fuzz" && ls corpus)
+shift || true
+targets=${*:-$(cd "$root/fuzz" && ls corpus)}
 cmake --build "$build" --parallel --target $(for t in $targets; do echo "fuzz_$t"; done)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

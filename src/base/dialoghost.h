@@ -13,7 +13,11 @@
 #include "base/color.h"
 #include "base/zone.h"
 
+class oGraphPort;
 struct oSurface;
+
+// Draws a user item of a dialog into the port, a widget over the item.
+using oUserItemPainter = std::function<void(oGraphPort* port)>;
 
 // The state of a running dialog's items by item number: texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
@@ -21,11 +25,17 @@ struct oSurface;
 // window of the items that widgets and list boxes are made over.
 // The image the dialog is shown from, when the host draws one, and where
 // its top left lies on the screen place list boxes on it and presses in it.
+// The runner's drawing of user items draws each whenever it is shown; a
+// click on a drawn item that is not disabled closes the dialog with its
+// number. A user item with a popup menu shows the menu's item of its value
+// and lets the user choose another.
 struct oDialogItems {
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;
   std::map<int16_t, oZone> zone;
+  std::map<int16_t, oUserItemPainter> paint;
+  std::map<int16_t, int32_t> popupMenu;
   oSurface* image = nullptr;
   oPoint origin = {};
 };

@@ -16,6 +16,8 @@ class oEditField {
   virtual void select(int start, int end) = 0;
   virtual void selection(int* start, int* end) = 0;
   virtual void setVisible(bool visible) = 0;
+  // Shows every character as a bullet (a password's field).
+  virtual void setHidden(bool) {}
   // Gives the field the keyboard focus within its window.
   virtual void focus() = 0;
   virtual bool hasFocus() = 0;

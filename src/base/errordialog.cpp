@@ -13,6 +13,8 @@ uint8_t mInTrouble = 0;
 mErrorAnswers answers = {nullptr};
 
 namespace {
+constexpr int32_t kStopIcon = 0x1000, kNoteIcon = 0x1010;
+
 char oErrorAuxText[256];
 
 int notShown(mErrorAnswers*) { return 1; }
@@ -43,6 +45,8 @@ void oSetMessageDialogRunners(oMessageDialogRunner errorDialog, oMessageDialogRu
   runErrorDialog = errorDialog ? errorDialog : notShown;
   runInfoDialog = infoDialog ? infoDialog : notShown;
 }
+
+int32_t oMessageDialogIcon(int16_t dialogId) { return dialogId == kErrorDialogId ? kStopIcon : kNoteIcon; }
 
 void oErrorAuxString(const char* text) {
   if (!text) {

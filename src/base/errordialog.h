@@ -12,6 +12,11 @@ struct oZone;
 constexpr int16_t kErrorDialogId = 803;
 constexpr int16_t kInfoDialogId = 804;
 constexpr int16_t kMessageTextItem = 2;
+constexpr int16_t kMessageIconItem = 3;
+
+// The image each of the two dialogs shows in its icon item: the error
+// dialog's stop sign, the information dialog's note.
+int32_t oMessageDialogIcon(int16_t dialogId);
 
 // The answers record of both dialogs: the widget their runner makes over
 // the drawing item, for as long as the dialog runs.

@@ -1,15 +1,14 @@
 #include "dialogs/declare.h"
 
-#include <memory>
-
 #include "expr/predef.h"
 #include "expr/variables.h"
 #include "layout/dialogwidget.h"
 #include "platform/dialoghost.h"
-#include "platform/dialogwidget.h"
 #include "platform/modaldialog.h"
 
 namespace {
+constexpr int32_t kClassMenu = 180;
+
 // The item of each dialog that shows the name being declared.
 int16_t nameItem(int16_t dialogId) {
   switch (dialogId) {
@@ -19,26 +18,21 @@ int16_t nameItem(int16_t dialogId) {
   }
 }
 
-// The running dialog's answers and set-up: the name (DialogWidgetObj) is
-// drawn in its widget once the set-up has run.
-DeclareAnswers* running = nullptr;
-void (*runningSetUp)() = nullptr;
-
-void setUpAndDrawName() {
-  if (runningSetUp) runningSetUp();
-  if (running->myExprPort) DrawDialogWidgetObj(running->myExprPort);
-}
-
+// The name (DialogWidgetObj) is drawn in its item whenever the dialog
+// shows it, through the answers' widget; the class is chosen from its
+// popup.
 int runDeclareDialog(int16_t dialogId, DeclareAnswers* answers, void (*setUp)()) {
   oDialogItems items;
   items.value[kDeclareClassItem] = answers->varClass;
-  const std::unique_ptr<oDlgWidget> widget(oNewDlgWidget(dialogId, nameItem(dialogId)));
-  answers->myExprPort = widget.get();
-  running = answers;
-  runningSetUp = setUp;
-  const int status = mRunModalDialog(dialogId, items, setUpAndDrawName);
-  running = nullptr;
-  answers->myExprPort = nullptr;
+  items.popupMenu[kDeclareClassItem] = kClassMenu;
+  const int16_t name = nameItem(dialogId);
+  items.disabled[name] = true;
+  items.paint[name] = [answers](oGraphPort* port) {
+    answers->myExprPort = port;
+    DrawDialogWidgetObj(port);
+    answers->myExprPort = nullptr;
+  };
+  const int status = mRunModalDialog(dialogId, items, setUp);
   answers->varClass = items.value[kDeclareClassItem];
   return status;
 }

@@ -2,12 +2,20 @@
 
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/color.h"
 #include "platform/dialoghost.h"
 #include "platform/dialogwidget.h"
 
 namespace {
+void drawIcon(int16_t dialogId) {
+  oDlgWidget* icon = oNewDlgWidget(dialogId, kMessageIconItem);
+  icon->drawImage(oMessageDialogIcon(dialogId), &icon->portzone, &oBlack, &oWhite, 0);
+  delete icon;
+}
+
 int runMessageDialog(int16_t dialogId, mErrorAnswers* answers) {
   answers->DisplayPort = oNewDlgWidget(dialogId, kMessageDialogExtraItem);
+  drawIcon(dialogId);
   oDialogItems items;
   oLoadDialogItems(dialogId, &items);
   oDialogItems* previous = oSetRunningDialogItems(&items);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "base/errordialog.h"
 #include "base/zone.h"
@@ -13,7 +12,6 @@
 #include "layout/text.h"
 #include "layout/updateprefs.h"
 #include "platform/dialoghost.h"
-#include "platform/dialogwidget.h"
 #include "platform/modaldialog.h"
 
 namespace {
@@ -71,14 +69,12 @@ void proposeShortName() {
 
 int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers) {
   oDialogItems items;
-  const std::unique_ptr<oDlgWidget> widget(oNewDlgWidget(kConfirmPredefNameDialog, kConfirmNameWidget));
-  answers->nameWidget = widget.get();
-  const auto setUp = [] {
-    InitConfirmPredefNameDialog();
+  items.paint[kConfirmNameWidget] = [answers](oGraphPort* port) {
+    answers->nameWidget = port;
     ConfirmNameDrawShortName();
+    answers->nameWidget = nullptr;
   };
-  const int closing = mRunModalDialog(kConfirmPredefNameDialog, items, setUp);
-  answers->nameWidget = nullptr;
+  const int closing = mRunModalDialog(kConfirmPredefNameDialog, items, InitConfirmPredefNameDialog);
   switch (closing) {
     case kConfirmNameOK:
     case kConfirmNameWidget: return 1;

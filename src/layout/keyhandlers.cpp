@@ -57,6 +57,8 @@ bool RecognizeOpFunction(Obj** obj) {
     if (std::strcmp(f.name, name) != 0) continue;
     ForeModify(obj);
     int32_t n = f.nargs;
+    // A document says how many children a sum or product has: ":" grows it.
+    if (FromFile && (f.optype == 's' || f.optype == 'x')) n = f.optype == 's' ? 1 : 2;
     char mark = 0;
     if (f.optype == 'l') {
       n -= 1;
@@ -87,13 +89,16 @@ bool RecognizeOpFunction(Obj** obj) {
 void kSym(Sel* sel) {
   Obj** obj = sel->obj;
   const int cls = KeyCharMap(thechar);
-  if (cls == 1) {
-    const int32_t start = GetSelStart(sel, textLength(obj));
-    if (start > 0 && (*obj)->data.strval[start - 1] == '\'' && thechar != '\'' && IsSelRange(sel->whole)) {
-      if (unsigned char special = ApostropheToVosk(static_cast<unsigned char>(thechar))) {
-        sel->whole = (start - 1) << 16 | (sel->whole & 0xFFFF);
-        thechar = special;
-      }
+  const int32_t start = GetSelStart(sel, textLength(obj));
+  const bool afterApostrophe = start > 0 && (*obj)->data.strval[start - 1] == '\'' && thechar != '\'' &&
+                               thechar < 256 && IsSelRange(sel->whole);
+  const unsigned char special = afterApostrophe ? ApostropheToVosk(static_cast<unsigned char>(thechar)) : 0;
+  // In a document an apostrophe and any key of the pairs stands for the
+  // special character, even a key that types an operator.
+  if (cls == 1 || (FromFile && special)) {
+    if (special) {
+      sel->whole = (start - 1) << 16 | (sel->whole & 0xFFFF);
+      thechar = special;
     }
     return InsStr(sel);
   }

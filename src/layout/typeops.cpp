@@ -56,7 +56,7 @@ void selectFocus(Obj** selobj, int32_t whole, Obj** fallback) { Select(selobj ? 
 
 // The new operator node of the type being typed around obj and newsubobj.
 Obj** BuildOp(Obj** obj, Obj** newsubobj, bool after) {
-  int32_t n = NNewSubObjs(typedOp);
+  int32_t n = typedOp == 'm' ? 2 : NNewSubObjs(typedOp);
   Obj** node = nullptr;
   if (typedOp == 'j') n = alternateform ? 3 : 1;
   if (typedOp == 'm') {
@@ -137,7 +137,6 @@ void DoPrecedentOp(Sel* sel, Obj** newobj, bool after, Obj** selobj, int32_t who
   Obj** parent = (*node)->parent;
   if (parent && NeedsParens(parent, node) && !IsGuardLevel((*parent)->type) && !IsProp(parent) &&
       caretOrWidened(sel->whole)) {
-    child = node;
     index = (*node)->parentindex;
     node = parent;
   }

@@ -40,8 +40,6 @@ void DoNotebookInfo() { oError(kErrUnimplemented); }
 void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
 void DoCommentsDialog() { oError(kErrUnimplemented); }
 void DoCollapseAll(bool) { oError(kErrUnimplemented); }
-void DoChangePassword() { oError(kErrUnimplemented); }
-void DoUnlockPassword() { oError(kErrUnimplemented); }
 void DoArbConDlg() { oError(kErrUnimplemented); }
 void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }

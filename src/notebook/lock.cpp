@@ -7,6 +7,8 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/ostream.h"
+#include "dialogs/password.h"
+#include "notebook/commands.h"
 #include "notebook/notebook.h"
 #include "notebook/scramble.h"
 #include "notebook/textwriter.h"
@@ -18,6 +20,7 @@ constexpr int16_t kMsgPasswordRemoved = 13352;
 constexpr int16_t kMsgUnlocked = 13353;
 constexpr int16_t kErrWrongPassword = 13354;
 constexpr int16_t kErrOutOfMemory = -108;
+constexpr int16_t kErrTypingsDiffer = 13355;
 
 // The fixed choices of the key hash of sections without a verifier.
 constexpr int32_t kHashStart = 0x5A5A5;
@@ -100,6 +103,14 @@ bool UnlockNotebook(Notebook* nb, char* password) {
   return matches;
 }
 
+void SetPasswordVerifier(Notebook* nb, const char* verifier) {
+  const size_t length = std::strlen(verifier);
+  if (length >= sizeof nb->passwordVerifier ||
+      std::strncmp(verifier, crypto_pwhash_STRPREFIX, std::strlen(crypto_pwhash_STRPREFIX)) != 0)
+    oError(kErrBadStreamData);
+  std::memcpy(nb->passwordVerifier, verifier, length + 1);
+}
+
 void WriteLockedSection(Notebook* nb, void (*write)(Notebook* nb)) {
   putstream->putF("~k%ld ?\n", static_cast<long>(nb->encryptKey));
   oOStream* plain = putstream;
@@ -115,4 +126,37 @@ void WriteLockedSection(Notebook* nb, void (*write)(Notebook* nb)) {
   }
   putstream->close();
   putstream = plain;
+}
+
+namespace {
+// The two typings must agree; when they do not, the user is told and asked
+// again. False when the dialog is cancelled.
+bool choosePassword(ChoosePasswordAnswers* answers) {
+  for (;;) {
+    sodium_memzero(answers, sizeof *answers);
+    if (!DoChoosePasswordDialog(answers)) return false;
+    if (std::strcmp(answers->Password, answers->Passwordhold) == 0) return true;
+    oErrorDialog(kErrTypingsDiffer);
+  }
+}
+}  // namespace
+
+void DoChangePassword() {
+  if (!ActiveNotebook) return;
+  CheckForEnkryptedNotebook(ActiveNotebook);
+  ChoosePasswordAnswers answers;
+  const bool chosen = choosePassword(&answers);
+  if (chosen) SetNotebookPassword(ActiveNotebook, answers.Password);
+  sodium_memzero(&answers, sizeof answers);
+  if (chosen) PrefsChanged();
+}
+
+void DoUnlockPassword() {
+  if (!ActiveNotebook) return;
+  UnlockPasswordAnswers answers;
+  sodium_memzero(&answers, sizeof answers);
+  const bool typed = DoUnlockPasswordDialog(&answers);
+  if (typed) UnlockNotebook(ActiveNotebook, answers.Password);
+  sodium_memzero(&answers, sizeof answers);
+  if (typed) PrefsChanged();
 }

@@ -5,6 +5,8 @@
 // such a document is locked: it cannot be saved, copied from or have its
 // lock marks changed until the password is typed again. Documents of
 // earlier programs have no verifier: their key is a hash of the password.
+// The Set and Unlock commands (DoChangePassword, DoUnlockPassword of
+// notebook/commands.h) ask for the password with the dialogs 844 and 845.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,9 @@ void SetNotebookPassword(Notebook* nb, char* password);
 // section of an earlier program gets a verifier and a new key), else
 // locks it and shows 13354; the password's bytes are wiped.
 bool UnlockNotebook(Notebook* nb, char* password);
+// Takes the verifier a locked section of a document holds; 13136 for a
+// text that is no verifier.
+void SetPasswordVerifier(Notebook* nb, const char* verifier);
 // The section of a notebook with a password, in place of the settings,
 // props and contingency records: "~k" key " ?" LF, then through the
 // scrambling stream "~K" verifier LF, what write writes, and "~k0 ?" LF.

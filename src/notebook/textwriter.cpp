@@ -12,6 +12,7 @@
 #include "expr/obj.h"
 #include "expr/variables.h"
 #include "expr/vardef.h"
+#include "layout/forms.h"
 #include "layout/parens.h"
 #include "notebook/proprecords.h"
 #include "notebook/tablerecord.h"
@@ -23,15 +24,10 @@ MsgTable<TextHandler> TextMsg;
 
 namespace {
 constexpr int32_t kNewLineEvery = 45;
-constexpr int32_t kPartialStyleWord = 2;
-constexpr int32_t kLimitDirectionWord = 3;
 
 void put(const char* text) { putstream->putString(text); }
 void putChar(char c) { putstream->putChar(c); }
 
-int32_t wordOf(Obj** obj, int32_t slot) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(obj, slot)));
-}
 
 bool needsParens(Obj** obj) {
   Obj** parent = (*obj)->parent;
@@ -89,13 +85,28 @@ void txWild(Obj** obj) {
   putChar((*obj)->data.strval[0]);
 }
 
-void txParen(Obj** obj) { PutObj(Slot(obj, 0), false); }
+// The child of an explicit bracket starts where the bracket does: no line
+// break between them, so that a tree with and one without the bracket node
+// write the same text.
+void putObject(Obj** obj, bool maybeparens, bool mayBreak);
+void txParen(Obj** obj) { putObject(Slot(obj, 0), false, false); }
 
 void txFcall(Obj** obj) {
   PutObj(Slot(obj, 0), false);
   putChar('(');
   PutObj(Slot(obj, 1), false);
   putChar(')');
+}
+
+// Whether the text of obj ends in an empty slot's "?", which "..." or "-"
+// after it would type as a number "?." or a negative slot.
+bool endsInEmptySlot(Obj** obj) {
+  for (;;) {
+    if (IsUnk(obj)) return true;
+    if (needsParens(obj) || IsLeaf(obj) || (*obj)->count == 0 || std::strchr("!a;|%${j)sxpl", (*obj)->type))
+      return false;
+    obj = Slot(obj, (*obj)->count - 1);
+  }
 }
 
 void txAdd(Obj** obj) {
@@ -107,7 +118,7 @@ void txAdd(Obj** obj) {
   PutObj(Slot(obj, 0), true);
   for (int32_t i = 1; i < (*obj)->count; ++i) {
     Obj** term = Slot(obj, i);
-    if ((*term)->type == '-') {
+    if ((*term)->type == '-' && !endsInEmptySlot(Slot(obj, i - 1))) {
       putChar('-');
       PutObj(Slot(term, 0), true);
     } else {
@@ -136,7 +147,17 @@ void txCrossProd(Obj** obj) { txInfix(obj, "*#"); }
 void txLe(Obj** obj) { txInfix(obj, "<="); }
 void txNe(Obj** obj) { txInfix(obj, "<>"); }
 void txGe(Obj** obj) { txInfix(obj, ">="); }
-void txRange(Obj** obj) { txInfix(obj, "..."); }
+void txRange(Obj** obj) {
+  if ((*obj)->count == 0) return putChar('?');
+  for (int32_t i = 0; i < (*obj)->count; ++i) {
+    Obj** operand = Slot(obj, i);
+    if (i) put("...");
+    const bool bracketed = i + 1 < (*obj)->count && endsInEmptySlot(operand);
+    if (bracketed) putChar('(');
+    PutObj(operand, !bracketed);
+    if (bracketed) putChar(')');
+  }
+}
 
 void txIx(Obj** obj) {
   const char op[] = {static_cast<char>((*obj)->type), 0};
@@ -168,7 +189,7 @@ void txSum(Obj** obj) { txOpFunction(obj, "Summation"); }
 void txProd(Obj** obj) { txOpFunction(obj, "PiProduct"); }
 
 void txPartial(Obj** obj) {
-  switch (wordOf(obj, kPartialStyleWord)) {
+  switch (StyleWord(obj)) {
     case 'd': txOpFunction(obj, "Derivative"); break;
     case 'u': txOpFunction(obj, "DOverDx"); break;
     case 'v': txOpFunction(obj, "POverPx"); break;
@@ -177,11 +198,26 @@ void txPartial(Obj** obj) {
 }
 
 void txLimit(Obj** obj) {
-  switch (wordOf(obj, kLimitDirectionWord)) {
+  switch (StyleWord(obj)) {
     case '+': txOpFunction(obj, "LimitP"); break;
     case '-': txOpFunction(obj, "LimitN"); break;
     default: txOpFunction(obj, "Limit"); break;
   }
+}
+
+void putObject(Obj** obj, bool maybeparens, bool mayBreak) {
+  if (!obj) {
+    putChar('?');
+    return;
+  }
+  if (mayBreak && putstream->bytes > ShouldNewLineHere) {
+    put("~\n ");
+    ArmNewLineMark();
+  }
+  const bool parens = maybeparens && needsParens(obj);
+  if (parens) putChar('(');
+  TextMsg[TypeIndex(obj)](obj);
+  if (parens) putChar(')');
 }
 
 bool fillTextMsg() {
@@ -236,20 +272,7 @@ char* CloseMemoryStream(int32_t* length) {
 
 void ArmNewLineMark() { ShouldNewLineHere = putstream->bytes + kNewLineEvery; }
 
-void PutObj(Obj** obj, bool maybeparens) {
-  if (!obj) {
-    putChar('?');
-    return;
-  }
-  if (putstream->bytes > ShouldNewLineHere) {
-    put("~\n ");
-    ArmNewLineMark();
-  }
-  const bool parens = maybeparens && needsParens(obj);
-  if (parens) putChar('(');
-  TextMsg[TypeIndex(obj)](obj);
-  if (parens) putChar(')');
-}
+void PutObj(Obj** obj, bool maybeparens) { putObject(obj, maybeparens, true); }
 
 void txInfix(Obj** obj, const char* op) {
   if ((*obj)->count == 0) {

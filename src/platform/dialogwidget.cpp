@@ -8,33 +8,44 @@
 #include "platform/surface.h"
 
 namespace {
-// The image of each dialog, kept for the life of the program and freed
-// with it, after the last window is gone.
+// The image of each dialog and how many widgets draw on it, kept for the
+// life of the program and freed with it, after the last window is gone.
+struct DialogImage {
+  oSurface* surface = nullptr;
+  int widgets = 0;
+};
 struct DialogImages {
-  std::map<int16_t, oSurface*> byDialog;
+  std::map<int16_t, DialogImage> byDialog;
   ~DialogImages() {
-    for (const auto& entry : byDialog) oDisposeSurface(entry.second);
+    for (const auto& entry : byDialog) oDisposeSurface(entry.second.surface);
   }
 };
 
-std::map<int16_t, oSurface*>& images() {
+std::map<int16_t, DialogImage>& images() {
   static DialogImages images;
   return images.byDialog;
 }
 
-// The window of the dialog as its resource lays it out. A dialog the resource file lacks
-// gets an empty image.
-oSurface* newImage(int16_t dialogId) {
+// The window of the dialog as its resource lays it out. A dialog the
+// resource file lacks gets an empty image.
+void startImage(int16_t dialogId, DialogImage* image) {
   const oDialogResource* dialog = oGetDialog(dialogId);
   const oZone window = dialog ? oZone{0, 0, dialog->bounds.right - dialog->bounds.left,
                                       dialog->bounds.bottom - dialog->bounds.top, 0, 0}
                               : oZone{};
-  oSurface*& image = images()[dialogId];
-  oDisposeSurface(image);
-  image = oNewSurface(window.right, window.bottom);
-  oASSERT(image != nullptr);
-  oDrawDialogLayout(dialogId, image);
-  return image;
+  oDisposeSurface(image->surface);
+  image->surface = oNewSurface(window.right, window.bottom);
+  oASSERT(image->surface != nullptr);
+  oDrawDialogLayout(dialogId, image->surface);
+}
+
+// The image a new widget over the dialog draws on: the one its other
+// living widgets draw on, else a fresh one.
+oSurface* holdImage(int16_t dialogId) {
+  DialogImage& image = images()[dialogId];
+  if (image.widgets == 0) startImage(dialogId, &image);
+  ++image.widgets;
+  return image.surface;
 }
 }  // namespace
 
@@ -63,13 +74,18 @@ oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item) {
   auto* widget = new oDlgWidget;
   widget->dialogId = dialogId;
   widget->item = item;
-  widget->internalport = newImage(dialogId);
+  widget->internalport = holdImage(dialogId);
+  widget->onDialogImage = true;
   widget->offset = {0, 0};
   widget->initWidget(&zone);
   return widget;
 }
 
+oDlgWidget::~oDlgWidget() {
+  if (onDialogImage) --images()[dialogId].widgets;
+}
+
 oSurface* oDialogImage(int16_t dialogId) {
   const auto it = images().find(dialogId);
-  return it == images().end() ? nullptr : it->second;
+  return it == images().end() ? nullptr : it->second.surface;
 }

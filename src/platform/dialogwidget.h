@@ -1,8 +1,10 @@
 // Widgets over the drawing items of dialogs, laid out by the dialogs'
 // DLOG resources. Headless, each dialog is an image the size of its window
 // holding its items as the resource lays them out, into which its
-// widgets draw; it is kept until the dialog's next widget is made, so that
-// tests can read what was drawn.
+// widgets draw. The widgets made while one over the dialog lives share
+// its image; the first made when none lives starts a fresh one. The image
+// is kept after its widgets are gone, so that tests can read what was
+// drawn.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@ class oDlgWidget : public oWidget {
  public:
   int16_t dialogId = 0;
   int16_t item = 0;
+  bool onDialogImage = false;  // drawing on the dialog's headless image
+  ~oDlgWidget() override;
 };
 
 // A widget over the item; the caller deletes it. Over an item the

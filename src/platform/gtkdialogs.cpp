@@ -93,6 +93,8 @@ class GtkEditField final : public oEditField {
   }
   ~GtkEditField() override { gtk_widget_destroy(entry_); }
 
+  void setHidden(bool hidden) override { gtk_entry_set_visibility(GTK_ENTRY(entry_), !hidden); }
+
   void setText(const std::string& text) override {
     gtk_entry_set_text(GTK_ENTRY(entry_), oMacRomanToUtf8(text.substr(0, kEditFieldBytes)).c_str());
   }

@@ -119,19 +119,98 @@ void redraw(oListBox* lb) {
   showOnDialog(lb, g);
 }
 
-// A press on the scroll bar: an arrow box moves one row, the track beside
-// the thumb a view's worth of rows.
-void scrollByPress(oListBox* lb, const Geometry& g, int32_t y) {
-  if (lb->ncells <= g.shown) return;
+// The parts of the scroll bar a press can hold.
+enum class BarPart { up, pageUp, thumb, pageDown, down };
+
+struct Bar {
+  int32_t arrow, trackTop, room, thumbTop, thumbBottom;
+};
+
+Bar barOf(const oListBox* lb, const Geometry& g) {
   const int32_t arrow = g.bar.right - g.bar.left;
-  const int32_t room = g.bar.bottom - g.bar.top - 2 * arrow;
-  const int32_t thumbTop = g.bar.top + arrow + room * lb->top / lb->ncells;
-  int by;
-  if (y < g.bar.top + arrow) by = -1;
-  else if (y >= g.bar.bottom - arrow) by = 1;
-  else by = y < thumbTop ? -g.shown : g.shown;
-  lb->top = std::clamp(lb->top + by, 0, lb->ncells - g.shown);
+  const int32_t trackTop = g.bar.top + arrow;
+  const int32_t room = std::max(1, g.bar.bottom - g.bar.top - 2 * arrow);
+  const int32_t thumbTop = trackTop + room * lb->top / std::max(1, lb->ncells);
+  const int32_t thumbBottom = trackTop + room * std::min(lb->ncells, lb->top + g.shown) / std::max(1, lb->ncells);
+  return {arrow, trackTop, room, thumbTop, std::max(thumbTop + 4, thumbBottom)};
+}
+
+BarPart barPartAt(const Bar& b, const Geometry& g, int32_t y) {
+  if (y < g.bar.top + b.arrow) return BarPart::up;
+  if (y >= g.bar.bottom - b.arrow) return BarPart::down;
+  if (y < b.thumbTop) return BarPart::pageUp;
+  if (y >= b.thumbBottom) return BarPart::pageDown;
+  return BarPart::thumb;
+}
+
+void scrollTo(oListBox* lb, const Geometry& g, int top) {
+  top = std::clamp(top, 0, std::max(0, lb->ncells - g.shown));
+  if (top == lb->top) return;
+  lb->top = top;
   redraw(lb);
+}
+
+// The press's point in the running dialog.
+oPoint inDialog(oPoint global) {
+  const oPoint origin = oRunningDialogOrigin();
+  return {global.x - origin.x, global.y - origin.y};
+}
+
+// Waits a tick of a held press; false once the button is up.
+bool stillPressed() {
+  oBackend& backend = oGetBackend();
+  if (!backend.buttonDown()) return false;
+  backend.pumpEvents();
+  backend.delay(1);
+  return backend.buttonDown();
+}
+
+// A press on the scroll bar: an arrow box moves one row, the track beside
+// the thumb a view's worth of rows, again every few ticks while the press
+// is held there; the thumb follows the mouse.
+void trackScrollBar(oListBox* lb, const Geometry& g, int32_t y) {
+  constexpr int32_t kRepeatTicks = 4;
+  if (lb->ncells <= g.shown) return;
+  const Bar b = barOf(lb, g);
+  const BarPart part = barPartAt(b, g, y);
+  if (part == BarPart::thumb) {
+    const int32_t grab = y - b.thumbTop;
+    while (stillPressed()) {
+      const int32_t at = inDialog(oGetBackend().mousePosition()).y - grab - b.trackTop;
+      scrollTo(lb, g, (at * lb->ncells + b.room / 2) / b.room);
+    }
+    return;
+  }
+  const int by = part == BarPart::up ? -1 : part == BarPart::down ? 1 : part == BarPart::pageUp ? -g.shown : g.shown;
+  scrollTo(lb, g, lb->top + by);
+  for (int32_t held = 0; stillPressed();) {
+    if (++held % kRepeatTicks) continue;
+    const int32_t now = inDialog(oGetBackend().mousePosition()).y;
+    if (barPartAt(barOf(lb, g), g, now) == part) scrollTo(lb, g, lb->top + by);
+  }
+}
+
+void select(oListBox* lb, int row) {
+  if (row == lb->selected) return;
+  lb->selected = row;
+  redraw(lb);
+}
+
+// While the press is held, the row under the mouse is selected; above or
+// below the view, the rows scroll toward the mouse a row a tick.
+void trackRows(oListBox* lb, const Geometry& g) {
+  while (stillPressed()) {
+    const int32_t y = inDialog(oGetBackend().mousePosition()).y;
+    if (y < g.view.top) {
+      scrollTo(lb, g, lb->top - 1);
+      select(lb, lb->top);
+    } else if (y >= g.view.bottom) {
+      scrollTo(lb, g, lb->top + 1);
+      select(lb, std::min(lb->ncells, lb->top + g.shown) - 1);
+    } else {
+      select(lb, std::min(lb->ncells - 1, lb->top + (y - g.view.top) / lb->size.y));
+    }
+  }
 }
 }  // namespace
 
@@ -157,18 +236,12 @@ void oListBox::repaint() {
 bool oListBox::click() {
   TheListBox = this;
   const Geometry g = geometryOf(this);
-  const oPoint origin = oRunningDialogOrigin();
-  const oPoint at = {mTheEvent->where.x - origin.x, mTheEvent->where.y - origin.y};
-  if (oPtInZone(&g.bar, &at)) {
-    lastClicked = -1;
-    oDoubleClick = false;
-    scrollByPress(this, g, at.y);
-    return false;
-  }
+  const oPoint at = inDialog(mTheEvent->where);
   const int row = oPtInZone(&g.view, &at) ? top + (at.y - g.view.top) / size.y : -1;
   if (row < 0 || row >= ncells) {
     lastClicked = -1;
     oDoubleClick = false;
+    if (oPtInZone(&g.bar, &at)) trackScrollBar(this, g, at.y);
     return false;
   }
   const bool twice =
@@ -176,10 +249,10 @@ bool oListBox::click() {
   lastClicked = row;
   lastClickWhen = mTheEvent->when;
   oDoubleClick = twice;
-  const bool changed = row != selected;
-  selected = row;
-  if (changed) redraw(this);
-  return changed || twice;
+  const int before = selected;
+  select(this, row);
+  trackRows(this, g);
+  return selected != before || twice;
 }
 
 void oListBox::setValue(int newvalue) {

@@ -29,8 +29,10 @@ class oListBox : public oWidget {
   // Draws the frame, the visible rows and the scroll bar.
   void repaint();
   // Handles the press of the shared event record (mTheEvent) in the
-  // dialog: selects the row under it or scrolls. True when the selection
-  // changed or the press was a double click on a row (oDoubleClick).
+  // dialog until the button comes up: the row under the mouse is
+  // selected as it moves (the rows scroll when it leaves the view), or
+  // the scroll bar scrolls. True when the selection changed or the press
+  // was a double click on a row (oDoubleClick).
   bool click();
   int getValue() const { return selected; }
   // Selects the row (-1 none) and scrolls it into view.

@@ -9,5 +9,6 @@
 
 // Runs dialog dialogId through the dialog host with its items, filled
 // from the dialog's resource where they are not set; setUp runs first,
-// before the dialog shows. Returns the closing item.
+// before the dialog shows, and then the items' painters draw on the
+// dialog's image. Returns the closing item.
 int mRunModalDialog(int16_t dialogId, oDialogItems& items, void (*setUp)());

@@ -324,7 +324,8 @@ class Parser {
       entry.disabled = true;
       kind = in.atEnd() ? std::string_view() : in.word();
     }
-    entry.kind = itemKind(kind);
+    entry.hidden = kind == "password";
+    entry.kind = entry.hidden ? oDialogItemKind::edit : itemKind(kind);
     entry.bounds = readBounds(in, item);
     const oZone& window = dialog.bounds;
     if (entry.bounds.left < 0 || entry.bounds.top < 0 || entry.bounds.right > window.right - window.left ||
@@ -349,7 +350,8 @@ class Parser {
     for (const auto& [name, kind] : kinds)
       if (word == name) return kind;
     fail("unknown item kind '" + std::string(word) +
-         "'; the kinds are user, button, check, radio, static and edit, each perhaps after disabled");
+         "'; the kinds are user, button, check, radio, static, edit and password, each perhaps after "
+         "disabled");
   }
 
   void startMenu(int16_t id, std::string title) {

@@ -34,6 +34,7 @@ enum class oDialogItemKind : uint8_t { user = 0, button = 4, check = 5, radio = 
 struct oDialogItemResource {
   oDialogItemKind kind = oDialogItemKind::user;
   bool disabled = false;  // clicks on it do not close the dialog
+  bool hidden = false;    // an edit item whose characters show as bullets
   oZone bounds{};          // in the dialog's window
   std::string text;  // the title or text; empty for a user item
 };

@@ -1,9 +1,18 @@
 #include "rewrite/transformdialog.h"
 
+#include "expr/hooks.h"
 #include "rewrite/rules.h"
 #include "platform/modaldialog.h"
 
 namespace {
+// Item 3 draws the expression (DialogWidgetObj), each box its candidate
+// of the page.
+void paintCandidates(oDialogItems* items, int boxes) {
+  items->paint[kTransformOriginalItem] = [](oGraphPort* port) { DocumentHooks().drawDialogObj(port); };
+  for (int i = 0; i < boxes; ++i)
+    items->paint[static_cast<int16_t>(kTransformFirstBoxItem + i)] = [i](oGraphPort* port) { SetTransAmbigExp(port, i); };
+}
+
 // Headless, the boxes whose candidate does not exist are shown disabled:
 // a click there does not close the dialog.
 void disableEmptyBoxes(int boxes) {
@@ -36,6 +45,7 @@ bool isDisabled(const oDialogItems& items, int item) {
 
 int DoTransformAmbiguityDialog(TransformAmbiguityAnswers*) {
   oDialogItems items;
+  paintCandidates(&items, kTransformBoxes);
   const int item = mRunModalDialog(821, items, setUpAmbiguity);
   if (isDisabled(items, item)) return kTransformAnswerNone;
   if (item == kTransformNextItem) return kTransformAnswerNext;
@@ -45,6 +55,7 @@ int DoTransformAmbiguityDialog(TransformAmbiguityAnswers*) {
 
 int DoTransformAmbigShortDialog(TransformAmbigShortAnswers*) {
   oDialogItems items;
+  paintCandidates(&items, kTransformShortBoxes);
   const int item = mRunModalDialog(822, items, setUpShort);
   if (isDisabled(items, item)) return kTransformAnswerNone;
   return boxAnswer(item, kTransformShortBoxes);

@@ -10,7 +10,9 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/color.h"
+#include "base/nativeport.h"
 #include "platform/dialogdraw.h"
+#include "platform/windowrecord.h"
 #include "shell/dialogs.h"
 #include "shell/keyboard.h"
 
@@ -53,13 +55,6 @@ class CNumbers {
   }
   locale_t previous_;
 };
-
-mDialogPopup* popupOn(int32_t item) {
-  for (mDialogPopup* p = mTheDialog->popups; p; p = p->next)
-    if (p->dlgitem == item) return p;
-  oASSERT(!"no popup on the item");
-  return nullptr;
-}
 
 // Chooses the item with the value; a value no item has keeps the item
 // chosen (at first the first item) and the value.
@@ -212,14 +207,35 @@ void mDrawDlgPopup(mDialogPopup* pop) {
   oDrawPopupBox(&port, pop->popup.zone, title);
 }
 
+// The box is erased while its menu is up; the menu opens over it at the
+// mouse, and the box shows the choice afterwards.
+void mClickDlgPopup(mDialogPopup* pop) {
+  oWidget port;
+  mInitDialogPort(&port);
+  oDrawDialogBackground(&port, pop->popup.zone);
+  const oPoint global = oGetBackend().mousePosition();
+  const oPoint at = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
+  mSetThePort(&port);
+  mClickPopup(&pop->popup, &at, 0, 0);
+  mResetThePort();
+  mDrawDlgPopup(pop);
+}
+
 void mDrawDialogPopups() {
   for (mDialogPopup* p = mTheDialog->popups; p; p = p->next) mDrawDlgPopup(p);
 }
 
-int32_t oGetPopup(int32_t item) { return popupOn(item)->popup.value; }
+mDialogPopup* mPopupOn(int32_t item) {
+  for (mDialogPopup* p = mTheDialog->popups; p; p = p->next)
+    if (p->dlgitem == item) return p;
+  oASSERT(!"no popup on the item");
+  return nullptr;
+}
+
+int32_t oGetPopup(int32_t item) { return mPopupOn(item)->popup.value; }
 
 void oSetPopup(int32_t item, int32_t value) {
-  mDialogPopup* pop = popupOn(item);
+  mDialogPopup* pop = mPopupOn(item);
   choosePopupValue(&pop->popup, pop->popup.rootmenu, value);
   mDrawDlgPopup(pop);
 }

@@ -54,6 +54,11 @@ oDlgWidget* mInitDlgWidget(int32_t itemno);
 // has it, keeping the value), draws it and links it into the dialog.
 void mInitDlgPopup(mDialogPopup* pop, int32_t dlgitem, int32_t menu, int32_t startvalue);
 void mDrawDlgPopup(mDialogPopup* pop);
+// Lets the user choose from the popup's menu at the mouse and shows the
+// choice.
+void mClickDlgPopup(mDialogPopup* pop);
+// The popup on the item; an item without one stops the program.
+mDialogPopup* mPopupOn(int32_t item);
 int32_t oGetPopup(int32_t item);
 void oSetPopup(int32_t item, int32_t value);
 // Draws the image number black on white into the item's rectangle.

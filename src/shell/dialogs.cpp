@@ -33,6 +33,7 @@ int32_t oDialogStatus = -1;
 namespace {
 constexpr int32_t kFlashTicks = 10;
 constexpr int kSelectAll = 32000;
+constexpr uint8_t kBullet = 0xA5;  // the bullet in Mac Roman
 
 // Key characters of the filter.
 constexpr uint8_t kReturnChar = 13, kEnterChar = 3, kEscapeChar = 27, kTabChar = 9;
@@ -298,24 +299,13 @@ int16_t itemAt(oPoint p) {
   return 0;
 }
 
-// A press on a control holds it pressed until the button comes up; it is
-// hit when the mouse is still over it then. A click whose release came
-// already hits it.
+// A press on a control shows it pressed while the mouse is over it.
 bool trackControl(int16_t item) {
   mDialogItem& it = mDialogItemOf(item);
-  oBackend& backend = oGetBackend();
-  if (!backend.buttonDown()) return true;
-  it.hilite = kItemPressed;
-  mDrawDialogItem(item);
-  while (backend.buttonDown()) {
-    backend.pumpEvents();
-    backend.delay(1);
-  }
-  it.hilite = kItemActive;
-  mDrawDialogItem(item);
-  const oPoint global = backend.mousePosition();
-  const oPoint p = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
-  return oPtInZone(&it.bounds, &p);
+  return mTrackItemPress(item, [&it, item](bool pressed) {
+    it.hilite = pressed ? kItemPressed : kItemActive;
+    mDrawDialogItem(item);
+  });
 }
 
 // What the platform's dialog handling does with an event the filter left:
@@ -380,6 +370,25 @@ void mInitDialogPort(oWidget* port) {
   port->initWidget(&zone);
 }
 
+bool mTrackItemPress(int16_t item, const std::function<void(bool pressed)>& show) {
+  oBackend& backend = oGetBackend();
+  if (!backend.buttonDown()) return true;
+  const oZone bounds = mDialogItemOf(item).bounds;
+  bool inside = true;
+  show(true);
+  while (backend.buttonDown()) {
+    backend.pumpEvents();
+    backend.delay(1);
+    const oPoint global = backend.mousePosition();
+    const oPoint p = {global.x - mTheDialog->window->frame.left, global.y - mTheDialog->window->frame.top};
+    if (oPtInZone(&bounds, &p) == inside) continue;
+    inside = !inside;
+    show(inside);
+  }
+  if (inside) show(false);
+  return inside;
+}
+
 void mDrawDialogItem(int32_t item) {
   mDialogItem& it = mDialogItemOf(item);
   if (!it.visible) return;
@@ -392,7 +401,8 @@ void mDrawDialogItem(int32_t item) {
   }
   oWidget port;
   mInitDialogPort(&port);
-  const std::string text = it.field ? it.field->text() : it.text;
+  std::string text = it.field ? it.field->text() : it.text;
+  if (it.hidden) text.assign(text.size(), static_cast<char>(kBullet));
   oDrawDialogItem(&port, {it.kind, it.bounds, text.c_str(), it.value, it.hilite});
 }
 
@@ -436,6 +446,8 @@ void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid,
         item.field.reset(oGetBackend().newEditField(dialog->window, r.bounds));
         oASSERT(item.field != nullptr);
         item.field->setText(r.text);
+        item.hidden = r.hidden;
+        item.field->setHidden(r.hidden);
         item.field->select(0, kSelectAll);
       }
       dialog->items.push_back(std::move(item));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@ struct mDialogItem {
   int16_t value = 0;   // check boxes and radio buttons
   uint8_t hilite = 0;  // controls: 0 active, 1 pressed, 255 inactive
   bool visible = true;
+  bool hidden = false;                // an edit item showing bullets
   std::unique_ptr<oEditField> field;  // edit items
 };
 
@@ -70,6 +72,11 @@ void oBePatient(int32_t secs);
 bool mIsControlItem(const mDialogItem& item);
 // The item of the running dialog; a number it lacks stops the program.
 mDialogItem& mDialogItemOf(int32_t item);
+// Follows a press held on the item until the button comes up, showing it
+// pressed (show(true)) while the mouse is over it and as it was otherwise;
+// true when the button comes up over it. A click whose release came
+// already hits it.
+bool mTrackItemPress(int16_t item, const std::function<void(bool pressed)>& show);
 // Draws an item again; the whole dialog again.
 void mDrawDialogItem(int32_t item);
 void mDrawDialog();

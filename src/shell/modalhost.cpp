@@ -1,6 +1,7 @@
 #include "shell/modalhost.h"
 
 #include <map>
+#include <memory>
 
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -47,8 +48,30 @@ void fillFrom(const oDialogItems& items) {
       mDrawDialogItem(n);
     }
     const auto d = items.disabled.find(n);
-    if (mIsControlItem(item) && d != items.disabled.end()) mEnableItem(n, !d->second);
+    if (d == items.disabled.end()) continue;
+    if (mIsControlItem(item)) mEnableItem(n, !d->second);
+    else if (item.kind == oDialogItemKind::user) item.disabled = d->second;
   }
+}
+
+// The running generic dialog's items (its answers record).
+oDialogItems& runningItems() { return *static_cast<oDialogItems*>(mTheAnswerStruct); }
+
+// A drawn user item paints through a widget over it.
+void drawPainted(int16_t item) {
+  const std::unique_ptr<oDlgWidget> widget(mInitDlgWidget(item));
+  runningItems().paint.at(item)(widget.get());
+}
+
+void registerPainted(const oDialogItems& items) {
+  for (const auto& entry : items.paint) mRegisterUserItem(entry.first, drawPainted);
+}
+
+// A press on a drawn item shows it inverted while the mouse is over it.
+bool trackPainted(int16_t item) {
+  const std::unique_ptr<oDlgWidget> widget(mInitDlgWidget(item));
+  const oZone zone = widget->portzone;
+  return mTrackItemPress(item, [&widget, &zone](bool) { widget->invertZone(&zone, nullptr); });
 }
 
 void readBack(oDialogItems* items) {
@@ -56,6 +79,15 @@ void readBack(oDialogItems* items) {
     const mDialogItem& item = mDialogItemOf(n);
     if (item.kind == oDialogItemKind::edit) items->text[n] = mItemText(n);
     if (item.kind == oDialogItemKind::check || item.kind == oDialogItemKind::radio) items->value[n] = item.value;
+    if (items->popupMenu.count(n)) items->value[n] = oGetPopup(n);
+  }
+}
+
+// The popups of the items, kept while the dialog runs.
+void setUpPopups(const oDialogItems& items, std::map<int16_t, mDialogPopup>* popups) {
+  for (const auto& [item, menu] : items.popupMenu) {
+    const auto value = items.value.find(item);
+    mInitDlgPopup(&(*popups)[item], item, menu, value == items.value.end() ? 0 : value->second);
   }
 }
 
@@ -66,10 +98,15 @@ void radioRun(int16_t item, int16_t* first, int16_t* last) {
   while (*last < itemCount() && isKind(*last + 1, oDialogItemKind::radio)) ++*last;
 }
 
-// A hit of the generic runner: a button closes with its number.
+// A hit of the generic runner: a button closes with its number, and so
+// does a drawn user item released over; a popup lets the user choose.
 void react(int16_t hit) {
   if (hit <= 0) return;
-  if (isKind(hit, oDialogItemKind::button)) {
+  if (isKind(hit, oDialogItemKind::user)) {
+    if (!mTheAnswerStruct) return;
+    if (runningItems().popupMenu.count(hit)) mClickDlgPopup(mPopupOn(hit));
+    else if (runningItems().paint.count(hit) && trackPainted(hit)) oDialogStatus = hit;
+  } else if (isKind(hit, oDialogItemKind::button)) {
     oDialogStatus = hit == mCancelButton ? 0 : hit;
   } else if (isKind(hit, oDialogItemKind::check)) {
     mClickCheck(hit);
@@ -80,10 +117,15 @@ void react(int16_t hit) {
   }
 }
 
-// The extra item of a message dialog draws through the answers record's
-// widget, which stands over the item while it draws.
+// The icon item of a message dialog shows the dialog's icon; its extra
+// item draws through the answers record's widget, which stands over the
+// item while it draws.
 const oDialogItemPainter* messagePainter = nullptr;
-void drawMessageExtra(int16_t item) {
+void drawMessageItem(int16_t item) {
+  if (item == kMessageIconItem) {
+    mDrawDlgSicn(static_cast<int16_t>(oMessageDialogIcon(mTheDialog->id)), item);
+    return;
+  }
   if (!messagePainter || !*messagePainter) return;
   oDlgWidget* widget = mInitDlgWidget(item);
   oWidget* shown = answers.DisplayPort;
@@ -128,7 +170,8 @@ int oRuntimeDialogHost::showMessage(int16_t dialogId, const char* text, const ch
   } restore{outer};
   runOpenDialog(&position, [text]() {
     mSetItemText(kMessageTextItem, text);
-    mRegisterUserItem(kMessageDialogExtraItem, drawMessageExtra);
+    mRegisterUserItem(kMessageIconItem, drawMessageItem);
+    mRegisterUserItem(kMessageDialogExtraItem, drawMessageItem);
   }, nullptr);
   return oDialogStatus;
 }
@@ -137,7 +180,12 @@ int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
   const oDialogResource* dialog = oGetDialog(dialogId);
   oPoint& position = rememberedPosition(dialogId);
   mOpenDialog(dialogId, okButtonOf(dialog), cancelButtonOf(dialog), -1, -1, -1, -1, -1, -1, -1, &items, &position);
-  return runOpenDialog(&position, [&items]() { fillFrom(items); }, &items);
+  std::map<int16_t, mDialogPopup> popups;
+  return runOpenDialog(&position, [&items, &popups]() {
+    fillFrom(items);
+    registerPainted(items);
+    setUpPopups(items, &popups);
+  }, &items);
 }
 
 void InstallRuntimeDialogHost() {

@@ -85,6 +85,30 @@ TEST_F(ErrorDialogs, TheImageIsTheResourcesWindowWithItsStaticTextAndButtonTitle
   }
 }
 
+// The error dialog's icon is the stop sign, the information dialog's the
+// note: the stop sign's bar is set at (16, 11) and its inside clear at
+// (16, 21), the note the other way round (a gap under the dot, the bar).
+TEST_F(ErrorDialogs, EachDialogShowsItsIconInItsIconItem) {
+  const struct {
+    int16_t dialog;
+    uint32_t at11, at21;
+  } cases[] = {{kErrorDialogId, 0x000000, 0xFFFFFF}, {kInfoDialogId, 0xFFFFFF, 0x000000}};
+  for (const auto& c : cases) {
+    if (c.dialog == kErrorDialogId) oErrorDialog(13097);
+    else oInfoDialog(13097);
+    const oZone icon = oDialogItemZone(c.dialog, kMessageIconItem);
+    oSurface* image = oDialogImage(c.dialog);
+    const auto pixel = [&](int x, int y) {
+      const oSurfacePixels px = oGetSurfacePixels(image);
+      return reinterpret_cast<const uint32_t*>(px.data + (icon.top + y) * px.stride)[icon.left + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(16, 11), c.at11) << c.dialog;
+    EXPECT_EQ(pixel(16, 21), c.at21) << c.dialog;
+    const Ink ink = inkIn(image, icon);
+    EXPECT_EQ(ink.right - ink.left + 1, c.dialog == kErrorDialogId ? 32 : 30) << "the whole icon, edge to edge";
+  }
+}
+
 TEST_F(ErrorDialogs, TheInformationDialogShowsTheExtraItemWithoutABeep) {
   oErrorAuxString("II");
   const int64_t beeps = oBeepCount();

@@ -6,18 +6,27 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <chrono>
+#include <thread>
 
 #include "base/backend.h"
 #include "base/cursors.h"
 #include "base/events.h"
+#include "base/fonttable.h"
+#include "base/nativeport.h"
+#include "base/window.h"
 #include "gui/xscreen.h"
 #include "platform/events.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
+#include "platform/listbox.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
 #include "shell/dialogs.h"
+#include "shell/modalhost.h"
 #include "support/fixture_resources.h"
 #include "support/runtime.h"
 
@@ -148,5 +157,137 @@ TEST_F(GtkDialog, TheWindowShowsTheItemsAndTypedKeysReachTheField) {
   EXPECT_EQ(turns(1), "1 ");
   SavePng(ReadXPixels(display, xid, 0, 0, 400, 300), testing::TempDir() + "zelkovar-dialog-typed.png");
   mCloseDialog();
+}
+
+// A list box in a dialog on the display: a press dragged over its rows
+// selects the row where it comes up, and a double click answers as one.
+// The list's rows start at (20, 20 + 16 k) in the window.
+oListBox* shownList = nullptr;
+void repaintShownList(int16_t) { shownList->repaint(); }
+
+TEST_F(GtkDialog, APressDraggedOverAListSelectsTheRowUnderTheMouseAndADoubleClickAnswers) {
+  oPoint at = {0, 0};
+  mOpenDialog(901, kOk, kCancel, -1, -1, -1, -1, -1, -1, -1, nullptr, &at);
+  shownList = oNewListBox(3, 10, -1, 16, [](oListBox* lb, int row) {
+    char text[8];
+    std::snprintf(text, sizeof text, "row %d", row);
+    lb->drawString(text, oDialogFont, 4, 12);
+  });
+  mRegisterUserItem(3, repaintShownList);
+  mPrepareDialog();
+  Window xid = 0;
+  for (int i = 0; i < 100 && !xid; ++i) {
+    pump();
+    const std::string id = RunCommand("xdotool search --onlyvisible --name '^List fixture$'");
+    if (!id.empty()) xid = std::stoul(id);
+  }
+  ASSERT_NE(xid, 0u);
+  const std::string window = " --window " + std::to_string(xid) + " ";
+  std::thread drag([&window]() {
+    RunCommand("xdotool mousemove" + window + "60 28 mousedown 1 sleep 0.2 mousemove" + window +
+               "60 44 sleep 0.2 mousemove" + window + "60 60 sleep 0.2 mousemove" + window +
+               "60 76 sleep 0.3 mouseup 1");
+  });
+  int16_t item = 0;
+  mRunDialog(&item, &at);
+  EXPECT_EQ(item, 3) << "the press hits the list's item";
+  EXPECT_TRUE(shownList->click()) << "the choice changed";
+  drag.join();
+  EXPECT_EQ(shownList->getValue(), 3) << "the row where the press came up";
+  EXPECT_FALSE(oDoubleClick);
+  pump();
+  const XPixels shown = ReadXPixels(display, xid, 0, 0, 300, 180);
+  SavePng(shown, testing::TempDir() + "zelkovar-listbox.png");
+  EXPECT_EQ(shown.at(100, 20 + 3 * 16 + 8), 0xA4CDFFu) << "row 3 is highlighted";
+  EXPECT_EQ(shown.at(100, 20 + 8), 0xFFFFFFu) << "row 0 is not";
+
+  std::thread twice([&window]() { RunCommand("xdotool mousemove" + window + "60 92 click --repeat 2 --delay 80 1"); });
+  bool doubled = false;
+  for (int turn = 0; turn < 2 && !doubled; ++turn) {
+    mRunDialog(&item, &at);
+    EXPECT_EQ(item, 3);
+    if (shownList->click() && oDoubleClick) doubled = true;
+  }
+  twice.join();
+  EXPECT_TRUE(doubled) << "the second press of a double click answers";
+  EXPECT_EQ(shownList->getValue(), 4);
+  delete shownList;
+  shownList = nullptr;
+  mCloseDialog();
+}
+
+// A popup of a dialog on the display: a click opens its menu over the box
+// with the chosen item (Green, 9 of menu 212) under the mouse; Down and
+// Return choose the next (Dark Green, value 0x005500) and the box shows
+// it; OK reads it back.
+TEST_F(GtkDialog, AClickOnAPopupOpensItsMenuAndTheChoiceIsShownAndReadBack) {
+  oRuntimeDialogHost host;
+  oDialogItems items;
+  items.popupMenu[9] = 212;
+  items.value[9] = 0x00FF00;
+  std::string menuShot, afterShot;
+  std::thread user([&]() {
+    Display* own = XOpenDisplay(nullptr);
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      id = RunCommand("xdotool search --onlyvisible --name '^Fixture dialog$'");
+    }
+    const Window xid = std::stoul(id);
+    const std::string window = " --window " + std::to_string(xid) + " ";
+    // The box's face, grey while the box shows and not while its menu is
+    // up (the box is erased then, and the menu opens over it).
+    const auto boxShown = [own, xid]() { return ReadXPixels(own, xid, 330, 31, 1, 1).at(0, 0) == 0xF6F5F4; };
+    const auto waitUntil = [](const std::function<bool()>& done) {
+      for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    waitUntil(boxShown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RunCommand("xdotool mousemove" + window + "300 31 click 1");
+    waitUntil([&boxShown]() { return !boxShown(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SavePng(ScreenShot(own), menuShot = testing::TempDir() + "zelkovar-dialog-popup-menu.png");
+    RunCommand("xdotool key Down Return");
+    waitUntil(boxShown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    SavePng(ScreenShot(own), afterShot = testing::TempDir() + "zelkovar-dialog-popup-chosen.png");
+    RunCommand("xdotool mousemove" + window + "340 272 click 1");
+    XCloseDisplay(own);
+  });
+  EXPECT_EQ(host.runDialog(900, items), kOk);
+  user.join();
+  EXPECT_EQ(items.value[9], 0x005500) << "the item after Green";
+}
+
+// The error dialog on the display shows its text and its stop sign (the
+// icon item at 16, 16; the sign's bar is set at 16, 11 of the icon and
+// its inside clear at 16, 21), and Return closes it.
+TEST_F(GtkDialog, TheErrorDialogShowsItsTextAndItsStopSign) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  oRuntimeDialogHost host;
+  XPixels shown;
+  std::thread user([&]() {
+    Display* own = XOpenDisplay(nullptr);
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      id = RunCommand("xdotool search --onlyvisible --name '^Error$'");
+    }
+    const Window xid = std::stoul(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    shown = ReadXPixels(own, xid, 0, 0, 400, 196);
+    SavePng(shown, testing::TempDir() + "zelkovar-error-dialog.png");
+    RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key Return");
+    XCloseDisplay(own);
+  });
+  EXPECT_EQ(host.showMessage(803, "The file could not be opened.", nullptr, nullptr), 1);
+  user.join();
+  ASSERT_EQ(shown.width, 400);
+  EXPECT_EQ(shown.at(16 + 16, 16 + 11), 0x000000u) << "the sign's bar";
+  EXPECT_EQ(shown.at(16 + 16, 16 + 21), 0xFFFFFFu) << "its inside";
+  int dark = 0;
+  for (int y = 16; y < 40; ++y)
+    for (int x = 70; x < 300; ++x) dark += (shown.at(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 50) << "the message";
 }
 }  // namespace

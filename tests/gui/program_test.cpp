@@ -188,8 +188,9 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
 }
 
 // Help's last item opens the about box, dialog 1047 (380 by 190), centred
-// across the screen; Return closes it, and Ctrl+Q in it closes it and ends
-// the program normally.
+// across the screen; Return closes it, its acknowledgements button opens
+// the acknowledgements, and Ctrl+Q in it closes it and ends the program
+// normally.
 TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
@@ -225,6 +226,20 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
 
   RunCommand("xdotool windowfocus --sync " + std::to_string(about) + " key Return");
   EXPECT_TRUE(windowGone("About Zelkovar")) << "Return closes it";
+
+  // Its acknowledgements button (at 20, 146, 150 by 24) closes it and
+  // opens the acknowledgements, which Return closes.
+  const Window asked = openAbout();
+  ASSERT_NE(asked, 0u);
+  RunCommand("xdotool mousemove --window " + std::to_string(asked) + " 90 158 click 1");
+  const Window thanks = windowNamed("Acknowledgements");
+  ASSERT_NE(thanks, 0u) << "the button opens the acknowledgements";
+  EXPECT_TRUE(windowGone("About Zelkovar"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const XPixels thanked = ScreenShot(display);
+  SavePng(thanked, testing::TempDir() + "zelkovar-acknowledgements.png");
+  RunCommand("xdotool windowfocus --sync " + std::to_string(thanks) + " key Return");
+  EXPECT_TRUE(windowGone("Acknowledgements")) << "Return closes them";
 
   const Window again = openAbout();
   ASSERT_NE(again, 0u);

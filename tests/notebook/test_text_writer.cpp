@@ -109,10 +109,10 @@ TEST_F(TextWriter, NamedFormsWriteTheirOperandsInBracketsJoinedByColons) {
   EXPECT_EQ(textOf(withWord('l', 4, 3, 3, '+', "(+ x 0 (/ 1 x))")), "LimitP(x):(0):(1/x)");
   EXPECT_EQ(textOf(withWord('l', 4, 3, 3, '-', "(+ x 0 y)")), "LimitN(x):(0):(y)");
   EXPECT_EQ(textOf(withWord('l', 4, 3, 3, ' ', "(+ x 0 y)")), "Limit(x):(0):(y)");
-  EXPECT_EQ(textOf(withWord('p', 3, 1, 2, 'd', "(+ x)")), "Derivative(x)");
+  EXPECT_EQ(textOf(withWord('p', 3, 1, 1, 'd', "(+ x)")), "Derivative(x)");
   EXPECT_EQ(textOf(withWord('p', 3, 2, 2, 'u', "(+ x y)")), "DOverDx(x):(y)");
   EXPECT_EQ(textOf(withWord('p', 3, 2, 2, 'v', "(+ x y)")), "POverPx(x):(y)");
-  EXPECT_EQ(textOf(withWord('p', 3, 1, 2, 'p', "(+ x)")), "Diff(x)");
+  EXPECT_EQ(textOf(withWord('p', 3, 1, 1, 'p', "(+ x)")), "Diff(x)");
 }
 
 TEST_F(TextWriter, SpecialCharactersOfNamesAreEscapedOnlyWhenTheEscapeTypesThemBack) {
@@ -133,5 +133,46 @@ TEST_F(TextWriter, ALongExpressionContinuesOnANewLineBetweenObjects) {
   ASSERT_NE(mark, std::string::npos);
   EXPECT_GT(mark, 45u);
   EXPECT_EQ(text.substr(mark - 4, 8), "abc+~\n a") << text;
+}
+}  // namespace
+
+namespace {
+// A chain of 20 products whose second factor is a negation, name *
+// -(? * -(...)), with or without a bracket node around each negation.
+std::string negationChain(const std::string& name, bool bracketNodes) {
+  std::string tree = "?";
+  for (int i = 0; i < 20; ++i) {
+    const std::string negation = "(- (* ? " + tree + "))";
+    tree = bracketNodes ? "(( " + negation + ")" : negation;
+  }
+  return "(* " + name + " " + tree + ")";
+}
+
+TEST_F(TextWriter, ABracketNodeBreaksTheLineWhereTheBracketsItStandsForWould) {
+  // Each link writes four bytes: one of four name lengths puts a bracket
+  // just where the line is due to break.
+  for (const char* name : {"a", "ab", "abc", "abcd"}) {
+    const std::string plain = textOf(Tree(negationChain(name, false)));
+    ASSERT_NE(plain.find("~\n "), std::string::npos);
+    EXPECT_EQ(textOf(Tree(negationChain(name, true))), plain) << name;
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(TextWriter, AnOperandEndingInAnEmptySlotIsKeptFromTheDotsOrMinusAfterIt) {
+  const struct {
+    const char* tree;
+    const char* text;
+  } cases[] = {
+      {"(: 1 10)", "1...10"},
+      {"(: ? 6)", "(?)...6"},
+      {"(: (* x ?) 6)", "(x*?)...6"},
+      {"(: (! ?) 6)", "?!...6"},
+      {"(: 1 ?)", "1...?"},
+      {"(+ (* x ?) (- y))", "x*?+-y"},
+      {"(+ x (- y))", "x-y"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOf(Tree(c.tree)), c.text) << c.tree;
 }
 }  // namespace

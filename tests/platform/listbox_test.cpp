@@ -10,9 +10,11 @@
 #include "base/fonttable.h"
 #include "base/window.h"
 #include "platform/dialoghost.h"
+#include "platform/eventqueue.h"
 #include "platform/fonts.h"
 #include "platform/surface.h"
 #include "support/runtime.h"
+#include "support/watchingbackend.h"
 
 namespace {
 constexpr int16_t kItem = 5;
@@ -172,6 +174,84 @@ TEST_F(DialogListBoxes, TheScrollBarMovesTheRows) {
   EXPECT_FALSE(pressAt(lb, 128, 100, 0));
   EXPECT_EQ(lb->top, 0);
   delete lb;
+}
+
+// Presses held while the mouse moves, one point a tick, then released.
+class HeldListBoxes : public DialogListBoxes {
+ protected:
+  void SetUp() override {
+    DialogListBoxes::SetUp();
+    oSetBackend(&watching);
+  }
+  void TearDown() override {
+    oMouse() = {};
+    oInstallHeadlessBackend();
+    DialogListBoxes::TearDown();
+  }
+  // Presses at the dialog point and holds the button while the mouse
+  // goes through the path; true as click answers.
+  bool holdThrough(oListBox* lb, oPoint from, std::vector<oPoint> path, uint32_t when = 1000) {
+    oMouse().down = true;
+    oMouse().where = {300 + from.x, 200 + from.y};
+    watching.onDelay = [path, i = size_t{0}]() mutable {
+      if (i < path.size()) oMouse().where = {300 + path[i].x, 200 + path[i].y};
+      else oMouse().down = false;
+      ++i;
+    };
+    const bool answer = pressAt(lb, from.x, from.y, when);
+    watching.onDelay = nullptr;
+    return answer;
+  }
+  WatchingBackend watching;
+};
+
+// Ten rows of 16 in a view of six at (20, 10); rows start at y = 10 + 16 k.
+TEST_F(HeldListBoxes, TheSelectionFollowsAHeldPressAndTheRowsScrollWhenItLeavesTheView) {
+  const struct {
+    const char* what;
+    int selectedBefore;
+    oPoint from;
+    std::vector<oPoint> path;
+    bool answer;
+    int selected, top;
+  } cases[] = {
+      {"dragged from row 1 to row 4", 0, {50, 30}, {{50, 45}, {50, 60}, {50, 75}}, true, 4, 0},
+      {"dragged out and back to where it began", 1, {50, 30}, {{50, 75}, {50, 30}}, false, 1, 0},
+      {"held below the view for three ticks", -1, {50, 50}, {{50, 120}, {50, 120}, {50, 120}}, true, 8, 3},
+      {"held above it after scrolling", -1, {50, 50}, {{50, 120}, {50, 120}, {50, 0}}, true, 1, 1},
+      {"dragged right of the rows", 2, {50, 30}, {{110, 62}}, true, 3, 0},
+  };
+  for (const auto& c : cases) {
+    oListBox* lb = oNewListBox(kItem, 10, c.selectedBefore, 16, markRow);
+    EXPECT_EQ(holdThrough(lb, c.from, c.path), c.answer) << c.what;
+    EXPECT_EQ(lb->getValue(), c.selected) << c.what;
+    EXPECT_EQ(lb->top, c.top) << c.what;
+    EXPECT_FALSE(oDoubleClick) << c.what;
+    delete lb;
+  }
+}
+
+// Twenty rows, six shown: the arrow boxes are the bar's top and bottom 15
+// pixels (y 10 to 25 and 91 to 106).
+TEST_F(HeldListBoxes, AHeldScrollBarArrowRepeatsAndTheThumbFollowsTheMouse) {
+  const struct {
+    const char* what;
+    oPoint from;
+    std::vector<oPoint> path;
+    int top;
+  } cases[] = {
+      {"the down arrow held 12 ticks: once, then every fourth tick", {128, 100}, std::vector<oPoint>(12, {128, 100}), 4},
+      {"moved off the arrow, it stops", {128, 100}, std::vector<oPoint>(12, {128, 60}), 1},
+      {"the thumb dragged 33 pixels: half the track's 66", {128, 30}, {{128, 45}, {128, 63}}, 10},
+      {"the thumb dragged past the end", {128, 30}, {{128, 200}}, 14},
+  };
+  for (const auto& c : cases) {
+    oListBox* lb = oNewListBox(kItem, 20, -1, 16, markRow);
+    EXPECT_FALSE(holdThrough(lb, c.from, c.path)) << c.what;
+    EXPECT_EQ(lb->top, c.top) << c.what;
+    EXPECT_EQ(lb->getValue(), -1) << c.what;
+    delete lb;
+  }
 }
 
 TEST_F(DialogListBoxes, ARowThatLosesItsSelectionLooksAsOneNeverSelected) {

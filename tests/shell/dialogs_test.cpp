@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/backend.h"
 #include "base/dialoghost.h"
@@ -20,6 +21,7 @@
 #include "platform/editfield.h"
 #include "platform/events.h"
 #include "platform/headless.h"
+#include "platform/headlessmenus.h"
 #include "platform/listbox.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
@@ -78,11 +80,24 @@ class DialogRuntime : public EventTest {
   oEventRecord keyEvent(uint32_t message, uint16_t modifiers = 0, uint16_t what = kKeyDown) {
     return Event(what, message, modifiers | kButtonUp, mTheDialog->window, kInDesk, {}, now());
   }
-  oEventRecord pressAt(oPoint local, oPlatformWindow* window = nullptr) {
+  // A press the given ticks from now.
+  oEventRecord pressAt(oPoint local, oPlatformWindow* window = nullptr, uint32_t later = 0) {
     if (!window) window = mTheDialog->window;
     const oPoint global = {window->frame.left + local.x, window->frame.top + local.y};
     oMouse().where = global;
-    return Event(kMouseDown, 0, kButtonUp, window, kInContent, global, now());
+    return Event(kMouseDown, 0, kButtonUp, window, kInContent, global, now() + later);
+  }
+  // Queues a press that stays held while the mouse goes through the path
+  // of dialog points, one a tick once it is tracked, then comes up.
+  void holdPress(oPoint local, std::vector<oPoint> path) {
+    oQueueEvent(pressAt(local));
+    oMouse().down = true;
+    const oPoint origin = {mTheDialog->window->frame.left, mTheDialog->window->frame.top};
+    watching.onDelay = [path, origin, i = size_t{0}]() mutable {
+      if (i < path.size()) oMouse().where = {origin.x + path[i].x, origin.y + path[i].y};
+      else oMouse().down = false;
+      ++i;
+    };
   }
   static uint32_t now() { return static_cast<uint32_t>(oGetTicks()); }
 
@@ -370,6 +385,7 @@ TEST_F(DialogItemsDeath, ACallOnAnItemOfTheWrongKindStops) {
   EXPECT_DEATH(oGetRadio(kDegrees, kAngle), "failed assertion");
   EXPECT_DEATH(oSetDNum(kOk, 1), "failed assertion");
   EXPECT_DEATH(mInitDlgWidget(kAngle), "failed assertion");
+  EXPECT_DEATH(oGetPopup(kPopupItem), "failed assertion") << "an item without a popup";
 }
 
 TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
@@ -431,6 +447,121 @@ TEST_F(DialogRuntime, APopupShowsTheTitleOfTheItemWithItsValue) {
   EXPECT_EQ(lost.popup.item, (212 << 8) | 1) << "a value no item has shows the first item";
   EXPECT_EQ(oGetPopup(kPopupItem), 0x123456) << "and keeps the value";
 }
+
+// A click on a popup opens its menu over the box with the chosen item
+// under the mouse; the box shows what was chosen then, or what it showed
+// when nothing was. Item 9 of menu 212 is green, 12 blue.
+TEST_F(DialogRuntime, AClickOnAPopupChoosesFromItsMenuAndShowsTheChoice) {
+  const struct {
+    int32_t choice;
+    int32_t value;
+    const char* title;
+  } cases[] = {{212 << 16 | 12, 0x0000FF, "Blue"}, {0, 0x00FF00, "Green"}, {212 << 16 | 9, 0x00FF00, "Green"}};
+  for (const auto& c : cases) {
+    open();
+    mDialogPopup popup;
+    mInitDlgPopup(&popup, kPopupItem, 212, 0x00FF00);
+    const oZone& box = mDialogItemOf(kPopupItem).bounds;
+    const oPoint dialog = {mTheDialog->window->frame.left, mTheDialog->window->frame.top};
+    oMouse().where = {dialog.x + box.left + 10, dialog.y + box.top + 5};
+    oScriptPopupChoice(c.choice);
+    mClickDlgPopup(&popup);
+    EXPECT_EQ(oLastHeadlessPopup().menu, 212);
+    EXPECT_EQ(oLastHeadlessPopup().item, 9) << "the chosen item under the mouse";
+    EXPECT_EQ(oGetPopup(kPopupItem), c.value) << c.title;
+    char title[kMenuTitleSize];
+    oGetMenuTitle(popup.popup.item, title);
+    EXPECT_STREQ(title, c.title);
+    EXPECT_NE(pixelAt({box.left + 3, box.top + 3}), 0xFFFFFFu) << "the box is drawn again";
+    mCloseDialog();
+  }
+  oScriptPopupChoice(0);
+}
+}  // namespace
+
+namespace {
+constexpr int16_t kListDialog = 901, kListItem = 3;
+
+// A runner of the list fixture as the program's runners are: a hit on the
+// list passes the press to it, a click that changed the choice or was a
+// double click counts, and a double click closes with OK.
+oListBox* runningList = nullptr;
+void repaintList(int16_t item) {
+  if (item == kListItem && runningList) runningList->repaint();
+}
+
+struct ListRun {
+  int32_t status;
+  int selected;
+  int answered;  // clicks answered true
+};
+
+ListRun runListDialog(int rows, oPoint* position) {
+  mOpenDialog(kListDialog, 1, 2, -1, -1, -1, -1, -1, -1, -1, nullptr, position);
+  runningList = oNewListBox(kListItem, rows, -1, 16, [](oListBox* lb, int) {
+    const oZone mark = {2, 2, 8, lb->portzone.bottom - 2, 0, 0};
+    lb->paintZone(&mark, &oBlack);
+  });
+  mRegisterUserItem(kListItem, repaintList);
+  mPrepareDialog();
+  ListRun run = {0, -1, 0};
+  while (oDialogStatus < 0) {
+    int16_t item = 0;
+    mRunDialog(&item, position);
+    if (item == 1) oDialogStatus = 1;
+    if (item == 2) oDialogStatus = 0;
+    if (item != kListItem || !runningList->click()) continue;
+    ++run.answered;
+    if (oDoubleClick) oDialogStatus = 1;
+  }
+  run.status = oDialogStatus;
+  run.selected = runningList->getValue();
+  delete runningList;
+  runningList = nullptr;
+  mCloseDialog();
+  return run;
+}
+
+// The list's rows start at (20, 20 + 16 k) in the dialog.
+TEST_F(DialogRuntime, PressesOnAListBoxReachItAsItsRunnerPassesThem) {
+  const struct {
+    const char* what;
+    int rows;
+    std::function<void()> user;
+    ListRun run;
+  } cases[] = {
+      {"a press held from row 0 to row 3, then Return", 10,
+       [this]() {
+         holdPress({60, 28}, {{60, 44}, {60, 60}, {60, 76}});
+         oQueueEvent(keyEvent(kReturnKey));
+       },
+       {1, 3, 1}},
+      {"two quick presses on row 4 close it", 10,
+       [this]() {
+         oQueueEvent(pressAt({60, 92}));
+         oQueueEvent(pressAt({60, 92}, nullptr, 5));
+       },
+       {1, 4, 2}},
+      {"a press below the last row, then Escape", 3,
+       [this]() {
+         oQueueEvent(pressAt({60, 90}));
+         oQueueEvent(keyEvent(kEscapeKey));
+       },
+       {0, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    watching.onIdle = [this, &c, played = false]() mutable {
+      if (!played && mTheDialog) c.user();
+      played = true;
+    };
+    const ListRun run = runListDialog(c.rows, &position);
+    watching.onIdle = nullptr;
+    watching.onDelay = nullptr;
+    EXPECT_EQ(run.status, c.run.status) << c.what;
+    EXPECT_EQ(run.selected, c.run.selected) << c.what;
+    EXPECT_EQ(run.answered, c.run.answered) << c.what;
+  }
+}
 }  // namespace
 
 namespace {
@@ -473,14 +604,71 @@ TEST_F(RuntimeHost, TheGenericRunnerClosesWithAButtonAndKeepsTheChoices) {
   EXPECT_EQ(items.text[kField], "!") << "the typed text replaced the selected one";
 }
 
-TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndReturnClosesIt) {
+// A user item the runner draws shows on the dialog; a click on it closes
+// the dialog with its number unless it is disabled.
+TEST_F(RuntimeHost, ADrawnUserItemShowsAndAClickOnItClosesUnlessItIsDisabled) {
+  const struct {
+    bool disabled;
+    int closing;
+  } cases[] = {{false, kPopupItem}, {true, kDontSave}};
+  for (const auto& c : cases) {
+    oDialogItems items;
+    items.paint[kPopupItem] = [](oGraphPort* port) {
+      const oZone mark = {4, 4, 20, 12, 0, 0};
+      port->paintZone(&mark, &oBlack);
+    };
+    items.disabled[kPopupItem] = c.disabled;
+    uint32_t drawn = 0;
+    script([this, &drawn]() {
+      const oZone& box = mDialogItemOf(kPopupItem).bounds;
+      drawn = pixelAt({box.left + 10, box.top + 8});
+      oQueueEvent(pressAt(centreOf(kPopupItem)));
+      oQueueEvent(pressAt(centreOf(kDontSave)));
+    });
+    EXPECT_EQ(host.runDialog(kFixtureDialog, items), c.closing) << "disabled " << c.disabled;
+    EXPECT_EQ(drawn, 0x000000u) << "the item's drawing is on the dialog";
+  }
+}
+
+// A user item with a popup menu shows the item of its value; a click
+// chooses from the menu without closing, and the choice is read back.
+TEST_F(RuntimeHost, APopupOfTheItemsIsShownChosenFromAndReadBack) {
+  oDialogItems items;
+  items.popupMenu[kPopupItem] = 212;
+  items.value[kPopupItem] = 0x00FF00;
+  int32_t shown = 0;
+  int idle = 0;
+  watching.onIdle = [this, &shown, &idle]() {
+    if (!mTheDialog) return;
+    if (idle == 0) {
+      shown = oGetPopup(kPopupItem);
+      oScriptPopupChoice(212 << 16 | 12);
+      oQueueEvent(pressAt(centreOf(kPopupItem)));
+    } else if (idle == 1) {
+      oQueueEvent(pressAt(centreOf(kDontSave)));
+    }
+    ++idle;
+  };
+  EXPECT_EQ(host.runDialog(kFixtureDialog, items), kDontSave) << "the popup's click does not close";
+  oScriptPopupChoice(0);
+  EXPECT_EQ(shown, 0x00FF00);
+  EXPECT_EQ(oLastHeadlessPopup().menu, 212);
+  EXPECT_EQ(items.value[kPopupItem], 0x0000FF) << "blue, item 12, was chosen";
+}
+
+// The fixture's icon item lies at (20, 50); the stop sign's bar is set
+// at (16, 11) of the icon.
+TEST_F(RuntimeHost, TheErrorDialogShowsItsTextAndIconAndReturnClosesIt) {
   std::string shown;
-  script([this, &shown]() {
+  uint32_t icon = 0;
+  script([this, &shown, &icon]() {
     shown = oGetDText(2);
+    icon = pixelAt({20 + 16, 50 + 11});
     oQueueEvent(keyEvent(kReturnKey));
   });
   EXPECT_EQ(host.showMessage(803, "It went wrong.", nullptr, nullptr), 1);
   EXPECT_EQ(shown, "It went wrong.");
+  EXPECT_EQ(icon, 0x000000u) << "the stop sign";
   EXPECT_EQ(mTheDialog, nullptr);
 }
 }  // namespace

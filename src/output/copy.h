@@ -1,0 +1,31 @@
+// Copying the active notebook's selection to the clipboard: as notebook
+// text (with the equation encoding when it can be made), as the equation
+// encoding alone, as a picture, as EPS or PDF. A locked notebook refuses
+// every copy (13350); with nothing selected none does anything. Until the
+// equation encoding, pictures, PostScript and a copy of whole lines exist
+// those copies report that they are not available yet (13134).
+#pragma once
+
+#include <cstdint>
+
+struct Obj;
+
+// The selection gathered into a new tree: the one selected part, or a
+// one-row matrix of the selected parts in order (the empty place for a
+// part that cannot be taken out); null when nothing is selected.
+Obj** BakeUpSelection();
+// The node in the notebook text format, with the copy's settings (steps
+// written, the notebook's choices of graph caches and shown digits, lines
+// continued after 45 characters): a new block (oDisposeMem) and its length.
+char* ObjToText(Obj** node, int32_t* length);
+// The selection as notebook text, or null when nothing is selected.
+char* CopySelAsText(int32_t* length);
+// The selection's text, then in the same copy its equation encoding (an
+// error there is dropped, so the text stands alone); the answer of ending
+// the copy, false when nothing was copied.
+bool CopySel();
+// The equation encoding of the one selected item; 13319 with more.
+void CopySelAsExpr();
+void CopySelAsPict();
+// 0x6126 EPS and 0x6128 PDF to the clipboard, 0x6127 and 0x6129 to a file.
+void CopySelAsEPSPDF(int code);

@@ -1,0 +1,115 @@
+// The Transform choice dialog draws the expression and each candidate of
+// its page in their items.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documentsupport/notebook_fixture.h"
+#include "documentsupport/runtime_fixture.h"
+#include "expr/conclusion.h"
+#include "expr/obj.h"
+#include "expr/stepdata.h"
+#include "expr/theory.h"
+#include "image_fixture.h"
+#include "platform/dialogwidget.h"
+#include "platform/resources.h"
+#include "rewrite/rules.h"
+#include "rewrite/transformdialog.h"
+#include "rewrite/wild.h"
+#include "support/fixture_resources.h"
+#include "support/ink.h"
+#include "support/trees.h"
+
+namespace {
+class TransformChoice : public NotebookCompilingTest {
+ protected:
+  void SetUp() override {
+    NotebookCompilingTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  }
+  void TearDown() override {
+    FreeWildcards();
+    ForgetAdditionalStepData();
+    TheConclusion = nullptr;
+    oCloseResourceFile();
+    NotebookCompilingTest::TearDown();
+  }
+  // Transform rules (H `p (+ `p k)) for k from 1 to n, and a conclusion
+  // line for the step.
+  void givenCandidates(int n) {
+    std::string props;
+    for (int k = 1; k <= n; ++k) props += " (H `p (+ `p " + std::to_string(k) + "))";
+    AddProps(theory(), props + " (A (= 1 1))");
+    ASSERT_EQ(compile(), 0);
+    SetTheory(theory());
+    TheConclusion = prop((*theory())->count - 1);
+    (*TheConclusion)->type = 'C';
+  }
+};
+
+Ink inkOfItem(int16_t item) { return inkIn(oDialogImage(821), oDialogItemZone(821, item)); }
+
+// Which of the expression and the four boxes hold ink, as "e1234" with
+// a dot for each empty one.
+std::string inkedItems() {
+  std::string shown = inkOfItem(kTransformOriginalItem).right >= 0 ? "e" : ".";
+  for (int i = 0; i < kTransformBoxes; ++i)
+    shown += inkOfItem(static_cast<int16_t>(kTransformFirstBoxItem + i)).right >= 0 ? std::to_string(i + 1) : ".";
+  return shown;
+}
+
+TEST_F(TransformChoice, EachCandidateOfThePageIsDrawnInItsBox) {
+  givenCandidates(6);
+  std::string firstPage, secondPage;
+  dialogs.script({821, [&](oDialogItems&) {
+                    firstPage = inkedItems();
+                    EXPECT_TRUE(WritePng(oDialogImage(821), "transform_choice.png"));
+                  },
+                  kTransformNextItem});
+  dialogs.script({821, [&](oDialogItems&) { secondPage = inkedItems(); }, kTransformFirstBoxItem + 1});
+  Obj** result = TransformInteractive(Tree("(/ x y)"));
+  EXPECT_EQ(firstPage, "e1234") << "four candidates at once";
+  EXPECT_EQ(secondPage, "e12..") << "the last page's two";
+  EXPECT_EQ(PrintTree(result), "(+ (/ x y) 6)");
+  DispObj(result);
+}
+
+// The same dialog as the program shows it on the display, through the
+// dialog runtime (headless, scripted events): the candidates are drawn on
+// the dialog's window, a box without one does not take clicks, and a
+// click on a box takes its candidate.
+class TransformChoiceOnTheRuntime : public OnTheRuntime<TransformChoice> {
+ protected:
+  static std::string inkedOnWindow() {
+    oSurface* store = oGetBackend().windowStore(mTheDialog->window);
+    std::string shown = inkIn(store, mDialogItemOf(kTransformOriginalItem).bounds).right >= 0 ? "e" : ".";
+    for (int i = 0; i < kTransformBoxes; ++i) {
+      const int16_t box = static_cast<int16_t>(kTransformFirstBoxItem + i);
+      shown += inkIn(store, mDialogItemOf(box).bounds).right >= 0 ? std::to_string(i + 1) : ".";
+    }
+    return shown;
+  }
+};
+
+TEST_F(TransformChoiceOnTheRuntime, TheCandidatesAreDrawnOnTheWindowAndAClickOnOneTakesIt) {
+  givenCandidates(3);
+  std::string shown;
+  int step = 0;
+  watching.onIdle = [&]() {
+    if (!mTheDialog) return;
+    if (step == 0) {
+      shown = inkedOnWindow();
+      oQueueEvent(clickOn(kTransformFirstBoxItem + 3));
+      oQueueEvent(clickOn(kTransformOriginalItem));
+    } else if (step == 1) {
+      oQueueEvent(clickOn(kTransformFirstBoxItem + 1));
+    }
+    ++step;
+  };
+  Obj** result = TransformInteractive(Tree("(/ x y)"));
+  EXPECT_EQ(shown, "e123.");
+  EXPECT_EQ(PrintTree(result), "(+ (/ x y) 2)") << "the empty box and the expression took no click";
+  EXPECT_EQ(mTheDialog, nullptr);
+  DispObj(result);
+}
+}  // namespace

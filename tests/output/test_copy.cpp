@@ -1,0 +1,127 @@
+// Copying the selection of the active notebook: what reaches the
+// clipboard as text, and what each copy refuses.
+#include "output/copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/clipboard.h"
+#include "base/error.h"
+#include "base/memory.h"
+#include "documentsupport/notebook_fixture.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "support/trees.h"
+
+namespace {
+constexpr int16_t kErrLocked = 13350, kErrSeveralForAnEquation = 13319;
+
+class Copying : public NotebookCompilingTest {
+ protected:
+  void SetUp() override {
+    NotebookCompilingTest::SetUp();
+    ASSERT_TRUE(oStartToCopy());
+    oSetClipboardText(block("before"), 6, kClipText, 0);
+    oFlushCopy();
+  }
+  void TearDown() override {
+    ZeroTheSel();
+    NotebookCompilingTest::TearDown();
+  }
+  static char* block(const std::string& bytes) {
+    char* b = static_cast<char*>(oAllocMem(static_cast<int32_t>(bytes.size()) + 1));
+    bytes.copy(b, bytes.size());
+    return b;
+  }
+  // The text on the clipboard, as a paste gets it.
+  static std::string clipboardText() {
+    char* data = nullptr;
+    int32_t size = 0;
+    oGetClipboardText(&data, &size, kClipText);
+    if (!data) return "none";
+    std::string text(data, static_cast<size_t>(size));
+    oDisposeMem(data);
+    return text;
+  }
+  // The equation of the line at the slot.
+  Obj** line(int32_t slot) { return equation(prop(slot)); }
+};
+
+// The main theory's lines start at slot 2: x + y = 3 and 2 a = b. The
+// parts selected: 0 the operand x, 1 the side x + y, 2 the side b.
+TEST_F(Copying, TheSelectedPartsGoToTheClipboardAsText) {
+  AddProps(theory(), "(A (= (+ x y) 3)) (A (= (* 2 a) b))");
+  const struct {
+    const char* what;
+    std::vector<int> selected;
+    const char* text;
+  } cases[] = {
+      {"one operand", {0}, "x"},
+      {"a side", {1}, "x+y"},
+      {"two parts: a one-row matrix", {0, 2}, "(x,b)"},
+  };
+  for (const auto& c : cases) {
+    ZeroTheSel();
+    Obj** sum = Slot(line(2), 0);
+    const std::vector<Obj**> parts = {Slot(sum, 0), sum, Slot(line(3), 1)};
+    size_t i = 0;
+    for (; i < c.selected.size(); ++i) TheSelection[i] = {parts[c.selected[i]], kSelWhole};
+    TheSelection[i] = {nullptr, 0};
+    const int32_t blocks = ObjBlocksInUse();
+    EXPECT_TRUE(CopySel()) << c.what;
+    EXPECT_EQ(clipboardText(), c.text) << c.what;
+    EXPECT_EQ(ObjBlocksInUse(), blocks) << c.what << ": the gathered copy is released";
+  }
+}
+
+TEST_F(Copying, NothingSelectedCopiesNothing) {
+  ZeroTheSel();
+  EXPECT_FALSE(CopySel());
+  EXPECT_EQ(clipboardText(), "before");
+  int32_t length = 0;
+  EXPECT_EQ(CopySelAsText(&length), nullptr);
+  EXPECT_EQ(oPROTECT(CopySelAsExpr(); CopySelAsPict(); CopySelAsEPSPDF(0x6126)), 0);
+}
+
+TEST_F(Copying, EachCopyRefusesWhatItCannotDo) {
+  AddProps(theory(), "(A (= x 3))");
+  Obj** x = Slot(line(2), 0);
+  const struct {
+    const char* what;
+    bool locked;
+    int items;
+    int16_t copySel, asExpr, asPict;
+  } cases[] = {
+      {"a locked notebook", true, 1, kErrLocked, kErrLocked, kErrLocked},
+      {"two items as an equation", false, 2, 0, kErrSeveralForAnEquation, kErrUnimplemented},
+      {"one item: the equation encoding is not there yet", false, 1, 0, kErrUnimplemented, kErrUnimplemented},
+  };
+  for (const auto& c : cases) {
+    ZeroTheSel();
+    for (int i = 0; i < c.items; ++i) TheSelection[i] = {x, kSelWhole};
+    TheSelection[c.items] = {nullptr, 0};
+    document->encryptKey = c.locked ? 12345 : 0;
+    document->encryptLock = c.locked;
+    EXPECT_EQ(oPROTECT(CopySel()), c.copySel) << c.what;
+    EXPECT_EQ(clipboardText(), c.locked ? "before" : (c.items == 1 ? "x" : "(x,x)")) << c.what;
+    EXPECT_EQ(oPROTECT(CopySelAsExpr()), c.asExpr) << c.what;
+    EXPECT_EQ(oPROTECT(CopySelAsPict()), c.asPict) << c.what;
+    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(0x6128)), c.asPict) << c.what;
+    oDropError();
+  }
+  document->encryptKey = 0;
+  document->encryptLock = 0;
+}
+
+TEST_F(Copying, WholeLinesAreNotCopiedYet) {
+  AddProps(theory(), "(A (= x 3))");
+  ZeroTheSel();
+  TheSelection[0] = {prop(2), kSelWhole};
+  TheSelection[1] = {nullptr, 0};
+  EXPECT_EQ(oPROTECT(CopySel()), kErrUnimplemented);
+  oDropError();
+  EXPECT_EQ(clipboardText(), "before") << "the clipboard keeps what it held";
+}
+}  // namespace
