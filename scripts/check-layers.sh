@@ -72,6 +72,8 @@ testlayer[standalone]=${layer[expr]}
 # The tests of the GTK back end and of the dialog runtime on it, which
 # also start the program.
 testlayer[gui]=${layer[shell]}
+# The end-to-end run, which drives the program on the display.
+testlayer[e2e]=${layer[shell]}
 
 checkTree tests testlayer support
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/backend.h"
 #include "base/breath.h"
@@ -21,10 +22,11 @@
 #include "dialogs/dialoghooks.h"
 #include "layout/snoop.h"
 #include "notebook/exprhooks.h"
-#include "notebook/nbwindow.h"
+#include "notebook/nbstart.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
 #include "platform/gtk.h"
+#include "platform/instance.h"
 #include "platform/resources.h"
 #include "shell/events.h"
 #include "shell/modalhost.h"
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
   InstallSnoopHook();
   if (argc > 1 && std::strcmp(argv[1], kCrashPageOption) == 0) return oRunCrashPageHelper(argc, argv);
   if (!openApplicationResources()) return 1;
+  // A program already running opens the documents instead.
+  const std::vector<std::string> documents = DocumentArguments(argc, argv);
+  if (!documents.empty() && oSendToRunningInstance(documents)) return 0;
   oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
   g_CrashReporter = new mCrashReporter;
@@ -128,8 +133,9 @@ int main(int argc, char** argv) {
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
   if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
-  // Started without documents: a new notebook.
-  failed(oPROTECT(OpenDefaultFiles()));
+  oListenAsRunningInstance();
+  // The documents of the command line, or a new notebook without any.
+  OpenDocuments(documents);
   mRunMainLoop();
   const int16_t code = oPROTECT(shutDown());
   if (code) {

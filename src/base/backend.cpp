@@ -113,6 +113,7 @@ int32_t oBackend::screenDepth() { return 32; }
 oPlatformWindow* oBackend::newPlatformWindow(const char*, const oZone&, oWindow*) { return nullptr; }
 void oBackend::disposePlatformWindow(oPlatformWindow*) {}
 void oBackend::showPlatformWindow(oPlatformWindow*) {}
+void oBackend::holdProgramWindows(bool) {}
 void oBackend::bringToFront(oPlatformWindow*) {}
 void oBackend::placeBehind(oPlatformWindow*, oPlatformWindow*) {}
 std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }

@@ -258,6 +258,9 @@ class oBackend {
   virtual oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner);
   virtual void disposePlatformWindow(oPlatformWindow* window);
   virtual void showPlatformWindow(oPlatformWindow* window);
+  // While held, program windows being shown or brought to the front stay
+  // off the screen; letting go puts them on it, the front one on top.
+  virtual void holdProgramWindows(bool hold);
   virtual void bringToFront(oPlatformWindow* window);
   // Puts the window directly behind another, and gives it the keyboard
   // unless it is a palette.

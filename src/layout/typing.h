@@ -44,6 +44,8 @@ constexpr int16_t kErrNoEnclosingMatrix = 13171;
 constexpr int16_t kErrNotTypable = 13204;
 constexpr int16_t kErrTextTooLong = 13325;
 constexpr int16_t kErrTwoSlotsDeleted = 13327;
+// The clipboard did not take the selection, so it is not cut.
+constexpr int16_t kErrNotCut = 13348;
 
 // The code typed at the entry now handled (handlers may change it).
 extern int32_t thechar;

@@ -18,11 +18,14 @@
 #include "layout/typing.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"
+#include "notebook/nbfiles.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
 #include "numeric/tablecommands.h"
+#include "output/copy.h"
 #include "rewrite/apply.h"
 #include "rewrite/commands.h"
 
@@ -51,12 +54,17 @@ bool stage(Stage body) {
 // A command whose work is not built yet.
 void notAvailable() { oError(kErrUnimplemented); }
 
-// New, open and the starter notebooks are not available yet.
+// Cut deletes only what is safely on the clipboard.
+void copyBeforeCutting() {
+  if (!CopySel() && TheSelection[0].obj) oError(kErrNotCut);
+}
+
+// The starter notebooks are not available yet.
 bool oneShotUniversal(int32_t code) {
   switch (code) {
     case kCmdQuit: oDoQuit(false); return true;
-    case kCmdNewNotebook:
-    case kCmdOpenNotebook:
+    case kCmdNewNotebook: DoNewNotebook(); return true;
+    case kCmdOpenNotebook: DoOpenNotebook(); return true;
     case kCmdStarterNotebook: notAvailable(); return true;
     default: return false;
   }
@@ -106,11 +114,11 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7520, DoNewTable},
     {0x7521, DoODE},
     {0x7522, DoReManipulateAll},
-    {0x7562, notAvailable},  // close
-    {0x7563, notAvailable},  // save
+    {0x7562, [] { DoCloseNotebook(); }},
+    {0x7563, [] { DoSaveNotebook(); }},
     {0x7564, notAvailable},  // print
-    {0x7567, notAvailable},  // revert
-    {0x7568, notAvailable},  // save as
+    {0x7567, DoRevert},
+    {0x7568, [] { DoSaveAsNotebook(); }},
     {0x7569, notAvailable},  // save as a web page
 };
 
@@ -143,16 +151,16 @@ struct SelectionCommand {
 
 constexpr SelectionCommand kSelectionCommands[] = {
     {0, [] {}, true, false},
-    {kCmdCut, notAvailable, true, true},      // the copy of the selection first
-    {kCmdCopy, notAvailable, false, false},
+    {kCmdCut, copyBeforeCutting, true, true},
+    {kCmdCopy, [] { CopySel(); }, false, false},
     {kCmdPaste, notAvailable, true, false},
     {kCmdClear, [] {}, true, true},
-    {0x6124, notAvailable, false, false},     // copy as a picture
-    {0x6125, notAvailable, false, false},     // copy as an equation
-    {0x6126, notAvailable, true, false},      // copy as EPS or PDF
-    {0x6127, notAvailable, false, false},
-    {0x6128, notAvailable, false, false},
-    {0x6129, notAvailable, false, false},
+    {0x6124, CopySelAsPict, false, false},
+    {0x6125, CopySelAsExpr, false, false},
+    {0x6126, [] { CopySelAsEPSPDF(0x6126); }, true, false},
+    {0x6127, [] { CopySelAsEPSPDF(0x6127); }, false, false},
+    {0x6128, [] { CopySelAsEPSPDF(0x6128); }, false, false},
+    {0x6129, [] { CopySelAsEPSPDF(0x6129); }, false, false},
     {0x6203, FlipRulerMode, true, false},
     {0x7001, DoSimplify, true, false},
     {0x7002, DoSuperExpand, true, false},

@@ -8,6 +8,7 @@ uint8_t mCurrentContextMenu = 0;
 
 void PrefsChanged() {
   if (!ThePrefs) return;
+  AutoSimplifyMode = ThePrefs->autoSimplify;
   SetUpdatePrefs(ThePrefs);
   ChangeNotebook();
 }
@@ -24,7 +25,6 @@ void DoShowIcons(int32_t mode) {
   PrefsChanged();
 }
 
-void DoAutoSave() { oError(kErrUnimplemented); }
 void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
 void DoShowPageBreaks() { oError(kErrUnimplemented); }
 void DoEditStarters() { oError(kErrUnimplemented); }

@@ -20,7 +20,7 @@ constexpr int16_t kMsgPasswordRemoved = 13352;
 constexpr int16_t kMsgUnlocked = 13353;
 constexpr int16_t kErrWrongPassword = 13354;
 constexpr int16_t kErrOutOfMemory = -108;
-constexpr int16_t kErrTypingsDiffer = 13355;
+constexpr int16_t kErrTypingsDiffer = 13349;
 
 // The fixed choices of the key hash of sections without a verifier.
 constexpr int32_t kHashStart = 0x5A5A5;

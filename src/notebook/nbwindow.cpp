@@ -19,6 +19,7 @@
 #include "layout/engine.h"
 #include "layout/updateprefs.h"
 #include "notebook/menustate.h"
+#include "notebook/nbfiles.h"
 #include "notebook/notebook.h"
 #include "notebook/views.h"
 
@@ -208,6 +209,7 @@ void DefaultProps(Notebook* notebook) {
 }
 
 void DoNewNotebook() {
+  if (OpenNewNotebookTemplate()) return;
   FileView* view = NewNotebookWindow(nullptr, nullptr, true);
   view->totallyMadeUp = 1;
   oUseQorbel = 0;

@@ -43,6 +43,13 @@ class FileView : public NotebookView {
   uint8_t background() override;
   // Nothing while InhibitNBDrawing is set.
   void drawPanorama(const oZone* pzone) override;
+  // The last view of a changed notebook asks whether to save it first
+  // (notebook/nbfiles.h).
+  uint8_t confirmClose() override;
+  // Writes the notebook under the name, or under filename; false when the
+  // write failed (its error shown; the notebook stays changed).
+  virtual bool saveUnderName(const oFilename* name);
+  virtual bool save();
 
   oFilename filename;      // where saving writes; untitled: a name on the desktop
   oFilename originalName;  // the file it was read from

@@ -89,6 +89,7 @@ void SetActiveNotebook(Notebook* notebook) {
   ThePrefs = &notebook->prefs;
   SetActiveDocument(notebook->theory, &notebook->prefs, notebook->theSelection);
   SetUpdatePrefs(&notebook->prefs);
+  AutoSimplifyMode = notebook->prefs.autoSimplify;
 }
 
 void ResetActiveNotebook() {

@@ -17,6 +17,8 @@ struct oPoint;
 struct oZone;
 class oGraphPort;
 class oPane;
+class oFilename;
+class oScrollPane;
 
 // At most this many views show one notebook.
 constexpr int kMaxNotebookViews = 4;
@@ -59,6 +61,10 @@ class Notebook : public oObject {
   // Repaints a zone of one of the notebook's views: the zone is erased and
   // the main theory drawn 8 points in from the view's top left corner.
   void paint(oZone* rectp, oGraphPort* port);
+  // Writes the document under filename (view gives the window record);
+  // 13350 when locked. A failed write is shown and leaves the old file and
+  // `changed` as they were (false).
+  bool save(const oFilename* filename, oScrollPane* view);
 
   Notebook* next = nullptr;            // the chain NotebookList
   oPane* views[kMaxNotebookViews] = {};

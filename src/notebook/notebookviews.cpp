@@ -151,4 +151,3 @@ void Notebook::deactivate(oPane* view) {
 uint8_t Notebook::background() { return bgmanips() || bggraphs() || bgsaving(); }
 uint8_t Notebook::bgmanips() { return DoOneReManipulate(this); }
 uint8_t Notebook::bggraphs() { return 0; }
-uint8_t Notebook::bgsaving() { return 0; }

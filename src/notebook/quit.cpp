@@ -5,6 +5,7 @@
 #include "layout/snoop.h"
 #include "notebook/undo.h"
 #include "numeric/stack.h"
+#include "platform/instance.h"
 #include "shell/keys.h"
 #include "shell/startup.h"
 
@@ -37,6 +38,7 @@ void oStart() {
 }
 
 void oEnd() {
+  oStopListening();
   FreeNumStack();
   FreePredefTable();
 }

@@ -39,6 +39,7 @@ void noteState(guint state, gdouble xRoot, gdouble yRoot) {
 
 gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
+  nativeOf(w)->drawn = true;
   cairo_surface_flush(w->store->image);
   cairo_set_source_surface(cr, w->store->image, 0, 0);
   cairo_paint(cr);
@@ -230,10 +231,12 @@ GdkCursor* resourceCursor(GdkDisplay* display, int16_t id) {
   return cursor;
 }
 
+// Before the display is open the arrow stands in, and nothing is kept.
 GdkCursor* cursorFor(int16_t id) {
   static std::map<int16_t, GdkCursor*> made;
   if (const auto it = made.find(id); it != made.end()) return it->second;
   GdkDisplay* display = gdk_display_get_default();
+  if (!display) return nullptr;
   GdkCursor* cursor = nullptr;
   if (id == 1) cursor = gdk_cursor_new_from_name(display, "text");
   else if (id == 3) cursor = gdk_cursor_new_from_name(display, "crosshair");
@@ -337,6 +340,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
 
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
+  oGtkForgetHeld(w);
   if (NativeWindow* n = nativeOf(w)) {
     gtk_im_context_set_client_window(n->im, nullptr);
     g_object_unref(n->im);
@@ -349,6 +353,7 @@ void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
 }
 
 void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
+  if (oGtkHoldBack(w)) return;
   w->visible = true;
   gtk_widget_show_all(nativeOf(w)->top);
   gtk_im_context_set_client_window(nativeOf(w)->im, gtk_widget_get_window(nativeOf(w)->top));
@@ -358,6 +363,7 @@ void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
 void oGtkBackend::bringToFront(oPlatformWindow* w) {
   if (!w) return;
   oMoveRecordToFront(w);
+  if (oGtkHoldBack(w)) return;
   gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
 }
 

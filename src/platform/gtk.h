@@ -26,6 +26,7 @@ class oGtkBackend final : public oHeadlessBackend {
   oPlatformWindow* newPlatformWindow(const char* title, const oZone& where, oWindow* owner) override;
   void disposePlatformWindow(oPlatformWindow* window) override;
   void showPlatformWindow(oPlatformWindow* window) override;
+  void holdProgramWindows(bool hold) override;  // gtkwindows.cpp
   void bringToFront(oPlatformWindow* window) override;
   void placeBehind(oPlatformWindow* window, oPlatformWindow* behind) override;
   void beginResizeDrag(oPlatformWindow* window, oPoint where) override;

@@ -1,9 +1,12 @@
 // The GTK back end's program windows: palettes above the documents, the
 // stacking of a document directly behind them, resizing by the window
-// system and the backing store that follows it, and the theme's colours.
+// system and the backing store that follows it, holding windows off the
+// screen for a while, and the theme's colours.
 #include "platform/gtkwindows.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "base/window.h"
 #include "platform/eventqueue.h"
@@ -25,6 +28,9 @@ oColor themeSelectionColor(const oColor& fallback) {
   g_object_unref(entry);
   return color;
 }
+
+bool holdingWindows = false;
+std::vector<oPlatformWindow*> heldWindows;
 
 void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
@@ -48,6 +54,43 @@ void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
   g_signal_connect(n->area, "size-allocate", G_CALLBACK(onAreaAllocated), w);
 }
 
+bool oGtkHoldBack(oPlatformWindow* w) {
+  if (!holdingWindows || !w->owner) return false;
+  if (std::find(heldWindows.begin(), heldWindows.end(), w) == heldWindows.end()) heldWindows.push_back(w);
+  return true;
+}
+
+void oGtkForgetHeld(oPlatformWindow* w) { std::erase(heldWindows, w); }
+
+namespace {
+// Lets GTK work until each of the windows has drawn its content on the
+// screen, for at most a quarter of a second.
+void awaitFirstDraws(const std::vector<oPlatformWindow*>& windows) {
+  const gint64 until = g_get_monotonic_time() + 250000;
+  const auto drawn = [&windows]() {
+    return std::all_of(windows.begin(), windows.end(), [](const oPlatformWindow* w) { return nativeOf(w)->drawn; });
+  };
+  while (!drawn() && g_get_monotonic_time() < until) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  }
+}
+}  // namespace
+
+// The held windows are shown from the back of the stacking forward, so
+// that the front one ends on top, and are on the screen painted before
+// whatever hid them goes.
+void oGtkBackend::holdProgramWindows(bool hold) {
+  holdingWindows = hold;
+  if (hold) return;
+  std::vector<oPlatformWindow*> backToFront;
+  const std::vector<oPlatformWindow*>& stacked = oPlatformWindows();
+  for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+    if (std::find(heldWindows.begin(), heldWindows.end(), *it) != heldWindows.end()) backToFront.push_back(*it);
+  heldWindows.clear();
+  for (oPlatformWindow* w : backToFront) showPlatformWindow(w);
+  awaitFirstDraws(backToFront);
+}
+
 oZone oGtkBackend::screenZoneAt(oPoint p) {
   GdkMonitor* monitor = gdk_display_get_monitor_at_point(gdk_display_get_default(), p.x, p.y);
   if (!monitor) return screenZone();
@@ -68,6 +111,7 @@ oColor oGtkBackend::highlightColor() {
 // then puts it back behind the other.
 void oGtkBackend::placeBehind(oPlatformWindow* window, oPlatformWindow* behind) {
   oHeadlessBackend::placeBehind(window, behind);
+  if (oGtkHoldBack(window)) return;
   gtk_window_present(GTK_WINDOW(nativeOf(window)->top));
   GdkWindow* own = gdkWindowOf(window);
   GdkWindow* other = gdkWindowOf(behind);

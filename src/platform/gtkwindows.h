@@ -13,6 +13,7 @@ struct NativeWindow {
   GtkWidget* area;  // the drawing area that shows the backing store
   GtkIMContext* im;
   GtkWidget* overlay = nullptr;  // dialogs only
+  bool drawn = false;            // its content has been on the screen
 };
 
 inline NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
@@ -24,6 +25,12 @@ inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_
 // the content); a new size of its area
 // queues a window-resized event.
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height);
+
+// While the back end holds program windows off the screen: true for a
+// program window, which is noted to be shown when the hold ends.
+bool oGtkHoldBack(oPlatformWindow* w);
+// A window being disposed of is no longer held.
+void oGtkForgetHeld(oPlatformWindow* w);
 
 // A key pressed or released in a dialog's toplevel (platform/gtkdialogs.cpp).
 gboolean oGtkDialogKey(oPlatformWindow* w, GdkEventKey* e);

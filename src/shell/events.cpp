@@ -8,6 +8,7 @@
 #include "base/errordialog.h"
 #include "base/window.h"
 #include "layout/snoop.h"
+#include "notebook/nbstart.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
 #include "shell/keyboard.h"
@@ -40,18 +41,35 @@ void guardedWindowWork(Body&& body) {
   oDoQuit(true);
 }
 
-// Takes the splash down at once when a window comes forward, after it has
-// been up 240 ticks or as soon as the button is pressed; a held press is
-// taken out of the queue.
+// The windows kept off the screen while the splash is up come on it
+// painted: each waiting for repainting is repainted before the splash goes.
+void takeSplashDown() {
+  for (oPane* p = oDesktop ? oDesktop->child : nullptr; p; p = p->next) {
+    auto* w = static_cast<oWindow*>(p);
+    if (w->needsRepaint(nullptr)) mUpdateEvent(oGetBackend().platformWindowOf(w));
+  }
+  mDisposeSplash();
+}
+
+// The button is held, or a press waits in the queue: a click quicker
+// than the waiting's look at the button counts too.
+bool pressed(oBackend& backend) {
+  oEventRecord press;
+  return backend.buttonDown() || backend.eventAvail(kMouseDownMask, &press);
+}
+
+// Takes the splash down when a window comes forward, after it has been up
+// 240 ticks or as soon as the button is pressed; the press is taken out of
+// the queue.
 void takeSplashDownForWindow() {
   oBackend& backend = oGetBackend();
-  while (static_cast<uint32_t>(oGetTicks()) < mSplashDialogStartTime + kSplashTicks && !backend.buttonDown())
+  while (static_cast<uint32_t>(oGetTicks()) < mSplashDialogStartTime + kSplashTicks && !pressed(backend))
     backend.delay(6);
-  if (backend.buttonDown()) {
+  if (pressed(backend)) {
     oEventRecord press;
     backend.waitNextEvent(kMouseDownMask, 0, nullptr, &press);
   }
-  mDisposeSplash();
+  takeSplashDown();
 }
 
 oPoint localPoint(const oWindow* ow, oPoint global) {
@@ -118,6 +136,7 @@ void ProgramEvent() {
     oDoQuit(false);
     mInitiateQuit = 0;
   }
+  ServeOpenRequests();
   if (mNextActiveWindow && mWeAreInFront) {
     if (mSplashDialog) takeSplashDownForWindow();
     mBringToFront(oGetBackend().platformWindowOf(mNextActiveWindow));
@@ -182,7 +201,7 @@ void mMouseEvent() {
   oWindow* ow = ownerOf(w);
   if (w && !isPalette(ow)) mBringToFront(w);
   if (mSplashDialog) {
-    mDisposeSplash();
+    takeSplashDown();
     if (mTheEvent->part == kInContent || mTheEvent->part == kInDrag) return;
   }
   switch (mTheEvent->part) {

@@ -11,6 +11,7 @@
 #include "layout/usercommand.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"
+#include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "numeric/tablecommands.h"
@@ -51,12 +52,16 @@ void exportGraph(int32_t kind) { GenerateEPSPICT(static_cast<char>(kind)); }
 void collapseAll(int32_t collapse) { DoCollapseAll(collapse != 0); }
 void makeDefinition(int32_t on) { DoMakeDefinition(on != 0); }
 void appleItem(int32_t item) { mDoAppleMenu(static_cast<int16_t>(item)); }
+// The File commands answer whether they did it; the menu does not ask.
+void closeNotebook() { DoCloseNotebook(); }
+void saveNotebook() { DoSaveNotebook(); }
+void saveAsNotebook() { DoSaveAsNotebook(); }
 
 // clang-format off
 constexpr oMenuAction kActions[] = {
-    Code(129, 1, 0x7566), Call(129, 3, DoNewNotebook), Code(129, 4, 0x7561), Code(129, 5, 0x7562),
-    Code(129, 7, 0x7563), Code(129, 8, 0x7568), Code(129, 9, 0x7569), Call(129, 10, DoAutoSave),
-    Code(129, 11, 0x7567), Call(129, 13, DoPageSetup), Code(129, 14, 0x7564),
+    Code(129, 1, 0x7566), Call(129, 3, DoNewNotebook), Call(129, 4, DoOpenNotebook), Call(129, 5, closeNotebook),
+    Call(129, 7, saveNotebook), Call(129, 8, saveAsNotebook), Code(129, 9, 0x7569), Call(129, 10, DoAutoSave),
+    Call(129, 11, DoRevert), Call(129, 13, DoPageSetup), Code(129, 14, 0x7564),
     Call(129, 15, DoPrintPrefsDialog), Call(129, 16, DoShowPageBreaks), Code(129, 18, 0x7565),
 
     Code(130, 1, 0x6111), Code(130, 3, 0x6113), Code(130, 4, 0x6114), Code(130, 5, 0x6124),

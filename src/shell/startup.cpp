@@ -57,10 +57,13 @@ void mShowSplash() {
   oDrawDialogLayout(static_cast<int16_t>(mSplashDialogID), oGetBackend().windowStore(mSplashDialog));
   oGetBackend().showPlatformWindow(mSplashDialog);
   oGetBackend().bringToFront(mSplashDialog);
+  // Windows opened while the splash is up come on the screen when it goes.
+  oGetBackend().holdProgramWindows(true);
   mSplashDialogStartTime = static_cast<uint32_t>(oGetTicks());
 }
 
 void mDisposeSplash() {
+  oGetBackend().holdProgramWindows(false);
   oGetBackend().disposePlatformWindow(mSplashDialog);
   mSplashDialog = nullptr;
 }

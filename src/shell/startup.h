@@ -31,9 +31,11 @@ void mInitMacEnvironment();
 // the free height above it, at least 9 pixels inside its top left.
 oZone mCenterDialog(int32_t dialogId, const oPoint* dialogpos = nullptr);
 // Shows the splash dialog in front of every window, drawn from its
-// resource, and notes the time.
+// resource, and notes the time; program windows opened while it is up
+// stay off the screen.
 void mShowSplash();
-// Takes the splash down.
+// Takes the splash down; the program windows opened meanwhile come on the
+// screen.
 void mDisposeSplash();
 // Closes the menu-bar window.
 void mDisposeMenuBar();

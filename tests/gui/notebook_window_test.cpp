@@ -8,27 +8,20 @@
 
 #include "base/backend.h"
 #include "base/window.h"
-#include "dialogs/dialoghooks.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
-#include "expr/predef.h"
 #include "expr/theory.h"
+#include "gui/screennotebook.h"
 #include "gui/xscreen.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
-#include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/views.h"
-#include "platform/gtk.h"
-#include "platform/headless.h"
 #include "base/breath.h"
 #include "base/nativeport.h"
-#include "shell/menubar.h"
 #include "shell/startup.h"
-#include "support/desktop.h"
-#include "support/fixture_resources.h"
 #include "support/trees.h"
 
 namespace {
@@ -50,35 +43,8 @@ InkBox inkBox(const XPixels& shot, const oZone& z) {
   return box;
 }
 
-class NotebookOnScreen : public DesktopTest {
+class NotebookOnScreen : public ScreenNotebookTest {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
-    InitPredefTable();
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInstallGtkBackend();
-    ASSERT_TRUE(oGetBackend().openDisplay());
-    genInitRes();
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    ActiveNBView = nullptr;
-    ActiveView = nullptr;
-    oFreeWindows();
-    oInitWindows();
-    mDisposeMenuBar();
-    oGetBackend().flushEvents(kEveryEvent);
-    if (display) XCloseDisplay(display);
-    oInstallHeadlessBackend();
-    mNextActiveWindow = nullptr;
-    mFrontmostWindow = nullptr;
-    FreePredefTable();
-    DesktopTest::TearDown();
-  }
-
   // Lets the window system's events through; a window waiting for it is
   // repainted, as the shell does.
   void pass() {
@@ -109,28 +75,10 @@ class NotebookOnScreen : public DesktopTest {
     return view;
   }
 
-  static std::string titleOf(oPane* view) {
-    std::string title;
-    view->getTitle(&title);
-    return title;
-  }
-
-  // A node's laid-out zone on the screen, as the view shows it now.
-  static oZone onScreen(FileView* view, Obj** node) {
-    SettWhere(node);
-    oZone z = tWhere;
-    const oWindow* window = static_cast<const oWindow*>(view->parent);
-    oOffsetZone(&z, window->subzone.left + view->subzone.left - view->portzone.left,
-                window->subzone.top + view->subzone.top - view->portzone.top);
-    return z;
-  }
-
   static Obj** propOf(FileView* view, int n) {
     Obj** theory = view->notebook->theory;
     return Slot(theory, FirstProp(theory) + n);
   }
-
-  Display* display = nullptr;
 };
 
 std::string assumptions(int from, int to) {

@@ -1,6 +1,7 @@
 // The program end to end on the display: the splash comes up centred over
-// the menu-bar window, a click takes it down, and closing the menu-bar
-// window ends the program normally; started without documents it shows a
+// the menu-bar window and stays for its time or until a click, the new
+// notebook then comes forward, and closing the menu-bar window ends the
+// program normally; started without documents it shows a
 // new untitled notebook laid out as the program lays one out.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -43,21 +44,6 @@ std::string programPath() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
 }
 
-// The first window whose name is exactly the name, waiting until it
-// appears; 0 when none does.
-Window windowNamed(const std::string& name) {
-  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
-  return id.empty() ? 0 : std::stoul(id);
-}
-
-bool windowGone(const std::string& name) {
-  for (int i = 0; i < 100; ++i) {
-    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 // Counts the dark and the white pixels of a rectangle of the screen.
 struct Ink {
   int dark = 0;
@@ -75,36 +61,76 @@ Ink inkIn(const XPixels& shot, int left, int top, int width, int height) {
   return ink;
 }
 
-// Waits for the process to end; its exit status, or -1 when it does not
-// end in time (it is then killed).
-int exitStatus(pid_t pid) {
-  for (int i = 0; i < 200; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
 // Starts the program and takes its splash down with a click, as a person
 // does; the program's process id.
 void startPastTheSplash(pid_t* pid) {
   const std::string program = programPath();
   char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
   ASSERT_EQ(posix_spawn(pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  ASSERT_NE(windowNamed("Zelkovar"), 0u);
-  ASSERT_NE(windowNamed("Welcome to Zelkovar"), 0u);
+  ASSERT_NE(WindowNamed("Zelkovar"), 0u);
+  ASSERT_NE(WindowNamed("Welcome to Zelkovar"), 0u);
   RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
              " click 1");
-  ASSERT_TRUE(windowGone("Welcome to Zelkovar"));
+  ASSERT_TRUE(WindowGone("Welcome to Zelkovar"));
 }
 
-// The new notebook's window opens behind the splash, so the splash is
-// found by its window: centred, of its dialog's size. A click takes it
-// down and the notebook comes forward.
-TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
+// The splash's items (DLOG 1046): the name, the version and the line
+// under it, as bands of the splash from their top, with their heights.
+struct Band {
+  int top;
+  int height;
+};
+constexpr Band kSplashTexts[] = {{40, 40}, {90, 24}, {124, 40}};
+
+// The splash on the screen: its white face with the ink of each of its
+// texts and nothing dark above or below them, and around it only the
+// screen's black background (no window of the program is shown yet, so
+// none is white there).
+void expectTheSplashShown(const XPixels& shot, const std::string& when) {
+  const Ink face = inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight);
+  EXPECT_GT(face.white, kSplashWidth * kSplashHeight * 3 / 4) << when;
+  for (const Band& text : kSplashTexts)
+    EXPECT_GT(inkIn(shot, kSplashLeft, kSplashTop + text.top, kSplashWidth, text.height).dark, 100)
+        << when << ": the text at " << text.top;
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, 40).dark, 0) << when << ": above the texts";
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop + 164, kSplashWidth, 16).dark, 0) << when << ": below them";
+  EXPECT_EQ(inkIn(shot, kSplashLeft - 20, kSplashTop, 20, kSplashHeight).white, 0) << when << ": left of it";
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop + kSplashHeight, kSplashWidth, 20).white, 0)
+      << when << ": below it";
+  EXPECT_EQ(inkIn(shot, 0, 30, 300, 300).white, 0) << when << ": where the notebook's rows come";
+}
+
+// The rows of ink of a screen column band: the top of each run of rows
+// holding a dark pixel.
+std::vector<int> inkRowTops(const XPixels& shot, int left, int width, int top, int bottom) {
+  std::vector<int> tops;
+  bool inRow = false;
+  for (int y = top; y < bottom; ++y) {
+    const bool ink = inkIn(shot, left, y, width, 1).dark > 0;
+    if (ink && !inRow) tops.push_back(y);
+    inRow = ink;
+  }
+  return tops;
+}
+
+// The notebook in front, painted: the rows of its twelve declarations and
+// its empty assumption down its left side, its blank part where the
+// splash was.
+void expectTheNotebookShown(const XPixels& shot) {
+  EXPECT_GE(inkRowTops(shot, 8, 300, 30, 330).size(), 12u) << "the notebook's rows";
+  EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).dark, 0) << "where the splash was";
+}
+
+std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// The splash is found by its window: centred, of its dialog's size. It
+// stays in front, painted, for its 240 ticks (four seconds) while the new
+// notebook's window waits off the screen; then it goes by itself and the
+// notebook comes forward with its rows painted. Closing the menu-bar
+// window ends the program normally.
+TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarCloses) {
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
@@ -113,8 +139,9 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   pid_t pid;
   ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
 
-  const Window menuBar = windowNamed("Zelkovar");
-  const Window splash = windowNamed("Welcome to Zelkovar");
+  const Window menuBar = WindowNamed("Zelkovar");
+  const Window splash = WindowNamed("Welcome to Zelkovar");
+  const auto found = std::chrono::steady_clock::now();
   ASSERT_NE(splash, 0u);
   ASSERT_NE(menuBar, 0u);
   XWindowAttributes where;
@@ -128,19 +155,43 @@ TEST(Program, ShowsTheSplashUntilAClickAndQuitsWhenTheMenuBarCloses) {
   EXPECT_EQ(where.height, kSplashHeight);
   EXPECT_EQ(where.map_state, IsViewable);
 
-  RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
-      " click 1");
-  EXPECT_TRUE(windowGone("Welcome to Zelkovar"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const XPixels withoutSplash = ScreenShot(display);
-  SavePng(withoutSplash, testing::TempDir() + "zelkovar-no-splash.png");
-  // The notebook in front: its blank part where the splash was, its first
-  // row of ink near its top left corner.
-  EXPECT_EQ(inkIn(withoutSplash, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).dark, 0);
-  EXPECT_GT(inkIn(withoutSplash, 0, 30, 300, 40).dark, 50);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const XPixels early = ScreenShot(display);
+  SavePng(early, testing::TempDir() + "zelkovar-splash.png");
+  expectTheSplashShown(early, "at once");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000) - since(found));
+  const XPixels later = ScreenShot(display);
+  SavePng(later, testing::TempDir() + "zelkovar-splash-later.png");
+  ASSERT_LT(since(found).count(), 3000) << "the shot was late";
+  expectTheSplashShown(later, "two seconds on");
+
+  // Shot as soon as the splash has gone: the notebook is painted already.
+  EXPECT_TRUE(WindowGone("Welcome to Zelkovar"));
+  const XPixels after = ScreenShot(display);
+  SavePng(after, testing::TempDir() + "zelkovar-no-splash.png");
+  expectTheNotebookShown(after);
 
   SendDeleteWindow(display, menuBar);
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
+  XCloseDisplay(display);
+}
+
+// A click on the splash takes it down at once, long before its time is
+// out, and the notebook comes forward with its rows painted.
+TEST(Program, AClickTakesTheSplashDownAtOnce) {
+  TempHome home;
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
+  EXPECT_LT(since(start).count(), 2500) << "the splash went by itself, not at the click";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const XPixels after = ScreenShot(display);
+  SavePng(after, testing::TempDir() + "zelkovar-clicked-splash.png");
+  expectTheNotebookShown(after);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 
@@ -156,10 +207,10 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // The new notebook's window is closed first, as a person may.
-  const Window notebook = windowNamed("Untitled 1");
+  const Window notebook = WindowNamed("Untitled 1");
   ASSERT_NE(notebook, 0u);
   SendDeleteWindow(display, notebook);
-  ASSERT_TRUE(windowGone("Untitled 1"));
+  ASSERT_TRUE(WindowGone("Untitled 1"));
 
   // The bar: light across the top of the screen, with dark titles in it.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -183,7 +234,7 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   RunCommand("xdotool key Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   RunCommand("xdotool key ctrl+q");
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 
@@ -203,7 +254,7 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
     RunCommand("xdotool mousemove 18 12 click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     RunCommand("xdotool key --delay 150 Left Up Return");
-    return windowNamed("About Zelkovar");
+    return WindowNamed("About Zelkovar");
   };
   const Window about = openAbout();
   ASSERT_NE(about, 0u);
@@ -225,27 +276,27 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   EXPECT_GT(box.dark, 300) << "its texts, its OK button and the ring around it";
 
   RunCommand("xdotool windowfocus --sync " + std::to_string(about) + " key Return");
-  EXPECT_TRUE(windowGone("About Zelkovar")) << "Return closes it";
+  EXPECT_TRUE(WindowGone("About Zelkovar")) << "Return closes it";
 
   // Its acknowledgements button (at 20, 146, 150 by 24) closes it and
   // opens the acknowledgements, which Return closes.
   const Window asked = openAbout();
   ASSERT_NE(asked, 0u);
   RunCommand("xdotool mousemove --window " + std::to_string(asked) + " 90 158 click 1");
-  const Window thanks = windowNamed("Acknowledgements");
+  const Window thanks = WindowNamed("Acknowledgements");
   ASSERT_NE(thanks, 0u) << "the button opens the acknowledgements";
-  EXPECT_TRUE(windowGone("About Zelkovar"));
+  EXPECT_TRUE(WindowGone("About Zelkovar"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const XPixels thanked = ScreenShot(display);
   SavePng(thanked, testing::TempDir() + "zelkovar-acknowledgements.png");
   RunCommand("xdotool windowfocus --sync " + std::to_string(thanks) + " key Return");
-  EXPECT_TRUE(windowGone("Acknowledgements")) << "Return closes them";
+  EXPECT_TRUE(WindowGone("Acknowledgements")) << "Return closes them";
 
   const Window again = openAbout();
   ASSERT_NE(again, 0u);
   RunCommand("xdotool windowfocus --sync " + std::to_string(again) + " key ctrl+q");
-  EXPECT_TRUE(windowGone("About Zelkovar")) << "Ctrl+Q closes it";
-  EXPECT_EQ(exitStatus(pid), 0) << "and the program ends";
+  EXPECT_TRUE(WindowGone("About Zelkovar")) << "Ctrl+Q closes it";
+  EXPECT_EQ(ExitStatus(pid), 0) << "and the program ends";
   XCloseDisplay(display);
 }
 // A termination signal asks the program to quit as its Quit command does:
@@ -255,20 +306,7 @@ TEST(Program, EndsNormallyOnATerminationSignal) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(pid), 0);
-}
-
-// The rows of ink of a screen column band: the top of each run of rows
-// holding a dark pixel.
-std::vector<int> inkRowTops(const XPixels& shot, int left, int width, int top, int bottom) {
-  std::vector<int> tops;
-  bool inRow = false;
-  for (int y = top; y < bottom; ++y) {
-    const bool ink = inkIn(shot, left, y, width, 1).dark > 0;
-    if (ink && !inRow) tops.push_back(y);
-    inRow = ink;
-  }
-  return tops;
+  EXPECT_EQ(ExitStatus(pid), 0);
 }
 
 // The program's blank notebook laid out headless, as the program starts:
@@ -316,7 +354,7 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   ASSERT_NE(display, nullptr);
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
-  const Window notebook = windowNamed("Untitled 1");
+  const Window notebook = WindowNamed("Untitled 1");
   ASSERT_NE(notebook, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   XWindowAttributes where;
@@ -340,7 +378,7 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   }
   EXPECT_TRUE(found) << "no run of twelve ink rows spaced as the layout's " << laidOut[1] - laidOut[0];
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_EQ(exitStatus(pid), 0);
+  EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);
 }
 }  // namespace

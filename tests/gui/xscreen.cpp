@@ -5,7 +5,11 @@
 #include <cairo.h>
 #include <sys/wait.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 XPixels ReadXPixels(Display* display, Window window, int x, int y, int width, int height) {
   XPixels pixels;
@@ -59,4 +63,28 @@ std::string RunCommand(const std::string& command, int* status) {
   const int s = pclose(pipe);
   if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   return out;
+}
+
+Window WindowNamed(const std::string& name) {
+  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
+  return id.empty() ? 0 : std::stoul(id);
+}
+
+bool WindowGone(const std::string& name) {
+  for (int i = 0; i < 100; ++i) {
+    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+int ExitStatus(pid_t pid) {
+  for (int i = 0; i < 200; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -29,3 +30,12 @@ void SendDeleteWindow(Display* display, Window window);
 // Runs a command and gives its standard output; *status gets its exit
 // status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
+
+// The first visible window whose name is exactly the name, waiting until
+// it appears; 0 when none does within 20 seconds.
+Window WindowNamed(const std::string& name);
+// Whether no visible window has the name, waiting up to 5 seconds.
+bool WindowGone(const std::string& name);
+// Waits up to 10 seconds for the process to end: its exit status, or -1
+// when it does not end in time (it is then killed).
+int ExitStatus(pid_t pid);

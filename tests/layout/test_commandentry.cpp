@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "base/clipboard.h"
+#include "base/memory.h"
+
+#include <string>
 #include <vector>
 
 #include "base/error.h"
@@ -57,6 +62,29 @@ TEST_F(CommandEntry, CopyCommandsLeaveTheSelectionAsItWas) {
     type({code});
     EXPECT_EQ(lastProp(), "(A (+ a b))");
     EXPECT_EQ(selected(), "b 65537;");
+  }
+}
+
+// Cut and copy put the selected part on the clipboard as notebook text;
+// cut then clears its place, copy leaves the notebook as it was.
+TEST_F(CommandEntry, CutAndCopyPutTheSelectedPartOnTheClipboard) {
+  const struct {
+    int32_t code;
+    const char* line;
+  } cases[] = {{0x6113, "(A (+ a ?))"}, {0x6114, "(A (+ a b))"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Obj** expr = assume("(+ a b)");
+    ZeroTheSel();
+    Select(Slot(expr, 1), -1);
+    type({c.code});
+    EXPECT_EQ(lastProp(), c.line);
+    char* data = nullptr;
+    int32_t size = 0;
+    oGetClipboardText(&data, &size, kClipText);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data, static_cast<size_t>(size)), "b");
+    oDisposeMem(data);
   }
 }
 

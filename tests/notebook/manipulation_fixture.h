@@ -40,13 +40,13 @@ inline std::ostream& operator<<(std::ostream& out, const StepText& step) {
   return out << "]";
 }
 
-class ManipulatingTest : public NotebookCompilingTest {
+class ManipulatingTest : public LinesOn<NotebookCompilingTest> {
  protected:
   void SetUp() override {
-    NotebookCompilingTest::SetUp();
+    LinesOn::SetUp();
     InitNumStack();
     AddProps(theory(), "(V a) (V b) (V c) (V x) (V y)");
-    firstLine = (*theory())->count;
+    startLines();
     savedAutoSimplify = AutoSimplifyMode;
     AutoSimplifyMode = 1;
   }
@@ -61,24 +61,9 @@ class ManipulatingTest : public NotebookCompilingTest {
     ForgetAdditionalStepData();
     ResetErrorNObj();
     FreeNumStack();
-    NotebookCompilingTest::TearDown();
+    LinesOn::TearDown();
   }
 
-  // Adds the lines (props in the tree notation) and compiles.
-  void given(const std::string& props) {
-    AddProps(theory(), props);
-    ReCompile = 1;
-    ASSERT_EQ(compile(), 0);
-  }
-  // Line i of those given (0 the first), or of the lines after them.
-  Obj** line(int32_t i) { return prop(firstLine + i); }
-  Obj** expr(int32_t i) { return Slot(line(i), 0); }
-  int32_t lineCount() { return (*theory())->count - firstLine; }
-  std::string allLines() {
-    std::string text;
-    for (int32_t i = 0; i < lineCount(); ++i) text += (i ? " | " : "") + PrintTree(expr(i));
-    return text;
-  }
   std::string types() {
     std::string text;
     for (int32_t i = 0; i < lineCount(); ++i) text += static_cast<char>((*line(i))->type);
@@ -95,7 +80,6 @@ class ManipulatingTest : public NotebookCompilingTest {
   static void selectWhole(Obj** obj) { Select(obj, kSelWhole); }
   static int16_t run(void (*command)()) { return oPROTECT(command()); }
 
-  int32_t firstLine = 0;
   uint8_t savedAutoSimplify = 0;
 };
 

@@ -31,15 +31,20 @@
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
 #include "support/ink.h"
+#include "support/tempfolder.h"
 #include "support/trees.h"
 
 namespace {
 // The program as it starts: the application's resources and menus, a
-// fresh desktop, no notebook.
+// fresh desktop, no notebook; the user's template is empty, so a new
+// notebook is the blank one.
 class NotebookWindow : public PrefsTest {
  protected:
+  TempHome home;
+
   void SetUp() override {
     PrefsTest::SetUp();
+    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
     ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     InitPredefTable();
     oFreeWindows();

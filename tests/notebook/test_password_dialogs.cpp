@@ -92,7 +92,7 @@ TEST_F(PasswordDialogs, TwoDifferentTypingsBringTheMessageAndTheDialogBack) {
   typeTwice("open sesame", "open sesane");
   typeTwice("secret", "secret");
   DoChangePassword();
-  EXPECT_EQ(messageTexts(), (std::vector<std::string>{oErrorString(13355), oErrorString(13351)}));
+  EXPECT_EQ(messageTexts(), (std::vector<std::string>{oErrorString(13349), oErrorString(13351)}));
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].second.text[kPasswordField], "") << "the dialog comes back empty";
   EXPECT_EQ(dialogs.shown[1].second.text[kPasswordAgainField], "");

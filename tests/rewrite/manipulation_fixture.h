@@ -174,14 +174,14 @@ class StandInHooks final : public ManipulationHooks {
 
 // a, b, c, x, y scalars, F and G undeclared (class 4), f a function, d
 // the differential; the stand-in hooks installed.
-class ManipulationTest : public CompilingTest {
+class ManipulationTest : public LinesOn<CompilingTest> {
  protected:
   void SetUp() override {
-    CompilingTest::SetUp();
+    LinesOn::SetUp();
     InitNumStack();  // as the program starts: the sign check evaluates
     DeclarePredef("d", kPredefD, MainTheory);
     AddProps(theory(), "(V a) (V b) (V c) (V x) (V y) (V f 5)");
-    firstLine = (*theory())->count;
+    startLines();
     InstallManipulationHooks(&hooks);
     savedAutoSimplify = AutoSimplifyMode;
     AutoSimplifyMode = 0;
@@ -197,26 +197,9 @@ class ManipulationTest : public CompilingTest {
     ResetErrorNObj();
     ZeroTheSel();
     FreeNumStack();
-    CompilingTest::TearDown();
+    LinesOn::TearDown();
   }
 
-  // Adds the lines (assumptions in the tree notation) and compiles.
-  void given(const std::string& props) {
-    AddProps(theory(), props);
-    ReCompile = 1;
-    ASSERT_EQ(compile(), 0);
-  }
-  // Line i of those given (0 the first), or of the lines after them.
-  Obj** line(int32_t i) { return prop(firstLine + i); }
-  Obj** expr(int32_t i) { return Slot(line(i), 0); }
-  int32_t lineCount() { return (*theory())->count - firstLine; }
-
-  // Every line's expression, one after the other.
-  std::string allLines() {
-    std::string text;
-    for (int32_t i = 0; i < lineCount(); ++i) text += (i ? " | " : "") + PrintTree(expr(i));
-    return text;
-  }
 
   // Lays a node out by hand at a zone relative to its parent.
   static void place(Obj** node, int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -225,6 +208,5 @@ class ManipulationTest : public CompilingTest {
   }
 
   StandInHooks hooks;
-  int32_t firstLine = 0;
   uint8_t savedAutoSimplify = 0;
 };

@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "support/events.h"
 #include "support/fixture_resources.h"
+#include "support/tempfolder.h"
 
 namespace {
 // What reached a window; it outlives the window, which quitting deletes.
@@ -63,6 +64,9 @@ class CountingWindow : public oWindow {
 
 class ShellEvents : public EventTest {
  protected:
+  // New notebooks look for their template in the user's folder.
+  TempHome home;
+
   void SetUp() override {
     EventTest::SetUp();
     KeepRunning = 1;
@@ -136,23 +140,24 @@ TEST_F(ShellEvents, PressesGoByPartAndControlMakesARightClick) {
 TEST_F(ShellEvents, TheSplashStaysForItsTimeBeforeAWindowComesForward) {
   const struct {
     bool buttonHeld;
-    int32_t downAt;  // the tick when the splash came down
-  } cases[] = {{false, 1240}, {true, 1000}};
+    bool pressQueued;  // a click already over, its press still waiting
+    int32_t downAt;    // the tick when the splash came down
+  } cases[] = {{false, false, 1240}, {true, true, 1000}, {false, true, 1000}};
   for (const auto& c : cases) {
     oSetFakeTicks(1000);
     mShowSplash();
     Counts counts;
-  CountingWindow* w = newWindow({100, 100, 300, 200, 0, 0}, &counts);
+    CountingWindow* w = newWindow({100, 100, 300, 200, 0, 0}, &counts);
     mNextActiveWindow = w;
     oMouse().down = c.buttonHeld;
-    if (c.buttonHeld) oQueueEvent(Event(kMouseDown, 0, 0, platformOf(w), kInContent, {110, 110}));
+    if (c.pressQueued) oQueueEvent(Event(kMouseDown, 0, 0, platformOf(w), kInContent, {110, 110}));
     mNewErrFrame();
     ProgramEvent();
     _oEndCatchError(__FILE__, __LINE__);
     EXPECT_EQ(mSplashDialog, nullptr);
-    EXPECT_GE(oGetTicks(), c.downAt) << "button held " << c.buttonHeld;
-    EXPECT_LT(oGetTicks(), c.downAt + 20) << "button held " << c.buttonHeld;
-    EXPECT_EQ(counts.clicks, 0) << "a held press is taken out of the queue";
+    EXPECT_GE(oGetTicks(), c.downAt) << "button held " << c.buttonHeld << ", press queued " << c.pressQueued;
+    EXPECT_LT(oGetTicks(), c.downAt + 20) << "button held " << c.buttonHeld << ", press queued " << c.pressQueued;
+    EXPECT_EQ(counts.clicks, 0) << "the press is taken out of the queue";
     EXPECT_EQ(mNextActiveWindow, nullptr);
     oMouse().down = false;
     w->close();

@@ -87,3 +87,29 @@ class CompilingOn : public Base {
 };
 
 using CompilingTest = CompilingOn<DocumentTest>;
+
+// Lines given in the tree notation after the props a fixture sets up
+// (startLines marks where they begin), read back by their index.
+template <class Base>
+class LinesOn : public Base {
+ protected:
+  void startLines() { firstLine = (*this->theory())->count; }
+  // Adds the lines and compiles.
+  void given(const std::string& props) {
+    AddProps(this->theory(), props);
+    ReCompile = 1;
+    ASSERT_EQ(this->compile(), 0);
+  }
+  // Line i of those given (0 the first), or of the lines after them.
+  Obj** line(int32_t i) { return this->prop(firstLine + i); }
+  Obj** expr(int32_t i) { return Slot(line(i), 0); }
+  int32_t lineCount() { return (*this->theory())->count - firstLine; }
+  // Every line's expression, one after the other.
+  std::string allLines() {
+    std::string text;
+    for (int32_t i = 0; i < lineCount(); ++i) text += (i ? " | " : "") + PrintTree(expr(i));
+    return text;
+  }
+
+  int32_t firstLine = 0;
+};

@@ -28,11 +28,15 @@ TempHome::TempHome() {
   home.emplace("HOME", root);
   data.emplace("XDG_DATA_HOME", at("data"));
   config.emplace("XDG_CONFIG_HOME", at("config"));
+  std::filesystem::create_directory(root + ".runtime");
+  std::filesystem::permissions(root + ".runtime", std::filesystem::perms::owner_all);
+  runtime.emplace("XDG_RUNTIME_DIR", root + ".runtime");
 }
 
 TempHome::~TempHome() {
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
+  std::filesystem::remove_all(root + ".runtime", ignored);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

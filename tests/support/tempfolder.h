@@ -21,7 +21,9 @@ class ScopedEnv {
 // A new folder under $TMPDIR (or /tmp), removed with its contents at the
 // end. While it lives, HOME is the folder, XDG_DATA_HOME its "data" and
 // XDG_CONFIG_HOME its "config" (neither made yet), so no test sees the
-// real home.
+// real home; XDG_RUNTIME_DIR is a private folder beside it (the folder's
+// name and ".runtime"), so that programs a test starts meet no program of
+// another test.
 class TempHome {
  public:
   TempHome();
@@ -35,7 +37,7 @@ class TempHome {
 
  private:
   std::string root;
-  std::optional<ScopedEnv> home, data, config;
+  std::optional<ScopedEnv> home, data, config, runtime;
 };
 
 // Writes the bytes into the file, making missing folders first.

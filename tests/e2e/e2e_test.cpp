@@ -1,0 +1,315 @@
+// The program end to end, as a person uses it: a prepared document opened
+// from the command line, an equation typed, selected and simplified, the
+// notebook saved with Ctrl+S and the program left with Ctrl+Q; then the
+// document opened again, laid out as before and saved to the same bytes;
+// then opened a third time, the equation changed and its conclusion
+// derived again while the program is idle. Home and XDG folders lie in a
+// temporary folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/xscreen.h"
+#include "support/tempfolder.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// The splash (DLOG 1046) centred on the 1280 by 1024 screen; a click in it
+// takes it down.
+constexpr int kSplashLeft = 460, kSplashTop = 281;
+// Far enough right that the click misses the notebook window below the
+// splash, which would take the caret away.
+constexpr int kSplashClick = 240;
+// The scroll bars along the right and bottom edges of a notebook window.
+constexpr int kScrollBar = 15;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+std::string programFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry geometryOf(Window window) {
+  Geometry g;
+  const std::string out = RunCommand("xdotool getwindowgeometry --shell " + std::to_string(window));
+  std::sscanf(out.c_str(), "WINDOW=%*d\nX=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &g.x, &g.y, &g.width, &g.height);
+  return g;
+}
+
+bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
+
+// A run of screen rows of a notebook window that hold anything but white
+// (a row of props, icons included), with its leftmost and rightmost ink
+// and how many dark pixels it holds.
+struct Band {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  int darkPixels = 0;
+  int width() const { return right - left; }
+};
+
+// The notebook's pane starts below the window's menu bar, where the
+// window's left edge turns white.
+int paneTop(const XPixels& shot, const Geometry& g) {
+  int y = g.y;
+  while (y < g.y + g.height && shot.at(g.x + 3, y) != kWhite) ++y;
+  return y;
+}
+
+std::vector<Band> bandsIn(const XPixels& shot, const Geometry& g) {
+  std::vector<Band> bands;
+  bool inBand = false;
+  for (int y = paneTop(shot, g); y < g.y + g.height - kScrollBar; ++y) {
+    int count = 0, left = -1, right = -1;
+    int darkHere = 0;
+    for (int x = g.x; x < g.x + g.width - kScrollBar; ++x) {
+      const uint32_t p = shot.at(x, y);
+      if (p == kWhite) continue;
+      ++count;
+      darkHere += dark(p);
+      if (left < 0) left = x;
+      right = x + 1;
+    }
+    if (!count) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) bands.push_back({y, y, left, right, 0});
+    inBand = true;
+    Band& b = bands.back();
+    b.bottom = y + 1;
+    b.left = std::min(b.left, left);
+    b.right = std::max(b.right, right);
+    b.darkPixels += darkHere;
+  }
+  return bands;
+}
+
+// The runs of columns of a band that hold ink, left to right: its icon,
+// then the glyphs of its expression.
+std::vector<std::pair<int, int>> glyphsIn(const XPixels& shot, const Band& band) {
+  std::vector<std::pair<int, int>> runs;
+  bool inRun = false;
+  for (int x = band.left; x < band.right; ++x) {
+    bool ink = false;
+    for (int y = band.top; y < band.bottom && !ink; ++y) ink = shot.at(x, y) != kWhite;
+    if (ink && !inRun) runs.push_back({x, x + 1});
+    if (ink) runs.back().second = x + 1;
+    inRun = ink;
+  }
+  return runs;
+}
+
+// The share of a rectangle's pixels that are not white.
+double coverage(const XPixels& shot, int left, int top, int right, int bottom) {
+  int inked = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) inked += shot.at(x, y) != kWhite;
+  return static_cast<double>(inked) / ((right - left) * (bottom - top));
+}
+
+std::string describe(const std::vector<Band>& bands) {
+  std::string text;
+  for (const Band& b : bands)
+    text += "[" + std::to_string(b.left) + "," + std::to_string(b.top) + " .. " + std::to_string(b.right) + "," +
+            std::to_string(b.bottom) + " dark " + std::to_string(b.darkPixels) + "] ";
+  return text;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  TempHome home;
+  Display* display = nullptr;
+  pid_t pid = 0;
+
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  // A program left running by a failed step is ended.
+  void TearDown() override {
+    if (pid) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    XCloseDisplay(display);
+  }
+
+  std::string document() const { return home.at("Documents/prep.vsk"); }
+
+  // A document as the program writes it with the default settings: those
+  // of its template, then x declared and the assumption.
+  void prepare(const std::string& assumption) {
+    const std::string settings = ReadFile(programFolder() + "/resources/Zelkovar/NewNote.vsk");
+    ASSERT_NE(settings.find("~V"), std::string::npos);
+    WriteFile(document(), settings.substr(0, settings.find("~V")) + "~V?v0 (x)~p0\n0 ~A(" + assumption +
+                              ")~p0\n0 ~e\n");
+  }
+
+  // Starts the program on the document and takes the splash down; the
+  // document's window.
+  Window start() {
+    const std::string program = programFolder() + "/zelkovar";
+    const std::string file = document();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
+    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    if (!WindowNamed("Welcome to Zelkovar")) return 0;
+    RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + kSplashClick) + " " +
+               std::to_string(kSplashTop + 30) + " click 1");
+    EXPECT_TRUE(WindowGone("Welcome to Zelkovar"));
+    const Window window = WindowNamed("prep.vsk");
+    pause(500);
+    return window;
+  }
+
+  void keys(Window window, const std::string& keys) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    pause(500);
+  }
+
+  void type(Window window, const std::string& text) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 80 '" + text + "'");
+    pause(500);
+  }
+
+  void clickAt(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    pause(500);
+  }
+
+  void quit(Window window) {
+    keys(window, "ctrl+q");
+    EXPECT_EQ(ExitStatus(pid), 0);
+    pid = 0;
+  }
+
+  XPixels shot(const std::string& name) {
+    XPixels pixels = ScreenShot(display);
+    SavePng(pixels, testing::TempDir() + name);
+    return pixels;
+  }
+};
+
+// The rows of the notebook: the declaration, the assumption and, once
+// simplified, the conclusion below it, one icon further right.
+TEST_F(EndToEnd, ALineTypedAndSimplifiedIsSavedAndOpensAgainAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(prepare("?"));
+  Window window = start();
+  ASSERT_NE(window, 0u);
+  const Geometry g = geometryOf(window);
+  // The caret waits in the empty assumption: typing fills it; the
+  // backquote selects the whole equation, Ctrl+Y simplifies it.
+  type(window, "x+x=4");
+  keys(window, "grave");
+  const std::vector<Band> typed = bandsIn(shot("zelkovar-e2e-typed.png"), g);
+  ASSERT_EQ(typed.size(), 2u) << describe(typed);
+  const Band& assumption = typed[1];
+  keys(window, "ctrl+y");
+  const XPixels simplified = shot("zelkovar-e2e-simplified.png");
+  const std::vector<Band> rows = bandsIn(simplified, g);
+  ASSERT_EQ(rows.size(), 3u) << describe(rows);
+  EXPECT_GE(rows[2].top, assumption.bottom);
+  const int icon = assumption.bottom - assumption.top;
+  EXPECT_NEAR(rows[2].left - assumption.left, icon, icon / 2) << describe(rows);
+  // The highlight's band covers the new line's expression, right of its
+  // icon, from top to bottom.
+  const std::vector<std::pair<int, int>> line = glyphsIn(simplified, rows[2]);
+  ASSERT_GE(line.size(), 2u);
+  EXPECT_GT(coverage(simplified, line[1].first, rows[2].top, line[1].first + 2 * icon, rows[2].bottom), 0.9);
+  keys(window, "ctrl+s");
+  quit(window);
+
+  const std::string saved = ReadFile(document());
+  EXPECT_NE(saved.find("~A(x+x=4)~p0\n0 "), std::string::npos) << saved;
+  const size_t conclusion = saved.find("~A(2*x=4)~p0\n1 ~s");
+  ASSERT_NE(conclusion, std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(conclusion + 17, 9), "b/_!!!  }") << saved;
+  EXPECT_NE(saved.find("~c1\n2 -1 1 -1 ", conclusion), std::string::npos) << saved;
+
+  // Opened again: the same rows, and saving writes the same bytes after
+  // the window record.
+  window = start();
+  ASSERT_NE(window, 0u);
+  const std::vector<Band> again = bandsIn(shot("zelkovar-e2e-reopened.png"), geometryOf(window));
+  ASSERT_EQ(again.size(), 3u) << describe(again);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(again[i].left, rows[i].left, 1) << i;
+    EXPECT_NEAR(again[i].top, rows[i].top, 1) << i;
+  }
+  keys(window, "ctrl+s");
+  quit(window);
+  const std::string resaved = ReadFile(document());
+  const auto afterWindowRecord = [](const std::string& text) { return text.substr(text.find("~f")); };
+  EXPECT_EQ(afterWindowRecord(resaved), afterWindowRecord(saved));
+
+  // A third time: a click at the right end of the assumption's row, past
+  // the middle of its 4, puts the caret after it; Backspace and 6 make it
+  // x+x=6, and the idle work derives the conclusion again.
+  window = start();
+  ASSERT_NE(window, 0u);
+  const XPixels third = shot("zelkovar-e2e-third.png");
+  const std::vector<Band> before = bandsIn(third, geometryOf(window));
+  ASSERT_EQ(before.size(), 3u) << describe(before);
+  const std::vector<std::pair<int, int>> glyphs = glyphsIn(third, before[1]);
+  ASSERT_EQ(glyphs.size(), 6u) << "icon x + x = 4";
+  clickAt(glyphs.back().second - 1, (before[1].top + before[1].bottom) / 2);
+  keys(window, "BackSpace");
+  type(window, "6");
+  pause(2000);
+  shot("zelkovar-e2e-edited.png");
+  keys(window, "ctrl+s");
+  quit(window);
+  const std::string edited = ReadFile(document());
+  EXPECT_NE(edited.find("~A(x+x=6)~p0\n0 "), std::string::npos) << edited;
+  EXPECT_NE(edited.find("~A(2*x=6)~p0\n1 ~s"), std::string::npos) << edited;
+}
+}  // namespace
+
+namespace {
+// The mouse on the rows: a click on the assumption's icon selects the
+// prop, a drag from the first x to the second selects that range of the
+// sum's operands.
+TEST_F(EndToEnd, TheMouseSelectsAPropByItsIconAndOperandsByADrag) {
+  ASSERT_NO_FATAL_FAILURE(prepare("x+x=4"));
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const Geometry g = geometryOf(window);
+  const XPixels opened = shot("zelkovar-mouse-opened.png");
+  const std::vector<Band> rows = bandsIn(opened, g);
+  ASSERT_EQ(rows.size(), 2u) << describe(rows);
+  const Band& assumption = rows[1];
+  const std::vector<std::pair<int, int>> glyphs = glyphsIn(opened, assumption);
+  ASSERT_EQ(glyphs.size(), 6u) << "icon x + x = 4";
+  const int middle = (assumption.top + assumption.bottom) / 2;
+  const auto centre = [](const std::pair<int, int>& run) { return (run.first + run.second) / 2; };
+
+  clickAt(centre(glyphs[0]), middle);
+  const XPixels prop = shot("zelkovar-mouse-prop.png");
+  EXPECT_GT(coverage(prop, glyphs[1].first, assumption.top, glyphs[5].second, assumption.bottom), 0.9)
+      << "the whole equation is highlighted";
+
+  RunCommand("xdotool mousemove " + std::to_string(centre(glyphs[1])) + " " + std::to_string(middle) +
+             " mousedown 1 mousemove " + std::to_string(centre(glyphs[2])) + " " + std::to_string(middle) +
+             " mousemove " + std::to_string(centre(glyphs[3])) + " " + std::to_string(middle) + " mouseup 1");
+  pause(500);
+  const XPixels range = shot("zelkovar-mouse-range.png");
+  EXPECT_GT(coverage(range, glyphs[1].first, assumption.top, glyphs[3].second, assumption.bottom), 0.9)
+      << "x + x is highlighted";
+  EXPECT_LT(coverage(range, glyphs[4].first, assumption.top, glyphs[5].second, assumption.bottom), 0.5)
+      << "= 4 is not";
+  quit(window);
+}
+}  // namespace

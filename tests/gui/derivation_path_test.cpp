@@ -1,0 +1,114 @@
+// A person derives a conclusion in the program on the display: types
+// x+x=4 into the new notebook, selects the whole equation from the Edit
+// menu and simplifies it, by Simplify's key and by clicks on the Algebra
+// menu; a row of ink shows below the assumption, one icon to the right,
+// and Undo takes it away again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/tempfolder.h"
+
+namespace {
+// Where the menu bar's titles stand on the 1280 by 1024 screen.
+constexpr int kEditTitleX = 61, kAlgebraTitleX = 193, kTitleY = 11;
+// Edit's items Undo and Select (sub: Select Whole Expression), Algebra's
+// Simplify, counted from 1 without the separators.
+constexpr int kUndoItem = 1, kSelectItem = 10, kSelectWholeExpressionItem = 5, kSimplifyItem = 2;
+// A conclusion's row is one level deeper: one icon, 16 pixels at the
+// default expression size, to the right.
+constexpr int kIconWidth = 16;
+
+class DerivationInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    notebook = StartProgramWithItsNewNotebook(&pid);
+    ASSERT_NE(notebook, 0u);
+    XWindowAttributes where;
+    XGetWindowAttributes(display, notebook, &where);
+    Window child;
+    int left = 0, top = 0;
+    XTranslateCoordinates(display, notebook, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+    // The rows' icons and expressions, below the menu bar and left of
+    // the scroll bar.
+    band = {left, top + 30, left + 400, top + where.height - 30};
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+    }
+    if (display) XCloseDisplay(display);
+  }
+
+  std::vector<ScreenBox> rowsShown(const std::string& name) {
+    Settle();
+    const XPixels shot = ScreenShot(display);
+    SavePng(shot, testing::TempDir() + "zelkovar-derivation-" + name + ".png");
+    return InkRows(shot, band);
+  }
+
+  void type(const std::string& text) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(notebook) + " type --delay 60 '" + text + "'");
+    Settle();
+  }
+  bool selectTheWholeExpression() {
+    return ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem});
+  }
+  static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
+  void click(int x, int y) { RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+
+  TempHome home;
+  Display* display = nullptr;
+  pid_t pid = -1;
+  Window notebook = 0;
+  ScreenBox band;
+};
+
+// Typed, the caret stands after the 4: Select Whole Expression takes the
+// equation. Undo leaves nothing selected, so the second time a click on
+// the equation's first x comes first.
+TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRemoves) {
+  type("x+x=4");
+  const struct {
+    const char* how;
+    bool clickFirst;
+    std::function<bool()> simplify, undo;
+  } ways[] = {
+      {"by-keys", false, [] { key("ctrl+y"); return true; }, [] { key("ctrl+z"); return true; }},
+      {"by-menus", true, [this] { return ChooseFromMenu(display, kAlgebraTitleX, kTitleY, {kSimplifyItem}); },
+       [this] { return ChooseFromMenu(display, kEditTitleX, kTitleY, {kUndoItem}); }},
+  };
+  std::vector<ScreenBox> typed;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    if (way.clickFirst) {
+      const ScreenBox& assumption = typed.back();
+      click(assumption.left + 24, (assumption.top + assumption.bottom) / 2);
+    }
+    ASSERT_TRUE(selectTheWholeExpression());
+    typed = rowsShown(std::string(way.how) + "-selected");
+    ASSERT_EQ(typed.size(), 13u) << "twelve declarations and the assumption";
+    const ScreenBox assumption = typed.back();
+
+    ASSERT_TRUE(way.simplify());
+    const std::vector<ScreenBox> simplified = rowsShown(std::string(way.how) + "-simplified");
+    ASSERT_EQ(simplified.size(), typed.size() + 1);
+    for (size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(simplified[i].top, typed[i].top) << "row " << i;
+    const ScreenBox& conclusion = simplified.back();
+    EXPECT_GE(conclusion.top, assumption.bottom);
+    EXPECT_LT(conclusion.top, assumption.bottom + 6) << "right below the assumption";
+    EXPECT_NEAR(conclusion.left, assumption.left + kIconWidth, 1);
+
+    ASSERT_TRUE(way.undo());
+    const std::vector<ScreenBox> undone = rowsShown(std::string(way.how) + "-undone");
+    ASSERT_EQ(undone.size(), typed.size()) << "the conclusion's row is gone";
+    EXPECT_EQ(undone.back().top, assumption.top);
+  }
+}
+}  // namespace

@@ -1,0 +1,160 @@
+#include "gui/programrun.h"
+
+#include <spawn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+constexpr uint32_t kWhite = 0xFFFFFF;
+// The middle of the save-changes question's "Don't Save" button (DLOG 802,
+// item 3 at 20, 112, 110 by 24).
+constexpr int kDontSaveX = 20 + 110 / 2, kDontSaveY = 112 + 24 / 2;
+
+void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+// How far apart two colours are, channel by channel.
+int distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+  return d;
+}
+
+// The popups mapped over the screen (menus take no window manager's
+// frame), bottom to top.
+std::vector<Window> popups(Display* display) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> shown;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return shown;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+      shown.push_back(children[i]);
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
+ScreenBox boxOf(Display* display, Window w) {
+  XWindowAttributes a;
+  XGetWindowAttributes(display, w, &a);
+  Window child;
+  int left = 0, top = 0;
+  XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  return {left, top, left + a.width, top + a.height};
+}
+
+// The popup that opened since the list was taken, waiting for it a
+// little; false when none did.
+bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box) {
+  for (int i = 0; i < 40; ++i) {
+    for (Window w : popups(display)) {
+      if (std::find(before.begin(), before.end(), w) == before.end()) {
+        pause(300);
+        *box = boxOf(display, w);
+        return true;
+      }
+    }
+    pause(50);
+  }
+  return false;
+}
+
+// The rows of a menu's items: the runs of rows whose texts stand out from
+// its background, taken at its bottom edge; the thin lines between groups
+// are left out.
+std::vector<ScreenBox> itemRows(const XPixels& shot, const ScreenBox& menu) {
+  const uint32_t background = shot.at((menu.left + menu.right) / 2, menu.bottom - 2);
+  std::vector<ScreenBox> rows;
+  int start = -1;
+  for (int y = menu.top + 1; y < menu.bottom; ++y) {
+    bool text = false;
+    for (int x = menu.left + 10; x < menu.right - 10 && !text; ++x) text = distance(shot.at(x, y), background) > 96;
+    if (text && start < 0) start = y;
+    if (!text && start >= 0) {
+      if (y - start >= 6) rows.push_back({menu.left, start, menu.right, y});
+      start = -1;
+    }
+  }
+  return rows;
+}
+
+void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
+}  // namespace
+
+pid_t StartProgram() {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  return pid;
+}
+
+Window StartProgramWithItsNewNotebook(pid_t* pid) {
+  *pid = StartProgram();
+  if (*pid < 0) return 0;
+  const Window notebook = WindowNamed("Untitled 1");
+  // The splash stays up its time, about four seconds.
+  bool splashGone = false;
+  for (int wait = 0; wait < 3 && !splashGone; ++wait) splashGone = WindowGone("Welcome to Zelkovar");
+  if (!notebook || !splashGone) return 0;
+  Settle();
+  return notebook;
+}
+
+int QuitWithoutSaving(Display* display, pid_t pid) {
+  xdotool("key ctrl+q");
+  const Window question = WindowNamed("Save Changes");
+  if (question) {
+    const ScreenBox box = boxOf(display, question);
+    xdotool("mousemove " + std::to_string(box.left + kDontSaveX) + " " + std::to_string(box.top + kDontSaveY) +
+            " click 1");
+  }
+  return ExitStatus(pid);
+}
+
+void Settle(int milliseconds) { pause(milliseconds); }
+
+std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within) {
+  std::vector<ScreenBox> rows;
+  ScreenBox row;
+  bool inRow = false;
+  for (int y = within.top; y <= within.bottom; ++y) {
+    int left = -1, right = -1;
+    if (y < within.bottom) {
+      for (int x = within.left; x < within.right; ++x) {
+        if (shot.at(x, y) == kWhite) continue;
+        if (left < 0) left = x;
+        right = x + 1;
+      }
+    }
+    if (left >= 0 && !inRow) row = {left, y, right, y + 1};
+    if (left >= 0) row = {std::min(row.left, left), row.top, std::max(row.right, right), y + 1};
+    if (left < 0 && inRow) rows.push_back(row);
+    inRow = left >= 0;
+  }
+  return rows;
+}
+
+bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items) {
+  std::vector<Window> before = popups(display);
+  xdotool("mousemove " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1");
+  for (size_t i = 0; i < items.size(); ++i) {
+    ScreenBox menu;
+    if (!newPopup(display, before, &menu)) return false;
+    const std::vector<ScreenBox> rows = itemRows(ScreenShot(display), menu);
+    if (items[i] < 1 || items[i] > static_cast<int>(rows.size())) return false;
+    const ScreenBox& item = rows[items[i] - 1];
+    const std::string at = std::to_string(menu.left + 40) + " " + std::to_string((item.top + item.bottom) / 2);
+    before = popups(display);
+    xdotool("mousemove " + at + (i + 1 == items.size() ? " click 1" : ""));
+  }
+  return true;
+}

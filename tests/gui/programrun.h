@@ -1,0 +1,41 @@
+// The built program run on the display as a person runs it: started with
+// no documents, its menus opened and their items chosen with the mouse,
+// the rows of ink a shot shows, and quit.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/xscreen.h"
+
+// Starts the program beside this test program, without arguments; its
+// process id, or -1.
+pid_t StartProgram();
+// Starts it and waits until its new notebook "Untitled 1" is shown and the
+// splash has gone by itself; the notebook's window, or 0.
+Window StartProgramWithItsNewNotebook(pid_t* pid);
+// Quits as a person does who leaves a changed notebook: Ctrl+Q, then a
+// click on "Don't Save" in the question whether to save the changes; the
+// program's exit status, or -1 (the program is then killed).
+int QuitWithoutSaving(Display* display, pid_t pid);
+// Lets the program take in what was sent and draw it.
+void Settle(int milliseconds = 600);
+
+// A rectangle of the screen, right and bottom outside it.
+struct ScreenBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The box of the pixels that are not white inside a rectangle of a shot,
+// one run of rows each, from the top; a run ends at a row without such a
+// pixel.
+std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within);
+
+// Clicks a menu's title in the menu bar at the point, then the item of the
+// menu that opens: item counts from 1 over the item rows, separators left
+// out. Each further number chooses in the submenu the item before it opens.
+// False when a menu or its item does not show.
+bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items);

@@ -1,0 +1,60 @@
+#include "gui/screennotebook.h"
+
+#include "base/backend.h"
+#include "base/breath.h"
+#include "base/window.h"
+#include "dialogs/dialoghooks.h"
+#include "layout/engine.h"
+#include "notebook/exprhooks.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "notebook/quit.h"
+#include "platform/gtk.h"
+#include "platform/headless.h"
+#include "shell/menubar.h"
+#include "shell/startup.h"
+#include "support/fixture_resources.h"
+
+void ScreenNotebookTest::SetUp() {
+  DesktopTest::SetUp();
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  InstallDialogHooks();
+  InstallNotebookHooks();
+  oInstallGtkBackend();
+  ASSERT_TRUE(oGetBackend().openDisplay());
+  genInitRes();
+  oStart();
+  display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+}
+
+void ScreenNotebookTest::TearDown() {
+  mWeAreInFront = 0;
+  ActiveNBView = nullptr;
+  ActiveView = nullptr;
+  oFreeWindows();
+  oInitWindows();
+  mDisposeMenuBar();
+  oGetBackend().flushEvents(kEveryEvent);
+  if (display) XCloseDisplay(display);
+  oInstallHeadlessBackend();
+  mNextActiveWindow = nullptr;
+  mFrontmostWindow = nullptr;
+  oEnd();
+  DesktopTest::TearDown();
+}
+
+std::string ScreenNotebookTest::titleOf(oPane* view) {
+  std::string title;
+  view->getTitle(&title);
+  return title;
+}
+
+oZone ScreenNotebookTest::onScreen(FileView* view, Obj** node) {
+  SettWhere(node);
+  oZone z = tWhere;
+  const oWindow* window = static_cast<const oWindow*>(view->parent);
+  oOffsetZone(&z, window->subzone.left + view->subzone.left - view->portzone.left,
+              window->subzone.top + view->subzone.top - view->portzone.top);
+  return z;
+}

@@ -1,0 +1,658 @@
+// Notebook files: opening documents into windows, saving, the question
+// when a changed notebook closes, reverting, auto-saving, the template of
+// new notebooks, and quitting with changed notebooks.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/events.h"
+#include "base/filekinds.h"
+#include "base/filename.h"
+#include "base/fileops.h"
+#include "base/menus.h"
+#include "base/specialfolders.h"
+#include "base/window.h"
+#include "documentsupport/notebook_fixture.h"
+#include "documentsupport/written.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "layout/usercommand.h"
+#include "notebook/commands.h"
+#include "notebook/fields.h"
+#include "notebook/filewriter.h"
+#include "notebook/nbfiles.h"
+#include "notebook/nbstart.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "notebook/quit.h"
+#include "platform/eventqueue.h"
+#include "platform/fsys.h"
+#include "platform/events.h"
+#include "platform/headless.h"
+#include "platform/instance.h"
+#include "platform/resources.h"
+#include "shell/events.h"
+#include "shell/genmenu.h"
+#include "shell/menubar.h"
+#include "shell/startup.h"
+#include "support/fixture_resources.h"
+#include "support/tempfolder.h"
+#include "support/trees.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A document as the program writes it with the default settings left out:
+// x declared, then an assumption.
+const std::string kHead = "~v300 200\n~w100 120 300 400 0 1 0 1 ";
+const std::string kDocument = kHead + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n";
+const std::string kEmptyAssumption = kHead + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n";
+// Damaged after its second assumption.
+const std::string kDamaged = kHead + "~V?v0 (x)~p0\n0 ~A(x=1)~p0\n0 ~A(x=2)~p0\n0 ~p7\n";
+
+// Dialog 802's buttons.
+constexpr int kSave = 1, kCancel = 2, kDiscard = 3;
+constexpr int16_t kSaveChanges = 802;
+
+class NotebookFiles : public PrefsTest {
+ protected:
+  TempHome home;
+
+  void SetUp() override {
+    PrefsTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+    InitPredefTable();
+    oFreeWindows();
+    oInitWindows();
+    genInitRes();
+    KeepRunning = 1;
+    fs::create_directories(home.at("docs"));
+  }
+  void TearDown() override {
+    oFreeWindows();
+    mDisposeMenuBar();
+    oHeadlessCloseWhenIdle(nullptr);
+    oInitWindows();
+    ActiveNBView = nullptr;
+    Lifeboats = 0;
+    mOptionModifier = 0;
+    oCurrentModifiers() = 0;
+    ReadingWithOption = false;
+    KeepRunning = 0;
+    FreePredefTable();
+    PrefsTest::TearDown();
+  }
+
+  std::string doc(const std::string& name) const { return home.at("docs/" + name); }
+
+  static oFilename fileOf(const std::string& path) {
+    oFilename file;
+    EXPECT_TRUE(oFilenameFromPath(path, &file)) << path;
+    return file;
+  }
+
+  FileView* open(const std::string& path, int16_t* error = nullptr) {
+    const oFilename file = fileOf(path);
+    FileView* view = nullptr;
+    const int16_t code = oPROTECT(view = OpenFileView(&file, false));
+    if (error) *error = code;
+    else EXPECT_EQ(code, 0) << path;
+    if (code) oDropError();
+    return view;
+  }
+
+  // A document on disk opened in its window, made changed.
+  FileView* changedDocument(const std::string& name) {
+    WriteFile(doc(name), kDocument);
+    FileView* view = open(doc(name));
+    if (view) view->notebook->changed = 1;
+    return view;
+  }
+
+  static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
+  static int views() {
+    int n = 0;
+    for (NotebookView* v = NBViewList; v; v = v->nextView) ++n;
+    return n;
+  }
+  static std::string titleOf(oPane* view) {
+    std::string title;
+    view->getTitle(&title);
+    return title;
+  }
+  static std::string props(FileView* view) { return PrintTree(view->notebook->theory); }
+
+  std::vector<std::string> messageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : dialogs.messages) texts.push_back(m.text);
+    return texts;
+  }
+
+  void answerSaveChanges(int button) { dialogs.script({kSaveChanges, nullptr, button}); }
+};
+
+// Opening.
+
+TEST_F(NotebookFiles, AnOpenDocumentComesToTheFrontInsteadOfOpeningTwice) {
+  WriteFile(doc("a.vsk"), kDocument);
+  FileView* first = open(doc("a.vsk"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(open(doc("a.vsk")), first);
+  EXPECT_EQ(views(), 1);
+  EXPECT_EQ(titleOf(first), "a.vsk");
+  EXPECT_EQ(props(first), "(M (V x) (A (= (+ $x $x) 4)))");
+  EXPECT_FALSE(first->untitled);
+  EXPECT_FALSE(first->notebook->changed);
+  EXPECT_EQ(ActiveNBView, first) << "brought to life and activated";
+  EXPECT_TRUE(windowOf(first)->initialized);
+}
+
+TEST_F(NotebookFiles, AnOpenDocumentIsHeldLockedAgainstOtherPrograms) {
+  WriteFile(doc("a.vsk"), kDocument);
+  FileView* view = open(doc("a.vsk"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->lockfile, nullptr);
+  const int other = ::open(doc("a.vsk").c_str(), O_RDONLY);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
+  ASSERT_TRUE(windowOf(view)->close());
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock goes with the window";
+  ::close(other);
+}
+
+TEST_F(NotebookFiles, StationeryOpensAsAnUntitledCopy) {
+  WriteFile(doc("form.vsa"), kDocument);
+  FileView* view = open(doc("form.vsa"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->untitled);
+  EXPECT_EQ(view->lockfile, nullptr);
+  EXPECT_EQ(titleOf(view).rfind("Untitled ", 0), 0u) << titleOf(view);
+  EXPECT_EQ(view->originalName.get_name(), "form.vsa");
+  EXPECT_EQ(props(view), "(M (V x) (A (= (+ $x $x) 4)))");
+}
+
+TEST_F(NotebookFiles, AnEmptyFileMakesNoWindow) {
+  WriteFile(doc("empty.vsk"), "");
+  int16_t error = 0;
+  EXPECT_EQ(open(doc("empty.vsk"), &error), nullptr);
+  EXPECT_EQ(error, 13340);
+  EXPECT_EQ(views(), 0);
+}
+
+TEST_F(NotebookFiles, ADamagedDocumentClosesItsWindowAndShowsTheError) {
+  WriteFile(doc("bad.vsk"), kDamaged);
+  EXPECT_EQ(open(doc("bad.vsk")), nullptr);
+  EXPECT_EQ(views(), 0);
+  EXPECT_EQ(NotebookList, nullptr);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13136));
+}
+
+// Alt while the open command runs, or when its chooser returns.
+TEST_F(NotebookFiles, WithAltADamagedDocumentKeepsThePropsReadBeforeTheDamage) {
+  WriteFile(doc("bad.vsk"), kDamaged);
+  for (bool atCommand : {true, false}) {
+    SCOPED_TRACE(atCommand ? "held at the command" : "held as the chooser returns");
+    mOptionModifier = atCommand;
+    oCurrentModifiers() = atCommand ? 0 : kOptionKey;
+    dialogs.scriptFile(doc("bad.vsk"));
+    DoOpenNotebook();
+    auto* view = static_cast<FileView*>(NBViewList);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(props(view), "(M (V x) (A (= $x 1)) (A (= $x 2)))");
+    EXPECT_FALSE(view->notebook->changed);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(ReadingWithOption) << "only while opening";
+    ASSERT_TRUE(windowOf(view)->close());
+  }
+}
+
+TEST_F(NotebookFiles, AReadOnlyDocumentOpensUntitledWith13332) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  WriteFile(doc("ro.vsk"), kDocument);
+  fs::permissions(doc("ro.vsk"), fs::perms::owner_read);
+  FileView* view = open(doc("ro.vsk"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->untitled) << "saving asks for a name";
+  EXPECT_EQ(view->lockfile, nullptr);
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{oErrorString(13332)});
+}
+
+TEST_F(NotebookFiles, ADocumentAnotherProgramHoldsOpensUntitledWith13332) {
+  WriteFile(doc("held.vsk"), kDocument);
+  const int other = ::open(doc("held.vsk").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  FileView* view = open(doc("held.vsk"));
+  ::close(other);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->untitled);
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{oErrorString(13332)});
+}
+
+// It keeps it while the main loop brings the window forward.
+TEST_F(NotebookFiles, ALastEmptyAssumptionGetsTheCaret) {
+  WriteFile(doc("e.vsk"), kEmptyAssumption);
+  FileView* view = open(doc("e.vsk"));
+  ASSERT_NE(view, nullptr);
+  mWeAreInFront = 1;
+  for (int pass = 0; pass < 20; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  mWeAreInFront = 0;
+  Obj** theory = view->notebook->theory;
+  Obj** last = Slot(theory, (*theory)->count - 1);
+  EXPECT_EQ(view->notebook->theSelection[0].obj, Slot(last, 0));
+  EXPECT_EQ(view->notebook->theSelection[0].whole, -1);
+  EXPECT_EQ(view->notebook->theSelection[1].obj, nullptr);
+}
+
+// The user folder starts as a copy of the program's: New opens its
+// template untitled, with the caret in its empty assumption.
+TEST_F(NotebookFiles, NewOpensTheTemplateOfTheUserFolderUntitled) {
+  DoNewNotebook();
+  ASSERT_EQ(views(), 1);
+  auto* view = static_cast<FileView*>(NBViewList);
+  EXPECT_TRUE(fs::exists(home.at("data/Zelkovar/NewNote.vsk")));
+  EXPECT_TRUE(view->untitled);
+  EXPECT_FALSE(view->totallyMadeUp) << "read from the template";
+  EXPECT_EQ(view->lockfile, nullptr);
+  EXPECT_EQ(view->originalName.get_name(), "NewNote.vsk");
+  Obj** theory = view->notebook->theory;
+  Obj** last = Slot(theory, (*theory)->count - 1);
+  ASSERT_EQ((*last)->type, 'A');
+  EXPECT_EQ(view->notebook->theSelection[0].obj, Slot(last, 0));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(NotebookFiles, AnUnreadableTemplateGivesTheBlankNotebookWithoutAMessage) {
+  WriteFile(home.at("data/Zelkovar/NewNote.vsk"), kDamaged);
+  DoNewNotebook();
+  ASSERT_EQ(views(), 1);
+  auto* view = static_cast<FileView*>(NBViewList);
+  EXPECT_TRUE(view->totallyMadeUp);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The program's template is what the writer makes of a blank notebook.
+TEST_F(NotebookFiles, TheTemplateIsTheWrittenBlankNotebook) {
+  WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
+  DoNewNotebook();
+  auto* view = static_cast<FileView*>(NBViewList);
+  ASSERT_TRUE(view->totallyMadeUp);
+  const std::string written = WrittenText([&] { WriteOutFile(nullptr, view->notebook); });
+  EXPECT_EQ(written, ReadFile(oResourceFolder() + "/Zelkovar/NewNote.vsk"));
+}
+
+// Saving.
+
+TEST_F(NotebookFiles, SaveWritesTheDocumentAndClearsChanged) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  view->notebook->autoSavePoints = 7;
+  EXPECT_TRUE(DoSaveNotebook());
+  EXPECT_FALSE(view->notebook->changed);
+  EXPECT_EQ(view->notebook->autoSavePoints, 0);
+  const std::string text = ReadFile(doc("a.vsk"));
+  EXPECT_NE(text.find("~A(x+x=4)~p0\n0 "), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 3), "~e\n");
+}
+
+TEST_F(NotebookFiles, SaveAsAsksForTheNameAndRetitlesTheWindowAndItsMenuItem) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  dialogs.scriptFile(doc("b.vsk"));
+  EXPECT_TRUE(DoSaveAsNotebook());
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs.fileRequests[0].save);
+  EXPECT_EQ(titleOf(view), "b.vsk");
+  EXPECT_EQ(oFindMenu(kWindowMenu)->items.back().text, "b.vsk");
+  EXPECT_TRUE(fs::exists(doc("b.vsk")));
+  EXPECT_FALSE(view->notebook->changed);
+
+  view->notebook->changed = 1;
+  dialogs.scriptFile(std::nullopt);
+  EXPECT_FALSE(DoSaveAsNotebook()) << "cancelled";
+  EXPECT_TRUE(view->notebook->changed);
+}
+
+TEST_F(NotebookFiles, SavingAnUntitledNotebookAsksForAName) {
+  WriteFile(doc("form.vsa"), kDocument);
+  FileView* view = open(doc("form.vsa"));
+  ASSERT_NE(view, nullptr);
+  dialogs.scriptFile(doc("filled.vsk"));
+  EXPECT_TRUE(DoSaveNotebook());
+  EXPECT_FALSE(view->untitled);
+  EXPECT_TRUE(fs::exists(doc("filled.vsk")));
+}
+
+// Alt gives a plain text file, the plug-in ending the notebook type.
+TEST_F(NotebookFiles, TheFileTypeFollowsTheNameAndAlt) {
+  WriteFile(doc("probe"), "");
+  if (oSetFileCode(doc("probe"), oFileCode::type, kTextType) != 0)
+    GTEST_SKIP() << "the temporary folder keeps no extended attributes";
+  const struct {
+    const char* name;
+    bool alt;
+    const char* type;
+    const char* creator;
+  } cases[] = {
+      {"n.vsk", false, "Vs\x91" "2", "Vs\x91" "2"},
+      {"t.vsk", true, "TEXT", "VS\x91" "2"},
+      {"p.vkp", false, "Vs\x91" "2", "Vs\x91" "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileView* view = changedDocument(c.name);
+    ASSERT_NE(view, nullptr);
+    mOptionModifier = c.alt;
+    EXPECT_TRUE(DoSaveNotebook());
+    mOptionModifier = 0;
+    oMacType type = 0, creator = 0;
+    EXPECT_TRUE(oGetFileCode(doc(c.name), oFileCode::type, &type));
+    EXPECT_TRUE(oGetFileCode(doc(c.name), oFileCode::creator, &creator));
+    EXPECT_EQ(type, oFourCC(c.type));
+    EXPECT_EQ(creator, oFourCC(c.creator));
+    ASSERT_TRUE(windowOf(view)->close());
+  }
+}
+
+// The mend: a failed write keeps the old file and `changed`, and says so.
+// Nothing can be made in /proc, whoever runs the test.
+TEST_F(NotebookFiles, ASaveIntoAReadOnlyFolderShowsTheErrorAndKeepsChanged) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  view->filename = fileOf("/proc/a.vsk");
+  EXPECT_FALSE(DoSaveNotebook());
+  EXPECT_TRUE(view->notebook->changed);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].text, "");
+  EXPECT_FALSE(fs::exists("/proc/a.vsk"));
+
+  answerSaveChanges(kSave);
+  EXPECT_FALSE(oDoQuit(false)) << "quitting stops";
+  EXPECT_EQ(KeepRunning, 1);
+  EXPECT_EQ(views(), 1) << "the window stays";
+  EXPECT_TRUE(view->notebook->changed);
+  EXPECT_EQ(dialogs.messages.size(), 2u) << "the error again";
+}
+
+TEST_F(NotebookFiles, ALockedNotebookIsNotSaved) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  view->notebook->encryptKey = 12345;
+  view->notebook->encryptLock = 1;
+  int16_t error = oPROTECT(DoSaveNotebook());
+  EXPECT_EQ(error, 13350);
+  oDropError();
+  EXPECT_TRUE(view->notebook->changed);
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+}
+
+// Closing.
+
+TEST_F(NotebookFiles, OneOfTwoViewsClosesWithoutAsking) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  auto* second = new FileView(view->notebook, "a.vsk", nullptr);
+  EXPECT_TRUE(windowOf(second)->close());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(views(), 1);
+}
+
+TEST_F(NotebookFiles, TheLastViewOfAChangedNotebookAsksFirst) {
+  const struct {
+    int button;
+    bool closes;
+    bool written;
+  } cases[] = {{kCancel, false, false}, {kDiscard, true, false}, {kSave, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    FileView* view = changedDocument("a.vsk");
+    ASSERT_NE(view, nullptr);
+    WriteFile(doc("a.vsk"), "old");
+    answerSaveChanges(c.button);
+    EXPECT_EQ(DoCloseNotebook(), c.closes);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].first, kSaveChanges);
+    dialogs.shown.clear();
+    EXPECT_EQ(views(), c.closes ? 0 : 1);
+    EXPECT_EQ(ReadFile(doc("a.vsk")) != "old", c.written);
+    if (!c.closes) {
+      view->notebook->changed = 0;
+      ASSERT_TRUE(windowOf(view)->close());
+    }
+  }
+}
+
+// Quitting closes the windows front to back; the one being closed is saved,
+// whichever is active.
+TEST_F(NotebookFiles, TheCloseTimeSaveWritesTheViewBeingClosed) {
+  FileView* a = changedDocument("a.vsk");
+  FileView* b = changedDocument("b.vsk");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  WriteFile(doc("a.vsk"), "old a");
+  WriteFile(doc("b.vsk"), "old b");
+  ASSERT_EQ(ActiveNBView, b);
+  answerSaveChanges(kSave);
+  EXPECT_TRUE(windowOf(a)->close());
+  EXPECT_NE(ReadFile(doc("a.vsk")), "old a");
+  EXPECT_EQ(ReadFile(doc("b.vsk")), "old b");
+}
+
+TEST_F(NotebookFiles, ALockedChangedNotebookClosesWithoutAsking) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  view->notebook->encryptKey = 12345;
+  view->notebook->encryptLock = 1;
+  EXPECT_TRUE(DoCloseNotebook());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(NotebookFiles, AnEmergencyQuitSavesBesideTheDocumentUnderACutName) {
+  const std::string name = "a-notebook-with-a-long-name-indeed.vsk";
+  FileView* view = changedDocument(name);
+  ASSERT_NE(view, nullptr);
+  answerSaveChanges(kSave);
+  EXPECT_TRUE(oDoQuit(true));
+  EXPECT_EQ(KeepRunning, 0);
+  EXPECT_EQ(ReadFile(doc(name)), kDocument) << "the document is untouched";
+  const std::string rescued = ReadFile(doc("a-notebook-with-a-long-name rec"));
+  EXPECT_NE(rescued.find("~A(x+x=4)"), std::string::npos) << rescued;
+}
+
+// Auto-save.
+
+TEST_F(NotebookFiles, AutoSaveWritesOnTheFirstIdlePassPast10000) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  WriteFile(doc("a.vsk"), "old");
+  DoAutoSave();
+  EXPECT_EQ(view->notebook->prefs.autoSaveMode, 1);
+  EXPECT_EQ(view->notebook->changed, 1) << "the flip is no change";
+  AutoSaveUserAction(100);
+  const int64_t beeps = oBeepCount();
+  for (int pass = 1; pass <= 100; ++pass) EXPECT_EQ(view->notebook->bgsaving(), 1);
+  EXPECT_EQ(ReadFile(doc("a.vsk")), "old") << "100 points times 100 passes";
+  EXPECT_EQ(oBeepCount(), beeps);
+  view->notebook->bgsaving();
+  EXPECT_NE(ReadFile(doc("a.vsk")), "old");
+  EXPECT_EQ(oBeepCount(), beeps + 1);
+  EXPECT_EQ(view->notebook->autoSavePoints, 0);
+  EXPECT_FALSE(view->notebook->changed);
+
+  DoAutoSave();
+  EXPECT_EQ(view->notebook->bgsaving(), 0) << "off";
+}
+
+TEST_F(NotebookFiles, AutoSaveSkipsALockedNotebookSilently) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  view->notebook->encryptKey = 12345;
+  view->notebook->encryptLock = 1;
+  DoAutoSave();
+  AutoSaveUserAction(100);
+  for (int pass = 1; pass <= 150; ++pass) view->notebook->bgsaving();
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(NotebookFiles, AFailedAutoSaveKeepsChangedAndWaitsForTheNextIdleStretch) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  view->filename = fileOf("/proc/a.vsk");
+  DoAutoSave();
+  AutoSaveUserAction(100);
+  for (int pass = 1; pass <= 150; ++pass) view->notebook->bgsaving();
+  EXPECT_EQ(dialogs.messages.size(), 1u) << "once, not at every pass";
+  EXPECT_TRUE(view->notebook->changed);
+  EXPECT_EQ(view->notebook->autoSavePoints, 100);
+}
+
+// Revert.
+
+TEST_F(NotebookFiles, RevertReadsTheSavedDocumentInANewWindow) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  WriteFile(doc("a.vsk"), kHead + "~V?v0 (y)~p0\n0 ~A(y=2)~p0\n0 ~e\n");
+  dialogs.script({846, nullptr, 1});
+  DoRevert();
+  ASSERT_EQ(views(), 1);
+  auto* fresh = static_cast<FileView*>(NBViewList);
+  EXPECT_EQ(props(fresh), "(M (V y) (A (= $y 2)))");
+  EXPECT_FALSE(fresh->untitled);
+}
+
+TEST_F(NotebookFiles, RevertOfAnUnreadableDocumentSays13357AndStillCloses) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  WriteFile(doc("a.vsk"), "");
+  dialogs.script({846, nullptr, 1});
+  DoRevert();
+  EXPECT_EQ(views(), 0);
+  EXPECT_EQ(messageTexts(), std::vector<std::string>{oErrorString(13357)});
+}
+
+TEST_F(NotebookFiles, RevertCancelledChangesNothing) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  dialogs.script({846, nullptr, 2});
+  DoRevert();
+  EXPECT_EQ(NBViewList, view);
+  EXPECT_TRUE(view->notebook->changed);
+}
+
+// The File menu's items reach the commands: Save As, Save, Revert, Close.
+TEST_F(NotebookFiles, TheFileMenuRunsTheFileCommands) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  dialogs.scriptFile(doc("b.vsk"));
+  genMenu(129, 8);
+  EXPECT_TRUE(fs::exists(doc("b.vsk")));
+  view->notebook->changed = 1;
+  WriteFile(doc("b.vsk"), "old");
+  genMenu(129, 7);
+  EXPECT_NE(ReadFile(doc("b.vsk")), "old");
+  view->notebook->changed = 1;
+  dialogs.script({846, nullptr, 1});
+  genMenu(129, 11);
+  ASSERT_EQ(views(), 1);
+  EXPECT_FALSE(static_cast<FileView*>(NBViewList)->notebook->changed) << "read again";
+  genMenu(129, 5);
+  EXPECT_EQ(views(), 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The same commands by their codes, as palettes and macros give them.
+TEST_F(NotebookFiles, TheFileCommandCodesReachTheCommands) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  WriteFile(doc("a.vsk"), "old");
+  tUserCommand(0x7563, 0);
+  EXPECT_NE(ReadFile(doc("a.vsk")), "old");
+  EXPECT_FALSE(view->notebook->changed);
+  tUserCommand(0x7562, 0);
+  EXPECT_EQ(views(), 0);
+  WriteFile(doc("b.vsk"), kDocument);
+  dialogs.scriptFile(doc("b.vsk"));
+  tUserCommand(0x7561, 0);
+  EXPECT_EQ(views(), 1);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Start and end.
+
+TEST_F(NotebookFiles, WithoutDocumentsTheProgramOpensOneNewNotebook) {
+  OpenDocuments({});
+  EXPECT_EQ(views(), 1);
+}
+
+TEST_F(NotebookFiles, TheDocumentsOfTheCommandLineOpenEachInItsWindow) {
+  WriteFile(doc("a.vsk"), kDocument);
+  WriteFile(doc("form.vsa"), kDocument);
+  OpenDocuments({doc("a.vsk"), doc("form.vsa"), doc("missing.vsk")});
+  ASSERT_EQ(views(), 2);
+  EXPECT_TRUE(static_cast<FileView*>(NBViewList)->untitled) << "stationery";
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the missing one";
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(2));
+}
+
+TEST_F(NotebookFiles, QuitAsksForEachChangedNotebookAndStopsAtCancel) {
+  ASSERT_NE(changedDocument("a.vsk"), nullptr);
+  FileView* b = changedDocument("b.vsk");
+  ASSERT_NE(b, nullptr);
+  answerSaveChanges(kDiscard);
+  answerSaveChanges(kCancel);
+  EXPECT_FALSE(oDoQuit(false));
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(KeepRunning, 1) << "no quit";
+  ASSERT_EQ(views(), 1);
+  EXPECT_TRUE(static_cast<FileView*>(NBViewList)->notebook->changed);
+}
+
+// The termination signal queues a quit request; the main loop quits
+// through the same questions.
+TEST_F(NotebookFiles, AQuitRequestAsksAboutChangedNotebooks) {
+  FileView* view = changedDocument("a.vsk");
+  ASSERT_NE(view, nullptr);
+  answerSaveChanges(kCancel);
+  oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
+  for (int pass = 0; pass < 3; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(KeepRunning, 1);
+  answerSaveChanges(kDiscard);
+  oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
+  for (int pass = 0; pass < 3; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  EXPECT_EQ(KeepRunning, 0);
+}
+
+// A later start hands its documents to the running program, which opens
+// them at its next pass; without a running program it runs itself.
+TEST_F(NotebookFiles, ALaterStartHandsItsDocumentsToTheRunningProgram) {
+  WriteFile(doc("a.vsk"), kDocument);
+  EXPECT_FALSE(oSendToRunningInstance({doc("a.vsk")})) << "none runs yet";
+  ASSERT_TRUE(oListenAsRunningInstance());
+  struct stat st;
+  ASSERT_EQ(stat(oInstanceSocketPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
+  EXPECT_TRUE(oSendToRunningInstance({doc("a.vsk"), "relative.vsk"}));
+  ServeOpenRequests();
+  ASSERT_EQ(views(), 1) << "relative paths are not taken";
+  EXPECT_EQ(titleOf(NBViewList), "a.vsk");
+  oStopListening();
+  EXPECT_FALSE(fs::exists(oInstanceSocketPath()));
+}
+
+TEST_F(NotebookFiles, ASocketLeftByAnEndedProgramIsReplaced) {
+  WriteFile(oInstanceSocketPath(), "");
+  EXPECT_TRUE(oListenAsRunningInstance());
+  EXPECT_TRUE(oSendToRunningInstance({doc("x.vsk")}));
+  EXPECT_EQ(oTakeOpenRequests(), std::vector<std::string>{doc("x.vsk")});
+  oStopListening();
+}
+}  // namespace
