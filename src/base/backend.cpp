@@ -10,8 +10,9 @@ namespace {
 constexpr int16_t kStandardFontSize = 12;
 
 oBackend defaultBackend;
-oBackend* currentBackend = &defaultBackend;
 }  // namespace
+
+oBackend* oCurrentBackend = &defaultBackend;
 
 int64_t oBackend::ticks() { return 0; }
 void oBackend::pumpEvents() {}
@@ -102,8 +103,7 @@ void oBackend::invalidateWindow(oWindow*, const oZone&) {}
 bool oBackend::windowNeedsRepaint(const oWindow*, const oZone&) { return false; }
 void oBackend::windowRepainted(oWindow*) {}
 
-oBackend& oGetBackend() { return *currentBackend; }
-void oSetBackend(oBackend* backend) { currentBackend = backend ? backend : &defaultBackend; }
+void oSetBackend(oBackend* backend) { oCurrentBackend = backend ? backend : &defaultBackend; }
 
 bool oBackend::openDisplay() { return false; }
 oZone oBackend::screenZone() { return {}; }

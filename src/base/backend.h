@@ -362,8 +362,10 @@ class oBackend {
   virtual bool chooseColor(const char* prompt, oColor* color);
 };
 
-// The back end in force; the base class's own until one is installed.
-oBackend& oGetBackend();
+// The back end in force; the base class's own until one is installed
+// (inline: busy polling asks for it at every breath).
+extern oBackend* oCurrentBackend;
+inline oBackend& oGetBackend() { return *oCurrentBackend; }
 // Installs a back end (null puts the default back); the caller keeps
 // ownership.
 void oSetBackend(oBackend* backend);

@@ -27,9 +27,9 @@ int32_t nextchecktime = 0;
 void noSnoop(int32_t, int32_t) {}
 oMouseSnoopHook snoopMouse = noSnoop;
 
-void raiseWhenInterrupted() {
-  if (!oGetBackend().interruptionPending()) return;
-  oGetBackend().clearInterruption();
+void raiseWhenInterrupted(oBackend& backend) {
+  if (!backend.interruptionPending()) return;
+  backend.clearInterruption();
   oError(kErrInterrupted);
 }
 
@@ -41,8 +41,8 @@ bool commandPeriodPending() {
 
 // Whether the queue is due for a look; when it is, the next look is due
 // kBreathInterval ticks later.
-bool breathDue() {
-  const int32_t now = oGetTicks();
+bool breathDue(oBackend& backend) {
+  const auto now = static_cast<int32_t>(backend.ticks());
   if (now <= nextchecktime) return false;
   nextchecktime = now + kBreathInterval;
   return true;
@@ -64,20 +64,21 @@ void oSetMouseSnoopHook(oMouseSnoopHook hook) { snoopMouse = hook ? hook : noSno
 void oSnoopMouseHook(int32_t h, int32_t v) { snoopMouse(h, v); }
 
 void oTakeABreath() {
-  raiseWhenInterrupted();
-  if (!breathDue()) return;
+  oBackend& backend = oGetBackend();
+  raiseWhenInterrupted(backend);
+  if (!breathDue(backend)) return;
   if (mWeAreInFront) {
     if (commandPeriodPending()) oError(kErrInterrupted);
     if (!mInhibitClockCursor && busysince > 1)
       oGetBackend().setCursor(static_cast<int16_t>(kFirstBusyCursor + busysince % kBusyCursorFrames));
   }
   mBusyEvent();
-  raiseWhenInterrupted();
+  raiseWhenInterrupted(oGetBackend());
   countBreath();
 }
 
 void oTakeABreathQuietly() {
-  if (!breathDue()) return;
+  if (!breathDue(oGetBackend())) return;
   mBusyEvent();
   countBreath();
 }

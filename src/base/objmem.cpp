@@ -30,25 +30,41 @@ constexpr int kLists = kExactLists + 64 - kFirstPowerListBits;
 // follows a free block waits to go into it until an allocation finds the
 // list of its size empty, or until this many wait.
 constexpr size_t kMaxWaitingReleases = 4096;
+// The three bytes after a header's use count: the chunk's number in a
+// block in use, its place in its list in a free block, and in their top
+// bit whether the block just before it is free (so that a release sees
+// at once whether it can go into the block before it).
+constexpr uint32_t kTagMask = 0x7FFFFF;
+constexpr uint32_t kPreviousFree = 0x800000;
+// The place of a free block on no list (the tail, or one of a list too
+// long to say where).
+constexpr uint32_t kUnlisted = kTagMask;
 
 struct FreeBlock {
   BlockHeader* header;
+  uint32_t chunk;  // its number
+};
+
+// Where a chunk's block area lies, beside the chunk so that finding a
+// block's chunk reads no chunk record.
+struct ChunkArea {
   chd* chunk;
+  const char* begin;
+  const char* end;
 };
 
 void* reserve = nullptr;
 void* SpareMasterPointers = nullptr;
 int32_t masterPointerBlocks = 0;
-// Chunks by their number, which every block header carries.
-std::vector<chd*> chunksByNumber;
-// A list may still hold blocks that were merged into others or taken since:
-// an entry counts only while a free block of the list's sizes begins there.
+// Chunks by their number, which every block header in use carries.
+std::vector<ChunkArea> chunksByNumber;
+// Every free block but the tail, once, on the list of its size.
 std::array<std::vector<FreeBlock>, kLists> freeLists;
-std::array<uint64_t, (kLists + 63) / 64> listsInUse;  // a bit per list that may hold an entry
+std::array<uint64_t, (kLists + 63) / 64> listsInUse;  // a bit per list that holds an entry
 std::vector<FreeBlock> waitingReleases;
 // The free block at the end of the newest chunk, carved from when no list
 // has a block that fits; on no list.
-FreeBlock tail{nullptr, nullptr};
+FreeBlock tail{nullptr, 0};
 
 int32_t roundUp(int32_t size) { return (size + kBlockAlign - 1) & ~(kBlockAlign - 1); }
 
@@ -59,8 +75,12 @@ void* blockOf(BlockHeader* h) { return reinterpret_cast<char*>(h) + kHeaderSize;
 BlockHeader* nextHeader(BlockHeader* h) {
   return reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(h) + kHeaderSize + h->size);
 }
-bool isEndMarker(const BlockHeader* h) { return h->refcount == 0 && h->size == 0; }
+// The end marker is told by its place: a free block of 0 bytes looks the same.
+bool isEndMarker(chd* c, const BlockHeader* h) {
+  return reinterpret_cast<const char*>(h) == reinterpret_cast<char*>(&c->data) + c->chunksize - kHeaderSize;
+}
 char* areaOf(chd* c) { return reinterpret_cast<char*>(&c->data); }
+chd* chunkNumbered(uint32_t number) { return chunksByNumber[number].chunk; }
 
 int listOf(int32_t size) {
   if (size <= kExactListMax) return size / kBlockAlign;
@@ -98,38 +118,67 @@ BlockHeader* previousHeader(chd* c, const BlockHeader* h) {
   return reinterpret_cast<BlockHeader*>(areaOf(c) + step * kBlockAlign);
 }
 
-void newHeader(chd* c, BlockHeader* h, int32_t size, uint32_t number) {
+uint32_t rawTag(const BlockHeader* h) { return h->chunk[0] | h->chunk[1] << 8 | h->chunk[2] << 16; }
+void setRawTag(BlockHeader* h, uint32_t value) {
+  h->chunk[0] = value & 0xFF;
+  h->chunk[1] = value >> 8 & 0xFF;
+  h->chunk[2] = value >> 16 & 0xFF;
+}
+uint32_t tagOf(const BlockHeader* h) { return rawTag(h) & kTagMask; }
+void setTag(BlockHeader* h, uint32_t value) { setRawTag(h, (rawTag(h) & kPreviousFree) | value); }
+bool previousFree(const BlockHeader* h) { return rawTag(h) & kPreviousFree; }
+void setPreviousFree(BlockHeader* h, bool free) {
+  setRawTag(h, free ? rawTag(h) | kPreviousFree : rawTag(h) & ~kPreviousFree);
+}
+
+// A free block on no list.
+void newHeader(chd* c, BlockHeader* h, int32_t size, bool afterFreeBlock) {
   h->size = size;
   h->refcount = 0;
-  h->chunk[0] = number & 0xFF;
-  h->chunk[1] = number >> 8 & 0xFF;
-  h->chunk[2] = number >> 16 & 0xFF;
+  setRawTag(h, kUnlisted | (afterFreeBlock ? kPreviousFree : 0));
   markHeader(c, h);
 }
 
-uint32_t chunkNumber(const BlockHeader* h) { return h->chunk[0] | h->chunk[1] << 8 | h->chunk[2] << 16; }
-
-// The chunk a block's header names, when the block lies in it.
+// The chunk holding a block in use, when its header names one that holds it.
 chd* chunkOf(const BlockHeader* h) {
-  const uint32_t number = chunkNumber(h);
+  const uint32_t number = tagOf(h);
   if (number >= chunksByNumber.size()) return nullptr;
-  chd* c = chunksByNumber[number];
+  const ChunkArea& area = chunksByNumber[number];
   const char* p = reinterpret_cast<const char*>(h);
-  return p >= areaOf(c) && p < areaOf(c) + c->chunksize ? c : nullptr;
+  return p >= area.begin && p < area.end ? area.chunk : nullptr;
 }
 
-void putOnList(BlockHeader* h, chd* c) {
+void putOnList(BlockHeader* h, uint32_t chunk) {
   const int list = listOf(h->size);
-  freeLists[list].push_back({h, c});
+  std::vector<FreeBlock>& entries = freeLists[list];
+  if (entries.size() >= kUnlisted) return setTag(h, kUnlisted);
+  setTag(h, static_cast<uint32_t>(entries.size()));
+  entries.push_back({h, chunk});
   listsInUse[list / 64] |= uint64_t{1} << (list % 64);
 }
 
-bool isFreeBlockOf(const FreeBlock& f, int list) {
-  return isHeader(f.chunk, f.header) && f.header->refcount == 0 && f.header != tail.header &&
-         listOf(f.header->size) == list;
+// Takes entry k off the list, the last entry taking its place.
+FreeBlock takeEntry(int list, size_t k) {
+  std::vector<FreeBlock>& entries = freeLists[list];
+  const FreeBlock f = entries[k];
+  setTag(f.header, kUnlisted);
+  if (k + 1 < entries.size()) {
+    entries[k] = entries.back();
+    setTag(entries[k].header, static_cast<uint32_t>(k));
+  }
+  entries.pop_back();
+  if (entries.empty()) listsInUse[list / 64] &= ~(uint64_t{1} << (list % 64));
+  else __builtin_prefetch(entries.back().header, 1);  // the next allocation of this size writes it
+  return f;
 }
 
-// The first list from `list` on that may hold an entry, or kLists.
+// A free block leaves its list (it is about to grow, or to be taken in).
+void takeOffList(BlockHeader* h) {
+  const uint32_t place = tagOf(h);
+  if (place != kUnlisted) takeEntry(listOf(h->size), place);
+}
+
+// The first list from `list` on that holds an entry, or kLists.
 int nextListInUse(int list) {
   for (size_t word = list / 64; word < listsInUse.size(); ++word) {
     uint64_t bits = listsInUse[word];
@@ -139,21 +188,13 @@ int nextListInUse(int list) {
   return kLists;
 }
 
-// Takes a free block of at least size bytes off the list, dropping the
-// entries that no longer count; null when the list has none.
+// Takes a free block of at least size bytes off the list, the latest
+// released first; null when the list has none.
 FreeBlock takeFromList(int list, int32_t size) {
-  std::vector<FreeBlock>& entries = freeLists[list];
-  FreeBlock found{nullptr, nullptr};
-  for (size_t k = entries.size(); k-- > 0 && !found.header;) {
-    const FreeBlock f = entries[k];
-    const bool counts = isFreeBlockOf(f, list);
-    if (counts && f.header->size < size) continue;
-    entries[k] = entries.back();
-    entries.pop_back();
-    if (counts) found = f;
-  }
-  if (entries.empty()) listsInUse[list / 64] &= ~(uint64_t{1} << (list % 64));
-  return found;
+  const std::vector<FreeBlock>& entries = freeLists[list];
+  for (size_t k = entries.size(); k-- > 0;)
+    if (entries[k].header->size >= size) return takeEntry(list, k);
+  return {nullptr, 0};
 }
 
 // A block from the smallest list from `list` on that has one of at least
@@ -161,16 +202,17 @@ FreeBlock takeFromList(int list, int32_t size) {
 FreeBlock takeFreeBlockFrom(int list, int32_t size) {
   for (list = nextListInUse(list); list < kLists; list = nextListInUse(list + 1))
     if (FreeBlock f = takeFromList(list, size); f.header) return f;
-  return {nullptr, nullptr};
+  return {nullptr, 0};
 }
 
 // A block takes in the free blocks that follow it; true when the tail was
 // among them.
 bool takeInFollowing(BlockHeader* h, chd* c) {
   bool tookTail = false;
-  for (BlockHeader* following = nextHeader(h); following->refcount == 0 && !isEndMarker(following);
+  for (BlockHeader* following = nextHeader(h); following->refcount == 0 && !isEndMarker(c, following);
        following = nextHeader(h)) {
     tookTail = tookTail || following == tail.header;
+    takeOffList(following);
     h->size += following->size + kHeaderSize;
     unmarkHeader(c, following);
     --c->nblocks;
@@ -182,15 +224,17 @@ bool takeInFollowing(BlockHeader* h, chd* c) {
 // are still free.
 void mergeIntoPrevious(FreeBlock f) {
   BlockHeader* h = f.header;
-  chd* c = f.chunk;
-  if (!isHeader(c, h) || h->refcount != 0) return;  // merged already, or in use again
+  chd* c = chunkNumbered(f.chunk);
+  if (!isHeader(c, h) || h->refcount != 0 || !previousFree(h)) return;  // merged already, in use again, or alone
   BlockHeader* before = previousHeader(c, h);
-  if (!before || before->refcount != 0) return;
+  oASSERT(before && before->refcount == 0);
+  takeOffList(h);
+  takeOffList(before);
   before->size += h->size + kHeaderSize;
   unmarkHeader(c, h);
   --c->nblocks;
   if (h == tail.header) tail.header = before;
-  else putOnList(before, c);
+  else putOnList(before, f.chunk);
 }
 
 void mergeWaitingReleases() {
@@ -218,15 +262,16 @@ void newChunk(int32_t target) {
   c->headers = static_cast<uint64_t*>(oAllocMem(words * static_cast<int32_t>(sizeof(uint64_t))));
   std::memset(c->headers, 0, words * sizeof(uint64_t));
   const auto number = static_cast<uint32_t>(chunksByNumber.size());
-  newHeader(c, &c->data, c->chunksize - 2 * kHeaderSize, number);
+  newHeader(c, &c->data, c->chunksize - 2 * kHeaderSize, false);
   BlockHeader* end = nextHeader(&c->data);
   end->size = 0;
   end->refcount = 0;
+  setRawTag(end, kPreviousFree);
   c->next = ChunkList;
   ChunkList = c;
-  chunksByNumber.push_back(c);
+  chunksByNumber.push_back({c, areaOf(c), areaOf(c) + c->chunksize});
   if (tail.header) putOnList(tail.header, tail.chunk);
-  tail = {&c->data, c};
+  tail = {&c->data, number};
   ++TotalChunkCount;
   oTakeABreath();
   if (!reserve) reserve = oAllocMem(kChunkSize);
@@ -244,7 +289,7 @@ FreeBlock takeFreeBlock(int32_t size, bool* fromTail) {
   if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
   while (!tail.header || tail.header->size < size) newChunk(size);
   *fromTail = true;
-  return std::exchange(tail, FreeBlock{nullptr, nullptr});
+  return std::exchange(tail, FreeBlock{nullptr, 0});
 }
 
 void countBlock(chd* c, int32_t bytes, int32_t blocks) {
@@ -277,17 +322,20 @@ void* _oAllocObjBlock(int32_t size, const char*, unsigned) {
   bool fromTail;
   const FreeBlock f = takeFreeBlock(request, &fromTail);
   BlockHeader* h = f.header;
-  chd* c = f.chunk;
+  chd* c = chunkNumbered(f.chunk);
   if (h->size > request + kHeaderSize) {
     BlockHeader* rest = reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(h) + kHeaderSize + request);
-    newHeader(c, rest, h->size - request - kHeaderSize, chunkNumber(h));
+    newHeader(c, rest, h->size - request - kHeaderSize, false);
     h->size = request;
     ++c->nblocks;
-    if (fromTail) tail = {rest, c};
-    else putOnList(rest, c);
+    if (fromTail) tail = {rest, f.chunk};
+    else putOnList(rest, f.chunk);
+  } else {
+    setPreviousFree(nextHeader(h), false);
   }
   std::memset(blockOf(h), kFillNewObjBlock, h->size);
   h->refcount = 1;
+  setTag(h, f.chunk);
   countBlock(c, h->size + kHeaderSize, 1);
   LatestChunk = c;
   return blockOf(h);
@@ -297,15 +345,26 @@ void oDisposeObjBlock(void* d) {
   BlockHeader* h = headerOf(d);
   oASSERT(h->refcount == 1);
   h->refcount = 0;
+  chd* c = chunkOf(h);
+  if (c) {
+    // Read while the block is filled: its chunk's counts and the header after it.
+    __builtin_prefetch(c, 1);
+    __builtin_prefetch(nextHeader(h), 1);
+  }
   std::memset(d, kFillFreedObjBlock, h->size);
-  if (chd* c = chunkOf(h)) {
-    countBlock(c, -(h->size + kHeaderSize), -1);
-    if (takeInFollowing(h, c)) tail.header = h;
-    else putOnList(h, c);
-    if (BlockHeader* before = previousHeader(c, h); before && before->refcount == 0) {
-      waitingReleases.push_back({h, c});
-      if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
-    }
+  if (!c) return;
+  const uint32_t number = tagOf(h);
+  countBlock(c, -(h->size + kHeaderSize), -1);
+  if (takeInFollowing(h, c)) {
+    tail.header = h;
+    setTag(h, kUnlisted);
+  } else {
+    putOnList(h, number);
+  }
+  setPreviousFree(nextHeader(h), true);
+  if (previousFree(h)) {
+    waitingReleases.push_back({h, number});
+    if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
   }
 }
 
@@ -324,7 +383,7 @@ void oFreeAllObjects() {
   for (std::vector<FreeBlock>& list : freeLists) list.clear();
   listsInUse.fill(0);
   waitingReleases.clear();
-  tail = {nullptr, nullptr};
+  tail = {nullptr, 0};
   LatestChunk = nullptr;
   SpareMasterPointers = nullptr;
   TotalChunkCount = 0;
@@ -340,6 +399,7 @@ ObjHandle AllocObjHandle(int32_t size) {
   void* block = oAllocObjBlock(size);
   auto** slot = static_cast<void**>(SpareMasterPointers);
   SpareMasterPointers = *slot;
+  __builtin_prefetch(SpareMasterPointers, 1);  // the next handle's slot, read and written then
   *slot = block;
   return slot;
 }

@@ -3,7 +3,8 @@
 // chunks; an allocation takes the smallest free block that fits and splits
 // it, or carves from the end of the newest chunk. A released block takes
 // in the free blocks after it at once and goes into a free block before it
-// when an allocation finds the list of its size empty.
+// when an allocation finds the list of its size empty. Every free block but
+// the newest chunk's last is on one list, once.
 // Expression nodes are reached through handles: the address of a master
 // pointer that holds the address of the node's block, so a block can move
 // to a bigger one while every holder of the handle stays valid.
@@ -25,7 +26,9 @@ constexpr unsigned char kFillFreedObjBlock = 0xB7;
 struct BlockHeader {
   int32_t size;
   uint8_t refcount;
-  uint8_t chunk[3];  // number of the chunk holding the block, low byte first
+  // Low byte first: the number of the chunk holding a block in use, a free
+  // block's place in its list; the top bit says the block before is free.
+  uint8_t chunk[3];
 };
 
 // The record at the start of every chunk; the block area begins at data.

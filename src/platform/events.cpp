@@ -1,7 +1,8 @@
 #include "platform/events.h"
 
+bool oInterruptionRequested = false;
+
 namespace {
-bool interruptionPending = false;
 int pumpsUntilInterruption = 0;
 int64_t beeps = 0;
 int16_t cursor = -1;
@@ -10,14 +11,13 @@ bool attention = false;
 }  // namespace
 
 void oPlatformPumpEvents() {
-  if (pumpsUntilInterruption > 0 && --pumpsUntilInterruption == 0) interruptionPending = true;
+  if (pumpsUntilInterruption > 0 && --pumpsUntilInterruption == 0) oInterruptionRequested = true;
 }
 
 void oScriptInterruption(int n) { pumpsUntilInterruption = n; }
 
-void oRequestInterruption() { interruptionPending = true; }
-bool oInterruptionPending() { return interruptionPending; }
-void oClearInterruption() { interruptionPending = false; }
+void oRequestInterruption() { oInterruptionRequested = true; }
+void oClearInterruption() { oInterruptionRequested = false; }
 
 void oPlatformBeep() { ++beeps; }
 int64_t oBeepCount() { return beeps; }

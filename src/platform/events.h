@@ -15,8 +15,10 @@ void oScriptInterruption(int n);
 // The interruption request (Ctrl+period, or Escape during long work). The
 // window back end sets it from a key press; tests set it directly.
 void oRequestInterruption();
-bool oInterruptionPending();
 void oClearInterruption();
+// Inline: busy polling asks at every breath.
+extern bool oInterruptionRequested;
+inline bool oInterruptionPending() { return oInterruptionRequested; }
 
 // The system beep; the headless back end only counts beeps.
 void oPlatformBeep();

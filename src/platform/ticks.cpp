@@ -10,15 +10,15 @@ int64_t fakeAdvance = 0;
 
 // The coarse monotonic clock is precise to a few milliseconds, well within
 // a tick, and cheap enough to be read at every busy-polling point.
-int64_t microseconds() {
+int64_t nanoseconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 int64_t monotonicTicks() {
-  static const int64_t start = microseconds();
-  return (microseconds() - start) * 60 / 1000000;
+  static const int64_t start = nanoseconds();
+  return (nanoseconds() - start) * 60 / 1000000000;
 }
 }  // namespace
 

@@ -129,7 +129,7 @@ Obj** Expand(Obj** obj) {
     RecursionSetting recursive(1);
     obj = ExpandOne(obj);
   }
-  return DoAutoSimplify(obj);
+  return DoAutoSimplifyConsuming(obj);
 }
 
 Obj** ExpandOneAfresh(Obj** obj) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/breath.h"
@@ -194,6 +195,8 @@ struct PassTerms {
   const uint32_t* exponentsOf(size_t k) const { return exps.data() + k * stride; }
 };
 
+bool beyond32Bits(Coefficient c) { return c > kMaxIntCoefficient || -c > kMaxIntCoefficient; }
+
 // Like entries of PassTerms found by their tag and exponents.
 class EntryTable {
  public:
@@ -267,15 +270,41 @@ bool addProduct(Coefficient c, const uint32_t* e, PassTerms* pass, EntryTable* t
     sum = &pass->rats[k];
   }
   *sum += c > 0 ? c : 1;
-  if (c > kMaxIntCoefficient || -c > kMaxIntCoefficient || *sum > kMaxIntCoefficient) pass->beyond32 = true;
+  if (beyond32Bits(c) || *sum > kMaxIntCoefficient) pass->beyond32 = true;
   return *sum <= kMaxCoefficient;
+}
+
+// The pass with like terms of both signs together, each monomial once with
+// the sum of its coefficients, their signs included: what the simplifier's
+// passes would come to if they combined the reals of negated products with
+// those of the others; false when a sum leaves the coefficients.
+bool combineSigns(PassTerms* pass) {
+  PassTerms combined;
+  combined.stride = pass->stride;
+  combined.constant = pass->constant;
+  combined.negatives = true;
+  EntryTable table(&combined);
+  for (size_t k = 0; k < pass->size(); ++k) {
+    Coefficient c = pass->rats[k];
+    if (pass->tags[k] != 0 && !timesWithin(&c, -pass->tags[k])) return false;
+    const uint32_t* e = pass->exponentsOf(k);
+    Coefficient* sum = allZero(e, pass->stride) ? &combined.constant : &combined.rats[table.find(0, e)];
+    *sum += c;
+    if (!withinCoefficient(*sum)) return false;
+  }
+  *pass = std::move(combined);
+  return true;
 }
 
 // Whether the trees of the pass are those the simplifier gives. Beyond 32
 // bits its coefficients become reals, which it adds up pass by pass: the
 // sum of its passes is known when no product is negative and auto-simplify
-// is on.
-bool asTheSimplifierGives(const PassTerms& pass) { return !pass.beyond32 || (!pass.negatives && AutoSimplifyMode); }
+// is on. With negative products it would leave some like terms apart,
+// their reals never meeting; auto-simplify then gets them combined.
+bool asTheSimplifierGives(PassTerms* pass) {
+  if (!pass->beyond32 || (!pass->negatives && AutoSimplifyMode)) return true;
+  return pass->negatives && AutoSimplifyMode && combineSigns(pass);
+}
 
 // The products of every term of f by every term of p, f's term outer, as
 // a simplify pass reads them; false when a number leaves 32 bits.
@@ -299,7 +328,7 @@ bool multiplied(const Poly& f, const Poly& p, PassTerms* pass) {
       if (!addProduct(c, e.data(), pass, &table)) return false;
     }
   }
-  return asTheSimplifierGives(*pass);
+  return asTheSimplifierGives(pass);
 }
 
 // A polynomial as the pass gives it, each monomial once.
@@ -371,22 +400,27 @@ Obj** productTerm(Coefficient c, const uint32_t* e, const Atoms& atoms) {
   return monomialTree(e, atoms, c == 1 && !allZero(e, atoms.size()) ? nullptr : NewInt(static_cast<int32_t>(c)));
 }
 
+Coefficient magnitudeOf(Coefficient c) { return c < 0 ? -c : c; }
+
 // The rest of entry k once its coefficient is taken off, as a simplified
 // term of the sum; a coefficient beyond 32 bits is a real that stays in the
-// term, first.
+// term, first, its sign left to the term's rational.
 Obj** entryTree(const PassTerms& pass, size_t k, const Atoms& atoms) {
   const Coefficient tag = pass.tags[k];
+  const Coefficient rat = pass.rats[k];
   const uint32_t* e = pass.exponentsOf(k);
   Obj** what = nullptr;
   if (tag != 0) what = nNegate(productTerm(tag, e, atoms));
-  else if (pass.rats[k] > kMaxIntCoefficient) what = monomialTree(e, atoms, NewReal(static_cast<double>(pass.rats[k])));
+  else if (beyond32Bits(rat)) what = monomialTree(e, atoms, NewReal(static_cast<double>(magnitudeOf(rat))));
   else what = monomialTree(e, atoms, nullptr);
   (*what)->maybecollapse = 1;
   return what;
 }
 
 int32_t entryRat(const PassTerms& pass, size_t k) {
-  return pass.rats[k] > kMaxIntCoefficient ? 1 : static_cast<int32_t>(pass.rats[k]);
+  const Coefficient rat = pass.rats[k];
+  if (!beyond32Bits(rat)) return static_cast<int32_t>(rat);
+  return rat < 0 ? -1 : 1;
 }
 
 // The sum the pass gives: the terms sorted, combined and rebuilt by the
@@ -394,7 +428,7 @@ int32_t entryRat(const PassTerms& pass, size_t k) {
 Obj** passTree(const PassTerms& pass, const Atoms& atoms) {
   const int n = static_cast<int>(pass.size());
   TermList* tl = EmptyTermList(n + 8, '+');
-  if (pass.constant > kMaxIntCoefficient) {
+  if (beyond32Bits(pass.constant)) {
     tl->rational = 0;
     tl->coeffreal = static_cast<double>(pass.constant);
   } else {

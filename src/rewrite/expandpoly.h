@@ -27,8 +27,10 @@ class PartialProduct {
   // it, followed by a simplify pass when auto-simplify is on. factor is
   // consumed when it returns true or raises; false (factor kept, nothing
   // changed) when the two are not polynomials of which one is a sum, when a
-  // coefficient or an exponent would leave 32 bits, or when the theory has
-  // simplify rules.
+  // coefficient would leave 32 bits while auto-simplify is off, when a
+  // coefficient or an exponent would leave what it can hold, or when the
+  // theory has simplify rules. With auto-simplify on, products of both
+  // signs with coefficients beyond 32 bits give each monomial once.
   bool multiplyBy(Obj** factor);
   // The partial product as a tree, handed over; *fixed tells whether a
   // simplify pass leaves it as it is.

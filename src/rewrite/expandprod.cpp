@@ -1,6 +1,7 @@
 #include "rewrite/expandprod.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "algebra/polynomial.h"
 #include "algebra/symmatrix.h"
@@ -291,7 +292,9 @@ Obj** DoubleDist(Obj** sum1, Obj** sum2) {
   int32_t made = 0;
   for (int32_t i = 0; i < count1; ++i) {
     for (int32_t j = 0; j < count2; ++j) {
-      SetObj(sum, made++, nTimes(DupObj(Slot(sum1, i)), DupObj(Slot(sum2, j))));
+      OwnedTree left{DupObj(Slot(sum1, i))};  // released when copying the right one is stopped
+      Obj** right = DupObj(Slot(sum2, j));
+      SetObj(sum, made++, nTimes(std::exchange(left.tree, nullptr), right));
       takeBreathEvery16(made);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "base/error.h"
 #include "expr/commute.h"
@@ -287,15 +288,21 @@ Obj** timesAboveAndBelow(Obj** a, Obj** b, Obj** factor) {
 }  // namespace
 
 void siPow(Obj** obj, Obj*** pobj) {
-  Obj** base = TakeObj0(obj);
-  Obj** expon = TakeObj1(obj);
+  // Held until they are simplified, so that the user stopping the work on
+  // the way releases them.
+  OwnedTree heldBase{TakeObj0(obj)};
+  OwnedTree heldExpon{TakeObj1(obj)};
   DispObj(obj);
-  if (powPrecalc(base, expon, pobj) == 0) return;
-  OwnedTree base0{DupObj(base)};
-  OwnedTree expon0{DupObj(expon)};
-  flattenPowers(&base, &expon);
-  expon = SimpOne(expon);
-  base = SimpOne(base);
+  if (powPrecalc(heldBase.tree, heldExpon.tree, pobj) == 0) {
+    heldBase.tree = heldExpon.tree = nullptr;
+    return;
+  }
+  OwnedTree base0{DupObj(heldBase.tree)};
+  OwnedTree expon0{DupObj(heldExpon.tree)};
+  flattenPowers(&heldBase.tree, &heldExpon.tree);
+  heldExpon.tree = SimpOne(std::exchange(heldExpon.tree, nullptr));
+  Obj** base = SimpOne(std::exchange(heldBase.tree, nullptr));
+  Obj** expon = std::exchange(heldExpon.tree, nullptr);
   if (isType(base, '%') && squareRootPowerCombines(Slot(base, 0), expon)) {
     Obj** u = TakeObj0(base);
     DispObj(base);

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/reals.h"
+#include "expr/comparecopy.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/variables.h"
@@ -61,20 +62,20 @@ void simplifyChild(Obj** obj, int32_t i) {
 }
 
 // Passes until one changes nothing, at most eleven; the eleventh beeps. An
-// error ends the loop and goes on to the caller.
-Obj** untilUnchanged(Obj** obj, Obj** (*pass)(Obj**)) {
+// error ends the loop and goes on to the caller. A pass consumes the tree
+// also when the user stops it; the copy before a pass leaves it to the
+// caller when stopped, unless consumed is set.
+Obj** untilUnchanged(Obj** obj, Obj** (*pass)(Obj**), bool consumed = false) {
   if (!AutoSimplifyMode) return obj;
   int i = 0;
   bool same = false;
   while (i < kMaxAutoPasses && !same) {
-    Obj** lastobj = DupObj(obj);
+    OwnedTree held{consumed ? obj : nullptr};
+    const CompareCopy lastobj(obj);
+    held.tree = nullptr;
     const int16_t code = oPROTECT(obj = pass(obj));
-    if (code) {
-      DispObj(lastobj);
-      oError(code);
-    }
-    same = IsSameThing(obj, lastobj);
-    DispObj(lastobj);
+    if (code) oError(code);
+    same = IsSameThing(obj, lastobj.tree());
     ++i;
   }
   if (i >= kMaxAutoPasses) oBeep();
@@ -101,6 +102,8 @@ Obj** SimpOne(Obj** obj) {
 Obj** Simplify(Obj** obj) { return SimpOne(obj); }
 
 Obj** DoAutoSimplify(Obj** obj) { return untilUnchanged(obj, SimpOne); }
+
+Obj** DoAutoSimplifyConsuming(Obj** obj) { return untilUnchanged(obj, SimpOne, true); }
 
 Obj** SimplifyManip(Obj** obj) { return AutoSimplifyMode ? DoAutoSimplify(obj) : SimpOne(obj); }
 

@@ -14,6 +14,10 @@ Obj** Simplify(Obj** obj);
 // With auto-simplify on, passes until nothing changes (at most 11); with it
 // off, the tree untouched.
 Obj** DoAutoSimplify(Obj** obj);
+// The same, the tree released also when the user stops the work before
+// the first pass has it (for callers that hand the tree over whatever
+// happens).
+Obj** DoAutoSimplifyConsuming(Obj** obj);
 // The Simplify command's manipulation: DoAutoSimplify with auto-simplify
 // on, else one pass.
 Obj** SimplifyManip(Obj** obj);

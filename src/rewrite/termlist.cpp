@@ -231,10 +231,10 @@ void AppAnyTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char ne
   if (type == negtype) {
     if (negtype == '/') {
       Obj** denominator = TakeObj(obj, 1);
-      Obj** numerator = TakeObj(obj, 0);
+      OwnedTree numerator{TakeObj(obj, 0)};  // released when reading the denominator is stopped
       DispObj(obj);
       AppAnyTerm(tl, denominator, postype, negtype, powertype, -t);
-      AppAnyTerm(tl, numerator, postype, negtype, powertype, t);
+      AppAnyTerm(tl, std::exchange(numerator.tree, nullptr), postype, negtype, powertype, t);
     } else {
       Obj** operand = TakeObj(obj, 0);
       DispObj(obj);
@@ -378,22 +378,28 @@ bool opens(Obj** w, Obj** exponent) {
 }
 
 Split splitFactor(Obj** factor, oRational rat) {
-  Obj** exponent = rationalNode(rat);
-  if (!isPowerOrRoot(factor)) return {factor, exponent, false};
-  Obj** w = DupObj(factor);
-  while (opens(w, exponent)) {
-    exponent = nTimes(exponent, openedExponent(w));
-    Obj** inner = TakeObj(w, 0);
-    DispObj(w);
-    w = inner;
+  OwnedTree exponent{rationalNode(rat)};
+  if (!isPowerOrRoot(factor)) return {factor, std::exchange(exponent.tree, nullptr), false};
+  OwnedTree w{DupObj(factor)};
+  while (opens(w.tree, exponent.tree)) {
+    exponent.tree = nTimes(exponent.tree, openedExponent(w.tree));
+    Obj** inner = TakeObj(w.tree, 0);
+    DispObj(w.tree);
+    w.tree = inner;
   }
-  return {w, exponent, true};
+  return {std::exchange(w.tree, nullptr), std::exchange(exponent.tree, nullptr), true};
 }
 
 void disposeSplit(Split s) {
   if (s.ownsBase) DispObj(s.base);
   DispObj(s.exponent);
 }
+
+// A split released at the end of its scope, also when an error ends it.
+struct HeldSplit {
+  Split split;
+  ~HeldSplit() { disposeSplit(split); }
+};
 
 bool isVariableOrSubscriptedVariable(Obj** b) {
   return (*b)->type == 'v' || ((*b)->type == '_' && (*Slot(b, 0))->type == 'v');
@@ -513,15 +519,17 @@ void TheyreClose(Term* t1, Term* t2) {
 void MyTheyreClose(Term* t1, Term* t2) {
   const unsigned char k1 = (*t1->what)->type;
   const unsigned char k2 = (*t2->what)->type;
-  const Split s1 = splitFactor(t1->what, t1->rat);
-  const Split s2 = splitFactor(t2->what, t2->rat);
   Obj** result = nullptr;
-  if (CommutesWith(s1.base, s2.base)) {
-    const bool sameExponents = Equivalent(s1.exponent, s2.exponent) && k1 != '+' && k2 != '+';
-    result = sameExponents ? mergeSameExponents(k1, k2, s1, s2) : mergeSameBases(k1, k2, s1, s2);
+  {
+    const HeldSplit h1{splitFactor(t1->what, t1->rat)};
+    const HeldSplit h2{splitFactor(t2->what, t2->rat)};
+    const Split& s1 = h1.split;
+    const Split& s2 = h2.split;
+    if (CommutesWith(s1.base, s2.base)) {
+      const bool sameExponents = Equivalent(s1.exponent, s2.exponent) && k1 != '+' && k2 != '+';
+      result = sameExponents ? mergeSameExponents(k1, k2, s1, s2) : mergeSameBases(k1, k2, s1, s2);
+    }
   }
-  disposeSplit(s1);
-  disposeSplit(s2);
   if (result) mergeInto(t1, t2, result);
 }
 

@@ -198,3 +198,44 @@ TEST_F(ObjectBlocks, AReleasedBlockMergesIntoTheFreeBlockBeforeIt) {
   for (void* block : {merged, fence, other}) oDisposeObjBlock(block);
 }
 }  // namespace
+
+namespace {
+// Blocks of many sizes, 0 bytes among them, made and released in a
+// scrambled order never overlap, and once all are released every chunk is
+// one free block again.
+TEST_F(ObjectBlocks, ScrambledUseKeepsBlocksApartAndGivesAllBack) {
+  struct Live {
+    unsigned char* block;
+    int32_t size;
+    unsigned char mark;
+  };
+  std::vector<Live> live;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  auto release = [&live](size_t k) {
+    const Live l = live[k];
+    for (int32_t i = 0; i < l.size; ++i) ASSERT_EQ(l.block[i], l.mark) << "a block was overwritten";
+    oDisposeObjBlock(l.block);
+    live[k] = live.back();
+    live.pop_back();
+  };
+  for (int step = 0; step < 40000; ++step) {
+    if (live.size() > 600 || (!live.empty() && next() % 5 < 2)) {
+      release(next() % live.size());
+      continue;
+    }
+    const int32_t size = next() % 5 == 0 ? static_cast<int32_t>(next() % 3000) : static_cast<int32_t>(8 * (next() % 6));
+    auto* block = static_cast<unsigned char*>(alloc(size));
+    const auto mark = static_cast<unsigned char>(step);
+    std::memset(block, mark, size);
+    live.push_back({block, size, mark});
+  }
+  while (!live.empty()) release(live.size() - 1);
+  const int16_t chunks = TotalChunkCount;
+  ASSERT_GT(chunks, 1);
+  std::vector<void*> whole;
+  for (int16_t k = 0; k < chunks; ++k) whole.push_back(alloc(kFreshFreeBlock));
+  EXPECT_EQ(TotalChunkCount, chunks) << "every chunk came back as one free block";
+  for (void* block : whole) oDisposeObjBlock(block);
+}
+}  // namespace

@@ -200,6 +200,23 @@ TEST_F(ProductOfPowers, ExpandsToItsTerms) {
   DispObj(result);
 }
 
+// With x negated the products have both signs, and coefficients leave 32
+// bits: like terms still come together, one term for each power, as many
+// as for 1 + x + y + z. f^2 + f: x from -2·20 - 20; x y from -40·39 - 20·19;
+// x^2 from C(40, 2) + C(20, 2); x^20 from C(40, 20) + 1; x^21 from
+// -C(40, 21) alone.
+TEST_F(ProductOfPowers, NegativeCoefficientsBeyond32BitsCombine) {
+  const std::string f = "(^ (+ 1 (- x) y z) 20)";
+  Obj** result = Expand(encoded("(* " + f + " (+ " + f + " 1))"));
+  ASSERT_EQ((*result)->type, '+');
+  EXPECT_EQ((*result)->count, 12341);
+  EXPECT_EQ(PrintTree(Slot(result, (*result)->count - 1)), "2");
+  for (const char* term : {"(- (* 60 $x))", "(- (* 1940 $x $y))", "(* 970 (^ $x 2))",
+                           "(* 137846528821.0 (^ $x 20))", "(- (* 131282408400.0 (^ $x 21)))", "(^ $x 40)"})
+    EXPECT_NE(termOf(result, term), nullptr) << term;
+  DispObj(result);
+}
+
 // The user stops the work at the n-th look at the event queue: 13091 gets
 // through and every node made on the way is released. The work is done
 // once first, so that the master pointers it needs exist.
@@ -251,6 +268,32 @@ TEST_F(Interrupting, MultiplyingOutStopsAtEveryLook) {
 TEST_F(Interrupting, TheProductOfPowersStops) {
   DispObj(Expand(fTimesFPlusOne()));
   for (const int look : {1, 100, 1000, 3000}) stopAt(look, [] { DispObj(Expand(fTimesFPlusOne())); });
+}
+
+// Products whose terms have both signs go through the simplifier's own
+// passes (and a sum of fractions through the product code): stopped at
+// every look, each leaves no node behind.
+TEST_F(Interrupting, ThePassesAfterEachStepStopAtEveryLook) {
+  for (const char* text : {"(* (+ x (- y) 1) (+ x y (- 1)) (+ (^ x 2) (- 1)))",
+                           "(* (+ (/ x 2) (- (/ y 3))) (+ (/ x 5) y (- (* 2 z))))"}) {
+    const auto expand = [text] { DispObj(Expand(encoded(text))); };
+    ASSERT_EQ(oPROTECT(expand()), 0) << text;
+    int look = 1;
+    for (; look < 100000; ++look) {
+      const int32_t before = ObjBlocksInUse();
+      oSetFakeTicks(1000, 6);
+      mResetBreathClock();
+      oScriptInterruption(look);
+      const int16_t code = oPROTECT(expand());
+      oDropError();
+      oClearInterruption();
+      ASSERT_EQ(ObjBlocksInUse(), before) << text << " stopped at look " << look;
+      if (!code) break;
+      ASSERT_EQ(code, kErrInterrupted) << look;
+    }
+    EXPECT_GT(look, 10) << text;
+  }
+  oScriptInterruption(0);
 }
 
 // Beyond 32 bits a coefficient is a real: the real nearest to it, and one
