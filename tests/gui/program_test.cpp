@@ -5,12 +5,10 @@
 // new untitled notebook laid out as the program lays one out.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
+#include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "layout/engine.h"
 #include "notebook/exprhooks.h"
@@ -31,18 +30,12 @@
 #include "support/fixture_resources.h"
 #include "support/tempfolder.h"
 
-extern char** environ;
-
 namespace {
 // The splash's window, 360 by 180 (DLOG 1046), centred across the 1280 by
 // 1024 screen with a third of the free height above it; the screen has no
 // window manager to take any of it.
 constexpr int kSplashLeft = 460, kSplashTop = 281, kSplashWidth = 360, kSplashHeight = 180;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-std::string programPath() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
-}
 
 // Counts the dark and the white pixels of a rectangle of the screen.
 struct Ink {
@@ -64,9 +57,8 @@ Ink inkIn(const XPixels& shot, int left, int top, int width, int height) {
 // Starts the program and takes its splash down with a click, as a person
 // does; the program's process id.
 void startPastTheSplash(pid_t* pid) {
-  const std::string program = programPath();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  ASSERT_EQ(posix_spawn(pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  *pid = StartProgram();
+  ASSERT_GT(*pid, 0);
   ASSERT_NE(WindowNamed("Zelkovar"), 0u);
   ASSERT_NE(WindowNamed("Welcome to Zelkovar"), 0u);
   RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + 30) + " " + std::to_string(kSplashTop + 30) +
@@ -134,10 +126,8 @@ TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClose
   TempHome home;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  const std::string program = programPath();
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  const pid_t pid = StartProgram();
+  ASSERT_GT(pid, 0);
 
   const Window menuBar = WindowNamed("Zelkovar");
   const Window splash = WindowNamed("Welcome to Zelkovar");
