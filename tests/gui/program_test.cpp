@@ -117,15 +117,27 @@ std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
+// The program started by each test in a temporary home, on the display.
+class Program : public testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  TempHome home;
+  Display* display = nullptr;
+};
+
 // The splash is found by its window: centred, of its dialog's size. It
 // stays in front, painted, for its 240 ticks (four seconds) while the new
 // notebook's window waits off the screen; then it goes by itself and the
 // notebook comes forward with its rows painted. Closing the menu-bar
 // window ends the program normally.
-TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarCloses) {
-  TempHome home;
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
+TEST_F(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarCloses) {
   const pid_t pid = StartProgram();
   ASSERT_GT(pid, 0);
 
@@ -163,15 +175,11 @@ TEST(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClose
 
   SendDeleteWindow(display, menuBar);
   EXPECT_EQ(ExitStatus(pid), 0);
-  XCloseDisplay(display);
 }
 
 // A click on the splash takes it down at once, long before its time is
 // out, and the notebook comes forward with its rows painted.
-TEST(Program, AClickTakesTheSplashDownAtOnce) {
-  TempHome home;
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
+TEST_F(Program, AClickTakesTheSplashDownAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
@@ -182,7 +190,6 @@ TEST(Program, AClickTakesTheSplashDownAtOnce) {
   expectTheNotebookShown(after);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(ExitStatus(pid), 0);
-  XCloseDisplay(display);
 }
 
 // The menu bar stands at the top of the screen in the menu-bar window; a
@@ -190,10 +197,7 @@ TEST(Program, AClickTakesTheSplashDownAtOnce) {
 // key equivalent of its Quit item, ends the program normally. The new
 // notebook's window is closed first, so that the screen is black around
 // the menu.
-TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
-  TempHome home;
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
+TEST_F(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // The new notebook's window is closed first, as a person may.
@@ -225,17 +229,13 @@ TEST(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(ExitStatus(pid), 0);
-  XCloseDisplay(display);
 }
 
 // Help's last item opens the about box, dialog 1047 (380 by 190), centred
 // across the screen; Return closes it, its acknowledgements button opens
 // the acknowledgements, and Ctrl+Q in it closes it and ends the program
 // normally.
-TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
-  TempHome home;
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
+TEST_F(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // File's title, then Left to the last title (Help), Up to its last item.
@@ -287,12 +287,10 @@ TEST(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   RunCommand("xdotool windowfocus --sync " + std::to_string(again) + " key ctrl+q");
   EXPECT_TRUE(WindowGone("About Zelkovar")) << "Ctrl+Q closes it";
   EXPECT_EQ(ExitStatus(pid), 0) << "and the program ends";
-  XCloseDisplay(display);
 }
 // A termination signal asks the program to quit as its Quit command does:
 // it ends normally, with status 0.
-TEST(Program, EndsNormallyOnATerminationSignal) {
-  TempHome home;
+TEST_F(Program, EndsNormallyOnATerminationSignal) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   ASSERT_EQ(kill(pid, SIGTERM), 0);
