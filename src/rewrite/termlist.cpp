@@ -332,12 +332,19 @@ Obj** rationalNode(oRational r) {
 Obj** half() { return nDiv(nOne(), nTwo()); }
 Obj** simplifiedReciprocal(Obj** n) { return Simplify(nDiv(nOne(), n)); }
 
+// A term combined into its neighbour: its tree goes at once, while the
+// combining has just read it, rather than cold at the rebuild.
+void removeTerm(Term* t) {
+  t->rat = raRational(0);
+  DispObj(std::exchange(t->what, nullptr));
+}
+
 // Replaces a merged pair by its result: t2 takes it, t1 is removed.
 void mergeInto(Term* t1, Term* t2, Obj** result) {
   DispObj(t2->what);
   t2->what = result;
   t2->rat = raRational(1);
-  t1->rat = raRational(0);
+  removeTerm(t1);
 }
 
 // A factor split into its base and its exponent, powers and roots opened
@@ -474,7 +481,7 @@ void setFirstFactor(Obj** product, double value) { SetObj(product, 0, NewReal(va
 
 void removeFirst(Term* t1, Term* t2) {
   t2->rat = raRational(1);
-  t1->rat = raRational(0);
+  removeTerm(t1);
 }
 
 void closeNonProducts(Term* t1, Term* t2, double r1, double r2) {
@@ -554,7 +561,7 @@ void TermCombine(TermList* tl, unsigned char postype) {
       DispObj(t1->what);
       t1->what = nNegate(nOne());
     } else {
-      t1->rat = raRational(0);
+      removeTerm(t1);
     }
   }
 }
