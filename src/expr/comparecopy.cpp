@@ -7,7 +7,10 @@
 
 namespace {
 constexpr size_t kSlabSize = size_t{1} << 20;
-constexpr size_t kRetainedSlabs = 4;  // kept for the next copy rather than given back
+// Slabs kept for the next copy rather than given back, so that copying a
+// large tree again neither faults its pages in afresh nor clears them; like
+// the object chunks, what the largest copy needed stays (up to 256 MB).
+constexpr size_t kRetainedSlabs = 256;
 constexpr size_t kAlign = 8;
 constexpr uint8_t kNoChunk = 0xFF;  // a header naming no chunk: releasing it would only fill it
 
@@ -50,7 +53,7 @@ void* CompareCopy::take(size_t bytes) {
       fresh = std::move(spareSlabs.back());
       spareSlabs.pop_back();
     } else {
-      fresh = std::make_unique<char[]>(size);
+      fresh = std::make_unique_for_overwrite<char[]>(size);
     }
     slabs.push_back({std::move(fresh), size});
     used = 0;
