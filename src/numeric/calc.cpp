@@ -171,7 +171,13 @@ void StartCalc(uint8_t thruVars) {
   EmptyStack();
   ++evaluationSerial;
   ThruVars = thruVars;
-  for (uint8_t*& slot : CurrentArgs) slot = nullptr;
+  // Two slots a step: a plain loop compiles to a string store, whose
+  // start-up cost weighs on every point of a plot.
+  static_assert(kArgSlots % 2 == 0);
+  for (int i = 0; i < kArgSlots; i += 2) {
+    CurrentArgs[i] = nullptr;
+    CurrentArgs[i + 1] = nullptr;
+  }
 }
 
 void CalcObj(Obj** obj) {
