@@ -151,16 +151,56 @@ const PushedValue* keepTempValue(Obj** var, uint8_t type, const TempValue& value
 
 bool hasNoDefinition(const knowledge* r) { return r->value == nullptr || r->value == kNotLookedUp; }
 
-// Binds var and gives its record a temporary value; a variable without a
-// definition keeps it at once, for the evaluations to come.
-void setTempValue(Obj** var, uint8_t type, TempValue value) {
-  EncodeObj(var);
-  knowledge* r = GetVarKnowledge(var);
+// The plain variable last given a temporary value, with where its record
+// is, so that giving it the next value (a plot's next point) neither binds
+// it nor finds its record again while KnowledgeEpoch stayed what it was
+// after that value was set, that is while no record was made, forgotten,
+// looked up or given a value meanwhile.
+struct LastTempVariable {
+  Obj** var = nullptr;
+  Obj** vardef = nullptr;
+  ObjHandle table = nullptr;
+  uint64_t epoch = 0;
+  int32_t index = 0;
+  bool keeps = false;  // whether the value is kept for the evaluations to come
+};
+LastTempVariable lastTempVariable;
+
+// The record of var when it is the variable last given a temporary value
+// and nothing changed since; else null.
+knowledge* lastTempRecord(Obj** var) {
+  const LastTempVariable& last = lastTempVariable;
+  if (var != last.var || KnowledgeEpoch != last.epoch || TheTheoryKnowledge != last.table) return nullptr;
+  if ((*var)->type != 'v' || GetVarDef(var) != last.vardef) return nullptr;
+  return &KnowList(last.table)->records[last.index];
+}
+
+void storeTempValue(knowledge* r, uint8_t type, const TempValue& value) {
   ++KnowledgeEpoch;
   r->usetempval = 1;
   r->temptype = type;
   r->data = value;
-  if (hasNoDefinition(r) && !PredefID(var)) keepTempValue(var, type, value, kEveryEvaluation);
+}
+
+// Binds var and gives its record a temporary value; a variable without a
+// definition keeps it at once, for the evaluations to come.
+void setTempValue(Obj** var, uint8_t type, TempValue value) {
+  LastTempVariable& last = lastTempVariable;
+  if (knowledge* r = lastTempRecord(var)) {
+    storeTempValue(r, type, value);
+    if (last.keeps) keepTempValue(var, type, value, kEveryEvaluation);
+    last.epoch = KnowledgeEpoch;
+    return;
+  }
+  EncodeObj(var);
+  knowledge* r = GetVarKnowledge(var);
+  storeTempValue(r, type, value);
+  const bool keeps = hasNoDefinition(r) && !PredefID(var);
+  if (keeps) keepTempValue(var, type, value, kEveryEvaluation);
+  last = {};
+  if ((*var)->type != 'v') return;
+  last = {var, GetVarDef(var), TheTheoryKnowledge, KnowledgeEpoch,
+          static_cast<int32_t>(r - KnowList(TheTheoryKnowledge)->records), keeps};
 }
 }  // namespace
 

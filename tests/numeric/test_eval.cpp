@@ -232,6 +232,12 @@ TEST_F(KeptTemporaryValues, FollowEveryChange) {
   EXPECT_EQ(Printed(failure("(+ x x)")), "13248 $x");
   SetTempValue(a, 4.0);
   EXPECT_EQ(value("(+ a a)"), "i 8");
+  SetTempValue(a, int32_t{6});
+  EXPECT_EQ(value("(+ a a)"), "i 12") << "the next value of a defined variable";
+  SetTempValue(x, 1.0);
+  SetTempValue(a, 2.5);
+  SetTempValue(x, 3.0);
+  EXPECT_EQ(value("(+ x a)"), "r 5.5") << "values given in turn";
   ResetTempValue(a);
   EXPECT_EQ(value("(+ a a)"), "i 4") << "the definition applies again";
   SetTempValue(x, 5.0);
