@@ -220,23 +220,13 @@ void NegValue(uint8_t t, uint8_t* p) {
   }
 }
 
-void AddStack() {
-  const Operands operands;
+namespace {
+// The sum of two integers (exact while it fits) or of a complex scalar and
+// another, made beside the stack so that nothing moves, then replacing both
+// operands. Out of line, so that the common real sum saves no registers.
+[[gnu::noinline]] void addExactScalars(const Operands& operands) {
   uint8_t* const b = operands.b;
   uint8_t* const a = operands.a;
-  if (!operands.scalars()) {
-    AddStackMatrix();
-    return;
-  }
-  // The sum is made beside the stack and replaces both operands, so that
-  // nothing moves; the room a result above them would need is still asked.
-  if (operands.floats() && !operands.integers()) {
-    requireRoomFor(kRealKind);
-    const double sum = operands.realB() + operands.realA();
-    operands.pop();
-    PushReal(sum);
-    return;
-  }
   uint8_t kind = std::max(a[0], b[0]);
   requireRoomFor(kind);
   alignas(cx) uint8_t sum[sizeof(cx)];
@@ -247,6 +237,24 @@ void AddStack() {
   }
   PopEntries(2);
   PushScalar(kind, ScalarLength(kind), sum);
+}
+}  // namespace
+
+void AddStack() {
+  const Operands operands;
+  if (!operands.scalars()) {
+    AddStackMatrix();
+    return;
+  }
+  if (!operands.floats() || operands.integers()) {
+    addExactScalars(operands);
+    return;
+  }
+  // The room a result above the operands would need is still asked.
+  requireRoomFor(kRealKind);
+  const double sum = operands.realB() + operands.realA();
+  operands.pop();
+  PushReal(sum);
 }
 
 void AddStackMatrix() {
