@@ -18,8 +18,6 @@ const StackValue kComplexHeader = {kComplexKind, {0, 0, 0}};
 const StackValue kReal2VectorHeader = {kRealKind, {1, 248, 2, 248, 0, 0, 0}};
 const StackValue kReal3VectorHeader = {kRealKind, {1, 248, 3, 248, 0, 0, 0}};
 
-const uint8_t scalarlengths[3] = {4, 8, 16};
-
 uint8_t* cStack = nullptr;
 uint8_t* cStackEnd = nullptr;
 uint8_t* cStackLevel = nullptr;

@@ -56,8 +56,9 @@ extern const StackValue kComplexHeader;
 extern const StackValue kReal2VectorHeader;  // 1 row, 2 columns
 extern const StackValue kReal3VectorHeader;  // 1 row, 3 columns
 
-// Value sizes by kind - '1'.
-extern const uint8_t scalarlengths[3];
+// Value sizes by kind - '1'; known where they are used, so that the size
+// of a constant kind is a constant.
+inline constexpr uint8_t scalarlengths[3] = {sizeof(int32_t), sizeof(double), sizeof(cx)};
 
 extern uint8_t* cStack;       // lowest byte of the block
 extern uint8_t* cStackEnd;    // one past its last byte
