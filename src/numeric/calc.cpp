@@ -123,16 +123,15 @@ TempValueSlot& tempValueSlot(Obj** vardef) {
   return tempValueSlots[(reinterpret_cast<uintptr_t>(vardef) / sizeof(Obj*)) % kTempValueSlots];
 }
 
-// Pushes the temporary value of var kept since it was last read; false
-// when none is kept.
-bool pushKeptTempValue(Obj** var) {
-  if ((*var)->type != 'v') return false;
+// The temporary value of var kept since it was last read; null when none
+// is kept.
+const PushedValue* keptTempValue(Obj** var) {
+  if ((*var)->type != 'v') return nullptr;
   Obj** const vardef = GetVarDef(var);
   const TempValueSlot& slot = tempValueSlot(vardef);
-  if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return false;
-  if (slot.evaluation != kEveryEvaluation && slot.evaluation != evaluationSerial) return false;
-  pushValue(slot.value);
-  return true;
+  if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return nullptr;
+  if (slot.evaluation != kEveryEvaluation && slot.evaluation != evaluationSerial) return nullptr;
+  return &slot.value;
 }
 
 // Keeps the temporary value of var and answers it as it is pushed; null
@@ -342,7 +341,20 @@ namespace {
 }
 }  // namespace
 
-bool eElement(Obj** var) { return (ThruVars && pushKeptTempValue(var)) || pushLookedUpValue(var); }
+bool eElement(Obj** var) {
+  if (const PushedValue* value = ThruVars ? keptTempValue(var) : nullptr) {
+    pushValue(*value);
+    return true;
+  }
+  return pushLookedUpValue(var);
+}
+
+bool PushKeptTempValue(Obj** var) {
+  const PushedValue* value = ThruVars ? keptTempValue(var) : nullptr;
+  if (!value || !RoomForScalar(ScalarLength(value->kind))) return false;
+  pushValue(*value);
+  return true;
+}
 
 void caVarRef(Obj** var) {
   if (!eElement(var)) ErrorNObj(kErrNoValue, var);

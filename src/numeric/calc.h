@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "expr/knowledge.h"
+#include "expr/obj.h"
 #include "expr/typetable.h"
 #include "numeric/complex.h"
-
-struct Obj;
+#include "numeric/stack.h"
 
 enum : int16_t {
   kErrConditionalShape = 13214,
@@ -50,6 +50,21 @@ void StartCalc(uint8_t thruVars);
 void CalcObj(Obj** obj);
 // Ends an evaluation; the value stack must be empty again.
 void EndCalc();
+
+// Pushes the temporary value kept for var (while variables are followed)
+// when there is room for it; false, pushing nothing, otherwise.
+bool PushKeptTempValue(Obj** var);
+
+// CalcObj for an operand of an operator: the commonest leaves, a constant
+// integer and a variable's kept temporary value, are pushed without the
+// dispatch; what could fail (a full stack included, whose error then shows
+// the operand) goes through CalcObj.
+inline void CalcOperand(Obj** obj) {
+  const Obj* node = *obj;
+  if (node->type == 'i' && RoomForScalar(sizeof(oInteger))) return PushInt(node->data.intval);
+  if (node->type == 'v' && PushKeptTempValue(obj)) return;
+  CalcObj(obj);
+}
 
 // A whole evaluation of obj with variables followed, popped in one form;
 // a matrix fails with 13238 in the scalar forms.

@@ -27,13 +27,13 @@ namespace {
 constexpr int kMaxDefinitionChain = 256;
 
 void unary(Obj** obj, void (*op)()) {
-  CalcObj(Slot(obj, 0));
+  CalcOperand(Slot(obj, 0));
   op();
 }
 
 void binary(Obj** obj, void (*op)()) {
-  CalcObj(Slot(obj, 0));
-  CalcObj(Slot(obj, 1));
+  CalcOperand(Slot(obj, 0));
+  CalcOperand(Slot(obj, 1));
   op();
 }
 
@@ -114,9 +114,9 @@ void checkEvalAt(Obj** obj) {
 // The empty sum is 0.
 void caAdd(Obj** obj) {
   if ((*obj)->count == 0) return PushInt(0);
-  CalcObj(Slot(obj, 0));
+  CalcOperand(Slot(obj, 0));
   for (int32_t i = 1; i < (*obj)->count; ++i) {
-    CalcObj(Slot(obj, i));
+    CalcOperand(Slot(obj, i));
     AddStack();
   }
 }

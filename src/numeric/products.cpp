@@ -52,14 +52,14 @@ void caMult(Obj** obj) {
 void EvOpFromHere(Obj** obj, int32_t index) {
   const int32_t last = (*obj)->count - 1;
   Obj** f = Slot(obj, index);
-  if (index == last) return CalcObj(f);
+  if (index == last) return CalcOperand(f);
   if ((*f)->type == '\'') EncodeVar(f);
   // A fraction form is a value of its own, not an operator on what follows.
   if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f);
   if (index == last - 1 && IsD(f) && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
   if ((*f)->type == 's') return EvSumProd(obj, index, f);
   EvOpFromHere(obj, index + 1);
-  CalcObj(f);
+  CalcOperand(f);
   oTakeABreath();
   MultStack();
 }

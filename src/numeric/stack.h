@@ -236,8 +236,12 @@ inline const uint8_t* EntryData(const uint8_t* stackptr) {
 
 inline StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
 
+// Whether a scalar of size bytes can be pushed; PushScalar raises 13249
+// when it cannot.
+inline bool RoomForScalar(int32_t size) { return cStackLevel - cStack > size + 10; }
+
 inline void PushScalar(uint8_t type, int32_t size, const void* bytes) {
-  if (cStackLevel - cStack <= size + 10) oError(kErrStackFull);
+  if (!RoomForScalar(size)) oError(kErrStackFull);
   uint8_t* const entry = NewEntry(kScalarHeaderSize + size);
   // The header bytes {type, 0, 0, 0} as one word; copies of a constant
   // length compile to plain moves.

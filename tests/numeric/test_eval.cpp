@@ -164,6 +164,39 @@ TEST_F(Evaluator, AnErrorShowsTheInnermostNodeOrItsOwnExpression) {
   for (const auto& c : cases) EXPECT_EQ(Printed(failure(c.tree)), c.failure) << c.tree;
 }
 
+// Operands met on a stack without room even for an integer: the error
+// shows the operand that found no room.
+TEST_F(Evaluator, AFullStackShowsTheOperandThatFoundNoRoom) {
+  given("(V x)");
+  Obj** x = var("x");
+  SetTempValue(x, 2.5);
+  const struct {
+    const char* tree;
+    const char* failure;
+  } cases[] = {
+      {"(+ 7 1)", "13249 7"},
+      {"(+ x 1)", "13249 $x"},
+      {"(* 3 x)", "13249 $x"},  // the last factor comes first
+      {"(/ 7 x)", "13249 7"},
+      {"(| x)", "13249 $x"},
+  };
+  for (const auto& c : cases) {
+    Obj** t = Tree(c.tree);
+    // Once with room, so that the value of x is kept as it is at a plot's
+    // later points.
+    ASSERT_EQ(ErrorOf([t] { CalcToReal(t); }), 0) << c.tree;
+    StartCalc(1);
+    while (ErrorOf([] { PushInt(0); }) == 0) {
+    }
+    const int16_t code = oPROTECT(CalcObj(t));
+    EXPECT_EQ(Printed({code, ErrorObj ? PrintTree(ErrorObj) : ""}), c.failure) << c.tree;
+    if (code) oDropError();
+    DispObj(t);
+  }
+  ResetTempValue(x);
+  DispObj(x);
+}
+
 TEST_F(Evaluator, EvaluatingAPointAllocatesNothing) {
   given("(V x)");
   Obj** x = var("x");
