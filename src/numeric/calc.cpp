@@ -62,18 +62,23 @@ void showingOnError(Obj** obj, Body&& body) {
 }
 
 // A temporary value as it is pushed: a kind and its payload.
+// The payload's size is kept beside its kind, so that a push need not look
+// it up.
 struct PushedValue {
   uint8_t kind;
+  uint8_t size;
   alignas(cx) uint8_t bytes[sizeof(cx)];
 };
 
 void setInt(PushedValue* v, int32_t n) {
   v->kind = kIntegerKind;
+  v->size = sizeof n;
   StoreInt(v->bytes, n);
 }
 
 void setReal(PushedValue* v, double r) {
   v->kind = kRealKind;
+  v->size = sizeof r;
   StoreReal(v->bytes, r);
 }
 
@@ -92,12 +97,13 @@ void setPushedTempValue(PushedValue* v, uint8_t type, const TempValue& value) {
       const cx c = value.complexval;
       if (c.im == 0) return setReal(v, c.re);
       v->kind = kComplexKind;
+      v->size = sizeof c;
       StoreComplex(v->bytes, c);
     }
   }
 }
 
-void pushValue(const PushedValue& v) { PushScalar(v.kind, ScalarLength(v.kind), v.bytes); }
+void pushValue(const PushedValue& v) { PushScalar(v.kind, v.size, v.bytes); }
 
 // Raised by StartCalc: what holds only for one evaluation is kept with it.
 uint64_t evaluationSerial = 1;
@@ -109,7 +115,8 @@ constexpr uint64_t kEveryEvaluation = 0;
 // table it was read from, while KnowledgeEpoch stays the same, and for its
 // evaluation alone unless the variable has no definition (then the lookup
 // could find nothing but the temporary value).
-struct TempValueSlot {
+// A slot fills a cache line, so that finding it is a shift.
+struct alignas(64) TempValueSlot {
   Obj** vardef = nullptr;
   ObjHandle table = nullptr;
   uint64_t epoch = 0;
@@ -341,20 +348,15 @@ namespace {
 }
 }  // namespace
 
-bool eElement(Obj** var) {
-  if (const PushedValue* value = ThruVars ? keptTempValue(var) : nullptr) {
-    pushValue(*value);
-    return true;
-  }
-  return pushLookedUpValue(var);
-}
-
 bool PushKeptTempValue(Obj** var) {
   const PushedValue* value = ThruVars ? keptTempValue(var) : nullptr;
-  if (!value || !RoomForScalar(ScalarLength(value->kind))) return false;
+  if (!value || !RoomForScalar(value->size)) return false;
   pushValue(*value);
   return true;
 }
+
+// A kept value without room for it is looked up, to fail as any push does.
+bool eElement(Obj** var) { return PushKeptTempValue(var) || pushLookedUpValue(var); }
 
 void caVarRef(Obj** var) {
   if (!eElement(var)) ErrorNObj(kErrNoValue, var);
