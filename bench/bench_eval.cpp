@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   const double evaluated = reporter.medians["evaluator"];
   const double compiled = reporter.medians["native"];
   if (evaluated > 0 && compiled > 0) {
-    std::printf("median evaluator %.1f ms, plain C++ %.2f ms, ratio %.0f\n", evaluated, compiled, evaluated / compiled);
+    std::printf("median evaluator %.1f ms, plain C++ %.2f ms, ratio %.1f\n", evaluated, compiled, evaluated / compiled);
   }
   tearDown();
   return 0;
