@@ -1,8 +1,9 @@
 // Full expansion: (x + y + z + 1)^12, multiplied out to its 455 terms,
 // (a + b)^40 to its 41 terms, and f (f + 1) with f = (1 + x + y + z)^20 to
-// its 12,341 terms. The question asked before a large power is answered
-// once and for all beforehand. When configure found GiNaC, its expand of
-// the same three is measured beside ours.
+// its 12,341 terms, and again with f = (1 - x + y + z)^20, whose
+// coefficients of both signs pass 32 bits. The question asked before a
+// large power is answered once and for all beforehand. When configure
+// found GiNaC, its expand of the same four is measured beside ours.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
@@ -33,6 +34,15 @@ Obj** fourTermsTo12() { return nPower(sumOf({"x", "y", "z"}, true), NewInt(12));
 Obj** twoTermsTo40() { return nPower(sumOf({"a", "b"}, false), NewInt(40)); }
 Obj** f20() { return nPower(sumOf({"x", "y", "z"}, true), NewInt(20)); }
 Obj** productOfPowers() { return nTimes(f20(), nPlus(f20(), nOne())); }
+Obj** g20() {
+  Obj** sum = NewNary('+', 4);
+  SetObj(sum, 0, nOne());
+  SetObj(sum, 1, nNegate(NewSym("x")));
+  SetObj(sum, 2, NewSym("y"));
+  SetObj(sum, 3, NewSym("z"));
+  return nPower(sum, NewInt(20));
+}
+Obj** productOfSignedPowers() { return nTimes(g20(), nPlus(g20(), nOne())); }
 
 void expandTree(benchmark::State& state, Obj** (*build)(), int32_t terms) {
   if (!StartBenchModel({"x", "y", "z", "a", "b"})) {
@@ -59,6 +69,7 @@ void expandTree(benchmark::State& state, Obj** (*build)(), int32_t terms) {
 void BM_ExpandFourTermsTo12(benchmark::State& state) { expandTree(state, fourTermsTo12, 455); }
 void BM_ExpandTwoTermsTo40(benchmark::State& state) { expandTree(state, twoTermsTo40, 41); }
 void BM_ExpandProductOfPowers(benchmark::State& state) { expandTree(state, productOfPowers, 12341); }
+void BM_ExpandProductOfSignedPowers(benchmark::State& state) { expandTree(state, productOfSignedPowers, 12341); }
 
 #ifdef ZK_GINAC_PEER
 const GiNaC::symbol x("x"), y("y"), z("z"), a("a"), b("b");
@@ -68,6 +79,10 @@ GiNaC::ex ginacTwoTermsTo40() { return GiNaC::pow(a + b, 40); }
 GiNaC::ex ginacProductOfPowers() {
   const GiNaC::ex f = GiNaC::pow(1 + x + y + z, 20);
   return f * (f + 1);
+}
+GiNaC::ex ginacProductOfSignedPowers() {
+  const GiNaC::ex g = GiNaC::pow(1 - x + y + z, 20);
+  return g * (g + 1);
 }
 
 void expandGinac(benchmark::State& state, GiNaC::ex (*build)(), size_t terms) {
@@ -86,6 +101,9 @@ void expandGinac(benchmark::State& state, GiNaC::ex (*build)(), size_t terms) {
 void BM_GinacExpandFourTermsTo12(benchmark::State& state) { expandGinac(state, ginacFourTermsTo12, 455); }
 void BM_GinacExpandTwoTermsTo40(benchmark::State& state) { expandGinac(state, ginacTwoTermsTo40, 41); }
 void BM_GinacExpandProductOfPowers(benchmark::State& state) { expandGinac(state, ginacProductOfPowers, 12341); }
+void BM_GinacExpandProductOfSignedPowers(benchmark::State& state) {
+  expandGinac(state, ginacProductOfSignedPowers, 12341);
+}
 #endif
 }  // namespace
 
@@ -94,9 +112,11 @@ void BM_GinacExpandProductOfPowers(benchmark::State& state) { expandGinac(state,
 ZK_EXPAND_BENCHMARK(BM_ExpandFourTermsTo12);
 ZK_EXPAND_BENCHMARK(BM_ExpandTwoTermsTo40);
 ZK_EXPAND_BENCHMARK(BM_ExpandProductOfPowers);
+ZK_EXPAND_BENCHMARK(BM_ExpandProductOfSignedPowers);
 #ifdef ZK_GINAC_PEER
 ZK_EXPAND_BENCHMARK(BM_GinacExpandFourTermsTo12);
 ZK_EXPAND_BENCHMARK(BM_GinacExpandTwoTermsTo40);
 ZK_EXPAND_BENCHMARK(BM_GinacExpandProductOfPowers);
+ZK_EXPAND_BENCHMARK(BM_GinacExpandProductOfSignedPowers);
 #endif
 BENCHMARK_MAIN();
