@@ -190,7 +190,7 @@ void MatrixSizeToStackBytes(int32_t size, uint8_t* bytes) {
   }
 }
 
-int32_t EntryElements(const uint8_t* stackptr) { return elementCount(stackptr); }
+int32_t MatrixElements(const uint8_t* stackptr) { return elementCount(stackptr); }
 
 int32_t EntryShape(const uint8_t* stackptr, int32_t* prows, int32_t* pcols) {
   const int32_t dims = dimensionCount(stackptr);
@@ -256,16 +256,6 @@ void SwapStack() {
 
 void MustBeScalar(const uint8_t* stack) {
   if (!isScalar(stack)) oError(kErrNotScalar);
-}
-
-uint8_t TopType() {
-  oASSERT(cStackLevel < cStackEnd);
-  return cStackLevel[0];
-}
-
-bool TopScalar() {
-  oASSERT(cStackLevel < cStackEnd);
-  return isScalar(cStackLevel);
 }
 
 bool BothInt() { return isIntegerScalar(GetOperand(0)) && isIntegerScalar(GetOperand(1)); }

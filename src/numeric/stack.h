@@ -102,10 +102,11 @@ int32_t TopLength();
 uint8_t* GetEntry(int32_t which);
 // The same for an entry that must exist (an operand).
 uint8_t* GetOperand(int32_t which);
-// The length of a matrix entry and of its header (ValLength and EntryData
-// answer a scalar's themselves).
+// The length of a matrix entry, of its header and its number of elements
+// (ValLength, EntryData and EntryElements answer a scalar's themselves).
 int32_t MatrixLength(const uint8_t* stackptr);
 int32_t MatrixHeaderLength(const uint8_t* stackptr);
+int32_t MatrixElements(const uint8_t* stackptr);
 
 // The two-byte dimension code: the low byte of the size, then its high
 // byte or 248 in place of a high byte of 0. A size whose low byte is 0
@@ -149,8 +150,6 @@ void SwapStack();
 uint8_t* PopBytes();
 
 void MustBeScalar(const uint8_t* stack);
-uint8_t TopType();
-bool TopScalar();
 bool BothInt();
 bool BothFloat();  // two scalars of kind integer or real
 bool Is2Vector();
@@ -234,7 +233,19 @@ inline const uint8_t* EntryData(const uint8_t* stackptr) {
   return stackptr + (stackptr[1] == 0 ? kScalarHeaderSize : MatrixHeaderLength(stackptr));
 }
 
+inline int32_t EntryElements(const uint8_t* stackptr) { return stackptr[1] == 0 ? 1 : MatrixElements(stackptr); }
+
 inline StackValue ScalarHeader(uint8_t type) { return {type, {0, 0, 0}}; }
+
+inline uint8_t TopType() {
+  oASSERT(cStackLevel < cStackEnd);
+  return cStackLevel[0];
+}
+
+inline bool TopScalar() {
+  oASSERT(cStackLevel < cStackEnd);
+  return cStackLevel[1] == 0;
+}
 
 // Whether a scalar of size bytes can be pushed; PushScalar raises 13249
 // when it cannot.
