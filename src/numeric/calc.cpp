@@ -61,9 +61,8 @@ void showingOnError(Obj** obj, Body&& body) {
   }
 }
 
-// A temporary value as it is pushed: a kind and its payload.
-// The payload's size is kept beside its kind, so that a push need not look
-// it up.
+// A temporary value as it is pushed: a kind and its payload, with the
+// payload's size at hand, so that a push need not look it up.
 struct PushedValue {
   uint8_t kind;
   uint8_t size;
@@ -114,8 +113,8 @@ constexpr uint64_t kEveryEvaluation = 0;
 // that occurs many times is looked up once: a slot holds for the knowledge
 // table it was read from, while KnowledgeEpoch stays the same, and for its
 // evaluation alone unless the variable has no definition (then the lookup
-// could find nothing but the temporary value).
-// A slot fills a cache line, so that finding it is a shift.
+// could find nothing but the temporary value). A slot fills a cache line,
+// so that finding one is a shift.
 struct alignas(64) TempValueSlot {
   Obj** vardef = nullptr;
   ObjHandle table = nullptr;

@@ -150,6 +150,8 @@ void SwapStack();
 uint8_t* PopBytes();
 
 void MustBeScalar(const uint8_t* stack);
+uint8_t TopType();
+bool TopScalar();
 bool BothInt();
 bool BothFloat();  // two scalars of kind integer or real
 bool Is2Vector();
