@@ -207,7 +207,9 @@ TEST_F(Derivatives, AStepEquationGivesTheStepAndNoStepFailsOutsideNumericWork) {
     Obj** v = var(c.name);
     StartCalc(1);
     EXPECT_EQ(oPROTECT(GetVarDiff(v)), c.code) << c.name << " cheat " << int(c.cheat);
-    if (c.code == 0) EXPECT_NEAR(PopReal(), c.step, 1e-15) << c.name;
+    if (c.code == 0) {
+      EXPECT_NEAR(PopReal(), c.step, 1e-15) << c.name;
+    }
     oDropError();
     EndCalc();
     DispObj(v);
