@@ -14,6 +14,7 @@
 #include "rewrite/derivative.h"
 #include "rewrite/simplify.h"
 #include "rewrite/termlist.h"
+#include "rewrite/termmerge.h"
 #include "rewrite/termorder.h"
 
 uint8_t newmadeproduct = 0;
@@ -246,6 +247,7 @@ void siAdd(Obj** obj, Obj*** pobj) {
   TermList* tl = NewTermList(obj, '+', '-', '*');
   guardList(tl, [&] {
     TermSort(tl, 0, tl->nTerms, AddOrderOfClasses);
+    if (UnmergeWhenNeeded(tl, AddOrderOfClasses)) TermSort(tl, 0, tl->nTerms, AddOrderOfClasses);
     TermCombine(tl, '+');
   });
   *pobj = MergeToRange(RecoverAdd(tl));

@@ -16,6 +16,7 @@
 #include "rewrite/equiv.h"
 #include "rewrite/sign.h"
 #include "rewrite/simplify.h"
+#include "rewrite/termmerge.h"
 #include "base/breath.h"
 
 namespace {
@@ -168,7 +169,9 @@ bool termsInRecordBlock(TermList* tl) { return tl->terms == reinterpret_cast<Ter
 // A negated product met as one factor is read factor by factor, so a list
 // can need more terms than the tree's leaves promised: the terms then move
 // to a block of their own, twice as large.
-void growTerms(TermList* tl) {
+}  // namespace
+
+void GrowTermList(TermList* tl) {
   const int alloc = 2 * tl->alloc;
   auto* terms = static_cast<Term*>(oAllocMem(static_cast<int32_t>(alloc * sizeof(Term))));
   std::memcpy(terms, tl->terms, tl->nTerms * sizeof(Term));
@@ -176,6 +179,8 @@ void growTerms(TermList* tl) {
   tl->terms = terms;
   tl->alloc = alloc;
 }
+
+namespace {
 
 void disposeWhats(TermList* tl) {
   for (int i = 0; i < tl->nTerms; ++i) DispObj(std::exchange(tl->terms[i].what, nullptr));
@@ -202,6 +207,7 @@ TermList* EmptyTermList(int count, unsigned char postype) {
   tl->alloc = count;
   tl->nTerms = 0;
   tl->terms = reinterpret_cast<Term*>(tl + 1);
+  tl->merged = nullptr;
   return tl;
 }
 
@@ -214,7 +220,9 @@ int CountTerms(Obj** obj, unsigned char postype, unsigned char negtype) {
 }
 
 TermList* NewTermList(Obj** obj, unsigned char postype, unsigned char negtype, unsigned char powertype) {
-  TermList* tl = EmptyTermList(2 * CountTerms(obj, postype, negtype) + 8, postype);
+  const int count = CountTerms(obj, postype, negtype);
+  TermList* tl = EmptyTermList(2 * count + 8, postype);
+  if (postype == '+') StartMergingTerms(tl, count);
   readGuarded(tl, obj, postype, negtype, powertype);
   return tl;
 }
@@ -303,11 +311,13 @@ void AppConstant(TermList* tl, Obj** obj, unsigned char postype, int32_t t) {
 }
 
 void AppTermRaw(TermList* tl, int32_t num, int32_t denom, Obj** what) {
-  if (tl->nTerms == tl->alloc) growTerms(tl);
+  if (tl->merged) return AppendMerging(tl, num, denom, what);
+  if (tl->nTerms == tl->alloc) GrowTermList(tl);
   tl->terms[tl->nTerms++] = Term{{num, denom}, what};
 }
 
 void DisposeTermList(TermList* tl) {
+  EndMergingTerms(tl);
   if (!termsInRecordBlock(tl)) oDisposeMem(tl->terms);
   oDisposeMem(tl);
 }

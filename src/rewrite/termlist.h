@@ -24,6 +24,8 @@ struct Term {
   Obj** what;
 };
 
+struct MergedTerms;
+
 // The list owns the what trees of its terms until they are handed on.
 struct TermList {
   oRational coeff;
@@ -32,6 +34,7 @@ struct TermList {
   int alloc;
   int nTerms;
   Term* terms;  // alloc terms, in the same block as the record until they outgrow it
+  MergedTerms* merged;  // a large sum's identical terms merged as read (rewrite/termmerge.h), or null
 };
 
 // Comparison of two terms' trees given their commutativity classes
@@ -50,6 +53,8 @@ void AppLiveTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char n
                  int32_t defaulttimes);
 void AppConstant(TermList* tl, Obj** obj, unsigned char postype, int32_t defaulttimes);
 void AppTermRaw(TermList* tl, int32_t num, int32_t denom, Obj** what);
+// Doubles the room for terms.
+void GrowTermList(TermList* tl);
 // Frees the block, not the what trees.
 void DisposeTermList(TermList* tl);
 // Frees the block and the what trees still in it (work abandoned by an
@@ -61,6 +66,10 @@ void DisposeTermListAndTerms(TermList* tl);
 // pivot go to its right); each term's class is computed once. A range
 // whose end is not after its start is empty.
 void TermSort(TermList* tl, int start, int end, TermOrderProc cmpproc);
+// Trees identical node for node (kind, count, values, names and the words
+// a kind keeps past its children), and a hash that agrees with that.
+uint64_t TreeHash(Obj** tree);
+bool SameTree(Obj** a, Obj** b);
 // Combines adjacent like terms.
 void TermCombine(TermList* tl, unsigned char postype);
 // Like terms of a sum that differ by a real factor, and like factors of a

@@ -17,6 +17,7 @@
 #include "expr/commute.h"
 #include "expr/obj.h"
 #include "rewrite/termlist.h"
+#include "rewrite/termmerge.h"
 #include "rewrite/termorder.h"
 
 namespace {
@@ -52,31 +53,6 @@ uint64_t leafValue(Obj** o) {
 }
 
 size_t textLength(Obj** o) { return strnlen((*o)->data.strval, kStrvalSize); }
-
-uint64_t treeHash(Obj** o) {
-  if (!o) return 1;
-  uint64_t h = mixed((*o)->type, static_cast<uint32_t>((*o)->count));
-  if (IsStrVal(o)) {
-    const size_t length = textLength(o);
-    for (size_t k = 0; k < length; ++k) h = mixed(h, static_cast<unsigned char>((*o)->data.strval[k]));
-    return h;
-  }
-  h = mixed(h, leafValue(o));
-  if (const int w = extraWordSlot(o); w >= 0) h = mixed(h, reinterpret_cast<uintptr_t>(ObjWord(o, w)));
-  for (int32_t k = 0; k < (*o)->count; ++k) h = mixed(h, treeHash(Slot(o, k)));
-  return h;
-}
-
-bool sameTree(Obj** a, Obj** b) {
-  if (!a || !b) return a == b;
-  if ((*a)->type != (*b)->type || (*a)->count != (*b)->count) return false;
-  if (IsStrVal(a)) return textLength(a) == textLength(b) && std::memcmp((*a)->data.strval, (*b)->data.strval, textLength(a)) == 0;
-  if (leafValue(a) != leafValue(b)) return false;
-  if (const int w = extraWordSlot(a); w >= 0 && ObjWord(a, w) != ObjWord(b, w)) return false;
-  for (int32_t k = 0; k < (*a)->count; ++k)
-    if (!sameTree(Slot(a, k), Slot(b, k))) return false;
-  return true;
-}
 
 struct Item {
   Term term;
@@ -122,6 +98,9 @@ class Sorter {
 
   void sort() { sortRange(0, n_, nKinds_ == 1 ? 0 : kMixedKinds); }
 
+  // Whether two terms of different kinds ranked equal.
+  bool tiedKinds() const { return tiedKinds_; }
+
   void writeBack(Term* terms) const {
     for (int k = 0; k < n_; ++k) terms[k] = items_[k].term;
   }
@@ -133,16 +112,19 @@ class Sorter {
   }
 
   int groupedKind(Obj** what, std::unordered_map<uint64_t, std::vector<int>>& kindsByHash) {
-    std::vector<int>& candidates = kindsByHash[treeHash(what)];
+    std::vector<int>& candidates = kindsByHash[TreeHash(what)];
     for (int k : candidates)
-      if (sameTree(kinds_[k].representative, what)) return k;
+      if (SameTree(kinds_[k].representative, what)) return k;
     candidates.push_back(newKind(what));
     return candidates.back();
   }
 
-  int compare(const Item& a, const Item& b) const {
-    return cmpproc_(a.term.what, kinds_[a.kind].cls, b.term.what, kinds_[b.kind].cls);
+  int compare(const Item& a, const Item& b) {
+    const int order = cmpproc_(a.term.what, kinds_[a.kind].cls, b.term.what, kinds_[b.kind].cls);
+    if (order == kSameRank && a.kind != b.kind) tiedKinds_ = true;
+    return order;
   }
+
 
   int compareToPivot(const Item& suspect, const Item& pivot) {
     Kind& k = kinds_[suspect.kind];
@@ -249,6 +231,7 @@ class Sorter {
   Kind* kinds_;
   int nKinds_ = 0;
   int partition_ = 0;
+  bool tiedKinds_ = false;
   std::array<Item, kFewTerms> fewItems_;
   std::array<Kind, kFewTerms> fewKinds_;
   std::vector<Item> manyItems_;
@@ -256,10 +239,36 @@ class Sorter {
 };
 }  // namespace
 
+uint64_t TreeHash(Obj** o) {
+  if (!o) return 1;
+  uint64_t h = mixed((*o)->type, static_cast<uint32_t>((*o)->count));
+  if (IsStrVal(o)) {
+    const size_t length = textLength(o);
+    for (size_t k = 0; k < length; ++k) h = mixed(h, static_cast<unsigned char>((*o)->data.strval[k]));
+    return h;
+  }
+  h = mixed(h, leafValue(o));
+  if (const int w = extraWordSlot(o); w >= 0) h = mixed(h, reinterpret_cast<uintptr_t>(ObjWord(o, w)));
+  for (int32_t k = 0; k < (*o)->count; ++k) h = mixed(h, TreeHash(Slot(o, k)));
+  return h;
+}
+
+bool SameTree(Obj** a, Obj** b) {
+  if (!a || !b) return a == b;
+  if ((*a)->type != (*b)->type || (*a)->count != (*b)->count) return false;
+  if (IsStrVal(a)) return textLength(a) == textLength(b) && std::memcmp((*a)->data.strval, (*b)->data.strval, textLength(a)) == 0;
+  if (leafValue(a) != leafValue(b)) return false;
+  if (const int w = extraWordSlot(a); w >= 0 && ObjWord(a, w) != ObjWord(b, w)) return false;
+  for (int32_t k = 0; k < (*a)->count; ++k)
+    if (!SameTree(Slot(a, k), Slot(b, k))) return false;
+  return true;
+}
+
 void TermSort(TermList* tl, int start, int end, TermOrderProc cmpproc) {
   oTakeABreath();
   if (end - start < 2) return;
   Sorter sorter(tl->terms + start, end - start, cmpproc);
   sorter.sort();
   sorter.writeBack(tl->terms + start);
+  if (sorter.tiedKinds()) NoteTiedKinds(tl);
 }
