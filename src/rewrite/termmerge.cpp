@@ -1,5 +1,6 @@
 #include "rewrite/termmerge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
@@ -43,10 +44,14 @@ struct MergedTerms {
 
 namespace {
 constexpr int64_t kSafeMagnitudes = INT32_MAX;
-// Up to this many kinds the sorted ones are checked pair by pair.
-constexpr int kCheckedKinds = 256;
+// The sorted kinds are checked pair by pair while that asks at most this
+// many comparisons, or four for each term read; beyond, each against the
+// next (the order of terms is transitive).
+constexpr int64_t kCheckedPairs = 256 * 256;
 
-bool hasRealFirstFactor(Obj** what) { return (*what)->type == '*' && (*what)->count > 0 && (*Slot(what, 0))->type == 'r'; }
+bool hasRealFirstFactor(Obj** what) {
+  return (*what)->type == '*' && (*what)->count > 0 && (*Slot(what, 0))->type == 'r';
+}
 
 // The kind of what among those read, or -1.
 int kindOf(MergedTerms& m, Obj** what, uint64_t hash) {
@@ -101,14 +106,15 @@ std::vector<Term> termsAsRead(const MergedTerms& m) {
 // Whether the sorted terms stand in one strict order, every earlier one
 // going first against every later one and the later second against it: then
 // the sort puts the kinds so whatever the numbers of their copies.
-bool strictlyOrdered(const TermList* tl, TermOrderProc cmpproc) {
+bool strictlyOrdered(const TermList* tl, TermOrderProc cmpproc, int32_t read) {
   const int n = tl->nTerms;
-  if (n > kCheckedKinds) return false;
+  const bool everyPair = int64_t{n} * n <= std::max(kCheckedPairs, 4 * int64_t{read});
   std::vector<uint8_t> classes(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) classes[static_cast<size_t>(i)] = GetClass(tl->terms[i].what);
   for (int i = 0; i < n; ++i) {
     Obj** a = tl->terms[i].what;
-    for (int j = i + 1; j < n; ++j) {
+    const int last = everyPair ? n : std::min(n, i + 2);
+    for (int j = i + 1; j < last; ++j) {
       Obj** b = tl->terms[j].what;
       const uint8_t ca = classes[static_cast<size_t>(i)];
       const uint8_t cb = classes[static_cast<size_t>(j)];
@@ -145,7 +151,7 @@ bool UnmergeWhenNeeded(TermList* tl, TermOrderProc cmpproc) {
   MergedTerms* m = tl->merged;
   if (!m) return false;
   const bool unmerge =
-      m->merged && (m->unsafeSums || m->realFactors || m->tiedKinds || !strictlyOrdered(tl, cmpproc));
+      m->merged && (m->unsafeSums || m->realFactors || m->tiedKinds || !strictlyOrdered(tl, cmpproc, m->read));
   if (unmerge) {
     std::vector<Term> terms = termsAsRead(*m);
     while (tl->alloc < m->read) GrowTermList(tl);

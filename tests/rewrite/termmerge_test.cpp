@@ -98,7 +98,8 @@ TEST_F(MergingTerms, EverySumEndsAsWithoutMerging) {
   } cases[] = {
       {"terms of both signs", {"x", "(- x)", "(* 3 y)", "(- (* 2 y))", "(* x y)", "(- (* 5 x y))"}},
       {"real factors beside the copies", {"(* 0.1 x)", "(* 0.7 x)", "x", "(* 0.3 y)", "(* x z)"}},
-      {"coefficients that overflow when added up", {"(* 2000000000 x)", "(* 1500000000 x)", "y", "(- (* 2000000000 y))"}},
+      {"coefficients that overflow when added up",
+       {"(* 2000000000 x)", "(* 1500000000 x)", "y", "(- (* 2000000000 y))"}},
       {"fractions beside integers", {"(* (/ 1 3) x)", "x", "(* (/ 2 7) y)", "(* 4 y)"}},
       {"powers and products", {"(^ x 2)", "(* x x)", "(* 2 (^ y 3))", "(* x y z)", "(* z y x)", "1", "(- 2)"}},
   };
