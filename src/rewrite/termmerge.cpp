@@ -36,6 +36,7 @@ struct MergedTerms {
   std::vector<KindTotal> kinds;
   std::unordered_map<uint64_t, std::vector<int>> kindsByHash;
   int32_t read = 0;
+  int64_t magnitudes = 0;    // the sum of the magnitudes of all coefficients read
   bool merged = false;       // a copy was merged
   bool unsafeSums = false;   // a kind with merged copies met a coefficient that could overflow
   bool realFactors = false;  // a term is a product with a real first factor
@@ -123,6 +124,15 @@ bool strictlyOrdered(const TermList* tl, TermOrderProc cmpproc, int32_t read) {
   }
   return true;
 }
+// Whether two neighbours of different kinds combine as like terms, when
+// the coefficients could overflow once added across kinds: the merged sum
+// would overflow at another step than the terms one by one.
+bool likeKindsMightOverflow(const TermList* tl, const MergedTerms& m) {
+  if (m.magnitudes <= kSafeMagnitudes) return false;
+  for (int i = 1; i < tl->nTerms; ++i)
+    if (Equivalent(tl->terms[i - 1].what, tl->terms[i].what)) return true;
+  return false;
+}
 }  // namespace
 
 void StartMergingTerms(TermList* tl, int count) {
@@ -132,6 +142,7 @@ void StartMergingTerms(TermList* tl, int count) {
 void AppendMerging(TermList* tl, int32_t num, int32_t denom, Obj** what) {
   MergedTerms& m = *tl->merged;
   const int32_t place = m.read++;
+  m.magnitudes += std::llabs(num);
   if (hasRealFirstFactor(what)) m.realFactors = true;
   const uint64_t hash = TreeHash(what);
   const int k = kindOf(m, what, hash);
@@ -151,7 +162,8 @@ bool UnmergeWhenNeeded(TermList* tl, TermOrderProc cmpproc) {
   MergedTerms* m = tl->merged;
   if (!m) return false;
   const bool unmerge =
-      m->merged && (m->unsafeSums || m->realFactors || m->tiedKinds || !strictlyOrdered(tl, cmpproc, m->read));
+      m->merged && (m->unsafeSums || m->realFactors || m->tiedKinds || !strictlyOrdered(tl, cmpproc, m->read) ||
+                    likeKindsMightOverflow(tl, *m));
   if (unmerge) {
     std::vector<Term> terms = termsAsRead(*m);
     while (tl->alloc < m->read) GrowTermList(tl);

@@ -8,9 +8,9 @@
 // when identical terms end side by side and sum alike in any order: the
 // kinds stand in one strict order (then the sort orders them so whatever
 // the numbers of copies), no coefficient that merging met could overflow in
-// any order (integers whose magnitudes add up within 32 bits), and no term
-// is a product with a real first factor (the only terms that combine with
-// unlike neighbours). When a merge was made and one of these fails, the
+// any order (integers whose magnitudes add up within 32 bits, also across
+// neighbouring kinds that combine), and no term is a product with a real
+// first factor (the only terms that combine with unlike neighbours). When a merge was made and one of these fails, the
 // list as read is made again, in reading order, the merged copies as
 // copies of their kind's tree, and sorted again.
 #pragma once
