@@ -102,6 +102,8 @@ TEST_F(MergingTerms, EverySumEndsAsWithoutMerging) {
        {"(* 2000000000 x)", "(* 1500000000 x)", "y", "(- (* 2000000000 y))"}},
       {"fractions beside integers", {"(* (/ 1 3) x)", "x", "(* (/ 2 7) y)", "(* 4 y)"}},
       {"powers and products", {"(^ x 2)", "(* x x)", "(* 2 (^ y 3))", "(* x y z)", "(* z y x)", "1", "(- 2)"}},
+      {"roots, quotients and sums in products",
+       {"(% x)", "(* 2 (% x))", "(/ x y)", "(/ 1 x)", "(* 3 (+ x 1))", "(- (% y))", "(^ x (/ 1 2))"}},
   };
   for (const auto& c : cases) {
     Obj** sum = encoded(scrambledSum(c.terms, 3000));
