@@ -11,6 +11,12 @@
 #include <cstdio>
 #include <thread>
 
+namespace {
+// The tests read the screen and send input from threads of their own while
+// the toolkit runs in the main one: Xlib has to know before its first call.
+[[maybe_unused]] const bool xlibThreads = XInitThreads() != 0;
+}  // namespace
+
 XPixels ReadXPixels(Display* display, Window window, int x, int y, int width, int height) {
   XPixels pixels;
   XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
