@@ -30,14 +30,10 @@ class DerivationInTheProgram : public ::testing::Test {
     ASSERT_NE(display, nullptr);
     notebook = StartProgramWithItsNewNotebook(&pid);
     ASSERT_NE(notebook, 0u);
-    XWindowAttributes where;
-    XGetWindowAttributes(display, notebook, &where);
-    Window child;
-    int left = 0, top = 0;
-    XTranslateCoordinates(display, notebook, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+    const ScreenBox window = WindowBox(display, notebook);
     // The rows' icons and expressions, below the menu bar and left of
     // the scroll bar.
-    band = {left, top + 30, left + 400, top + where.height - 30};
+    band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
   }
   void TearDown() override {
     if (pid > 0) {

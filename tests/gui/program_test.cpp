@@ -146,15 +146,13 @@ TEST_F(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClo
   const auto found = std::chrono::steady_clock::now();
   ASSERT_NE(splash, 0u);
   ASSERT_NE(menuBar, 0u);
+  const ScreenBox box = WindowBox(display, splash);
+  EXPECT_EQ(box.left, kSplashLeft);
+  EXPECT_EQ(box.top, kSplashTop);
+  EXPECT_EQ(box.right - box.left, kSplashWidth);
+  EXPECT_EQ(box.bottom - box.top, kSplashHeight);
   XWindowAttributes where;
   XGetWindowAttributes(display, splash, &where);
-  Window child;
-  int left = 0, top = 0;
-  XTranslateCoordinates(display, splash, DefaultRootWindow(display), 0, 0, &left, &top, &child);
-  EXPECT_EQ(left, kSplashLeft);
-  EXPECT_EQ(top, kSplashTop);
-  EXPECT_EQ(where.width, kSplashWidth);
-  EXPECT_EQ(where.height, kSplashHeight);
   EXPECT_EQ(where.map_state, IsViewable);
 
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -249,19 +247,15 @@ TEST_F(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   const Window about = openAbout();
   ASSERT_NE(about, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  XWindowAttributes where;
-  XGetWindowAttributes(display, about, &where);
-  Window child;
-  int left = 0, top = 0;
-  XTranslateCoordinates(display, about, DefaultRootWindow(display), 0, 0, &left, &top, &child);
-  EXPECT_EQ(where.width, 380);
-  EXPECT_EQ(where.height, 190);
-  EXPECT_EQ(left, (1280 - 380) / 2) << "centred across the screen";
-  EXPECT_GE(top, (1024 - 190) / 3) << "with at least a third of the free height above";
-  EXPECT_LE(top, (1024 - 190) / 2);
+  const ScreenBox where = WindowBox(display, about);
+  EXPECT_EQ(where.right - where.left, 380);
+  EXPECT_EQ(where.bottom - where.top, 190);
+  EXPECT_EQ(where.left, (1280 - 380) / 2) << "centred across the screen";
+  EXPECT_GE(where.top, (1024 - 190) / 3) << "with at least a third of the free height above";
+  EXPECT_LE(where.top, (1024 - 190) / 2);
   const XPixels shot = ScreenShot(display);
   SavePng(shot, testing::TempDir() + "zelkovar-about.png");
-  const Ink box = inkIn(shot, left, top, 380, 190);
+  const Ink box = inkIn(shot, where.left, where.top, 380, 190);
   EXPECT_GT(box.white, 380 * 190 / 2);
   EXPECT_GT(box.dark, 300) << "its texts, its OK button and the ring around it";
 
@@ -345,16 +339,12 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   const Window notebook = WindowNamed("Untitled 1");
   ASSERT_NE(notebook, 0u);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  XWindowAttributes where;
-  XGetWindowAttributes(display, notebook, &where);
-  Window child;
-  int left = 0, top = 0;
-  XTranslateCoordinates(display, notebook, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  const ScreenBox where = WindowBox(display, notebook);
   const XPixels shot = ScreenShot(display);
   SavePng(shot, testing::TempDir() + "zelkovar-untitled.png");
   // The window's own menu bar comes first; then the rows, whose spacing
   // must be the layout's, each within a pixel.
-  const std::vector<int> shown = inkRowTops(shot, left, 300, top, top + where.height);
+  const std::vector<int> shown = inkRowTops(shot, where.left, 300, where.top, where.bottom);
   bool found = false;
   for (size_t start = 0; start + 12 <= shown.size() && !found; ++start) {
     bool spaced = true;

@@ -41,8 +41,9 @@ std::vector<Window> popups(Display* display) {
   if (children) XFree(children);
   return shown;
 }
+}  // namespace
 
-ScreenBox boxOf(Display* display, Window w) {
+ScreenBox WindowBox(Display* display, Window w) {
   XWindowAttributes a;
   XGetWindowAttributes(display, w, &a);
   Window child;
@@ -51,6 +52,7 @@ ScreenBox boxOf(Display* display, Window w) {
   return {left, top, left + a.width, top + a.height};
 }
 
+namespace {
 // The popup that opened since the list was taken, waiting for it a
 // little; false when none did.
 bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box) {
@@ -58,7 +60,7 @@ bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* bo
     for (Window w : popups(display)) {
       if (std::find(before.begin(), before.end(), w) == before.end()) {
         pause(300);
-        *box = boxOf(display, w);
+        *box = WindowBox(display, w);
         return true;
       }
     }
@@ -113,7 +115,7 @@ int QuitWithoutSaving(Display* display, pid_t pid) {
   xdotool("key ctrl+q");
   const Window question = WindowNamed("Save Changes");
   if (question) {
-    const ScreenBox box = boxOf(display, question);
+    const ScreenBox box = WindowBox(display, question);
     xdotool("mousemove " + std::to_string(box.left + kDontSaveX) + " " + std::to_string(box.top + kDontSaveY) +
             " click 1");
   }

@@ -28,6 +28,8 @@ void Settle(int milliseconds = 600);
 struct ScreenBox {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
+// Where a window lies on the screen.
+ScreenBox WindowBox(Display* display, Window window);
 
 // The box of the pixels that are not white inside a rectangle of a shot,
 // one run of rows each, from the top; a run ends at a row without such a
