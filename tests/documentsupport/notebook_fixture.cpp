@@ -1,6 +1,13 @@
 #include "documentsupport/notebook_fixture.h"
 
+#include "base/window.h"
+#include "expr/predef.h"
 #include "layout/updateprefs.h"
+#include "notebook/nbwindow.h"
+#include "platform/headless.h"
+#include "shell/menubar.h"
+#include "shell/startup.h"
+#include "support/fixture_resources.h"
 
 void PrefsTest::SetUp() {
   ModelTest::SetUp();
@@ -12,4 +19,23 @@ void PrefsTest::TearDown() {
   UpdatePrefs = nullptr;
   UpdateSize = nullptr;
   ModelTest::TearDown();
+}
+
+void ProgramStartTest::SetUp() {
+  PrefsTest::SetUp();
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  InitPredefTable();
+  oFreeWindows();
+  oInitWindows();
+  genInitRes();
+}
+
+void ProgramStartTest::TearDown() {
+  oFreeWindows();
+  mDisposeMenuBar();
+  oHeadlessCloseWhenIdle(nullptr);
+  oInitWindows();
+  ActiveNBView = nullptr;
+  FreePredefTable();
+  PrefsTest::TearDown();
 }

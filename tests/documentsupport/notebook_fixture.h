@@ -17,5 +17,14 @@ class PrefsTest : public ModelTest {
   Prefs prefs;
 };
 
+// The program as it starts, with no notebook yet: the application's
+// resources and menus, the predefined names and a fresh desktop; at the
+// end every window goes, with the menu bar.
+class ProgramStartTest : public PrefsTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 using NotebookTest = ActiveDocumentTest<PrefsTest, Notebook, SetActiveNotebook>;
 using NotebookCompilingTest = CompilingOn<NotebookTest>;

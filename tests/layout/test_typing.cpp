@@ -163,7 +163,9 @@ TEST_F(Typing, DeletingSlotsTermsAndColumns) {
     Select(at(expr, c.path), c.whole);
     type({kCmdDeleteBack});
     EXPECT_EQ(lastProp(), c.expected);
-    if (*c.selection) EXPECT_EQ(selected(), c.selection);
+    if (*c.selection) {
+      EXPECT_EQ(selected(), c.selection);
+    }
     EXPECT_TRUE(TreeIsSound(MainTheory));
   }
 }
@@ -534,7 +536,9 @@ TEST_F(Typing, NameAndNumberTextAndWhatGoesBesideIt) {
     Select(expr, c.whole);
     type(c.codes);
     EXPECT_EQ(lastProp(), c.expected);
-    if (*c.selection) EXPECT_EQ(selected(), c.selection);
+    if (*c.selection) {
+      EXPECT_EQ(selected(), c.selection);
+    }
   }
 }
 

@@ -62,33 +62,22 @@ const std::string kDamaged = kHead + "~V?v0 (x)~p0\n0 ~A(x=1)~p0\n0 ~A(x=2)~p0\n
 constexpr int kSave = 1, kCancel = 2, kDiscard = 3;
 constexpr int16_t kSaveChanges = 802;
 
-class NotebookFiles : public PrefsTest {
+class NotebookFiles : public ProgramStartTest {
  protected:
   TempHome home;
 
   void SetUp() override {
-    PrefsTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
-    InitPredefTable();
-    oFreeWindows();
-    oInitWindows();
-    genInitRes();
+    ProgramStartTest::SetUp();
     KeepRunning = 1;
     fs::create_directories(home.at("docs"));
   }
   void TearDown() override {
-    oFreeWindows();
-    mDisposeMenuBar();
-    oHeadlessCloseWhenIdle(nullptr);
-    oInitWindows();
-    ActiveNBView = nullptr;
     Lifeboats = 0;
     mOptionModifier = 0;
     oCurrentModifiers() = 0;
     ReadingWithOption = false;
     KeepRunning = 0;
-    FreePredefTable();
-    PrefsTest::TearDown();
+    ProgramStartTest::TearDown();
   }
 
   std::string doc(const std::string& name) const { return home.at("docs/" + name); }

@@ -38,27 +38,13 @@ namespace {
 // The program as it starts: the application's resources and menus, a
 // fresh desktop, no notebook; the user's template is empty, so a new
 // notebook is the blank one.
-class NotebookWindow : public PrefsTest {
+class NotebookWindow : public ProgramStartTest {
  protected:
   TempHome home;
 
   void SetUp() override {
-    PrefsTest::SetUp();
     WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
-    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
-    InitPredefTable();
-    oFreeWindows();
-    oInitWindows();
-    genInitRes();
-  }
-  void TearDown() override {
-    oFreeWindows();
-    mDisposeMenuBar();
-    oHeadlessCloseWhenIdle(nullptr);
-    oInitWindows();
-    ActiveNBView = nullptr;
-    FreePredefTable();
-    PrefsTest::TearDown();
+    ProgramStartTest::SetUp();
   }
 
   static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
