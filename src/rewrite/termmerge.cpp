@@ -104,6 +104,7 @@ std::vector<Term> termsAsRead(const MergedTerms& m) {
   }
   return terms;
 }
+
 // Whether the sorted terms stand in one strict order, every earlier one
 // going first against every later one and the later second against it: then
 // the sort puts the kinds so whatever the numbers of their copies.
@@ -124,6 +125,7 @@ bool strictlyOrdered(const TermList* tl, TermOrderProc cmpproc, int32_t read) {
   }
   return true;
 }
+
 // Whether two neighbours of different kinds combine as like terms, when
 // the coefficients could overflow once added across kinds: the merged sum
 // would overflow at another step than the terms one by one.
@@ -167,7 +169,7 @@ bool UnmergeWhenNeeded(TermList* tl, TermOrderProc cmpproc) {
   if (unmerge) {
     std::vector<Term> terms = termsAsRead(*m);
     while (tl->alloc < m->read) GrowTermList(tl);
-    for (size_t i = 0; i < terms.size(); ++i) tl->terms[i] = terms[i];
+    std::copy(terms.begin(), terms.end(), tl->terms);
     tl->nTerms = m->read;
   }
   EndMergingTerms(tl);
