@@ -95,6 +95,8 @@ char oGetLanguageCategory() {
   return oglcans;
 }
 
+void oForgetLanguageCategory() { oglcans = 0; }
+
 char oglc() {
   const std::string code = message(kLanguageMessage);
   if (izin(code.c_str(), rlangs)) return 'r';

@@ -23,6 +23,8 @@ bool oSurfZelkovar(const char* typestr);
 // The language category ('r', 'w', 'j', 'a' or 'x'), computed on first use
 // and kept for the rest of the run.
 char oGetLanguageCategory();
+// Forgets the category found, as the program starts (tests).
+void oForgetLanguageCategory();
 // Computes the category from the language code.
 char oglc();
 // True when the first two characters of langcode are one of the pairs of

@@ -176,3 +176,10 @@ bool oStackOverflow() { return mStackLimit && mAsmGetStackPtr() < mStackLimit; }
 
 int32_t mFirstReserveSize() { return emergencysupply ? mGetHandleSize(emergencysupply) : 0; }
 int32_t mSecondReserveSize() { return emergency2 ? mGetHandleSize(emergency2) : 0; }
+
+void mResetMemoryWatch() {
+  if (emergencysupply) mSetHandleSize(emergencysupply, kFirstReserveSize);
+  if (emergency2) mSetHandleSize(emergency2, kSecondReserveSize);
+  warnlevel = 0;
+  memcounter = 0;
+}

@@ -51,3 +51,6 @@ const char* mAsmGetStackPtr();
 // The reserves, for tests: their current sizes (0 before mInitMemory).
 int32_t mFirstReserveSize();
 int32_t mSecondReserveSize();
+// Gives the reserves their start-up sizes again and forgets the warning
+// and the bytes counted since the last look, as the program starts (tests).
+void mResetMemoryWatch();

@@ -130,3 +130,5 @@ void oVerifyFont(const oFontSpec* spec) {
   oInfoDialog(kFontNotInstalled);
   oErrorAux = nullptr;
 }
+
+void oForgetFontWarning() { lastWarned.clear(); }

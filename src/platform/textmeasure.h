@@ -31,3 +31,5 @@ int32_t oGetCharPosition(const char* string, int fontix, int offset);
 // Warns (information 13094, with the family's name) when the requested font's family
 // is not installed; not again for the family last warned about.
 void oVerifyFont(const oFontSpec* spec);
+// Forgets the family last warned about, as the program starts (tests).
+void oForgetFontWarning();

@@ -19,8 +19,11 @@ class ObjectBlocks : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    oFreeAllObjects();
-    oInitObjects();
+    EmptyObjectMemory();
+  }
+  void TearDown() override {
+    RestoreStartingObjectMemory();
+    ModelTest::TearDown();
   }
 
   void* alloc(int32_t size) {
@@ -86,8 +89,7 @@ TEST_F(ObjectBlocks, LargeRequestsThatFitNowhereGetAChunkOfTheirOwn) {
     EXPECT_EQ(ChunkList->chunksize + 32, 24000);
     oDisposeObjBlock(big);
     oDisposeObjBlock(filler);
-    oFreeAllObjects();
-    oInitObjects();
+    EmptyObjectMemory();
   }
 }
 
@@ -179,8 +181,7 @@ TEST_F(ObjectBlocks, TheSmallestFreeBlockThatFitsIsTaken) {
     void* taken = alloc(c.request);
     EXPECT_EQ(taken, blocks[c.which]) << "request " << c.request;
     for (void* b : {taken, fence1, fence2}) oDisposeObjBlock(b);
-    oFreeAllObjects();
-    oInitObjects();
+    EmptyObjectMemory();
   }
 }
 

@@ -2,12 +2,27 @@
 
 #include "base/window.h"
 #include "expr/predef.h"
+#include "layout/engine.h"
+#include "layout/highlight.h"
+#include "layout/snoop.h"
 #include "layout/updateprefs.h"
 #include "notebook/nbwindow.h"
 #include "platform/headless.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
+
+void ResetDocumentToStartingState() {
+  ResetEngineToStartingState();
+  hiliteon = 0;
+  ResetBlink();
+  ResetRandomSeeds();
+  theSize = 0;
+  tWidth = tHeight = tMath = 0;
+  tWhere = {};
+  here = {};
+  VisDrawArea = {};
+}
 
 void PrefsTest::SetUp() {
   ModelTest::SetUp();
@@ -37,5 +52,6 @@ void ProgramStartTest::TearDown() {
   oInitWindows();
   ActiveNBView = nullptr;
   FreePredefTable();
+  oCloseResourceFile();
   PrefsTest::TearDown();
 }

@@ -26,5 +26,9 @@ class ProgramStartTest : public PrefsTest {
   void TearDown() override;
 };
 
+// The engine's starting state, and the document layer's: no selection
+// shown, no caret, the random seeds unstirred, no node being laid out.
+void ResetDocumentToStartingState();
+
 using NotebookTest = ActiveDocumentTest<PrefsTest, Notebook, SetActiveNotebook>;
 using NotebookCompilingTest = CompilingOn<NotebookTest>;

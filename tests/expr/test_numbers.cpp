@@ -329,9 +329,9 @@ TEST_F(Numbers, NewSymAndNewNumCopyAtMost31Characters) {
     Obj** (*make)(const char*);
     uint8_t type;
   } cases[] = {{NewSym, '\''}, {NewNum, 'n'}};
+  const ObjectMemoryRestorer restorer;
   for (const auto& c : cases) {
-    oFreeAllObjects();
-    oInitObjects();
+    EmptyObjectMemory();
     Obj** first = c.make("a");
     Obj** neighbour = c.make("b");
     const int32_t size = _GetObjHandleSize(reinterpret_cast<ObjHandle>(first));

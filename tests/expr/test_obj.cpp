@@ -72,9 +72,12 @@ ObjHandle blockOf(const std::string& bytes) {
   std::memcpy(*h, bytes.data(), bytes.size());
   return h;
 }
-std::string bytesOf(void* word) {
+// The first count bytes of a record word's block; a block taken whole from
+// a free one may hold a few bytes more, whose contents do not matter.
+std::string bytesOf(void* word, size_t count) {
   auto h = static_cast<ObjHandle>(word);
-  return std::string(static_cast<const char*>(*h), _GetObjHandleSize(h));
+  if (static_cast<size_t>(_GetObjHandleSize(h)) < count) return "(a block too small)";
+  return std::string(static_cast<const char*>(*h), count);
 }
 
 // A prop of a kind with a record: the words before its first child are
@@ -134,7 +137,7 @@ TEST_F(Nodes, GraphsPlotsPicturesAndCommentsAreCopiedAndDisposed) {
       }
       if (c.blockWord >= 0) {
         EXPECT_NE(ObjWord(copy, c.blockWord), ObjWord(prop, c.blockWord)) << c.type;
-        EXPECT_EQ(bytesOf(ObjWord(copy, c.blockWord)), "the record block") << c.type;
+        EXPECT_EQ(bytesOf(ObjWord(copy, c.blockWord), 16), "the record block") << c.type;
       }
       if (c.type == 'G' || c.type == 'Z') EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a copied graph is not compiled";
       if (c.type == 'Q') EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a comment without a record copies none";
@@ -195,7 +198,9 @@ TEST_F(Nodes, InsertingIntoAFullNodeAsksForSlackByKind) {
     uint8_t type;
     int32_t slack;
   } cases[] = {{'M', 50}, {'T', 25}, {'+', 12}, {'*', 12}};
+  const ObjectMemoryRestorer restorer;
   for (const auto& c : cases) {
+    EmptyObjectMemory();  // a fresh chunk gives the node a block of its own size
     Obj** node = NewNary(c.type, 100);
     for (int32_t i = 0; i < 100; ++i) SetObj(node, i, NewUnk());
     const int32_t full = _GetObjHandleSize(reinterpret_cast<ObjHandle>(node));

@@ -1,33 +1,14 @@
 // Start-up stirs the seeds of the random-number key with the tick count.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-
 #include "documentsupport/notebook_fixture.h"
 #include "layout/snoop.h"
 #include "platform/ticks.h"
 
 namespace {
-class RandomSeeds : public PrefsTest {
- protected:
-  void SetUp() override {
-    PrefsTest::SetUp();
-    std::copy(std::begin(oRandomSeeds), std::end(oRandomSeeds), saved);
-    savedWhich = oWhichSeed;
-  }
-  void TearDown() override {
-    std::copy(std::begin(saved), std::end(saved), oRandomSeeds);
-    oWhichSeed = savedWhich;
-    oClearFakeTicks();
-    PrefsTest::TearDown();
-  }
-  double saved[kRandomSeeds] = {};
-  int savedWhich = 0;
-};
+using RandomSeeds = PrefsTest;
 
 TEST_F(RandomSeeds, StartUpStirsEverySeedOnceWithTheTicks) {
-  oWhichSeed = 0;
   oSetFakeTicks(256 * 7 + 51);
   InitRandomSeed();
   EXPECT_DOUBLE_EQ(oRandomSeeds[0], 0.45990349068959124 + 0.2);

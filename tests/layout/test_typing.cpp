@@ -194,7 +194,6 @@ TEST_F(Typing, TemplatesTakeTheNodeAtTheCaret) {
 }
 
 TEST_F(Typing, TheRandomKeyTakesTheSeedAndStirsIt) {
-  const double seed = oRandomSeeds[0];
   Obj** slot = assume("?");
   Select(slot, kSelWhole);
   type({kCmdRandom});
@@ -205,7 +204,6 @@ TEST_F(Typing, TheRandomKeyTakesTheSeedAndStirsIt) {
   type({kCmdRandom});
   // The fractional part of e^9.55990349068959124.
   EXPECT_NEAR((*Slot(lastPropNode(), 0))->data.realval, 0.47719942495437494, 1e-10);
-  oRandomSeeds[0] = seed;
 }
 
 TEST_F(Typing, AKeyWithNothingSelectedStartsAnAssumption) {

@@ -18,6 +18,7 @@ void countRelease(oPoint*) { ++releases; }
 void noGhost(oPoint*) {}
 
 TEST_F(PrefsTest, AContextMenuPressEndsAScrollPanesDragAndIsTaken) {
+  drags = releases = 0;
   auto* pane = new oScrollPane;
   const oZone loc = {100, 100, 515, 415, 0, 0};
   pane->initScrollPane("drag", &loc, 7);

@@ -1,7 +1,6 @@
 // Start-up adapts the key bindings to the interface language. Without a
 // resource file the language code is empty, which counts as a script other
-// than the Roman one; the category is fixed for the run, so no test here
-// opens a resource file.
+// than the Roman one; each test starts with no category found yet.
 #include <gtest/gtest.h>
 
 #include "base/helplinks.h"

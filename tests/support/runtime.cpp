@@ -1,11 +1,16 @@
 #include "support/runtime.h"
 
 #include "base/error.h"
+#include "base/helplinks.h"
+#include "expr/errors.h"
 #include "base/memory.h"
+#include "base/objmem.h"
 #include "base/reals.h"
 #include "platform/desktop.h"
 #include "platform/events.h"
+#include "platform/resources.h"
 #include "platform/sysmem.h"
+#include "platform/textmeasure.h"
 #include "platform/ticks.h"
 #include "base/breath.h"
 
@@ -66,6 +71,25 @@ void StartTestRuntime() {
   mInitGraphics();
 }
 
+void ResetEngineToStartingState() {
+  mResetMemoryWatch();
+  ResetErrorNObj();
+  oCloseResourceFile();
+  oForgetFontWarning();
+  oForgetLanguageCategory();
+}
+
+void EmptyObjectMemory() {
+  mExitGraphics();
+  oFreeAllObjects();
+  oInitObjects();
+}
+
+void RestoreStartingObjectMemory() {
+  EmptyObjectMemory();
+  mInitGraphics();
+}
+
 void ModelTest::SetUp() {
   StartTestRuntime();
   oSetDialogHost(&dialogs);
@@ -79,6 +103,7 @@ void ModelTest::TearDown() {
   EXPECT_TRUE(dialogs.fileAnswers.empty()) << "scripted file choices were not used";
   EXPECT_TRUE(dialogs.colorAnswers.empty()) << "scripted colour choices were not used";
   mResetErrorCount();
+  ResetErrorNObj();
   oClearInterruption();
   oScriptInterruption(0);
   oClearFakeTicks();

@@ -89,3 +89,33 @@ class ModelTest : public ::testing::Test {
 // Sets the run-time up once per process (memory, special reals, the
 // headless screen with its fonts and desktop pane).
 void StartTestRuntime();
+
+// Puts back what the run-time and the engine keep from one call to the
+// next as the program starts: the memory reserves whole, no error
+// expression, no resource file open yet, no font warning or interface
+// language remembered.
+void ResetEngineToStartingState();
+
+// Before every test, the state that persists between tests is put back as
+// the program starts, so that no test depends on the ones run before it.
+class StartingStateListener : public ::testing::EmptyTestEventListener {
+ public:
+  explicit StartingStateListener(void (*reset)()) : reset_(reset) {}
+  void OnTestStart(const ::testing::TestInfo&) override { reset_(); }
+
+ private:
+  void (*reset_)();
+};
+
+// Tests of the object allocator itself start from empty object memory:
+// the desktop pane and the font table, which start-up put there, go
+// first; RestoreStartingObjectMemory empties it again and brings them
+// back as start-up made them.
+void EmptyObjectMemory();
+void RestoreStartingObjectMemory();
+
+// Object memory as start-up left it again when a test's scope ends, even
+// when a fatal check ends it early.
+struct ObjectMemoryRestorer {
+  ~ObjectMemoryRestorer() { RestoreStartingObjectMemory(); }
+};
