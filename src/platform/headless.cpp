@@ -1,5 +1,8 @@
 #include "platform/headless.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/crashlog.h"
 #include "platform/desktop.h"
 #include "platform/editfield.h"
@@ -127,13 +130,15 @@ bool oHeadlessBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oE
                                      oEventRecord* event) {
   oPlatformPumpEvents();
   if (oNextEvent(mask, mouseRegion, event)) return true;
-  if (closeWhenIdle && oQueueIsEmpty()) {
+  if (closeWhenIdle && oQueueIsEmpty() && oEventInMask(kWindowCloseRequest, mask)) {
     event->what = kWindowCloseRequest;
     event->window = closeWhenIdle;
     closeWhenIdle = nullptr;
     return true;
   }
-  delay(sleepTicks);
+  // Busy polling (a tick or less) sleeps not, so that long work is not
+  // slowed down; the fake clock moves on all the same.
+  if (sleepTicks > 1 || oTicksAreFake()) delay(sleepTicks);
   return false;
 }
 
@@ -150,10 +155,12 @@ void oHeadlessBackend::flushEvents(uint16_t mask) { oFlushQueuedEvents(mask); }
 bool oHeadlessBackend::buttonDown() { return oMouse().down; }
 oPoint oHeadlessBackend::mousePosition() { return oMouse().where; }
 
-// With the fake clock the ticks pass at once; a real headless wait has
-// nothing to wait for.
+// With the fake clock the ticks pass at once; with the real one the
+// program sleeps them, so that waiting costs no processor time.
 void oHeadlessBackend::delay(int32_t ticks) {
-  if (ticks > 0) oAdvanceFakeTicks(ticks);
+  if (ticks <= 0) return;
+  if (oTicksAreFake()) oAdvanceFakeTicks(ticks);
+  else std::this_thread::sleep_for(std::chrono::microseconds(int64_t{ticks} * 1000000 / 60));
 }
 
 void oHeadlessBackend::setCursor(int16_t id) { oSetHeadlessCursor(id); }

@@ -133,8 +133,9 @@ class oHeadlessBackend : public oBackend {
 };
 
 // The headless program has no one to send it events: once its queue has
-// run dry, the window given here (the menu bar) is asked to close, which
-// ends the program.
+// run dry while the program waits for any event (its main loop, not its
+// busy polling), the window given here (the menu bar) is asked to close,
+// which ends the program.
 void oHeadlessCloseWhenIdle(oPlatformWindow* window);
 
 // Makes the headless back end the one in force.

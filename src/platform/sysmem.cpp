@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -26,12 +27,38 @@ int64_t availableMemory() {
   std::fclose(f);
   return kib < 0 ? INT64_MAX : kib * 1024;
 }
+
+// The kernel's figure is read again only after a quarter of a second, so
+// that a busy allocator or an idle loop does not read the file at every
+// look.
+constexpr int64_t kReadInterval = 250'000'000;
+int64_t readings = 0;
+
+int64_t nanosecondsNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+int64_t recentAvailableMemory() {
+  static int64_t figure = 0;
+  static int64_t readAt = 0;
+  const int64_t now = nanosecondsNow();
+  if (readings == 0 || now - readAt >= kReadInterval) {
+    figure = availableMemory();
+    readAt = now;
+    ++readings;
+  }
+  return figure;
+}
 }  // namespace
 
 int64_t oPlatformFreeMemory() {
   ++measurements;
-  return fakeFree ? *fakeFree : availableMemory();
+  return fakeFree ? *fakeFree : recentAvailableMemory();
 }
+
+int64_t oFreeMemoryReadings() { return readings; }
 
 void oSetFakeFreeMemory(int64_t bytes) { fakeFree = bytes; }
 void oClearFakeFreeMemory() { fakeFree.reset(); }

@@ -10,6 +10,9 @@ void oSetFakeFreeMemory(int64_t bytes);
 void oClearFakeFreeMemory();
 // Number of times the figure was measured (tests check when it is taken).
 int64_t oFreeMemoryMeasurements();
+// Number of times the kernel's figure was read: at most four times a
+// second, however often it is measured.
+int64_t oFreeMemoryReadings();
 
 // Address range of the calling thread's stack: lowest usable address and
 // its size in bytes.

@@ -38,3 +38,5 @@ void oClearFakeTicks() { fakeTicks.reset(); }
 void oAdvanceFakeTicks(int64_t ticks) {
   if (fakeTicks) *fakeTicks += ticks;
 }
+
+bool oTicksAreFake() { return fakeTicks.has_value(); }

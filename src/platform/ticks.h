@@ -12,3 +12,4 @@ void oSetFakeTicks(int64_t ticks, int64_t advancePerRead = 0);
 void oClearFakeTicks();
 // Moves the fake clock on (nothing when the clock is real).
 void oAdvanceFakeTicks(int64_t ticks);
+bool oTicksAreFake();

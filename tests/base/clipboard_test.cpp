@@ -32,11 +32,6 @@ int32_t present() {
 
 std::vector<std::string> types() { return oGetBackend().clipboardTypes(); }
 
-bool offers(const std::string& type) {
-  const std::vector<std::string> all = types();
-  return std::find(all.begin(), all.end(), type) != all.end();
-}
-
 // The bytes of a kind as a paste command gets them; "none" when the
 // caller's null pointer stays.
 std::string fetched(int32_t kind) {

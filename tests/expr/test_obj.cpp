@@ -139,8 +139,12 @@ TEST_F(Nodes, GraphsPlotsPicturesAndCommentsAreCopiedAndDisposed) {
         EXPECT_NE(ObjWord(copy, c.blockWord), ObjWord(prop, c.blockWord)) << c.type;
         EXPECT_EQ(bytesOf(ObjWord(copy, c.blockWord), 16), "the record block") << c.type;
       }
-      if (c.type == 'G' || c.type == 'Z') EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a copied graph is not compiled";
-      if (c.type == 'Q') EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a comment without a record copies none";
+      if (c.type == 'G' || c.type == 'Z') {
+        EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a copied graph is not compiled";
+      }
+      if (c.type == 'Q') {
+        EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a comment without a record copies none";
+      }
       if (c.type == 'P') {
         auto* source = static_cast<oUFO*>(ObjWord(prop, 0));
         auto* copied = static_cast<oUFO*>(ObjWord(copy, 0));

@@ -1,0 +1,91 @@
+#include "support/programs.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+// The environment with each setting in place of the variable of its name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& settings) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& s : settings) replaced = replaced || s.compare(0, name.size(), name) == 0;
+    if (!replaced) result.push_back(entry);
+  }
+  result.insert(result.end(), settings.begin(), settings.end());
+  return result;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+}  // namespace
+
+std::string ProgramPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
+}
+
+pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings) {
+  const std::string program = ProgramPath();
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> envp = environmentWith(settings);
+  std::vector<char*> argvPointers = pointersTo(argv), envpPointers = pointersTo(envp);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argvPointers.data(), envpPointers.data()) != 0) return -1;
+  return pid;
+}
+
+int WaitForExit(pid_t pid, int boundSeconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int64_t ProcessorTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name in brackets, which may hold spaces.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  int64_t user = -1, system = -1;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) user = std::stoll(field);
+    if (i == 15) {
+      system = std::stoll(field);
+      break;
+    }
+  }
+  return user < 0 || system < 0 ? -1 : user + system;
+}
+
+std::vector<std::string> HeadlessSettings(const std::string& home, const std::string& runtime) {
+  return {"HOME=" + home, "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
+          "XDG_RUNTIME_DIR=" + runtime, "ZELKOVAR_BACKEND=headless"};
+}
