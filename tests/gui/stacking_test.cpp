@@ -4,6 +4,7 @@
 // on the screen and goes again when drawn twice.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "base/backend.h"
@@ -76,6 +77,14 @@ class GtkWindows : public DesktopTest {
     }
     XSync(display, False);
   }
+  // Passes until the condition holds or a generous bound has gone by, so
+  // that a loaded machine only takes longer.
+  template <class Condition>
+  bool passUntil(Condition holds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!holds() && std::chrono::steady_clock::now() < until) pass();
+    return holds();
+  }
   uint32_t shown(oPoint p) {
     pass();
     return ReadXPixels(display, DefaultRootWindow(display), p.x, p.y, 1, 1).at(0, 0);
@@ -101,7 +110,7 @@ TEST_F(GtkWindows, ADocumentBroughtForwardStaysBelowThePalette) {
   // visible; the shell brings the pressed window forward.
   RunCommand("xdotool mousemove " + std::to_string(kUnderSecond.x) + " " + std::to_string(kUnderSecond.y) +
              " click 1");
-  for (int i = 0; i < 50 && !pressed; ++i) pass();
+  ASSERT_TRUE(passUntil([this] { return pressed != nullptr; }));
   ASSERT_EQ(pressed, platformOf(second));
   EXPECT_TRUE(mBringToFront(pressed));
   EXPECT_EQ(shown(kUnderBoth), kGreenRGB);
@@ -135,10 +144,11 @@ TEST_F(GtkWindows, DraggingTheGrowBoxResizesTheWindowItsStoreAndItsPanes) {
   oPane* doc = newWindow("Growing", {600, 400, 800, 600, 0, 0}, 7, kGreen);
   // The grow box is the window's 15-pixel bottom-right corner.
   RunCommand("xdotool mousemove 792 592 mousedown 1");
-  for (int i = 0; i < 50 && !pressed; ++i) pass();
+  ASSERT_TRUE(passUntil([this] { return pressed != nullptr; }));
   ASSERT_EQ(pressed, platformOf(doc));
   RunCommand("xdotool mousemove 842 622 sleep 0.1 mousemove 892 642 sleep 0.1 mouseup 1");
-  for (int i = 0; i < 50 && doc->size.x != 300; ++i) pass();
+  // The window system's configure event of the new size is followed.
+  passUntil([doc] { return doc->size.x == 300 && doc->size.y == 250; });
   EXPECT_EQ(doc->size.x, 300);
   EXPECT_EQ(doc->size.y, 250);
   doc->paintZone(&doc->portzone, &kRed);

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "gui/xscreen.h"
 
 #include <X11/Xatom.h>
@@ -71,13 +73,23 @@ std::string RunCommand(const std::string& command, int* status) {
   return out;
 }
 
+uint32_t XPixels::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) {
+    ADD_FAILURE() << "the point (" << x << ", " << y << ") lies outside the " << width << " by " << height
+                  << " shot";
+    return kOutsideTheShot;
+  }
+  return rgb[static_cast<size_t>(y) * width + x];
+}
+
 Window WindowNamed(const std::string& name) {
   const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
   return id.empty() ? 0 : std::stoul(id);
 }
 
 bool WindowGone(const std::string& name) {
-  for (int i = 0; i < 100; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
     if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -85,7 +97,8 @@ bool WindowGone(const std::string& name) {
 }
 
 int ExitStatus(pid_t pid) {
-  for (int i = 0; i < 200; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < until) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

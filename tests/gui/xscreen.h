@@ -16,8 +16,11 @@ struct XPixels {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+  // The pixel at the point; a point outside the shot fails the test and
+  // gives kOutsideTheShot, which no pixel is.
+  uint32_t at(int x, int y) const;
 };
+constexpr uint32_t kOutsideTheShot = 0xFF000000;
 XPixels ReadXPixels(Display* display, Window window, int x, int y, int width, int height);
 // The whole screen.
 XPixels ScreenShot(Display* display);
@@ -34,8 +37,8 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 // The first visible window whose name is exactly the name, waiting until
 // it appears; 0 when none does within 20 seconds.
 Window WindowNamed(const std::string& name);
-// Whether no visible window has the name, waiting up to 5 seconds.
+// Whether no visible window has the name, waiting up to 20 seconds.
 bool WindowGone(const std::string& name);
-// Waits up to 10 seconds for the process to end: its exit status, or -1
+// Waits up to 30 seconds for the process to end: its exit status, or -1
 // when it does not end in time (it is then killed).
 int ExitStatus(pid_t pid);
