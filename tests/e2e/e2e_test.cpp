@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gui/xscreen.h"
+#include "support/programs.h"
 #include "support/tempfolder.h"
 
 extern char** environ;
@@ -37,7 +38,11 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 std::string programFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Waits the time, then until the program is idle.
+void pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  WaitUntilProgramsIdle();
+}
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;

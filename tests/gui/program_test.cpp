@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -365,7 +366,9 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   SavePng(shot, testing::TempDir() + "zelkovar-untitled.png");
   // The window's own menu bar comes first; then the rows, whose spacing
   // must be the layout's, each within a pixel.
-  const std::vector<int> shown = inkRowTops(shot, where.left, 300, where.top, where.bottom);
+  // Only the part of the window on the screen is looked at.
+  const std::vector<int> shown =
+      inkRowTops(shot, std::max(0, where.left), 300, std::max(0, where.top), std::min(shot.height, where.bottom));
   bool found = false;
   for (size_t start = 0; start + 12 <= shown.size() && !found; ++start) {
     bool spaced = true;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/programs.h"
+
 extern char** environ;
 
 namespace {
@@ -122,7 +124,10 @@ int QuitWithoutSaving(Display* display, pid_t pid) {
   return ExitStatus(pid);
 }
 
-void Settle(int milliseconds) { pause(milliseconds); }
+void Settle(int milliseconds) {
+  pause(milliseconds);
+  WaitUntilProgramsIdle();
+}
 
 std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within) {
   std::vector<ScreenBox> rows;

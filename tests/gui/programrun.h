@@ -21,7 +21,8 @@ Window StartProgramWithItsNewNotebook(pid_t* pid);
 // click on "Don't Save" in the question whether to save the changes; the
 // program's exit status, or -1 (the program is then killed).
 int QuitWithoutSaving(Display* display, pid_t pid);
-// Lets the program take in what was sent and draw it.
+// Lets the program take in what was sent and draw it: waits the time, then
+// until the program is idle.
 void Settle(int milliseconds = 600);
 
 // A rectangle of the screen, right and bottom outside it.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,30 @@ int64_t ProcessorTicks(pid_t pid) {
     }
   }
   return user < 0 || system < 0 ? -1 : user + system;
+}
+
+int64_t ProgramsProcessorTicks() {
+  const std::string program = ProgramPath();
+  int64_t ticks = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (std::filesystem::read_symlink(entry.path() / "exe", ignored).string() != program) continue;
+    ticks += std::max<int64_t>(0, ProcessorTicks(std::stoi(name)));
+  }
+  return ticks;
+}
+
+void WaitUntilProgramsIdle() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int64_t before = ProgramsProcessorTicks();
+  while (std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int64_t after = ProgramsProcessorTicks();
+    if (after == before) return;
+    before = after;
+  }
 }
 
 std::vector<std::string> HeadlessSettings(const std::string& home, const std::string& runtime) {
