@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -265,9 +264,10 @@ std::string menuChain(int first, int last, int items, int lastOpens) {
   return text;
 }
 
-// The loop check looks at each item once: menus that share submenus, and
-// chains as long as the ids allow, load at once.
-TEST(ResourceText, SubmenuLoopCheckLooksAtEachItemOnce) {
+// Menus that share submenus, and chains as long as the ids allow, load;
+// a chain back to its first menu is a loop (how fast the check is, is
+// measured by bench_resources).
+TEST(ResourceText, DeepAndSharedSubmenusLoadAndAChainBackIsALoop) {
   const struct {
     std::string text;
     const char* error;  // the start of the message; "" when the file loads
@@ -281,9 +281,7 @@ TEST(ResourceText, SubmenuLoopCheckLooksAtEachItemOnce) {
   for (const auto& c : cases) {
     oResourceTable table;
     std::string error;
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(oParseResourceText(c.text, "test.rsrc", &table, &error), !*c.error) << c.what;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << c.what;
     EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << c.what << "\n" << error;
   }
 }
