@@ -7,7 +7,6 @@
 // temporary folder.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +20,6 @@
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
-extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -144,14 +142,8 @@ class EndToEnd : public ::testing::Test {
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
   }
-  // A program left running by a failed step is ended.
-  void TearDown() override {
-    if (pid) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    XCloseDisplay(display);
-  }
+  // A program left running by a failed step is ended after the test.
+  void TearDown() override { XCloseDisplay(display); }
 
   std::string document() const { return home.at("Documents/prep.vsk"); }
 
@@ -167,10 +159,8 @@ class EndToEnd : public ::testing::Test {
   // Starts the program on the document and takes the splash down; the
   // document's window.
   Window start() {
-    const std::string program = programFolder() + "/zelkovar";
-    const std::string file = document();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    pid = SpawnProgram({document()}, {});
+    EXPECT_GT(pid, 0);
     if (!WindowNamed("Welcome to Zelkovar")) return 0;
     RunCommand("xdotool mousemove " + std::to_string(kSplashLeft + kSplashClick) + " " +
                std::to_string(kSplashTop + 30) + " click 1");

@@ -259,10 +259,9 @@ TEST_F(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // File's title, then Left to the last title (Help), Up to its last item.
-  const auto openAbout = []() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    RunCommand("xdotool mousemove 18 12 click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto openAbout = [this]() {
+    Settle(300);
+    if (!OpenMenu(display, 18, 12)) return Window{0};
     RunCommand("xdotool key --delay 150 Left Up Return");
     return WindowNamed("About Zelkovar");
   };

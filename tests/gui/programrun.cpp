@@ -1,7 +1,5 @@
 #include "gui/programrun.h"
 
-#include <spawn.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,8 +7,6 @@
 #include <thread>
 
 #include "support/programs.h"
-
-extern char** environ;
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -55,13 +51,14 @@ ScreenBox WindowBox(Display* display, Window w) {
 }
 
 namespace {
-// The popup that opened since the list was taken, waiting for it a
-// little; false when none did.
+// The popup that opened since the list was taken, waiting for it up to 20
+// seconds; false when none did.
 bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box) {
-  for (int i = 0; i < 40; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
     for (Window w : popups(display)) {
       if (std::find(before.begin(), before.end(), w) == before.end()) {
-        pause(300);
+        Settle(300);
         *box = WindowBox(display, w);
         return true;
       }
@@ -93,12 +90,13 @@ std::vector<ScreenBox> itemRows(const XPixels& shot, const ScreenBox& menu) {
 void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
 }  // namespace
 
-pid_t StartProgram() {
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  return pid;
+pid_t StartProgram() { return SpawnProgram({}, {}); }
+
+bool OpenMenu(Display* display, int titleX, int titleY) {
+  const std::vector<Window> before = popups(display);
+  xdotool("mousemove " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1");
+  ScreenBox menu;
+  return newPopup(display, before, &menu);
 }
 
 Window StartProgramWithItsNewNotebook(pid_t* pid) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "base/backend.h"
@@ -65,12 +66,14 @@ Obj** lastProp(Notebook* notebook) {
 // shell's main loop passes carry the keys to it.
 class TypingIntoTheNewNotebook : public ScreenNotebookTest {
  protected:
-  // Passes of the main loop until the condition holds (at most about ten
-  // seconds), then a few more for the repaints; false when it never held.
+  // Passes of the main loop until the condition holds (at most a generous
+  // minute: loaded, or under the sanitizers, the program is slower), then a
+  // few more for the repaints; false when it never held.
   template <class Condition>
   bool runUntil(Condition condition) {
     bool held = false;
-    for (int pass = 0; pass < 60 && !held; ++pass) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!held && std::chrono::steady_clock::now() < until) {
       EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
       held = condition();
     }

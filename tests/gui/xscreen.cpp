@@ -2,6 +2,8 @@
 
 #include "gui/xscreen.h"
 
+#include "support/programs.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
@@ -96,14 +98,4 @@ bool WindowGone(const std::string& name) {
   return false;
 }
 
-int ExitStatus(pid_t pid) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < until) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
+int ExitStatus(pid_t pid) { return WaitForExit(pid, 30); }

@@ -30,6 +30,14 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& setting
   return result;
 }
 
+// The programs started and not waited for yet.
+std::vector<pid_t>& running() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+void forget(pid_t pid) { std::erase(running(), pid); }
+
 std::vector<char*> pointersTo(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (std::string& s : strings) pointers.push_back(s.data());
@@ -50,7 +58,16 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<
   std::vector<char*> argvPointers = pointersTo(argv), envpPointers = pointersTo(envp);
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argvPointers.data(), envpPointers.data()) != 0) return -1;
+  running().push_back(pid);
   return pid;
+}
+
+void EndProgramsLeftRunning() {
+  for (pid_t pid : running()) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  running().clear();
 }
 
 int WaitForExit(pid_t pid, int boundSeconds) {
@@ -60,10 +77,12 @@ int WaitForExit(pid_t pid, int boundSeconds) {
     if (std::chrono::steady_clock::now() > until) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
+      forget(pid);
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  forget(pid);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

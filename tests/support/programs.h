@@ -14,6 +14,9 @@ std::string ProgramPath();
 // Starts the program with the arguments, in this process's environment
 // with the settings "NAME=value" put in; its process id, or -1.
 pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings);
+// Kills the programs started that have not been waited for, and waits for
+// them: what a test leaves running ends with it.
+void EndProgramsLeftRunning();
 // The exit status once the process ends; -1 when it ends by a signal or
 // has not ended within the bound, when it is killed.
 int WaitForExit(pid_t pid, int boundSeconds);

@@ -1,5 +1,7 @@
 #include "support/runtime.h"
 
+#include "support/programs.h"
+
 #include "base/error.h"
 #include "base/helplinks.h"
 #include "expr/errors.h"
@@ -70,6 +72,8 @@ void StartTestRuntime() {
   mInitMath();
   mInitGraphics();
 }
+
+void StartingStateListener::OnTestEnd(const ::testing::TestInfo&) { EndProgramsLeftRunning(); }
 
 void ResetEngineToStartingState() {
   mResetMemoryWatch();

@@ -97,11 +97,13 @@ void StartTestRuntime();
 void ResetEngineToStartingState();
 
 // Before every test, the state that persists between tests is put back as
-// the program starts, so that no test depends on the ones run before it.
+// the program starts, so that no test depends on the ones run before it;
+// after it, a program it started and left running is ended.
 class StartingStateListener : public ::testing::EmptyTestEventListener {
  public:
   explicit StartingStateListener(void (*reset)()) : reset_(reset) {}
   void OnTestStart(const ::testing::TestInfo&) override { reset_(); }
+  void OnTestEnd(const ::testing::TestInfo&) override;
 
  private:
   void (*reset_)();
