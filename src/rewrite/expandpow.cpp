@@ -256,8 +256,12 @@ Obj** ExpandPowerOfProduct(Obj** obj) {
     Obj** operand = TakeObj(base.tree, 0);
     DispObj(std::exchange(base.tree, operand));
   }
-  if (IsKind(base.tree, '*')) powersOfFactors(base.tree, e.tree);
-  else base.tree = nPower(base.tree, DupObj(e.tree));
+  if (IsKind(base.tree, '*')) {
+    powersOfFactors(base.tree, e.tree);
+    base.tree = SmoothObj(base.tree);  // all factors gathered under one power
+  } else {
+    base.tree = nPower(base.tree, DupObj(e.tree));
+  }
   Obj** power = std::exchange(base.tree, nullptr);
   return sign.tree ? nTimes(std::exchange(sign.tree, nullptr), power) : power;
 }
