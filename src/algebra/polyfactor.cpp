@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "algebra/polynomial.h"
 #include "algebra/polyroots.h"
@@ -10,6 +13,8 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "numeric/calc.h"
+#include "rewrite/sign.h"
+#include "rewrite/simplify.h"
 #include "base/breath.h"
 
 int32_t maxorder = 0;
@@ -99,6 +104,115 @@ Obj** monic(Obj** p) {
   return MultPoly(p, FormPoly(nRecip(lc)));
 }
 
+// Polynomials with integer coefficients, the constant first and the
+// leading one non-zero, for the gcd of polynomials whose coefficients are
+// all rational numbers: there it is computed exactly, since the fractions
+// of the remainders soon grow beyond the 32 bits of integers in the tree
+// and end as reals.
+using Wide = __int128;
+using IntPoly = std::vector<Wide>;
+
+bool wideProduct(Wide a, Wide b, Wide* product) { return !__builtin_mul_overflow(a, b, product); }
+bool wideDifference(Wide a, Wide b, Wide* difference) { return !__builtin_sub_overflow(a, b, difference); }
+
+Wide wideGcd(Wide a, Wide b) {
+  a = a < 0 ? -a : a;
+  b = b < 0 ? -b : b;
+  while (b != 0) a = std::exchange(b, a % b);
+  return a;
+}
+
+void dropLeadingZeros(IntPoly* p) {
+  while (!p->empty() && p->back() == 0) p->pop_back();
+}
+
+// p divided by the greatest common divisor of its coefficients, its
+// leading coefficient positive: the gcd changes only by a constant factor,
+// and the coefficients stay small.
+void makePrimitive(IntPoly* p) {
+  Wide divisor = 0;
+  for (Wide c : *p) divisor = wideGcd(divisor, c);
+  if (!p->empty() && p->back() < 0) divisor = -divisor;
+  if (divisor == 0) return;
+  for (Wide& c : *p) c /= divisor;
+}
+
+// p's rational coefficients, simplified, times the least common multiple
+// of their denominators; false when one is no rational number.
+bool integerPolynomial(Obj** p, IntPoly* integers) {
+  std::vector<rt> values(PolyDegree(p) + 1);
+  Wide denominators = 1;
+  for (int32_t k = 0; k <= PolyDegree(p); ++k) {
+    const OwnedTree c{Simplify(DupObj(PolyCoef(p, k)))};
+    if (!ExponentRational(c.tree, &values[k])) return false;
+    if (!wideProduct(denominators / wideGcd(denominators, values[k].denom), values[k].denom, &denominators)) return false;
+  }
+  integers->clear();
+  for (const rt& v : values) {
+    Wide n = 0;
+    if (!wideProduct(v.num, denominators / v.denom, &n)) return false;
+    integers->push_back(n);
+  }
+  dropLeadingZeros(integers);
+  return true;
+}
+
+// The remainder of a times a power of b's leading coefficient divided by
+// b, made primitive; false when a product leaves the wide integers.
+bool pseudoRemainder(IntPoly a, const IntPoly& b, IntPoly* remainder) {
+  const Wide lead = b.back();
+  while (a.size() >= b.size()) {
+    const Wide top = a.back();
+    const size_t shift = a.size() - b.size();
+    for (Wide& c : a)
+      if (!wideProduct(c, lead, &c)) return false;
+    for (size_t j = 0; j < b.size(); ++j) {
+      Wide term = 0;
+      if (!wideProduct(top, b[j], &term) || !wideDifference(a[shift + j], term, &a[shift + j])) return false;
+    }
+    dropLeadingZeros(&a);
+    makePrimitive(&a);
+  }
+  *remainder = std::move(a);
+  return true;
+}
+
+enum class ExactGcd { notRational, none, found };
+
+// The gcd rounds on integer polynomials, as the rounds on the trees go.
+ExactGcd exactGCD(Obj** a, Obj** b, IntPoly* gcd) {
+  IntPoly A, B;
+  if (!integerPolynomial(a, &A) || !integerPolynomial(b, &B) || B.empty()) return ExactGcd::notRational;
+  for (int32_t round = 0; round < kGcdRounds; ++round) {
+    oTakeABreath();
+    IntPoly r;
+    if (!pseudoRemainder(A, B, &r)) return ExactGcd::notRational;
+    if (r.empty()) {
+      makePrimitive(&B);
+      *gcd = std::move(B);
+      return ExactGcd::found;
+    }
+    if (r.size() < 2 || static_cast<int32_t>(r.size()) > kGcdMaxTerms) return ExactGcd::none;
+    A = std::exchange(B, std::move(r));
+  }
+  return ExactGcd::none;
+}
+
+// An integer coefficient as a node: a real beyond 32 bits.
+Obj** integerNode(Wide n) {
+  if (n >= -std::numeric_limits<int32_t>::max() && n <= std::numeric_limits<int32_t>::max())
+    return NewInt(static_cast<int32_t>(n));
+  return NewReal(static_cast<double>(n));
+}
+
+// The integer polynomial in coefficient form.
+Obj** coefficientForm(const IntPoly& p) {
+  Obj** form = FormPoly(nZero());
+  OwnedTree owned{form};
+  for (size_t k = 0; k < p.size(); ++k) AddToTerm(form, integerNode(p[k]), static_cast<int32_t>(k));
+  return std::exchange(owned.tree, nullptr);
+}
+
 // x + c for the polynomial variable x.
 void tryShift(int32_t c, FactorList* list) {
   const OwnedTree candidate{FormPoly(nPlus(DupObj(PolynomialVar), NewInt(c)))};
@@ -164,6 +278,12 @@ Obj** GCDPoly(Obj** a, Obj** b) {
   OwnedTree A{nullptr}, B{nullptr};
   A.tree = FormPoly(DupObj(a));
   B.tree = FormPoly(DupObj(b));
+  IntPoly exact;
+  switch (exactGCD(A.tree, B.tree, &exact)) {
+    case ExactGcd::found: return coefficientForm(exact);
+    case ExactGcd::none: return nullptr;
+    case ExactGcd::notRational: break;
+  }
   for (int32_t round = 0; round < kGcdRounds; ++round) {
     oTakeABreath();
     Obj** q = nullptr;

@@ -32,6 +32,10 @@ constexpr double kCubicPairTolerance = 1e-5;
 constexpr int32_t kLaguerreIterations = 100;
 constexpr int32_t kRestarts = 99;
 constexpr double kGiveBackTolerance = 1e-8;
+// A root of a formula solves its factor when the factor's value there is
+// within this of the sum of the magnitudes of its terms: the formulas'
+// nested radicals lose some digits when evaluated, a wrong root all.
+constexpr double kFormulaRootTolerance = 1e-6;
 
 Obj** dup(Obj** e) { return DupObj(e); }
 Obj** coef(FactorList* list, int32_t slot, int32_t k) { return dup(PolyCoef(list->factors[slot], k)); }
@@ -91,6 +95,44 @@ bool rootsGiveBack(const cx* coeffs, int32_t order, const cx* roots) {
   return true;
 }
 
+// The value of e in *value; false when it has none (a variable without
+// one, say), the error dropped. The user's interruption goes on.
+bool valueOf(Obj** e, cx* value) {
+  const int16_t err = oPROTECT(*value = CalcToComplex(e));
+  if (err == kErrInterrupted) oError(err);
+  if (err) oDropError();
+  return err == 0;
+}
+
+// The values of the factor's coefficients, the constant first; false when
+// one of them has none. Each is simplified first: a coefficient form made
+// again from one leaves the variable to the power 0 in its coefficients.
+bool coefficientValues(Obj** f, std::vector<cx>* coeffs) {
+  const int32_t m = PolyDegree(f);
+  coeffs->assign(m + 1, cx{0, 0});
+  for (int32_t k = 0; k <= m; ++k) {
+    const OwnedTree simplified{Simplify(DupObj(PolyCoef(f, k)))};
+    if (!valueOf(simplified.tree, &(*coeffs)[k])) return false;
+  }
+  return true;
+}
+
+// Whether the value of root is a root of the polynomial with the
+// coefficients: its value there is small beside the magnitudes of its
+// terms. A root without a value solves nothing.
+bool solves(const std::vector<cx>& coeffs, Obj** root) {
+  cx x{};
+  if (!valueOf(root, &x)) return false;
+  cx value = {0, 0};
+  double terms = 0;
+  for (size_t k = coeffs.size(); k-- > 0;) {
+    value = cAdd(cMult(value, x), coeffs[k]);
+    terms = terms * cAbs(x) + cAbs(coeffs[k]);
+  }
+  const double residual = cAbs(value);
+  return std::isfinite(residual) && std::isfinite(terms) && residual <= kFormulaRootTolerance * terms;
+}
+
 // Replaces the slot by the factors (x - root), each with its exponent.
 void replaceByRoots(int32_t slot, OwnedRoots* owned, FactorList* list) {
   const int32_t e = removefactor(slot, list);
@@ -100,6 +142,17 @@ void replaceByRoots(int32_t slot, OwnedRoots* owned, FactorList* list) {
 void replaceByRoots(int32_t slot, Obj** roots[], int32_t n, FactorList* list) {
   OwnedRoots owned{std::vector<Obj**>(roots, roots + n)};
   replaceByRoots(slot, &owned, list);
+}
+
+// Replaces the slot by the roots of a formula when every one solves the
+// factor; otherwise the roots are disposed and the factor is solved
+// numerically. Whether the slot was split.
+bool replaceBySolvingRoots(int32_t slot, const std::vector<cx>& coeffs, Obj** roots[], int32_t n, FactorList* list) {
+  OwnedRoots owned{std::vector<Obj**>(roots, roots + n)};
+  for (Obj** root : owned.roots)
+    if (!solves(coeffs, root)) return NumericalRoots(slot, list);
+  replaceByRoots(slot, &owned, list);
+  return true;
 }
 
 // The answer of the formula confirmation for the factor in the slot.
@@ -160,12 +213,9 @@ Split numerically(int32_t k, int32_t d, FactorList* list) {
   return {false, d};
 }
 
-Split byFormula(int32_t k, int32_t d, FactorList* list, uint8_t* flag, void (*finder)(int32_t, FactorList*)) {
+Split byFormula(int32_t k, int32_t d, FactorList* list, uint8_t* flag, bool (*finder)(int32_t, FactorList*)) {
   const int answer = askFormula(list, k, flag);
-  if (answer == 1) {
-    finder(k, list);
-    return {true, 1};
-  }
+  if (answer == 1) return finder(k, list) ? Split{true, 1} : Split{false, d};
   if (answer == 2) return numerically(k, d, list);
   return {false, 0};
 }
@@ -215,7 +265,9 @@ void QuadradicRoots(int32_t replaceno, FactorList* list) {
   replaceByRoots(replaceno, roots, 2, list);
 }
 
-void CubicRoots(int32_t replaceno, FactorList* list) {
+bool CubicRoots(int32_t replaceno, FactorList* list) {
+  std::vector<cx> coeffs;
+  if (!coefficientValues(list->factors[replaceno], &coeffs)) return false;
   Obj** a = coef(list, replaceno, 2);
   Obj** b = coef(list, replaceno, 1);
   Obj** c = coef(list, replaceno, 0);
@@ -224,7 +276,7 @@ void CubicRoots(int32_t replaceno, FactorList* list) {
   Obj** roots[3];
   MakeCubicRoots(a, b, c, roots);
   IsAllNumerical = 0;
-  replaceByRoots(replaceno, roots, 3, list);
+  return replaceBySolvingRoots(replaceno, coeffs, roots, 3, list);
 }
 
 void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]) {
@@ -262,7 +314,9 @@ void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]) {
   roots[2] = crunched(nPlus(nTimes(dup(s), w2()), nTimes(dup(t), dup(w)), h()), 2);
 }
 
-void QuarticRoots(int32_t replaceno, FactorList* list) {
+bool QuarticRoots(int32_t replaceno, FactorList* list) {
+  std::vector<cx> coeffs;
+  if (!coefficientValues(list->factors[replaceno], &coeffs)) return false;
   Obj** a = coef(list, replaceno, 3);
   Obj** b = coef(list, replaceno, 2);
   Obj** c = coef(list, replaceno, 1);
@@ -302,18 +356,13 @@ void QuarticRoots(int32_t replaceno, FactorList* list) {
   }
   for (Obj** si : s) DispObj(si);
   IsAllNumerical = 0;
-  replaceByRoots(replaceno, roots, 4, list);
+  return replaceBySolvingRoots(replaceno, coeffs, roots, 4, list);
 }
 
 bool NumericalRoots(int32_t replaceno, FactorList* list) {
-  Obj** f = list->factors[replaceno];
-  const int32_t m = PolyDegree(f);
-  std::vector<cx> coeffs(m + 1), roots(m);
-  const int16_t err = oPROTECT(for (int32_t k = 0; k <= m; ++k) coeffs[k] = CalcToComplex(PolyCoef(f, k)));
-  if (err) {
-    oDropError();
-    return false;
-  }
+  const int32_t m = PolyDegree(list->factors[replaceno]);
+  std::vector<cx> coeffs, roots(m);
+  if (!coefficientValues(list->factors[replaceno], &coeffs)) return false;
   const bool all = FindZRoots(coeffs.data(), m, roots.data());
   OwnedRoots exact;
   for (const cx& root : roots) {

@@ -22,8 +22,11 @@ extern uint8_t IsAllNumerical;
 bool SureFireSolutions(FactorList* list, bool tryreallyhard);
 
 void QuadradicRoots(int32_t replaceno, FactorList* list);
-void CubicRoots(int32_t replaceno, FactorList* list);
-void QuarticRoots(int32_t replaceno, FactorList* list);
+// The roots by formula, each checked by the factor's value at it: when
+// one is no root the factor is solved numerically. A factor whose
+// coefficients have no value stays unsplit. Whether the slot was split.
+bool CubicRoots(int32_t replaceno, FactorList* list);
+bool QuarticRoots(int32_t replaceno, FactorList* list);
 // Whether every root was found.
 bool NumericalRoots(int32_t replaceno, FactorList* list);
 

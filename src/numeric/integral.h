@@ -2,7 +2,8 @@
 // Gauss-Legendre quadrature on complex samples of the body, with infinite
 // limits mapped onto finite intervals of the reciprocal. An interval whose
 // value misses the relative tolerance is integrated again over a coordinate
-// that flattens the integrand's ends (singularities such as 1/sqrt x at 0).
+// that flattens the integrand's ends (singularities such as 1/sqrt x at 0),
+// flattened further while the integrand stays singular at an end.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +19,7 @@ extern uint8_t integralrecursion;
 // Pushes the value of the integral node (body, lower limit, upper limit):
 // a real, or a complex value when the integrand is complex. Without an
 // integration variable raises 13230, without limits 13245, each showing
-// the node. A piece that does not converge makes the value NaN.
+// the node. A piece that does not settle (the integral diverges, or the
+// integrand is singular inside the range) raises 13231 showing the node;
+// samples that are NaN themselves (a step of 0) make the value NaN.
 void CalcIntegral(Obj** node);

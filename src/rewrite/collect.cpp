@@ -11,6 +11,7 @@
 #include "expr/lookup.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "numeric/calc.h"
 #include "rewrite/equiv.h"
 #include "rewrite/rules.h"
 #include "rewrite/simplify.h"
@@ -158,11 +159,20 @@ void fillfacs(Obj** node, afraction e, FactorList* list, MadeNodes* made) {
   }
 }
 
+// A factor that is zero: 0 itself, or one that simplifies to 0 (x - x,
+// ln 1), which dividing the term by it would turn into 0/0.
+bool isZeroFactor(Obj** factor) {
+  if (IsZero(factor)) return true;
+  if (IsLeaf(factor)) return false;
+  const OwnedTree simplified{Simplify(DupObj(factor))};
+  return IsZero(simplified.tree);
+}
+
 // A term equivalent to zero has no factors and is marked zero.
 // A factor zero to a positive power makes its term zero.
 bool hasZeroFactor(const FactorList& list) {
   for (const FactorEntry& e : list)
-    if (e.exp.rat.num > 0 && IsZero(e.factor)) return true;
+    if (e.exp.rat.num > 0 && isZeroFactor(e.factor)) return true;
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "rewrite/expandpow.h"
 
+#include <utility>
 #include <vector>
 
 #include "algebra/symmatrix.h"
@@ -47,17 +48,67 @@ Obj** restOf(Obj** product, int32_t i) {
   return rest;
 }
 
+// Whether a power with exponent e splits over the factors of its base only
+// where their signs allow: e is a number (an integer, a fraction, a real, a
+// constant such as pi). An exponent with a variable in it splits as it
+// stands.
+bool splitsBySign(Obj** e) { return GetClass(e) == 1; }
+
+// Where the factors that commute end: at the first factor that does not
+// and is not last.
+int32_t commutingEnd(Obj** product) {
+  const int32_t count = (*product)->count;
+  for (int32_t i = 0; i < count - 1; ++i)
+    if (GetClass(Slot(product, i)) > 2) return i;
+  return count;
+}
+
+// A power that stays whole, its base expanded: expanding the power again
+// would only rebuild it.
+Obj** keptWhole(Obj** power) {
+  OwnedTree held{power};
+  ExpandChildByRule(power, 0);
+  return std::exchange(held.tree, nullptr);
+}
+
+Obj** keptPower(Obj** base, Obj** e) { return keptWhole(nPower(base, DupObj(e))); }
+
+// The factors from the front of the product up to end (not included) that
+// are not known non-negative gathered, in order, into one product in the
+// place of the first of them, when their powers to e would not give the
+// power of their product; that place, or -1 when nothing is gathered.
+int32_t gatherFactorsOfUnknownSign(Obj** factors, int32_t end, Obj** e) {
+  std::vector<Obj**> unknown;
+  std::vector<int32_t> positions;
+  for (int32_t i = 0; i < end; ++i) {
+    if (IsKnownNonNegative(Slot(factors, i))) continue;
+    unknown.push_back(Slot(factors, i));
+    positions.push_back(i);
+  }
+  if (PowerSplitsOverFactors(unknown.data(), static_cast<int32_t>(unknown.size()), e)) return -1;
+  Obj** together = NewNary('*', static_cast<int32_t>(unknown.size()));
+  for (size_t j = unknown.size(); j-- > 0;) {
+    SetObj(together, static_cast<int32_t>(j), TakeObj(factors, positions[j]));
+    if (j > 0) DeleteObj(factors, positions[j], positions[j] + 1);
+  }
+  SetObj(factors, positions[0], together);
+  return positions[0];
+}
+
 // Each factor of the product raised to a copy of e and expanded, up to the
 // first factor that does not commute and is not last: from it on the
-// factors stay together under one power.
+// factors stay together under one power. Factors whose powers would not
+// give the power of their product are gathered under one power first.
 void powersOfFactors(Obj** product, Obj** e) {
+  const int32_t gathered = splitsBySign(e) ? gatherFactorsOfUnknownSign(product, commutingEnd(product), e) : -1;
   for (int32_t i = 0; i < (*product)->count; ++i) {
     const bool last = i == (*product)->count - 1;
     if (!last && GetClass(Slot(product, i)) > 2) {
       SetObj(product, i, nPower(restOf(product, i), DupObj(e)));
       return;
     }
-    SetObj(product, i, ExpandByRule(nPower(TakeObj(product, i), DupObj(e))));
+    Obj** factor = TakeObj(product, i);
+    SetObj(product, i, i == gathered ? keptPower(factor, e) : ExpandByRule(nPower(factor, DupObj(e))));
   }
 }
 
@@ -84,6 +135,13 @@ Obj** reversedInverses(Obj** base, Obj** e, int32_t n) {
   }
   built.tree = nullptr;
   return result;
+}
+
+// Whether the power of a quotient is the quotient of the powers.
+bool quotientPowerSplits(Obj** obj) {
+  Obj** quotient = Slot(obj, 0);
+  Obj** e = Slot(obj, 1);
+  return !splitsBySign(e) || PowerSplitsOverQuotient(Slot(quotient, 0), Slot(quotient, 1), e);
 }
 
 // The quotient node reused for N^E / D^E.
@@ -155,32 +213,6 @@ void gatherFactors(Obj** u, int depth, Obj** into) {
 
 Obj** rootOf(Obj** u, Obj** k, bool square) { return square ? nSqrt(u) : nRoot(u, DupObj(k)); }
 
-// Whether the root of index k of the product of the factors is the product
-// of their roots.
-bool rootSplits(const std::vector<Obj**>& factors, Obj** k) {
-  OwnedTree exponent{nDiv(nOne(), DupObj(k))};
-  return PowerSplitsOverFactors(factors.data(), static_cast<int32_t>(factors.size()), exponent.tree);
-}
-
-// The factors not known non-negative gathered, in order, into one product
-// in the place of the first of them, when their roots would not give the
-// root of their product.
-void gatherFactorsOfUnknownSign(Obj** factors, Obj** k) {
-  std::vector<Obj**> unknown;
-  std::vector<int32_t> positions;
-  for (int32_t i = 0; i < (*factors)->count; ++i) {
-    if (IsKnownNonNegative(Slot(factors, i))) continue;
-    unknown.push_back(Slot(factors, i));
-    positions.push_back(i);
-  }
-  if (rootSplits(unknown, k)) return;
-  Obj** together = NewNary('*', static_cast<int32_t>(unknown.size()));
-  for (size_t j = unknown.size(); j-- > 0;) {
-    SetObj(together, static_cast<int32_t>(j), TakeObj(factors, positions[j]));
-    if (j > 0) DeleteObj(factors, positions[j], positions[j] + 1);
-  }
-  SetObj(factors, positions[0], together);
-}
 }  // namespace
 
 void exPow(Obj** obj, Obj*** pobj) {
@@ -197,7 +229,7 @@ void exPow(Obj** obj, Obj*** pobj) {
       return;
     }
   } else if (IsKind(base, '/')) {
-    *pobj = powerOfQuotient(obj);
+    *pobj = quotientPowerSplits(obj) ? powerOfQuotient(obj) : keptWhole(obj);
     return;
   }
   *pobj = powerOfOther(obj);
@@ -212,27 +244,26 @@ Obj** UnravelPower(Obj** obj, Obj** base, int32_t n) {
 }
 
 Obj** ExpandPowerOfProduct(Obj** obj) {
-  Obj** base = TakeObj(obj, 0);
-  Obj** e = TakeObj(obj, 1);
+  OwnedTree base{TakeObj(obj, 0)};
+  const OwnedTree e{TakeObj(obj, 1)};
   DispObj(obj);
-  Obj** sign = nullptr;
-  if (IsKind(base, '-')) {
-    sign = nPower(nMOne(), DupObj(e));
-    Obj** operand = TakeObj(base, 0);
-    DispObj(base);
-    base = operand;
+  const bool negation = IsKind(base.tree, '-');
+  if (negation && splitsBySign(e.tree) && !PowerSplitsOverNegation(Slot(base.tree, 0), e.tree))
+    return keptPower(std::exchange(base.tree, nullptr), e.tree);
+  OwnedTree sign{nullptr};
+  if (negation) {
+    sign.tree = nPower(nMOne(), DupObj(e.tree));
+    Obj** operand = TakeObj(base.tree, 0);
+    DispObj(std::exchange(base.tree, operand));
   }
-  OwnedTree heldSign{sign};
-  if (IsKind(base, '*')) {
-    OwnedTree heldE{e};
-    OwnedTree heldBase{base};
-    powersOfFactors(base, e);
-    heldBase.tree = nullptr;
+  if (IsKind(base.tree, '*')) {
+    powersOfFactors(base.tree, e.tree);
+    base.tree = SmoothObj(base.tree);  // all factors gathered under one power
   } else {
-    base = nPower(base, e);
+    base.tree = nPower(base.tree, DupObj(e.tree));
   }
-  heldSign.tree = nullptr;
-  return sign ? nTimes(sign, base) : base;
+  Obj** power = std::exchange(base.tree, nullptr);
+  return sign.tree ? nTimes(std::exchange(sign.tree, nullptr), power) : power;
 }
 
 Obj** StretchOutPowProdOps(Obj** obj, int32_t n) {
@@ -289,7 +320,8 @@ Obj** ExpandRootsOfProduct(Obj** obj) {
   Obj** factors = NewNary('*', 0);
   OwnedTree built{factors};
   gatherFactors(u, 0, factors);
-  gatherFactorsOfUnknownSign(factors, k.tree);
+  const OwnedTree exponent{nDiv(nOne(), DupObj(k.tree))};
+  gatherFactorsOfUnknownSign(factors, (*factors)->count, exponent.tree);
   for (int32_t i = 0; i < (*factors)->count; ++i) SetObj(factors, i, rootOf(TakeObj(factors, i), k.tree, square));
   built.tree = nullptr;
   return factors;

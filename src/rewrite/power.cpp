@@ -126,14 +126,6 @@ Obj** powerOfRoot(Obj** root, Obj** e0) {
 
 Obj** generalPower(Obj** base, Obj** expon);
 
-// Whether (-u)^e is (-1)^e·u^e: e an integer, u non-negative, or u real
-// and e with an odd denominator.
-bool negationSplits(Obj** u, Obj** e) {
-  OwnedTree sign{nMOne()};
-  Obj** factors[] = {sign.tree, u};
-  return PowerSplitsOverFactors(factors, 2, e);
-}
-
 // |u|^n for a real u and an even integer n is u^n.
 int evenPowerOfAbs(Obj** base, Obj** expon, Obj*** pobj) {
   if (!isType(base, '|') || !IsInteger(expon) || GetInt(expon) % 2 != 0 || !IsKnownReal(Slot(base, 0))) return 1;
@@ -342,7 +334,7 @@ int SNegtype(Obj** base, Obj** expon, Obj*** pobj) {
       break;
     default: break;
   }
-  if (!applies || !negationSplits(u, expon)) return 1;
+  if (!applies || !PowerSplitsOverNegation(u, expon)) return 1;
   u = TakeObj0(base);
   DispObj(base);
   if (isType(expon, 'i') && (GetInt(expon) & 1)) {

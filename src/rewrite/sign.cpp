@@ -257,3 +257,17 @@ bool PowerSplitsOverFactors(Obj** const* factors, int32_t count, Obj** b) {
   }
   return unknown <= 1 || (rational && isOddDenominator(r) && allReal);
 }
+
+bool PowerSplitsOverNegation(Obj** u, Obj** b) {
+  OwnedTree sign{nMOne()};
+  Obj** factors[] = {sign.tree, u};
+  return PowerSplitsOverFactors(factors, 2, b);
+}
+
+bool PowerSplitsOverQuotient(Obj** n, Obj** d, Obj** b) {
+  rt r{};
+  const bool rational = ExponentRational(b, &r);
+  if (rational && r.denom == 1) return true;
+  if (IsKnownNonNegative(d)) return true;
+  return rational && isOddDenominator(r) && IsKnownReal(n) && IsKnownReal(d);
+}

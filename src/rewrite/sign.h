@@ -30,3 +30,8 @@ bool IsEvenPowerOfReal(Obj** u, Obj** a);
 // factor non-negative; or every factor real and b a rational with an odd
 // denominator.
 bool PowerSplitsOverFactors(Obj** const* factors, int32_t count, Obj** b);
+// Whether (-u)^b is (-1)^b·u^b: the factors -1 and u split.
+bool PowerSplitsOverNegation(Obj** u, Obj** b);
+// Whether (n/d)^b is n^b/d^b: b an integer; d non-negative; or n and d
+// real and b a rational with an odd denominator.
+bool PowerSplitsOverQuotient(Obj** n, Obj** d, Obj** b);

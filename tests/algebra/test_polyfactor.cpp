@@ -485,3 +485,75 @@ TEST_F(Factoring, ARememberedLargeResultAnswerIsNotAskedAgain) {
   EXPECT_EQ(UseQuarticFormula, 0);
 }
 }  // namespace
+namespace {
+// Each root the quartic formula gives for x^4 + c is a root: the factored
+// form has the polynomial's value at x = 1.5.
+TEST_F(Factoring, QuarticFormulaRootsOfBiquadratics) {
+  const struct {
+    const char* poly;
+    double atOneAndAHalf;
+  } cases[] = {
+      {"(+ (^ x 4) 1000)", 1005.0625},   {"(+ (^ x 4) 2000)", 2005.0625},
+      {"(+ (^ x 4) 8192)", 8197.0625},   {"(+ (^ x 4) 16384)", 16389.0625},
+      {"(+ (^ x 4) 20000)", 20005.0625}, {"(+ (^ x 4) 32768)", 32773.0625},
+      {"(+ (^ x 4) 1953125)", 1953130.0625},
+  };
+  UseQuarticFormula = 1;
+  for (const auto& c : cases) {
+    Obj** f = Factor(bound(c.poly));
+    const cx value = valueAt(f, {1.5, 0});
+    EXPECT_LT(cAbs(cSub(value, {c.atOneAndAHalf, 0})), 1e-7 * c.atOneAndAHalf) << c.poly << " gave " << PrintTree(f);
+    DispObj(f);
+    f = FactorPoly(bound(c.poly));
+    expectRootsOf(c.poly, f, 4, 1e-6 * c.atOneAndAHalf);
+    DispObj(f);
+  }
+}
+
+// A cubic or quartic whose coefficients have no value keeps its form: the
+// formulas' choices need the values, as the numeric roots do.
+TEST_F(Factoring, FormulasLeaveSymbolicCoefficientsUnsplit) {
+  UseCubicFormula = UseQuarticFormula = 1;
+  ResetPolynomialVar();
+  PolynomialVar = bound("y");
+  for (const char* poly : {"(+ (^ y 3) x)", "(+ (^ y 3) (* x y) 1)", "(+ (^ y 4) (* x y) 1)"}) {
+    Obj** f = nullptr;
+    ASSERT_EQ(oPROTECT(f = FactorPoly(bound(poly))), 0) << poly;
+    EXPECT_EQ(printed(tidied(f)), printed(bound(poly))) << poly;
+  }
+  Obj** f = nullptr;
+  ASSERT_EQ(oPROTECT(f = Factor(bound("(+ (^ y 3) (* x y) 1)"))), 0);
+  EXPECT_EQ(printed(f), "(+ (^ $y 3) (* $x $y) 1)");
+}
+
+// The gcd of an integer polynomial and its derivative is exact, so that a
+// repeated factor comes out with integer coefficients, and so does the
+// rest.
+TEST_F(Factoring, RepeatedFactorsStayExact) {
+  const char* poly = "(+ (^ x 6) (* 4 (^ x 5)) (* 7 (^ x 4)) (* 12 (^ x 3)) (* 2 (^ x 2)) (* (- 40) x) (- 40))";
+  Obj** p = FormPoly(bound(poly));
+  Obj** derivative = DupObj(p);
+  DerivPoly(derivative);
+  Obj** g = GCDPoly(p, derivative);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(plain(g), "(+ $x 2)");
+  DispObj(p);
+  DispObj(derivative);
+  const struct {
+    uint8_t quarticAnswer;
+    const char* factored;
+  } cases[] = {
+      {0, "(* (^ (+ $x 2) 2) (+ (^ $x 4) (* 3 (^ $x 2)) (- 10)))"},
+      {1, "(* (^ (+ $x 2) 2) (+ $x (% 2)) (+ $x (- (% 2))) (+ $x (* (% 5) $i)) (+ $x (- (* (% 5) $i))))"},
+      {2, "(* (^ (+ $x 2) 2) (+ $x (% 2)) (+ $x (- (% 2))) (+ $x (* (% 5) $i)) (+ $x (- (* (% 5) $i))))"},
+  };
+  for (const auto& c : cases) {
+    UseQuarticFormula = c.quarticAnswer;
+    if (c.quarticAnswer == 0) dialogs.script({820, nullptr, 2});
+    Obj** f = Factor(bound(poly));
+    expectSameValues(poly, f);
+    EXPECT_EQ(printed(f), c.factored) << "quartic answer " << int{c.quarticAnswer};
+    dialogs.answers.clear();
+  }
+}
+}  // namespace

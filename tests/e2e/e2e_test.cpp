@@ -148,12 +148,13 @@ class EndToEnd : public ::testing::Test {
   std::string document() const { return home.at("Documents/prep.vsk"); }
 
   // A document as the program writes it with the default settings: those
-  // of its template, then x declared and the assumption.
-  void prepare(const std::string& assumption) {
+  // of its template, then x (and any other declarations given, in the
+  // file's form) declared and the assumption.
+  void prepare(const std::string& assumption, const std::string& declarations = "") {
     const std::string settings = ReadFile(programFolder() + "/resources/Zelkovar/NewNote.vsk");
     ASSERT_NE(settings.find("~V"), std::string::npos);
-    WriteFile(document(), settings.substr(0, settings.find("~V")) + "~V?v0 (x)~p0\n0 ~A(" + assumption +
-                              ")~p0\n0 ~e\n");
+    WriteFile(document(), settings.substr(0, settings.find("~V")) + declarations + "~V?v0 (x)~p0\n0 ~A(" +
+                              assumption + ")~p0\n0 ~e\n");
   }
 
   // Starts the program on the document and takes the splash down; the
@@ -305,6 +306,39 @@ TEST_F(EndToEnd, TheMouseSelectsAPropByItsIconAndOperandsByADrag) {
       << "x + x is highlighted";
   EXPECT_LT(coverage(range, glyphs[4].first, assumption.top, glyphs[5].second, assumption.bottom), 0.5)
       << "= 4 is not";
+  quit(window);
+}
+}  // namespace
+
+namespace {
+// Calculate of an integral that diverges: the error dialog tells that its
+// value does not settle (its message has ink right of the stop sign), and
+// Return closes it; no conclusion is added below the assumption.
+TEST_F(EndToEnd, CalculateOfADivergingIntegralShowsTheErrorDialog) {
+  ASSERT_NO_FATAL_FAILURE(prepare("y=Integral(1/x*d*x):(0):(1)", "~V?d16 (d)~p0\n0 ~V?v0 (y)~p0\n0 "));
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const Geometry g = geometryOf(window);
+  const std::vector<Band> rows = bandsIn(shot("zelkovar-integral-opened.png"), g);
+  ASSERT_GE(rows.size(), 2u) << describe(rows);
+  const Band& assumption = rows.back();
+  const std::vector<std::pair<int, int>> glyphs = glyphsIn(ScreenShot(display), assumption);
+  ASSERT_GE(glyphs.size(), 2u);
+  clickAt((glyphs[0].first + glyphs[0].second) / 2, (assumption.top + assumption.bottom) / 2);
+  keys(window, "ctrl+equal");
+  const Window error = WindowNamed("Error");
+  ASSERT_NE(error, 0u) << "no error dialog";
+  pause(300);
+  const Geometry box = geometryOf(error);
+  const XPixels dialog = ReadXPixels(display, error, 0, 0, box.width, box.height);
+  SavePng(dialog, testing::TempDir() + "zelkovar-integral-error.png");
+  int message = 0;
+  for (int y = 16; y < std::min(60, dialog.height); ++y)
+    for (int x = 70; x < std::min(dialog.width - 10, 380); ++x) message += dark(dialog.at(x, y));
+  EXPECT_GT(message, 50) << "the message";
+  RunCommand("xdotool windowfocus --sync " + std::to_string(error) + " key Return");
+  EXPECT_TRUE(WindowGone("Error"));
+  EXPECT_EQ(bandsIn(shot("zelkovar-integral-after.png"), g).size(), rows.size()) << "no conclusion";
   quit(window);
 }
 }  // namespace

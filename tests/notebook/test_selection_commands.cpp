@@ -97,6 +97,23 @@ TEST_F(SelectionCommands, RationalizingMultipliesByOne) {
   EXPECT_TRUE(multiplied);
 }
 
+// Calculate of an integral whose pieces do not settle, where the integral
+// diverges, ends with 13231 and its text, showing the integral; one whose
+// integrand is singular at an end of its range gives its value.
+TEST_F(SelectionCommands, CalculateTellsWhenAnIntegralDoesNotSettle) {
+  DeclarePredef("d", kPredefD, MainTheory);
+  ++firstLine;  // the declaration goes first
+  const Outcome diverges = onRightSide(DoCalculate, "(j (* (/ 1 x) d x) 0 1)");
+  EXPECT_EQ(diverges.error, 13231);
+  ASSERT_NE(ErrorObj, nullptr);
+  EXPECT_EQ(PrintTree(ErrorObj), "(j (* (/ 1 $x) $d $x) 0 1)");
+  EXPECT_NE(std::string(oErrorString(13231)).find("settles"), std::string::npos);
+  oDropError();
+  const Outcome singularEnd = onRightSide(DoCalculate, "(j (* (/ 1 (% x)) d x) 0 1)");
+  EXPECT_EQ(singularEnd.error, 0);
+  EXPECT_NEAR(std::stod(singularEnd.result), 2, 2e-8) << singularEnd.result;
+}
+
 TEST_F(SelectionCommands, SimplifyTellsWhenAnIntegralStays) {
   DeclarePredef("d", kPredefD, MainTheory);
   ++firstLine;  // the declaration goes first

@@ -172,14 +172,54 @@ TEST_F(Integrals, WithoutDifferentialOrLimits) {
   EXPECT_EQ(calculatedBound("(j (* x d x))"), "(j (* $x $d $x))") << "kept as written";
 }
 
-// A singularity inside the range, or a step of 0, gives NaN, which
+// A piece that does not settle, where the integral diverges or the
+// integrand is singular inside the range, is error 13231 shown with the
+// integral; a step of 0, which makes every sample NaN, gives NaN, which
 // Calculate shows as the empty slot.
-TEST_F(Integrals, NoConvergenceIsNaNNotAnError) {
+TEST_F(Integrals, NoConvergenceIsAnErrorNaNSamplesGiveNaN) {
   given("(V x) (V z) (A (= (* d z) 0))");
-  for (const char* tree : {"(j (* (/ 1 x) d x) (- 1) 1)", "(j (* z d z) 0 1)"}) {
+  for (const char* tree : {"(j (* (/ 1 x) d x) (- 1) 1)", "(j (* (/ 1 x) d x) 0 1)", "(j (* (/ 1 x) d x) 1 inf)"}) {
+    Obj** t = bound(tree);
+    EXPECT_EQ(failed(tree), "13231 " + PrintTree(t)) << tree;
+    DispObj(t);
+    EXPECT_EQ(calculatedBound(tree), "error 13231") << tree;
+    expectStateRestored(tree);
+  }
+  for (const char* tree : {"(j (* z d z) 0 1)"}) {
     EXPECT_TRUE(std::isnan(real(tree))) << tree;
     EXPECT_EQ(calculatedBound(tree), "?") << tree;
     expectStateRestored(tree);
+  }
+}
+
+// Integrands singular at an end of the range meet tight relative
+// tolerances too, where the pieces' errors would add up beyond the
+// tolerance and the smoothing coordinate is applied once more or with
+// tighter pieces; none of them gives NaN.
+TEST_F(Integrals, SingularEndsMeetTightTolerances) {
+  given("(V x)");
+  const struct {
+    const char* tree;
+    double exact;
+    double tolerance;
+    double within;  // relative, the tolerance times this
+  } cases[] = {
+      {"(j (* (/ 1 (% x)) d x) 0 1)", 2, 1e-12, 1},
+      {"(j (* (/ 1 (% x)) d x) 0 1)", 2, 1e-11, 1},
+      {"(j (* (/ 1 (% x)) d x) 0 1)", 2, 1e-13, 1},
+      {"(j (* (/ 1 (% (+ 1 (- x)))) d x) 0 1)", 2, 1e-12, 1},
+      {"(j (* (/ 1 (% (+ x (- 1)))) d x) 1 2)", 2, 1e-12, 1},
+      {"(j (* (/ (^ e (- x)) (% x)) d x) 0 inf)", 1.7724538509055160273, 1e-12, 1},
+      {"(j (* (^ x (- 0.75)) d x) 0 1)", 4, 1e-12, 1},
+      // x^-0.9 flattens only after four applications of the smoothing map
+      {"(j (* (^ x (- 0.9)) d x) 0 1)", 10, 1e-8, 1},
+      {"(j (* (^ x (- 0.9)) d x) 0 1)", 10, 1e-12, 10},
+  };
+  for (const auto& c : cases) {
+    TheEngineSettings->cIntEpsilon1 = c.tolerance;
+    const double value = real(c.tree);
+    EXPECT_NEAR(value, c.exact, c.within * c.tolerance * c.exact) << c.tree << " at " << c.tolerance;
+    expectStateRestored(c.tree);
   }
 }
 

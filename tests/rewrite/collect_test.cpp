@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "expr/predef.h"
 #include "expr/obj.h"
 #include "numeric/calc.h"
 #include "rewrite/collect.h"
@@ -22,6 +23,7 @@ class Collecting : public KindSimplifier {
   void SetUp() override {
     KindSimplifier::SetUp();
     declare("C", 3);
+    DeclarePredef("ln", kPredefLn, MainTheory);
     compile();
     SetTheory(MainTheory);
   }
@@ -178,6 +180,30 @@ TEST_F(Collecting, ZeroFactorsAndZeroPowers) {
     }
     DispObj(input);
     EXPECT_EQ(printed(result), c.result) << c.input << ": " << c.why;
+  }
+}
+}  // namespace
+namespace {
+// A factor that is zero without being written 0 makes its term zero too:
+// the term is not divided by its own factors into 0/0, and the result
+// keeps the value 0.
+TEST_F(Collecting, HiddenZeroFactors) {
+  const struct {
+    const char* input;
+    const char* result;
+    double atFirst, atSecond;  // the values at (x, y) = (0.7, -1.3) and (-2.3, 0.45)
+  } cases[] = {
+      {"(* y (+ x (- x)))", "(* $y (+ $x (- $x)))", 0, 0},
+      {"(* (; ln 1) x)", "(* (; $ln 1) $x)", 0, 0},
+      {"(/ (+ x (- x)) y)", "(/ (+ $x (- $x)) $y)", 0, 0},
+      {"(* y (^ (+ x (- x)) 2))", "(* $y (^ (+ $x (- $x)) 2))", 0, 0},
+      {"(+ (* y (+ x (- x))) (* 2 x))", "(* 2 $x)", 1.4, -4.6},
+  };
+  for (const auto& c : cases) {
+    Obj** result = Collect(Tree(c.input));
+    EXPECT_NEAR(RealValueAt(result, 0.7, -1.3), c.atFirst, 1e-12) << c.input;
+    EXPECT_NEAR(RealValueAt(result, -2.3, 0.45), c.atSecond, 1e-12) << c.input;
+    EXPECT_EQ(printed(result), c.result) << c.input;
   }
 }
 }  // namespace

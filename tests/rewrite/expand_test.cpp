@@ -299,3 +299,59 @@ TEST_F(Expanding, PartialFractionsDeepInsideALargeExpand) {
   }
 }
 }  // namespace
+namespace {
+// x and y are scalar variables whose sign nothing tells, i the imaginary
+// unit.
+class ExpandingSignedPowers : public ExpandModel {
+ protected:
+  void SetUp() override {
+    ExpandModel::SetUp();
+    declareNames({"x", "y"}, {});
+    DeclarePredef("i", kPredefI, MainTheory);
+    ASSERT_NO_FATAL_FAILURE(startModel(false));
+  }
+};
+
+// A fractional power of a negation, a product or a quotient splits only
+// where the signs make the split an identity, with the evaluator's real
+// odd roots of negative numbers: the expansion keeps the value.
+TEST_F(ExpandingSignedPowers, FractionalPowersKeepTheirValue) {
+  const struct {
+    const char* input;
+    double x, y;
+    cx value;
+  } cases[] = {
+      {"(^ (- x) (/ 1 2))", -1.75, 0, {1.3228756555322954, 0}},
+      {"(^ (* y y) (/ 3 2))", 0, -0.6, {0.216, 0}},
+      {"(^ (* x y) (/ 1 2))", -1.75, -0.6, {1.02469507659596, 0}},
+      {"(^ (/ x y) (/ 1 2))", 3, -1, {0, 1.7320508075688772}},
+      {"(^ (- (* 8 i)) (/ 1 3))", 0, 0, {1.7320508075688772, -1}},
+      {"(+ ($ (% (- 8)) 3) ($ (- (% (- 8))) 3))", 0, 0, {2.449489742783178, 0}},
+      {"(+ (^ (% (- 8)) (/ 1 3)) (^ (- (% (- 8))) (/ 1 3)))", 0, 0, {2.449489742783178, 0}},
+      {"(^ (* x y) (/ 1 3))", -1.75, 0.6, {-1.0163963568148535, 0}},
+      {"(^ (- x) (/ 1 3))", 8, 0, {-2, 0}},
+  };
+  for (const auto& c : cases) {
+    Obj** result = Expand(encoded(c.input));
+    cx value{};
+    EXPECT_TRUE(ValueAt(result, {{"x", c.x}, {"y", c.y}}, &value)) << c.input;
+    EXPECT_NEAR(value.re, c.value.re, 1e-9) << c.input << " gave " << PrintTree(result);
+    EXPECT_NEAR(value.im, c.value.im, 1e-9) << c.input << " gave " << PrintTree(result);
+    DispObj(result);
+  }
+}
+
+TEST_F(ExpandingSignedPowers, SplitWhereTheSignsAllow) {
+  const Case cases[] = {
+      {"(^ (* 4 x) (/ 1 2))", "(* 2 (% $x))"},
+      {"(^ (/ x 4) (/ 1 2))", "(* (/ 1 2) (% $x))"},
+      {"(^ (* x y) (/ 1 3))", "(* (^ $x (/ 1 3)) (^ $y (/ 1 3)))"},
+      {"(^ (- x) (/ 1 3))", "(- (^ $x (/ 1 3)))"},
+      {"(^ (* x y) (/ 1 2))", "(^ (* $x $y) (/ 1 2))"},
+      {"(^ (- x) (/ 1 2))", "(^ (- $x) (/ 1 2))"},
+      {"(^ (/ x y) (/ 1 2))", "(^ (/ $x $y) (/ 1 2))"},
+      {"(^ (* y y) (/ 3 2))", "(^ (| $y) 3)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printed(Expand(encoded(c.input))), c.result) << c.input;
+}
+}  // namespace

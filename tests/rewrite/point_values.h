@@ -35,10 +35,10 @@ inline bool ValueAt(Obj** tree, std::initializer_list<PointCoordinate> point, cx
   return code == 0 && std::isfinite(value->re) && std::isfinite(value->im);
 }
 
-// Whether two values agree within a relative 1e-9 (absolute below 1).
-inline bool SameValue(cx a, cx b) {
+// Whether two values agree within a relative tolerance (absolute below 1).
+inline bool SameValue(cx a, cx b, double tolerance = 1e-9) {
   const double scale = std::fmax(1.0, std::hypot(a.re, a.im));
-  return std::hypot(a.re - b.re, a.im - b.im) <= 1e-9 * scale;
+  return std::hypot(a.re - b.re, a.im - b.im) <= tolerance * scale;
 }
 
 // The real value of tree with x and y at the point (NaN when it has none).
