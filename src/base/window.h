@@ -55,6 +55,9 @@ class oWindow : public oPane {
   uint8_t background() override;
   // Blinks the caret when its time has come (called for the active window).
   void idle();
+  // A caret just put on the screen stays there a whole blink interval
+  // before it first blinks off.
+  static void restartBlinking();
   // The idle work of the window (its background while memory lasts); true
   // when it did some. Defined by the dialogs layer (dialogs/windowwork.cpp).
   bool work();
