@@ -199,6 +199,9 @@ Mark markOf(const Sel* sel, oZone* z) {
 void SetHiliteFlag() { hiliteon = 1; }
 void ResetHiliteFlag() { hiliteon = 0; }
 
+// A zone is inverted rather than given the highlight colour behind its
+// text: the text's antialiased edges invert with it, so the selected text
+// stays as sharp as it was.
 void InvertSel(Sel* sel) {
   oZone z;
   switch (markOf(sel, &z)) {
@@ -207,7 +210,7 @@ void InvertSel(Sel* sel) {
       break;
     case Mark::kCaret: AppBlink(&z); break;
     case Mark::kZone:
-      if (ActiveView) ActiveView->highlightZone(&z, nullptr);
+      if (ActiveView) ActiveView->invertZone(&z, nullptr);
       break;
   }
 }
@@ -218,7 +221,7 @@ void HiliteAfterPaint() {
     SetDrawPort(ActiveView);
     oZone z;
     for (Sel* sel = TheSelection; sel->obj; ++sel)
-      if (markOf(sel, &z) == Mark::kZone) ActiveView->highlightZone(&z, nullptr);
+      if (markOf(sel, &z) == Mark::kZone) ActiveView->invertZone(&z, nullptr);
   }
   if (BlinkThere && BlinkRgn) ActiveView->invertRegion(BlinkRgn);
 }

@@ -13,6 +13,29 @@
 namespace {
 using Highlight = NotebookOnScreen;
 
+// Every pixel of a selected node is its unselected pixel inverted, the
+// digits' antialiased edges too.
+TEST_F(Highlight, ASelectedNodesPixelsAreItsPixelsInverted) {
+  show("(A (= (+ 12 345) 6))");
+  Obj** number = Slot(Slot(equation(prop(2)), 0), 1);
+  const Edges n = zoneOf(number);
+  Select(number, kSelWhole);
+  const std::vector<uint8_t> plain = pixels();
+  HiliteSel(1);
+  const std::vector<uint8_t> shown = pixels();
+  const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+  int differing = 0, grey = 0;
+  for (oCoord y = n.top; y < n.bottom; ++y)
+    for (oCoord x = n.left; x < n.right; ++x)
+      for (int channel = 0; channel < 3; ++channel) {
+        const size_t at = static_cast<size_t>(y) * px.stride + 4 * x + channel;
+        differing += shown[at] != (plain[at] ^ 0xFF);
+        grey += plain[at] != 0 && plain[at] != 0xFF;
+      }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(grey, 0) << "the digits have antialiased edges";
+}
+
 TEST_F(Highlight, ShowingTwiceInvertsOnceAndHidingGivesEveryByteBack) {
   show("(A (= (+ 12 345) 6))");
   Obj** sum = Slot(equation(prop(2)), 0);
