@@ -29,7 +29,12 @@ enum : uint16_t {
   kWindowResized = 25,
   kWindowCloseRequest = 26,
   kWindowMaximizeToggled = 27,
+  // The mouse wheel turned (or a touchpad was swiped) over a window.
+  kScrollWheel = 28,
 };
+
+// A scroll event's turn counts this much a notch of the wheel.
+constexpr int32_t kWheelNotch = 120;
 
 // Event masks: bit k stands for kind k.
 constexpr uint16_t kEveryEvent = 0xFFFF;
@@ -87,4 +92,5 @@ struct oEventRecord {
   uint16_t modifiers = 0;
   oPlatformWindow* window = nullptr;  // the window the event concerns
   int16_t part = kInDesk;             // for presses: the part hit
+  oPoint turn = {};                   // for the wheel: its turn, right and down positive
 };

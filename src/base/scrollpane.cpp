@@ -8,6 +8,7 @@
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/breath.h"
+#include "base/events.h"
 #include "base/nativeport.h"
 #include "base/window.h"
 
@@ -19,6 +20,12 @@ constexpr oCoord kShortestThumb = 16;
 constexpr oColor kTrackColor = {224, 224, 224, 255};
 constexpr oColor kThumbColor = {160, 160, 160, 255};
 constexpr oColor kDisabledArrow = {160, 160, 160, 255};
+// A notch of the wheel scrolls three units.
+constexpr int32_t kTurnPerUnit = kWheelNotch / 3;
+// Program key codes of the keys that move the view, and the Command
+// (Ctrl) and Control bits they may carry.
+constexpr int kKeyHome = 0x101, kKeyEnd = 0x104, kKeyPageUp = 0x10B, kKeyPageDown = 0x10C;
+constexpr int kKeyCommandBits = 0x200 | 0x400;
 
 // The held part and its bar, for the polling loop's step procedure.
 mScrollBar* heldBar = nullptr;
@@ -151,6 +158,32 @@ void oScrollPane::scroll(oCoord change, bool vertical, bool repaint) {
   mResetThePort();
 }
 
+namespace {
+// The whole units of an accumulated turn; what is left stays for the next.
+int64_t wholeUnits(oCoord* turn) {
+  const oCoord units = *turn / kTurnPerUnit;
+  *turn -= units * kTurnPerUnit;
+  return units;
+}
+}  // namespace
+
+void oScrollPane::turnWheel(oPoint turn) {
+  wheelTurn.x += turn.x;
+  wheelTurn.y += turn.y;
+  horsb->scrollBy(wholeUnits(&wheelTurn.x));
+  versb->scrollBy(wholeUnits(&wheelTurn.y));
+}
+
+bool oScrollPane::scrollKey(int key) {
+  switch (key & ~kKeyCommandBits) {
+    case kKeyPageUp: versb->scrollBy(-(versb->range - 1)); return true;
+    case kKeyPageDown: versb->scrollBy(versb->range - 1); return true;
+    case kKeyHome: versb->scrollBy(-int64_t{versb->start}); return true;
+    case kKeyEnd: versb->scrollBy(versb->controlMaximum() - int64_t{versb->start}); return true;
+    default: return false;
+  }
+}
+
 // Outside the view the step grows with the square of the distance in
 // units; the vertical direction wins when both apply. A context menu
 // opened by the press ends the drag.
@@ -224,10 +257,13 @@ int mScrollBar::part(const oPoint* p) const {
 
 void mScrollBar::step(int heldPart) {
   const oCoord amount = heldPart == kUpArrow || heldPart == kDownArrow ? 1 : range - 1;
-  const oCoord signedAmount = heldPart == kUpArrow || heldPart == kPageUp ? -amount : amount;
-  const oCoord newStart =
-      static_cast<oCoord>(std::clamp<int64_t>(int64_t{start} + signedAmount, 0, controlMaximum()));
+  scrollBy(heldPart == kUpArrow || heldPart == kPageUp ? -amount : amount);
+}
+
+void mScrollBar::scrollBy(int64_t units) {
+  const oCoord newStart = static_cast<oCoord>(std::clamp<int64_t>(int64_t{start} + units, 0, controlMaximum()));
   const oCoord change = newStart - start;
+  if (change == 0) return;
   setScroll(newStart, range, maximum);
   mInhibitClockCursor = 1;
   target->scroll(change, vert, true);

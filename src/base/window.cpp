@@ -172,6 +172,10 @@ void oWindow::idle() {
   nextBlinkTime = static_cast<int32_t>(static_cast<int64_t>(now) + oGetBackend().caretTicks());
 }
 
+void oWindow::restartBlinking() {
+  nextBlinkTime = static_cast<int32_t>(static_cast<int64_t>(oGetTicks()) + oGetBackend().caretTicks());
+}
+
 void oScrollPane::cursor(const oPoint* p, int* newcurs, int32_t* newhelp, oZone* goodfor) {
   helpOff();
   oPane::cursor(p, newcurs, newhelp, goodfor);

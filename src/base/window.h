@@ -55,6 +55,9 @@ class oWindow : public oPane {
   uint8_t background() override;
   // Blinks the caret when its time has come (called for the active window).
   void idle();
+  // A caret just put on the screen stays there a whole blink interval
+  // before it first blinks off.
+  static void restartBlinking();
   // The idle work of the window (its background while memory lasts); true
   // when it did some. Defined by the dialogs layer (dialogs/windowwork.cpp).
   bool work();
@@ -93,6 +96,15 @@ class oScrollPane : public oPane {
   // released (oSetContextMenuOpenedHook).
   void track(oTrackProc dragproc, oTrackProc releaseproc, oTrackProc ghostproc, unsigned char smear) override;
 
+  // A turn of the mouse wheel in 1/kWheelNotch of a notch (right and down
+  // positive): the turns add up, and each whole unit they reach scrolls
+  // the view, held within the panorama.
+  void turnWheel(oPoint turn);
+  // The keys that move the view: Page Up and Page Down by the view's
+  // height less a unit, Home and End (also with Ctrl) to the top and the
+  // end. True when the key was one of them, moved or not.
+  bool scrollKey(int key);
+
   // Draws the part of the content inside the zone; nothing here.
   virtual void drawPanorama(const oZone* pzone);
   // The panorama's part of the zone, and the rest erased.
@@ -107,6 +119,8 @@ class oScrollPane : public oPane {
  private:
   // One direction of setPanorama.
   void setAxis(bool vertical, oCoord extent, oCoord pos, bool cent);
+
+  oPoint wheelTurn = {};  // the turns not yet scrolled by
 };
 
 // A scroll bar drawn in the backing store: arrows of one unit at both
@@ -137,6 +151,9 @@ class mScrollBar : public oPane {
   // One step of a held arrow or page part: 1 unit or range - 1, held
   // within the bar's range; the target scrolls at once.
   void step(int heldPart);
+  // Moves the bar and its target by units, held within the bar's range;
+  // the uncovered part is drawn at once.
+  void scrollBy(int64_t units);
   // The thumb's span along the bar when it starts at the unit.
   void thumbSpan(oCoord at, oCoord* from, oCoord* to) const;
 

@@ -26,8 +26,6 @@ const int16_t ManipNameTable[55] = {
 namespace {
 enum : int16_t { kErrBadStreamData = 13136 };
 
-// More words than any recorded step holds: a count beyond it is a damaged file.
-constexpr int32_t kMaxStepWords = 1 << 20;
 constexpr int32_t kDepictionLimit = 44;
 
 int32_t stepBytes(int32_t nwords) {
@@ -56,7 +54,7 @@ int32_t recordedAnswers(int32_t word) {
 
 int32_t readWordCount(oIStream* stream) {
   const int32_t n = stream->getInt();
-  if (n < 0 || n > kMaxStepWords) oError(kErrBadStreamData);
+  if (n < 0) oError(kErrBadStreamData);
   return n;
 }
 
@@ -66,17 +64,34 @@ bool atLineEnd(oIStream* stream) {
   return c == '\n' || c == '}' || c == kEndOfInput;
 }
 
+// The nwords words of a step's line. Each is read only while the line goes
+// on, so the buffer grows with what the file holds, never with what its
+// count claims; a line that ends first is damaged.
+std::vector<int32_t> readWords(oIStream* stream, int32_t nwords) {
+  std::vector<int32_t> words;
+  while (static_cast<int32_t>(words.size()) < nwords) {
+    if (atLineEnd(stream)) oError(kErrBadStreamData);
+    words.push_back(stream->getInt());
+  }
+  return words;
+}
+
 // Old files store a path as bare child indexes: each becomes the pair
-// (-1 for the unknown node type, index), then the closing words follow.
-void readOldPath(ManipStep* step, oIStream* stream, int32_t nwords) {
-  int32_t w = 0;
+// (-1 for the unknown node type, index), then the closing words follow,
+// in a step of 2 * nwords - 1 words whose last is never filled.
+std::vector<int32_t> oldPathWords(const std::vector<int32_t>& line) {
+  const int32_t nwords = static_cast<int32_t>(line.size());
+  std::vector<int32_t> words;
+  size_t next = 0;
   for (int32_t pairs = 0; pairs < nwords - 2; ++pairs) {
-    const int32_t index = stream->getInt();
-    step->data[w++] = -1;
-    step->data[w++] = index;
+    const int32_t index = line[next++];
+    words.push_back(-1);
+    words.push_back(index);
     if (index < 0) break;
   }
-  while (w <= 2 * nwords - 3 && !atLineEnd(stream)) step->data[w++] = stream->getInt();
+  while (static_cast<int32_t>(words.size()) <= 2 * nwords - 3 && next < line.size()) words.push_back(line[next++]);
+  words.resize(2 * nwords - 1, 0);
+  return words;
 }
 }  // namespace
 
@@ -225,19 +240,12 @@ void ReadSteps(Obj** conclusion, oIStream* stream, int32_t version) {
       autoCasing = static_cast<uint8_t>(stream->getInt());
       answers = stream->getInt();
     }
-    ManipStep* step;
-    if (version > 161 || nwords <= 3) {
-      step = NewManipStep(opcode, autoSimplify, autoCasing, nullptr, nwords);
-    } else {
-      step = NewManipStep(opcode, autoSimplify, autoCasing, nullptr, 2 * nwords - 1);
-    }
+    std::vector<int32_t> words = readWords(stream, nwords);
+    if (version <= 161 && nwords > 3) words = oldPathWords(words);
+    ManipStep* step =
+        NewManipStep(opcode, autoSimplify, autoCasing, words.data(), static_cast<int32_t>(words.size()));
     step->bigExpandAnswerBits = answers;
     appendStep(conclusion, step);
-    if (version > 161 || nwords <= 3) {
-      for (int32_t i = 0; i < nwords; ++i) step->data[i] = stream->getInt();
-    } else {
-      readOldPath(step, stream, nwords);
-    }
     stream->skipToChar('\n');
   }
 }

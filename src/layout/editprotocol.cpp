@@ -27,6 +27,8 @@ void PreserveConclusion(Obj** obj) {
   if (!prop || prop == obj || (*prop)->type != 'C' || ApplyMode) return;
   Obj** copy = DupObj(prop);
   InsertProp(copy, prop);
+  // Undone, the new assumption goes again and the conclusion is as it was.
+  UndoSavePropIns(copy);
   Obj** edited = TakeObj0(prop);
   SetObj0(prop, TakeObj0(copy));
   SetObj0(copy, edited);

@@ -5,6 +5,7 @@
 
 #include "base/assert.h"
 #include "base/pane.h"
+#include "base/window.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -168,9 +169,14 @@ long nameWidth(const char* text, const int* fonts, int step, int index, oCoord w
 const int* nameFonts(const char* text) { return OneCharSym(text) ? dItalic : dPlain; }
 
 // What an entry shows: nothing (a node not laid out), a caret one unit
-// wide just left of its boundary or one unit high above it (between the
-// rows of a matrix), or its zone inverted.
+// wide beside its boundary or one unit high above it (between the rows of
+// a matrix), or its zone inverted.
 enum class Mark { kNothing, kCaret, kZone };
+
+// A caret stands just left of its boundary, but at the node's right edge
+// (after its last glyph, or after the node) just right of it, so that it
+// never covers the last glyph's ink.
+bool caretLeftOfBoundary(oCoord at) { return at < tWhere.right; }
 
 Mark markOf(const Sel* sel, oZone* z) {
   Obj** obj = sel->obj;
@@ -178,7 +184,8 @@ Mark markOf(const Sel* sel, oZone* z) {
   *z = entryZone(obj, sel->whole);
   if (z->right < z->left || z->bottom < z->top) return Mark::kNothing;
   if (z->left == z->right) {
-    --z->left;
+    if (caretLeftOfBoundary(z->left)) --z->left;
+    else ++z->right;
     return Mark::kCaret;
   }
   if (z->top == z->bottom) {
@@ -192,6 +199,9 @@ Mark markOf(const Sel* sel, oZone* z) {
 void SetHiliteFlag() { hiliteon = 1; }
 void ResetHiliteFlag() { hiliteon = 0; }
 
+// A zone is inverted rather than given the highlight colour behind its
+// text: the text's antialiased edges invert with it, so the selected text
+// stays as sharp as it was.
 void InvertSel(Sel* sel) {
   oZone z;
   switch (markOf(sel, &z)) {
@@ -200,7 +210,7 @@ void InvertSel(Sel* sel) {
       break;
     case Mark::kCaret: AppBlink(&z); break;
     case Mark::kZone:
-      if (ActiveView) ActiveView->highlightZone(&z, nullptr);
+      if (ActiveView) ActiveView->invertZone(&z, nullptr);
       break;
   }
 }
@@ -211,7 +221,7 @@ void HiliteAfterPaint() {
     SetDrawPort(ActiveView);
     oZone z;
     for (Sel* sel = TheSelection; sel->obj; ++sel)
-      if (markOf(sel, &z) == Mark::kZone) ActiveView->highlightZone(&z, nullptr);
+      if (markOf(sel, &z) == Mark::kZone) ActiveView->invertZone(&z, nullptr);
   }
   if (BlinkThere && BlinkRgn) ActiveView->invertRegion(BlinkRgn);
 }
@@ -272,6 +282,7 @@ void AppBlink(oZone* rectp) {
   }
   oXorEraseArea(BlinkRgn, rectp);
   BlinkOnce();
+  oWindow::restartBlinking();
 }
 
 // Without a view the region cannot be on screen any more, but it is

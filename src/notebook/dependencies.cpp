@@ -173,6 +173,7 @@ void PropFuneral(Obj** prop) {
   DQScan(GetObjTheory(prop), prop, true);
   if ((*prop)->type == 'V') decodeem(GetObjTheory(prop), prop);
   DeQueueReManipulate(prop);
+  ForgetApplyingOn(prop);
 }
 
 void DoDeDependent() {

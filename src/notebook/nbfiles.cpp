@@ -177,6 +177,7 @@ bool FileView::save() {
 }
 
 uint8_t FileView::confirmClose() {
+  EndApplyingIn(notebook);
   if (notebook->nviews > 1) return 1;
   if (Lifeboats) {
     const std::string name = oGetFriendlyFilename(filename).substr(0, kLifeboatNameLength);

@@ -109,7 +109,7 @@ FileView::~FileView() {
 
 uint8_t FileView::keystroke(int c) {
   AutoSaveUserAction(0);
-  notebook->keystroke(c);
+  if (!scrollKey(c)) notebook->keystroke(c);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/error.h"
+#include "expr/dialogwidget.h"
 #include "expr/document.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
@@ -9,6 +10,7 @@
 #include "layout/updateprefs.h"
 #include "notebook/nbwindow.h"
 #include "notebook/undo.h"
+#include "rewrite/apply.h"
 
 Notebook* NotebookList = nullptr;
 Notebook* ActiveNotebook = nullptr;
@@ -42,9 +44,15 @@ bool showsIn(const Notebook* notebook, const oPane* view) {
   return false;
 }
 
+bool holds(const Notebook* notebook, Obj** node) { return node && RootObj(node) == notebook->theory; }
+
 // The engine's globals may name this notebook's parts even when another
-// notebook (or none) is the active one.
+// notebook (or none) is the active one. The entry of a press being
+// tracked is let go without looking at it (it may be a line deleted
+// since); a dialog may show one of the notebook's expressions.
 void forgetParts(Notebook* notebook) {
+  oldsel = {nullptr, 0};
+  if (holds(notebook, DialogWidgetObj)) DialogWidgetObj = nullptr;
   if (ActiveNotebook == notebook || MainTheory == notebook->theory || ThePrefs == &notebook->prefs ||
       TheSelection == notebook->theSelection)
     ResetActiveNotebook();
@@ -96,6 +104,10 @@ void ResetActiveNotebook() {
   ActiveNotebook = nullptr;
   ThePrefs = nullptr;
   ResetActiveDocument();
+}
+
+void EndApplyingIn(Notebook* notebook) {
+  if (ApplyMode && !ReApplyingMode && holds(notebook, ApplyProp)) StopApplying();
 }
 
 void ChangeNotebook() {

@@ -107,6 +107,10 @@ extern Prefs* ThePrefs;
 void SetActiveNotebook(Notebook* notebook);
 void ResetActiveNotebook();
 
+// Apply mode on a line of the notebook ends, its step recorded, before
+// the notebook is closed (and saved); any other Apply mode goes on.
+void EndApplyingIn(Notebook* notebook);
+
 // Marks the active notebook changed, when there is one (one point toward
 // auto-save); in every case the command being run has changed something
 // (ChangeThisTime).

@@ -64,6 +64,32 @@ gboolean onButtonRelease(GtkWidget*, GdkEventButton* e, gpointer data) {
   return TRUE;
 }
 
+// The wheel's turns, and a touchpad's smooth ones with their fractions of
+// the event's unit carried to the next, as turns in 1/kWheelNotch of a
+// notch.
+gboolean onScroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
+  static double restX = 0, restY = 0;
+  noteState(e->state, e->x_root, e->y_root);
+  double dx = 0, dy = 0;
+  switch (e->direction) {
+    case GDK_SCROLL_UP: dy = -1; break;
+    case GDK_SCROLL_DOWN: dy = 1; break;
+    case GDK_SCROLL_LEFT: dx = -1; break;
+    case GDK_SCROLL_RIGHT: dx = 1; break;
+    case GDK_SCROLL_SMOOTH: gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(e), &dx, &dy); break;
+  }
+  restX += dx * kWheelNotch;
+  restY += dy * kWheelNotch;
+  const oPoint turn = {static_cast<int32_t>(restX), static_cast<int32_t>(restY)};
+  restX -= turn.x;
+  restY -= turn.y;
+  if (turn.x == 0 && turn.y == 0) return TRUE;
+  oEventRecord ev = oStampedEvent(kScrollWheel, 0, static_cast<oPlatformWindow*>(data));
+  ev.turn = turn;
+  oQueueEvent(ev);
+  return TRUE;
+}
+
 gboolean onMotion(GtkWidget* widget, GdkEventMotion* e, gpointer) {
   noteState(e->state, e->x_root, e->y_root);
   if (oHeadlessCursorObscured()) {
@@ -320,13 +346,15 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
   gtk_container_add(GTK_CONTAINER(top), oGtkWindowContent(w, area));
   gtk_window_move(GTK_WINDOW(top), where.left, where.top - oGtkMenuBarHeight(w));
-  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+  gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                  GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |
                                  GDK_STRUCTURE_MASK);
   g_signal_connect(area, "draw", G_CALLBACK(onDraw), w);
   g_signal_connect(area, "button-press-event", G_CALLBACK(onButtonPress), w);
   g_signal_connect(area, "button-release-event", G_CALLBACK(onButtonRelease), w);
   g_signal_connect(area, "motion-notify-event", G_CALLBACK(onMotion), w);
+  g_signal_connect(area, "scroll-event", G_CALLBACK(onScroll), w);
   g_signal_connect(top, "key-press-event", G_CALLBACK(onKey), w);
   g_signal_connect(top, "key-release-event", G_CALLBACK(onKey), w);
   g_signal_connect(top, "delete-event", G_CALLBACK(onDelete), w);

@@ -207,6 +207,15 @@ void StopApplying() {
   ApplyModeInterrupted = 0;
 }
 
+void ForgetApplyingOn(Obj** prop) {
+  if (prop != ApplyProp) return;
+  if (ApplyMode && !ReApplyingMode) {
+    ApplyMode = 0;
+    ForgetAdditionalStepData();
+  }
+  ApplyProp = nullptr;
+}
+
 void InterruptApplying() {
   if (ApplyMode && !ReApplyingMode) {
     recordApplyStep();

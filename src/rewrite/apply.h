@@ -37,6 +37,10 @@ void BeginApply(Obj** obj);
 void ApplyCommand(int32_t code);
 // Ends Apply mode and records its step.
 void StopApplying();
+// The line of Apply mode is going away (deleted, or its notebook closed):
+// the mode ends there, its step dropped with the line; any other prop
+// leaves it alone.
+void ForgetApplyingOn(Obj** prop);
 // Suspends Apply mode around a manipulation, recording its step, and
 // resumes it on the manipulation's new line.
 void InterruptApplying();

@@ -115,6 +115,16 @@ void keyEvent() {
   mObscureCursor();
 }
 
+// The wheel scrolls the view of the window under the mouse, active or
+// not; with Shift a turn up or down scrolls it sideways.
+void wheelEvent() {
+  oWindow* ow = ownerOf(mTheEvent->window);
+  if (!ow || !(ow->flags & kScrollPaneWindow) || !ow->mainpane) return;
+  oPoint turn = mTheEvent->turn;
+  if (mTheEvent->modifiers & kShiftKey) turn = {turn.x + turn.y, 0};
+  static_cast<oScrollPane*>(ow->mainpane)->turnWheel(turn);
+}
+
 void suspendOrResume() {
   if (mTheEvent->message & kResumeFlag) {
     if (mFrontmostWindow) mFrontmostWindow->activate();
@@ -187,6 +197,7 @@ void mDoEvent() {
       if (mTheEvent->message == kQuitRequestMessage) mInitiateQuit = 1;
       break;
     case kWindowCloseRequest: closeRequest(mTheEvent->window); break;
+    case kScrollWheel: wheelEvent(); break;
     case kWindowMoved:
     case kWindowResized:
     case kWindowMaximizeToggled:

@@ -107,6 +107,53 @@ TEST_F(ScrollPanes, AnArrowScrollsOneUnitAndAPageAllButOne) {
   EXPECT_EQ(pane->portzone.left, 0);
 }
 
+// A notch of the wheel (120) is three units; smaller turns add up, and
+// what they leave over a whole unit (40) waits for the next.
+TEST_F(ScrollPanes, TheWheelScrollsThreeUnitsANotchAndAddsUpSmallerTurns) {
+  const struct {
+    oPoint turn;
+    oCoord left, top;
+  } turns[] = {
+      {{0, 120}, 0, 48},    // a notch down
+      {{0, 30}, 0, 48},     // a quarter: not yet a unit
+      {{0, 30}, 0, 64},     // the second quarter makes one, 20 left over
+      {{0, -20}, 0, 64},    // back to nothing left over
+      {{0, -240}, 0, 0},    // two notches up: six units, held at the top
+      {{120, 0}, 48, 0},    // sideways
+      {{0, 120 * 40}, 48, 45 * 16},  // far down: held at the end
+  };
+  for (const auto& t : turns) {
+    pane->turnWheel(t.turn);
+    EXPECT_EQ(pane->portzone.left, t.left) << t.turn.x << " " << t.turn.y;
+    EXPECT_EQ(pane->portzone.top, t.top) << t.turn.x << " " << t.turn.y;
+  }
+  EXPECT_EQ(pane->versb->start, 45);
+  EXPECT_EQ(pane->horsb->start, 3);
+  EXPECT_EQ(pixel(10, 0), square(3, 45)) << "the pixels moved and the uncovered part drawn";
+  EXPECT_EQ(pixel(10, 279), square(3, 62)) << "the panorama's last row";
+}
+
+// The view of 300 pixels shows 18 units: a page is 17. Ctrl (Command)
+// and the Control key leave the keys as they are.
+TEST_F(ScrollPanes, PageUpAndDownMoveAViewLessAUnitAndHomeAndEndGoToTheTopAndTheEnd) {
+  const struct {
+    int key;
+    oCoord start;
+  } keys[] = {
+      {0x10C, 17}, {0x10C, 34}, {0x10C, 45}, {0x10B, 28}, {0x101, 0}, {0x104, 45},
+      {0x301, 0},  {0x304, 45}, {0x501, 0},  {0x30C, 17}, {0x30C, 34}, {0x30B, 17},
+  };
+  for (const auto& k : keys) {
+    EXPECT_TRUE(pane->scrollKey(k.key)) << std::hex << k.key;
+    EXPECT_EQ(pane->versb->start, k.start) << std::hex << k.key;
+    EXPECT_EQ(pane->portzone.top, 16 * k.start) << std::hex << k.key;
+  }
+  EXPECT_EQ(pixel(10, 0), square(0, 17));
+  EXPECT_EQ(pane->portzone.left, 0);
+  for (int other : {int{'a'}, 0x11E, 0x11F, 0x10D, 0x14C}) EXPECT_FALSE(pane->scrollKey(other)) << std::hex << other;
+  EXPECT_EQ(pane->versb->start, 17);
+}
+
 TEST_F(ScrollPanes, ScrollingWithoutRepaintLeavesTheUncoveredStripPending) {
   window->repaint();
   pane->scroll(2, false, false);

@@ -90,6 +90,21 @@ TEST_F(Windows, IdleBlinksOncePerCaretInterval) {
   EXPECT_EQ(events, (std::vector<std::string>{"m blink", "m blink"}));
 }
 
+// A caret put on the screen between two blinks stays a whole interval.
+TEST_F(Windows, ACaretJustShownWaitsAWholeIntervalForItsBlink) {
+  LogPane* pane = newWindow("m");
+  oSetFakeTicks(1000);
+  windowOf(pane)->idle();
+  oSetFakeTicks(1000 + oCaretTicks() - 1);
+  oWindow::restartBlinking();
+  oSetFakeTicks(1000 + oCaretTicks());
+  windowOf(pane)->idle();
+  EXPECT_EQ(events, (std::vector<std::string>{"m blink"})) << "not yet";
+  oSetFakeTicks(1000 + 2 * oCaretTicks() - 1);
+  windowOf(pane)->idle();
+  EXPECT_EQ(events, (std::vector<std::string>{"m blink", "m blink"}));
+}
+
 TEST_F(Windows, RepaintReachesThePanesThatNeedIt) {
   LogPane* pane = newWindow("m");
   oWindow* w = windowOf(pane);

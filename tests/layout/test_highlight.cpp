@@ -7,10 +7,34 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "layout/highlight.h"
+#include "platform/surface.h"
 #include "screen_fixture.h"
 
 namespace {
 using Highlight = NotebookOnScreen;
+
+// Every pixel of a selected node is its unselected pixel inverted, the
+// digits' antialiased edges too.
+TEST_F(Highlight, ASelectedNodesPixelsAreItsPixelsInverted) {
+  show("(A (= (+ 12 345) 6))");
+  Obj** number = Slot(Slot(equation(prop(2)), 0), 1);
+  const Edges n = zoneOf(number);
+  Select(number, kSelWhole);
+  const std::vector<uint8_t> plain = pixels();
+  HiliteSel(1);
+  const std::vector<uint8_t> shown = pixels();
+  const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+  int differing = 0, grey = 0;
+  for (oCoord y = n.top; y < n.bottom; ++y)
+    for (oCoord x = n.left; x < n.right; ++x)
+      for (int channel = 0; channel < 3; ++channel) {
+        const size_t at = static_cast<size_t>(y) * px.stride + 4 * x + channel;
+        differing += shown[at] != (plain[at] ^ 0xFF);
+        grey += plain[at] != 0 && plain[at] != 0xFF;
+      }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(grey, 0) << "the digits have antialiased edges";
+}
 
 TEST_F(Highlight, ShowingTwiceInvertsOnceAndHidingGivesEveryByteBack) {
   show("(A (= (+ 12 345) 6))");
@@ -52,6 +76,47 @@ TEST_F(Highlight, CaretsAreOneUnitLinesLeftOfTheirBoundary) {
     HiliteSel(0);
     EXPECT_EQ(pixels(), plain) << c.what;
   }
+}
+
+// After the last digit of 345 (and after the number) a caret stands right
+// of its boundary, beside the digit and clear of its ink; between digits
+// it stays left of its boundary.
+TEST_F(Highlight, ACaretAfterTheLastGlyphStandsRightOfItsBoundaryClearOfTheGlyph) {
+  show("(A (= (+ 12 345) 6))");
+  Obj** number = Slot(Slot(equation(prop(2)), 0), 1);
+  const Edges n = zoneOf(number);
+  const std::vector<uint8_t> plain = pixels();
+  const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+  const auto inkAt = [&](oCoord x) {
+    for (oCoord y = n.top; y < n.bottom; ++y)
+      if (plain[static_cast<size_t>(y) * px.stride + 4 * x] != 0xFF) return true;
+    return false;
+  };
+  const struct {
+    const char* what;
+    int32_t whole;
+    oCoord shift;  // where the caret's column lies from the boundary
+  } cases[] = {
+      {"after the last digit", 3 << 16 | 3, 0},
+      {"after the number", kSelCaretAfter, 0},
+      {"after the first digit", 1 << 16 | 1, -1},
+  };
+  for (const auto& c : cases) {
+    ZeroTheSel();
+    Select(number, c.whole);
+    oZone zone = {};
+    OneSelZone(number, c.whole, &zone);
+    ASSERT_EQ(zone.left, zone.right) << c.what;
+    const oCoord column = zone.left + c.shift;
+    HiliteSel(1);
+    EXPECT_EQ(changedBox(plain, pixels()), (Edges{column, n.top, column + 1, n.bottom})) << c.what;
+    HiliteSel(0);
+    EXPECT_EQ(pixels(), plain) << c.what;
+  }
+  oZone last = {};
+  OneSelZone(number, 3 << 16 | 3, &last);
+  EXPECT_FALSE(inkAt(last.left)) << "the caret's column holds no ink of the 5";
+  EXPECT_TRUE(inkAt(last.left - 1) || inkAt(last.left - 2)) << "it stands beside the 5";
 }
 
 TEST_F(Highlight, TheWholeNodeWithItsBracketsCoversTheBrackets) {

@@ -247,6 +247,28 @@ TEST_F(NotebookWindow, ScrollingToTheSelectionMovesTheActiveViewAndRepaintsEvery
   EXPECT_TRUE(windowOf(other)->needsRepaint(&windowOf(other)->portzone));
 }
 
+// Page Down, Page Up and Ctrl+End move the view and leave the selection:
+// the keys do not reach the notebook, which would bring the selection
+// back into view.
+TEST_F(NotebookWindow, TheViewKeysMoveTheViewAndLeaveTheSelection) {
+  FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
+  ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+  Obj** first = propOf(view->notebook, 0);
+  Select(first, kSelWhole);
+  const oCoord page = 16 * (view->versb->range - 1);
+  view->keystroke(0x10C);
+  EXPECT_EQ(view->portzone.top, page);
+  view->keystroke(0x10C);
+  EXPECT_EQ(view->portzone.top, 2 * page);
+  view->keystroke(0x10B);
+  EXPECT_EQ(view->portzone.top, page);
+  view->keystroke(0x304);
+  EXPECT_EQ(view->portzone.top, 16 * view->versb->controlMaximum());
+  EXPECT_GT(view->portzone.top, 2 * page);
+  EXPECT_EQ(view->notebook->theSelection[0].obj, first);
+  EXPECT_EQ(view->notebook->theSelection[1].obj, nullptr);
+}
+
 TEST_F(NotebookWindow, WithoutAnActiveNotebookViewNothingIsLaidOut) {
   FileView* view = windowWith(assumptions(3), {100, 100, 500, 400, 0, 0});
   ActiveNBView = nullptr;

@@ -231,6 +231,26 @@ TEST_F(RecordedSteps, AnOldPathOfBareIndexesGetsAnUnknownTypeAtEachLevel) {
   EXPECT_EQ(words(step), (std::vector<int32_t>{-1, 1, -1, 0, -1, -1, 65535, 65535, 0}));
 }
 
+// opcode 1, a count of words, modes 1 0, answers 0, then fewer words than
+// counted: the damage is found before a step is made for them.
+TEST_F(RecordedSteps, AStepWhoseLineEndsBeforeItsWordsIsBadData) {
+  const struct {
+    const char* record;
+    int32_t version;
+  } cases[] = {
+      {"!#!  !\"}\n^ _", 200},     // 3 counted, 2 before the '}'
+      {"!#!  !\"\n^ _", 200},      // 3 counted, 2 before the line's end
+      {"!#!  !\"", 200},           // 3 counted, 2 before the end of the text
+      {"!d$   !  }\n^ _", 200},    // 2^20 counted, none there
+      {"!%!  ! _}\n^ _", 161},     // an old path of 5 counted, 3 there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    EXPECT_EQ(read(line, c.record, c.version), 13136);
+    EXPECT_EQ(steps(line), nullptr);
+  }
+}
+
 TEST_F(RecordedSteps, ADamagedWordCountIsBadData) {
   EXPECT_EQ(read(line, "!_!  }\n_", 200), 13136) << "a negative count";
   EXPECT_EQ(read(line, "!e!    !  }\n_", 200), 13136) << "a count no step holds";

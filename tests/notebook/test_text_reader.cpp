@@ -165,6 +165,7 @@ TEST_F(TextReader, RecordsAreReadByTheirLetterAndOthersAreMalformed) {
       {"~A(x=1)~p0\n0 ", 0, "(M (A (( (= x #1))))"},
       {"~A(x=~\nx)", 13136, nullptr},
       {"~C(x=1)", 13136, nullptr},
+      {"~A(x=1)~p0\n1 ~s!d$   !  }\n^ _~e\n", 13136, nullptr},
       {"~M", 13136, nullptr},
       {"~E", 13136, nullptr},
       {"~j", 13136, nullptr},

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "base/window.h"
+#include "documentsupport/written.h"
 #include "expr/construct.h"
 #include "expr/theory.h"
 #include "documentsupport/typing_fixture.h"
 #include "layout/typing.h"
+#include "notebook/filewriter.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "shell/genmenu.h"
+#include "support/tempfolder.h"
 
 namespace {
 using Undo = TypingTest;
@@ -120,4 +126,76 @@ TEST_F(Undo, DeletingTheWholeTextOfANameIsUndone) {
   type({kCmdUndo});
   EXPECT_EQ(lastProp(), "(A (+ $a $b))");
 }
+}  // namespace
+
+namespace {
+// Algebra ▸ Factor ▸ Factor.
+constexpr int16_t kFactorMenu = 147;
+constexpr int16_t kFactorItem = 1;
+
+// The program as it starts, its new notebook the blank one in its window.
+class UndoInTheProgram : public ProgramStartTest {
+ protected:
+  TempHome home;
+
+  void SetUp() override {
+    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
+    ProgramStartTest::SetUp();
+  }
+
+  static FileView* newNotebook() {
+    DoNewNotebook();
+    auto* view = static_cast<FileView*>(NBViewList);
+    static_cast<oWindow*>(view->parent)->activate();
+    return view;
+  }
+  static Obj** lastProp(Notebook* notebook) { return Slot(notebook->theory, (*notebook->theory)->count - 1); }
+  // x^2-1 typed into the empty assumption and factored; the derived line.
+  static Obj** factoredXSquaredMinus1(FileView* view) {
+    for (char c : std::string("x^2-1")) view->keystroke(c);
+    Obj** source = lastProp(view->notebook);
+    ZeroTheSel();
+    Select(source, kSelWhole);
+    genMenu(kFactorMenu, kFactorItem);
+    Obj** derived = lastProp(view->notebook);
+    EXPECT_NE(derived, source);
+    EXPECT_EQ((*derived)->type, 'C');
+    return derived;
+  }
+  static void closeUnchanged(FileView* view) {
+    view->notebook->changed = 0;
+    static_cast<oWindow*>(view->parent)->close();
+  }
+  static std::string written(FileView* view) { return WrittenText([&] { WriteOutFile(view, view->notebook); }); }
+};
+
+// x^2-1 typed and factored, the derived line x^2-1 = (x+1)*(x-1) deleted
+// (the line, or its whole equation, which leaves the line and edits a new
+// assumption below it) and undone: the notebook is written again as it
+// was, the line's factor step and its dependency on the first line
+// included; undone again, as after the delete.
+TEST_F(UndoInTheProgram, DeletingADerivedLineAndUndoingWritesTheSameNotebook) {
+  const struct {
+    bool wholeLine;
+    int32_t code;
+  } cases[] = {{true, kCmdDeleteBack}, {true, kCmdClear},
+               {false, kCmdDeleteBack}, {false, kCmdClear}, {false, kCmdCut}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.wholeLine ? "line " : "equation ") << std::hex << c.code);
+    FileView* view = newNotebook();
+    Obj** derived = factoredXSquaredMinus1(view);
+    const std::string before = written(view);
+    ZeroTheSel();
+    Select(c.wholeLine ? derived : Slot(derived, 0), kSelWhole);
+    tUserCommand(c.code, 1);
+    const std::string deleted = written(view);
+    ASSERT_NE(deleted, before);
+    tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), before);
+    tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), deleted);
+    closeUnchanged(view);
+  }
+}
+
 }  // namespace

@@ -137,6 +137,27 @@ TEST_F(ShellEvents, PressesGoByPartAndControlMakesARightClick) {
   EXPECT_EQ(counts.rightClicks, 1);
 }
 
+// A view of 400 by 300 over a panorama of 1000 by 1000, not the active
+// window: a notch down scrolls it three units, with Shift three sideways.
+TEST_F(ShellEvents, TheWheelScrollsTheViewUnderTheMouseAndShiftTurnsItSideways) {
+  auto* pane = new oScrollPane;
+  const oZone loc = {100, 100, 515, 415, 0, 0};
+  pane->initScrollPane("wheel", &loc, 7);
+  pane->setPanorama(1000, 1000, nullptr, false);
+  oPlatformWindow* window = platformOf(static_cast<oWindow*>(pane->parent));
+  oEventRecord down = Event(kScrollWheel, 0, kButtonUp, window);
+  down.turn = {0, kWheelNotch};
+  oEventRecord sideways = down;
+  sideways.modifiers |= kShiftKey;
+  oQueueEvent(down);
+  oQueueEvent(sideways);
+  mNewErrFrame();
+  for (int pass = 0; pass < 2; ++pass) ProgramEvent();
+  _oEndCatchError(__FILE__, __LINE__);
+  EXPECT_EQ(pane->portzone.top, 48);
+  EXPECT_EQ(pane->portzone.left, 48);
+}
+
 TEST_F(ShellEvents, TheSplashStaysForItsTimeBeforeAWindowComesForward) {
   const struct {
     bool buttonHeld;
