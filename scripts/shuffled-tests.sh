@@ -7,6 +7,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seed=${1:-1}
 export ZELKOVAR_TEST_FIXTURES="$root/tests/support" ZELKOVAR_RESOURCES="$root/resources"
 logs=$(mktemp -d)
+# Pictures the tests write for review land in the scratch folder.
+cd "$logs" || exit 1
 status=0
 pids=()
 programs=()
