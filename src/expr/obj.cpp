@@ -232,6 +232,7 @@ bool IsNary(Obj** obj) { return mapBit(obj, kMapNary); }
 bool IsLeaf(Obj** obj) { return mapBit(obj, kMapLeaf); }
 bool IsUnaryType(uint8_t type) { return ObjMap[type - kFirstTypeCode] & kMapUnary; }
 bool IsCon(Obj** obj) { return xmapBit(obj, kXNumericConstant); }
+bool IsSumProductList(Obj** obj) { return obj && (*obj)->type && std::strchr("*+,", (*obj)->type); }
 bool IsStrVal(Obj** obj) { return xmapBit(obj, kXStringValue); }
 bool DrawsLeftToRight(Obj** obj) { return xmapBit(obj, kXLeftToRight); }
 bool DrawsTopToBottom(Obj** obj) { return xmapBit(obj, kXTopToBottom); }

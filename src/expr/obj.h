@@ -96,6 +96,8 @@ bool DrawsLeftToRight(Obj** obj);
 bool DrawsTopToBottom(Obj** obj);
 bool IsCached(Obj** obj);
 bool IsRelational(Obj** obj);
+// A sum, a product or a list (false for no node).
+bool IsSumProductList(Obj** obj);
 
 // Creation and child slots.
 Obj** NewObj(uint8_t type, int32_t size);

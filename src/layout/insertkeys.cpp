@@ -30,7 +30,6 @@ InsertIndexSettings InsertIndex;
 
 namespace {
 int32_t textLength(Obj** obj) { return static_cast<int32_t>(std::strlen((*obj)->data.strval)); }
-bool isSumProductList(Obj** obj) { return obj && (*obj)->type && std::strchr("*+,", (*obj)->type); }
 bool isTableValue(Obj** obj) {
   Obj** parent = (*obj)->parent;
   return parent && (*parent)->type == 'N' && (*obj)->parentindex == 1;
@@ -200,7 +199,7 @@ void DoNewtonSetUp(Sel* sel) {
 
 void AttachLeaf(Obj** newobj, Sel* sel, Obj** selobj, int32_t selwhole) {
   Obj** node = sel->obj;
-  if (isSumProductList(node) && IsSelRange(sel->whole)) {
+  if (IsSumProductList(node) && IsSelRange(sel->whole)) {
     ForeModify(node);
     const int32_t n = (*node)->count;
     const int32_t start = GetSelStart(sel, n), end = GetSelEnd(sel, n);
@@ -354,10 +353,10 @@ void BSUnk(Sel* sel) {
   if (IsProp(p)) return Select(p, kSelWhole);
   ForeModify(p);
   auto replaceParent = [&](Obj** by) {
-    if (isSumProductList(p) || (*p)->type == 'm') Unselect(p);
+    if (IsSumProductList(p) || (*p)->type == 'm') Unselect(p);
     kReplaceObj(p, by, kSelWhole);
   };
-  if (isSumProductList(p)) {
+  if (IsSumProductList(p)) {
     if ((*p)->count > 2) {
       DeleteObj(p, i, i + 1);
       SelectStr(p, i, i);

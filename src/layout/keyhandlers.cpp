@@ -32,7 +32,6 @@ using KeyHandler = void (*)(Sel*);
 constexpr const char* kOperatorChars = "!#$(*+,-./;<=>@[\\^_{|";
 
 int32_t textLength(Obj** obj) { return static_cast<int32_t>(std::strlen((*obj)->data.strval)); }
-bool isSumProductList(Obj** obj) { return obj && (*obj)->type && std::strchr("*+,", (*obj)->type); }
 
 // A name of the operators typed by name: its type and child count.
 struct OpFunction {

@@ -50,8 +50,6 @@ bool IsGuardLevel(uint8_t type) { return !Fortranish && std::strchr("^_/!%$ajsxp
 
 bool IsStopLevel(Obj** obj, Obj** subobj) { return NeedsParens(obj, subobj) || IsGuardLevel((*obj)->type); }
 
-bool isSumProductList(Obj** obj) { return obj && std::strchr("*+,", (*obj)->type) && (*obj)->type; }
-
 void selectFocus(Obj** selobj, int32_t whole, Obj** fallback) { Select(selobj ? selobj : fallback, whole); }
 
 // The new operator node of the type being typed around obj and newsubobj.
@@ -96,7 +94,7 @@ void EncloseInOp(Obj** parent, int32_t index, Obj** newsubobj, bool after) {
 }
 
 void InsertOp(Obj** parent, int32_t index, Obj** newobj, bool after, Obj** selobj, int32_t whole) {
-  if ((*parent)->type == typedOp && isSumProductList(parent)) {
+  if ((*parent)->type == typedOp && IsSumProductList(parent)) {
     ForeModify(parent);
     if (typedOp == '+' && alternateform) newobj = NewUn('-', newobj);
     InsertObj(parent, index + after, newobj);
@@ -157,7 +155,7 @@ void DNONary(Sel* sel) {
   Obj** node = sel->obj;
   Obj** s = NewUnk();
   if (w != 0) return DoPrecedentOp(sel, s, w > 0, s, kSelWhole);
-  if (isSumProductList(node) && IsSelRange(sel->whole)) {
+  if (IsSumProductList(node) && IsSelRange(sel->whole)) {
     const int32_t n = (*node)->count;
     const int32_t start = GetSelStart(sel, n), end = GetSelEnd(sel, n);
     if (start < end && start == 0 && end == n) {
@@ -196,7 +194,7 @@ void DNOUnary(Sel* sel) {
   if (w != 0) return DoPrecedentOp(sel, NewUnk(), w > 0, nullptr, kSelCaretAfter);
   Obj** parent = (*node)->parent;
   const bool negation = typedOp == '-';
-  if (!isSumProductList(node) || !IsSelRange(sel->whole)) {
+  if (!IsSumProductList(node) || !IsSelRange(sel->whole)) {
     if (negation && (*node)->type == '-') return dropNegation(node);
     if (negation && parent && (*parent)->type == '-') return dropNegation(parent);
     EncloseInOp(parent, (*node)->parentindex, NewUnk(), false);
@@ -248,7 +246,7 @@ bool growsAtEnd(Obj** p) {
   const int32_t n = (*p)->count;
   if (t == 'j' || t == ')' || t == 's') return n <= 2;
   if (t == 'x') return n <= 3;
-  return isSumProductList(p);
+  return IsSumProductList(p);
 }
 
 Obj** nextunk(Obj** obj, int32_t index) {
@@ -286,7 +284,7 @@ int SelWhence(const Sel* sel) {
   int32_t len = 1;
   if ((*obj)->type == 'v') len = static_cast<int32_t>(std::strlen((*VarDefOf(GetVarDef(obj))->name)->data.strval));
   else if (IsStrVal(obj)) len = static_cast<int32_t>(std::strlen((*obj)->data.strval));
-  else if (isSumProductList(obj)) len = (*obj)->count;
+  else if (IsSumProductList(obj)) len = (*obj)->count;
   const int32_t start = (whole >> 16) & 0x7FFF, end = whole & 0x7FFF;
   if (start >= len) return 1;
   if (end <= 0) return -1;

@@ -80,7 +80,9 @@ TEST_F(PopupMenus, ResourceMenusMatchTheirValues) {
       const oMenuItem& item = resource->items[i];
       EXPECT_EQ(item.separator, values[i + 1] == kPopupSeparator) << "menu " << menu << " item " << i + 1;
       EXPECT_EQ(item.submenu != 0, values[i + 1] == kPopupSubmenu) << "menu " << menu << " item " << i + 1;
-      if (!item.separator) EXPECT_NE(item.text, "") << "menu " << menu << " item " << i + 1;
+      if (!item.separator) {
+        EXPECT_NE(item.text, "") << "menu " << menu << " item " << i + 1;
+      }
     }
   }
   EXPECT_GE(checked, 13) << "menus 180, 182, 183 and 213 to 222";
