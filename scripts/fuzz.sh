@@ -5,8 +5,9 @@
 # the given number of seconds (default 60),
 # starting from its seed corpus and its regressions. New inputs go to build-fuzz/corpus/<target>/; an input that fails
 # a property is left as build-fuzz/crash-<target>-* (copy it into
-# fuzz/regressions/<target>/ so that it stays a test). Prints the
-# executions of each target; fails when any target found a failure.
+# fuzz/regressions/<target>/ so that it stays a test); an input that takes
+# over 2 s fails as well. Prints the executions of each target; fails when
+# any target found a failure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
@@ -30,7 +31,7 @@ export ZELKOVAR_RESOURCES="$root/resources"
 # The targets run side by side, one process each.
 for t in $targets; do
   mkdir -p "$build/corpus/$t"
-  "$build/bin/fuzz_$t" -max_total_time="$seconds" -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
+  "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=2 -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
     "$build/corpus/$t" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$build/fuzz-$t.log" 2>&1 &
   echo $! >"$build/fuzz-$t.pid"
 done
