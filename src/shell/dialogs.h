@@ -52,9 +52,14 @@ extern void* mTheAnswerStruct;   // the running runner's answers record
 // -1 while the dialog runs; 0 Cancel, 1 OK, 2 and up other closing items.
 extern int32_t oDialogStatus;
 
+// The resource file has no layout for a dialog the program opens.
+constexpr int16_t kErrDialogMissing = 13099;
+
 // Opens dialog id in front of every window, at *dialogpos (its window's
 // top-left on the screen) when that is not (0,0), else centred. The six
-// unnamed item numbers are accepted and ignored.
+// unnamed item numbers are accepted and ignored. A dialog the resource
+// file lacks opens no window: kErrDialogMissing is raised with the dialog
+// named as the extra text.
 void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid, int16_t, int16_t, int16_t, int16_t,
                  int16_t, int16_t, void* ans, oPoint* dialogpos);
 void mPrepareDialog();
