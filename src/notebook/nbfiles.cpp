@@ -83,12 +83,13 @@ void holdDocument(FileView* view) {
   oErrorDialog(kErrCannotHoldDocument);
 }
 
-// The view's item of the Window menu and its window take the title.
-void retitle(FileView* view, const char* title) {
+// The view's item of the Window menu takes the name, and its window the
+// title that goes with the view's file.
+void retitle(FileView* view, const char* name) {
   oDeleteMenuItem(kWindowMenu, view);
-  oNewMenuItemUnicode(kWindowMenu, 0, title, WindowMenuItemHandler, view);
+  oNewMenuItemUnicode(kWindowMenu, 0, name, WindowMenuItemHandler, view);
   oSetCheckMenuItem(kWindowMenu, WindowMenuItemHandler, view, view == ActiveNBView);
-  windowOf(view)->setTitle(title);
+  ShowNotebookTitle(view);
 }
 
 uint8_t promptForName(FileView* view, int32_t prompt) {
@@ -103,6 +104,38 @@ uint8_t promptForName(FileView* view, int32_t prompt) {
 uint8_t saveAsking(FileView* view) {
   if (view->untitled) return promptForName(view, kSavePrompt) && view->save();
   return view->save();
+}
+
+// On an emergency quit the view saves beside its file, under its name cut
+// to kLifeboatNameLength characters and " rec".
+void takeRecoveryName(FileView* view) {
+  const std::string name = oGetFriendlyFilename(view->filename).substr(0, kLifeboatNameLength);
+  oConstructFilename(&view->filename, &view->filename, name.c_str(), " rec");
+  ShowNotebookTitle(view);
+}
+
+void giveBackName(FileView* view, const oFilename& name) {
+  view->filename = name;
+  ShowNotebookTitle(view);
+}
+
+// The save that the save-changes question asks for as the window closes: a
+// recovery copy is written as the notebook stands, its lock kept; a locked
+// notebook is unlocked by its password first. False when nothing was saved.
+bool saveAtClose(FileView* view) {
+  if (Lifeboats) return view->save();
+  if (view->notebook->encryptLock && !AskToUnlock(view->notebook)) return false;
+  return saveAsking(view);
+}
+
+// Whether the window of a changed notebook may close: the save-changes
+// question, and the save it asks for.
+bool changesSettled(FileView* view) {
+  switch (oSaveChangesDialogCFString(oGetFriendlyFilename(view->filename))) {
+    case 0: return false;
+    case 1: return saveAtClose(view);
+    default: return true;
+  }
 }
 
 FileView* viewOnFile(const oFilename* filename) {
@@ -141,7 +174,7 @@ bool OptionKeyHeld() {
 }
 
 bool Notebook::save(const oFilename* filename, oScrollPane* view) {
-  CheckForEnkryptedNotebook(this);
+  if (!Lifeboats) CheckForEnkryptedNotebook(this);
   oOStream* const outer = putstream;
   oOFileStream* stream = nullptr;
   const int16_t code = oPROTECT({
@@ -161,7 +194,7 @@ bool Notebook::save(const oFilename* filename, oScrollPane* view) {
   }
   if (filename->get_name().find(".vkp") != std::string::npos) oSetFileType(*filename, 'P', 'p');
   else oSetFileType(*filename, mOptionModifier ? 't' : 'n', 't');
-  changed = 0;
+  SetNotebookChanged(this, 0);
   return true;
 }
 
@@ -178,19 +211,11 @@ bool FileView::save() {
 
 uint8_t FileView::confirmClose() {
   if (notebook->nviews > 1) return 1;
-  if (Lifeboats) {
-    const std::string name = oGetFriendlyFilename(filename).substr(0, kLifeboatNameLength);
-    oConstructFilename(&filename, &filename, name.c_str(), " rec");
-    windowOf(this)->setTitle(oGetFriendlyFilename(filename).c_str());
-  }
-  if (notebook->changed && !notebook->encryptLock) {
-    switch (oSaveChangesDialogCFString(oGetFriendlyFilename(filename))) {
-      case 0: return 0;
-      case 1:
-        if (!saveAsking(this)) return 0;
-        break;
-      default: break;
-    }
+  const oFilename ownName = filename;
+  if (Lifeboats) takeRecoveryName(this);
+  if (notebook->changed && !changesSettled(this)) {
+    if (Lifeboats) giveBackName(this, ownName);
+    return 0;
   }
   closeLock(this);
   return 1;
@@ -260,7 +285,7 @@ FileView* ReadInSafely(FileView* view) {
   // What reading typed is no user's work towards auto-save.
   view->notebook->autoSavePoints = 0;
   if (!code) return view;
-  view->notebook->changed = 0;
+  SetNotebookChanged(view->notebook, 0);
   delete windowOf(view);
   UpdateSize = kFallbackSizes;
   if (readingTemplate) oError(code);
@@ -281,6 +306,7 @@ void SpankBaby(FileView* view) {
     ZeroTheSel();
     Select(Slot(Slot(notebook->theory, (*notebook->theory)->count - 1), 0), kSelWhole);
   }
+  ShowNotebookTitle(view);
   oInSpankBaby = 1;
   DeSizeObj(notebook->theory);
   ResizeToScrollPort(view, notebook, nullptr, kSelWhole, nullptr);
@@ -329,7 +355,7 @@ void DoRevert() {
     view->scratchpad = scratchpad;
     view->untitled = untitled;
   }
-  old->notebook->changed = 0;
+  SetNotebookChanged(old->notebook, 0);
   windowOf(old)->close();
 }
 

@@ -98,10 +98,16 @@ void ResetActiveNotebook() {
   ResetActiveDocument();
 }
 
+void SetNotebookChanged(Notebook* notebook, uint8_t changed) {
+  if (notebook->changed == changed) return;
+  notebook->changed = changed;
+  ShowNotebookTitles(notebook);
+}
+
 void ChangeNotebook() {
   ChangeThisTime = 1;
   if (!ActiveNotebook) return;
-  ActiveNotebook->changed = 1;
+  SetNotebookChanged(ActiveNotebook, 1);
   ActiveNotebook->changedPrintDraw = 1;
   AutoSaveUserAction(1);
 }

@@ -25,9 +25,11 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/usercommand.h"
+#include "dialogs/password.h"
 #include "notebook/commands.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
+#include "notebook/lock.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbstart.h"
 #include "notebook/nbwindow.h"
@@ -103,6 +105,18 @@ class NotebookFiles : public ProgramStartTest {
     WriteFile(doc(name), kDocument);
     FileView* view = open(doc(name));
     if (view) view->notebook->changed = 1;
+    return view;
+  }
+
+  // The document opened, given a password, locked as a document saved with
+  // it opens, and made changed.
+  FileView* lockedChangedDocument(const std::string& name, const char* password) {
+    FileView* view = changedDocument(name);
+    if (!view) return nullptr;
+    std::string typed = password;
+    SetNotebookPassword(view->notebook, typed.data());
+    view->notebook->encryptLock = 1;
+    dialogs.messages.clear();
     return view;
   }
 
@@ -434,13 +448,117 @@ TEST_F(NotebookFiles, TheCloseTimeSaveWritesTheViewBeingClosed) {
   EXPECT_EQ(ReadFile(doc("b.vsk")), "old b");
 }
 
-TEST_F(NotebookFiles, ALockedChangedNotebookClosesWithoutAsking) {
+// A locked notebook that was worked in asks as any changed one does; its
+// save asks for the password first, and only the notebook's own password
+// lets it be written.
+TEST_F(NotebookFiles, ALockedChangedNotebookAsksAndItsSaveUnlocksItFirst) {
+  const struct {
+    const char* what;
+    int button;
+    const char* typed;  // null: the unlock dialog is cancelled
+    bool closes, written;
+  } cases[] = {
+      {"don't save", kDiscard, nullptr, true, false},
+      {"save, unlock cancelled", kSave, nullptr, false, false},
+      {"save, another password", kSave, "guess", false, false},
+      {"save, its password", kSave, "secret", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileView* view = lockedChangedDocument("a.vsk", "secret");
+    ASSERT_NE(view, nullptr);
+    answerSaveChanges(c.button);
+    if (c.button == kSave) {
+      const std::string typed = c.typed ? c.typed : "";
+      dialogs.script({kUnlockPasswordDialog, [typed](oDialogItems& items) { items.text[kPasswordField] = typed; },
+                      c.typed ? kPasswordOK : kPasswordCancel});
+    }
+    EXPECT_EQ(DoCloseNotebook(), c.closes);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].first, kSaveChanges) << "asked first";
+    dialogs.shown.clear();
+    EXPECT_EQ(ReadFile(doc("a.vsk")) != kDocument, c.written);
+    if (c.closes) continue;
+    EXPECT_TRUE(view->notebook->changed) << "what was typed is still there";
+    EXPECT_TRUE(view->notebook->encryptLock);
+    SetNotebookChanged(view->notebook, 0);
+    ASSERT_TRUE(windowOf(view)->close());
+  }
+}
+
+// The save of an untitled locked notebook, once unlocked, asks for its
+// name.
+TEST_F(NotebookFiles, AnUntitledLockedNotebookSavesUnderTheNameChosenOnceUnlocked) {
+  FileView* view = lockedChangedDocument("a.vsk", "secret");
+  ASSERT_NE(view, nullptr);
+  view->untitled = 1;
+  answerSaveChanges(kSave);
+  dialogs.script({kUnlockPasswordDialog, [](oDialogItems& items) { items.text[kPasswordField] = "secret"; },
+                  kPasswordOK});
+  dialogs.scriptFile(doc("mine.vsk"));
+  EXPECT_TRUE(DoCloseNotebook());
+  EXPECT_NE(ReadFile(doc("mine.vsk")).find("~k"), std::string::npos) << "written with its password";
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+}
+
+// The title marks unsaved changes with a leading "*" and a locked notebook
+// with the locked text.
+TEST_F(NotebookFiles, TheTitleMarksChangesAndTheLock) {
+  WriteFile(doc("a.vsk"), kDocument);
+  FileView* view = open(doc("a.vsk"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(titleOf(view), "a.vsk");
+  SetActiveNotebook(view->notebook);
+  ChangeNotebook();
+  EXPECT_EQ(titleOf(view), "*a.vsk");
+  char password[] = "secret";
+  SetNotebookPassword(view->notebook, password);
+  EXPECT_TRUE(DoSaveNotebook());
+  EXPECT_EQ(titleOf(view), "a.vsk") << "saved, with a password but not locked";
+  ASSERT_TRUE(windowOf(view)->close());
+
+  FileView* locked = open(doc("a.vsk"));
+  ASSERT_NE(locked, nullptr);
+  ASSERT_TRUE(locked->notebook->encryptLock);
+  EXPECT_EQ(titleOf(locked), "a.vsk (Locked)");
+  SetActiveNotebook(locked->notebook);
+  ChangeNotebook();
+  EXPECT_EQ(titleOf(locked), "*a.vsk (Locked)");
+  dialogs.script({kUnlockPasswordDialog, [](oDialogItems& items) { items.text[kPasswordField] = "secret"; },
+                  kPasswordOK});
+  DoUnlockPassword();
+  EXPECT_EQ(titleOf(locked), "*a.vsk");
+}
+
+// A quit that a save-changes question cancelled leaves the notebook with
+// its own name: a later close saves to its document, not to a recovery
+// file.
+TEST_F(NotebookFiles, ACancelledEmergencyQuitGivesTheNameBack) {
   FileView* view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
-  view->notebook->encryptKey = 12345;
-  view->notebook->encryptLock = 1;
+  answerSaveChanges(kCancel);
+  EXPECT_FALSE(oDoQuit(true));
+  EXPECT_EQ(Lifeboats, 0);
+  EXPECT_EQ(KeepRunning, 1);
+  EXPECT_EQ(view->filename.get_name(), "a.vsk");
+  EXPECT_EQ(titleOf(view), "*a.vsk");
+  answerSaveChanges(kSave);
   EXPECT_TRUE(DoCloseNotebook());
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_NE(ReadFile(doc("a.vsk")), kDocument) << "saved to its document";
+  EXPECT_FALSE(fs::exists(doc("a.vsk rec")));
+}
+
+// A recovery copy keeps what was typed into a locked notebook, locked with
+// its password; its document stays as it was.
+TEST_F(NotebookFiles, AnEmergencyQuitSavesALockedNotebookLocked) {
+  FileView* view = lockedChangedDocument("a.vsk", "secret");
+  ASSERT_NE(view, nullptr);
+  answerSaveChanges(kSave);
+  EXPECT_TRUE(oDoQuit(true));
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+  const std::string rescued = ReadFile(doc("a.vsk rec"));
+  EXPECT_NE(rescued.find("~k"), std::string::npos) << rescued;
+  EXPECT_EQ(rescued.find("x+x=4"), std::string::npos) << "not in the clear: " << rescued;
 }
 
 TEST_F(NotebookFiles, AnEmergencyQuitSavesBesideTheDocumentUnderACutName) {
