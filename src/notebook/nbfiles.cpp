@@ -49,6 +49,8 @@ constexpr int32_t kAutoSaveThreshold = 10000;
 // The sizes layout falls back on once a notebook that failed to read is
 // gone, so that nothing reads its settings.
 constexpr oCoord kFallbackSizes[3] = {14, 10, 9};
+// The open chooser offers notebooks and stationery (and all files).
+constexpr char kNotebookKinds[] = "nN";
 
 // While the template of a new notebook is read, a read error is raised
 // rather than shown: the blank notebook takes its place without a word.
@@ -92,9 +94,14 @@ void retitle(FileView* view, const char* name) {
   ShowNotebookTitle(view);
 }
 
+// The save chooser proposes the view's name, with the notebook ending
+// when the name has no ending of its own ("Untitled 1.vsk").
 uint8_t promptForName(FileView* view, int32_t prompt) {
   const char* text = oGetString(prompt);
-  if (!oSaveFileDialog(text ? text : "", &view->filename)) return 0;
+  oFilename name = view->filename;
+  if (!oKindOfExtension(name.get_name())) name.set_name(name.get_name() + getEndingForType(kNotebookKinds[0]));
+  if (!oSaveFileDialog(text ? text : "", &name)) return 0;
+  view->filename = name;
   retitle(view, oGetFriendlyFilename(view->filename).c_str());
   view->untitled = 0;
   return 1;
@@ -331,7 +338,7 @@ void DoOpenNotebook() {
   const bool heldAtCommand = OptionKeyHeld();
   oFilename file;
   const char* prompt = oGetString(kOpenPrompt);
-  if (!oOpenFileDialog(prompt ? prompt : "", &file, nullptr)) return;
+  if (!oOpenFileDialog(prompt ? prompt : "", &file, kNotebookKinds)) return;
   ReadingWithOptionKey option(heldAtCommand || OptionKeyHeld());
   OpenFileView(&file, false);
 }

@@ -483,6 +483,11 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
   mDrawDialog();
   const oZone still = {0, 0, 10, 10, 0, 0};
   for (;;) {
+    if (mTermination != oTermination::none) {
+      oDialogStatus = 0;
+      *itemhitp = mCancelButton;
+      return;
+    }
     const uint16_t mask = mInhibitDialogRepaint ? kEveryEvent & ~(1u << kUpdateEvent) : kEveryEvent;
     if (!mGetNextImportantEvent(mask)) continue;
     if (routeOtherEvent(dialogpos)) continue;

@@ -64,7 +64,9 @@ void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid,
                  int16_t, int16_t, void* ans, oPoint* dialogpos);
 void mPrepareDialog();
 // One turn: returns when an item was hit (its number in *itemhitp);
-// *dialogpos follows the dialog when the user moves it.
+// *dialogpos follows the dialog when the user moves it. Once termination
+// is requested the turn answers the Cancel item with oDialogStatus 0, as
+// Ctrl-Q does.
 void mRunDialog(int16_t* itemhitp, oPoint* dialogpos);
 void mCloseDialog();
 // Makes the item a user item drawn by proc, the one procedure of the

@@ -5,7 +5,9 @@
 #include "base/cursors.h"
 #include "base/error.h"
 #include "base/menus.h"
+#include "base/dialoghost.h"
 #include "base/errordialog.h"
+#include "base/fileops.h"
 #include "base/window.h"
 #include "layout/snoop.h"
 #include "notebook/nbstart.h"
@@ -115,6 +117,16 @@ void keyEvent() {
   mObscureCursor();
 }
 
+// The emergency quit of a termination signal asks nothing: every changed
+// notebook is saved under its recovery name, the messages of failed saves
+// go to standard error, and the program ends even when a save failed.
+void quitForTermination() {
+  mTermination = oTermination::quitting;
+  oSetDialogHost(nullptr);
+  mPhoneySaveAnswer = 1;
+  if (!oDoQuit(true)) oQuit();
+}
+
 void suspendOrResume() {
   if (mTheEvent->message & kResumeFlag) {
     if (mFrontmostWindow) mFrontmostWindow->activate();
@@ -131,6 +143,10 @@ void suspendOrResume() {
 
 void ProgramEvent() {
   mErrorCountCheckup(1);
+  if (mTermination == oTermination::requested) {
+    quitForTermination();
+    return;
+  }
   if (oActiveWindow) oActiveWindow->idle();
   if (mInitiateQuit) {
     oDoQuit(false);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/breath.h"
+#include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/events.h"
 #include "base/filekinds.h"
@@ -74,6 +75,8 @@ class NotebookFiles : public ProgramStartTest {
     fs::create_directories(home.at("docs"));
   }
   void TearDown() override {
+    mTermination = oTermination::none;
+    mPhoneySaveAnswer = -1;
     Lifeboats = 0;
     mOptionModifier = 0;
     oCurrentModifiers() = 0;
@@ -722,8 +725,39 @@ TEST_F(NotebookFiles, QuitAsksForEachChangedNotebookAndStopsAtCancel) {
   EXPECT_TRUE(static_cast<FileView*>(NBViewList)->notebook->changed);
 }
 
-// The termination signal queues a quit request; the main loop quits
-// through the same questions.
+// A termination ends the program at the next pass of the main loop
+// without a question: the changed notebook is saved under its recovery
+// name, beside its document, which stays as it was; an unchanged one
+// leaves nothing behind.
+TEST_F(NotebookFiles, ATerminationSavesRecoveryCopiesWithoutAQuestionAndQuits) {
+  FileView* changed = changedDocument("a.vsk");
+  ASSERT_NE(changed, nullptr);
+  WriteFile(doc("b.vsk"), kDocument);
+  ASSERT_NE(open(doc("b.vsk")), nullptr);
+  oRequestTermination();
+  const int16_t code = oPROTECT(ProgramEvent());
+  oSetDialogHost(&dialogs);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(KeepRunning, 0);
+  EXPECT_EQ(views(), 0);
+  EXPECT_TRUE(dialogs.shown.empty()) << "nothing was asked";
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+  EXPECT_NE(ReadFile(doc("a.vsk rec")).find("~A(x+x=4)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(doc("b.vsk rec")));
+}
+
+// Long work that a termination meets stops as an interruption does, so
+// that the main loop can quit; while the quit saves, work goes on.
+TEST_F(NotebookFiles, ATerminationInterruptsLongWorkButNotTheQuit) {
+  oRequestTermination();
+  EXPECT_EQ(oPROTECT(oTakeABreath()), kErrInterrupted);
+  oDropError();
+  mTermination = oTermination::quitting;
+  EXPECT_EQ(oPROTECT(oTakeABreath()), 0);
+}
+
+// A quit request (the desktop's quit) is answered at the next pass of the
+// main loop through the same questions as the Quit command.
 TEST_F(NotebookFiles, AQuitRequestAsksAboutChangedNotebooks) {
   FileView* view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/backend.h"
+#include "base/breath.h"
 #include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -66,6 +67,7 @@ class DialogRuntime : public EventTest {
   }
   void TearDown() override {
     while (mTheDialog) mCloseDialog();
+    mTermination = oTermination::none;
     mInhibitDialogRepaint = 0;
     oInstallHeadlessBackend();
     EventTest::TearDown();
@@ -171,6 +173,23 @@ TEST_F(DialogRuntime, CtrlQAnswersCancelAndLeavesTheQuitRequest) {
     mCloseDialog();
   }
   mInitiateQuit = 0;
+}
+
+// A termination requested while the dialog waits ends it as Ctrl-Q does,
+// and a dialog opened after it ends at its first turn.
+TEST_F(DialogRuntime, ATerminationEndsTheDialogAsCancelled) {
+  open();
+  watching.onIdle = []() { oRequestTermination(); };
+  int16_t item = 0;
+  mRunDialog(&item, &position);
+  watching.onIdle = nullptr;
+  EXPECT_EQ(item, kCancel);
+  EXPECT_EQ(oDialogStatus, 0);
+  mCloseDialog();
+  open();
+  item = 0;
+  mRunDialog(&item, &position);
+  EXPECT_EQ(item, kCancel);
 }
 
 TEST_F(DialogRuntime, ALetterPressesTheFirstActiveControlWithItsInitialAfterAFlash) {
