@@ -89,8 +89,8 @@ bool oGtkBackend::chooseFile(bool save, const std::string& prompt, const std::ve
   const std::string accept = oMacRomanToUtf8(prompt);
   const std::string title = message(save ? kSaveTitle : kOpenTitle);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      title.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL, !accept.empty() ? accept.c_str() : save ? "_Save" : "_Open",
-      GTK_RESPONSE_ACCEPT, nullptr);
+      title.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+      GTK_RESPONSE_CANCEL, !accept.empty() ? accept.c_str() : save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
