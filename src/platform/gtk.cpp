@@ -319,6 +319,10 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
   gtk_container_add(GTK_CONTAINER(top), oGtkWindowContent(w, area));
+  // The position is the content's, not the window manager's frame's, as
+  // the frame's events report it: a window reopened where it was saved
+  // sits where it was.
+  gtk_window_set_gravity(GTK_WINDOW(top), GDK_GRAVITY_STATIC);
   gtk_window_move(GTK_WINDOW(top), where.left, where.top - oGtkMenuBarHeight(w));
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK |

@@ -326,6 +326,29 @@ TEST_F(NotebookFiles, SaveAsAsksForTheNameAndRetitlesTheWindowAndItsMenuItem) {
   EXPECT_TRUE(view->notebook->changed);
 }
 
+// The open chooser offers notebooks, plug-in notebooks and stationery;
+// the save chooser of an untitled notebook proposes its name with the
+// notebook ending and offers the notebooks' endings.
+TEST_F(NotebookFiles, TheChoosersOfferNotebooksAndProposeTheNameWithItsEnding) {
+  dialogs.scriptFile(std::nullopt);
+  DoOpenNotebook();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_FALSE(dialogs.fileRequests[0].save);
+  EXPECT_EQ(dialogs.fileRequests[0].endings, (std::vector<std::string>{".vsk", ".vkp", ".vsa"}));
+
+  WriteFile(doc("form.vsa"), kDocument);
+  FileView* view = open(doc("form.vsa"));
+  ASSERT_NE(view, nullptr);
+  const std::string untitled = view->filename.get_name();
+  dialogs.scriptFile(std::nullopt);
+  EXPECT_FALSE(DoSaveAsNotebook());
+  ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+  const std::string proposed = dialogs.fileRequests[1].proposed;
+  EXPECT_EQ(proposed.substr(proposed.rfind('/') + 1), untitled + ".vsk");
+  EXPECT_EQ(dialogs.fileRequests[1].endings, (std::vector<std::string>{".vsk", ".vkp"}));
+  EXPECT_EQ(view->filename.get_name(), untitled) << "cancelled: the name stays";
+}
+
 TEST_F(NotebookFiles, SavingAnUntitledNotebookAsksForAName) {
   WriteFile(doc("form.vsa"), kDocument);
   FileView* view = open(doc("form.vsa"));
