@@ -12,6 +12,7 @@ uint8_t mUserAnxious = 0;
 uint8_t mWeAreInFront = 0;
 uint8_t mWorthyOfNote = 0;
 oWindow* mFrontmostWindow = nullptr;
+oTermination mTermination = oTermination::none;
 
 uint8_t mShiftModifier = 0, mOptionModifier = 0, mCommandModifier = 0, mControlModifier = 0;
 uint16_t goodmodifiers = 0;
@@ -28,6 +29,7 @@ void noSnoop(int32_t, int32_t) {}
 oMouseSnoopHook snoopMouse = noSnoop;
 
 void raiseWhenInterrupted(oBackend& backend) {
+  if (mTermination == oTermination::requested) oError(kErrInterrupted);
   if (!backend.interruptionPending()) return;
   backend.clearInterruption();
   oError(kErrInterrupted);
@@ -59,6 +61,10 @@ oEventRecord* mTheEvent = &theEvent;
 int32_t oGetTicks() { return static_cast<int32_t>(oGetBackend().ticks()); }
 
 void oDelay(int ms) { oGetBackend().delay(static_cast<int32_t>(static_cast<unsigned>(ms) / 17)); }
+
+void oRequestTermination() {
+  if (mTermination == oTermination::none) mTermination = oTermination::requested;
+}
 
 void oSetMouseSnoopHook(oMouseSnoopHook hook) { snoopMouse = hook ? hook : noSnoop; }
 void oSnoopMouseHook(int32_t h, int32_t v) { snoopMouse(h, v); }

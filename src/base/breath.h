@@ -71,6 +71,17 @@ void mQualifyModifiers();
 // Sets oDoubleClick for a mouse press and records the press.
 void mQualifyClick(const oEventRecord* ev);
 
+// A termination signal (SIGTERM) ends the program at once through its
+// emergency quit, without a question: changed notebooks are saved under
+// their recovery names. From the request on, oTakeABreath raises 13091 so
+// that long work stops, every dialog ends as cancelled at its next turn,
+// and the next pass of the main loop quits; while it quits, nothing is
+// interrupted.
+enum class oTermination : uint8_t { none, requested, quitting };
+extern oTermination mTermination;
+// A signal handler's request (only the first one counts).
+void oRequestTermination();
+
 // The hook that stirs the random seeds with the mouse position, installed
 // by the layout layer at start-up; the default does nothing. Null puts the
 // default back.

@@ -60,7 +60,8 @@ class oDialogHost {
   virtual int runDialog(int16_t dialogId, oDialogItems& items) = 0;
   // Runs the open (save false) or save file chooser. prompt (Mac Roman) is
   // the save dialog's button label; endings (such as ".vsk", compared
-  // without regard to case) are the files offered, all files when empty.
+  // without regard to case) are the files offered first, all files beside
+  // them; all files alone when empty.
   // *path (UTF-8) holds on entry the proposed file and, when the user
   // chooses, the chosen one; returns false, leaving it, when cancelled.
   // The host's own is the back end's chooser (base/backend.h).

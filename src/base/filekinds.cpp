@@ -121,6 +121,8 @@ oMacType mGetMacType(char otype) {
   return row ? row->mactype : kNoRowType;
 }
 
+char oKindOfExtension(const std::string& name) { return kindOfExtension(name); }
+
 const char* getEndingForType(char type) {
   for (const Ending& e : kDefaultEndings) {
     if (e.kind == type) return e.ending;

@@ -43,6 +43,9 @@ char GetVellType(oMacType mactype, bool stationery);
 oMacType mGetMacType(char otype);
 // The default ending of a kind with its dot; "." for kinds without one.
 const char* getEndingForType(char type);
+// The kind the extension of the name (after its last ".") gives; 0 when
+// none does.
+char oKindOfExtension(const std::string& name);
 
 // For the entry `name` of the folder: false, with 0 in *type and
 // *stationery, when it does not exist; else true with its Mac type.

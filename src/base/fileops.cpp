@@ -1,5 +1,6 @@
 #include "base/fileops.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -22,7 +23,8 @@ std::string message(int32_t n) {
 std::vector<std::string> endingsOfKinds(const char* typelist) {
   std::vector<std::string> endings;
   for (const char* kind = typelist; kind && *kind; ++kind) {
-    for (const std::string& ending : oEndingsOfKind(*kind)) endings.push_back(ending);
+    for (const std::string& ending : oEndingsOfKind(*kind))
+      if (std::find(endings.begin(), endings.end(), ending) == endings.end()) endings.push_back(ending);
   }
   return endings;
 }
@@ -49,7 +51,10 @@ bool oOpenFileDialog(const char*, oFilename* filename, const char* typelist) {
   return runChooser(false, nullptr, endingsOfKinds(typelist), filename);
 }
 
-bool oSaveFileDialog(const char* msg, oFilename* filename) { return runChooser(true, msg, {}, filename); }
+bool oSaveFileDialog(const char* msg, oFilename* filename) {
+  const char kind[] = {oKindOfExtension(filename->get_name()), 0};
+  return runChooser(true, msg, endingsOfKinds(kind), filename);
+}
 
 int oSaveChangesDialogCFString(const std::string& documentName) {
   if (mPhoneySaveAnswer >= 0) return mPhoneySaveAnswer;

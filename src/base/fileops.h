@@ -25,7 +25,8 @@ extern int16_t mPhoneySaveAnswer;
 bool oOpenFileDialog(const char* msg, oFilename* filename, const char* typelist);
 
 // Runs the save chooser proposing filename, with msg (Mac Roman) as the
-// label of its confirming button; on a choice fills filename (chosen folder
+// label of its confirming button, offering the files of the kind its name's
+// ending gives (all files too); on a choice fills filename (chosen folder
 // and name) and returns true, else false with filename unchanged.
 bool oSaveFileDialog(const char* msg, oFilename* filename);
 

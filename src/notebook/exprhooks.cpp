@@ -46,7 +46,7 @@ class NotebookHooks final : public ExprDocumentHooks {
   void variablesChanged() override { LayoutNamesInPalette(); }
 
   void activeDocumentChanged() override { ChangeNotebook(); }
-  void documentChanged(oObject* document) override { static_cast<Notebook*>(document)->changed = 1; }
+  void documentChanged(oObject* document) override { SetNotebookChanged(static_cast<Notebook*>(document), 1); }
   void elevateUndo(Obj** obj) override { ElevateUndo(obj); }
   void undoSavePropInsert(Obj** prop) override { UndoSavePropIns(prop); }
   void undoSavePropDelete(Obj** prop) override { UndoSavePropDel(prop); }

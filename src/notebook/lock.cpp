@@ -9,6 +9,7 @@
 #include "base/ostream.h"
 #include "dialogs/password.h"
 #include "notebook/commands.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/scramble.h"
 #include "notebook/textwriter.h"
@@ -151,12 +152,27 @@ void DoChangePassword() {
   if (chosen) PrefsChanged();
 }
 
-void DoUnlockPassword() {
-  if (!ActiveNotebook) return;
+namespace {
+// The unlock dialog for the notebook: whether a password was typed, and
+// whether it unlocked the notebook.
+struct UnlockTry {
+  bool typed;
+  bool unlocked;
+};
+UnlockTry tryToUnlock(Notebook* nb) {
   UnlockPasswordAnswers answers;
   sodium_memzero(&answers, sizeof answers);
-  const bool typed = DoUnlockPasswordDialog(&answers);
-  if (typed) UnlockNotebook(ActiveNotebook, answers.Password);
+  UnlockTry tried = {DoUnlockPasswordDialog(&answers) != 0, false};
+  if (tried.typed) tried.unlocked = UnlockNotebook(nb, answers.Password);
   sodium_memzero(&answers, sizeof answers);
-  if (typed) PrefsChanged();
+  if (tried.typed) ShowNotebookTitles(nb);
+  return tried;
+}
+}  // namespace
+
+bool AskToUnlock(Notebook* nb) { return tryToUnlock(nb).unlocked; }
+
+void DoUnlockPassword() {
+  if (!ActiveNotebook) return;
+  if (tryToUnlock(ActiveNotebook).typed) PrefsChanged();
 }

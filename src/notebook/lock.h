@@ -24,6 +24,10 @@ void SetNotebookPassword(Notebook* nb, char* password);
 // section of an earlier program gets a verifier and a new key), else
 // locks it and shows 13354; the password's bytes are wiped.
 bool UnlockNotebook(Notebook* nb, char* password);
+// Asks for the password of the locked notebook (dialog 845) and unlocks
+// it when it is the notebook's own (UnlockNotebook); false when the dialog
+// was cancelled or the password was not its own.
+bool AskToUnlock(Notebook* nb);
 // Takes the verifier a locked section of a document holds; 13136 for a
 // text that is no verifier.
 void SetPasswordVerifier(Notebook* nb, const char* verifier);

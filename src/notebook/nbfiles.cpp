@@ -49,6 +49,8 @@ constexpr int32_t kAutoSaveThreshold = 10000;
 // The sizes layout falls back on once a notebook that failed to read is
 // gone, so that nothing reads its settings.
 constexpr oCoord kFallbackSizes[3] = {14, 10, 9};
+// The open chooser offers notebooks and stationery (and all files).
+constexpr char kNotebookKinds[] = "nN";
 
 // While the template of a new notebook is read, a read error is raised
 // rather than shown: the blank notebook takes its place without a word.
@@ -83,17 +85,23 @@ void holdDocument(FileView* view) {
   oErrorDialog(kErrCannotHoldDocument);
 }
 
-// The view's item of the Window menu and its window take the title.
-void retitle(FileView* view, const char* title) {
+// The view's item of the Window menu takes the name, and its window the
+// title that goes with the view's file.
+void retitle(FileView* view, const char* name) {
   oDeleteMenuItem(kWindowMenu, view);
-  oNewMenuItemUnicode(kWindowMenu, 0, title, WindowMenuItemHandler, view);
+  oNewMenuItemUnicode(kWindowMenu, 0, name, WindowMenuItemHandler, view);
   oSetCheckMenuItem(kWindowMenu, WindowMenuItemHandler, view, view == ActiveNBView);
-  windowOf(view)->setTitle(title);
+  ShowNotebookTitle(view);
 }
 
+// The save chooser proposes the view's name, with the notebook ending
+// when the name has no ending of its own ("Untitled 1.vsk").
 uint8_t promptForName(FileView* view, int32_t prompt) {
   const char* text = oGetString(prompt);
-  if (!oSaveFileDialog(text ? text : "", &view->filename)) return 0;
+  oFilename name = view->filename;
+  if (!oKindOfExtension(name.get_name())) name.set_name(name.get_name() + getEndingForType(kNotebookKinds[0]));
+  if (!oSaveFileDialog(text ? text : "", &name)) return 0;
+  view->filename = name;
   retitle(view, oGetFriendlyFilename(view->filename).c_str());
   view->untitled = 0;
   return 1;
@@ -103,6 +111,38 @@ uint8_t promptForName(FileView* view, int32_t prompt) {
 uint8_t saveAsking(FileView* view) {
   if (view->untitled) return promptForName(view, kSavePrompt) && view->save();
   return view->save();
+}
+
+// On an emergency quit the view saves beside its file, under its name cut
+// to kLifeboatNameLength characters and " rec".
+void takeRecoveryName(FileView* view) {
+  const std::string name = oGetFriendlyFilename(view->filename).substr(0, kLifeboatNameLength);
+  oConstructFilename(&view->filename, &view->filename, name.c_str(), " rec");
+  ShowNotebookTitle(view);
+}
+
+void giveBackName(FileView* view, const oFilename& name) {
+  view->filename = name;
+  ShowNotebookTitle(view);
+}
+
+// The save that the save-changes question asks for as the window closes: a
+// recovery copy is written as the notebook stands, its lock kept; a locked
+// notebook is unlocked by its password first. False when nothing was saved.
+bool saveAtClose(FileView* view) {
+  if (Lifeboats) return view->save();
+  if (view->notebook->encryptLock && !AskToUnlock(view->notebook)) return false;
+  return saveAsking(view);
+}
+
+// Whether the window of a changed notebook may close: the save-changes
+// question, and the save it asks for.
+bool changesSettled(FileView* view) {
+  switch (oSaveChangesDialogCFString(oGetFriendlyFilename(view->filename))) {
+    case 0: return false;
+    case 1: return saveAtClose(view);
+    default: return true;
+  }
 }
 
 FileView* viewOnFile(const oFilename* filename) {
@@ -141,7 +181,7 @@ bool OptionKeyHeld() {
 }
 
 bool Notebook::save(const oFilename* filename, oScrollPane* view) {
-  CheckForEnkryptedNotebook(this);
+  if (!Lifeboats) CheckForEnkryptedNotebook(this);
   oOStream* const outer = putstream;
   oOFileStream* stream = nullptr;
   const int16_t code = oPROTECT({
@@ -161,7 +201,7 @@ bool Notebook::save(const oFilename* filename, oScrollPane* view) {
   }
   if (filename->get_name().find(".vkp") != std::string::npos) oSetFileType(*filename, 'P', 'p');
   else oSetFileType(*filename, mOptionModifier ? 't' : 'n', 't');
-  changed = 0;
+  SetNotebookChanged(this, 0);
   return true;
 }
 
@@ -179,19 +219,11 @@ bool FileView::save() {
 uint8_t FileView::confirmClose() {
   EndApplyingIn(notebook);
   if (notebook->nviews > 1) return 1;
-  if (Lifeboats) {
-    const std::string name = oGetFriendlyFilename(filename).substr(0, kLifeboatNameLength);
-    oConstructFilename(&filename, &filename, name.c_str(), " rec");
-    windowOf(this)->setTitle(oGetFriendlyFilename(filename).c_str());
-  }
-  if (notebook->changed && !notebook->encryptLock) {
-    switch (oSaveChangesDialogCFString(oGetFriendlyFilename(filename))) {
-      case 0: return 0;
-      case 1:
-        if (!saveAsking(this)) return 0;
-        break;
-      default: break;
-    }
+  const oFilename ownName = filename;
+  if (Lifeboats) takeRecoveryName(this);
+  if (notebook->changed && !changesSettled(this)) {
+    if (Lifeboats) giveBackName(this, ownName);
+    return 0;
   }
   closeLock(this);
   return 1;
@@ -261,7 +293,7 @@ FileView* ReadInSafely(FileView* view) {
   // What reading typed is no user's work towards auto-save.
   view->notebook->autoSavePoints = 0;
   if (!code) return view;
-  view->notebook->changed = 0;
+  SetNotebookChanged(view->notebook, 0);
   delete windowOf(view);
   UpdateSize = kFallbackSizes;
   if (readingTemplate) oError(code);
@@ -282,6 +314,7 @@ void SpankBaby(FileView* view) {
     ZeroTheSel();
     Select(Slot(Slot(notebook->theory, (*notebook->theory)->count - 1), 0), kSelWhole);
   }
+  ShowNotebookTitle(view);
   oInSpankBaby = 1;
   DeSizeObj(notebook->theory);
   ResizeToScrollPort(view, notebook, nullptr, kSelWhole, nullptr);
@@ -306,7 +339,7 @@ void DoOpenNotebook() {
   const bool heldAtCommand = OptionKeyHeld();
   oFilename file;
   const char* prompt = oGetString(kOpenPrompt);
-  if (!oOpenFileDialog(prompt ? prompt : "", &file, nullptr)) return;
+  if (!oOpenFileDialog(prompt ? prompt : "", &file, kNotebookKinds)) return;
   ReadingWithOptionKey option(heldAtCommand || OptionKeyHeld());
   OpenFileView(&file, false);
 }
@@ -330,7 +363,7 @@ void DoRevert() {
     view->scratchpad = scratchpad;
     view->untitled = untitled;
   }
-  old->notebook->changed = 0;
+  SetNotebookChanged(old->notebook, 0);
   windowOf(old)->close();
 }
 

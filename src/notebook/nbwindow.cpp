@@ -32,6 +32,8 @@ namespace {
 // A notebook window has a title bar, a close box and a grow box.
 constexpr int32_t kNotebookWindowStyle = 7;
 constexpr int32_t kUntitledPattern = 602;
+constexpr int32_t kLockedText = 599;
+constexpr char kChangedMark[] = "*";
 
 int32_t untitledCounter = 1;
 
@@ -173,6 +175,21 @@ void FileView::drawPanorama(const oZone* pzone) {
 
 void WindowMenuItemHandler(void* view) { static_cast<FileView*>(view)->focus(); }
 
+void ShowNotebookTitle(FileView* view) {
+  if (!view->parent) return;
+  const Notebook* notebook = view->notebook;
+  std::string title = notebook->changed ? kChangedMark : "";
+  title += oGetFriendlyFilename(view->filename);
+  const char* locked = oGetString(kLockedText);
+  if (notebook->encryptLock && locked && *locked) title += std::string(" (") + locked + ")";
+  static_cast<oWindow*>(view->parent)->setTitle(title.c_str());
+}
+
+void ShowNotebookTitles(Notebook* notebook) {
+  for (int32_t i = 0; i < notebook->nviews; ++i)
+    if (auto* view = dynamic_cast<FileView*>(notebook->views[i])) ShowNotebookTitle(view);
+}
+
 const oFilename* NewUntitledName() {
   static oFilename name;
   oGetDesktopFilename(&name);
@@ -192,7 +209,6 @@ FileView* NewNotebookWindow(const oFilename* filename, const oZone* newZone, boo
   view->totallyMadeUp = 0;
   view->scratchpad = 0;
   view->lockfile = nullptr;
-  notebook->changed = 0;
   return view;
 }
 
@@ -217,7 +233,7 @@ void DoNewNotebook() {
   {
     ActiveForAWhile active(notebook);
     DefaultProps(notebook);
-    notebook->changed = 0;
+    SetNotebookChanged(notebook, 0);
     ResizeToScrollPort(view, notebook, nullptr, kSelWhole, nullptr);
     Compile(notebook->theory);
     notebook->prefs.useQorbelFont = 0;

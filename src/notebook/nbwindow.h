@@ -71,6 +71,13 @@ extern uint8_t InhibitNBDrawing;
 // Set while a new window is brought to life.
 extern uint8_t oInSpankBaby;
 
+// Shows the window's title: the file's name, after "*" while the notebook
+// has unsaved changes and followed by the locked text (general string
+// 599) while it is locked.
+void ShowNotebookTitle(FileView* view);
+// Every window of the notebook shows its title anew.
+void ShowNotebookTitles(Notebook* notebook);
+
 // The Window menu, where each notebook window has its item.
 constexpr int16_t kWindowMenu = 138;
 // The handler of a window's item: focuses the view's window.

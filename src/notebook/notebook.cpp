@@ -110,10 +110,16 @@ void EndApplyingIn(Notebook* notebook) {
   if (ApplyMode && !ReApplyingMode && holds(notebook, ApplyProp)) StopApplying();
 }
 
+void SetNotebookChanged(Notebook* notebook, uint8_t changed) {
+  if (notebook->changed == changed) return;
+  notebook->changed = changed;
+  ShowNotebookTitles(notebook);
+}
+
 void ChangeNotebook() {
   ChangeThisTime = 1;
   if (!ActiveNotebook) return;
-  ActiveNotebook->changed = 1;
+  SetNotebookChanged(ActiveNotebook, 1);
   ActiveNotebook->changedPrintDraw = 1;
   AutoSaveUserAction(1);
 }

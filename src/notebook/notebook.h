@@ -115,6 +115,9 @@ void EndApplyingIn(Notebook* notebook);
 // auto-save); in every case the command being run has changed something
 // (ChangeThisTime).
 void ChangeNotebook();
+// Sets or clears the notebook's unsaved changes; its windows' titles show
+// which.
+void SetNotebookChanged(Notebook* notebook, uint8_t changed);
 
 // While a selecting press is tracked: where it went down, and the entry
 // shown inverted as the mouse moves (null obj for none).

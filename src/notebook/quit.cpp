@@ -45,7 +45,10 @@ void oEnd() {
 
 bool oDoQuit(bool cuzerror) {
   Lifeboats = cuzerror;
-  if (!closeWindows(false) || !closeWindows(true)) return false;
+  if (!closeWindows(false) || !closeWindows(true)) {
+    Lifeboats = 0;
+    return false;
+  }
   oQuit();
   return true;
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// Set while quitting because of an error: notebook windows with changes
-// first take a recovery file name.
+// Set while quitting because of an error: notebook windows first take a
+// recovery file name, and a changed notebook is saved under it as it
+// stands, a locked one with its lock. Cleared when a window refuses to
+// close (it has its own name back) and the quit stops.
 extern uint8_t Lifeboats;
 
 // Start-up of the notebook layer and what it rests on (the predefined

@@ -303,7 +303,7 @@ void ReadDocument(Notebook* nb, oIStream* in, DocumentWindow* window) {
   });
   const int32_t stoppedAt = in->tell();
   getstream = outer;
-  nb->changed = 0;
+  SetNotebookChanged(nb, 0);
   if (!error) return;
   if (ReadingWithOption && error != kErrInterrupted) {
     oDropError();

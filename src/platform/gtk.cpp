@@ -176,6 +176,13 @@ gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer data) {
   return FALSE;
 }
 
+// Placed on the screen, the window goes back to the usual gravity, which
+// GTK's own resizing by the grow box relies on.
+gboolean onMapped(GtkWidget* top, GdkEvent*, gpointer) {
+  gtk_window_set_gravity(GTK_WINDOW(top), GDK_GRAVITY_NORTH_WEST);
+  return FALSE;
+}
+
 gboolean onWindowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
   if (e->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
     oQueueEvent(oStampedEvent(kWindowMaximizeToggled, 0, static_cast<oPlatformWindow*>(data)));
@@ -345,6 +352,11 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   gtk_widget_set_size_request(area, where.right - where.left, where.bottom - where.top);
   gtk_window_set_resizable(GTK_WINDOW(top), owner != nullptr);
   gtk_container_add(GTK_CONTAINER(top), oGtkWindowContent(w, area));
+  // The window is placed by its content, not by the window manager's
+  // frame, as its configure events report it: a window reopened where it
+  // was saved sits where it was.
+  gtk_window_set_gravity(GTK_WINDOW(top), GDK_GRAVITY_STATIC);
+  g_signal_connect(top, "map-event", G_CALLBACK(onMapped), nullptr);
   gtk_window_move(GTK_WINDOW(top), where.left, where.top - oGtkMenuBarHeight(w));
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                   GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);

@@ -62,6 +62,12 @@ class oGtkBackend final : public oHeadlessBackend {
   bool chooseColor(const char* prompt, oColor* color) override;
 };
 
+// Ends the chooser or popup menu that runs in GTK's own loop, if any, as
+// cancelled (gtkchoosers.cpp, gtkmenus.cpp).
+void oGtkCancelModalRuns();
+void oGtkCancelChooser();
+void oGtkCancelPopup();
+
 // Makes the GTK back end the one in force; its openDisplay connects to the
 // display.
 void oInstallGtkBackend();

@@ -1,6 +1,6 @@
 // The GTK back end's choosers: the file chooser of open and save, titled
-// with the program's name, and the colour chooser, both centred on the
-// screen. Each runs modally in
+// "Open…" and "Save As…" (general strings 662 and 663), and the colour
+// chooser, both centred on the screen. Each runs modally in
 // GTK's own loop, which is safe because the program's handlers only append
 // to its queue.
 #include <gtk/gtk.h>
@@ -15,7 +15,7 @@
 #include "base/error.h"
 
 namespace {
-constexpr int32_t kProgramNameMessage = 630;
+constexpr int32_t kOpenTitle = 662, kSaveTitle = 663, kAllFilesName = 664;
 
 // A glob that matches the ending without regard to case: ".vsk" gives
 // "*.[vV][sS][kK]".
@@ -32,7 +32,13 @@ std::string caselessPattern(const std::string& ending) {
   return pattern;
 }
 
-// One filter of every ending, named by their patterns.
+std::string message(int32_t n) {
+  const char* text = oGetString(n);
+  return oMacRomanToUtf8(text ? text : "");
+}
+
+// One filter of every ending, named by their patterns, and after it the
+// filter of all files.
 void offerEndings(GtkFileChooser* chooser, const std::vector<std::string>& endings) {
   if (endings.empty()) return;
   GtkFileFilter* filter = gtk_file_filter_new();
@@ -43,6 +49,10 @@ void offerEndings(GtkFileChooser* chooser, const std::vector<std::string>& endin
   }
   gtk_file_filter_set_name(filter, name.c_str());
   gtk_file_chooser_add_filter(chooser, filter);
+  GtkFileFilter* all = gtk_file_filter_new();
+  gtk_file_filter_add_pattern(all, "*");
+  gtk_file_filter_set_name(all, message(kAllFilesName).c_str());
+  gtk_file_chooser_add_filter(chooser, all);
 }
 
 // The proposal: a folder to start in and, when saving, the name.
@@ -62,19 +72,25 @@ void closeChooser(GtkWidget* dialog) {
   gdk_display_flush(gdk_display_get_default());
 }
 
-std::string programName() {
-  const char* name = oGetString(kProgramNameMessage);
-  return oMacRomanToUtf8(name ? name : "");
+// The chooser running in GTK's loop; null for none.
+GtkWidget* runningChooser = nullptr;
+
+// Runs the chooser in GTK's loop; its response.
+gint runChooser(GtkWidget* dialog) {
+  runningChooser = dialog;
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  runningChooser = nullptr;
+  return response;
 }
 }  // namespace
 
 bool oGtkBackend::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                              std::string* path) {
   const std::string accept = oMacRomanToUtf8(prompt);
+  const std::string title = message(save ? kSaveTitle : kOpenTitle);
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      programName().c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-      "_Cancel", GTK_RESPONSE_CANCEL, !accept.empty() ? accept.c_str() : save ? "_Save" : "_Open",
-      GTK_RESPONSE_ACCEPT, nullptr);
+      title.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+      GTK_RESPONSE_CANCEL, !accept.empty() ? accept.c_str() : save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
@@ -83,7 +99,7 @@ bool oGtkBackend::chooseFile(bool save, const std::string& prompt, const std::ve
   offerEndings(chooser, endings);
   propose(chooser, save, *path);
   bool chosen = false;
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+  if (runChooser(dialog) == GTK_RESPONSE_ACCEPT) {
     if (gchar* file = gtk_file_chooser_get_filename(chooser)) {
       *path = file;
       chosen = true;
@@ -101,7 +117,7 @@ bool oGtkBackend::chooseColor(const char* prompt, oColor* color) {
   const GdkRGBA start = {color->red / 255.0, color->green / 255.0, color->blue / 255.0, 1.0};
   gtk_color_chooser_set_rgba(chooser, &start);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  const bool chosen = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
+  const bool chosen = runChooser(dialog) == GTK_RESPONSE_OK;
   if (chosen) {
     GdkRGBA picked;
     gtk_color_chooser_get_rgba(chooser, &picked);
@@ -112,4 +128,8 @@ bool oGtkBackend::chooseColor(const char* prompt, oColor* color) {
   }
   closeChooser(dialog);
   return chosen;
+}
+
+void oGtkCancelChooser() {
+  if (runningChooser) gtk_dialog_response(GTK_DIALOG(runningChooser), GTK_RESPONSE_CANCEL);
 }

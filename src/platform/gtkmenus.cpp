@@ -127,6 +127,9 @@ GdkEvent* triggerEvent(GdkWindow* window) {
 }
 
 void quitLoop(GtkMenuShell*, gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); }
+
+// The popup menu running in its own loop; null for none.
+GtkWidget* runningPopup = nullptr;
 }  // namespace
 
 GtkWidget* oGtkWindowContent(oPlatformWindow* window, GtkWidget* area) {
@@ -185,10 +188,16 @@ int32_t oGtkBackend::popUpMenu(int16_t menu, int16_t item, oSurface* surface, oP
   if (GList* under = g_list_nth(items, static_cast<guint>(std::max(0, item - 1))))
     gtk_menu_shell_select_item(GTK_MENU_SHELL(popup), GTK_WIDGET(under->data));
   g_list_free(items);
+  runningPopup = popup;
   if (gtk_widget_get_visible(popup)) g_main_loop_run(loop);
+  runningPopup = nullptr;
   g_main_loop_unref(loop);
   gtk_widget_destroy(popup);
   return popupChoice;
+}
+
+void oGtkCancelPopup() {
+  if (runningPopup) gtk_menu_shell_deactivate(GTK_MENU_SHELL(runningPopup));
 }
 
 void oGtkBackend::setMenuBarWindow(oPlatformWindow* window) {

@@ -4,17 +4,28 @@
 
 #include <csignal>
 
-#include "base/events.h"
+#include "base/breath.h"
 #include "platform/eventqueue.h"
+#include "platform/gtk.h"
 
 namespace {
-gboolean queueQuitRequest(gpointer) {
-  oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
+// Whatever loop waits, the request reaches it: GTK's own runs end as
+// cancelled, a held button counts as released, so that every tracking
+// loop ends too.
+gboolean requestTermination(gpointer) {
+  oRequestTermination();
+  oMouse().down = false;
+  oGtkCancelModalRuns();
   return G_SOURCE_CONTINUE;
 }
 }  // namespace
 
 void oGtkWatchQuitSignals() {
-  g_unix_signal_add(SIGTERM, queueQuitRequest, nullptr);
-  g_unix_signal_add(SIGINT, queueQuitRequest, nullptr);
+  g_unix_signal_add(SIGTERM, requestTermination, nullptr);
+  g_unix_signal_add(SIGINT, requestTermination, nullptr);
+}
+
+void oGtkCancelModalRuns() {
+  oGtkCancelChooser();
+  oGtkCancelPopup();
 }

@@ -1,7 +1,7 @@
-// A termination signal (SIGTERM, SIGINT) while the GTK back end runs asks
-// the program to quit as its Quit command would.
+// A termination signal (SIGTERM, SIGINT) while the GTK back end runs ends
+// the program through its emergency quit, from whatever loop it waits in.
 #pragma once
 
-// Installs GLib sources for the signals; their handlers only queue the
-// quit request, which the main loop reads at its next pass.
+// Installs GLib sources for the signals; their handlers request the
+// termination (base/breath.h) and end GTK's own modal runs.
 void oGtkWatchQuitSignals();

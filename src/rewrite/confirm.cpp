@@ -3,6 +3,7 @@
 #include "base/reals.h"
 #include "expr/obj.h"
 #include "expr/dialogwidget.h"
+#include "expr/hooks.h"
 #include "expr/steps.h"
 #include "platform/modaldialog.h"
 #include "rewrite/expand.h"
@@ -59,6 +60,7 @@ int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption) {
   ShownInDialog shown(expr);
   NumOption = numoption;
   oDialogItems items;
+  items.paint[kBigResultExprItem] = [](oGraphPort* port) { DocumentHooks().drawDialogObj(port); };
   const int answer = bigResultAnswer(mRunModalDialog(820, items, setUpBigResult));
   if (items.value[kBigResultDontAskItem]) *pflag = static_cast<uint8_t>(answer);
   return recorded(answer);

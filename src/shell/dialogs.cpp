@@ -417,6 +417,13 @@ void mDrawDialog() {
 
 void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid, int16_t, int16_t, int16_t, int16_t,
                  int16_t, int16_t, void* ans, oPoint* dialogpos) {
+  const oDialogResource* resource = oGetDialog(id);
+  if (!resource) {
+    char name[32];
+    std::snprintf(name, sizeof name, "DLOG %d", id);
+    oErrorAuxString(name);
+    oError(kErrDialogMissing);
+  }
   if (mSplashDialog) mDisposeSplash();
   const oZone where = mCenterDialog(id, dialogpos);
   if (mTheDialog)
@@ -424,10 +431,9 @@ void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid,
                         oDialogStatus, oSetDialogItemAccess(&runningAccess)});
   else
     oSetDialogItemAccess(&runningAccess);
-  const oDialogResource* resource = oGetDialog(id);
   auto* dialog = new mDialogRecord;
   dialog->id = id;
-  dialog->window = oGetBackend().newDialogWindow(resource ? resource->title.c_str() : "", where);
+  dialog->window = oGetBackend().newDialogWindow(resource->title.c_str(), where);
   if (!dialog->window) {
     delete dialog;
     if (!putAside.empty()) restorePutAside();
@@ -435,23 +441,21 @@ void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid,
     oError(kErrOutOfMemory);
   }
   mTheDialog = dialog;
-  if (resource) {
-    for (const oDialogItemResource& r : resource->items) {
-      mDialogItem item;
-      item.kind = r.kind;
-      item.disabled = r.disabled;
-      item.bounds = r.bounds;
-      item.text = r.text;
-      if (r.kind == oDialogItemKind::edit) {
-        item.field.reset(oGetBackend().newEditField(dialog->window, r.bounds));
-        oASSERT(item.field != nullptr);
-        item.field->setText(r.text);
-        item.hidden = r.hidden;
-        item.field->setHidden(r.hidden);
-        item.field->select(0, kSelectAll);
-      }
-      dialog->items.push_back(std::move(item));
+  for (const oDialogItemResource& r : resource->items) {
+    mDialogItem item;
+    item.kind = r.kind;
+    item.disabled = r.disabled;
+    item.bounds = r.bounds;
+    item.text = r.text;
+    if (r.kind == oDialogItemKind::edit) {
+      item.field.reset(oGetBackend().newEditField(dialog->window, r.bounds));
+      oASSERT(item.field != nullptr);
+      item.field->setText(r.text);
+      item.hidden = r.hidden;
+      item.field->setHidden(r.hidden);
+      item.field->select(0, kSelectAll);
     }
+    dialog->items.push_back(std::move(item));
   }
   mOkButton = okid;
   mCancelButton = cancelid;
@@ -479,6 +483,11 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
   mDrawDialog();
   const oZone still = {0, 0, 10, 10, 0, 0};
   for (;;) {
+    if (mTermination != oTermination::none) {
+      oDialogStatus = 0;
+      *itemhitp = mCancelButton;
+      return;
+    }
     const uint16_t mask = mInhibitDialogRepaint ? kEveryEvent & ~(1u << kUpdateEvent) : kEveryEvent;
     if (!mGetNextImportantEvent(mask)) continue;
     if (routeOtherEvent(dialogpos)) continue;

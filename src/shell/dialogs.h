@@ -52,14 +52,21 @@ extern void* mTheAnswerStruct;   // the running runner's answers record
 // -1 while the dialog runs; 0 Cancel, 1 OK, 2 and up other closing items.
 extern int32_t oDialogStatus;
 
+// The resource file has no layout for a dialog the program opens.
+constexpr int16_t kErrDialogMissing = 13099;
+
 // Opens dialog id in front of every window, at *dialogpos (its window's
 // top-left on the screen) when that is not (0,0), else centred. The six
-// unnamed item numbers are accepted and ignored.
+// unnamed item numbers are accepted and ignored. A dialog the resource
+// file lacks opens no window: kErrDialogMissing is raised with the dialog
+// named as the extra text.
 void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid, int16_t, int16_t, int16_t, int16_t,
                  int16_t, int16_t, void* ans, oPoint* dialogpos);
 void mPrepareDialog();
 // One turn: returns when an item was hit (its number in *itemhitp);
-// *dialogpos follows the dialog when the user moves it.
+// *dialogpos follows the dialog when the user moves it. Once termination
+// is requested the turn answers the Cancel item with oDialogStatus 0, as
+// Ctrl-Q does.
 void mRunDialog(int16_t* itemhitp, oPoint* dialogpos);
 void mCloseDialog();
 // Makes the item a user item drawn by proc, the one procedure of the

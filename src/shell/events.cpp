@@ -5,7 +5,9 @@
 #include "base/cursors.h"
 #include "base/error.h"
 #include "base/menus.h"
+#include "base/dialoghost.h"
 #include "base/errordialog.h"
+#include "base/fileops.h"
 #include "base/window.h"
 #include "layout/snoop.h"
 #include "notebook/nbstart.h"
@@ -125,6 +127,16 @@ void wheelEvent() {
   static_cast<oScrollPane*>(ow->mainpane)->turnWheel(turn);
 }
 
+// The emergency quit of a termination signal asks nothing: every changed
+// notebook is saved under its recovery name, the messages of failed saves
+// go to standard error, and the program ends even when a save failed.
+void quitForTermination() {
+  mTermination = oTermination::quitting;
+  oSetDialogHost(nullptr);
+  mPhoneySaveAnswer = 1;
+  if (!oDoQuit(true)) oQuit();
+}
+
 void suspendOrResume() {
   if (mTheEvent->message & kResumeFlag) {
     if (mFrontmostWindow) mFrontmostWindow->activate();
@@ -141,6 +153,10 @@ void suspendOrResume() {
 
 void ProgramEvent() {
   mErrorCountCheckup(1);
+  if (mTermination == oTermination::requested) {
+    quitForTermination();
+    return;
+  }
   if (oActiveWindow) oActiveWindow->idle();
   if (mInitiateQuit) {
     oDoQuit(false);

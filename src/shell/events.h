@@ -13,7 +13,8 @@ extern uint8_t mInitiateQuit;  // a quit request: the next pass quits
 extern uint8_t mNotifyActive;  // the attention request is installed
 extern uint16_t oldmodifiers;  // the modifiers of the previous pass's event
 
-// One pass of the main loop.
+// One pass of the main loop. A pending termination (base/breath.h) makes
+// it the emergency quit without a question instead.
 void ProgramEvent();
 // Waits for the next event of the mask into mTheEvent; true when one came.
 bool mGetNextImportantEvent(uint16_t mask);

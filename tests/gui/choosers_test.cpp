@@ -1,7 +1,8 @@
 // The file and colour choosers of the GTK back end on the display, driven
-// by xdotool as a person would: the save chooser proposes the name, the
-// open chooser offers the files of the kinds asked for, and the colour
-// chooser answers with the colour chosen. Each test leaves a screen shot
+// by xdotool as a person would: the save chooser, titled "Save As…",
+// proposes the name, the open chooser, titled "Open…", offers the files of
+// the kinds asked for, and the colour chooser answers with the colour
+// chosen. Each test leaves a screen shot
 // of its chooser beside the test program.
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ class Choosers : public ModelTest {
 TEST_F(Choosers, TheSaveChooserProposesTheName) {
   std::filesystem::create_directories(home.at("docs"));
   std::string path = home.at("docs/Results.vsk");
-  std::thread user = person("Zelkovar", "chooser_save", {"key Return"});
+  std::thread user = person("Save As…", "chooser_save", {"key Return"});
   EXPECT_TRUE(oGetBackend().chooseFile(true, "Export", {}, &path));
   user.join();
   EXPECT_EQ(path, home.at("docs/Results.vsk"));
@@ -99,7 +100,7 @@ TEST_F(Choosers, TheOpenChooserTakesAFileOfTheKinds) {
   WriteFile(home.at("docs/C.VSK"), "");
   std::string path = home.at("docs/x.vsk");
   std::thread user =
-      person("Zelkovar", "chooser_open", {"type --delay 40 '" + home.at("docs/a.vsk") + "'", "key Return"});
+      person("Open…", "chooser_open", {"type --delay 40 '" + home.at("docs/a.vsk") + "'", "key Return"});
   EXPECT_TRUE(oGetBackend().chooseFile(false, "", {".vsk"}, &path));
   user.join();
   EXPECT_EQ(path, home.at("docs/a.vsk"));
@@ -107,7 +108,7 @@ TEST_F(Choosers, TheOpenChooserTakesAFileOfTheKinds) {
 
 TEST_F(Choosers, CancellingAChooserLeavesThePath) {
   std::string path = home.at("Results.vsk");
-  std::thread user = person("Zelkovar", "chooser_cancel", {"key Escape"});
+  std::thread user = person("Save As…", "chooser_cancel", {"key Escape"});
   EXPECT_FALSE(oGetBackend().chooseFile(true, "", {}, &path));
   user.join();
   EXPECT_EQ(path, home.at("Results.vsk"));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/breath.h"
+#include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/events.h"
 #include "base/filekinds.h"
@@ -25,9 +26,11 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/usercommand.h"
+#include "dialogs/password.h"
 #include "notebook/commands.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
+#include "notebook/lock.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbstart.h"
 #include "notebook/nbwindow.h"
@@ -72,6 +75,8 @@ class NotebookFiles : public ProgramStartTest {
     fs::create_directories(home.at("docs"));
   }
   void TearDown() override {
+    mTermination = oTermination::none;
+    mPhoneySaveAnswer = -1;
     Lifeboats = 0;
     mOptionModifier = 0;
     oCurrentModifiers() = 0;
@@ -103,6 +108,18 @@ class NotebookFiles : public ProgramStartTest {
     WriteFile(doc(name), kDocument);
     FileView* view = open(doc(name));
     if (view) view->notebook->changed = 1;
+    return view;
+  }
+
+  // The document opened, given a password, locked as a document saved with
+  // it opens, and made changed.
+  FileView* lockedChangedDocument(const std::string& name, const char* password) {
+    FileView* view = changedDocument(name);
+    if (!view) return nullptr;
+    std::string typed = password;
+    SetNotebookPassword(view->notebook, typed.data());
+    view->notebook->encryptLock = 1;
+    dialogs.messages.clear();
     return view;
   }
 
@@ -309,6 +326,29 @@ TEST_F(NotebookFiles, SaveAsAsksForTheNameAndRetitlesTheWindowAndItsMenuItem) {
   EXPECT_TRUE(view->notebook->changed);
 }
 
+// The open chooser offers notebooks, plug-in notebooks and stationery;
+// the save chooser of an untitled notebook proposes its name with the
+// notebook ending and offers the notebooks' endings.
+TEST_F(NotebookFiles, TheChoosersOfferNotebooksAndProposeTheNameWithItsEnding) {
+  dialogs.scriptFile(std::nullopt);
+  DoOpenNotebook();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_FALSE(dialogs.fileRequests[0].save);
+  EXPECT_EQ(dialogs.fileRequests[0].endings, (std::vector<std::string>{".vsk", ".vkp", ".vsa"}));
+
+  WriteFile(doc("form.vsa"), kDocument);
+  FileView* view = open(doc("form.vsa"));
+  ASSERT_NE(view, nullptr);
+  const std::string untitled = view->filename.get_name();
+  dialogs.scriptFile(std::nullopt);
+  EXPECT_FALSE(DoSaveAsNotebook());
+  ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+  const std::string proposed = dialogs.fileRequests[1].proposed;
+  EXPECT_EQ(proposed.substr(proposed.rfind('/') + 1), untitled + ".vsk");
+  EXPECT_EQ(dialogs.fileRequests[1].endings, (std::vector<std::string>{".vsk", ".vkp"}));
+  EXPECT_EQ(view->filename.get_name(), untitled) << "cancelled: the name stays";
+}
+
 TEST_F(NotebookFiles, SavingAnUntitledNotebookAsksForAName) {
   WriteFile(doc("form.vsa"), kDocument);
   FileView* view = open(doc("form.vsa"));
@@ -434,13 +474,117 @@ TEST_F(NotebookFiles, TheCloseTimeSaveWritesTheViewBeingClosed) {
   EXPECT_EQ(ReadFile(doc("b.vsk")), "old b");
 }
 
-TEST_F(NotebookFiles, ALockedChangedNotebookClosesWithoutAsking) {
+// A locked notebook that was worked in asks as any changed one does; its
+// save asks for the password first, and only the notebook's own password
+// lets it be written.
+TEST_F(NotebookFiles, ALockedChangedNotebookAsksAndItsSaveUnlocksItFirst) {
+  const struct {
+    const char* what;
+    int button;
+    const char* typed;  // null: the unlock dialog is cancelled
+    bool closes, written;
+  } cases[] = {
+      {"don't save", kDiscard, nullptr, true, false},
+      {"save, unlock cancelled", kSave, nullptr, false, false},
+      {"save, another password", kSave, "guess", false, false},
+      {"save, its password", kSave, "secret", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileView* view = lockedChangedDocument("a.vsk", "secret");
+    ASSERT_NE(view, nullptr);
+    answerSaveChanges(c.button);
+    if (c.button == kSave) {
+      const std::string typed = c.typed ? c.typed : "";
+      dialogs.script({kUnlockPasswordDialog, [typed](oDialogItems& items) { items.text[kPasswordField] = typed; },
+                      c.typed ? kPasswordOK : kPasswordCancel});
+    }
+    EXPECT_EQ(DoCloseNotebook(), c.closes);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].first, kSaveChanges) << "asked first";
+    dialogs.shown.clear();
+    EXPECT_EQ(ReadFile(doc("a.vsk")) != kDocument, c.written);
+    if (c.closes) continue;
+    EXPECT_TRUE(view->notebook->changed) << "what was typed is still there";
+    EXPECT_TRUE(view->notebook->encryptLock);
+    SetNotebookChanged(view->notebook, 0);
+    ASSERT_TRUE(windowOf(view)->close());
+  }
+}
+
+// The save of an untitled locked notebook, once unlocked, asks for its
+// name.
+TEST_F(NotebookFiles, AnUntitledLockedNotebookSavesUnderTheNameChosenOnceUnlocked) {
+  FileView* view = lockedChangedDocument("a.vsk", "secret");
+  ASSERT_NE(view, nullptr);
+  view->untitled = 1;
+  answerSaveChanges(kSave);
+  dialogs.script({kUnlockPasswordDialog, [](oDialogItems& items) { items.text[kPasswordField] = "secret"; },
+                  kPasswordOK});
+  dialogs.scriptFile(doc("mine.vsk"));
+  EXPECT_TRUE(DoCloseNotebook());
+  EXPECT_NE(ReadFile(doc("mine.vsk")).find("~k"), std::string::npos) << "written with its password";
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+}
+
+// The title marks unsaved changes with a leading "*" and a locked notebook
+// with the locked text.
+TEST_F(NotebookFiles, TheTitleMarksChangesAndTheLock) {
+  WriteFile(doc("a.vsk"), kDocument);
+  FileView* view = open(doc("a.vsk"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(titleOf(view), "a.vsk");
+  SetActiveNotebook(view->notebook);
+  ChangeNotebook();
+  EXPECT_EQ(titleOf(view), "*a.vsk");
+  char password[] = "secret";
+  SetNotebookPassword(view->notebook, password);
+  EXPECT_TRUE(DoSaveNotebook());
+  EXPECT_EQ(titleOf(view), "a.vsk") << "saved, with a password but not locked";
+  ASSERT_TRUE(windowOf(view)->close());
+
+  FileView* locked = open(doc("a.vsk"));
+  ASSERT_NE(locked, nullptr);
+  ASSERT_TRUE(locked->notebook->encryptLock);
+  EXPECT_EQ(titleOf(locked), "a.vsk (Locked)");
+  SetActiveNotebook(locked->notebook);
+  ChangeNotebook();
+  EXPECT_EQ(titleOf(locked), "*a.vsk (Locked)");
+  dialogs.script({kUnlockPasswordDialog, [](oDialogItems& items) { items.text[kPasswordField] = "secret"; },
+                  kPasswordOK});
+  DoUnlockPassword();
+  EXPECT_EQ(titleOf(locked), "*a.vsk");
+}
+
+// A quit that a save-changes question cancelled leaves the notebook with
+// its own name: a later close saves to its document, not to a recovery
+// file.
+TEST_F(NotebookFiles, ACancelledEmergencyQuitGivesTheNameBack) {
   FileView* view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
-  view->notebook->encryptKey = 12345;
-  view->notebook->encryptLock = 1;
+  answerSaveChanges(kCancel);
+  EXPECT_FALSE(oDoQuit(true));
+  EXPECT_EQ(Lifeboats, 0);
+  EXPECT_EQ(KeepRunning, 1);
+  EXPECT_EQ(view->filename.get_name(), "a.vsk");
+  EXPECT_EQ(titleOf(view), "*a.vsk");
+  answerSaveChanges(kSave);
   EXPECT_TRUE(DoCloseNotebook());
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_NE(ReadFile(doc("a.vsk")), kDocument) << "saved to its document";
+  EXPECT_FALSE(fs::exists(doc("a.vsk rec")));
+}
+
+// A recovery copy keeps what was typed into a locked notebook, locked with
+// its password; its document stays as it was.
+TEST_F(NotebookFiles, AnEmergencyQuitSavesALockedNotebookLocked) {
+  FileView* view = lockedChangedDocument("a.vsk", "secret");
+  ASSERT_NE(view, nullptr);
+  answerSaveChanges(kSave);
+  EXPECT_TRUE(oDoQuit(true));
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+  const std::string rescued = ReadFile(doc("a.vsk rec"));
+  EXPECT_NE(rescued.find("~k"), std::string::npos) << rescued;
+  EXPECT_EQ(rescued.find("x+x=4"), std::string::npos) << "not in the clear: " << rescued;
 }
 
 TEST_F(NotebookFiles, AnEmergencyQuitSavesBesideTheDocumentUnderACutName) {
@@ -604,8 +748,39 @@ TEST_F(NotebookFiles, QuitAsksForEachChangedNotebookAndStopsAtCancel) {
   EXPECT_TRUE(static_cast<FileView*>(NBViewList)->notebook->changed);
 }
 
-// The termination signal queues a quit request; the main loop quits
-// through the same questions.
+// A termination ends the program at the next pass of the main loop
+// without a question: the changed notebook is saved under its recovery
+// name, beside its document, which stays as it was; an unchanged one
+// leaves nothing behind.
+TEST_F(NotebookFiles, ATerminationSavesRecoveryCopiesWithoutAQuestionAndQuits) {
+  FileView* changed = changedDocument("a.vsk");
+  ASSERT_NE(changed, nullptr);
+  WriteFile(doc("b.vsk"), kDocument);
+  ASSERT_NE(open(doc("b.vsk")), nullptr);
+  oRequestTermination();
+  const int16_t code = oPROTECT(ProgramEvent());
+  oSetDialogHost(&dialogs);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(KeepRunning, 0);
+  EXPECT_EQ(views(), 0);
+  EXPECT_TRUE(dialogs.shown.empty()) << "nothing was asked";
+  EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
+  EXPECT_NE(ReadFile(doc("a.vsk rec")).find("~A(x+x=4)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(doc("b.vsk rec")));
+}
+
+// Long work that a termination meets stops as an interruption does, so
+// that the main loop can quit; while the quit saves, work goes on.
+TEST_F(NotebookFiles, ATerminationInterruptsLongWorkButNotTheQuit) {
+  oRequestTermination();
+  EXPECT_EQ(oPROTECT(oTakeABreath()), kErrInterrupted);
+  oDropError();
+  mTermination = oTermination::quitting;
+  EXPECT_EQ(oPROTECT(oTakeABreath()), 0);
+}
+
+// A quit request (the desktop's quit) is answered at the next pass of the
+// main loop through the same questions as the Quit command.
 TEST_F(NotebookFiles, AQuitRequestAsksAboutChangedNotebooks) {
   FileView* view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);

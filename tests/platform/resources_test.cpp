@@ -157,8 +157,8 @@ TEST_F(ApplicationResources, HoldsThePopupMenus) {
 
 TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
   // By item number from 1: b an enabled button, s a static text, f a static
-  // text with one "%s" for a long name, u a user item, e an edit field, and
-  // . an item the runner does not use.
+  // text with one "%s" for a long name, u a user item, e an edit field, c a
+  // check box, and . an item the runner does not use.
   const struct {
     int16_t id;
     const char* kinds;
@@ -171,6 +171,7 @@ TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
       {817, "b.bbbb.fffbb..bu"},
       {818, "bbbfu"},
       {819, "bbf..e"},
+      {820, "bbbusc"},
       {821, "..ubuuuubb"},
       {822, "..ubuu"},
   };
@@ -196,6 +197,7 @@ TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
           break;
         case 'u': EXPECT_EQ(item.kind, oDialogItemKind::user) << where; break;
         case 'e': EXPECT_EQ(item.kind, oDialogItemKind::edit) << where; break;
+        case 'c': EXPECT_EQ(item.kind, oDialogItemKind::check) << where; break;
       }
     }
   }
@@ -219,6 +221,40 @@ std::set<int> errorCodesInTheSources() {
     for (std::sregex_iterator m(text.begin(), text.end(), system), end; m != end; ++m) codes.insert(std::stoi((*m)[1]));
   }
   return codes;
+}
+
+// The dialog numbers the sources open: the first argument of a call to a
+// dialog function written as a number, and the numbers of the constants
+// that name dialogs, among the dialog resource ids 800 to 1048.
+std::set<int> dialogNumbersInTheSources() {
+  const std::regex call(R"(\b\w*(?:Dialog|runBox)\w*\(\s*(\d+)\b)");
+  const std::regex named(R"(\bk\w*(?:Dialog\w*|ID|Id)\s*=\s*(\d+)\b)");
+  std::set<int> numbers;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELKOVAR_SOURCE_FOLDER)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::regex* pattern : {&call, &named}) {
+      for (std::sregex_iterator m(text.begin(), text.end(), *pattern), end; m != end; ++m) {
+        const int number = std::stoi((*m)[1]);
+        if (number >= 800 && number <= 1048) numbers.insert(number);
+      }
+    }
+  }
+  return numbers;
+}
+
+TEST_F(ApplicationResources, EveryDialogTheSourcesOpenHasItsLayout) {
+  const std::set<int> numbers = dialogNumbersInTheSources();
+  for (const int known : {802, 803, 814, 820, 821, 829, 844, 846, 1046, 1047})
+    EXPECT_TRUE(numbers.count(known)) << "the scan finds dialog " << known;
+  for (const int number : numbers) {
+    const oDialogResource* dialog = oGetDialog(static_cast<int16_t>(number));
+    ASSERT_NE(dialog, nullptr) << "DLOG " << number;
+    EXPECT_NE(dialog->title, "") << "DLOG " << number;
+    EXPECT_FALSE(dialog->items.empty()) << "DLOG " << number;
+  }
 }
 
 TEST_F(ApplicationResources, EveryErrorCodeOfTheSourcesHasItsOwnText) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "base/backend.h"
+#include "base/breath.h"
 #include "base/dialoghost.h"
+#include "base/error.h"
 #include "base/errordialog.h"
 #include "base/menus.h"
 #include "base/window.h"
@@ -65,6 +67,7 @@ class DialogRuntime : public EventTest {
   }
   void TearDown() override {
     while (mTheDialog) mCloseDialog();
+    mTermination = oTermination::none;
     mInhibitDialogRepaint = 0;
     oInstallHeadlessBackend();
     EventTest::TearDown();
@@ -170,6 +173,23 @@ TEST_F(DialogRuntime, CtrlQAnswersCancelAndLeavesTheQuitRequest) {
     mCloseDialog();
   }
   mInitiateQuit = 0;
+}
+
+// A termination requested while the dialog waits ends it as Ctrl-Q does,
+// and a dialog opened after it ends at its first turn.
+TEST_F(DialogRuntime, ATerminationEndsTheDialogAsCancelled) {
+  open();
+  watching.onIdle = []() { oRequestTermination(); };
+  int16_t item = 0;
+  mRunDialog(&item, &position);
+  watching.onIdle = nullptr;
+  EXPECT_EQ(item, kCancel);
+  EXPECT_EQ(oDialogStatus, 0);
+  mCloseDialog();
+  open();
+  item = 0;
+  mRunDialog(&item, &position);
+  EXPECT_EQ(item, kCancel);
 }
 
 TEST_F(DialogRuntime, ALetterPressesTheFirstActiveControlWithItsInitialAfterAFlash) {
@@ -602,6 +622,19 @@ TEST_F(RuntimeHost, TheGenericRunnerClosesWithAButtonAndKeepsTheChoices) {
   EXPECT_EQ(items.value[kRadians], 1);
   EXPECT_EQ(items.value[kDegrees], 0) << "the radio run stays exclusive";
   EXPECT_EQ(items.text[kField], "!") << "the typed text replaced the selected one";
+}
+
+// A dialog the resource file has no layout for opens no window: the
+// runner raises the error that names it, and the program goes on.
+TEST_F(RuntimeHost, ADialogWithoutItsLayoutIsRefusedWithItsErrorAndNoWindow) {
+  const size_t windows = oPlatformWindows().size();
+  oDialogItems items;
+  const int16_t code = oPROTECT(host.runDialog(877, items));
+  EXPECT_EQ(code, 13099);
+  EXPECT_STREQ(oGetErrorAuxString(), "DLOG 877") << "the extra text of its error dialog";
+  oDropError();
+  EXPECT_EQ(mTheDialog, nullptr);
+  EXPECT_EQ(oPlatformWindows().size(), windows) << "no window was opened";
 }
 
 // A user item the runner draws shows on the dialog; a click on it closes

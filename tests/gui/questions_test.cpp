@@ -1,0 +1,270 @@
+// The program's questions and its ending on the display, as a person meets
+// them: expanding a large power asks first, showing the power, and goes on
+// when told; a termination signal while the question waits saves the
+// notebook as a recovery file and ends the program; a notebook saved with
+// a password reopens saying so in its title and asks before it closes;
+// and a window reopened from its file sits where it was saved, also under
+// a window manager that frames it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/tempfolder.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// The large-result question (DLOG 820, 480 by 270): its expression item
+// and its buttons Go On and Cancel.
+constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
+constexpr int kQuestionWidth = 480, kQuestionHeight = 270;
+// The save-changes question's Save button (DLOG 802, item 1).
+constexpr int kSaveX = 340 + 80 / 2, kSaveY = 112 + 24 / 2;
+// The Notebook menu's title in a document window's own menu bar, its Lock
+// item (the eighth row) and Lock's Set Password item.
+constexpr int kNotebookMenuX = 120, kMenuBarY = 11;
+constexpr int kLockRow = 8, kSetPasswordRow = 2;
+// Waits for the program to end take longer on a loaded machine than the
+// helpers' own.
+constexpr int kExitSeconds = 60;
+
+std::string programPath() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar"; }
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
+
+int darkPixels(const XPixels& shot, const ScreenBox& box) {
+  int n = 0;
+  for (int y = std::max(box.top, 0); y < std::min(box.bottom, shot.height); ++y)
+    for (int x = std::max(box.left, 0); x < std::min(box.right, shot.width); ++x) n += dark(shot.at(x, y));
+  return n;
+}
+
+// The window titles are searched as patterns: the marks are escaped.
+std::string literally(const std::string& title) {
+  std::string pattern;
+  for (const char c : title) {
+    if (c == '*' || c == '(' || c == ')' || c == '.') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+class Questions : public testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (display) XCloseDisplay(display);
+  }
+
+  // Starts the program on the document and clicks its splash away; the
+  // document's window, found by its title.
+  Window startOn(const std::string& document, const std::string& title) {
+    const std::string program = programPath();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(document.c_str()), nullptr};
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
+    const Window splash = WindowNamed("Welcome to Zelkovar");
+    if (splash) {
+      const ScreenBox box = WindowBox(display, splash);
+      RunCommand("xdotool mousemove " + std::to_string(box.right - 40) + " " + std::to_string(box.top + 30) +
+                 " click 1");
+      WindowGone("Welcome to Zelkovar");
+    }
+    const Window window = WindowNamed(literally(title));
+    Settle();
+    return window;
+  }
+
+  void keys(Window window, const std::string& keys) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    Settle(400);
+  }
+  void type(Window window, const std::string& text) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 '" + text + "'");
+    Settle(400);
+  }
+  XPixels shot(const std::string& name) {
+    XPixels pixels = ScreenShot(display);
+    SavePng(pixels, testing::TempDir() + "zelkovar-" + name + ".png");
+    return pixels;
+  }
+
+  // The program's exit status once it has ended, or -1 when it has not
+  // within the bound.
+  int exitStatus() {
+    for (int i = 0; i < kExitSeconds * 10; ++i) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      pause(100);
+    }
+    return -1;
+  }
+
+  // Types the power into the empty line the new notebook waits with,
+  // selects it and expands it: the question comes.
+  Window askToExpand(Window notebook) {
+    type(notebook, "(x+y+z+1)^8");
+    keys(notebook, "grave ctrl+e");
+    return WindowNamed("Large Result");
+  }
+
+  TempHome home;
+  Display* display = nullptr;
+  pid_t pid = 0;
+};
+
+// The question shows the power in its expression item; Go On writes the
+// expansion out: a new line, longer than the window is wide.
+TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
+  const Window notebook = StartProgramWithItsNewNotebook(&pid);
+  ASSERT_NE(notebook, 0u);
+  const ScreenBox window = WindowBox(display, notebook);
+  const Window question = askToExpand(notebook);
+  ASSERT_NE(question, 0u) << "the large-result question";
+  EXPECT_NE(WindowNamed(literally("*Untitled 1")), 0u) << "the title marks the typed line";
+  Settle();
+  const ScreenBox box = WindowBox(display, question);
+  EXPECT_EQ(box.right - box.left, kQuestionWidth);
+  EXPECT_EQ(box.bottom - box.top, kQuestionHeight);
+  const XPixels asked = shot("large-result-question");
+  const ScreenBox expression = {box.left + kQuestionExpression.left, box.top + kQuestionExpression.top,
+                                box.left + kQuestionExpression.right, box.top + kQuestionExpression.bottom};
+  EXPECT_GT(darkPixels(asked, expression), 100) << "the power is shown";
+  const std::vector<ScreenBox> before = InkRows(asked, {window.left, window.top + 30, box.left, window.bottom - 20});
+
+  keys(question, "Return");
+  EXPECT_TRUE(WindowGone("Large Result"));
+  Settle(1500);
+  const XPixels expanded = shot("large-result-expanded");
+  const std::vector<ScreenBox> after =
+      InkRows(expanded, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
+  ASSERT_GT(after.size(), before.size()) << "a new line";
+  EXPECT_GE(after.back().right, window.right - 40) << "the expansion runs past the window's width";
+  EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+  pid = 0;
+}
+
+// A termination signal while the question waits ends the program: the
+// typed line is in the recovery file of the untitled notebook, on the
+// desktop (the home folder, which has no desktop folder).
+TEST_F(Questions, ATerminationSignalWhileTheQuestionWaitsSavesARecoveryFileAndEnds) {
+  const Window notebook = StartProgramWithItsNewNotebook(&pid);
+  ASSERT_NE(notebook, 0u);
+  ASSERT_NE(askToExpand(notebook), 0u);
+  shot("terminated-question");
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0) << "the program ends";
+  const std::string rescued = ReadFile(home.at("Untitled 1 rec"));
+  EXPECT_NE(rescued.find("(x+y+z+1)^8"), std::string::npos) << rescued;
+}
+
+// Saved with a password, the notebook reopens locked and its title says
+// so; a line typed into it marks it changed, and closing it asks: Save
+// asks for the password, which unlocks it, and it is written.
+TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
+  const std::string document = home.at("lock.vsk");
+  const std::string blank = ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() +
+                                     "/resources/Zelkovar/NewNote.vsk");
+  ASSERT_NE(blank.find("~V"), std::string::npos);
+  WriteFile(document, blank.substr(0, blank.find("~V")) + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
+
+  Window window = startOn(document, "lock.vsk");
+  ASSERT_NE(window, 0u);
+  const ScreenBox where = WindowBox(display, window);
+  ASSERT_TRUE(ChooseFromMenu(display, where.left + kNotebookMenuX, where.top + kMenuBarY, {kLockRow, kSetPasswordRow}));
+  const Window password = WindowNamed("Password");
+  ASSERT_NE(password, 0u);
+  keys(password, "s e s a m e Tab s e s a m e Return");
+  const Window set = WindowNamed("Information");
+  ASSERT_NE(set, 0u);
+  keys(set, "Return");
+  keys(window, "ctrl+s");
+  keys(window, "ctrl+q");
+  ASSERT_EQ(exitStatus(), 0);
+  const std::string locked = ReadFile(document);
+  ASSERT_NE(locked.find("~k"), std::string::npos) << locked;
+
+  window = startOn(document, "lock.vsk (Locked)");
+  ASSERT_NE(window, 0u) << "the title says it is locked";
+  type(window, "x=2");
+  EXPECT_NE(WindowNamed(literally("*lock.vsk (Locked)")), 0u);
+  shot("locked-changed");
+  keys(window, "ctrl+w");
+  const Window question = WindowNamed("Save Changes");
+  ASSERT_NE(question, 0u) << "closing asks";
+  Settle();
+  const ScreenBox box = WindowBox(display, question);
+  EXPECT_GT(darkPixels(shot("locked-save-changes"), box), 200) << "the question and its buttons";
+  RunCommand("xdotool mousemove " + std::to_string(box.left + kSaveX) + " " + std::to_string(box.top + kSaveY) +
+             " click 1");
+  const Window unlock = WindowNamed("Unlock");
+  ASSERT_NE(unlock, 0u) << "Save asks for the password";
+  keys(unlock, "s e s a m e Return");
+  const Window unlocked = WindowNamed("Information");
+  ASSERT_NE(unlocked, 0u);
+  keys(unlocked, "Return");
+  EXPECT_TRUE(WindowGone(literally("*lock.vsk")));
+  EXPECT_NE(ReadFile(document), locked) << "what was typed is saved";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+// A window manager that frames the windows: the saved window record of a
+// document opened, changed and saved is the one it was opened with.
+TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
+  if (RunCommand("command -v twm").empty()) GTEST_SKIP() << "no window manager (twm) to frame the windows";
+  WriteFile(home.at("twmrc"), "UsePPosition \"on\"\nRandomPlacement\nTitleFont \"fixed\"\nResizeFont \"fixed\"\n"
+                              "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
+  pid_t wm = -1;
+  const std::string twm = "/usr/bin/twm";
+  const std::string rc = home.at("twmrc");
+  char* argv[] = {const_cast<char*>(twm.c_str()), const_cast<char*>("-f"), const_cast<char*>(rc.c_str()), nullptr};
+  ASSERT_EQ(posix_spawn(&wm, twm.c_str(), nullptr, nullptr, argv, environ), 0);
+  pause(1500);
+
+  const std::string document = home.at("place.vsk");
+  const std::string blank = ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() +
+                                     "/resources/Zelkovar/NewNote.vsk");
+  const std::string record = "~w200 300 400 500 0 1 0 1 ";
+  const size_t w = blank.find("~w");
+  ASSERT_NE(w, std::string::npos);
+  const std::string head = blank.substr(0, w) + record;
+  WriteFile(document, head + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    const Window window = startOn(document, "place.vsk");
+    ASSERT_NE(window, 0u);
+    shot("placed-" + std::to_string(round));
+    type(window, "x=1");
+    keys(window, "ctrl+s ctrl+q");
+    ASSERT_EQ(exitStatus(), 0);
+    const std::string saved = ReadFile(document);
+    EXPECT_EQ(saved.substr(saved.find("~w"), 15), "~w200 300 400 5") << "top, left and height as opened";
+  }
+  kill(wm, SIGTERM);
+  waitpid(wm, nullptr, 0);
+}
+}  // namespace
