@@ -4,6 +4,7 @@
 // exactly as much.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gui/programrun.h"
@@ -32,7 +33,8 @@ struct View {
 };
 View viewOf(const XPixels& shot, const ScreenBox& window) {
   View view = {window.left, -1, window.right - kBarWidth, window.bottom - kBarWidth};
-  for (int y = window.top; y < window.bottom && view.top < 0; ++y)
+  // Only the part of the window on the screen is looked at.
+  for (int y = std::max(0, window.top); y < std::min(shot.height, window.bottom) && view.top < 0; ++y)
     if (shot.at(window.right - kBarWidth / 2, y) == kBlack) view.top = y;
   return view;
 }
