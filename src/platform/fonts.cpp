@@ -301,6 +301,19 @@ int32_t oFontPixelSize(int fontix, oCoord sixteenPoints) {
   return static_cast<int32_t>(std::clamp<int64_t>(pixels, 0, kMaximumFontPixelSize));
 }
 
+void oGetFontMetrics(int fontix, oCoord sixteenPoints, oFontMetrics* info) {
+  const oFontID fid = entryOf(fontix).fontid;
+  const FT_Face ft = faceOf(fid.font, fid.style)->ft;
+  const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
+  const auto pixels = [&](int64_t units) { return static_cast<oCoord>(scaled(units, pixelSize, ft->units_per_EM)); };
+  info->ascent = pixels(ft->ascender);
+  info->descent = pixels(-int64_t{ft->descender});
+  info->size = info->ascent + info->descent;
+  info->leading = pixels(std::max<int64_t>(ft->height, int64_t{ft->ascender} - ft->descender));
+  info->xheight = info->size / 2;
+  info->math = (info->size + 2) / 4;
+}
+
 oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints) {
   const oFontID fid = entryOf(fontix).fontid;
   Face* face = faceOf(fid.font, fid.style);
