@@ -76,6 +76,7 @@ oFontID oBackend::standardFont(char) { return {0, kStandardFontSize, 0}; }
 oCoord oBackend::textWidth(const char*, int, oCoord) { return 0; }
 
 oSurface* oBackend::newSurface(int32_t, int32_t) { return nullptr; }
+oSurface* oBackend::newBitmapSurface(int32_t, int32_t) { return nullptr; }
 void oBackend::disposeSurface(oSurface*) {}
 oSurfacePixels oBackend::surfacePixels(oSurface*) { return {nullptr, 0, 0, 0}; }
 void oBackend::surfacePixelsChanged(oSurface*) {}

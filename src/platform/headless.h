@@ -54,6 +54,7 @@ class oHeadlessBackend : public oBackend {
   oCoord textWidth(const char* str, int fontix, oCoord sixteenPoints) override;
 
   oSurface* newSurface(int32_t width, int32_t height) override;
+  oSurface* newBitmapSurface(int32_t width, int32_t height) override;
   void disposeSurface(oSurface* surface) override;
   oSurfacePixels surfacePixels(oSurface* surface) override;
   void surfacePixelsChanged(oSurface* surface) override;
