@@ -121,6 +121,8 @@ std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }
 void oBackend::beginResizeDrag(oPlatformWindow*, oPoint) {}
 oPoint oBackend::fitStoreToWindow(oPlatformWindow*) { return {}; }
 oZone oBackend::windowFrame(const oPlatformWindow*) { return {}; }
+void oBackend::placeWindow(oPlatformWindow*, const oZone&) {}
+bool oBackend::windowMaximized(const oPlatformWindow*) { return false; }
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }

@@ -281,6 +281,11 @@ class oBackend {
   virtual oPoint fitStoreToWindow(oPlatformWindow* window);
   // The window's frame on the screen.
   virtual oZone windowFrame(const oPlatformWindow* window);
+  // Gives the window the frame on the screen, no longer maximized; the
+  // window system reports it as window-moved and window-resized events.
+  virtual void placeWindow(oPlatformWindow* window, const oZone& frame);
+  // Whether the window system shows the window maximized.
+  virtual bool windowMaximized(const oPlatformWindow* window);
   virtual oSurface* windowStore(oPlatformWindow* window);
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).

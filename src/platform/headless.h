@@ -99,6 +99,9 @@ class oHeadlessBackend : public oBackend {
   std::vector<oPlatformWindow*> stackedWindows() override;
   oPoint fitStoreToWindow(oPlatformWindow* window) override;
   oZone windowFrame(const oPlatformWindow* window) override;
+  // The record takes the frame at once; the events follow in the queue.
+  void placeWindow(oPlatformWindow* window, const oZone& frame) override;
+  bool windowMaximized(const oPlatformWindow* window) override;
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;
