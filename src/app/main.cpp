@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   if (!documents.empty() && oSendToRunningInstance(documents)) return 0;
   oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
+  oTheFirstTime();
   g_CrashReporter = new mCrashReporter;
   mInitRotatingCursor();
   mInitMemory();

@@ -76,6 +76,7 @@ oFontID oBackend::standardFont(char) { return {0, kStandardFontSize, 0}; }
 oCoord oBackend::textWidth(const char*, int, oCoord) { return 0; }
 
 oSurface* oBackend::newSurface(int32_t, int32_t) { return nullptr; }
+oSurface* oBackend::newBitmapSurface(int32_t, int32_t) { return nullptr; }
 void oBackend::disposeSurface(oSurface*) {}
 oSurfacePixels oBackend::surfacePixels(oSurface*) { return {nullptr, 0, 0, 0}; }
 void oBackend::surfacePixelsChanged(oSurface*) {}
@@ -120,6 +121,8 @@ std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }
 void oBackend::beginResizeDrag(oPlatformWindow*, oPoint) {}
 oPoint oBackend::fitStoreToWindow(oPlatformWindow*) { return {}; }
 oZone oBackend::windowFrame(const oPlatformWindow*) { return {}; }
+void oBackend::placeWindow(oPlatformWindow*, const oZone&) {}
+bool oBackend::windowMaximized(const oPlatformWindow*) { return false; }
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }

@@ -174,6 +174,11 @@ class oBackend {
   // --- Surfaces ---
   // A new white surface of the size; null when it cannot be made.
   virtual oSurface* newSurface(int32_t width, int32_t height);
+  // The same as a bitmap: everything drawn on it is black or white, as the
+  // pens of monochrome ports draw (fills through grey patterns, lines
+  // through the patterns of their styles and shades, text unsmoothed,
+  // copies and images reduced to dark and light).
+  virtual oSurface* newBitmapSurface(int32_t width, int32_t height);
   virtual void disposeSurface(oSurface* surface);
   // Finishes pending drawing and gives the pixels; surfacePixelsChanged
   // tells the surface that they were changed.
@@ -276,6 +281,11 @@ class oBackend {
   virtual oPoint fitStoreToWindow(oPlatformWindow* window);
   // The window's frame on the screen.
   virtual oZone windowFrame(const oPlatformWindow* window);
+  // Gives the window the frame on the screen, no longer maximized; the
+  // window system reports it as window-moved and window-resized events.
+  virtual void placeWindow(oPlatformWindow* window, const oZone& frame);
+  // Whether the window system shows the window maximized.
+  virtual bool windowMaximized(const oPlatformWindow* window);
   virtual oSurface* windowStore(oPlatformWindow* window);
   virtual oWindow* windowOwner(oPlatformWindow* window);
   // The platform window of a program window (its internalwin).

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/objmem.h"
+#include "base/pixmap.h"
 
 int32_t mStartupMem = 0;
 int32_t mFreemem = 0;
@@ -45,7 +46,9 @@ int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v,
 bool watchFreeMemory(int32_t size) {
   memcounter = saturate(int64_t{memcounter} + size);
   if (memcounter <= kMemCheckInterval) return true;
-  const int32_t free = mHowMuchMem();
+  int32_t free = mHowMuchMem();
+  // The pixels pixel maps only cache go first when memory runs short.
+  if (free < kMemWarnBelow && oPurgePixMaps()) free = mHowMuchMem();
   if (free < kMemRefuseBelow) return false;
   if (free >= kMemWarnBelow) {
     warnlevel = 0;
@@ -166,6 +169,7 @@ int32_t mHowMuchMem() {
 
 bool oGotEnoughMem() {
   if (mHowMuchMem() > kMemEnough) return true;
+  if (oPurgePixMaps() && mHowMuchMem() > kMemEnough) return true;
   if (emergencysupply) mSetHandleSize(emergencysupply, 2);
   return false;
 }

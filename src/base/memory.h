@@ -1,6 +1,8 @@
 // Fixed memory blocks and relocatable handles, with the free-memory watch
 // that warns the user once (13097) and refuses allocations (-108) before the
-// process really runs dry, and the two emergency reserves.
+// process really runs dry, and the two emergency reserves. Before it warns
+// or refuses, and before the reserve goes, the pixels that purgeable pixel
+// maps only cache are given back (base/pixmap.h).
 #pragma once
 
 #include <cstdint>

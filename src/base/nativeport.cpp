@@ -259,8 +259,6 @@ void oNativePort::integralSign(const oZone* z, oCoord spacing, int multiplicity,
 }
 
 namespace {
-oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->internalport); }
-
 oZone wholeMap(const oPixMap* map) { return {0, 0, map->size.x, map->size.y, 0, 0}; }
 
 // Where a pixel map lands at (x, y) of a port: scaled by the resolutions.
@@ -269,27 +267,56 @@ oZone landing(const oNativePort* port, oCoord x, oCoord y, const oPixMap* from) 
   const int64_t h = int64_t{from->size.y} * port->sixteenPoints / from->sixteenPoints;
   return {x, y, static_cast<int32_t>(x + w), static_cast<int32_t>(y + h), 0, 0};
 }
+
+// The colours the copies of pixel maps draw dark and light pixels in.
+oColor blitFore = oBlack;
+oColor blitBack = oWhite;
+bool blitHasBack = true;
+
+// Copies the map's pixels onto the port in the blit colours: black on
+// white copies them as they are; without a light colour the light pixels
+// leave the port as it was.
+void copyInBlitColors(oPixMap* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone) {
+  oSurface* pixels = mSetupBitmap(from);
+  const bool asTheyAre = blitHasBack && std::memcmp(&blitFore, &oBlack, sizeof blitFore) == 0 &&
+                         std::memcmp(&blitBack, &oWhite, sizeof blitBack) == 0;
+  if (asTheyAre) oGetBackend().copyPixels(pixels, fromZone, to, toZone, nullptr, nullptr);
+  else oGetBackend().copyPixels(pixels, fromZone, to, toZone, &blitFore, blitHasBack ? &blitBack : nullptr);
+  mReleaseBitmap(from);
+}
 }  // namespace
+
+void SetBlitColors(const oColor* forec, const oColor* backc) {
+  oASSERT(forec != nullptr);
+  blitFore = {forec->red, forec->green, forec->blue, 255};
+  blitHasBack = backc != nullptr;
+  if (backc) blitBack = {backc->red, backc->green, backc->blue, 255};
+}
 
 void oNativePort::savePix(oCoord x, oCoord y, oPixMap* to) {
   const oZone from = {x + offset.x, y + offset.y, x + offset.x + to->size.x, y + offset.y + to->size.y, 0, 0};
   const oZone into = {to->portzone.left, to->portzone.top, to->portzone.left + to->size.x,
                       to->portzone.top + to->size.y, 0, 0};
+  mSetupBitmap(to);
   oGetBackend().copyPixels(static_cast<oSurface*>(internalport), from, *to, into, nullptr, nullptr);
+  mReleaseBitmap(to);
 }
 
 void oNativePort::restorePix(oCoord x, oCoord y, oPixMap* from) {
   oASSERT(from->internalport != internalport);
-  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, landing(this, x, y, from), nullptr, nullptr);
+  SetBlitColors(&oBlack, &oWhite);
+  copyInBlitColors(from, wholeMap(from), *this, landing(this, x, y, from));
 }
 
 void oNativePort::restoreColorize(oCoord x, oCoord y, oPixMap* from, const oColor* fore, const oColor* back) {
   oASSERT(from->internalport != internalport && fore != nullptr);
-  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, landing(this, x, y, from), fore, back);
+  SetBlitColors(fore, back);
+  copyInBlitColors(from, wholeMap(from), *this, landing(this, x, y, from));
 }
 
 void oNativePort::restoreStretch(const oZone* z, oPixMap* from, oStretchMode) {
-  oGetBackend().copyPixels(surfaceOf(from), wholeMap(from), *this, *z, nullptr, nullptr);
+  SetBlitColors(&oBlack, &oWhite);
+  copyInBlitColors(from, wholeMap(from), *this, *z);
   oTrace("Putting pixmap on rect=%d,%d-%d,%d", z->left + offset.x, z->top + offset.y, z->right + offset.x,
          z->bottom + offset.y);
 }

@@ -97,6 +97,11 @@ class oNativePort : public oGraphPort {
   void setColors(const oColor* fore, const oColor* back) override;
 };
 
+// The colours the copies of pixel maps draw in: dark pixels in forec
+// (which must be given), light ones in backc, or left out without it.
+// Black on white copies the pixels as they are.
+void SetBlitColors(const oColor* forec, const oColor* backc);
+
 // A drag's step: a point in the widget's coordinates.
 using oTrackProc = void (*)(oPoint*);
 // Asked at each poll of a scroll pane's drag: whether the press opened a

@@ -1,15 +1,18 @@
 #include "base/pixmap.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "base/assert.h"
 #include "base/backend.h"
 #include "base/error.h"
-
-#include <cstdio>
 
 namespace {
 oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->internalport); }
 
 oColorConf surfaceFormat() { return oGetBackend().surfaceFormat(); }
+
+bool isMonochrome(oColorConf colorCap) { return !(colorCap & occColor); }
 
 // The format of the pixels a caller asks for, as the pixel map presents
 // them between get24Data and set24Data: the screen's is pad, red, green,
@@ -25,33 +28,54 @@ bool needsConversion(oColorConf colorCap) { return !occIsSameFormat(colorCap, su
 void convert(uint8_t* pixels, int32_t rowBytes, oColorConf to, oColorConf from, const oPoint& size) {
   oPixMapRawProcess(pixels, rowBytes, to, pixels, rowBytes, from, &size, oPixMapChangeFormat);
 }
-}  // namespace
 
-oPixMap::~oPixMap() { oGetBackend().disposeSurface(surfaceOf(this)); }
+constexpr uint32_t kBlackWord = 0xFF000000u;
+constexpr uint32_t kWhiteWord = 0xFFFFFFFFu;
 
-uint8_t oPixMap::saveIsOK(oCoord x, oCoord y, oPoint* tosize) {
-  return x >= portzone.left && y >= portzone.top && int64_t{x} + tosize->x <= portzone.right &&
-         int64_t{y} + tosize->y <= portzone.bottom;
+// A surface's pixel word 0xAARRGGBB is dark when its grey, (2 red +
+// 3 green + blue) / 6, is below the middle.
+bool isDarkWord(uint32_t p) { return (2 * (p >> 16 & 0xFF) + 3 * (p >> 8 & 0xFF) + (p & 0xFF)) / 6 < 128; }
+
+uint32_t* wordAt(const oSurfacePixels& px, int32_t x, int32_t y) {
+  return reinterpret_cast<uint32_t*>(px.data + static_cast<size_t>(y) * px.stride) + x;
 }
 
-void oPixMap::get24Data(uint8_t** brick, int32_t* rowBytes) {
-  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
-  *brick = pixels.data;
-  *rowBytes = pixels.stride;
-  if (needsConversion(colorCap)) convert(pixels.data, pixels.stride, colorCap, surfaceFormat(), size);
+int32_t monoRowBytes(int32_t width) { return (width + 7) / 8; }
+
+// The map's pixels as monochrome rows, a set bit for a dark pixel.
+std::vector<uint8_t> darkRows(oSurface* surface, const oPoint& size) {
+  const oSurfacePixels px = oGetBackend().surfacePixels(surface);
+  const int32_t rowBytes = monoRowBytes(size.x);
+  std::vector<uint8_t> rows(static_cast<size_t>(rowBytes) * size.y, 0);
+  for (int32_t y = 0; y < size.y; ++y)
+    for (int32_t x = 0; x < size.x; ++x)
+      if (isDarkWord(*wordAt(px, x, y)))
+        rows[static_cast<size_t>(y) * rowBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+  return rows;
 }
 
-void oPixMap::set24Data(uint8_t* brick, bool changed) {
-  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
-  oASSERT(brick == pixels.data);
-  // The conversion is done in place, so the surface gets its own layout back
-  // even when the caller only read the pixels.
-  const bool converted = needsConversion(colorCap);
-  if (converted) convert(pixels.data, pixels.stride, surfaceFormat(), colorCap, size);
-  if (changed || converted) oGetBackend().surfacePixelsChanged(surfaceOf(this));
+// Monochrome rows onto the map's pixels: black for a set bit, white for a
+// clear one.
+void writeDarkRows(oSurface* surface, const oPoint& size, const uint8_t* rows) {
+  const oSurfacePixels px = oGetBackend().surfacePixels(surface);
+  const int32_t rowBytes = monoRowBytes(size.x);
+  for (int32_t y = 0; y < size.y; ++y)
+    for (int32_t x = 0; x < size.x; ++x)
+      *wordAt(px, x, y) = rows[static_cast<size_t>(y) * rowBytes + x / 8] & (0x80 >> (x % 8)) ? kBlackWord : kWhiteWord;
+  oGetBackend().surfacePixelsChanged(surface);
 }
 
-namespace {
+oSurface* newSurfaceFor(oColorConf colorCap, int32_t width, int32_t height) {
+  oBackend& backend = oGetBackend();
+  return isMonochrome(colorCap) ? backend.newBitmapSurface(width, height) : backend.newSurface(width, height);
+}
+
+// The pixel maps whose pixels may go while memory runs short.
+std::vector<mGWorld*>& purgeables() {
+  static std::vector<mGWorld*> maps;
+  return maps;
+}
+
 constexpr int32_t kLongestSide = 32000;
 constexpr int32_t kCutSide = 31000;
 
@@ -66,16 +90,151 @@ void limitSide(int32_t* lo, int32_t* hi) {
   }
 }
 
-bool isDark(const uint8_t* pixel, oColorConf format) {
-  const int grey = (2 * pixel[occRedPos(format)] + 3 * pixel[occGreenPos(format)] + pixel[occBluePos(format)]) / 6;
-  return grey < 128;
-}
-
 // A pixel pair as stored: the left pixel in bit 0.
 int swapPair(int p) { return (p >> 1 & 1) | (p & 1) << 1; }
 
 int32_t rowCharacters(int32_t width) { return ((width + 7) / 8 * 8 + 5) / 6; }
 }  // namespace
+
+uint8_t oPixMap::saveIsOK(oCoord x, oCoord y, oPoint* tosize) {
+  return x >= portzone.left && y >= portzone.top && int64_t{x} + tosize->x <= portzone.right &&
+         int64_t{y} + tosize->y <= portzone.bottom;
+}
+
+void oPixMap::setOrigin(oCoord x, oCoord y) {
+  mResetThePort();
+  oOffsetZone(&clipzone, x - portzone.left, y - portzone.top);
+  portzone.left = x;
+  portzone.top = y;
+  portzone.right = x + size.x;
+  portzone.bottom = y + size.y;
+  offset = {-x, -y};
+}
+
+namespace {
+// The surface's pixel of a point of the map, which must lie in portzone.
+uint32_t* pixelOf(oPixMap* map, oCoord x, oCoord y) {
+  oASSERT(x >= map->portzone.left && x < map->portzone.right && y >= map->portzone.top &&
+          y < map->portzone.bottom && "the pixel lies in the map");
+  oASSERT(!map->isPurged() && "the map has its pixels");
+  return wordAt(oGetBackend().surfacePixels(surfaceOf(map)), x + map->offset.x, y + map->offset.y);
+}
+}  // namespace
+
+unsigned char oPixMap::getPixel(oCoord x, oCoord y) { return isDarkWord(*pixelOf(this, x, y)) ? 1 : 0; }
+
+void oPixMap::setPixel(oCoord x, oCoord y, unsigned char newpixel) {
+  *pixelOf(this, x, y) = newpixel ? kBlackWord : kWhiteWord;
+  oGetBackend().surfacePixelsChanged(surfaceOf(this));
+}
+
+mGWorld::~mGWorld() {
+  std::erase(purgeables(), this);
+  oGetBackend().disposeSurface(surfaceOf(this));
+}
+
+void mGWorld::setPort() {
+  current = true;
+  oNativePort::setPort();
+}
+
+void mGWorld::unsetPort() {
+  current = false;
+  oNativePort::unsetPort();
+}
+
+void mGWorld::get24Data(uint8_t** brick, int32_t* rowBytes) {
+  oASSERT(!isPurged() && "the map has its pixels");
+  ++holds;
+  if (isMonochrome(colorCap)) {
+    bits = darkRows(surfaceOf(this), size);
+    *brick = bits.data();
+    *rowBytes = monoRowBytes(size.x);
+    return;
+  }
+  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
+  *brick = pixels.data;
+  *rowBytes = pixels.stride;
+  if (needsConversion(colorCap)) convert(pixels.data, pixels.stride, colorCap, surfaceFormat(), size);
+}
+
+void mGWorld::set24Data(uint8_t* brick, bool changed) {
+  --holds;
+  if (isMonochrome(colorCap)) {
+    oASSERT(brick == bits.data());
+    if (changed) writeDarkRows(surfaceOf(this), size, bits.data());
+    bits.clear();
+    return;
+  }
+  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(this));
+  oASSERT(brick == pixels.data);
+  // The conversion is done in place, so the surface gets its own layout back
+  // even when the caller only read the pixels.
+  const bool converted = needsConversion(colorCap);
+  if (converted) convert(pixels.data, pixels.stride, surfaceFormat(), colorCap, size);
+  if (changed || converted) oGetBackend().surfacePixelsChanged(surfaceOf(this));
+}
+
+std::string mGWorld::saveData() {
+  const std::vector<uint8_t> rows = darkRows(surfaceOf(this), size);
+  return oMonoRowsToText(rows.data(), monoRowBytes(size.x), size.x, size.y);
+}
+
+bool mGWorld::restoreData(const char* buf, size_t length) {
+  std::vector<uint8_t> rows;
+  if (!oTextToMonoRows(buf, length, size.x, size.y, &rows)) return false;
+  writeDarkRows(surfaceOf(this), size, rows.data());
+  return true;
+}
+
+void mGWorld::purgeable() {
+  if (std::find(purgeables().begin(), purgeables().end(), this) == purgeables().end()) purgeables().push_back(this);
+}
+
+void mGWorld::unpurgeable() { std::erase(purgeables(), this); }
+
+uint8_t mGWorld::isPurged() { return internalport == nullptr; }
+
+uint8_t mGWorld::realloc() {
+  if (!isPurged()) return 0;
+  internalport = newSurfaceFor(colorCap, size.x, size.y);
+  return internalport != nullptr;
+}
+
+bool oPurgePixMaps() {
+  bool purged = false;
+  for (mGWorld* map : purgeables()) {
+    if (map->holds > 0 || map->isPurged() || oCurrentPort() == map) continue;
+    oGetBackend().disposeSurface(surfaceOf(map));
+    map->internalport = nullptr;
+    purged = true;
+  }
+  return purged;
+}
+
+void get24Pixel(oColor* color, const uint8_t* pixbrick, int rowby, int32_t x, int32_t y) {
+  const uint8_t* p = pixbrick + static_cast<ptrdiff_t>(y) * rowby + 4 * static_cast<ptrdiff_t>(x);
+  color->red = p[1];
+  color->green = p[2];
+  color->blue = p[3];
+}
+
+void set24Pixel(uint8_t* pixbrick, int rowby, int32_t x, int32_t y, const oColor* color) {
+  uint8_t* p = pixbrick + static_cast<ptrdiff_t>(y) * rowby + 4 * static_cast<ptrdiff_t>(x);
+  p[0] = 0;
+  p[1] = color->red;
+  p[2] = color->green;
+  p[3] = color->blue;
+}
+
+oSurface* mSetupBitmap(oPixMap* pixmap) {
+  auto* map = static_cast<mGWorld*>(pixmap);
+  oASSERT(!map->isPurged() && "the map has its pixels");
+  ++map->holds;
+  return surfaceOf(map);
+}
+
+void mReleaseBitmap(oPixMap* pixmap) { --static_cast<mGWorld*>(pixmap)->holds; }
 
 std::string oMonoRowsToText(const uint8_t* rows, int32_t rowBytes, int32_t width, int32_t height) {
   std::string text;
@@ -135,66 +294,41 @@ std::string oMonoRowsToPSHex(const uint8_t* rows, int32_t rowBytes, int32_t widt
   return text;
 }
 
-std::string oPixMap::saveData() {
-  uint8_t* pixels;
-  int32_t rowBytes;
-  get24Data(&pixels, &rowBytes);
-  const int32_t monoBytes = (size.x + 7) / 8;
-  std::vector<uint8_t> rows(static_cast<size_t>(monoBytes) * size.y, 0);
-  const int step = occSizeByte(colorCap);
-  for (int32_t y = 0; y < size.y; ++y)
-    for (int32_t x = 0; x < size.x; ++x)
-      if (isDark(pixels + static_cast<size_t>(y) * rowBytes + x * step, colorCap))
-        rows[static_cast<size_t>(y) * monoBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-  set24Data(pixels, true);
-  return oMonoRowsToText(rows.data(), monoBytes, size.x, size.y);
-}
-
-bool oPixMap::restoreData(const char* buf, size_t length) {
-  std::vector<uint8_t> rows;
-  if (!oTextToMonoRows(buf, length, size.x, size.y, &rows)) return false;
-  const int32_t monoBytes = (size.x + 7) / 8;
-  for (int32_t y = 0; y < size.y; ++y) {
-    for (int32_t x = 0; x < size.x; ++x) {
-      const bool set = rows[static_cast<size_t>(y) * monoBytes + x / 8] & (0x80 >> (x % 8));
-      const oZone pixel = {portzone.left + x, portzone.top + y, portzone.left + x + 1, portzone.top + y + 1, 0, 0};
-      paintZone(&pixel, set ? &oBlack : &oWhite);
-    }
-  }
-  return true;
-}
-
 std::string oPixMap::savePSData(bool zeros) {
   uint8_t* pixels;
   int32_t rowBytes;
   get24Data(&pixels, &rowBytes);
   std::string text;
-  char hex[7];
-  const int step = occSizeByte(colorCap);
-  for (int32_t y = 0; y < size.y; ++y) {
-    for (int32_t x = 0; x < size.x; ++x) {
-      const uint8_t* p = pixels + static_cast<size_t>(y) * rowBytes + x * step;
-      int c[3] = {p[occRedPos(colorCap)], p[occGreenPos(colorCap)], p[occBluePos(colorCap)]};
-      if (zeros) for (int& v : c) v = 255 - v;
-      std::snprintf(hex, sizeof hex, "%02x%02x%02x", c[0], c[1], c[2]);
-      text += hex;
+  if (isMonochrome(colorCap)) {
+    text = oMonoRowsToPSHex(pixels, rowBytes, size.x, size.y, zeros);
+  } else {
+    char hex[7];
+    const int step = occSizeByte(colorCap);
+    for (int32_t y = 0; y < size.y; ++y) {
+      for (int32_t x = 0; x < size.x; ++x) {
+        const uint8_t* p = pixels + static_cast<size_t>(y) * rowBytes + x * step;
+        int c[3] = {p[occRedPos(colorCap)], p[occGreenPos(colorCap)], p[occBluePos(colorCap)]};
+        if (zeros)
+          for (int& v : c) v = 255 - v;
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", c[0], c[1], c[2]);
+        text += hex;
+      }
     }
   }
-  set24Data(pixels, true);
+  set24Data(pixels, false);
   return text;
 }
 
-oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap) {
+mGWorld* mNewGWorldPixMap(oZone* pbounds, oColorConf colorCap, oCoord sixteenPoints) {
   if (pbounds->right - pbounds->left <= 0 || pbounds->bottom - pbounds->top <= 0) return nullptr;
   limitSide(&pbounds->left, &pbounds->right);
   limitSide(&pbounds->top, &pbounds->bottom);
   const int32_t width = pbounds->right - pbounds->left;
   const int32_t height = pbounds->bottom - pbounds->top;
   const oColorConf format = presentedFormat(colorCap);
-  if (!(format & occColor)) oError(kErrUnimplemented);
-  oSurface* surface = oGetBackend().newSurface(width, height);
+  oSurface* surface = newSurfaceFor(format, width, height);
   if (!surface) oError(kErrOutOfMemory);
-  auto* map = new oPixMap;
+  auto* map = new mGWorld;
   map->internalport = surface;
   map->colorCap = format;
   map->size = {width, height};
@@ -207,4 +341,8 @@ oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap) {
   map->onePoint = std::max(1, oOnePointOf(sixteenPoints));
   map->isPostScript = 0;
   return map;
+}
+
+oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap) {
+  return mNewGWorldPixMap(pbounds, colorCap, sixteenPoints);
 }

@@ -1,6 +1,7 @@
 #include "base/port.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/assert.h"
 #include "base/backend.h"
@@ -18,6 +19,23 @@ int32_t oScreenGrays = 0;
 namespace {
 
 bool isItalic(int fontix) { return (oFontTable[fontix].fontid.style & kStyleItalic) != 0; }
+
+// How far a subscript moves in under a string's last character, in eighths
+// of the baseline: 0 for characters whose foot juts out on the right
+// ("A", "L", "_", "b", "h", "k" and 127), 2 for those whose top overhangs
+// it ("F", "P", "T", "V", "W", "Y", "f", "v", "w"), 1 for every other.
+int subscriptKick(unsigned char c) {
+  switch (c) {
+    case 'A': case 'L': case '_': case 'b': case 'h': case 'k': case 127: return 0;
+    case 'F': case 'P': case 'T': case 'V': case 'W': case 'Y': case 'f': case 'v': case 'w': return 2;
+    default: return 1;
+  }
+}
+
+unsigned char lastCharacter(const char* str) {
+  const size_t length = std::strlen(str);
+  return length ? static_cast<unsigned char>(str[length - 1]) : 0;
+}
 }  // namespace
 
 // Widths come from the back end's fonts, heights from the font table's
@@ -40,9 +58,13 @@ void oMeasurePort::stringZone(const char* str, int fontix, oZone* zp) {
 void oMeasurePort::getAccentLoc(const char* str, int fontix, int32_t* left, int32_t* right, int32_t* subincurs) {
   oZone zone;
   stringZone(str, fontix, &zone);
-  *left = isItalic(fontix) ? (zone.base + 2) / 4 : zone.left;
+  *left = zone.left;
   *right = zone.right;
-  *subincurs = 0;
+  *subincurs = ((subscriptKick(lastCharacter(str)) - 1) * zone.base + 4) / 8;
+  if (!isItalic(fontix)) return;
+  const int32_t kick = (zone.base + 2) / 4;
+  *left += kick;
+  *subincurs += kick / 4;
 }
 
 void oMeasurePort::setPort() {

@@ -43,7 +43,10 @@ class oMeasurePort : public oObject {
   // base the distances of the maths axis and the baseline from the top.
   virtual void stringZone(const char* str, int fontix, oZone* zp);
   // The span an accent is centred over, and how far a subscript may move in
-  // under the last character.
+  // under the last character: an eighth of the baseline right of the
+  // string's end after an overhanging letter such as "f", an eighth left of
+  // it after one whose foot juts out such as "b". Italic moves the span
+  // right by a quarter of the baseline and the subscript by a sixteenth.
   virtual void getAccentLoc(const char* str, int fontix, int32_t* left, int32_t* right, int32_t* subincurs);
   virtual void unsetPort();
   virtual void setPort();

@@ -27,7 +27,7 @@ void subtract(const oZone& a, const oZone& b, std::vector<oZone>* out) {
 
 oEraseArea* oNewEraseArea(const oZone* zone) {
   oEraseArea* area = new oEraseArea;
-  if (!isEmpty(*zone)) area->zones.push_back({zone->left, zone->top, zone->right, zone->bottom, 0, 0});
+  if (zone && !isEmpty(*zone)) area->zones.push_back({zone->left, zone->top, zone->right, zone->bottom, 0, 0});
   return area;
 }
 

@@ -10,7 +10,8 @@ struct oEraseArea {
   std::vector<oZone> zones;  // disjoint, none empty
 };
 
-// A new erase area covering the zone; released with oDisposeRegion.
+// A new erase area covering the zone (empty for null); released with
+// oDisposeRegion.
 oEraseArea* oNewEraseArea(const oZone* zone);
 // Toggles the zone in the area: what the area covers of it leaves the
 // area, the rest joins it.

@@ -107,6 +107,7 @@ void oScrollPane::setPanorama(oCoord width, oCoord height, const oPoint* pos, bo
   centered = cent;
   setAxis(false, width, place.x, cent);
   setAxis(true, height, place.y, cent);
+  if (auto* window = dynamic_cast<oWindow*>(parent)) mAdjustZoomState(window);
 }
 
 void oScrollPane::setAxis(bool vertical, oCoord extent, oCoord pos, bool cent) {

@@ -311,11 +311,58 @@ void mExposePalettes() {
   }
 }
 
+namespace {
+// The scroll bars' room beside the panorama in the standard state.
+constexpr int32_t kZoomBarRoom = 15;
+
+bool sameEdges(const oZone& a, const oZone& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+}  // namespace
+
+void mAdjustZoomState(oWindow* owin) {
+  owin->standardState = {};
+  auto* pane = dynamic_cast<oScrollPane*>(owin->mainpane);
+  if (!(owin->flags & kScrollPaneWindow) || !pane || pane->panorama.x < 0 || pane->panorama.y < 0) return;
+  const int32_t h = owin->subzone.left, v = owin->subzone.top;
+  const oZone content = {h, v, h + pane->panorama.x + kZoomBarRoom, v + pane->panorama.y + kZoomBarRoom, 0, 0};
+  mRectifyScreenRect(&content, &owin->standardState, false);
+}
+
+int16_t mZoomBoxPart(const oWindow* w) {
+  return sameEdges(w->subzone, w->standardState) ? kInZoomIn : kInZoomOut;
+}
+
+void mMaximizeWindow(oPlatformWindow* winp, int16_t part) {
+  oBackend& backend = oGetBackend();
+  oWindow* w = backend.windowOwner(winp);
+  if (!w) return;
+  oZone target = w->userState;
+  if (part == kInZoomOut) {
+    w->userState = w->subzone;
+    target = w->standardState;
+    if (isEmpty(target)) mRectifyScreenRect(nullptr, &target, false);
+  }
+  if (isEmpty(target)) return;
+  mResetThePort();
+  backend.placeWindow(winp, target);
+  mExposePalettes();
+  w->invalidate(nullptr);
+}
+
 void mFollowWindowFrame(oWindow* w) {
   oBackend& backend = oGetBackend();
   oPlatformWindow* pw = backend.platformWindowOf(w);
+  const bool maximized = backend.windowMaximized(pw);
+  const bool zoomBoxPressed = maximized && !w->maximizedBefore;
+  w->maximizedBefore = maximized;
+  if (zoomBoxPressed && !isEmpty(w->standardState)) {
+    mMaximizeWindow(pw, mZoomBoxPart(w));
+    return;
+  }
   const oZone frame = backend.windowFrame(pw);
   oOffsetZone(&w->subzone, frame.left - w->subzone.left, frame.top - w->subzone.top);
+  mAdjustZoomState(w);
   const oPoint size = backend.fitStoreToWindow(pw);
   const oPoint change = {size.x - w->size.x, size.y - w->size.y};
   if (change.x == 0 && change.y == 0) return;

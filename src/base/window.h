@@ -22,6 +22,14 @@ class oWindow : public oPane {
   uint8_t flags = 0;        // the window kind given to initWindow
   uint8_t initialized = 0;  // set by birth
   void* pUserData = nullptr;
+  // The two states of the zoom box, content zones on the screen: the
+  // standard one, which fits the content (mAdjustZoomState; empty for a
+  // window without one), and the user's, where the window was before it
+  // last zoomed out.
+  oZone standardState = {};
+  oZone userState = {};
+  // The window system showed the window maximized when it last moved.
+  uint8_t maximizedBefore = 0;
 
   // Makes the window a child of the desktop over the content zone winloc
   // (screen coordinates) fitted onto the screen (mRectifyScreenRect); its
@@ -216,6 +224,22 @@ bool mBringToFront(oPlatformWindow* w);
 void mExposePalettes();
 // Follows a move or resize of the window by the window system (the grow
 // box's drag, the user's, maximizing): the window's zone and backing
-// store take the new frame, the panes follow their sticky edges and the
-// window is repainted whole.
+// store take the new frame, the panes follow their sticky edges, the
+// standard state moves along and the window is repainted whole. The
+// window system's maximizing of a window with a standard state is a press
+// in its zoom box (mMaximizeWindow) instead.
 void mFollowWindowFrame(oWindow* w);
+// The standard state of a window whose main pane is a scroll pane with its
+// panorama: its content from where it lies now to the panorama's size
+// and the bars', fitted onto the screen (mRectifyScreenRect). Other
+// windows have none.
+void mAdjustZoomState(oWindow* owin);
+// The part of the zoom box a press is on: kInZoomIn while the window is in
+// its standard state, else kInZoomOut.
+int16_t mZoomBoxPart(const oWindow* w);
+// Zooms a window after a press in its zoom box: out to its standard state
+// (the whole screen without one), remembering where it was, or in back
+// there. The window system reports the new frame, which the window then
+// follows (mFollowWindowFrame); the palettes come forward and the window
+// is repainted whole.
+void mMaximizeWindow(oPlatformWindow* winp, int16_t part);

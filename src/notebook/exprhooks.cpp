@@ -18,11 +18,13 @@
 #include "notebook/commands.h"
 #include "notebook/comment.h"
 #include "notebook/dependencies.h"
+#include "notebook/nbstart.h"
 #include "notebook/notebook.h"
 #include "notebook/notebookmanips.h"
 #include "notebook/replay.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
+#include "platform/desktop.h"
 #include "rewrite/apply.h"
 
 namespace {
@@ -85,4 +87,5 @@ void InstallNotebookHooks() {
   InstallDocumentHooks(&hooks);
   oSetContextMenuOpenedHook(takeContextMenuPress);
   InstallNotebookManipulationHooks();
+  oSetPicturesInvalidHook(oInvalidatePixMaps);
 }

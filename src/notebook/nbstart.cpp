@@ -1,13 +1,19 @@
 #include "notebook/nbstart.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/filekinds.h"
 #include "base/filename.h"
+#include "base/window.h"
+#include "dialogs/palette.h"
+#include "layout/desize.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "output/commands.h"
 #include "platform/instance.h"
 
 namespace {
@@ -28,9 +34,28 @@ void openPath(const std::string& path) {
 }
 }  // namespace
 
+void oTheFirstTime() {}
+
 void oOpenFile(const oFilename* filename, char kind) {
   if (filename) OpenFileView(filename, kind == 'N');
   else OpenDefaultFiles();
+}
+
+void oPrintFile(const oFilename* filename, char kind) {
+  std::vector<NotebookView*> openBefore;
+  for (NotebookView* v = NBViewList; v; v = v->nextView) openBefore.push_back(v);
+  FileView* view = OpenFileView(filename, kind == 'N');
+  if (!view) return;
+  SetActiveNotebook(view->notebook);
+  const int16_t code = oPROTECT(PrintNotebook(view->notebook));
+  const bool openedToPrint = std::find(openBefore.begin(), openBefore.end(), view) == openBefore.end();
+  if (openedToPrint) static_cast<oWindow*>(view->parent)->close();
+  if (code) oError(code);
+}
+
+void oInvalidatePixMaps() {
+  if (ThePalettePane) ThePalettePane->invalidate(nullptr);
+  for (Notebook* nb = NotebookList; nb; nb = nb->next) DePixNotebook(nb);
 }
 
 void OpenDocuments(const std::vector<std::string>& paths) {

@@ -212,16 +212,33 @@ FileView* NewNotebookWindow(const oFilename* filename, const oZone* newZone, boo
   return view;
 }
 
-void DefaultProps(Notebook* notebook) {
-  Obj** theory = notebook->theory;
+namespace {
+// The declarations and predefined definitions every new notebook starts
+// with.
+void declareTheUsualNames(Obj** theory) {
   for (const char* name : {"x", "y", "z", "a"}) Declare(name, 2, theory);
   for (const char* name : {"c", "n"}) Declare(name, 1, theory);
   Declare("k", 2, theory);
   for (int32_t id : {1, 256, 257, 32, 16}) GeneratePreDef(theory, id);
+}
+
+Obj** appendEmptyAssumption(Obj** theory) {
   Obj** slot = NewUnk();
   AppendProp(NewAssum(slot), theory);
+  return slot;
+}
+}  // namespace
+
+void DefaultProps(Notebook* notebook) {
+  declareTheUsualNames(notebook->theory);
+  Obj** slot = appendEmptyAssumption(notebook->theory);
   ZeroTheSel();
   Select(slot, kSelWhole);
+}
+
+void DefaultTVProps(Notebook* notebook, int which) {
+  declareTheUsualNames(notebook->theory);
+  if (which == kInputNotebook) appendEmptyAssumption(notebook->theory);
 }
 
 void DoNewNotebook() {

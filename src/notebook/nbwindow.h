@@ -98,6 +98,13 @@ void DoNewNotebook();
 // empty assumption at the end, selected alone. The notebook must be the
 // active one.
 void DefaultProps(Notebook* notebook);
+// The content of the two notebooks of a shared pair: the same declarations
+// and definitions; the input notebook (kInputNotebook) also ends with an
+// empty assumption, the shared one (kSharedNotebook) has nothing more. The
+// notebook must be the active one.
+constexpr int kInputNotebook = 0;
+constexpr int kSharedNotebook = 1;
+void DefaultTVProps(Notebook* notebook, int which);
 // What the program opens when started without documents: a new notebook.
 void OpenDefaultFiles();
 

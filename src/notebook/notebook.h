@@ -26,6 +26,8 @@ constexpr int16_t kErrTooManyViews = 13341;
 
 // Room for a password's verifier string, its NUL included.
 constexpr int kPasswordVerifierSize = 128;
+// Room for the saver's name or e-mail: 31 characters and a NUL.
+constexpr int kSaverNameSize = 32;
 
 class Notebook : public oObject {
  public:
@@ -81,8 +83,8 @@ class Notebook : public oObject {
   uint8_t changedPrintDraw = 0;
   std::vector<Obj**> remanipsToDo;  // conclusions to derive again, the next first
   // The saver's name and e-mail read from older documents; empty otherwise.
-  char saverName[32] = "";
-  char saverEMail[32] = "";
+  char saverName[kSaverNameSize] = "";
+  char saverEMail[kSaverNameSize] = "";
   // Idle passes since the last user action, and the user-action points
   // since the last save (auto-save).
   int32_t timesince = 0;

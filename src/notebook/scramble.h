@@ -11,6 +11,9 @@
 #include "base/istream.h"
 #include "base/ostream.h"
 
+// The key the saver records of older documents are scrambled with.
+constexpr int32_t kSaverRecordKey = 0x5AFE5;
+
 // The seed after one scrambled character.
 int32_t nextSeed(int32_t thisSeed);
 

@@ -38,6 +38,7 @@ constexpr int kOldEscape = 0xFF;
 constexpr int kFirstLetter = '@';
 constexpr int kLastLetter = 'w';
 constexpr int kVerifierField = kPasswordVerifierSize;
+constexpr int32_t kSaverFieldSize = 100;
 
 // The places set up for the entries of the selection.
 int32_t placeCount = 0;
@@ -86,17 +87,41 @@ void servePlace(int32_t i, Sel* sel) {
   Interp1Escape(sel);
 }
 
-// The records of older savers after the version record are dropped, up to
-// the next record, which is left to be read.
-void skipSaverRecords() {
-  int c = getstream->getChar();
-  while (c != kEndOfInput && !isEscape(c)) c = getstream->getChar();
-  if (c != kEndOfInput) getstream->unGetChar(c);
+// Reads one field of a saver record, scrambled as the lock's sections are
+// with the saver records' own key, and keeps what fits of it.
+void readSaverField(char* kept) {
+  char field[kSaverFieldSize + 1];
+  oIStream* const outer = getstream;
+  DekryptStream unscrambled(outer, kSaverRecordKey);
+  getstream = &unscrambled;
+  const int16_t code = oPROTECT(LayoutString(field, sizeof field));
+  getstream = outer;
+  if (code) oError(code);
+  std::snprintf(kept, kSaverNameSize, "%s", field);
+}
+
+// The records older savers put after the version record, up to the next
+// record, which is left to be read: "$" the saver's name, "#" the saver's
+// e-mail; anything else there is passed over.
+void readSaverRecords(char* saverName, char* saverEMail) {
+  for (int c = getstream->getChar(); c != kEndOfInput; c = getstream->getChar()) {
+    if (isEscape(c)) {
+      getstream->unGetChar(c);
+      return;
+    }
+    if (c == '$') readSaverField(saverName);
+    else if (c == '#') readSaverField(saverEMail);
+  }
 }
 
 void readVersionRecord() {
   ReadVersion();
   ReadingVersion = VersionReadIn;
+}
+
+void ReadVersionAndName(char* saverName, char* saverEMail) {
+  readVersionRecord();
+  readSaverRecords(saverName, saverEMail);
 }
 
 void closeLockedSection() {
@@ -110,9 +135,13 @@ void rdEnd(Sel*) {
   getstream->getChar();
 }
 
+// Met inside the text: the active notebook's saver becomes the record's.
 void rdVersion(Sel* sel) {
-  readVersionRecord();
-  skipSaverRecords();
+  char scratchName[kSaverNameSize], scratchEMail[kSaverNameSize];
+  char* name = ActiveNotebook ? ActiveNotebook->saverName : scratchName;
+  char* email = ActiveNotebook ? ActiveNotebook->saverEMail : scratchEMail;
+  name[0] = email[0] = 0;
+  ReadVersionAndName(name, email);
   reselect(sel);
 }
 
@@ -271,6 +300,7 @@ void ReadWinInfo(DocumentWindow* window) {
 }
 
 void ReadDocumentHead(DocumentWindow* window) {
+  window->saverName[0] = window->saverEMail[0] = 0;
   int c = getstream->getChar();
   if (c == kEndOfInput) oError(kErrEmptyDocument);
   if (c == 'x') c = getstream->getChar();
@@ -284,8 +314,7 @@ void ReadDocumentHead(DocumentWindow* window) {
       if (c == kEndOfInput) oError(kErrBadStreamData);
       if (c != kEscape) getstream->skipToChar(kEscape);
     }
-    readVersionRecord();
-    skipSaverRecords();
+    ReadVersionAndName(window->saverName, window->saverEMail);
   }
   getstream->skipToChar('w');
   ReadWinInfo(window);
@@ -297,6 +326,8 @@ void ReadDocument(Notebook* nb, oIStream* in, DocumentWindow* window) {
   SetActiveNotebook(nb);
   const int16_t error = oPROTECT({
     ReadDocumentHead(window);
+    std::snprintf(nb->saverName, sizeof nb->saverName, "%s", window->saverName);
+    std::snprintf(nb->saverEMail, sizeof nb->saverEMail, "%s", window->saverEMail);
     ZeroTheSel();
     Select(MainTheory, kSelWhole);
     ReadInObj();

@@ -10,6 +10,7 @@
 
 #include "base/zone.h"
 #include "expr/selection.h"
+#include "notebook/notebook.h"
 
 class Notebook;
 class oIStream;
@@ -38,12 +39,16 @@ void Interp1Escape(Sel* sel);
 // notebook out afresh; the version rules end with it, error or not.
 void ReadInObj();
 
-// The window record: the window's zone on the screen, its scroll position
-// and the extents of what it shows.
+// What the head of a document tells: from the window record the window's
+// zone on the screen, its scroll position and the extents of what it
+// shows; from the saver records of older documents the saver's name and
+// e-mail (empty without them).
 struct DocumentWindow {
   oZone zone;
   oPoint scroll;
   oPoint extent;
+  char saverName[kSaverNameSize] = "";
+  char saverEMail[kSaverNameSize] = "";
 };
 // The head of a document on getstream, up to and including the window
 // record: 13340 for an empty document; 13136 when it has no version or

@@ -54,6 +54,19 @@ void mExitGraphics() {
   oFreeWindows();
 }
 
-void mCheckScreenDepth() {}
+namespace {
+void keepPictures() {}
+oPicturesInvalidHook picturesInvalid = keepPictures;
+}  // namespace
+
+void oSetPicturesInvalidHook(oPicturesInvalidHook hook) { picturesInvalid = hook ? hook : keepPictures; }
+
+void mCheckScreenDepth() {
+  const int32_t depth = oGetBackend().screenDepth();
+  if (depth == oScreenDepth) return;
+  oScreenDepth = depth;
+  oScreenGrays = colorgrays[log2Floor(depth)];
+  picturesInvalid();
+}
 
 int32_t oCaretTicks() { return kCaretTicks; }

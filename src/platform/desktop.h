@@ -18,9 +18,15 @@ oZone oMainScreenZone();
 void mInitGraphics();
 // Releases the font table and the desktop pane (with every window).
 void mExitGraphics();
-// Re-examines the screen after its colours changed; the screen's colours
-// never change here, so it does nothing.
+// Re-examines the screen: when its depth is no longer the one set up, the
+// depth and grey levels become the screen's and the pictures cached for
+// the old depth are dropped (oSetPicturesInvalidHook).
 void mCheckScreenDepth();
+// The hook that drops every picture cached for the screen. The notebook
+// layer installs it at start-up; the default does nothing. Null puts the
+// default back.
+using oPicturesInvalidHook = void (*)();
+void oSetPicturesInvalidHook(oPicturesInvalidHook hook);
 // The grey levels a colour screen of the depth shows.
 int32_t oScreenGraysOfDepth(int32_t depth);
 

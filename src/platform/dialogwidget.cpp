@@ -1,8 +1,10 @@
 #include "platform/dialogwidget.h"
 
 #include <map>
+#include <vector>
 
 #include "base/assert.h"
+#include "base/backend.h"
 #include "platform/dialogdraw.h"
 #include "platform/resources.h"
 #include "platform/surface.h"
@@ -83,6 +85,20 @@ oDlgWidget* oNewDlgWidget(int16_t dialogId, int16_t item) {
 
 oDlgWidget::~oDlgWidget() {
   if (onDialogImage) --images()[dialogId].widgets;
+}
+
+// The widget's pixels lie on the store of the dialog's window, whose top
+// left is the origin of the widget's offset; an image no window shows has
+// its origin at the screen's.
+void oDlgWidget::getMouse(int32_t* px, int32_t* py) {
+  mSetThePort(this);
+  oBackend& backend = oGetBackend();
+  oZone frame = {};
+  std::vector<oZone> inFront;
+  backend.storeFrames(static_cast<const oSurface*>(internalport), &frame, &inFront);
+  const oPoint mouse = backend.mousePosition();
+  *px = mouse.x - frame.left - offset.x;
+  *py = mouse.y - frame.top - offset.y;
 }
 
 oSurface* oDialogImage(int16_t dialogId) {

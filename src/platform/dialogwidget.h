@@ -21,6 +21,9 @@ class oDlgWidget : public oWidget {
   int16_t item = 0;
   bool onDialogImage = false;  // drawing on the dialog's headless image
   ~oDlgWidget() override;
+  // Makes the widget the current port and gives the mouse relative to the
+  // item's top left.
+  virtual void getMouse(int32_t* px, int32_t* py);
 };
 
 // A widget over the item; the caller deletes it. Over an item the

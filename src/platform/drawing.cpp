@@ -15,6 +15,14 @@
 #include "platform/surface_cairo.h"
 
 namespace {
+// Pens draw on the surface as on a monochrome port: it is a bitmap, or the
+// screen has one bit a pixel.
+bool drawsMonochrome(const oSurface* surface) { return surface->bitmap || oScreenDepth == 1; }
+
+// A pixel word 0xAARRGGBB is dark when its grey, (2 red + 3 green + blue)
+// / 6, is below the middle.
+bool isDarkWord(uint32_t p) { return (2 * (p >> 16 & 0xFF) + 3 * (p >> 8 & 0xFF) + (p & 0xFF)) / 6 < 128; }
+
 void setSource(cairo_t* cr, const oColor& c, double alphaScale = 1.0) {
   cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0 * alphaScale);
 }
@@ -28,6 +36,7 @@ class Drawing {
     oASSERT(port.internalport != nullptr);
     oSurface* surface = static_cast<oSurface*>(port.internalport);
     surface->changed = true;
+    monochrome_ = drawsMonochrome(surface);
     cr_ = surface->cr;
     cairo_save(cr_);
     cairo_translate(cr_, port.offset.x, port.offset.y);
@@ -36,7 +45,7 @@ class Drawing {
     cairo_rectangle(cr_, c.left, c.top, std::max(0.0, static_cast<double>(c.right) - c.left),
                     std::max(0.0, static_cast<double>(c.bottom) - c.top));
     cairo_clip(cr_);
-    if (geometry) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    if (geometry || monochrome_) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     offset_ = port.offset;
     surface_ = surface;
     background_ = port.background;
@@ -44,6 +53,9 @@ class Drawing {
   oPoint offset() const { return offset_; }
   const oColor& background() const { return background_; }
   oSurface* surface() const { return surface_; }
+  // The port draws as a monochrome one: its surface is a bitmap or the
+  // screen has one bit a pixel.
+  bool monochrome() const { return monochrome_; }
   ~Drawing() { cairo_restore(cr_); }
   Drawing(const Drawing&) = delete;
   Drawing& operator=(const Drawing&) = delete;
@@ -54,6 +66,7 @@ class Drawing {
   oPoint offset_ = {};
   oSurface* surface_ = nullptr;
   oColor background_ = {};
+  bool monochrome_ = false;
 };
 
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
@@ -128,6 +141,12 @@ uint32_t combined(uint32_t word, const oColor& color, const oColor& back, oMode 
 
 bool isCombined(oMode mode) { return mode == 2 || mode == 3 || mode == kInvertMode || mode == kExchangeMode; }
 
+bool isFeedback(oMode mode) { return mode == kInvertMode || mode == kExchangeMode; }
+
+// A monochrome port has no shades to subtract or blend: subtracting adds
+// the pattern's black, as overlaying does, and blending copies.
+oMode monochromeMode(oMode mode) { return mode == 2 ? 1 : mode == 3 ? 0 : mode; }
+
 // Subtracting, blending and feedback are done on the pixels: drawMask
 // draws the shape opaque on a mask with the drawing's coordinates and
 // clip, and each pixel the mask covers at least half is combined with the
@@ -183,7 +202,30 @@ void combinePixels(const Drawing& d, const oColor& color, const oColor& back, oM
   cairo_surface_destroy(coverage);
 }
 
+// Fills the current path black through the pattern; copying (mode 0)
+// paints the pattern's clear bits white, overlaying leaves them.
+void fillThroughPattern(const Drawing& d, const oPattern& pattern, oMode mode) {
+  cairo_t* cr = d.cr();
+  cairo_save(cr);
+  cairo_clip(cr);
+  if (mode == 0) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setSource(cr, oWhite);
+    cairo_paint(cr);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  setSource(cr, oBlack);
+  cairo_pattern_t* mask = patternMask(pattern, d.offset());
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_restore(cr);
+}
+
 void fillPath(const Drawing& d, const oColor& color, oMode mode) {
+  if (d.monochrome() && !isFeedback(mode)) {
+    fillThroughPattern(d, *fillStyle(true, color).pattern, monochromeMode(mode));
+    return;
+  }
   if (isCombined(mode)) {
     combinePixels(d, color, d.background(), mode, [](cairo_t* mc) { cairo_fill(mc); });
     return;
@@ -193,9 +235,21 @@ void fillPath(const Drawing& d, const oColor& color, oMode mode) {
 }
 
 // Strokes the current path with the pen through its pattern (null for
-// none); a combined mode strokes a mask.
+// none); a combined mode strokes a mask. On a monochrome port the pen is
+// black through its pattern, which copying (mode 0) lays on white.
 void strokePath(const Drawing& d, const oPen& pen, const oPattern* pattern) {
   cairo_t* cr = d.cr();
+  if (d.monochrome() && !isFeedback(pen.mode)) {
+    cairo_set_line_width(cr, pen.thickness);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (monochromeMode(pen.mode) == 0) {
+      setSource(cr, oWhite);
+      cairo_stroke_preserve(cr);
+    }
+    setSource(cr, oBlack);
+    strokeWithPattern(cr, pattern, d.offset());
+    return;
+  }
   if (!isCombined(pen.mode)) {
     setPen(cr, pen);
     strokeWithPattern(cr, pattern, d.offset());
@@ -214,8 +268,8 @@ void oHeadlessBackend::drawText(const oNativePort& port, const char* str, int fo
                                 const oColor& color) {
   Drawing d(port, false);
   cairo_set_operator(d.cr(), CAIRO_OPERATOR_OVER);
-  setSource(d.cr(), color);
-  oShowText(d.cr(), str, fontix, port.sixteenPoints, x, y);
+  setSource(d.cr(), d.monochrome() ? oBlack : color);
+  oShowText(d.cr(), str, fontix, port.sixteenPoints, x, y, !d.monochrome());
 }
 
 void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
@@ -240,7 +294,7 @@ void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, o
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
   cairo_move_to(cr, from.x + half, from.y + half);
   cairo_line_to(cr, to.x + half, to.y + half);
-  strokePath(d, pen, pen.style == oSolid ? nullptr : &mLinePattern(pen.style, 0, to.x - from.x, to.y - from.y));
+  strokePath(d, pen, SetDrawStyle(d.monochrome(), pen.color, pen.style, to.x - from.x, to.y - from.y).pattern);
 }
 
 void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, const oZone& z) {
@@ -249,9 +303,13 @@ void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, con
   const double half = pen.thickness / 2.0;
   cairo_rectangle(cr, z.left + half, z.top + half, static_cast<double>(z.right) - z.left - pen.thickness,
                   static_cast<double>(z.bottom) - z.top - pen.thickness);
-  // Feedback frames are drag outlines: grey.
-  const bool feedback = pen.mode == kInvertMode || pen.mode == kExchangeMode;
-  strokePath(d, pen, feedback ? &mGrayPat : pen.style == oSolid ? nullptr : MacLinePats[2][pen.style][0]);
+  // Feedback frames are drag outlines: grey. Other frames take the frame
+  // patterns of their style, and on a monochrome port of their shade.
+  const oPattern* pattern = nullptr;
+  if (isFeedback(pen.mode)) pattern = &mGrayPat;
+  else if (d.monochrome()) pattern = MacLinePats[2][pen.style][mMonoLineColor(pen.color)];
+  else if (pen.style != oSolid) pattern = MacLinePats[2][pen.style][0];
+  strokePath(d, pen, pattern);
 }
 
 void oHeadlessBackend::fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
@@ -309,8 +367,7 @@ cairo_surface_t* darkPixels(cairo_surface_t* image) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t p = reinterpret_cast<const uint32_t*>(src + y * sstride)[x];
-      const int grey = (2 * (p >> 16 & 0xFF) + 3 * (p >> 8 & 0xFF) + (p & 0xFF)) / 6;
-      dst[y * dstride + x] = grey < 128 ? 255 : 0;
+      dst[y * dstride + x] = isDarkWord(p) ? 255 : 0;
     }
   }
   cairo_surface_mark_dirty(mask);
@@ -318,8 +375,28 @@ cairo_surface_t* darkPixels(cairo_surface_t* image) {
 }
 }  // namespace
 
-void oHeadlessBackend::copyPixels(oSurface* from, const oZone& fz, const oNativePort& to, const oZone& tz,
-                                  const oColor* fore, const oColor* back) {
+namespace {
+// On a monochrome port what was copied or drawn into the zone becomes
+// black where it is dark and white elsewhere.
+void keepBlackAndWhite(const oNativePort& port, const oZone& zone) {
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  if (!drawsMonochrome(surface)) return;
+  oZone z;
+  if (!oSectZone(&zone, &port.clipzone, &z)) return;
+  const oSurfacePixels px = oGetSurfacePixels(surface);
+  const int left = std::clamp(z.left + port.offset.x, 0, px.width);
+  const int right = std::clamp(z.right + port.offset.x, left, px.width);
+  const int top = std::clamp(z.top + port.offset.y, 0, px.height);
+  const int bottom = std::clamp(z.bottom + port.offset.y, top, px.height);
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(px.data + static_cast<size_t>(y) * px.stride);
+    for (int x = left; x < right; ++x) row[x] = isDarkWord(row[x]) ? 0xFF000000u : 0xFFFFFFFFu;
+  }
+  oSurfacePixelsChanged(surface);
+}
+
+void copyOnto(oSurface* from, const oZone& fz, const oNativePort& to, const oZone& tz, const oColor* fore,
+              const oColor* back) {
   const double fw = static_cast<double>(fz.right) - fz.left, fh = static_cast<double>(fz.bottom) - fz.top;
   const double tw = static_cast<double>(tz.right) - tz.left, th = static_cast<double>(tz.bottom) - tz.top;
   if (fw <= 0 || fh <= 0 || tw <= 0 || th <= 0) return;
@@ -348,6 +425,13 @@ void oHeadlessBackend::copyPixels(oSurface* from, const oZone& fz, const oNative
   cairo_mask_surface(cr, mask, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_surface_destroy(mask);
+}
+}  // namespace
+
+void oHeadlessBackend::copyPixels(oSurface* from, const oZone& fz, const oNativePort& to, const oZone& tz,
+                                  const oColor* fore, const oColor* back) {
+  copyOnto(from, fz, to, tz, fore, back);
+  keepBlackAndWhite(to, tz);
 }
 
 namespace {
@@ -408,8 +492,9 @@ bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) 
   return read;
 }
 
-void oHeadlessBackend::drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
-                                 const oColor& fore, const oColor* back) {
+namespace {
+void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                   const oColor& fore, const oColor* back) {
   const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
   if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
@@ -425,4 +510,11 @@ void oHeadlessBackend::drawImage(const oNativePort& port, int32_t imageno, const
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_paint(cr);
   cairo_surface_destroy(image);
+}
+}  // namespace
+
+void oHeadlessBackend::drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                                 const oColor& fore, const oColor* back) {
+  drawImageOnto(port, imageno, source, zone, fore, back);
+  keepBlackAndWhite(port, zone);
 }

@@ -301,6 +301,19 @@ int32_t oFontPixelSize(int fontix, oCoord sixteenPoints) {
   return static_cast<int32_t>(std::clamp<int64_t>(pixels, 0, kMaximumFontPixelSize));
 }
 
+void oGetFontMetrics(int fontix, oCoord sixteenPoints, oFontMetrics* info) {
+  const oFontID fid = entryOf(fontix).fontid;
+  const FT_Face ft = faceOf(fid.font, fid.style)->ft;
+  const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
+  const auto pixels = [&](int64_t units) { return static_cast<oCoord>(scaled(units, pixelSize, ft->units_per_EM)); };
+  info->ascent = pixels(ft->ascender);
+  info->descent = pixels(-int64_t{ft->descender});
+  info->size = info->ascent + info->descent;
+  info->leading = pixels(std::max<int64_t>(ft->height, int64_t{ft->ascender} - ft->descender));
+  info->xheight = info->size / 2;
+  info->math = (info->size + 2) / 4;
+}
+
 oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints) {
   const oFontID fid = entryOf(fontix).fontid;
   Face* face = faceOf(fid.font, fid.style);
@@ -309,7 +322,7 @@ oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints) {
   return static_cast<oCoord>(scaled(units, oFontPixelSize(fontix, sixteenPoints), face->ft->units_per_EM));
 }
 
-void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, double x, double y) {
+void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, double x, double y, bool smooth) {
   const oFontID fid = entryOf(fontix).fontid;
   Face* face = faceOf(fid.font, fid.style);
   const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
@@ -326,6 +339,7 @@ void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, d
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  if (!smooth) cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));

@@ -63,6 +63,13 @@ bool oGetFontPostScriptName(const char* family, bool isBold, bool isItalic, char
 // The size in device units a font entry is set at on a port of the
 // resolution: its point size at 16, else scaled and rounded.
 int32_t oFontPixelSize(int fontix, oCoord sixteenPoints);
+// The face's own metrics for a font entry at a resolution: its ascent,
+// descent and line height (at least the two together) at the entry's
+// pixel size, each rounded to the nearest unit; size the ascent and
+// descent together, xheight half of it, math a quarter. The font table
+// lays out with its fixed proportions instead (oGetMetrics), so that
+// notebooks look alike whatever the faces; these are the faces' own.
+void oGetFontMetrics(int fontix, oCoord sixteenPoints, oFontMetrics* info);
 // Width of the text in device units, the glyphs' advances added up
 // without hinting and rounded once.
 oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints);

@@ -130,3 +130,17 @@ oPoint oGtkBackend::fitStoreToWindow(oPlatformWindow* window) {
   const oSurfacePixels px = oGetSurfacePixels(window->store);
   return {px.width, px.height};
 }
+
+// The content takes the frame; the window's top left lies above it by the
+// menu bar.
+void oGtkBackend::placeWindow(oPlatformWindow* window, const oZone& frame) {
+  GtkWindow* top = GTK_WINDOW(nativeOf(window)->top);
+  if (gtk_window_is_maximized(top)) gtk_window_unmaximize(top);
+  const int bar = oGtkMenuBarHeight(window);
+  gtk_window_move(top, frame.left, frame.top - bar);
+  gtk_window_resize(top, frame.right - frame.left, frame.bottom - frame.top + bar);
+}
+
+bool oGtkBackend::windowMaximized(const oPlatformWindow* window) {
+  return gtk_window_is_maximized(GTK_WINDOW(nativeOf(window)->top));
+}

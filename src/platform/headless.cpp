@@ -97,6 +97,9 @@ oCoord oHeadlessBackend::textWidth(const char* str, int fontix, oCoord sixteenPo
 }
 
 oSurface* oHeadlessBackend::newSurface(int32_t width, int32_t height) { return oNewSurface(width, height); }
+oSurface* oHeadlessBackend::newBitmapSurface(int32_t width, int32_t height) {
+  return oNewBitmapSurface(width, height);
+}
 void oHeadlessBackend::disposeSurface(oSurface* surface) { oDisposeSurface(surface); }
 oSurfacePixels oHeadlessBackend::surfacePixels(oSurface* surface) { return oGetSurfacePixels(surface); }
 void oHeadlessBackend::surfacePixelsChanged(oSurface* surface) { oSurfacePixelsChanged(surface); }

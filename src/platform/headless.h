@@ -54,6 +54,7 @@ class oHeadlessBackend : public oBackend {
   oCoord textWidth(const char* str, int fontix, oCoord sixteenPoints) override;
 
   oSurface* newSurface(int32_t width, int32_t height) override;
+  oSurface* newBitmapSurface(int32_t width, int32_t height) override;
   void disposeSurface(oSurface* surface) override;
   oSurfacePixels surfacePixels(oSurface* surface) override;
   void surfacePixelsChanged(oSurface* surface) override;
@@ -98,6 +99,9 @@ class oHeadlessBackend : public oBackend {
   std::vector<oPlatformWindow*> stackedWindows() override;
   oPoint fitStoreToWindow(oPlatformWindow* window) override;
   oZone windowFrame(const oPlatformWindow* window) override;
+  // The record takes the frame at once; the events follow in the queue.
+  void placeWindow(oPlatformWindow* window, const oZone& frame) override;
+  bool windowMaximized(const oPlatformWindow* window) override;
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;

@@ -49,3 +49,15 @@ const oPattern& mLinePattern(oLineStyle style, int monoColor, int32_t dx, int32_
   const int direction = std::abs(int64_t{dx}) < std::abs(int64_t{dy}) ? 1 : 0;
   return *MacLinePats[direction][style][monoColor];
 }
+
+oPenStyle fillStyle(bool monochrome, const oColor& color) {
+  if (!monochrome) return {color, nullptr};
+  return {oBlack, MacGrayPat[((color.red + color.green) * 2 + color.blue) / 256]};
+}
+
+int mMonoLineColor(const oColor& color) { return (2 * color.red + 3 * color.green + color.blue) / 512; }
+
+oPenStyle SetDrawStyle(bool monochrome, const oColor& color, oLineStyle style, int32_t dx, int32_t dy) {
+  if (monochrome) return {oBlack, &mLinePattern(style, mMonoLineColor(color), dx, dy)};
+  return {color, style == oSolid ? nullptr : &mLinePattern(style, 0, dx, dy)};
+}

@@ -24,6 +24,14 @@ oSurface* oNewSurface(int32_t width, int32_t height) {
   return new oSurface{image, cr, false};
 }
 
+oSurface* oNewBitmapSurface(int32_t width, int32_t height) {
+  oSurface* surface = oNewSurface(width, height);
+  if (surface) surface->bitmap = true;
+  return surface;
+}
+
+bool oIsBitmapSurface(const oSurface* surface) { return surface->bitmap; }
+
 void oDisposeSurface(oSurface* surface) {
   if (!surface) return;
   cairo_destroy(surface->cr);

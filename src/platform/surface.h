@@ -11,6 +11,10 @@
 // A new surface of the size, white and opaque; null when it cannot be made
 // or would hold more than 1 GiB of pixels.
 oSurface* oNewSurface(int32_t width, int32_t height);
+// The same as a bitmap (oBackend::newBitmapSurface).
+oSurface* oNewBitmapSurface(int32_t width, int32_t height);
+// Whether the pens draw on the surface as on a monochrome port.
+bool oIsBitmapSurface(const oSurface* surface);
 void oDisposeSurface(oSurface* surface);
 // Gives the surface a new size in place, keeping the pixels the two sizes
 // share and white elsewhere; false (the surface unchanged) when the new

@@ -9,4 +9,5 @@ struct oSurface {
   cairo_surface_t* image;
   cairo_t* cr;
   bool changed = false;  // drawn on since a window last showed it
+  bool bitmap = false;   // black and white only
 };

@@ -69,6 +69,10 @@ std::string lastWarned;
 
 int16_t oSymbolFamily() { return oUseQorbel ? oQorbelID : oSymbolID; }
 
+bool oFirstAsianByte(unsigned char) { return false; }
+
+uint8_t oFontLeftToRight(const char*) { return 0; }
+
 void AdjustNonTTZone(const char* str, int fontix, int32_t ascent, oZone* zp) {
   const bool symbol = oFontTable[fontix].fontid.font == oSymbolFamily();
   if (symbol) {

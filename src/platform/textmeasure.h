@@ -28,6 +28,13 @@ int oGetCharType(unsigned char c, const char* family);
 // The x position of the character offset in a one-line string, at the
 // screen's resolution.
 int32_t oGetCharPosition(const char* string, int fontix, int offset);
+// Whether the byte starts a two-byte character of the keyboard's script:
+// never, since the program's text is Mac Roman, one byte a character (a
+// two-byte character comes typed whole, as an asian keystroke).
+bool oFirstAsianByte(unsigned char c);
+// The family's script runs right to left (not 0) or left to right (0): every
+// family the program draws with is Mac Roman or a symbol font, so 0.
+uint8_t oFontLeftToRight(const char* family);
 // Warns (information 13094, with the family's name) when the requested font's family
 // is not installed; not again for the family last warned about.
 void oVerifyFont(const oFontSpec* spec);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/window.h"
+#include "platform/eventqueue.h"
 #include "platform/headless.h"
 #include "platform/surface.h"
 #include "platform/windowrecord.h"
@@ -91,3 +92,12 @@ oPoint oHeadlessBackend::fitStoreToWindow(oPlatformWindow* window) {
 }
 
 oZone oHeadlessBackend::windowFrame(const oPlatformWindow* window) { return window->frame; }
+
+void oHeadlessBackend::placeWindow(oPlatformWindow* window, const oZone& frame) {
+  window->maximized = false;
+  window->frame = frame;
+  oQueueEvent(oStampedEvent(kWindowMoved, 0, window));
+  oQueueEvent(oStampedEvent(kWindowResized, 0, window));
+}
+
+bool oHeadlessBackend::windowMaximized(const oPlatformWindow* window) { return window->maximized; }

@@ -20,6 +20,7 @@ struct oPlatformWindow {
   oZone update = {};  // in window coordinates; empty when none waits
   oWindow* owner = nullptr;
   bool visible = false;
+  bool maximized = false;  // by the window system
   void* native = nullptr;  // the window system's own window, when there is one
 };
 

@@ -43,3 +43,16 @@ TEST(EraseAreas, ToggledZonesLeaveExactlyThePointsCoveredAnOddNumberOfTimes) {
   }
 }
 }  // namespace
+
+namespace {
+TEST(EraseAreas, AreaWithoutAZoneStartsEmptyAndTakesZonesToggledIn) {
+  oEraseArea* area = oNewEraseArea(nullptr);
+  EXPECT_TRUE(area->zones.empty());
+  const oZone z = {5, 6, 15, 16, 0, 0};
+  oXorEraseArea(area, &z);
+  ASSERT_EQ(area->zones.size(), 1u);
+  EXPECT_EQ(area->zones[0].left, 5);
+  EXPECT_EQ(area->zones[0].bottom, 16);
+  oDisposeRegion(area);
+}
+}  // namespace

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "base/backend.h"
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/surface.h"
 #include "platform/ticks.h"
+#include "platform/windowrecord.h"
 #include "support/windows_fixture.h"
 
 namespace {
@@ -291,5 +293,88 @@ TEST_F(ScrollPanes, WithoutAPointTheViewKeepsItsProportionalPlace) {
   pane->setPanorama(2000, 1000, nullptr, false);
   EXPECT_EQ(pane->horsb->start, 50);  // (125 - 25 + 1) * 1000 / 2000, half way again
   EXPECT_EQ(pane->horsb->controlMaximum(), 100);
+}
+
+// The zone's edges, to compare zones at once.
+std::vector<int32_t> edges(const oZone& z) { return {z.left, z.top, z.right, z.bottom}; }
+
+oPlatformWindow* recordOf(oWindow* w) { return static_cast<oPlatformWindow*>(w->internalwin); }
+
+// The standard state fits the content: the panorama and the bars' 15
+// pixels from where the window's content lies, fitted onto the 1024 by
+// 768 screen within the frame limits.
+TEST_F(ScrollPanes, TheStandardStateFitsThePanoramaFromWhereTheWindowLies) {
+  EXPECT_EQ(edges(window->standardState), (std::vector<int32_t>{6, 24, 1021, 765})) << "1000 by 1000 is cut";
+  pane->setPanorama(300, 200, nullptr, false);
+  EXPECT_EQ(edges(window->standardState), (std::vector<int32_t>{100, 100, 415, 315}));
+  recordOf(window)->frame = {150, 130, 565, 445, 0, 0};
+  mFollowWindowFrame(window);
+  EXPECT_EQ(edges(window->standardState), (std::vector<int32_t>{150, 130, 465, 345})) << "moved with the window";
+  oFlushQueuedEvents(kEveryEvent);
+}
+
+// The zoom box goes out to the standard state and in again to where the
+// user had the window; the window follows the frame the window system
+// reports.
+TEST_F(ScrollPanes, TheZoomBoxGoesToTheStandardStateAndBack) {
+  pane->setPanorama(300, 200, nullptr, false);
+  EXPECT_EQ(mZoomBoxPart(window), kInZoomOut);
+  mMaximizeWindow(recordOf(window), kInZoomOut);
+  EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{100, 100, 415, 315}));
+  oEventRecord ev;
+  ASSERT_TRUE(oFindQueuedEvent(kEveryEvent, true, &ev));
+  EXPECT_EQ(ev.what, kWindowMoved);
+  ASSERT_TRUE(oFindQueuedEvent(kEveryEvent, true, &ev));
+  EXPECT_EQ(ev.what, kWindowResized);
+  mFollowWindowFrame(window);
+  EXPECT_EQ(edges(window->subzone), (std::vector<int32_t>{100, 100, 415, 315}));
+  EXPECT_EQ(pane->size.x, 300);
+  EXPECT_EQ(pane->size.y, 200);
+  EXPECT_EQ(edges(window->userState), (std::vector<int32_t>{100, 100, 515, 415}));
+  EXPECT_EQ(mZoomBoxPart(window), kInZoomIn);
+  mMaximizeWindow(recordOf(window), kInZoomIn);
+  mFollowWindowFrame(window);
+  EXPECT_EQ(edges(window->subzone), (std::vector<int32_t>{100, 100, 515, 415}));
+  EXPECT_EQ(pane->size.x, 400);
+  oFlushQueuedEvents(kEveryEvent);
+}
+
+// The window system's maximize is the zoom box: the window goes to its
+// standard state, not maximized, and back at the next maximize.
+TEST_F(ScrollPanes, TheWindowSystemsMaximizeZoomsToTheStandardState) {
+  pane->setPanorama(300, 200, nullptr, false);
+  oPlatformWindow* record = recordOf(window);
+  record->maximized = true;
+  record->frame = {0, 0, 1024, 768, 0, 0};
+  mFollowWindowFrame(window);
+  EXPECT_FALSE(record->maximized);
+  EXPECT_EQ(edges(record->frame), (std::vector<int32_t>{100, 100, 415, 315}));
+  mFollowWindowFrame(window);
+  EXPECT_EQ(edges(window->subzone), (std::vector<int32_t>{100, 100, 415, 315}));
+  record->maximized = true;
+  record->frame = {0, 0, 1024, 768, 0, 0};
+  mFollowWindowFrame(window);
+  mFollowWindowFrame(window);
+  EXPECT_EQ(edges(window->subzone), (std::vector<int32_t>{100, 100, 515, 415})) << "back where the user had it";
+  oFlushQueuedEvents(kEveryEvent);
+}
+
+// A window that is no scroll pane's has no standard state: the window
+// system's maximize stands, and its zoom box fills the screen.
+TEST_F(Windows, AWindowWithoutAStandardStateIsMaximizedByTheWindowSystem) {
+  oWindow* w = windowOf(newWindow("plain"));
+  EXPECT_EQ(edges(w->standardState), (std::vector<int32_t>{0, 0, 0, 0}));
+  oPlatformWindow* record = recordOf(w);
+  record->maximized = true;
+  record->frame = {0, 0, 1024, 768, 0, 0};
+  mFollowWindowFrame(w);
+  EXPECT_EQ(edges(w->subzone), (std::vector<int32_t>{0, 0, 1024, 768}));
+  EXPECT_TRUE(record->maximized);
+  record->maximized = false;
+  record->frame = {100, 100, 400, 300, 0, 0};
+  mFollowWindowFrame(w);
+  mMaximizeWindow(record, kInZoomOut);
+  EXPECT_EQ(edges(record->frame), (std::vector<int32_t>{2, 24, 1021, 765}));
+  oFlushQueuedEvents(kEveryEvent);
 }
 }  // namespace

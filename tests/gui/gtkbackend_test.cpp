@@ -153,6 +153,37 @@ TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
   oClearMenus();
 }
 
+// Placing a window (the zoom box's move) puts its content where asked;
+// the window system reports the move and the new size.
+TEST_F(GtkBackend, APlacedWindowHasItsContentWhereAsked) {
+  insertTestMenus();
+  oWindow owner;
+  const Window xid = show("Placed", {100, 300, 400, 500, 0, 0}, &owner);
+  ASSERT_NE(xid, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  drain();
+  oGetBackend().placeWindow(window, {150, 250, 600, 550, 0, 0});
+  oEventRecord ev;
+  ASSERT_TRUE(waitFor(kWindowResized, &ev));
+  EXPECT_EQ(ev.window, window);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  drain();
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, xid, &attributes);
+  const int barHeight = attributes.height - 300;
+  EXPECT_GT(barHeight, 15) << "300 rows of content below the bar";
+  EXPECT_EQ(attributes.width, 450);
+  EXPECT_EQ(attributes.x, 150);
+  EXPECT_EQ(attributes.y + barHeight, 250);
+  const oZone frame = oGetBackend().windowFrame(window);
+  EXPECT_EQ((std::vector<int32_t>{frame.left, frame.top, frame.right, frame.bottom}),
+            (std::vector<int32_t>{150, 250, 600, 550}));
+  EXPECT_FALSE(oGetBackend().windowMaximized(window));
+  oGetBackend().disposePlatformWindow(window);
+  window = nullptr;
+  oClearMenus();
+}
+
 // A popup runs until the user chooses or leaves it, and answers then.
 TEST_F(GtkBackend, APopupAnswersWithTheChoice) {
   insertTestMenus();

@@ -150,6 +150,37 @@ TEST_F(NotebookWindow, ABlankNotebookDeclaresTheUsualNamesAndSelectsAnEmptyAssum
   EXPECT_EQ(notebook->theSelection[1].obj, nullptr);
 }
 
+// The two notebooks of a shared pair declare the same names; only the
+// input notebook ends with an empty assumption, and neither touches the
+// selection.
+TEST_F(NotebookWindow, TheNotebooksOfASharedPairDeclareTheUsualNames) {
+  const struct {
+    int which;
+    int32_t props;
+  } cases[] = {{kSharedNotebook, 7 + 5}, {kInputNotebook, 7 + 5 + 1}};
+  for (const auto& c : cases) {
+    const oZone zone = {40, 60, 440, 360, 0, 0};
+    FileView* view = NewNotebookWindow(nullptr, &zone, true);
+    Notebook* notebook = view->notebook;
+    SetActiveNotebook(notebook);
+    DefaultTVProps(notebook, c.which);
+    Obj** theory = notebook->theory;
+    ASSERT_EQ((*theory)->count - FirstProp(theory), c.props) << c.which;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ((*propOf(notebook, i))->type, 'V') << i;
+    EXPECT_STREQ((*Slot(propOf(notebook, 5), 0))->data.strval, "k");
+    EXPECT_STREQ((*Slot(propOf(notebook, 11), 0))->data.strval, "x");
+    if (c.which == kInputNotebook) {
+      Obj** last = propOf(notebook, 12);
+      EXPECT_EQ((*last)->type, 'A');
+      EXPECT_EQ((*Slot(last, 0))->type, '?');
+    }
+    EXPECT_EQ(notebook->theSelection[0].obj, nullptr);
+    ResetActiveNotebook();
+    notebook->changed = 0;
+    ASSERT_TRUE(windowOf(view)->close());
+  }
+}
+
 TEST_F(NotebookWindow, EachWindowHasAWindowMenuItemThatGoesWithIt) {
   DoNewNotebook();
   auto* view = static_cast<FileView*>(NBViewList);

@@ -153,6 +153,61 @@ TEST_F(TextReader, TheOpenerTakesTheWindowRecordAndSkipsWhatComesBeforeTheVersio
   EXPECT_EQ(props(nb), "(M (A (( (= x #1))))");
 }
 
+// A field of an older saver record as such documents hold it: scrambled
+// with the saver records' key.
+std::string saverField(const std::string& text) {
+  return WrittenText([&] {
+    oOStream* plain = putstream;
+    putstream = NewEnkryptStream(plain, kSaverRecordKey);
+    putstream->putText(text.data(), static_cast<int32_t>(text.size()));
+    putstream->close();
+    putstream = plain;
+  });
+}
+
+// Older documents name their saver after the version record: "$" the
+// name, "#" the e-mail, each a scrambled field of up to 100 characters, of
+// which the notebook keeps 31.
+TEST_F(TextReader, TheSaverRecordsOfOlderDocumentsNameTheSaver) {
+  const std::string longName(40, 'n');
+  const struct {
+    std::string records;
+    const char* name;
+    const char* email;
+  } cases[] = {
+      {"$" + saverField("\"Ada Lovelace\" ") + "#" + saverField("ada@engine.org "), "Ada Lovelace", "ada@engine.org"},
+      {"#" + saverField("only@mail.org ") + "\n", "", "only@mail.org"},
+      {"$" + saverField(longName + " "), "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    Notebook* nb = open("~v300 200 " + c.records + "~w1 2 3 4 0 0 0 0 ~A(x=1)~p0\n0 ~e\n");
+    EXPECT_STREQ(nb->saverName, c.name) << c.records;
+    EXPECT_STREQ(nb->saverEMail, c.email) << c.records;
+    EXPECT_EQ(props(nb), "(M (A (( (= x #1))))") << c.records;
+  }
+  Notebook* older = open("\xFFv300 200 $" + saverField("Ada ") + "\xFFw1 2 3 4 0 0 0 0 \xFF" "e\n");
+  EXPECT_STREQ(older->saverName, "") << "documents of 0xFF records keep no saver";
+  int16_t error = 0;
+  open("~v300 200 $" + saverField(std::string(101, 'n') + " ") + "~w1 2 3 4 0 0 0 0 ~e\n", &error);
+  EXPECT_EQ(error, 13136) << "a field of more than 100 characters";
+}
+
+// A version record inside pasted text names the active notebook's saver
+// afresh, or no saver.
+TEST_F(TextReader, AVersionRecordInsideTheTextNamesTheSaverAfresh) {
+  Notebook* nb = open("~v300 200 $" + saverField("Ada ") + "#" + saverField("ada@engine.org ") +
+                      "~w1 2 3 4 0 0 0 0 ~A(x=1)~p0\n0 ~e\n");
+  SetActiveNotebook(nb);
+  Select(prop(nb, 0), kSelWhole);
+  EXPECT_EQ(paste("~v300 200 $" + saverField("Grace ") + "~A(y=2)~p0\n0 "), 0);
+  EXPECT_STREQ(nb->saverName, "Grace");
+  EXPECT_STREQ(nb->saverEMail, "") << "the e-mail of the earlier saver goes";
+  EXPECT_EQ(props(nb), "(M (A (( (= x #1))) (A (( (= y #2))))");
+  EXPECT_EQ(paste("~v300 200\n"), 0);
+  EXPECT_STREQ(nb->saverName, "");
+}
+
 TEST_F(TextReader, RecordsAreReadByTheirLetterAndOthersAreMalformed) {
   const struct {
     const char* body;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/fonttable.h"
 #include "base/nativeport.h"
 #include "base/pixmap.h"
 #include "support/ink.h"
@@ -135,5 +136,118 @@ TEST_F(Drawing, TheContourArrowheadSitsWhereTheFlagsSay) {
   ASSERT_GE(rightHead.right, 0);
   EXPECT_LT(leftHead.right, middle) << "flags 2: the arrowhead on the left";
   EXPECT_GT(rightHead.left, middle) << "flags 3: the arrowhead on the right";
+}
+// A monochrome pixel map: everything drawn on it is black or white.
+class MonochromeDrawing : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    oZone zone = {0, 0, 32, 24, 0, 0};
+    map = oNewPixMap(&zone, 16, occMono);
+    map->eraseZone(&zone);
+  }
+  void TearDown() override {
+    delete map;
+    ModelTest::TearDown();
+  }
+  // The eight pixels of a row from x as a pattern byte, a set bit dark.
+  uint8_t rowBits(int x, int y) const {
+    uint8_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits = static_cast<uint8_t>(bits << 1 | map->getPixel(x + i, y));
+    return bits;
+  }
+  // Whether every pixel of the map is pure black or pure white.
+  bool onlyBlackAndWhite() const {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(map->internalport));
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x) {
+        const uint32_t p = *reinterpret_cast<const uint32_t*>(px.data + y * px.stride + 4 * x) & 0xFFFFFF;
+        if (p != 0 && p != 0xFFFFFF) return false;
+      }
+    return true;
+  }
+  oPixMap* map = nullptr;
+};
+
+// Fills take the grey of their colour's level, repeated from the map's
+// top left; copying paints the pattern's clear bits white.
+TEST_F(MonochromeDrawing, FillsAreTheGreyPatternOfTheirColour) {
+  const struct {
+    oColor color;
+    uint8_t rows[2];  // rows 0 and 1 of the pattern
+  } cases[] = {
+      {{0, 0, 0, 255}, {0xFF, 0xFF}},     {{255, 255, 255, 255}, {0x00, 0x00}}, {{128, 0, 0, 255}, {0x77, 0xDD}},
+      {{0, 0, 255, 255}, {0xFF, 0xFF}},   {{127, 127, 127, 255}, {0xAA, 0x55}}, {{191, 191, 191, 255}, {0x88, 0x22}},
+  };
+  const oZone area = {0, 0, 16, 16, 0, 0};
+  for (const auto& c : cases) {
+    map->paintZone(&area, &oBlack);
+    map->paintZone(&area, &c.color);
+    for (int x : {0, 8}) {
+      EXPECT_EQ(rowBits(x, 0), c.rows[0]) << int(c.color.red) << "," << int(c.color.blue) << " at " << x;
+      EXPECT_EQ(rowBits(x, 1), c.rows[1]) << int(c.color.red) << "," << int(c.color.blue);
+      EXPECT_EQ(rowBits(x, 8), c.rows[0]) << "the pattern repeats every eight rows";
+    }
+  }
+  EXPECT_TRUE(onlyBlackAndWhite());
+}
+
+// Lines are black through the pattern of their style and shade: a light
+// line overlaid draws nothing, copied it draws white.
+TEST_F(MonochromeDrawing, LinesAreBlackThroughTheirStyleAndShade) {
+  const struct {
+    oColor color;
+    oLineStyle style;
+    oMode mode;
+    uint8_t bits;  // the first eight pixels of the line
+  } cases[] = {
+      {{0, 0, 0, 255}, oSolid, 1, 0xFF},         {{50, 50, 50, 255}, oSolid, 1, 0xFF},
+      {{128, 128, 128, 255}, oSolid, 1, 0xAA},   {{128, 128, 128, 255}, oDotted, 1, 0x55},
+      {{100, 100, 100, 255}, oDashed, 1, 0x0F},  {{255, 255, 255, 255}, oSolid, 1, 0x00},
+      {{255, 0, 0, 255}, oSolid, 1, 0xFF},       {{255, 255, 0, 255}, oSolid, 1, 0x00},
+  };
+  for (const auto& c : cases) {
+    const oZone row = {0, 2, 32, 3, 0, 0};
+    map->eraseZone(&row);
+    map->startDeluxeLine(1, &c.color, c.style, c.mode);
+    map->moveTo(0, 2);
+    map->lineTo(20, 2);
+    map->endLine();
+    EXPECT_EQ(rowBits(0, 2), c.bits) << int(c.color.red) << "," << int(c.color.blue) << " style " << c.style;
+  }
+  const oZone all = {0, 0, 32, 24, 0, 0};
+  map->paintZone(&all, &oBlack);
+  map->startDeluxeLine(1, &oWhite, oSolid, 0);
+  map->moveTo(0, 5);
+  map->lineTo(20, 5);
+  map->endLine();
+  EXPECT_EQ(rowBits(0, 5), 0x00) << "a white line copied erases";
+  EXPECT_EQ(rowBits(0, 4), 0xFF);
+  map->frameZone(&all, 1, &oGray, oSolid, 1);
+  EXPECT_TRUE(onlyBlackAndWhite());
+}
+
+// Text is drawn black without smoothing; a coloured polygon subtracting
+// adds its grey's black, blending copies its grey; copies and images come
+// down to black and white.
+TEST_F(MonochromeDrawing, TextPolygonsAndCopiesStayBlackAndWhite) {
+  const oColor blue = {30, 60, 200, 255};
+  map->drawDeluxeString("Wg", oGetDefaultFont('t'), 2, 16, &blue, 1);
+  EXPECT_GT(inkOf(static_cast<oSurface*>(map->internalport)).right, 0);
+  const oPoint square[] = {{16, 0}, {32, 0}, {32, 16}, {16, 16}};
+  map->paintPolygon(4, square, &oBlack, 2, 0, 0);
+  EXPECT_EQ(rowBits(16, 3), 0xFF) << "subtracting black makes it black";
+  map->paintPolygon(4, square, &oGray, 3, 0, 0);
+  EXPECT_EQ(rowBits(16, 0), 0xAA) << "blending copies the grey";
+  oZone zone = {0, 0, 8, 8, 0, 0};
+  oPixMap* colour = oNewPixMap(&zone, 16, occXRGB);
+  const oColor dark = {40, 40, 90, 255}, light = {220, 200, 180, 255};
+  const oZone left = {0, 0, 4, 8, 0, 0}, right = {4, 0, 8, 8, 0, 0};
+  colour->paintZone(&left, &dark);
+  colour->paintZone(&right, &light);
+  map->restorePix(0, 16, colour);
+  EXPECT_EQ(rowBits(0, 20), 0xF0) << "dark pixels black, light ones white";
+  delete colour;
+  EXPECT_TRUE(onlyBlackAndWhite());
 }
 }  // namespace

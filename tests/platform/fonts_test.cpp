@@ -9,6 +9,7 @@
 #include "base/fonttable.h"
 #include "base/nativeport.h"
 #include "platform/surface.h"
+#include "platform/textmeasure.h"
 #include "support/runtime.h"
 
 namespace {
@@ -64,6 +65,65 @@ TEST_F(Fonts, StringZonesComeFromTheTableMetrics) {
   EXPECT_GT(width, 0);
   delete screen;
   delete postscript;
+}
+
+// A subscript after an overhanging "f" moves an eighth of the baseline
+// right, after "b", whose foot juts out, an eighth left; italic moves the
+// accent's span right by a quarter of the baseline and the subscript by a
+// sixteenth. Times at 24 points has its baseline 20 units down.
+TEST_F(Fonts, TheSubscriptKickFollowsTheLastCharacter) {
+  oMeasurePort* screen = oNewMeasurePort(16, 0);
+  const int plain = font(kTimesFamily, 24);
+  const int italic = font(kTimesFamily, 24, kStyleItalic);
+  const struct {
+    const char* str;
+    int fontix;
+    int32_t left;
+    int32_t subincurs;
+  } cases[] = {
+      {"f", plain, 0, 3},   {"b", plain, 0, -2},  {"x", plain, 0, 0},   {"", plain, 0, 0},    {"of", plain, 0, 3},
+      {"fo", plain, 0, 0},  {"F", plain, 0, 3},   {"k", plain, 0, -2},  {"f", italic, 5, 4}, {"b", italic, 5, -1},
+      {"x", italic, 5, 1},
+  };
+  for (const auto& c : cases) {
+    int32_t left, right, subincurs;
+    screen->getAccentLoc(c.str, c.fontix, &left, &right, &subincurs);
+    oZone zone;
+    screen->stringZone(c.str, c.fontix, &zone);
+    EXPECT_EQ(zone.base, 20) << c.str;
+    EXPECT_EQ(left, c.left) << '"' << c.str << '"' << (c.fontix == italic ? " italic" : "");
+    EXPECT_EQ(right, zone.right) << c.str;
+    EXPECT_EQ(subincurs, c.subincurs) << '"' << c.str << '"' << (c.fontix == italic ? " italic" : "");
+  }
+  delete screen;
+}
+
+// The faces' own metrics, from the URW faces' ascender, descender and line
+// height (Nimbus Roman 683, 317 and 1200 of 1000 units, Nimbus Mono 603,
+// 397 and 1200), rounded at the entry's pixel size.
+TEST_F(Fonts, TheFacesOwnMetricsAreTheirsAtThePixelSize) {
+  const struct {
+    int16_t family;
+    int16_t size;
+    oCoord sixteenPoints;
+    std::vector<oCoord> metrics;  // size, ascent, descent, leading, xheight, math
+  } cases[] = {
+      {kTimesFamily, 12, 16, {12, 8, 4, 14, 6, 3}},
+      {kTimesFamily, 12, 32, {24, 16, 8, 29, 12, 6}},
+      {kCourierFamily, 10, 16, {10, 6, 4, 12, 5, 3}},
+  };
+  for (const auto& c : cases) {
+    oFontMetrics m = {};
+    oGetFontMetrics(font(c.family, c.size), c.sixteenPoints, &m);
+    EXPECT_EQ((std::vector<oCoord>{m.size, m.ascent, m.descent, m.leading, m.xheight, m.math}), c.metrics)
+        << c.family << " at " << c.size << ", " << c.sixteenPoints;
+  }
+}
+
+// Text is Mac Roman, one byte a character, in fonts that run left to right.
+TEST_F(Fonts, NoByteStartsATwoByteCharacterAndEveryFamilyRunsLeftToRight) {
+  for (int c = 0; c < 256; ++c) EXPECT_FALSE(oFirstAsianByte(static_cast<unsigned char>(c))) << c;
+  for (const char* family : {"Times", "Symbol", "Qorbel", "No Such Family"}) EXPECT_EQ(oFontLeftToRight(family), 0);
 }
 
 TEST_F(Fonts, SpecsAndIndexesConvertBothWays) {

@@ -130,4 +130,46 @@ TEST_F(Graphics, StyledLinesTakeThePatternOfTheirDirection) {
   for (const auto& c : cases)
     EXPECT_EQ(mLinePattern(c.style, c.mono, c.dx, c.dy), c.pattern) << c.style << " " << c.dx << "," << c.dy;
 }
+// A monochrome port fills black through the grey of the colour's level
+// and draws lines black through the pattern of their style and shade; a
+// colour port keeps the colour, solid or through the style's pattern.
+TEST_F(Graphics, MonochromePortsFillAndDrawBlackThroughPatterns) {
+  const struct {
+    oColor color;
+    oPattern fill;
+  } fills[] = {
+      {{0, 0, 0, 255}, mBlackPat},       {{255, 255, 255, 255}, mWhitePat},  // 1275 / 256 = 4
+      {{128, 0, 0, 255}, mDkGrayPat},    {{0, 0, 255, 255}, mBlackPat},
+      {{127, 127, 127, 255}, mGrayPat},  {{191, 191, 191, 255}, mLtGrayPat},
+  };
+  for (const auto& f : fills) {
+    const oPenStyle mono = fillStyle(true, f.color);
+    EXPECT_EQ(*mono.pattern, f.fill) << int(f.color.red) << "," << int(f.color.blue);
+    EXPECT_EQ(mono.color.red + mono.color.green + mono.color.blue, 0) << "black";
+    const oPenStyle colour = fillStyle(false, f.color);
+    EXPECT_EQ(colour.pattern, nullptr);
+    EXPECT_EQ(colour.color.red, f.color.red);
+  }
+  const oPattern hordot = {0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
+  const struct {
+    oColor color;
+    oLineStyle style;
+    int shade;
+    oPattern pattern;
+  } lines[] = {
+      {{255, 255, 255, 255}, oSolid, 2, mWhitePat}, {{128, 128, 128, 255}, oSolid, 1, mGrayPat},
+      {{128, 128, 128, 255}, oDotted, 1, hordot},   {{100, 100, 100, 255}, oSolid, 1, mGrayPat},
+      {{50, 50, 50, 255}, oSolid, 0, mBlackPat},    {{255, 255, 255, 255}, oDotted, 2, mWhitePat},
+      {{255, 255, 0, 255}, oSolid, 2, mWhitePat},
+  };
+  for (const auto& l : lines) {
+    EXPECT_EQ(mMonoLineColor(l.color), l.shade) << int(l.color.red);
+    const oPenStyle mono = SetDrawStyle(true, l.color, l.style, 10, 0);
+    EXPECT_EQ(*mono.pattern, l.pattern) << int(l.color.red) << " style " << l.style;
+    EXPECT_EQ(mono.color.red + mono.color.green + mono.color.blue, 0) << "black";
+  }
+  EXPECT_EQ(SetDrawStyle(false, oGray, oSolid, 10, 0).pattern, nullptr);
+  EXPECT_EQ(*SetDrawStyle(false, oGray, oDotted, 10, 0).pattern, hordot) << "the black dotted pattern";
+  EXPECT_EQ(SetDrawStyle(false, oGray, oDotted, 10, 0).color.red, 127);
+}
 }  // namespace

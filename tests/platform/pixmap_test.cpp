@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "platform/surface.h"
+#include "support/memorywatch_fixture.h"
 #include "support/runtime.h"
 
 namespace {
@@ -116,9 +117,150 @@ TEST_F(PixMapData, AMapCoversItsZone) {
   EXPECT_EQ(oNewPixMap(&flat, 16, occXRGB), nullptr);
 }
 
-TEST_F(PixMapData, MonochromeMapsAreNotMadeHeadless) {
-  oZone zone = {0, 0, 8, 8, 0, 0};
-  const int16_t code = oPROTECT(oNewPixMap(&zone, 16, occMono));
-  EXPECT_EQ(code, kErrUnimplemented);
+// A monochrome map keeps black and white pixels and hands them out as
+// rows of bits, a set bit dark, the most significant bit the leftmost.
+TEST_F(PixMapData, MonochromeMapsHoldRowsOfBits) {
+  oZone zone = {0, 0, 10, 2, 0, 0};
+  oPixMap* map = oNewPixMap(&zone, 16, occMono);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->colorCap, occMono);
+  map->eraseZone(&zone);
+  const oZone first = {0, 0, 1, 1, 0, 0}, last = {9, 1, 10, 2, 0, 0};
+  map->paintZone(&first, &oBlack);
+  map->paintZone(&last, &oBlack);
+  uint8_t* bits;
+  int32_t rowBytes;
+  map->get24Data(&bits, &rowBytes);
+  EXPECT_EQ(rowBytes, 2);
+  EXPECT_EQ((std::vector<int>{bits[0], bits[1], bits[2], bits[3]}), (std::vector<int>{0x80, 0x00, 0x00, 0x40}));
+  bits[0] = 0x01;
+  map->set24Data(bits, true);
+  EXPECT_EQ(map->getPixel(0, 0), 0);
+  EXPECT_EQ(map->getPixel(7, 0), 1);
+  EXPECT_EQ(map->savePSData(false), "01000040") << "a byte of eight pixels, the bits beyond the width cleared";
+  // Pixel 7 is the right one of the fourth pair, pixel 9 of the fifth:
+  // bit 1 of a row's second character, and bit 3.
+  EXPECT_EQ(map->saveData(), " \"  ( ");
+  delete map;
+}
+
+// Pixels are read and set in the map's own coordinates, which setOrigin
+// moves, the clip zone with them.
+TEST_F(PixMapData, PixelsAreReadAndSetWhereTheMapLies) {
+  oZone zone = {10, 20, 26, 24, 0, 0};
+  oPixMap* map = oNewPixMap(&zone, 16, occMono);
+  map->eraseZone(&zone);
+  map->setPixel(10, 20, 1);
+  map->setPixel(25, 23, 7);
+  EXPECT_EQ(map->getPixel(10, 20), 1);
+  EXPECT_EQ(map->getPixel(25, 23), 1);
+  EXPECT_EQ(map->getPixel(11, 20), 0);
+  map->setPixel(25, 23, 0);
+  EXPECT_EQ(map->getPixel(25, 23), 0);
+  const oZone clip = {12, 21, 20, 23, 0, 0};
+  map->clipToZone(&clip);
+  map->setOrigin(0, 0);
+  EXPECT_EQ((std::vector<int32_t>{map->portzone.left, map->portzone.top, map->portzone.right, map->portzone.bottom}),
+            (std::vector<int32_t>{0, 0, 16, 4}));
+  EXPECT_EQ((std::vector<int32_t>{map->clipzone.left, map->clipzone.top, map->clipzone.right, map->clipzone.bottom}),
+            (std::vector<int32_t>{2, 1, 10, 3}));
+  EXPECT_EQ(map->offset.x, 0);
+  EXPECT_EQ(map->getPixel(0, 0), 1) << "the same pixel, named anew";
+  delete map;
+}
+
+TEST_F(PixMapData, ColourMapsGiveTheirPixelsAsDarkOrLight) {
+  oZone zone = {0, 0, 2, 1, 0, 0};
+  oPixMap* map = oNewPixMap(&zone, 16, occColorScreen);
+  const oZone right = {1, 0, 2, 1, 0, 0};
+  const oColor navy = {20, 30, 120, 255};
+  map->eraseZone(&zone);
+  map->paintZone(&right, &navy);
+  EXPECT_EQ(map->getPixel(0, 0), 0);
+  EXPECT_EQ(map->getPixel(1, 0), 1);
+  delete map;
+}
+
+using PixMapDeath = PixMapData;
+
+TEST_F(PixMapDeath, APixelOutsideTheMapStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  oZone zone = {10, 20, 26, 24, 0, 0};
+  oPixMap* map = oNewPixMap(&zone, 16, occMono);
+  EXPECT_DEATH(map->getPixel(26, 20), "failed assertion");
+  EXPECT_DEATH(map->setPixel(10, 19, 1), "failed assertion");
+  delete map;
+}
+
+// Pixels of 32-bit data in the screen's layout: pad, red, green, blue.
+TEST_F(PixMapData, OnePixelOfTheScreensLayoutIsReadAndWritten) {
+  oZone zone = {0, 0, 3, 2, 0, 0};
+  oPixMap* map = oNewPixMap(&zone, 16, occColorScreen);
+  const oColor c = {0x12, 0x34, 0x56, 0xFF};
+  map->paintZone(&zone, &c);
+  uint8_t* data;
+  int32_t rowBytes;
+  map->get24Data(&data, &rowBytes);
+  oColor read = {0, 0, 0, 7};
+  get24Pixel(&read, data, rowBytes, 2, 1);
+  EXPECT_EQ((std::vector<int>{read.red, read.green, read.blue, read.alpha}), (std::vector<int>{0x12, 0x34, 0x56, 7}))
+      << "alpha is left alone";
+  const oColor w = {0xAB, 0xCD, 0xEF, 0x00};
+  set24Pixel(data, rowBytes, 1, 0, &w);
+  const uint8_t* p = data + 4;
+  EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0xAB, 0xCD, 0xEF}));
+  map->set24Data(data, true);
+  map->get24Data(&data, &rowBytes);
+  get24Pixel(&read, data, rowBytes, 1, 0);
+  EXPECT_EQ((std::vector<int>{read.red, read.green, read.blue}), (std::vector<int>{0xAB, 0xCD, 0xEF}));
+  map->set24Data(data, false);
+  delete map;
+}
+
+// Purgeable pixels go when memory runs short, unless something holds
+// them; realloc makes new ones once they are gone.
+TEST_F(MemoryWatch, PurgeablePixelsGoWhenMemoryRunsShort) {
+  oZone zone = {0, 0, 20, 20, 0, 0};
+  oPixMap* cached = oNewPixMap(&zone, 16, occXRGB);
+  oPixMap* kept = oNewPixMap(&zone, 16, occXRGB);
+  auto* unmarked = static_cast<mGWorld*>(oNewPixMap(&zone, 16, occMono));
+  oPixMap* held = oNewPixMap(&zone, 16, occXRGB);
+  cached->purgeable();
+  unmarked->purgeable();
+  unmarked->unpurgeable();
+  held->purgeable();
+  uint8_t* data;
+  int32_t rowBytes;
+  held->get24Data(&data, &rowBytes);
+  EXPECT_EQ(cached->realloc(), 0) << "its pixels are still there";
+  setFree(200'000);
+  allocateAndFree(15001);
+  EXPECT_FALSE(cached->isPurged()) << "memory is not short yet";
+  setFree(90'000);
+  allocateAndFree(15001);
+  EXPECT_TRUE(cached->isPurged());
+  EXPECT_FALSE(kept->isPurged());
+  EXPECT_FALSE(unmarked->isPurged());
+  EXPECT_FALSE(held->isPurged()) << "held between get24Data and set24Data";
+  held->set24Data(data, false);
+  EXPECT_EQ(cached->realloc(), 1);
+  EXPECT_FALSE(cached->isPurged());
+  cached->eraseZone(&zone);
+  EXPECT_EQ(cached->getPixel(3, 3), 0) << "drawn on again";
+  EXPECT_EQ(cached->realloc(), 0);
+  delete cached;
+  delete kept;
+  delete unmarked;
+  delete held;
+}
+
+TEST_F(MemoryWatch, PurgeablePixelsGoBeforeTheReserveDoes) {
+  oZone zone = {0, 0, 20, 20, 0, 0};
+  oPixMap* cached = oNewPixMap(&zone, 16, occXRGB);
+  cached->purgeable();
+  setFree(30'000);
+  EXPECT_FALSE(oGotEnoughMem());
+  EXPECT_TRUE(cached->isPurged());
+  delete cached;
 }
 }  // namespace

@@ -132,4 +132,53 @@ TEST_F(PixMapCopies, ColourPostScriptDataIsRedGreenBlueAPixel) {
   EXPECT_EQ(map->savePSData(true), "edcba9000000");
   delete map;
 }
+
+// A copy draws a map's dark pixels in the colours set for copies and its
+// light ones in the light colour; black on white copies colours as they
+// are.
+TEST_F(PixMapCopies, CopiesDrawInTheColoursSetForThem) {
+  oZone zone = {0, 0, 2, 1, 0, 0};
+  oPixMap* bits = oNewPixMap(&zone, 16, occMono);
+  bits->eraseZone(&zone);
+  bits->setPixel(0, 0, 1);
+  oPixMap* colour = oNewPixMap(&zone, 16, occXRGB);
+  const oColor teal = {0x10, 0x80, 0x80, 255};
+  colour->paintZone(&zone, &teal);
+  oZone area = {0, 0, 4, 1, 0, 0};
+  oPixMap* port = oNewPixMap(&area, 16, occColorScreen);
+  port->eraseZone(&area);
+  const oColor yellow = {255, 255, 0, 255};
+  port->restoreColorize(0, 0, bits, &oRed, &yellow);
+  port->restorePix(2, 0, colour);
+  uint8_t* px;
+  int32_t rowBytes;
+  port->get24Data(&px, &rowBytes);
+  std::vector<std::vector<int>> pixels;
+  for (int x = 0; x < 4; ++x) {
+    oColor c;
+    get24Pixel(&c, px, rowBytes, x, 0);
+    pixels.push_back({c.red, c.green, c.blue});
+  }
+  port->set24Data(px, false);
+  EXPECT_EQ(pixels, (std::vector<std::vector<int>>{{255, 0, 0}, {255, 255, 0}, {0x10, 0x80, 0x80}, {0x10, 0x80, 0x80}}));
+  delete bits;
+  delete colour;
+  delete port;
+}
+
+using PixMapCopiesDeath = PixMapCopies;
+
+TEST_F(PixMapCopiesDeath, AMapWhosePixelsWentIsNotCopied) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  oZone zone = {0, 0, 4, 4, 0, 0};
+  oPixMap* map = oNewPixMap(&zone, 16, occXRGB);
+  oPixMap* port = oNewPixMap(&zone, 16, occXRGB);
+  map->purgeable();
+  ASSERT_TRUE(oPurgePixMaps());
+  ASSERT_TRUE(map->isPurged());
+  EXPECT_DEATH(port->restorePix(0, 0, map), "failed assertion");
+  EXPECT_DEATH(mSetupBitmap(map), "failed assertion");
+  delete map;
+  delete port;
+}
 }  // namespace

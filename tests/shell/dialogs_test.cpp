@@ -404,6 +404,7 @@ TEST_F(DialogItemsDeath, ACallOnAnItemOfTheWrongKindStops) {
   EXPECT_DEATH(oSetCheck(kOk, 1), "failed assertion");
   EXPECT_DEATH(oGetRadio(kDegrees, kAngle), "failed assertion");
   EXPECT_DEATH(oSetDNum(kOk, 1), "failed assertion");
+  EXPECT_DEATH(oSetDKeystroke(kDetails, 'a'), "failed assertion") << "a check box holds no text";
   EXPECT_DEATH(mInitDlgWidget(kAngle), "failed assertion");
   EXPECT_DEATH(oGetPopup(kPopupItem), "failed assertion") << "an item without a popup";
 }
@@ -433,6 +434,62 @@ TEST_F(DialogRuntime, TheKeystrokeFieldShowsTheKeyOrItsCode) {
   EXPECT_EQ(oBeepCount(), beeps + 1);
   EXPECT_STREQ(oGetDText(kKeyField), "ka7") << "leaves the field as it was";
   EXPECT_EQ(mKeystrokeValue, 0xA7);
+}
+
+// A runner shows a stored key in a text item: the item shows the key's
+// description and the key is the dialog's one keystroke value, whatever
+// item is asked for it afterwards.
+TEST_F(DialogRuntime, ASetKeystrokeShowsItsDescriptionAndIsReadBackFromAnyItem) {
+  // The descriptions are made once, from the names of the application's
+  // resource file.
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  struct Case {
+    int16_t item;
+    int key;
+    char described[kDepictTextSize];
+  } cases[] = {{kKeyField, 0x30D, ""}, {kField, 'a', ""}, {kAngle, 0x10C, ""}};
+  char made[kDepictTextSize];
+  oDepictKeystroke('a', made);
+  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
+  for (Case& c : cases) oDepictKeystroke(c.key, c.described);
+  EXPECT_STREQ(cases[2].described, "Page Down");
+  for (const Case& c : cases) {
+    open(kKeyField);
+    oSetDKeystroke(c.item, c.key);
+    EXPECT_EQ(mKeystrokeValue, c.key) << c.item;
+    EXPECT_STREQ(oGetDText(c.item), c.described) << c.item;
+    EXPECT_EQ(oGetDKeystroke(kOk), c.key) << "the item is not consulted";
+    mCloseDialog();
+  }
+}
+
+// A widget over a user item gives the mouse relative to the item's top
+// left and is the current port afterwards, wherever the dialog lies.
+TEST_F(DialogRuntime, AWidgetGivesTheMouseRelativeToItsItem) {
+  const oPoint positions[] = {{0, 0}, {130, 75}};
+  for (const oPoint& at : positions) {
+    position = at;
+    open();
+    oDlgWidget* widget = mInitDlgWidget(kPopupItem);
+    const oZone& box = mDialogItemOf(kPopupItem).bounds;
+    const oZone& frame = mTheDialog->window->frame;
+    const struct {
+      oPoint global;
+      oPoint expected;
+    } cases[] = {{{frame.left + box.left + 7, frame.top + box.top + 5}, {7, 5}},
+                 {{frame.left + box.left - 3, frame.top + box.bottom + 2}, {-3, box.bottom - box.top + 2}}};
+    for (const auto& c : cases) {
+      oMouse().where = c.global;
+      int32_t x = 0, y = 0;
+      mResetThePort();
+      widget->getMouse(&x, &y);
+      EXPECT_EQ(x, c.expected.x) << at.x;
+      EXPECT_EQ(y, c.expected.y) << at.x;
+      EXPECT_EQ(oCurrentPort(), widget);
+    }
+    delete widget;
+    mCloseDialog();
+  }
 }
 
 // A list box on a user item draws its frame and rows on the running
