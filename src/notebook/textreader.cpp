@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "base/breath.h"
 #include "base/error.h"
@@ -97,7 +98,9 @@ void readSaverField(char* kept) {
   const int16_t code = oPROTECT(LayoutString(field, sizeof field));
   getstream = outer;
   if (code) oError(code);
-  std::snprintf(kept, kSaverNameSize, "%s", field);
+  const size_t length = std::min(std::strlen(field), static_cast<size_t>(kSaverNameSize - 1));
+  std::memcpy(kept, field, length);
+  kept[length] = 0;
 }
 
 // The records older savers put after the version record, up to the next
