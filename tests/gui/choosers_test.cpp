@@ -47,15 +47,18 @@ class Choosers : public ModelTest {
   // bottom edges on the screen.
   std::thread person(const std::string& title, const std::string& shot, const std::vector<std::string>& commands) {
     return std::thread([=] {
-      const std::string id =
-          RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
-      if (id.empty()) return;
+      const Window found = WindowNamed(title);
+      if (!found) {
+        ADD_FAILURE() << "no chooser titled " << title;
+        RunCommand("xdotool key --delay 300 Escape Escape");
+        return;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(800));
       if (Display* display = XOpenDisplay(nullptr)) {
         SavePng(ScreenShot(display), shotPath(shot));
         XCloseDisplay(display);
       }
-      const std::string window = id.substr(0, id.size() - 1);
+      const std::string window = std::to_string(found);
       const std::string shape = RunCommand("xdotool getwindowgeometry --shell " + window);
       const auto value = [&](const std::string& name) {
         const size_t at = shape.find(name + "=");
@@ -69,10 +72,7 @@ class Choosers : public ModelTest {
         RunCommand("xdotool windowfocus --sync " + window + " " + command);
       }
       // A chooser the keys did not close would hang the test.
-      for (int i = 0; i < 30; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (RunCommand("xdotool search --onlyvisible --name '^" + title + "$'").empty()) return;
-      }
+      if (WindowGone(title)) return;
       if (Display* display = XOpenDisplay(nullptr)) {
         SavePng(ScreenShot(display), shotPath(shot + "_stuck"));
         XCloseDisplay(display);

@@ -84,18 +84,74 @@ uint32_t XPixels::at(int x, int y) const {
   return rgb[static_cast<size_t>(y) * width + x];
 }
 
-Window WindowNamed(const std::string& name) {
-  const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
-  return id.empty() ? 0 : std::stoul(id);
+namespace {
+// A window's name: the UTF-8 one GTK sets, else the plain one (GTK sets
+// none of the latter for a name the locale cannot spell, such as one with
+// "…" in the C locale).
+std::string nameOf(Display* display, Window window) {
+  const Atom utf8Name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display, window, utf8Name, 0, 1024, False, utf8, &type, &format, &count, &after, &bytes) ==
+          Success &&
+      bytes) {
+    name.assign(reinterpret_cast<char*>(bytes), count);
+    XFree(bytes);
+    return name;
+  }
+  char* plain = nullptr;
+  if (XFetchName(display, window, &plain) && plain) {
+    name = plain;
+    XFree(plain);
+  }
+  return name;
 }
 
-bool WindowGone(const std::string& name) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < until) {
-    if (RunCommand("xdotool search --onlyvisible --name '^" + name + "$'").empty()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// The first window shown under the window, itself included, of the name;
+// 0 when none.
+Window shownWindowNamed(Display* display, Window window, const std::string& name) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return 0;
+  if (nameOf(display, window) == name) return window;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count && !found; ++i) found = shownWindowNamed(display, children[i], name);
+    if (children) XFree(children);
   }
-  return false;
+  return found;
 }
+
+// Windows may go while they are looked at: such errors are passed over.
+int passOver(Display*, XErrorEvent*) { return 0; }
+
+// Looks until the window of the name is shown (wanted) or not, up to 20
+// seconds; the window last found.
+Window lookFor(const std::string& name, bool wanted) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  XErrorHandler previous = XSetErrorHandler(passOver);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  Window found = shownWindowNamed(display, DefaultRootWindow(display), name);
+  while ((found != 0) != wanted && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    found = shownWindowNamed(display, DefaultRootWindow(display), name);
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return found;
+}
+}  // namespace
+
+Window WindowNamed(const std::string& name) { return lookFor(name, true); }
+
+bool WindowGone(const std::string& name) { return lookFor(name, false) == 0; }
 
 int ExitStatus(pid_t pid) { return WaitForExit(pid, 30); }
