@@ -19,6 +19,7 @@
 
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
+#include "support/programs.h"
 #include "support/tempfolder.h"
 
 extern char** environ;
@@ -40,7 +41,6 @@ constexpr int kLockRow = 8, kSetPasswordRow = 2;
 // helpers' own.
 constexpr int kExitSeconds = 60;
 
-std::string programPath() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar"; }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -53,15 +53,21 @@ int darkPixels(const XPixels& shot, const ScreenBox& box) {
   return n;
 }
 
-// The window titles are searched as patterns: the marks are escaped.
-std::string literally(const std::string& title) {
-  std::string pattern;
-  for (const char c : title) {
-    if (c == '*' || c == '(' || c == ')' || c == '.') pattern += '\\';
-    pattern += c;
+// twm framing the windows while it lives.
+struct WindowManager {
+  explicit WindowManager(const std::string& settings) {
+    const std::string twm = "/usr/bin/twm";
+    char* argv[] = {const_cast<char*>(twm.c_str()), const_cast<char*>("-f"), const_cast<char*>(settings.c_str()),
+                    nullptr};
+    if (posix_spawn(&pid, twm.c_str(), nullptr, nullptr, argv, environ) != 0) pid = -1;
   }
-  return pattern;
-}
+  ~WindowManager() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  pid_t pid = -1;
+};
 
 class Questions : public testing::Test {
  protected:
@@ -69,20 +75,16 @@ class Questions : public testing::Test {
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
   }
+  // A program left running is ended after the test.
   void TearDown() override {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
     if (display) XCloseDisplay(display);
   }
 
   // Starts the program on the document and clicks its splash away; the
   // document's window, found by its title.
   Window startOn(const std::string& document, const std::string& title) {
-    const std::string program = programPath();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(document.c_str()), nullptr};
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return 0;
+    pid = SpawnProgram({document}, {});
+    if (pid < 0) return 0;
     const Window splash = WindowNamed("Welcome to Zelkovar");
     if (splash) {
       const ScreenBox box = WindowBox(display, splash);
@@ -90,7 +92,7 @@ class Questions : public testing::Test {
                  " click 1");
       WindowGone("Welcome to Zelkovar");
     }
-    const Window window = WindowNamed(literally(title));
+    const Window window = WindowNamed(title);
     Settle();
     return window;
   }
@@ -111,17 +113,7 @@ class Questions : public testing::Test {
 
   // The program's exit status once it has ended, or -1 when it has not
   // within the bound.
-  int exitStatus() {
-    for (int i = 0; i < kExitSeconds * 10; ++i) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      pause(100);
-    }
-    return -1;
-  }
+  int exitStatus() { return WaitForExit(pid, kExitSeconds); }
 
   // Types the power into the empty line the new notebook waits with,
   // selects it and expands it: the question comes.
@@ -144,7 +136,7 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   const ScreenBox window = WindowBox(display, notebook);
   const Window question = askToExpand(notebook);
   ASSERT_NE(question, 0u) << "the large-result question";
-  EXPECT_NE(WindowNamed(literally("*Untitled 1")), 0u) << "the title marks the typed line";
+  EXPECT_NE(WindowNamed("*Untitled 1"), 0u) << "the title marks the typed line";
   Settle();
   const ScreenBox box = WindowBox(display, question);
   EXPECT_EQ(box.right - box.left, kQuestionWidth);
@@ -210,7 +202,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   window = startOn(document, "lock.vsk (Locked)");
   ASSERT_NE(window, 0u) << "the title says it is locked";
   type(window, "x=2");
-  EXPECT_NE(WindowNamed(literally("*lock.vsk (Locked)")), 0u);
+  EXPECT_NE(WindowNamed("*lock.vsk (Locked)"), 0u);
   shot("locked-changed");
   keys(window, "ctrl+w");
   const Window question = WindowNamed("Save Changes");
@@ -226,7 +218,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   const Window unlocked = WindowNamed("Information");
   ASSERT_NE(unlocked, 0u);
   keys(unlocked, "Return");
-  EXPECT_TRUE(WindowGone(literally("*lock.vsk")));
+  EXPECT_TRUE(WindowGone("*lock.vsk"));
   EXPECT_NE(ReadFile(document), locked) << "what was typed is saved";
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);
@@ -238,11 +230,9 @@ TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
   if (RunCommand("command -v twm").empty()) GTEST_SKIP() << "no window manager (twm) to frame the windows";
   WriteFile(home.at("twmrc"), "UsePPosition \"on\"\nRandomPlacement\nTitleFont \"fixed\"\nResizeFont \"fixed\"\n"
                               "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
-  pid_t wm = -1;
-  const std::string twm = "/usr/bin/twm";
-  const std::string rc = home.at("twmrc");
-  char* argv[] = {const_cast<char*>(twm.c_str()), const_cast<char*>("-f"), const_cast<char*>(rc.c_str()), nullptr};
-  ASSERT_EQ(posix_spawn(&wm, twm.c_str(), nullptr, nullptr, argv, environ), 0);
+  // The window manager ends with the test, however it ends.
+  const WindowManager wm(home.at("twmrc"));
+  ASSERT_GT(wm.pid, 0);
   pause(1500);
 
   const std::string document = home.at("place.vsk");
@@ -264,7 +254,5 @@ TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
     const std::string saved = ReadFile(document);
     EXPECT_EQ(saved.substr(saved.find("~w"), 15), "~w200 300 400 5") << "top, left and height as opened";
   }
-  kill(wm, SIGTERM);
-  waitpid(wm, nullptr, 0);
 }
 }  // namespace
