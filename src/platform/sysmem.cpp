@@ -4,8 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <optional>
+
+#include "platform/ticks.h"
 
 namespace {
 std::optional<int64_t> fakeFree;
@@ -34,16 +35,10 @@ int64_t availableMemory() {
 constexpr int64_t kReadInterval = 250'000'000;
 int64_t readings = 0;
 
-int64_t nanosecondsNow() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 int64_t recentAvailableMemory() {
   static int64_t figure = 0;
   static int64_t readAt = 0;
-  const int64_t now = nanosecondsNow();
+  const int64_t now = oMonotonicNanoseconds();
   if (readings == 0 || now - readAt >= kReadInterval) {
     figure = availableMemory();
     readAt = now;

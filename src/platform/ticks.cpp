@@ -8,19 +8,19 @@ namespace {
 std::optional<int64_t> fakeTicks;
 int64_t fakeAdvance = 0;
 
+int64_t monotonicTicks() {
+  static const int64_t start = oMonotonicNanoseconds();
+  return (oMonotonicNanoseconds() - start) * 60 / 1000000000;
+}
+}  // namespace
+
 // The coarse monotonic clock is precise to a few milliseconds, well within
 // a tick, and cheap enough to be read at every busy-polling point.
-int64_t nanoseconds() {
+int64_t oMonotonicNanoseconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
-
-int64_t monotonicTicks() {
-  static const int64_t start = nanoseconds();
-  return (nanoseconds() - start) * 60 / 1000000000;
-}
-}  // namespace
 
 int64_t oPlatformTicks() {
   if (!fakeTicks) return monotonicTicks();

@@ -5,6 +5,9 @@
 
 // Ticks since the clock started (the first call, or the fake's own value).
 int64_t oPlatformTicks();
+// The real monotonic clock in nanoseconds, precise to a few milliseconds,
+// whatever fake the ticks follow.
+int64_t oMonotonicNanoseconds();
 
 // Tests replace the clock: while a fake is set, oPlatformTicks returns it,
 // moving it on by advancePerRead after every read.
