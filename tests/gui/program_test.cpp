@@ -157,21 +157,23 @@ TEST_F(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClo
   XGetWindowAttributes(display, splash, &where);
   EXPECT_EQ(where.map_state, IsViewable);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const XPixels early = ScreenShot(display);
-  SavePng(early, testing::TempDir() + "zelkovar-splash.png");
-  expectTheSplashShown(early, "at once");
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000) - since(found));
-  const XPixels later = ScreenShot(display);
-  SavePng(later, testing::TempDir() + "zelkovar-splash-later.png");
-  // The shot shows the splash when the splash was still up after it; a
+  // A shot shows the splash when the splash was still up after it; a
   // loaded machine may make the test too late to tell, never the program
   // early.
-  if (!RunCommand("xdotool search --onlyvisible --name '^Welcome to Zelkovar$'").empty()) {
-    expectTheSplashShown(later, "two seconds on");
-  } else {
-    EXPECT_GE(since(found).count(), 3500) << "the splash went before its time";
-  }
+  const auto shootTheSplash = [&](const std::string& file, const std::string& when) {
+    const XPixels shot = ScreenShot(display);
+    SavePng(shot, testing::TempDir() + file);
+    if (!RunCommand("xdotool search --onlyvisible --name '^Welcome to Zelkovar$'").empty()) {
+      expectTheSplashShown(shot, when);
+    } else {
+      EXPECT_GE(since(found).count(), 3500) << when << ": the splash went before its time";
+    }
+  };
+  // Once the program has drawn it and waits.
+  Settle(300);
+  shootTheSplash("zelkovar-splash.png", "at once");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000) - since(found));
+  shootTheSplash("zelkovar-splash-later.png", "two seconds on");
 
   // Shot as soon as the splash has gone: the notebook is painted already.
   EXPECT_TRUE(WindowGone("Welcome to Zelkovar"));
