@@ -10,6 +10,16 @@ class Notebook;
 void ResetUndo();
 void UndoSavePropIns(Obj** prop);
 void UndoSavePropDel(Obj** prop);
+// Records the deletion of a prop that is about to be taken out of its
+// theory, keeping the prop itself, so that what rested on it rests on it
+// again after undo. False when the record takes it not (full, or another
+// notebook's): the caller disposes of it once it is out.
+bool UndoKeepPropDel(Obj** prop);
+// A conclusion resting on a prop whose deletion the record keeps is about
+// to be cut loose: the record takes its steps, its dependencies and its
+// waiting to be derived again, and gives them back when undo has put the
+// prop in place again. Nothing for any other cutting loose.
+void UndoSaveCutLoose(Obj** conclusion, Obj** gone);
 void UndoSave(Obj** parent, int32_t index);
 void SingleUndoSave(Obj** obj);
 void ElevateUndo(Obj** obj);
