@@ -201,7 +201,8 @@ void ForgetUndoInDisposedNodes() {
   int32_t kept = 0;
   for (int32_t i = 0; i < nmods; ++i) {
     UndoEntry& e = entries[i];
-    if (e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent))) {
+    if ((e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent))) ||
+        ContingsHoldADisposedProp(e.derivation.contings)) {
       disposeEntry(e);
       continue;
     }

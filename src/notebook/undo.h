@@ -23,9 +23,10 @@ void UndoSaveCutLoose(Obj** conclusion, Obj** gone);
 void UndoSave(Obj** parent, int32_t index);
 void SingleUndoSave(Obj** obj);
 void ElevateUndo(Obj** obj);
-// Drops the entries whose parent the action disposed: they cannot be put
-// back, and their handles are reused once the action ends (call while
-// disposed handles are still recognisable).
+// Drops the entries whose parent the action disposed, and the conclusions
+// cut loose whose dependencies hold a prop it disposed (one a full record
+// could not keep): they cannot be put back, and the handles are reused once
+// the action ends (call while disposed handles are still recognisable).
 void ForgetUndoInDisposedNodes();
 // Undoes the recorded action, or redoes it after an undo; a record of
 // another notebook does nothing.

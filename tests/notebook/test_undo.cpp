@@ -13,6 +13,7 @@
 #include "expr/theory.h"
 #include "documentsupport/typing_fixture.h"
 #include "layout/typing.h"
+#include "notebook/dependencies.h"
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
@@ -41,6 +42,32 @@ TEST_F(Undo, AnActionOfMoreThan251ChangesRevertsTheFirst251AndWarns) {
   EXPECT_EQ(PrintTree(Slot(MainTheory, headIndex)), "(A $h)");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, oErrorString(13328));
+}
+
+// A line resting on the head and on its last row is cut loose with the
+// head; the record fills before that row, which is disposed of: undo does
+// not give the line back a dependency on a row that is gone.
+TEST_F(Undo, ALineCutLooseInAnActionTooLargeIsNotGivenBackALineLeftOut) {
+  declare("h", 1);
+  declare("k", 1);
+  assume("h");
+  Obj** head = lastPropNode();
+  for (int i = 0; i < 251; ++i) {
+    assume("k");
+    (*lastPropNode())->level = 1;
+  }
+  Obj** lastRow = lastPropNode();
+  assume("h");
+  Obj** resting = lastPropNode();
+  TxConclusion(resting, head);
+  AppendConting(resting, lastRow);
+  Select(head, kSelWhole);
+  type({kCmdDeleteBack});
+  ASSERT_EQ((*resting)->type, 'A');
+  type({kCmdUndo});
+  EXPECT_TRUE(TreeIsSound(MainTheory));
+  EXPECT_EQ((*resting)->type, 'A');
+  EXPECT_EQ(ContingCount(resting), 0);
 }
 
 TEST_F(Undo, ARecordOfAnotherNotebookDoesNothingThere) {
