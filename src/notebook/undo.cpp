@@ -105,6 +105,18 @@ void giveDerivation(Obj** prop, const Derivation& d) {
     DeQueueReManipulate(prop);
 }
 
+template <class Test>
+void dropEntriesWhere(Test test) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < nmods; ++i) {
+    if (test(entries[i]))
+      disposeEntry(entries[i]);
+    else
+      entries[kept++] = entries[i];
+  }
+  nmods = kept;
+}
+
 // The entry of the deletion that keeps prop, or -1.
 int32_t keptDeletionOf(Obj** prop) {
   for (int32_t i = nmods - 1; i >= 0; --i) {
@@ -197,18 +209,13 @@ void ElevateUndo(Obj** obj) {
   }
 }
 
+// The second pass also sees the props disposed with the entries the first
+// dropped.
 void ForgetUndoInDisposedNodes() {
-  int32_t kept = 0;
-  for (int32_t i = 0; i < nmods; ++i) {
-    UndoEntry& e = entries[i];
-    if ((e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent))) ||
-        ContingsHoldADisposedProp(e.derivation.contings)) {
-      disposeEntry(e);
-      continue;
-    }
-    entries[kept++] = e;
-  }
-  nmods = kept;
+  dropEntriesWhere([](const UndoEntry& e) {
+    return e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent));
+  });
+  dropEntriesWhere([](const UndoEntry& e) { return ContingsHoldADisposedProp(e.derivation.contings); });
 }
 
 void UndoSavePropIns(Obj** prop) { record({nullptr, (*prop)->parent, (*prop)->parentindex, kModPropInserted, {}}); }

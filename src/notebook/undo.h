@@ -12,8 +12,8 @@ void UndoSavePropIns(Obj** prop);
 void UndoSavePropDel(Obj** prop);
 // Records the deletion of a prop that is about to be taken out of its
 // theory, keeping the prop itself, so that what rested on it rests on it
-// again after undo. False when the record takes it not (full, or another
-// notebook's): the caller disposes of it once it is out.
+// again after undo. False when the record cannot take it (full, or another
+// notebook's): the caller then disposes of it with its slot.
 bool UndoKeepPropDel(Obj** prop);
 // A conclusion resting on a prop whose deletion the record keeps is about
 // to be cut loose: the record takes its steps, its dependencies and its
