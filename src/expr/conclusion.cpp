@@ -65,6 +65,15 @@ int32_t ContingCount(Obj** conclusion) {
 
 Obj** ContingAt(Obj** conclusion, int32_t i) { return listOf(conclusion)->props[i]; }
 
+bool ContingsHoldADisposedProp(void* contings) {
+  if (!contings) return false;
+  const auto* list = static_cast<const ContingList*>(*static_cast<ObjHandle>(contings));
+  for (int32_t i = 0; i < list->count; ++i) {
+    if (oHandleWentAway(reinterpret_cast<ObjHandle>(list->props[i]))) return true;
+  }
+  return false;
+}
+
 // The contingency list and the chain of steps are the copy's own; a copy
 // is queued for nothing.
 void DupConclusion(Obj** copy, Obj** source) {

@@ -31,6 +31,10 @@ void AppendConting(Obj** conclusion, Obj** obj);
 int32_t ContingCount(Obj** conclusion);
 Obj** ContingAt(Obj** conclusion, int32_t i);
 
+// A contingency list (a conclusion's contings) holds a prop disposed of
+// while disposed handles are recognisable (oBeginHandleGrace).
+bool ContingsHoldADisposedProp(void* contings);
+
 // Gives the byte copy of a conclusion its own contingency list and chain of
 // recorded steps.
 void DupConclusion(Obj** copy, Obj** source);

@@ -380,11 +380,13 @@ void DelProp(Sel* sel) {
   for (int32_t n = end - head; n > 0; --n) {
     Obj** row = Slot(theory, head);
     oTakeABreath();
-    UndoSavePropDel(row);
+    // Kept by the undo record, the row is what rested on it rests on again.
+    const bool kept = UndoKeepPropDel(row);
     PropFuneral(row);
     LiteDeSize(row);
     definitionGone = definitionGone || (*row)->type == 'V';
     Unselect(row);
+    if (kept) TakeObj(theory, head);
     DeleteObj(theory, head, head + 1);
     oTakeABreath();
   }

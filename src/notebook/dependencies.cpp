@@ -51,6 +51,7 @@ void emptyContings(Obj** prop) {
 void CheckInfluence(Obj** prop, Obj** chprop, bool deleting) {
   if (!restsOn(prop, chprop)) return;
   if (deleting) {
+    UndoSaveCutLoose(prop, chprop);
     DeContingentConclusion(prop);
     DeSizeObj(prop);
   }

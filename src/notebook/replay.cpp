@@ -348,6 +348,11 @@ void DeQueueReManipulate(Obj** obj) {
   std::erase_if(notebook->remanipsToDo, [obj](Obj** conc) { return liesIn(conc, obj); });
 }
 
+bool IsQueuedToReManipulate(Obj** conc) {
+  Notebook* notebook = notebookOf(conc);
+  return notebook && isQueued(notebook, conc);
+}
+
 void ForgetQueuedConclusion(Obj** conc) {
   for (Notebook* notebook = NotebookList; notebook; notebook = notebook->next) std::erase(notebook->remanipsToDo, conc);
 }

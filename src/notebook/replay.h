@@ -25,6 +25,8 @@ void QueueReManipulate(Obj** conc);
 // Takes the prop, and every conclusion inside it, out of its notebook's
 // queue.
 void DeQueueReManipulate(Obj** obj);
+// The conclusion waits in its notebook's queue.
+bool IsQueuedToReManipulate(Obj** conc);
 // A conclusion being disposed of leaves the queue of every notebook.
 void ForgetQueuedConclusion(Obj** conc);
 

@@ -5,27 +5,42 @@
 #include "base/errordialog.h"
 #include "base/objmem.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/outline.h"
+#include "expr/steps.h"
 #include "expr/variables.h"
 #include "graphs/animation.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "notebook/dependencies.h"
 #include "notebook/notebook.h"
+#include "notebook/replay.h"
 
 namespace {
 constexpr int32_t kUndoEntries = 251;
 constexpr int16_t kErrUndoIncomplete = 13328;
 
-enum : uint8_t { kModChild = 2, kModPropDeleted = 3, kModPropInserted = 4 };
+enum : uint8_t { kModChild = 2, kModPropDeleted = 3, kModPropInserted = 4, kModCutLoose = 5 };
 
+// What cutting a conclusion loose changes in it.
+struct Derivation {
+  void* contings;
+  void* steps;
+  uint8_t type;
+  uint8_t unfounded;
+  bool queued;
+};
+
+// Modes 2 and 3 hold a tree in obj; a conclusion cut loose (mode 5) is
+// the parent, and derivation is what it has not now.
 struct UndoEntry {
   Obj** obj;
   Obj** parent;
   int32_t index;
   uint8_t mode;
+  Derivation derivation;
 };
 
 UndoEntry entries[kUndoEntries];
@@ -47,14 +62,67 @@ Obj** decodedCopy(Obj** obj) {
   return copy;
 }
 
-void record(Obj** obj, Obj** parent, int32_t index, uint8_t mode) {
-  if (modnotebook && modnotebook != ActiveNotebook) return;
-  if (nmods >= kUndoEntries) {
-    DispObj(obj);
-    return;
-  }
-  entries[nmods++] = {obj, parent, index, mode};
+// False when the record takes no more entries, or is another notebook's.
+bool record(const UndoEntry& entry) {
+  if (modnotebook && modnotebook != ActiveNotebook) return false;
+  if (nmods >= kUndoEntries) return false;
+  entries[nmods++] = entry;
   modnotebook = ActiveNotebook;
+  return true;
+}
+
+void recordCopy(Obj** copy, Obj** parent, int32_t index, uint8_t mode) {
+  if (!record({copy, parent, index, mode, {}})) DispObj(copy);
+}
+
+// A deleted prop kept by its entry is the record's once it is out of its
+// theory; an error that stopped the deletion before left it in place.
+bool isInPlace(Obj** prop) { return prop && (*prop)->parent; }
+
+void disposeEntry(const UndoEntry& e) {
+  if (!isInPlace(e.obj)) DispObj(e.obj);
+  if (auto list = static_cast<ObjHandle>(e.derivation.contings)) _DisposeObjHandle(list);
+  DisposeSteps(static_cast<ManipStep*>(e.derivation.steps));
+}
+
+Derivation takeDerivation(Obj** prop) {
+  Conclusion* c = ConclusionOf(prop);
+  const Derivation d = {c->contings, c->steps, (*prop)->type, c->unfounded, IsQueuedToReManipulate(prop)};
+  c->contings = nullptr;
+  c->steps = nullptr;
+  return d;
+}
+
+void giveDerivation(Obj** prop, const Derivation& d) {
+  Conclusion* c = ConclusionOf(prop);
+  (*prop)->type = d.type;
+  c->contings = d.contings;
+  c->steps = d.steps;
+  c->unfounded = d.unfounded;
+  if (d.queued)
+    QueueReManipulate(prop);
+  else
+    DeQueueReManipulate(prop);
+}
+
+template <class Test>
+void dropEntriesWhere(Test test) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < nmods; ++i) {
+    if (test(entries[i]))
+      disposeEntry(entries[i]);
+    else
+      entries[kept++] = entries[i];
+  }
+  nmods = kept;
+}
+
+// The entry of the deletion that keeps prop, or -1.
+int32_t keptDeletionOf(Obj** prop) {
+  for (int32_t i = nmods - 1; i >= 0; --i) {
+    if (entries[i].mode == kModPropDeleted && entries[i].obj == prop) return i;
+  }
+  return -1;
 }
 
 // A node put back is unfolded into view, laid out again and, outside
@@ -78,6 +146,7 @@ void runEntry(UndoEntry& e) {
       return;
     }
     case kModPropDeleted:
+      if (isInPlace(e.obj)) return;
       InsertObj(e.parent, e.index, e.obj);
       changed(e.obj);
       e.obj = nullptr;
@@ -93,12 +162,19 @@ void runEntry(UndoEntry& e) {
       e.mode = kModPropDeleted;
       return;
     }
+    case kModCutLoose: {
+      const Derivation now = takeDerivation(e.parent);
+      giveDerivation(e.parent, e.derivation);
+      e.derivation = now;
+      LiteDeSize(e.parent);
+      return;
+    }
   }
 }
 }  // namespace
 
 void ResetUndo() {
-  for (int32_t i = 0; i < nmods; ++i) DispObj(entries[i].obj);
+  for (int32_t i = 0; i < nmods; ++i) disposeEntry(entries[i]);
   nmods = 0;
   undoundo = false;
   modnotebook = nullptr;
@@ -114,7 +190,7 @@ void UndoSave(Obj** parent, int32_t index) {
     oDropError();
     return ResetUndo();
   }
-  record(copy, parent, index, kModChild);
+  recordCopy(copy, parent, index, kModChild);
 }
 
 void SingleUndoSave(Obj** obj) {
@@ -129,27 +205,40 @@ void ElevateUndo(Obj** obj) {
     Obj** whole = DupObj(obj);
     SetObj(whole, e.index, e.obj);
     decodeRefs(whole);
-    e = {whole, (*obj)->parent, (*obj)->parentindex, kModChild};
+    e = {whole, (*obj)->parent, (*obj)->parentindex, kModChild, {}};
   }
 }
 
+// The second pass also sees the props disposed with the entries the first
+// dropped.
 void ForgetUndoInDisposedNodes() {
-  int32_t kept = 0;
-  for (int32_t i = 0; i < nmods; ++i) {
-    UndoEntry& e = entries[i];
-    if (e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent))) {
-      DispObj(e.obj);
-      continue;
-    }
-    entries[kept++] = e;
-  }
-  nmods = kept;
+  dropEntriesWhere([](const UndoEntry& e) {
+    return e.parent && oHandleWentAway(reinterpret_cast<ObjHandle>(e.parent));
+  });
+  dropEntriesWhere([](const UndoEntry& e) { return ContingsHoldADisposedProp(e.derivation.contings); });
 }
 
-void UndoSavePropIns(Obj** prop) { record(nullptr, (*prop)->parent, (*prop)->parentindex, kModPropInserted); }
+void UndoSavePropIns(Obj** prop) { record({nullptr, (*prop)->parent, (*prop)->parentindex, kModPropInserted, {}}); }
 
 void UndoSavePropDel(Obj** prop) {
-  record(decodedCopy(prop), (*prop)->parent, (*prop)->parentindex, kModPropDeleted);
+  recordCopy(decodedCopy(prop), (*prop)->parent, (*prop)->parentindex, kModPropDeleted);
+}
+
+bool UndoKeepPropDel(Obj** prop) {
+  if (!record({prop, (*prop)->parent, (*prop)->parentindex, kModPropDeleted, {}})) return false;
+  decodeRefs(prop);
+  return true;
+}
+
+// The entry goes in front of the deletion's: undo puts the prop back
+// before the conclusion rests on it again, so that putting it back
+// dequalifies nothing.
+void UndoSaveCutLoose(Obj** conclusion, Obj** gone) {
+  const int32_t deletion = keptDeletionOf(gone);
+  if (deletion < 0 || nmods >= kUndoEntries) return;
+  for (int32_t i = nmods; i > deletion; --i) entries[i] = entries[i - 1];
+  entries[deletion] = {nullptr, conclusion, 0, kModCutLoose, takeDerivation(conclusion)};
+  ++nmods;
 }
 
 void DoUndo() {

@@ -4,6 +4,7 @@
 #include "expr/predef.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
+#include "layout/ports.h"
 #include "layout/snoop.h"
 #include "layout/updateprefs.h"
 #include "notebook/nbwindow.h"
@@ -22,6 +23,8 @@ void ResetDocumentToStartingState() {
   tWhere = {};
   here = {};
   VisDrawArea = {};
+  DrawPort = nullptr;
+  SizePort = nullptr;
 }
 
 void PrefsTest::SetUp() {

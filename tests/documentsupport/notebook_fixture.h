@@ -27,7 +27,8 @@ class ProgramStartTest : public PrefsTest {
 };
 
 // The engine's starting state, and the document layer's: no selection
-// shown, no caret, the random seeds unstirred, no node being laid out.
+// shown, no caret, the random seeds unstirred, no node being laid out, no
+// port drawn or measured on.
 void ResetDocumentToStartingState();
 
 using NotebookTest = ActiveDocumentTest<PrefsTest, Notebook, SetActiveNotebook>;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "layout/typing.h"
+#include "layout/usercommand.h"
 #include "notebook/commands.h"
 #include "notebook/dependencies.h"
 #include "notebook/manipulation_fixture.h"
@@ -54,6 +57,36 @@ TEST_F(Dependencies, DeletingAnAssumptionTurnsItsDirectConclusionsIntoAssumption
   EXPECT_EQ((*chain[1])->type, 'C');
   EXPECT_FALSE(unfounded(chain[1])) << "the next one rests on a statement that did not change";
   EXPECT_TRUE(document->remanipsToDo.empty());
+}
+
+// Both conclusions wait to be derived again after an edit of the
+// assumption; deleting it cuts the first loose, and undo gives it back its
+// steps, its dependency on the very assumption and its waiting.
+TEST_F(Dependencies, UndoingTheDeletionOfALineGivesBackWhatRestedOnIt) {
+  given("(A (= (+ x x) 4))");
+  Obj** source = line(0);
+  const std::vector<Obj**> chain = ChainOfConclusions(source, 2);
+  editRightSide(0, "6");
+  const std::vector<StepText> derivation = steps(chain[0]);
+  ASSERT_EQ(derivation.size(), 2u);
+  selectWhole(source);
+  tUserCommand(kCmdDeleteBack, 1);
+  ASSERT_EQ(types(), "AC");
+  EXPECT_FALSE(unfounded(chain[0]));
+  EXPECT_EQ(document->remanipsToDo, std::vector<Obj**>{chain[1]});
+  tUserCommand(kCmdUndo, 1);
+  ASSERT_EQ(types(), "ACC");
+  EXPECT_EQ(line(0), source);
+  EXPECT_EQ(steps(chain[0]), derivation);
+  ASSERT_EQ(ContingCount(chain[0]), 1);
+  EXPECT_EQ(ContingAt(chain[0], 0), source);
+  EXPECT_TRUE(unfounded(chain[0]));
+  EXPECT_TRUE(unfounded(chain[1]));
+  EXPECT_EQ(std::count(document->remanipsToDo.begin(), document->remanipsToDo.end(), chain[0]), 1);
+  EXPECT_EQ(document->remanipsToDo.size(), 2u);
+  tUserCommand(kCmdUndo, 1);
+  EXPECT_EQ(types(), "AC") << "redone";
+  EXPECT_EQ(document->remanipsToDo, std::vector<Obj**>{chain[1]});
 }
 
 TEST_F(Dependencies, DeletingADefinitionTurnsItsReferencesIntoNames) {

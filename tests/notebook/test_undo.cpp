@@ -1,13 +1,19 @@
 // Undo of the last action in the notebook it was recorded in.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/error.h"
 #include "base/window.h"
 #include "documentsupport/written.h"
+#include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/theory.h"
 #include "documentsupport/typing_fixture.h"
 #include "layout/typing.h"
+#include "notebook/dependencies.h"
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
@@ -36,6 +42,32 @@ TEST_F(Undo, AnActionOfMoreThan251ChangesRevertsTheFirst251AndWarns) {
   EXPECT_EQ(PrintTree(Slot(MainTheory, headIndex)), "(A $h)");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, oErrorString(13328));
+}
+
+// A line resting on the head and on its last row is cut loose with the
+// head; the record fills before that row, which is disposed of: undo does
+// not give the line back a dependency on a row that is gone.
+TEST_F(Undo, ALineCutLooseInAnActionTooLargeIsNotGivenBackALineLeftOut) {
+  declare("h", 1);
+  declare("k", 1);
+  assume("h");
+  Obj** head = lastPropNode();
+  for (int i = 0; i < 251; ++i) {
+    assume("k");
+    (*lastPropNode())->level = 1;
+  }
+  Obj** lastRow = lastPropNode();
+  assume("h");
+  Obj** resting = lastPropNode();
+  TxConclusion(resting, head);
+  AppendConting(resting, lastRow);
+  Select(head, kSelWhole);
+  type({kCmdDeleteBack});
+  ASSERT_EQ((*resting)->type, 'A');
+  type({kCmdUndo});
+  EXPECT_TRUE(TreeIsSound(MainTheory));
+  EXPECT_EQ((*resting)->type, 'A');
+  EXPECT_EQ(ContingCount(resting), 0);
 }
 
 TEST_F(Undo, ARecordOfAnotherNotebookDoesNothingThere) {
@@ -132,6 +164,9 @@ namespace {
 // Algebra ▸ Factor ▸ Factor.
 constexpr int16_t kFactorMenu = 147;
 constexpr int16_t kFactorItem = 1;
+// Algebra ▸ Expand.
+constexpr int16_t kExpandMenu = 145;
+constexpr int16_t kExpandItem = 3;
 
 // The program as it starts, its new notebook the blank one in its window.
 class UndoInTheProgram : public ProgramStartTest {
@@ -162,6 +197,24 @@ class UndoInTheProgram : public ProgramStartTest {
     EXPECT_EQ((*derived)->type, 'C');
     return derived;
   }
+  // x^2-1 typed, factored, and its factored form expanded again: three
+  // lines, each after the first derived from the one above it.
+  static std::vector<Obj**> chainOfThreeLines(FileView* view) {
+    for (char c : std::string("x^2-1")) view->keystroke(c);
+    std::vector<Obj**> lines = {lastProp(view->notebook)};
+    for (const auto& [menu, item] : {std::pair{kFactorMenu, kFactorItem}, std::pair{kExpandMenu, kExpandItem}}) {
+      ZeroTheSel();
+      Select(lines.back(), kSelWhole);
+      genMenu(menu, item);
+      lines.push_back(lastProp(view->notebook));
+      EXPECT_EQ((*lines.back())->type, 'C');
+      EXPECT_EQ(ContingCount(lines.back()), 1);
+      if (ContingCount(lines.back()) > 0) {
+        EXPECT_EQ(ContingAt(lines.back(), 0), lines[lines.size() - 2]);
+      }
+    }
+    return lines;
+  }
   static void closeUnchanged(FileView* view) {
     view->notebook->changed = 0;
     static_cast<oWindow*>(view->parent)->close();
@@ -191,6 +244,88 @@ TEST_F(UndoInTheProgram, DeletingADerivedLineAndUndoingWritesTheSameNotebook) {
     const std::string deleted = written(view);
     ASSERT_NE(deleted, before);
     tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), before);
+    tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), deleted);
+    closeUnchanged(view);
+  }
+}
+
+// x^2-1, its factored form and that expanded again, each derived line a
+// row below the line it rests on, or all three moved out to the margin.
+// One or more lines deleted (a row goes with the rows below it; a line
+// resting on a deleted one that stays becomes an assumption) and undone:
+// the notebook is written again as it was, every step and dependency
+// included, the lines in memory the very props they were, each again a
+// conclusion of the one above it and none left to be derived again;
+// redone, as after the delete; undone again, as before.
+TEST_F(UndoInTheProgram, DeletingLinesOthersRestOnAndUndoingWritesTheSameNotebook) {
+  const struct {
+    bool atTheMargin;
+    std::vector<int> deleted;
+    int32_t code;
+  } cases[] = {{false, {0}, kCmdDeleteBack}, {false, {1}, kCmdClear},         {false, {1}, kCmdDeleteBack},
+               {true, {0}, kCmdDeleteBack},  {true, {1}, kCmdDeleteBack},     {true, {0}, kCmdClear},
+               {true, {1}, kCmdClear},       {true, {0, 1}, kCmdDeleteBack},  {true, {0, 2}, kCmdClear},
+               {true, {1, 2}, kCmdDeleteBack}, {true, {2, 0}, kCmdDeleteBack}, {true, {0, 1, 2}, kCmdClear}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.atTheMargin ? "at the margin, " : "in rows, ") << "lines "
+                                    << testing::PrintToString(c.deleted) << " by " << std::hex << c.code);
+    FileView* view = newNotebook();
+    const std::vector<Obj**> lines = chainOfThreeLines(view);
+    if (c.atTheMargin) {
+      for (Obj** line : lines) (*line)->level = 0;
+    }
+    const std::string before = written(view);
+    ZeroTheSel();
+    for (int i : c.deleted) Select(lines[i], kSelWhole);
+    tUserCommand(c.code, 1);
+    const std::string deleted = written(view);
+    ASSERT_NE(deleted, before);
+    tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), before);
+    Obj** theory = view->notebook->theory;
+    ASSERT_GE((*theory)->count, 3);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "line " << i);
+      Obj** line = Slot(theory, (*theory)->count - 3 + static_cast<int32_t>(i));
+      EXPECT_EQ(line, lines[i]);
+      EXPECT_EQ((*line)->type, i == 0 ? 'A' : 'C');
+      if (i == 0) continue;
+      EXPECT_EQ(ConclusionOf(line)->unfounded, 0);
+      EXPECT_EQ(ContingCount(line), 1);
+      if (ContingCount(line) > 0) {
+        EXPECT_EQ(ContingAt(line, 0), lines[i - 1]);
+      }
+    }
+    EXPECT_TRUE(view->notebook->remanipsToDo.empty());
+    tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), deleted);
+    tUserCommand(kCmdUndo, 1);
+    EXPECT_EQ(written(view), before);
+    closeUnchanged(view);
+  }
+}
+
+// Cut takes a line's statement (a whole line is not copied yet): the
+// statement of the first line, which the others rest on, or of the middle
+// line, which gives a new assumption below it. Undone, the statement is
+// back, what rests on it is derived again while the notebook is idle, and
+// the notebook is written as it was.
+TEST_F(UndoInTheProgram, CuttingTheStatementOfALineOthersRestOnAndUndoingWritesTheSameNotebook) {
+  for (int cut : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "line " << cut);
+    FileView* view = newNotebook();
+    const std::vector<Obj**> lines = chainOfThreeLines(view);
+    const std::string before = written(view);
+    ZeroTheSel();
+    Select(Slot(lines[cut], 0), kSelWhole);
+    tUserCommand(kCmdCut, 1);
+    const std::string deleted = written(view);
+    ASSERT_NE(deleted, before);
+    tUserCommand(kCmdUndo, 1);
+    for (int round = 0; round < 10 && view->notebook->background(); ++round) {
+    }
     EXPECT_EQ(written(view), before);
     tUserCommand(kCmdUndo, 1);
     EXPECT_EQ(written(view), deleted);
