@@ -92,6 +92,9 @@ void EmptyObjectMemory() {
 void RestoreStartingObjectMemory() {
   EmptyObjectMemory();
   mInitGraphics();
+  // The first block of master pointers, which a running program has from
+  // its first handle on.
+  _DisposeObjHandle(AllocObjHandle(8));
 }
 
 void ModelTest::SetUp() {

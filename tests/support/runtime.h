@@ -112,7 +112,7 @@ class StartingStateListener : public ::testing::EmptyTestEventListener {
 // Tests of the object allocator itself start from empty object memory:
 // the desktop pane and the font table, which start-up put there, go
 // first; RestoreStartingObjectMemory empties it again and brings them
-// back as start-up made them.
+// back as start-up made them, with a block of master pointers.
 void EmptyObjectMemory();
 void RestoreStartingObjectMemory();
 
