@@ -217,3 +217,19 @@ TEST_F(Redisplay, APropPutInBelowAnotherIsLaidOutAtTheNextPaint) {
   EXPECT_GE(zoneOf(prop(3)).top, row.bottom) << "below it";
 }
 }  // namespace
+
+namespace {
+// A view scrolled sideways repaints the strip it uncovers. A bracket stands
+// outside its term's zone: a strip that ends where the term starts draws
+// the bracket all the same.
+TEST_F(Redisplay, AStripEndingWhereABracketedTermStartsDrawsItsBracket) {
+  show("(A (= (^ (+ 12 345) 2) 6))");
+  Obj** sum = Slot(Slot(equation(prop(2)), 0), 0);
+  const Edges term = zoneOf(sum);
+  const std::vector<uint8_t> whole = pixels();
+  oZone strip = {0, 0, term.left, kViewZone.bottom, 0, 0};
+  view->eraseZone(&strip);
+  document->paint(&strip, view);
+  EXPECT_EQ(changedBox(whole, pixels()), (Edges{0, 0, 0, 0})) << "the term starts at " << term.left;
+}
+}  // namespace
