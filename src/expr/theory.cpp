@@ -39,10 +39,13 @@ PropPlace placeFor(Obj** where) {
   return {MainTheory, MainTheory ? (*MainTheory)->count : 0, 0};
 }
 
+// The theory is laid out again at its next paint, which may come before
+// the caller has done with the new prop (a question while a command works).
 void insertAt(Obj** prop, const PropPlace& place, uint8_t level) {
   (*prop)->level = level;
   if (!place.theory) oError(kErrBadStreamData);
   InsertObj(place.theory, place.slot, prop);
+  DocumentHooks().markForReLayout(prop);
 }
 
 void markDocumentChanged(Obj** theory) {

@@ -223,11 +223,23 @@ int SizeObj(Obj** obj) {
   return bracketed;
 }
 
-bool IsDrawable(Obj** obj) {
-  oZone z = (*obj)->where;
+namespace {
+bool meetsDrawArea(const Obj* node, oCoord widened) {
+  oZone z = node->where;
+  z.left -= widened;
+  z.right += widened;
   oOffsetZone(&z, here.x, here.y);
   return z.left < VisDrawArea.right && z.right > VisDrawArea.left && z.bottom > VisDrawArea.top &&
          z.top < VisDrawArea.bottom;
+}
+}  // namespace
+
+// A node's brackets stand outside its zone, beside it: an area that meets
+// only a bracket draws the node all the same.
+bool IsDrawable(Obj** obj) {
+  if (meetsDrawArea(*obj, 0)) return true;
+  const oCoord brackets = ExtraParens((*obj)->parent, obj);
+  return brackets > 0 && meetsDrawArea(*obj, brackets);
 }
 
 void DrawObj(Obj** obj) {

@@ -56,7 +56,7 @@ int SizeObj(Obj** obj);
 // tWhere, theSize and here as it found them. A node outside VisDrawArea is
 // not drawn but is marked drawn all the same.
 void DrawObj(Obj** obj);
-// Whether the node at here meets VisDrawArea.
+// Whether the node at here, its brackets included, meets VisDrawArea.
 bool IsDrawable(Obj** obj);
 // Sizes a whole tree at a size step with the bracket styles starting
 // round; the root's where then holds its content zone (brackets outside

@@ -135,6 +135,12 @@ void makenewconclusions(Obj*** otherobjs, int32_t nobjs, bool exprconclusions) {
   }
 }
 
+// The new lines laid out and shown, the active view scrolled to the first:
+// the work may ask a question meanwhile, while the windows repaint.
+void shownewconclusions() {
+  if (sNProps > 0) ScrollToSel(sNewProps[0], kSelWhole);
+}
+
 void reformsellist(Sel* asel) {
   for (int32_t i = 0; asel[i].obj; ++i) {
     const int32_t k = sWhichProp[i];
@@ -256,6 +262,7 @@ Obj** ReplaceSelectedPart(Obj** obj, int32_t whole, Obj** result) {
 void MakeConclusions(Sel* asel, Obj*** otherobjs, int32_t nobjs, bool exprconclusions) {
   builduniqueprops(asel);
   makenewconclusions(otherobjs, nobjs, exprconclusions);
+  shownewconclusions();
   reformsellist(asel);
 }
 

@@ -9,6 +9,7 @@
 
 #include "expr/obj.h"
 #include "expr/outline.h"
+#include "expr/theory.h"
 #include "layout/desize.h"
 #include "screen_fixture.h"
 #include "support/trees.h"
@@ -195,5 +196,40 @@ TEST_F(Redisplay, DeSizeNDrawRedrawsTheEquationOrTheProp) {
     ASSERT_FALSE(view->erased.empty()) << c.what;
     EXPECT_EQ(view->erased.front(), before) << c.what;
   }
+}
+}  // namespace
+
+namespace {
+// A command puts its new line in below the line it works on before it
+// works, and may ask a question meanwhile, while the window repaints: the
+// new line is laid out at that paint, below the other, which keeps its
+// pixels.
+TEST_F(Redisplay, APropPutInBelowAnotherIsLaidOutAtTheNextPaint) {
+  show("(A (= (+ 12 345) 6))");
+  Obj** source = prop(2);
+  const Edges row = zoneOf(source);
+  const std::vector<uint8_t> before = pixels();
+  InsertProp(DupObj(source), source);
+  paintAll();
+  const Edges changed = changedBox(before, pixels());
+  EXPECT_GE(changed.top, row.bottom) << "the line above keeps its pixels: " << changed;
+  EXPECT_LT(changed.top, changed.bottom) << "the new line shows";
+  EXPECT_GE(zoneOf(prop(3)).top, row.bottom) << "below it";
+}
+}  // namespace
+
+namespace {
+// A view scrolled sideways repaints the strip it uncovers. A bracket stands
+// outside its term's zone: a strip that ends where the term starts draws
+// the bracket all the same.
+TEST_F(Redisplay, AStripEndingWhereABracketedTermStartsDrawsItsBracket) {
+  show("(A (= (^ (+ 12 345) 2) 6))");
+  Obj** sum = Slot(Slot(equation(prop(2)), 0), 0);
+  const Edges term = zoneOf(sum);
+  const std::vector<uint8_t> whole = pixels();
+  oZone strip = {0, 0, term.left, kViewZone.bottom, 0, 0};
+  view->eraseZone(&strip);
+  document->paint(&strip, view);
+  EXPECT_EQ(changedBox(whole, pixels()), (Edges{0, 0, 0, 0})) << "the term starts at " << term.left;
 }
 }  // namespace

@@ -27,6 +27,7 @@
 #include "notebook/views.h"
 #include "platform/headless.h"
 #include "shell/events.h"
+#include "shell/genmenu.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
@@ -211,6 +212,55 @@ TEST_F(NotebookWindow, TheMainLoopActivatesTheNewWindowAndPaintsItsNotebook) {
   EXPECT_GE(ink.top, (*theory)->where.top);
   EXPECT_LT(ink.top, (*theory)->where.bottom);
   EXPECT_GT(ink.bottom, ink.top + 12 * 10) << "thirteen rows";
+}
+
+// Algebra ▸ Expand, and Go On, the large-result question's first item.
+constexpr int16_t kAlgebraMenu = 145, kExpandItem = 3;
+constexpr int16_t kLargeResultQuestion = 820, kGoOn = 1;
+
+// The window repaints while a command asks its question, as the question's
+// own loop repaints the other windows: it shows the line the command works
+// on and the new line below it, whole, as a whole repaint shows them.
+TEST_F(NotebookWindow, WhileACommandAsksTheWindowShowsTheLinesAsTheyStand) {
+  DoNewNotebook();
+  auto* view = static_cast<FileView*>(NBViewList);
+  mWeAreInFront = 1;
+  for (int pass = 0; pass < 20; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  for (char c : std::string("(x+y+z+1)^8")) view->keystroke(c);
+  Notebook* notebook = view->notebook;
+  Obj** power = propOf(notebook, (*notebook->theory)->count - FirstProp(notebook->theory) - 1);
+  ZeroTheSel();
+  Select(power, kSelWhole);
+  const auto repaint = [] {
+    while (mGetNextImportantEvent(1u << kUpdateEvent)) mUpdateEvent(mTheEvent->window);
+  };
+  repaint();
+  const auto inkOfProp = [view](Obj** prop, oZone* zone) {
+    SettWhere(prop);
+    *zone = tWhere;
+    return inkIn(storeOf(view), tWhere);
+  };
+  std::vector<uint8_t> shown, whole;
+  oZone lineZone = {}, madeZone = {};
+  Ink line, made;
+  dialogs.script({kLargeResultQuestion, [&](oDialogItems&) {
+                    repaint();
+                    shown = pixelsOf(view);
+                    line = inkOfProp(power, &lineZone);
+                    made = inkOfProp(Slot(notebook->theory, (*power)->parentindex + 1), &madeZone);
+                    view->invalidate(nullptr);
+                    repaint();
+                    whole = pixelsOf(view);
+                  },
+                  kGoOn});
+  genMenu(kAlgebraMenu, kExpandItem);
+  mWeAreInFront = 0;
+  ASSERT_FALSE(shown.empty()) << "the question came";
+  EXPECT_LT(line.left, line.right) << "the power's line is shown";
+  EXPECT_GE(madeZone.top, lineZone.bottom) << "the new line lies below it";
+  EXPECT_LT(made.top, madeZone.top + (madeZone.bottom - madeZone.top) / 2) << "and is shown from its top";
+  EXPECT_GT(made.bottom, madeZone.top + (madeZone.bottom - madeZone.top) / 2) << "to its bottom";
+  EXPECT_TRUE(shown == whole) << "as a whole repaint shows them";
 }
 
 TEST_F(NotebookWindow, ThePanoramaIsTheTheorysExtentPlusEightPoints) {
