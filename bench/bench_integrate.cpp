@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
+#include "medianreporter.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_integration.h>
@@ -139,18 +140,6 @@ void integrateWithGsl(benchmark::State& state) {
   gsl_integration_workspace_free(w);
 }
 
-// The console report, keeping the median of every integrand.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name + " " + run.report_label] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
 }  // namespace
 
 BENCHMARK(integrate)
