@@ -6,6 +6,8 @@
 // negative). Prints the medians and the errors.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_sf_airy.h>
 #include <gsl/gsl_sf_bessel.h>
@@ -115,17 +117,6 @@ void printErrors() {
   ownJ0.print("BesselJ0 (J0 values only)");
 }
 
-// Console output in plain text, keeping the medians.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
 }  // namespace
 
 BENCHMARK(BM_BesselJValue)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -135,7 +126,7 @@ BENCHMARK(BM_GslBesselJ0)->Unit(benchmark::kMillisecond)->Repetitions(5);
 int main(int argc, char** argv) {
   gsl_set_error_handler_off();
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  MedianReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   for (const char* name : {"BM_BesselJValue", "BM_BesselJ0", "BM_GslBesselJ0"}) {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
+#include "medianreporter.h"
 
 #include <cmath>
 #include <string>
@@ -91,17 +92,6 @@ void native(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// The console report, keeping the median of every benchmark.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
 }  // namespace
 
 BENCHMARK(evaluator)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -4,11 +4,21 @@
 // coefficients of both signs pass 32 bits. The question asked before a
 // large power is answered once and for all beforehand. When configure
 // found GiNaC, its expand of the same four is measured beside ours.
+//
+// Each is measured as the first call in a fresh process (the median of
+// five processes, with how far the call raised the process's peak
+// resident memory) and repeated in one process (Google Benchmark's median
+// of five repetitions); a table of both, ours beside GiNaC's, ends the
+// output.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
+#include "freshprocess.h"
+#include "medianreporter.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #ifdef ZK_GINAC_PEER
 #include <ginac/ginac.h>
@@ -44,12 +54,17 @@ Obj** g20() {
 }
 Obj** productOfSignedPowers() { return nTimes(g20(), nPlus(g20(), nOne())); }
 
+bool startModel() {
+  if (!StartBenchModel({"x", "y", "z", "a", "b"})) return false;
+  ExpandBigThings = 1;
+  return true;
+}
+
 void expandTree(benchmark::State& state, Obj** (*build)(), int32_t terms) {
-  if (!StartBenchModel({"x", "y", "z", "a", "b"})) {
+  if (!startModel()) {
     state.SkipWithError("no resource file");
     return;
   }
-  ExpandBigThings = 1;
   for (auto _ : state) {
     state.PauseTiming();
     Obj** tree = build();
@@ -64,6 +79,16 @@ void expandTree(benchmark::State& state, Obj** (*build)(), int32_t terms) {
     DispObj(result);
     state.ResumeTiming();
   }
+}
+
+// The first expand in a process; NaN when it fails.
+CallCost firstExpand(Obj** (*build)(), int32_t terms) {
+  if (!startModel()) return {};
+  Obj** tree = build();
+  Obj** result = nullptr;
+  int16_t code = 0;
+  const CallCost cost = TimedCall([&] { code = oPROTECT(result = Expand(tree)); });
+  return code || (*result)->count != terms ? CallCost{} : cost;
 }
 
 void BM_ExpandFourTermsTo12(benchmark::State& state) { expandTree(state, fourTermsTo12, 455); }
@@ -98,6 +123,13 @@ void expandGinac(benchmark::State& state, GiNaC::ex (*build)(), size_t terms) {
   }
 }
 
+CallCost firstGinacExpand(GiNaC::ex (*build)(), size_t terms) {
+  const GiNaC::ex e = build();
+  size_t made = 0;
+  const CallCost cost = TimedCall([&] { made = e.expand().nops(); });
+  return made == terms ? cost : CallCost{};
+}
+
 void BM_GinacExpandFourTermsTo12(benchmark::State& state) { expandGinac(state, ginacFourTermsTo12, 455); }
 void BM_GinacExpandTwoTermsTo40(benchmark::State& state) { expandGinac(state, ginacTwoTermsTo40, 41); }
 void BM_GinacExpandProductOfPowers(benchmark::State& state) { expandGinac(state, ginacProductOfPowers, 12341); }
@@ -105,6 +137,70 @@ void BM_GinacExpandProductOfSignedPowers(benchmark::State& state) {
   expandGinac(state, ginacProductOfSignedPowers, 12341);
 }
 #endif
+
+// One expansion, ours and the peer's, with the names of their benchmarks.
+struct Expansion {
+  const char* what;
+  const char* ours;
+  Obj** (*build)();
+  int32_t terms;
+  const char* peer;
+#ifdef ZK_GINAC_PEER
+  GiNaC::ex (*peerBuild)();
+#endif
+};
+
+const Expansion kExpansions[] = {
+#ifdef ZK_GINAC_PEER
+    {"(x+y+z+1)^12", "BM_ExpandFourTermsTo12", fourTermsTo12, 455, "BM_GinacExpandFourTermsTo12", ginacFourTermsTo12},
+    {"(a+b)^40", "BM_ExpandTwoTermsTo40", twoTermsTo40, 41, "BM_GinacExpandTwoTermsTo40", ginacTwoTermsTo40},
+    {"f(f+1), f=(1+x+y+z)^20", "BM_ExpandProductOfPowers", productOfPowers, 12341, "BM_GinacExpandProductOfPowers",
+     ginacProductOfPowers},
+    {"g(g+1), g=(1-x+y+z)^20", "BM_ExpandProductOfSignedPowers", productOfSignedPowers, 12341,
+     "BM_GinacExpandProductOfSignedPowers", ginacProductOfSignedPowers},
+#else
+    {"(x+y+z+1)^12", "BM_ExpandFourTermsTo12", fourTermsTo12, 455, nullptr},
+    {"(a+b)^40", "BM_ExpandTwoTermsTo40", twoTermsTo40, 41, nullptr},
+    {"f(f+1), f=(1+x+y+z)^20", "BM_ExpandProductOfPowers", productOfPowers, 12341, nullptr},
+    {"g(g+1), g=(1-x+y+z)^20", "BM_ExpandProductOfSignedPowers", productOfSignedPowers, 12341, nullptr},
+#endif
+};
+
+struct FirstCalls {
+  CallCost ours, peer;
+};
+
+// The first calls of the expansions asked for, before this process sets
+// anything up.
+std::vector<FirstCalls> measureFirstCalls() {
+  std::vector<FirstCalls> first;
+  for (const Expansion& e : kExpansions) {
+    FirstCalls calls;
+    if (BenchmarkSelected(e.ours))
+      calls.ours = MedianInFreshProcesses(kRepetitions, [&] { return firstExpand(e.build, e.terms); });
+#ifdef ZK_GINAC_PEER
+    if (BenchmarkSelected(e.peer))
+      calls.peer = MedianInFreshProcesses(kRepetitions, [&] { return firstGinacExpand(e.peerBuild, e.terms); });
+#endif
+    first.push_back(calls);
+  }
+  return first;
+}
+
+// Both figures of every expansion, ours and the peer's, and the ratios.
+void printTable(const std::vector<FirstCalls>& first, const MedianReporter& repeated) {
+  std::printf("\n%-24s %12s %12s %9s | %12s %12s %9s | %7s %7s\n", "expansion", "first ms", "repeated ms",
+              "peak MiB", "GiNaC first", "repeated", "peak MiB", "first", "repeat");
+  for (size_t i = 0; i < first.size(); ++i) {
+    const Expansion& e = kExpansions[i];
+    const double ours = repeated.median(e.ours);
+    const double peer = e.peer ? repeated.median(e.peer) : NAN;
+    std::printf("%-24s %12.3f %12.3f %9.1f | %12.3f %12.3f %9.1f | %7.2f %7.2f\n", e.what, first[i].ours.ms, ours,
+                first[i].ours.peakGrowthMiB, first[i].peer.ms, peer, first[i].peer.peakGrowthMiB,
+                first[i].ours.ms / first[i].peer.ms, ours / peer);
+  }
+  std::printf("(ratios ours over GiNaC's; peak MiB: how far the first call raised the process's peak resident memory)\n");
+}
 }  // namespace
 
 #define ZK_EXPAND_BENCHMARK(name) \
@@ -119,4 +215,12 @@ ZK_EXPAND_BENCHMARK(BM_GinacExpandTwoTermsTo40);
 ZK_EXPAND_BENCHMARK(BM_GinacExpandProductOfPowers);
 ZK_EXPAND_BENCHMARK(BM_GinacExpandProductOfSignedPowers);
 #endif
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::vector<FirstCalls> first = measureFirstCalls();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printTable(first, reporter);
+  return 0;
+}

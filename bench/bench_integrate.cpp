@@ -1,13 +1,15 @@
 // Numeric integration through the evaluator (StartCalc, CalcObj of the
-// integral node, PopReal, EndCalc) at the default tolerance, relative 1e-8,
-// beside GSL's adaptive Gauss-Kronrod integrator (gsl_integration_qags,
-// gsl_integration_qagi on the real line) at the same relative tolerance:
-// x² on 0..1, sin x on 0..π, eˣ on 0..1, 1/(1 + x²) on 0..1, √x and 1/√x on
-// 0..1 and exp(−x²) on the real line. Prints the median time of each with
-// the error of its result against the exact value.
+// integral node, PopReal, EndCalc) at the default relative tolerance 1e-8
+// and at 1e-12, beside GSL's adaptive Gauss-Kronrod integrator
+// (gsl_integration_qags, gsl_integration_qagi on the real line) at the same
+// relative tolerance: x² on 0..1, sin x on 0..π, eˣ on 0..1, 1/(1 + x²) on
+// 0..1, √x and 1/√x on 0..1 and exp(−x²) on the real line. Prints for each
+// tolerance the median time of each with the error of its result against
+// the exact value, and the ratio of the times.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
+#include "medianreporter.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_integration.h>
@@ -24,11 +26,13 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/settings.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 
 namespace {
-constexpr double kRelativeTolerance = 1e-8;
+// The relative tolerances measured: the default, then a tight one.
+constexpr double kTolerances[] = {1e-8, 1e-12};
 constexpr size_t kGslIntervals = 1000;
 const double kInf = INFINITY;
 
@@ -76,7 +80,8 @@ void buildIntegrals() {
   };
 }
 
-double ours(const Integrand& i) {
+double ours(const Integrand& i, double tolerance) {
+  TheEngineSettings->cIntEpsilon1 = tolerance;
   double value = NAN;
   if (oPROTECT({
         StartCalc(1);
@@ -88,13 +93,13 @@ double ours(const Integrand& i) {
   return value;
 }
 
-double gsl(const Integrand& i, gsl_integration_workspace* w) {
+double gsl(const Integrand& i, double tolerance, gsl_integration_workspace* w) {
   gsl_function f{i.f, nullptr};
   double value = NAN, error = 0;
   if (std::isinf(i.lower))
-    gsl_integration_qagi(&f, 0, kRelativeTolerance, kGslIntervals, w, &value, &error);
+    gsl_integration_qagi(&f, 0, tolerance, kGslIntervals, w, &value, &error);
   else
-    gsl_integration_qags(&f, i.lower, i.upper, 0, kRelativeTolerance, kGslIntervals, w, &value, &error);
+    gsl_integration_qags(&f, i.lower, i.upper, 0, tolerance, kGslIntervals, w, &value, &error);
   return value;
 }
 
@@ -111,37 +116,42 @@ void tearDown() {
   StopBenchModel();
 }
 
+// The benchmark's label: the integrand and the tolerance.
+std::string label(const Integrand& i, double tolerance) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s at %.0e", i.name, tolerance);
+  return text;
+}
+
 void integrate(benchmark::State& state) {
-  const Integrand& i = Integrands[state.range(0)];
-  state.SetLabel(i.name);
-  if (std::isnan(ours(i))) state.SkipWithError("no value");
-  for (auto _ : state) benchmark::DoNotOptimize(ours(i));
+  const Integrand& i = Integrands[state.range(1)];
+  const double tolerance = kTolerances[state.range(0)];
+  state.SetLabel(label(i, tolerance));
+  if (std::isnan(ours(i, tolerance))) state.SkipWithError("no value");
+  for (auto _ : state) benchmark::DoNotOptimize(ours(i, tolerance));
 }
 
 void integrateWithGsl(benchmark::State& state) {
-  const Integrand& i = Integrands[state.range(0)];
-  state.SetLabel(i.name);
+  const Integrand& i = Integrands[state.range(1)];
+  const double tolerance = kTolerances[state.range(0)];
+  state.SetLabel(label(i, tolerance));
   gsl_integration_workspace* w = gsl_integration_workspace_alloc(kGslIntervals);
-  for (auto _ : state) benchmark::DoNotOptimize(gsl(i, w));
+  for (auto _ : state) benchmark::DoNotOptimize(gsl(i, tolerance, w));
   gsl_integration_workspace_free(w);
 }
 
-// The console report, keeping the median of every integrand.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name + " " + run.report_label] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
 }  // namespace
 
-BENCHMARK(integrate)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(integrateWithGsl)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(integrate)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 6, 1)})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(integrateWithGsl)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, 6, 1)})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -149,13 +159,16 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   gsl_integration_workspace* w = gsl_integration_workspace_alloc(kGslIntervals);
-  std::printf("%-10s %12s %10s %12s %10s\n", "integrand", "ours us", "error", "GSL us", "error");
-  for (const Integrand& i : Integrands) {
-    const auto mine = reporter.medians.find(std::string("integrate ") + i.name);
-    const auto peer = reporter.medians.find(std::string("integrateWithGsl ") + i.name);
-    if (mine == reporter.medians.end() || peer == reporter.medians.end()) continue;
-    std::printf("%-10s %12.1f %10.1e %12.1f %10.1e\n", i.name, mine->second, ours(i) - i.exact, peer->second,
-                gsl(i, w) - i.exact);
+  for (const double tolerance : kTolerances) {
+    std::printf("relative tolerance %.0e\n", tolerance);
+    std::printf("%-10s %12s %10s %12s %10s %8s\n", "integrand", "ours us", "error", "GSL us", "error", "ratio");
+    for (const Integrand& i : Integrands) {
+      const auto mine = reporter.medians.find("integrate " + label(i, tolerance));
+      const auto peer = reporter.medians.find("integrateWithGsl " + label(i, tolerance));
+      if (mine == reporter.medians.end() || peer == reporter.medians.end()) continue;
+      std::printf("%-10s %12.2f %10.1e %12.2f %10.1e %8.1f\n", i.name, mine->second, ours(i, tolerance) - i.exact,
+                  peer->second, gsl(i, tolerance, w) - i.exact, mine->second / peer->second);
+    }
   }
   gsl_integration_workspace_free(w);
   tearDown();

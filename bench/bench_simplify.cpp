@@ -3,15 +3,23 @@
 // explicit factors (65,536 for n = 8), which combine into 165 terms for
 // n = 8. GiNaC (peer, when installed) makes the same sum of products from
 // the same factors.
+//
+// The written-out powers are measured as the first call in a fresh
+// process (the median of five processes) and repeated in one process
+// (Google Benchmark's median); a table of both, ours beside GiNaC's, ends
+// the output.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
+#include "freshprocess.h"
+#include "medianreporter.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #ifdef ZK_GINAC_PEER
 #include <ginac/ginac.h>
-#include <vector>
 #endif
 
 #include "base/error.h"
@@ -56,9 +64,11 @@ Obj** writtenOutPower(int power) {
   return sum;
 }
 
+bool startModel() { return StartBenchModel({"x", "y", "z"}); }
+
 template <class Build>
 void simplifyTree(benchmark::State& state, Build build) {
-  if (!StartBenchModel({"x", "y", "z"})) {
+  if (!startModel()) {
     state.SkipWithError("no resource file");
     return;
   }
@@ -76,6 +86,16 @@ void simplifyTree(benchmark::State& state, Build build) {
     DispObj(result);
     state.ResumeTiming();
   }
+}
+
+// The first simplify of the written-out power in a process; NaN when it
+// fails.
+CallCost firstSimplify(int power) {
+  if (!startModel()) return {};
+  Obj** tree = writtenOutPower(power);
+  int16_t code = 0;
+  const CallCost cost = TimedCall([&] { code = oPROTECT(DoAutoSimplify(tree)); });
+  return code ? CallCost{} : cost;
 }
 
 void BM_SimplifyLikeTerms(benchmark::State& state) { simplifyTree(state, likeTerms); }
@@ -106,26 +126,96 @@ std::vector<GiNaC::exvector> ginacWords(int power) {
 // The terms of (x + y + z + 1)^n: (n + 3)(n + 2)(n + 1)/6.
 size_t termsOfPower(int n) { return static_cast<size_t>((n + 3) * (n + 2) * (n + 1) / 6); }
 
+// GiNaC's sum of the products; false when it has the wrong number of
+// terms.
+bool ginacSum(const std::vector<GiNaC::exvector>& words, int power) {
+  GiNaC::exvector terms;
+  terms.reserve(words.size());
+  for (const GiNaC::exvector& factors : words) terms.push_back(GiNaC::mul(factors));
+  const GiNaC::ex sum = GiNaC::add(terms);
+  return sum.nops() == termsOfPower(power);
+}
+
 void BM_GinacWrittenOutPower(benchmark::State& state) {
   const int power = static_cast<int>(state.range(0));
   const std::vector<GiNaC::exvector> words = ginacWords(power);
   for (auto _ : state) {
-    GiNaC::exvector terms;
-    terms.reserve(words.size());
-    for (const GiNaC::exvector& factors : words) terms.push_back(GiNaC::mul(factors));
-    const GiNaC::ex sum = GiNaC::add(terms);
-    if (sum.nops() != termsOfPower(power)) {
+    if (!ginacSum(words, power)) {
       state.SkipWithError("wrong number of terms");
       break;
     }
   }
 }
+
+CallCost firstGinacSum(int power) {
+  const std::vector<GiNaC::exvector> words = ginacWords(power);
+  bool right = false;
+  const CallCost cost = TimedCall([&] { right = ginacSum(words, power); });
+  return right ? cost : CallCost{};
+}
 #endif
+
+constexpr int kFirstPower = 4;
+constexpr int kLastPower = 8;
+constexpr int kRepetitions = 5;
+
+struct FirstCalls {
+  CallCost ours, peer;
+};
+
+// The first calls of the written-out powers asked for, before this
+// process sets anything up.
+std::vector<FirstCalls> measureFirstCalls() {
+  std::vector<FirstCalls> first;
+  for (int power = kFirstPower; power <= kLastPower; ++power) {
+    const std::string arg = "/" + std::to_string(power);
+    FirstCalls calls;
+    if (BenchmarkSelected("BM_SimplifyWrittenOutPower" + arg))
+      calls.ours = MedianInFreshProcesses(kRepetitions, [&] { return firstSimplify(power); });
+#ifdef ZK_GINAC_PEER
+    if (BenchmarkSelected("BM_GinacWrittenOutPower" + arg))
+      calls.peer = MedianInFreshProcesses(kRepetitions, [&] { return firstGinacSum(power); });
+#endif
+    first.push_back(calls);
+  }
+  return first;
+}
+
+// Both figures of every power, ours and GiNaC's, and the ratios.
+void printTable(const std::vector<FirstCalls>& first, const MedianReporter& repeated) {
+  std::printf("\n%-10s %12s %12s %9s | %12s %12s %9s | %7s %7s\n", "power", "first ms", "repeated ms", "peak MiB",
+              "GiNaC first", "repeated", "peak MiB", "first", "repeat");
+  for (int power = kFirstPower; power <= kLastPower; ++power) {
+    const FirstCalls& f = first[power - kFirstPower];
+    const std::string arg = "/" + std::to_string(power);
+    const double ours = repeated.median("BM_SimplifyWrittenOutPower" + arg);
+    const double peer = repeated.median("BM_GinacWrittenOutPower" + arg);
+    std::printf("n = %-6d %12.3f %12.3f %9.1f | %12.3f %12.3f %9.1f | %7.2f %7.2f\n", power, f.ours.ms, ours,
+                f.ours.peakGrowthMiB, f.peer.ms, peer, f.peer.peakGrowthMiB, f.ours.ms / f.peer.ms, ours / peer);
+  }
+  std::printf("(ratios ours over GiNaC's; peak MiB: how far the first call raised the process's peak resident memory)\n");
+}
 }  // namespace
 
 BENCHMARK(BM_SimplifyLikeTerms)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimplifyWrittenOutPower)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyWrittenOutPower)
+    ->DenseRange(kFirstPower, kLastPower)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 #ifdef ZK_GINAC_PEER
-BENCHMARK(BM_GinacWrittenOutPower)->DenseRange(4, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GinacWrittenOutPower)
+    ->DenseRange(kFirstPower, kLastPower)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 #endif
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::vector<FirstCalls> first = measureFirstCalls();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printTable(first, reporter);
+  return 0;
+}

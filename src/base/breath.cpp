@@ -1,5 +1,6 @@
 #include "base/breath.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/backend.h"
@@ -41,11 +42,39 @@ bool commandPeriodPending() {
          (key.modifiers & kCommandKey);
 }
 
+// The clock is read once every callsPerRead calls: inner loops breathe at
+// every step, some millions of times a tick, and a read costs more than
+// the rest of a call. The count doubles, up to kMostCallsPerRead, while
+// reads find the tick unchanged; it halves when a read finds the next
+// tick, and starts again from 1 when more time passed, so that reads stay
+// about a tick apart or closer however fast the calls come.
+constexpr uint16_t kMostCallsPerRead = 256;
+uint16_t callsPerRead = 1;
+uint16_t callsUntilRead = 1;
+int32_t lastReadTick = 0;
+bool clockRead = false;  // since the breath clock was reset
+
+// The tick count, read every callsPerRead calls; false between reads.
+bool readClock(oBackend& backend, int32_t* now) {
+  if (--callsUntilRead > 0) return false;
+  *now = static_cast<int32_t>(backend.ticks());
+  if (clockRead) {
+    const int32_t passed = *now - lastReadTick;
+    if (passed == 0) callsPerRead = std::min<uint16_t>(callsPerRead * 2, kMostCallsPerRead);
+    if (passed == 1) callsPerRead = std::max<uint16_t>(callsPerRead / 2, 1);
+    if (passed < 0 || passed > 1) callsPerRead = 1;
+  }
+  clockRead = true;
+  lastReadTick = *now;
+  callsUntilRead = callsPerRead;
+  return true;
+}
+
 // Whether the queue is due for a look; when it is, the next look is due
 // kBreathInterval ticks later.
 bool breathDue(oBackend& backend) {
-  const auto now = static_cast<int32_t>(backend.ticks());
-  if (now <= nextchecktime) return false;
+  int32_t now = 0;
+  if (!readClock(backend, &now) || now <= nextchecktime) return false;
   nextchecktime = now + kBreathInterval;
   return true;
 }
@@ -123,7 +152,12 @@ bool oUserAnxious() {
 
 void mResetBusy() { busysince = 0; }
 
-void mResetBreathClock() { nextchecktime = 0; }
+void mResetBreathClock() {
+  nextchecktime = 0;
+  callsPerRead = 1;
+  callsUntilRead = 1;
+  clockRead = false;
+}
 
 void mQualifyModifiers() {
   const oEventRecord& ev = *mTheEvent;

@@ -25,7 +25,8 @@ void oDelay(int ms);
 // the queue while the program is in front (the key stays queued), turns
 // the busy cursor, and looks at the queue once (mBusyEvent). A request to
 // interrupt noticed meanwhile (the headless back end's flag, or an earlier
-// oTakeABreathQuietly) raises 13091 too.
+// oTakeABreathQuietly) raises 13091 too. The clock is not read at every
+// call, only as often as keeps its reads about a tick apart.
 void oTakeABreath();
 // The same look at the queue for work that must not be abandoned half
 // done (disposal): an interruption stays pending for the next oTakeABreath.
@@ -41,7 +42,8 @@ void mBusyEvent();
 // Breaths taken since the last event was fetched.
 extern uint16_t busysince;
 void mResetBusy();
-// Forgets when the queue was last looked at (tests, and a new piece of work).
+// Forgets when the queue was last looked at and how often the clock is
+// read (tests, and a new piece of work): the next call reads it.
 void mResetBreathClock();
 
 // The event being handled: every event function of the shell reads and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "algebra/integrate.h"
 #include "base/reals.h"
@@ -14,35 +15,61 @@
 #include "expr/settings.h"
 #include "numeric/arith.h"
 #include "numeric/calc.h"
+#include "numeric/products.h"
 #include "numeric/stack.h"
 #include "base/breath.h"
 
 uint8_t integralrecursion = 1;
 
 namespace {
+struct Piece;
+
 // The integral being computed.
 struct ciContext {
-  double tolerance;    // absolute, for every piece of the current safe interval
+  // A piece is refined while its fine and coarse values differ by more
+  // than this times the whole integral's magnitude (whole()).
+  double tolerance;
   uint8_t Reciprocal;  // the variable is sampled at 1/t for the coordinate t
-  uint8_t recursion;   // refinement depth within the current safe interval
+  uint8_t recursion;   // refinement depth within the current run
   Obj** integrand;     // the body, trailing differential included
   Obj** var;
   Obj** node;          // the integral node, shown with an error
   double increment;    // the variable's step: what d times the variable evaluates to
-  // While a safe interval is integrated again over the smoothing
-  // coordinate s in [0, 1], which reaches the coordinate t from t0 to t1:
-  // how many times the smoothing map is applied (0 while not smoothing).
+  // The body's factors that are sampled: all but the trailing d and
+  // variable where it ends in them, else the whole body, and what each
+  // sample is multiplied by (1, or 1 over the step for the whole body).
+  int32_t sampledFactors;
+  double weight;
+  // While an interval is integrated over the smoothing coordinate s in
+  // [0, 1], which reaches the coordinate t from t0 to t1: how many times
+  // the smoothing map is applied (0 while not smoothing).
   uint8_t Smoothed;
   double t0, t1;
   // The ends of the current run, and where a piece of it reached the depth
   // limit: kNowhere, kAtAnEnd (a piece next to an end) or kInside.
   double runStart, runEnd;
   uint8_t depthReached;
-  // Of the pieces accepted so far in the current run: the sum of their
-  // differences between the fine and the coarse value, and their value as
-  // the integrand's magnitude gives it.
+  // The sum of the accepted pieces' differences between their fine and
+  // coarse values in the current run.
   double estimate;
-  double magnitude;
+  // The integrand's magnitude over the rest of the range (the intervals
+  // done as computed, those to come as first sampled), and over the
+  // current run's pieces, those accepted and those still to refine; their
+  // sum is the whole's magnitude as known so far.
+  double others;
+  double frontier;
+  // The part of the relative tolerance the current interval may use up.
+  double allowance;
+  // Whether the run is given up as soon as an end behaves singularly, and
+  // whether it was; for each end of the run (start, end) the difference of
+  // the last piece refined there and how many refinements in a row it
+  // shrank too little.
+  uint8_t mayAbandon;
+  uint8_t abandoned;
+  double endDifference[2];
+  uint8_t slowEndSteps[2];
+  // Where the current run keeps the pieces it accepts.
+  std::vector<Piece>* accepted;
 };
 
 // One interval of the sampled coordinate with its three nodes: v the
@@ -51,6 +78,22 @@ struct GaussLevel {
   double a, b;
   double u, v, w;
   cx fu, fv, fw;
+};
+
+// A piece a run accepted: its three pieces, its value and the difference
+// between its fine and coarse values, and its refinement depth.
+struct Piece {
+  GaussLevel g1, g2, g3;
+  cx value;
+  double difference;
+  uint8_t recursion;
+};
+
+// One interval of the variable, sampled at 1/t for t from 1/start to
+// 1/end when remapped.
+struct Interval {
+  double start, end;
+  uint8_t remap;
 };
 
 ciContext* theci = nullptr;
@@ -67,12 +110,19 @@ constexpr double kCutFromEnd = 0.487655;
 // s^(2α+1): four of them flatten every α above -0.95 into a power the
 // three-point rule converges on.
 constexpr uint8_t kSmoothingLevels = 4;
-// A smoothed run that misses the relative tolerance by little is run again
-// with its pieces' tolerance tightened, at most this many times, each time
-// by at least kLeastTightening and at most kMostTightening.
+// A run that misses the relative tolerance has its pieces' tolerance
+// tightened, at most this many times, each time by at least
+// kLeastTightening and at most kMostTightening.
 constexpr int kTightenings = 3;
 constexpr double kLeastTightening = 0.5;
 constexpr double kMostTightening = 0.01;
+// Where the integrand is smooth, a piece next to an end has a difference
+// some 0.225^7 of its parent's; where it behaves as t^α at the end, some
+// 0.225^(α+1). Refinements at an end whose difference shrinks by less than
+// kSlowEndShrink, kSlowEndSteps in a row, tell a singular end (α below
+// about 2), which the smoothing coordinate integrates at less cost.
+constexpr double kSlowEndShrink = 0.01;
+constexpr uint8_t kSlowEndSteps = 2;
 // No integral value: the message shown with the integral.
 constexpr int16_t kErrIntegralUnsettled = 13231;
 enum : uint8_t { kNowhere, kAtAnEnd, kInside };
@@ -94,7 +144,7 @@ struct Setting {
   T saved;
 };
 
-cx scaled(cx c, double divisor) { return {c.re / divisor, c.im / divisor}; }
+cx scaled(cx c, double factor) { return {c.re * factor, c.im * factor}; }
 
 // The relative tolerance for the nesting level of the integral.
 double relativeTolerance() {
@@ -112,6 +162,21 @@ double stepOf(Obj** var) {
   const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
   GetVarDiff(var);
   return PopReal();
+}
+
+// The step, and how the body is sampled: without its trailing d and
+// variable where it ends in them, so that the step is not made again at
+// every sample only to be divided out. A step of 0, or one that is not
+// finite, makes every sample NaN either way, as the body over its step
+// would be.
+void prepareSampling(ciContext* ci) {
+  ci->increment = stepOf(ci->var);
+  Obj** body = ci->integrand;
+  const int32_t count = (*body)->count;
+  const bool endsInDifferential = ci->var == Slot(body, count - 1) && IsKnowable(ci->var);
+  ci->sampledFactors = endsInDifferential ? count - 2 : count;
+  const bool usable = ci->increment != 0 && std::isfinite(ci->increment);
+  ci->weight = !usable ? NAN : endsInDifferential ? 1 : 1 / ci->increment;
 }
 
 // The coordinate t at the smoothing coordinate s: t0 + (t1 - t0)·φ(s) with
@@ -141,13 +206,15 @@ double smoothedCoordinate(const ciContext* ci, double s, double* slope, bool* at
   return t;
 }
 
-// The integrand alone at coordinate x: the body's value over the step,
-// and over -x^2 when the variable is the reciprocal of x. On the smoothing
-// coordinate x is first mapped to the coordinate and the value multiplied
-// by the mapping's derivative; a point the mapping brings closer to an end
-// than the doubles reach, so that it lands on the end itself, adds
-// nothing: its share of the integral is below what doubles can resolve,
-// and an integrand singular there would give an infinite sample.
+// The integrand alone at coordinate x, the integration variable holding
+// its temporary value for the whole integral: the body's value without
+// its differential, or over the step, and over -x^2 when the variable is
+// the reciprocal of x. On the smoothing coordinate x is first mapped to
+// the coordinate and the value multiplied by the mapping's derivative; a
+// point the mapping brings closer to an end than the doubles reach, so
+// that it lands on the end itself, adds nothing: its share of the integral
+// is below what doubles can resolve, and an integrand singular there would
+// give an infinite sample.
 cx CalcOnePoint(double x) {
   const ciContext* ci = theci;
   double slope = 1;
@@ -162,25 +229,16 @@ cx CalcOnePoint(double x) {
   {
     const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
     const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
-    const TempValueGuard guard(ci->var);
     SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
-    CalcObj(ci->integrand);
+    EvOpBefore(ci->integrand, 0, ci->sampledFactors);
   }
-  cx f = scaled(PopComplex(), ci->increment / slope);
-  if (ci->Reciprocal) f = scaled(f, -x * x);
+  cx f = scaled(PopComplex(), ci->weight * slope);
+  if (ci->Reciprocal) {
+    const double substitution = -x * x;
+    f = {f.re / substitution, f.im / substitution};
+  }
   oTakeABreath();
   return f;
-}
-
-// The median of the finite non-zero magnitudes of the six parts (the lower
-// middle one of an even count); 0 when there is none.
-double typical(cx a, cx b, cx c) {
-  double parts[6] = {a.re, a.im, b.re, b.im, c.re, c.im};
-  for (double& p : parts) p = oIsWicked(p) ? 0 : std::fabs(p);
-  std::sort(parts, parts + 6);
-  const double* firstPositive = std::upper_bound(parts, parts + 6, 0.0);
-  if (firstPositive == parts + 6) return 0;
-  return parts[(firstPositive - parts + 5) / 2];
 }
 
 cx ValueOfIntegral(const GaussLevel* pg) {
@@ -191,11 +249,16 @@ cx ValueOfIntegral(const GaussLevel* pg) {
 
 double magnitude(cx c) { return std::fabs(c.re) + std::fabs(c.im); }
 
-// The three-point rule applied to the magnitude of the samples.
+// The three-point rule applied to the magnitude of the samples; 0 where a
+// sample is not finite, which tells nothing of the integrand's size.
 double MagnitudeOfIntegral(const GaussLevel* pg) {
   const double length = std::fabs(pg->b - pg->a);
-  return length * (Five18ths * (magnitude(pg->fu) + magnitude(pg->fw)) + Eight18ths * magnitude(pg->fv));
+  const double m = length * (Five18ths * (magnitude(pg->fu) + magnitude(pg->fw)) + Eight18ths * magnitude(pg->fv));
+  return std::isfinite(m) ? m : 0;
 }
+
+// The whole integral's magnitude as known so far.
+double whole() { return theci->others + theci->frontier; }
 
 void SetupUW(GaussLevel* pg) {
   const double delta = (pg->b - pg->a) * sqrt3o20;
@@ -203,6 +266,17 @@ void SetupUW(GaussLevel* pg) {
   pg->w = pg->v + delta;
   pg->fu = CalcOnePoint(pg->u);
   pg->fw = CalcOnePoint(pg->w);
+}
+
+// The level from a to b with its three samples, the midpoint first.
+GaussLevel SampledLevel(double a, double b) {
+  GaussLevel level{};
+  level.a = a;
+  level.b = b;
+  level.v = (a + b) * 0.5;
+  level.fv = CalcOnePoint(level.v);
+  SetupUW(&level);
+  return level;
 }
 
 // Three pieces whose midpoints are the parent's nodes, so each keeps the
@@ -223,146 +297,286 @@ cx sum3(cx a, cx b, cx c) { return cAdd(cAdd(a, b), c); }
 
 bool hasNaN(cx c) { return std::isnan(c.re) || std::isnan(c.im); }
 
+constexpr cx kNoValue = {NAN, NAN};
+
+// Whether the piece from a to b, about to be refined for its difference,
+// tells that an end of the run it lies at is singular: its difference
+// shrank too little from its parent's there, kSlowEndSteps times in a row.
+// The run's first level only records its difference for both ends.
+bool endLooksSingular(double a, double b, double difference) {
+  ciContext* ci = theci;
+  const bool touches[2] = {a == ci->runStart, b == ci->runEnd};
+  bool singular = false;
+  for (int end = 0; end < 2; ++end) {
+    if (!touches[end]) continue;
+    const bool slow = ci->recursion > 0 && difference > kSlowEndShrink * ci->endDifference[end];
+    ci->slowEndSteps[end] = slow ? ci->slowEndSteps[end] + 1 : 0;
+    ci->endDifference[end] = difference;
+    singular = singular || ci->slowEndSteps[end] >= kSlowEndSteps;
+  }
+  return singular && ci->mayAbandon;
+}
+
+cx AdaptEvaluate(const GaussLevel* pg);
+
+// The three pieces of a level whose difference misses the tolerance,
+// refined; a run given up for a singular end has no value. The pieces at
+// the ends are refined before the middle one, so that a singular end is
+// seen before work is spent elsewhere; the outer pieces are less than half
+// the middle one, so they go two steps deeper.
+cx refinePieces(const GaussLevel* g1, const GaussLevel* g2, const GaussLevel* g3, double difference) {
+  ciContext* ci = theci;
+  if (endLooksSingular(g1->a, g3->b, difference)) {
+    ci->abandoned = 1;
+    ci->depthReached = kAtAnEnd;
+    return kNoValue;
+  }
+  ci->recursion += 2;
+  const cx r1 = AdaptEvaluate(g1);
+  const cx r3 = AdaptEvaluate(g3);
+  ci->recursion -= 1;
+  const cx r2 = AdaptEvaluate(g2);
+  ci->recursion -= 1;
+  return sum3(r1, r2, r3);
+}
+
 // The level refined until the one-step estimate and the three-piece
 // estimate agree within the tolerance; at the depth limit the real part is
-// NaN.
+// NaN. An accepted piece is kept with its three pieces, to be refined
+// further when the run as a whole misses the tolerance.
 cx AdaptEvaluate(const GaussLevel* pg) {
+  ciContext* ci = theci;
+  if (ci->abandoned) return kNoValue;
   const cx coarse = ValueOfIntegral(pg);
   GaussLevel g1, g2, g3;
   SubdivideX3(pg, &g1, &g2, &g3);
   const cx fine = sum3(ValueOfIntegral(&g1), ValueOfIntegral(&g2), ValueOfIntegral(&g3));
   if (hasNaN(fine)) return fine;
-  if (theci->recursion >= maxRecursion()) {
-    const bool atAnEnd = std::fmin(std::fabs(pg->a - theci->runStart), std::fabs(pg->b - theci->runEnd)) <=
-                         kNearAnEnd * std::fabs(theci->runEnd - theci->runStart);
-    if (theci->depthReached != kInside) theci->depthReached = atAnEnd ? kAtAnEnd : kInside;
+  if (ci->recursion >= maxRecursion()) {
+    const bool atAnEnd = std::fmin(std::fabs(pg->a - ci->runStart), std::fabs(pg->b - ci->runEnd)) <=
+                         kNearAnEnd * std::fabs(ci->runEnd - ci->runStart);
+    if (ci->depthReached != kInside) ci->depthReached = atAnEnd ? kAtAnEnd : kInside;
     return {NAN, fine.im};
   }
-  if (magnitude(cSub(fine, coarse)) > theci->tolerance) {
-    // The outer pieces are less than half the middle one: they go two
-    // steps deeper.
-    theci->recursion += 1;
-    const cx r2 = AdaptEvaluate(&g2);
-    theci->recursion += 1;
-    const cx r1 = AdaptEvaluate(&g1);
-    const cx r3 = AdaptEvaluate(&g3);
-    theci->recursion -= 2;
-    return sum3(r1, r2, r3);
-  }
-  theci->estimate += magnitude(cSub(fine, coarse));
-  theci->magnitude += MagnitudeOfIntegral(pg);
-  return {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
+  ci->frontier += MagnitudeOfIntegral(&g1) + MagnitudeOfIntegral(&g2) + MagnitudeOfIntegral(&g3) -
+                  MagnitudeOfIntegral(pg);
+  const double difference = magnitude(cSub(fine, coarse));
+  if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
+  const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
+  ci->estimate += difference;
+  ci->accepted->push_back({g1, g2, g3, value, difference, ci->recursion});
+  return value;
 }
 
-// One adaptive run over the sampled coordinate from a to b, the pieces'
-// tolerance the typical sample times the relative tolerance times
-// tightening.
-cx AdaptiveRun(double a, double b, double tightening) {
+// Starts a run over the sampled coordinate from its first level: its
+// pieces' tolerance the interval's allowance times tightening.
+void startRun(const GaussLevel& level, double tightening) {
   ciContext* ci = theci;
-  GaussLevel level{};
-  level.a = a;
-  level.b = b;
-  level.v = (level.a + level.b) * 0.5;
-  level.fv = CalcOnePoint(level.v);
-  SetupUW(&level);
-  ci->tolerance = typical(level.fu, level.fv, level.fw) * relativeTolerance() * tightening;
+  ci->tolerance = relativeTolerance() * ci->allowance * tightening;
   ci->recursion = 0;
-  ci->runStart = a;
-  ci->runEnd = b;
+  ci->runStart = level.a;
+  ci->runEnd = level.b;
   ci->depthReached = kNowhere;
   ci->estimate = 0;
-  ci->magnitude = 0;
+  ci->frontier = MagnitudeOfIntegral(&level);
+  ci->abandoned = 0;
+  ci->slowEndSteps[0] = ci->slowEndSteps[1] = 0;
+}
+
+// One adaptive run from the first level, its accepted pieces in *accepted.
+cx AdaptiveRun(const GaussLevel& level, double tightening, std::vector<Piece>* accepted) {
+  startRun(level, tightening);
+  const Setting<std::vector<Piece>*> keeping(theci->accepted, accepted);
   return AdaptEvaluate(&level);
 }
 
-// Whether the run's value is within the relative tolerance of the
-// integrand's magnitude. Each accepted piece gives (3·fine - coarse)/2, half
-// the difference beyond its fine value, so half the summed differences
-// bounds the error where the integrand is smooth.
-bool MeetsTolerance(cx value) {
-  return !hasNaN(value) && theci->estimate / 2 <= relativeTolerance() * theci->magnitude;
+// The run again with its pieces' tolerance tightened: the accepted pieces
+// that miss it now are refined, the others kept, so that the run gives
+// what a run from the start with that tolerance would, without sampling
+// again what it had sampled.
+cx TightenedRun(double tightening, const std::vector<Piece>& pieces, std::vector<Piece>* accepted) {
+  ciContext* ci = theci;
+  ci->tolerance = relativeTolerance() * ci->allowance * tightening;
+  ci->estimate = 0;
+  const Setting<std::vector<Piece>*> keeping(ci->accepted, accepted);
+  cx value{0, 0};
+  for (const Piece& p : pieces) {
+    if (p.difference > ci->tolerance * whole()) {
+      ci->recursion = p.recursion;
+      value = cAdd(value, refinePieces(&p.g1, &p.g2, &p.g3, p.difference));
+      if (ci->abandoned) return kNoValue;
+    } else {
+      ci->estimate += p.difference;
+      accepted->push_back(p);
+      value = cAdd(value, p.value);
+    }
+  }
+  return value;
 }
 
-// How much tighter the next smoothed run's pieces must be for the run to
-// meet the relative tolerance, from the run that missed it.
+// Whether the run's value meets the interval's part of the relative
+// tolerance of the whole. Each accepted piece gives (3·fine - coarse)/2,
+// half the difference beyond its fine value, so half the summed
+// differences bounds the error where the integrand is smooth.
+bool MeetsTolerance(cx value) {
+  return !hasNaN(value) && theci->estimate / 2 <= relativeTolerance() * theci->allowance * whole();
+}
+
+// How much tighter the pieces must be for the run to meet the tolerance,
+// from the run that missed it.
 double nextTightening() {
-  const double wanted = relativeTolerance() * theci->magnitude;
+  const double wanted = relativeTolerance() * theci->allowance * whole();
   const double missed = theci->estimate / 2;
   const double ratio = missed > 0 ? kLeastTightening * wanted / missed : kLeastTightening;
   return std::clamp(ratio, kMostTightening, kLeastTightening);
 }
 
-// The value over the smoothing coordinate, the map applied level times,
-// in *value: a run that is finite but misses the tolerance is run again
-// with tighter pieces. False when the first run does not settle (NaN);
-// ci->depthReached then tells whether at an end, where more smoothing may
-// help, or inside. Otherwise *value is the first run that meets the
+// The value over the coordinate with the smoothing map applied level times
+// (0: the interval's own coordinate, from its first level when given), in
+// *value: a run that is finite but misses the tolerance is tightened. False
+// when the first run does not settle (NaN) or is given up for a singular
+// end; ci->depthReached then tells whether at an end, where more smoothing
+// may help, or inside. Otherwise *value is the first run that meets the
 // tolerance, or else the last finite one (a tighter run that does not
 // settle any more is where the doubles' resolution near the ends is
 // reached).
-bool SmoothedRuns(uint8_t level, cx* value) {
-  const Setting<uint8_t> smoothed(theci->Smoothed, level);
+bool RunsAtLevel(uint8_t level, bool mayAbandon, const GaussLevel* first, cx* value) {
+  ciContext* ci = theci;
+  const Setting<uint8_t> smoothed(ci->Smoothed, level);
+  const Setting<uint8_t> abandoning(ci->mayAbandon, mayAbandon);
+  const GaussLevel root = first ? *first : level ? SampledLevel(0, 1) : SampledLevel(ci->t0, ci->t1);
+  std::vector<Piece> pieces;
+  const cx c = AdaptiveRun(root, 1, &pieces);
+  if (ci->abandoned || hasNaN(c)) return false;
+  *value = c;
   double tightening = 1;
-  for (int run = 0; run <= kTightenings; ++run) {
-    const cx c = AdaptiveRun(0, 1, tightening);
-    if (hasNaN(c)) return run > 0;
-    *value = c;
-    if (MeetsTolerance(c)) return true;
+  for (int run = 1; run <= kTightenings && !MeetsTolerance(*value); ++run) {
     tightening *= nextTightening();
+    std::vector<Piece> tighter;
+    const cx t = TightenedRun(tightening, pieces, &tighter);
+    if (ci->abandoned) return false;
+    if (hasNaN(t)) break;
+    *value = t;
+    pieces.swap(tighter);
   }
   return true;
 }
 
 // The integral over one interval of the variable, sampled at 1/t for t
-// between 1/start and 1/end when remapped. A value that misses the
-// tolerance (an integrand singular or not smooth at an end, where the
-// pieces crowd and their errors add up) is computed again over the
+// between 1/start and 1/end when remapped, from its first level when
+// given. A run that shows an end to be singular (such as 1/sqrt x at 0),
+// where the pieces crowd and their errors add up, is given up for the
 // smoothing coordinate, whose mapping has derivative 0 at both ends: there
 // an integrand like t^α behaves like s^(2α+1), and with the map applied
 // again like s^(4α+3), and so on: the fewest applications whose run
 // settles give the value. A run that does not settle inside the range
 // (not at an end) ends the smoothing, which cannot help there. When none
-// settles, the direct value is kept; *unsettled tells a NaN that comes
-// from pieces that reached the depth limit, not from the samples.
-cx IntegrateSafeInterval(double start, double end, uint8_t remap, bool* unsettled) {
+// settles and the interval's own coordinate was given up, it is run to
+// its end; *unsettled tells a NaN that comes from pieces that reached the
+// depth limit, not from the samples.
+cx IntegrateSafeInterval(const Interval& interval, const GaussLevel* first, bool* unsettled) {
   ciContext* ci = theci;
-  ci->increment = stepOf(ci->var);
-  ci->Reciprocal = remap;
-  const double t0 = remap ? 1 / start : start;
-  const double t1 = remap ? 1 / end : end;
+  ci->Reciprocal = interval.remap;
+  ci->t0 = interval.remap ? 1 / interval.start : interval.start;
+  ci->t1 = interval.remap ? 1 / interval.end : interval.end;
   *unsettled = false;
-  const cx direct = AdaptiveRun(t0, t1, 1);
-  if (MeetsTolerance(direct)) return direct;
-  bool depthReached = ci->depthReached != kNowhere;
-  ci->t0 = t0;
-  ci->t1 = t1;
-  cx smooth{};
-  for (uint8_t level = 1; level <= kSmoothingLevels && ci->depthReached != kInside; ++level) {
-    if (SmoothedRuns(level, &smooth)) return smooth;
+  cx value = kNoValue;
+  bool depthReached = false;
+  bool givenUp = false;
+  for (uint8_t level = 0; level <= kSmoothingLevels; ++level) {
+    if (RunsAtLevel(level, level < kSmoothingLevels, level == 0 ? first : nullptr, &value)) return value;
+    givenUp = givenUp || ci->abandoned;
+    depthReached = depthReached || ci->depthReached != kNowhere;
+    if (ci->depthReached == kInside) break;
+  }
+  if (givenUp) {
+    const Setting<uint8_t> direct(ci->Smoothed, 0);
+    const Setting<uint8_t> toTheEnd(ci->mayAbandon, 0);
+    std::vector<Piece> pieces;
+    value = AdaptiveRun(first ? *first : SampledLevel(ci->t0, ci->t1), 1, &pieces);
     depthReached = depthReached || ci->depthReached != kNowhere;
   }
-  *unsettled = hasNaN(direct) && depthReached;
-  return direct;
+  *unsettled = hasNaN(value) && depthReached;
+  return value;
 }
 
-// Pushes the integral over the interval; one that comes out NaN is cut
-// once, off the centre, and its two halves added. A half that still does
-// not settle (a singularity inside it, or an integral that diverges) is
-// error 13231 shown with the integral; a NaN from the samples themselves
-// is the value.
-void IntegrateInterval(double start, double end, uint8_t remap) {
+// An interval's integral, the integrand's magnitude over it, and the part
+// of the relative tolerance its error estimate used up.
+struct Settled {
+  cx value;
+  double magnitude;
+  double used;
+};
+
+// The interval's integral from its last run.
+Settled settledRun(cx value) {
+  const double wanted = relativeTolerance() * whole();
+  const double used = wanted > 0 ? theci->estimate / 2 / wanted : theci->allowance;
+  return {value, theci->frontier, std::clamp(used, 0.0, theci->allowance)};
+}
+
+// The integral over the interval; one that comes out NaN is cut once, off
+// the centre, and its two halves added, each with half the interval's
+// allowance. A half that still does not settle (a singularity inside it,
+// or an integral that diverges) is error 13231 shown with the integral; a
+// NaN from the samples themselves is the value.
+Settled IntegrateInterval(const Interval& interval, const GaussLevel* first) {
   bool unsettled = false;  // the halves tell
-  const cx c = IntegrateSafeInterval(start, end, remap, &unsettled);
-  if (!hasNaN(c)) return PushComplex(c);
-  const double cut = remap ? 1 / (kCutFromStart / start + kCutFromEnd / end) : kCutFromStart * start + kCutFromEnd * end;
+  const cx c = IntegrateSafeInterval(interval, first, &unsettled);
+  if (!hasNaN(c)) return settledRun(c);
+  const double start = interval.start;
+  const double end = interval.end;
+  const double cut = interval.remap ? 1 / (kCutFromStart / start + kCutFromEnd / end)
+                                    : kCutFromStart * start + kCutFromEnd * end;
+  const Setting<double> halved(theci->allowance, theci->allowance / 2);
   bool firstUnsettled = false;
   bool secondUnsettled = false;
-  const cx first = IntegrateSafeInterval(start, cut, remap, &firstUnsettled);
-  const cx second = IntegrateSafeInterval(cut, end, remap, &secondUnsettled);
+  const Settled firstHalf = settledRun(IntegrateSafeInterval({start, cut, interval.remap}, nullptr, &firstUnsettled));
+  const Settled secondHalf = settledRun(IntegrateSafeInterval({cut, end, interval.remap}, nullptr, &secondUnsettled));
   if (firstUnsettled || secondUnsettled) ErrorNObj(kErrIntegralUnsettled, theci->node);
-  PushComplex(first);
-  PushComplex(second);
-  AddStack();
+  return {cAdd(firstHalf.value, secondHalf.value), firstHalf.magnitude + secondHalf.magnitude,
+          firstHalf.used + secondHalf.used};
+}
+
+// Pushes the sum of the integrals over the intervals (at most three). Each
+// is first sampled once, so that the tolerance of every piece is relative
+// to the whole integral from the start, and a part of the range that adds
+// little (the tails of a peak) is not refined to the relative tolerance of
+// its own small value. The intervals are integrated from the least to the
+// greatest, each with an equal part of the tolerance not yet used up, so
+// that the greatest gets what the others left. The variable keeps a
+// temporary value from the first sample to the end, when it gets back what
+// it had.
+void IntegrateIntervals(const Interval* intervals, int count) {
+  ciContext* ci = theci;
+  prepareSampling(ci);
+  const TempValueGuard guard(ci->var);
+  GaussLevel first[3];
+  double magnitudes[3] = {0, 0, 0};
+  int order[3] = {0, 1, 2};
+  for (int i = 0; i < count; ++i) {
+    const Interval& v = intervals[i];
+    ci->Reciprocal = v.remap;
+    first[i] = SampledLevel(v.remap ? 1 / v.start : v.start, v.remap ? 1 / v.end : v.end);
+    magnitudes[i] = MagnitudeOfIntegral(&first[i]);
+  }
+  std::stable_sort(order, order + count, [&](int i, int j) { return magnitudes[i] < magnitudes[j]; });
+  cx values[3];
+  double unused = 1;
+  for (int k = 0; k < count; ++k) {
+    const int i = order[k];
+    ci->others = 0;
+    for (int j = 0; j < count; ++j) {
+      if (j != i) ci->others += magnitudes[j];
+    }
+    ci->allowance = unused / (count - k);
+    const Settled settled = IntegrateInterval(intervals[i], &first[i]);
+    values[i] = settled.value;
+    magnitudes[i] = settled.magnitude;
+    unused -= settled.used;
+  }
+  for (int i = 0; i < count; ++i) PushComplex(values[i]);
+  for (int i = 1; i < count; ++i) AddStack();
 }
 
 // Pushes the integral for start <= end. Pieces that reach an infinite limit
@@ -373,27 +587,20 @@ void IntegrateForwardRange(double start, double end) {
   if (std::isinf(start)) {
     if (start > 0 || (std::isinf(end) && end < 0)) return PushInt(0);
     if (std::isinf(end)) {
-      IntegrateInterval(inf, -3, 1);
-      IntegrateInterval(-3, 3, 0);
-      IntegrateInterval(3, inf, 1);
-      AddStack();
-      AddStack();
-      return;
+      const Interval line[] = {{inf, -3, 1}, {-3, 3, 0}, {3, inf, 1}};
+      return IntegrateIntervals(line, 3);
     }
     const double m = end == 0 ? -3 : -2 * std::fabs(end);
-    IntegrateInterval(inf, m, 1);
-    IntegrateInterval(m, end, 0);
-    AddStack();
-    return;
+    const Interval halfLine[] = {{inf, m, 1}, {m, end, 0}};
+    return IntegrateIntervals(halfLine, 2);
   }
   if (std::isinf(end)) {
     const double m = start == 0 ? 3 : 2 * std::fabs(start);
-    IntegrateInterval(start, m, 0);
-    IntegrateInterval(m, inf, 1);
-    AddStack();
-    return;
+    const Interval halfLine[] = {{start, m, 0}, {m, inf, 1}};
+    return IntegrateIntervals(halfLine, 2);
   }
-  IntegrateInterval(start, end, 0);
+  const Interval range[] = {{start, end, 0}};
+  IntegrateIntervals(range, 1);
 }
 
 // The limits, the upper one first.

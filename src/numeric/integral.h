@@ -1,9 +1,10 @@
 // Numeric integration of a definite integral node: adaptive three-point
 // Gauss-Legendre quadrature on complex samples of the body, with infinite
-// limits mapped onto finite intervals of the reciprocal. An interval whose
-// value misses the relative tolerance is integrated again over a coordinate
-// that flattens the integrand's ends (singularities such as 1/sqrt x at 0),
-// flattened further while the integrand stays singular at an end.
+// limits mapped onto finite intervals of the reciprocal. Every piece's
+// tolerance is relative to the whole integral as known so far. An interval
+// whose end turns out singular (such as 1/sqrt x at 0) is integrated over
+// a coordinate that flattens the integrand's ends, flattened further while
+// the integrand stays singular at an end.
 #pragma once
 
 #include <cstdint>

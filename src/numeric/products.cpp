@@ -49,36 +49,40 @@ void caMult(Obj** obj) {
   EvOpFromHere(obj, 0);
 }
 
-void EvOpFromHere(Obj** obj, int32_t index) {
+void EvOpFromHere(Obj** obj, int32_t index) { EvOpBefore(obj, index, (*obj)->count); }
+
+void EvOpBefore(Obj** obj, int32_t index, int32_t end) {
+  if (index == end) return PushInt(1);
   const int32_t last = (*obj)->count - 1;
   Obj** f = Slot(obj, index);
   if (index == last) return CalcOperand(f);
   if ((*f)->type == '\'') EncodeVar(f);
   // A fraction form is a value of its own, not an operator on what follows.
-  if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f);
+  if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f, end);
   if (index == last - 1 && IsD(f) && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
-  if ((*f)->type == 's') return EvSumProd(obj, index, f);
-  EvOpFromHere(obj, index + 1);
+  if ((*f)->type == 's') return EvSumProd(obj, index, f, end);
+  if (index == end - 1) return CalcOperand(f);
+  EvOpBefore(obj, index + 1, end);
   CalcOperand(f);
   oTakeABreath();
   MultStack();
 }
 
-void EvSumProd(Obj** opobj, int32_t index, Obj** sumobj) {
+void EvSumProd(Obj** opobj, int32_t index, Obj** sumobj, int32_t end) {
   if ((*sumobj)->count == 2) {
     Obj** var = Slot(sumobj, 0);
     TempValueGuard guard(var);
     CalcObj(Slot(sumobj, 1));
     PopTempValue(var);
-    return EvOpFromHere(opobj, index + 1);
+    return EvOpBefore(opobj, index + 1, end);
   }
   RangeLoop loop;
   RangeLoopEnder ender{&loop};
   initLoop(&loop, sumobj, 0, sumobj);
   if (loop.empty()) return PushInt(0);
-  EvOpFromHere(opobj, index + 1);
+  EvOpBefore(opobj, index + 1, end);
   while (loop.increment()) {
-    EvOpFromHere(opobj, index + 1);
+    EvOpBefore(opobj, index + 1, end);
     AddStack();
     oTakeABreath();
   }
@@ -111,7 +115,7 @@ double partialStep(Obj** var) {
 }
 }  // namespace
 
-void EvPartial(Obj** product, int32_t index, Obj** partial) {
+void EvPartial(Obj** product, int32_t index, Obj** partial, int32_t end) {
   Obj** var = Slot(partial, 0);
   if (!isIndexVariable(var)) ErrorNObj(kErrNotDerivVariable, var);
   CalcObj(var);
@@ -119,9 +123,9 @@ void EvPartial(Obj** product, int32_t index, Obj** partial) {
   const double h = partialStep(var);
   TempValueGuard guard(var);
   SetTempValue(var, x0 + h / 2);
-  EvOpFromHere(product, index + 1);
+  EvOpBefore(product, index + 1, end);
   SetTempValue(var, x0 - h / 2);
-  EvOpFromHere(product, index + 1);
+  EvOpBefore(product, index + 1, end);
   NegStack();
   AddStack();
   PushReal(h);

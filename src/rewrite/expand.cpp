@@ -61,6 +61,24 @@ struct BudgetSetting {
   ~BudgetSetting() { ExpandRecursiveCounter = saved; }
 };
 
+// How deep expand steps are running inside one another, and the tree the
+// product handler gave at that depth when a simplify pass leaves it as it
+// is (a product multiplied out as polynomials). A full expand whose top
+// step gave that tree itself does not simplify it again.
+int32_t expandDepth = 0;
+struct {
+  Obj** tree = nullptr;
+  int32_t depth = -1;
+} simplifiedProduct;
+
+// One more level of expand steps for a scope.
+struct Nesting {
+  Nesting() { ++expandDepth; }
+  ~Nesting() { --expandDepth; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+};
+
 void expandChildren(Obj** obj) {
   for (int32_t i = 0; i < (*obj)->count; ++i) ExpandChildByRule(obj, i);
 }
@@ -119,16 +137,24 @@ Obj** ExpandOne(Obj** obj) {
   }
   oTakeABreath();
   held.tree = nullptr;
+  const Nesting nested;
   ExpandMsg[TypeIndex(obj)](obj, &obj);
   return obj;
 }
 
+void NoteSimplifiedProduct(Obj** tree) { simplifiedProduct = {tree, expandDepth}; }
+
 Obj** Expand(Obj** obj) {
   ExpandRecursiveCounter = 0;
+  simplifiedProduct = {};
+  const int32_t depth = expandDepth + 1;
   {
     RecursionSetting recursive(1);
     obj = ExpandOne(obj);
   }
+  const bool simplified = simplifiedProduct.tree == obj && simplifiedProduct.depth == depth;
+  simplifiedProduct = {};
+  if (simplified) return obj;
   return DoAutoSimplifyConsuming(obj);
 }
 

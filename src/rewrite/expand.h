@@ -31,6 +31,9 @@ extern uint8_t ExpandBigThings;
 
 // Full expand of the tree.
 Obj** Expand(Obj** obj);
+// Told by the product handler of the tree it gives when a simplify pass
+// leaves that tree as it is.
+void NoteSimplifiedProduct(Obj** tree);
 // One-level expand between two auto-simplify runs.
 Obj** ExpandShallow(Obj** obj);
 // One expand step on one node, with the theory's rules.

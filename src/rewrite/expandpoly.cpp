@@ -1,5 +1,6 @@
 #include "rewrite/expandpoly.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -200,7 +201,15 @@ bool beyond32Bits(Coefficient c) { return c > kMaxIntCoefficient || -c > kMaxInt
 // Like entries of PassTerms found by their tag and exponents.
 class EntryTable {
  public:
-  explicit EntryTable(PassTerms* terms) : terms_(terms) { slots_.assign(64, -1); }
+  // Room for about expected entries from the start.
+  EntryTable(PassTerms* terms, size_t expected) : terms_(terms) {
+    size_t slots = 64;
+    while (slots < 2 * expected) slots *= 2;
+    slots_.assign(slots, -1);
+    terms_->tags.reserve(expected);
+    terms_->rats.reserve(expected);
+    terms_->exps.reserve(expected * terms_->stride);
+  }
 
   // The entry of the tag and exponents, made with rat 0 when new.
   size_t find(Coefficient tag, const uint32_t* e) {
@@ -283,7 +292,7 @@ bool combineSigns(PassTerms* pass) {
   combined.stride = pass->stride;
   combined.constant = pass->constant;
   combined.negatives = true;
-  EntryTable table(&combined);
+  EntryTable table(&combined, pass->size());
   for (size_t k = 0; k < pass->size(); ++k) {
     Coefficient c = pass->rats[k];
     if (pass->tags[k] != 0 && !timesWithin(&c, -pass->tags[k])) return false;
@@ -311,7 +320,9 @@ bool asTheSimplifierGives(PassTerms* pass) {
 bool multiplied(const Poly& f, const Poly& p, PassTerms* pass) {
   const size_t n = f.stride;
   pass->stride = n;
-  EntryTable table(pass);
+  // A product has as many terms as both factors together, a few times
+  // over, far fewer than the products of their terms when they are large.
+  EntryTable table(pass, std::min(f.size() * p.size(), 4 * (f.size() + p.size())));
   std::vector<uint32_t> e(n);
   int32_t made = 0;
   for (size_t i = 0; i < f.size(); ++i) {
@@ -349,11 +360,11 @@ PassTerms passOf(const Poly& poly) {
 }
 
 // The terms of a pass without negatives, as a polynomial.
-Poly polyOf(const PassTerms& pass) {
+Poly polyOf(PassTerms&& pass) {
   Poly poly;
   poly.stride = pass.stride;
-  poly.coeffs = pass.rats;
-  poly.exps = pass.exps;
+  poly.coeffs = std::move(pass.rats);
+  poly.exps = std::move(pass.exps);
   if (pass.constant > 0) {
     poly.coeffs.push_back(pass.constant);
     poly.exps.insert(poly.exps.end(), pass.stride, 0);
@@ -487,7 +498,7 @@ bool PartialProduct::multiplyBy(Obj** factor) {
     return false;
   }
   if (!pass.negatives) {
-    chain_->poly = polyOf(pass);
+    chain_->poly = polyOf(std::move(pass));
     if (tree_) DispObj(tree_);
     tree_ = nullptr;
     return true;

@@ -251,7 +251,11 @@ void exMult(Obj** obj, Obj*** pobj) {
     exppows(obj);
     result = (*obj)->count == 0 ? nOne() : multiplyOut(obj, &fixed);
   }
-  if (GetClass(result) == 4 && cls != 4) result = destroyderivatives(result);
+  if (GetClass(result) == 4 && cls != 4) {
+    result = destroyderivatives(result);
+  } else if (fixed) {
+    NoteSimplifiedProduct(result);
+  }
   *pobj = fixed ? result : simplifiedWhenAuto(result);
 }
 

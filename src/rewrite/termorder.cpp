@@ -42,7 +42,15 @@ constexpr std::array<uint8_t, kTypeCodeCount> aotab = rankTable(&Rank::inSums);
 constexpr std::array<uint8_t, kTypeCodeCount> motab = rankTable(&Rank::inProducts);
 
 uint8_t type(Obj** o) { return (*o)->type; }
-bool isType(Obj** o, const char* codes) { return std::strchr(codes, type(o)) != nullptr; }
+// Whether the node's type is one of the codes; the comparisons of every
+// ordering step go through here, so the codes are tested in line.
+template <size_t N>
+bool isType(Obj** o, const char (&codes)[N]) {
+  const char t = static_cast<char>(type(o));
+  for (size_t i = 0; i + 1 < N; ++i)
+    if (codes[i] == t) return true;
+  return false;
+}
 bool isNumber(Obj** o) { return isType(o, "inr"); }
 bool isPowerOrRoot(Obj** o) { return isType(o, "^%$"); }
 bool isRoot(Obj** o) { return isType(o, "%$"); }

@@ -33,6 +33,25 @@ TEST_F(Breath, TheQueueIsLookedAtWhenMoreThanFiveTicksHavePassed) {
   }
 }
 
+// However fast the calls come while the clock stands still, the look that
+// falls due when it moves on comes within a few hundred calls; once a read
+// finds more than a tick passed, the next call reads it again.
+TEST_F(Breath, ALookFallingDueComesWithinAFewHundredCallsWhateverTheirPace) {
+  for (int call = 0; call < 5000; ++call) breathe();
+  EXPECT_EQ(busysince, 1) << "one look while the clock stands still";
+  oSetFakeTicks(1006);
+  int calls = 0;
+  while (busysince == 1 && calls < 1000) {
+    breathe();
+    ++calls;
+  }
+  EXPECT_EQ(busysince, 2);
+  EXPECT_LE(calls, 256) << "calls until the look";
+  oSetFakeTicks(1012);
+  breathe();
+  EXPECT_EQ(busysince, 3) << "read at the next call after the clock jumped";
+}
+
 TEST_F(Breath, CtrlPeriodWaitingInFrontInterruptsAndStaysQueued) {
   const struct {
     bool inFront;

@@ -125,6 +125,34 @@ TEST_F(Integrals, FiniteInfiniteAndReversedRanges) {
   }
 }
 
+// The body is sampled without its trailing differential: the factors and
+// operators before it give the integrand, a summation sign right before it
+// summing 1, and a body of the differential alone integrates 1.
+TEST_F(Integrals, WhatStandsBeforeTheDifferentialIsTheIntegrand) {
+  given("(V k) (V x) (V y)");
+  Obj** y = var("y");
+  SetTempValue(y, 3.0);
+  const struct {
+    const char* tree;
+    double value;
+  } cases[] = {
+      {"(j (* d x) 0 2)", 2},
+      {"(j (* 2 x d x) 0 1)", 1},
+      {"(j (* (s k 1 3) k d x) 0 1)", 6},
+      {"(j (* (s k 1 3) d x) 0 1)", 3},
+      {"(j (* (s k 1 3) k x d x) 0 1)", 3},
+      {"(j (* (p y) (^ y 2) d x) 0 1)", 6},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(real(c.tree), c.value, 1e-6) << c.tree;
+    EXPECT_EQ(integralrecursion, 1) << c.tree;
+    EXPECT_EQ(GetVarDiffCheat, 0) << c.tree;
+    EXPECT_FALSE(hasTempValue("x")) << c.tree;
+  }
+  ResetTempValue(y);
+  DispObj(y);
+}
+
 // At the default relative tolerance 1e-8 the result is within 1e-8 of the
 // exact value, also where the integrand is singular or not smooth at an end
 // of the range.
