@@ -128,8 +128,9 @@ class Questions : public testing::Test {
   pid_t pid = 0;
 };
 
-// The question shows the power in its expression item; Go On writes the
-// expansion out: a new line, longer than the window is wide.
+// The question shows the power in its expression item while the new line
+// it is about stands in the notebook; Go On writes the expansion out in
+// that line, longer than the window is wide.
 TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   const Window notebook = StartProgramWithItsNewNotebook(&pid);
   ASSERT_NE(notebook, 0u);
@@ -153,7 +154,7 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   const XPixels expanded = shot("large-result-expanded");
   const std::vector<ScreenBox> after =
       InkRows(expanded, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
-  ASSERT_GT(after.size(), before.size()) << "a new line";
+  ASSERT_EQ(after.size(), before.size()) << "the line the question was about, no other";
   EXPECT_GE(after.back().right, window.right - 40) << "the expansion runs past the window's width";
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
   pid = 0;
