@@ -53,16 +53,6 @@ int darkPixels(const XPixels& shot, const ScreenBox& box) {
   return n;
 }
 
-// The window titles are searched as patterns: the marks are escaped.
-std::string literally(const std::string& title) {
-  std::string pattern;
-  for (const char c : title) {
-    if (c == '*' || c == '(' || c == ')' || c == '.') pattern += '\\';
-    pattern += c;
-  }
-  return pattern;
-}
-
 class Questions : public testing::Test {
  protected:
   void SetUp() override {
@@ -90,7 +80,7 @@ class Questions : public testing::Test {
                  " click 1");
       WindowGone("Welcome to Zelkovar");
     }
-    const Window window = WindowNamed(literally(title));
+    const Window window = WindowNamed(TitlePattern(title));
     Settle();
     return window;
   }
@@ -144,7 +134,7 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   const ScreenBox window = WindowBox(display, notebook);
   const Window question = askToExpand(notebook);
   ASSERT_NE(question, 0u) << "the large-result question";
-  EXPECT_NE(WindowNamed(literally("*Untitled 1")), 0u) << "the title marks the typed line";
+  EXPECT_NE(WindowNamed(TitlePattern("*Untitled 1")), 0u) << "the title marks the typed line";
   Settle();
   const ScreenBox box = WindowBox(display, question);
   EXPECT_EQ(box.right - box.left, kQuestionWidth);
@@ -210,7 +200,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   window = startOn(document, "lock.vsk (Locked)");
   ASSERT_NE(window, 0u) << "the title says it is locked";
   type(window, "x=2");
-  EXPECT_NE(WindowNamed(literally("*lock.vsk (Locked)")), 0u);
+  EXPECT_NE(WindowNamed(TitlePattern("*lock.vsk (Locked)")), 0u);
   shot("locked-changed");
   keys(window, "ctrl+w");
   const Window question = WindowNamed("Save Changes");
@@ -226,7 +216,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   const Window unlocked = WindowNamed("Information");
   ASSERT_NE(unlocked, 0u);
   keys(unlocked, "Return");
-  EXPECT_TRUE(WindowGone(literally("*lock.vsk")));
+  EXPECT_TRUE(WindowGone(TitlePattern("*lock.vsk")));
   EXPECT_NE(ReadFile(document), locked) << "what was typed is saved";
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0);

@@ -84,6 +84,15 @@ uint32_t XPixels::at(int x, int y) const {
   return rgb[static_cast<size_t>(y) * width + x];
 }
 
+std::string TitlePattern(const std::string& title) {
+  std::string pattern;
+  for (const char c : title) {
+    if (c == '*' || c == '(' || c == ')' || c == '.') pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
 Window WindowNamed(const std::string& name) {
   const std::string id = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$' | head -1");
   return id.empty() ? 0 : std::stoul(id);

@@ -34,6 +34,10 @@ void SendDeleteWindow(Display* display, Window window);
 // status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
+// WindowNamed and WindowGone take the name as a pattern: the pattern of
+// exactly the title, its marks (the changed mark, a locked one's brackets,
+// the dot before an ending) escaped.
+std::string TitlePattern(const std::string& title);
 // The first visible window whose name is exactly the name, waiting until
 // it appears; 0 when none does within 20 seconds.
 Window WindowNamed(const std::string& name);
