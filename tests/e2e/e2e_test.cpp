@@ -3,19 +3,24 @@
 // notebook saved with Ctrl+S and the program left with Ctrl+Q; then the
 // document opened again, laid out as before and saved to the same bytes;
 // then opened a third time, the equation changed and its conclusion
-// derived again while the program is idle. Home and XDG folders lie in a
-// temporary folder.
+// derived again while the program is idle. A longer session expands a
+// power through the question about its large result, deletes a line and
+// undoes it, locks the notebook with a password, closes and reopens it,
+// unlocks it and scrolls along the expansion with the wheel. Home and XDG
+// folders lie in a temporary folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
@@ -72,13 +77,16 @@ int paneTop(const XPixels& shot, const Geometry& g) {
   return y;
 }
 
-std::vector<Band> bandsIn(const XPixels& shot, const Geometry& g) {
+// The bands left of the vertical scroll bar, or left of the column given
+// (where a dialog covers the rest of the window).
+std::vector<Band> bandsIn(const XPixels& shot, const Geometry& g, int leftOf = 0) {
   std::vector<Band> bands;
   bool inBand = false;
+  const int end = leftOf ? leftOf : g.x + g.width - kScrollBar;
   for (int y = paneTop(shot, g); y < g.y + g.height - kScrollBar; ++y) {
     int count = 0, left = -1, right = -1;
     int darkHere = 0;
-    for (int x = g.x; x < g.x + g.width - kScrollBar; ++x) {
+    for (int x = g.x; x < end; ++x) {
       const uint32_t p = shot.at(x, y);
       if (p == kWhite) continue;
       ++count;
@@ -340,5 +348,230 @@ TEST_F(EndToEnd, CalculateOfADivergingIntegralShowsTheErrorDialog) {
   EXPECT_TRUE(WindowGone("Error"));
   EXPECT_EQ(bandsIn(shot("zelkovar-integral-after.png"), g).size(), rows.size()) << "no conclusion";
   quit(window);
+}
+}  // namespace
+
+namespace {
+// The Notebook menu's title in a document window's own menu bar, its Lock
+// item (the eighth row) and Lock's Set Password… and Unlock… items.
+constexpr int kNotebookMenuX = 120, kMenuBarY = 11;
+constexpr int kLockRow = 8, kSetPasswordRow = 2, kUnlockRow = 4;
+// The save-changes question's Save button (DLOG 802, item 1).
+constexpr int kSaveX = 340 + 80 / 2, kSaveY = 112 + 24 / 2;
+// The large-result question's expression item (DLOG 820).
+constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
+// A notch of the wheel scrolls three units of 16 pixels.
+constexpr int kNotch = 3 * 16;
+// The wheel turned notches at a time until the view stops, at most so
+// many times.
+constexpr int kNotchesATurn = 40, kMostTurns = 40;
+// (x+y+z+1)^8 written out has a term for each way of giving the four
+// summands powers adding up to 8.
+constexpr int kExpandedTerms = 165;
+
+// The view of a notebook window: left of the vertical scroll bar, from the
+// pane's top down to the horizontal bar.
+struct View {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+View viewOf(const XPixels& shot, const Geometry& g) {
+  return {g.x, paneTop(shot, g), g.x + g.width - kScrollBar, g.y + g.height - kScrollBar};
+}
+// The view of one shot shows what the other shows shift pixels further
+// right, pixel for pixel.
+bool shownMovedLeft(const XPixels& now, const XPixels& before, const View& view, int shift) {
+  for (int y = view.top; y < view.bottom; ++y)
+    for (int x = view.left; x < view.right - shift; ++x)
+      if (now.at(x, y) != before.at(x + shift, y)) return false;
+  return true;
+}
+bool sameView(const XPixels& a, const XPixels& b, const View& view) { return shownMovedLeft(a, b, view, 0); }
+
+// The inversion of a selected line reaches a pixel or two past its ink.
+constexpr int kSelectionSlack = 2;
+
+// The same rows of ink, their tops and bottoms apart by the slack at most.
+bool sameRows(const std::vector<Band>& a, const std::vector<Band>& b, int slack = 0) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i].top - b[i].top) > slack || std::abs(a[i].bottom - b[i].bottom) > slack ||
+        a[i].left != b[i].left || a[i].right != b[i].right)
+      return false;
+  return true;
+}
+
+// The terms of the sum the saved expansion of (x+y+z+1)^8 equals.
+int termsOfTheSavedExpansion(const std::string& saved) {
+  const std::string power = "(x+y+z+1)^8=";
+  const size_t start = saved.find(power);
+  if (start == std::string::npos) return 0;
+  const size_t end = saved.find(')', start + power.size());
+  const std::string sum = saved.substr(start + power.size(), end - start - power.size());
+  return static_cast<int>(std::count(sum.begin(), sum.end(), '+')) + 1;
+}
+
+class ASession : public EndToEnd {
+ protected:
+  // Chooses an item of the Notebook menu's submenu in the window's own
+  // menu bar.
+  void chooseFromTheNotebookMenu(Window window, const std::vector<int>& items) {
+    const ScreenBox box = WindowBox(display, window);
+    ASSERT_TRUE(ChooseFromMenu(display, box.left + kNotebookMenuX, box.top + kMenuBarY, items));
+  }
+  // Types the keys into the dialog of that title once it shows.
+  void answer(const std::string& title, const std::string& typed) {
+    const Window dialog = WindowNamed(title);
+    ASSERT_NE(dialog, 0u) << "no " << title << " dialog";
+    keys(dialog, typed);
+  }
+  // Turns the wheel over the view with Shift held, down (button 5, the
+  // view moving right) or up (4), until two turns running leave the view
+  // as it was; the shot where it stopped.
+  XPixels wheelAlong(int button, const View& view, const std::string& name) {
+    XPixels before = ScreenShot(display);
+    int still = 0;
+    for (int turn = 0; turn < kMostTurns; ++turn) {
+      RunCommand("xdotool keydown shift click --repeat " + std::to_string(kNotchesATurn) + " --delay 20 " +
+                 std::to_string(button) + " keyup shift");
+      pause(300);
+      XPixels now = ScreenShot(display);
+      still = sameView(now, before, view) ? still + 1 : 0;
+      if (still == 2) {
+        SavePng(now, testing::TempDir() + name);
+        return now;
+      }
+      before = std::move(now);
+    }
+    ADD_FAILURE() << "the view keeps moving";
+    return before;
+  }
+};
+
+// A person's session: x+x=4 typed and simplified, then on a new line
+// (x+y+z+1)^8 expanded, which asks first about the large result; the
+// conclusion of the first line deleted and brought back with Undo; a
+// password set, the window closed (which asks to save) and the document
+// opened again, locked; unlocked, and the long expansion scrolled to its
+// end with the wheel and back.
+TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScrolls) {
+  ASSERT_NO_FATAL_FAILURE(prepare("?", "~V?v0 (z)~p0\n0 ~V?v0 (y)~p0\n0 "));
+  Window window = start();
+  ASSERT_NE(window, 0u);
+  const Geometry g = geometryOf(window);
+  type(window, "x+x=4");
+  keys(window, "grave ctrl+y");
+  const std::vector<Band> simplified = bandsIn(shot("zelkovar-session-simplified.png"), g);
+  ASSERT_EQ(simplified.size(), 5u) << "three declarations, the assumption and its conclusion: " << describe(simplified);
+
+  // Return starts a new line below the conclusion; the power typed into
+  // it, selected and expanded brings the question, and the notebook
+  // beside it shows the power's line and the line being made below it.
+  keys(window, "Return");
+  type(window, "(x+y+z+1)^8");
+  keys(window, "grave");
+  const std::vector<Band> typed = bandsIn(shot("zelkovar-session-typed.png"), g);
+  ASSERT_EQ(typed.size(), 6u) << describe(typed);
+  keys(window, "ctrl+e");
+  const Window question = WindowNamed("Large Result");
+  ASSERT_NE(question, 0u) << "the large-result question";
+  pause(300);
+  const XPixels asked = shot("zelkovar-session-question.png");
+  const ScreenBox box = WindowBox(display, question);
+  const std::vector<Band> beside = bandsIn(asked, g, std::min(box.left, g.x + g.width - kScrollBar));
+  ASSERT_EQ(beside.size(), typed.size() + 1) << describe(beside);
+  const Band& power = beside[typed.size() - 1];
+  EXPECT_NEAR(power.top, typed.back().top, kSelectionSlack) << "the power's line stays where it was";
+  EXPECT_GT(power.darkPixels, 50) << "shown, not blanked out";
+  EXPECT_GE(beside.back().top, power.bottom);
+  int shown = 0;
+  for (int y = box.top + kQuestionExpression.top; y < box.top + kQuestionExpression.bottom; ++y)
+    for (int x = box.left + kQuestionExpression.left; x < box.left + kQuestionExpression.right; ++x)
+      shown += dark(asked.at(x, y));
+  EXPECT_GT(shown, 100) << "the question shows the power";
+  keys(question, "Return");
+  EXPECT_TRUE(WindowGone("Large Result"));
+  pause(1000);
+  const View view = viewOf(asked, g);
+  const std::vector<Band> expanded = bandsIn(shot("zelkovar-session-expanded.png"), g);
+  ASSERT_EQ(expanded.size(), 7u) << "the expansion below the power: " << describe(expanded);
+  EXPECT_GE(expanded.back().top, expanded[5].bottom);
+  EXPECT_EQ(expanded.back().right, view.right) << "the sum runs on past the window's edge";
+  keys(window, "ctrl+s");
+  const std::string saved = ReadFile(document());
+  EXPECT_EQ(termsOfTheSavedExpansion(saved), kExpandedTerms) << saved;
+  EXPECT_NE(saved.find("~A(2*x=4)~p0\n1 ~s"), std::string::npos) << saved;
+
+  // A click on the conclusion's icon selects it, BackSpace deletes it and
+  // the rows below move up; Undo brings it back where it was with its
+  // step beside it, and the notebook is saved as before.
+  const XPixels before = ScreenShot(display);
+  const std::vector<Band> rows = bandsIn(before, g);
+  const Band& conclusion = rows[4];
+  const std::vector<std::pair<int, int>> glyphs = glyphsIn(before, conclusion);
+  ASSERT_GE(glyphs.size(), 2u);
+  clickAt((glyphs[0].first + glyphs[0].second) / 2, (conclusion.top + conclusion.bottom) / 2);
+  keys(window, "BackSpace");
+  const std::vector<Band> deleted = bandsIn(shot("zelkovar-session-deleted.png"), g);
+  ASSERT_FALSE(deleted.empty());
+  EXPECT_LE(deleted.back().bottom, rows.back().bottom - (conclusion.bottom - conclusion.top)) << describe(deleted);
+  keys(window, "ctrl+z");
+  const std::vector<Band> undone = bandsIn(shot("zelkovar-session-undone.png"), g);
+  EXPECT_TRUE(sameRows(undone, rows, kSelectionSlack)) << describe(undone) << "\nwas " << describe(rows);
+  keys(window, "ctrl+s");
+  const auto afterWindowRecord = [](const std::string& text) { return text.substr(text.find("~f")); };
+  EXPECT_EQ(afterWindowRecord(ReadFile(document())), afterWindowRecord(saved)) << "undo restores what was there";
+
+  // A password set, the changed notebook's window closed: the question
+  // comes, Save writes the locked notebook, whose lines are not in the
+  // file as text.
+  chooseFromTheNotebookMenu(window, {kLockRow, kSetPasswordRow});
+  answer("Password", "s e s a m e Tab s e s a m e Return");
+  answer("Information", "Return");
+  EXPECT_NE(WindowNamed("*prep.vsk"), 0u) << "the password changed the notebook";
+  keys(window, "ctrl+w");
+  const Window saveChanges = WindowNamed("Save Changes");
+  ASSERT_NE(saveChanges, 0u) << "closing asks";
+  pause(300);
+  const ScreenBox asking = WindowBox(display, saveChanges);
+  shot("zelkovar-session-closing.png");
+  clickAt(asking.left + kSaveX, asking.top + kSaveY);
+  EXPECT_TRUE(WindowGone("*prep.vsk"));
+  const std::string locked = ReadFile(document());
+  EXPECT_NE(locked.find("~k"), std::string::npos) << locked;
+  for (const char* text : {"x+x=4", "2*x=4", "(x+y+z+1)^8"}) EXPECT_EQ(locked.find(text), std::string::npos) << text;
+
+  // Opened again, as from a file manager: the running program takes it
+  // and shows it locked, its lines as they were; unlocked, the title
+  // loses the mark.
+  const pid_t second = SpawnProgram({document()}, {});
+  EXPECT_EQ(WaitForExit(second, 60), 0) << "the running program takes the document";
+  window = WindowNamed("prep.vsk (Locked)");
+  ASSERT_NE(window, 0u) << "the title says it is locked";
+  pause(500);
+  EXPECT_TRUE(sameRows(bandsIn(shot("zelkovar-session-reopened.png"), g), undone));
+  chooseFromTheNotebookMenu(window, {kLockRow, kUnlockRow});
+  answer("Unlock", "s e s a m e Return");
+  answer("Information", "Return");
+  EXPECT_TRUE(WindowGone("prep.vsk (Locked)"));
+  const XPixels unlocked = shot("zelkovar-session-unlocked.png");
+  EXPECT_TRUE(sameRows(bandsIn(unlocked, g), undone));
+
+  // The wheel with Shift: a notch moves the view three units along; turned
+  // on, it stops at the end of the expansion, which then ends inside the
+  // view; turned back, the view is as it was.
+  RunCommand("xdotool mousemove " + std::to_string(view.left + 200) + " " + std::to_string(view.top + 100));
+  pause(300);
+  const XPixels first = ScreenShot(display);
+  RunCommand("xdotool keydown shift click 5 keyup shift");
+  pause(500);
+  EXPECT_TRUE(shownMovedLeft(shot("zelkovar-session-notch.png"), first, view, kNotch));
+  const std::vector<Band> atTheEnd = bandsIn(wheelAlong(5, view, "zelkovar-session-end.png"), g);
+  ASSERT_FALSE(atTheEnd.empty()) << "the end of the expansion shows";
+  EXPECT_LT(atTheEnd.back().right, view.right) << "white beyond its last term: " << describe(atTheEnd);
+  EXPECT_TRUE(sameView(wheelAlong(4, view, "zelkovar-session-back.png"), first, view));
+
+  RunCommand("xdotool windowfocus --sync " + std::to_string(window));
+  EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+  pid = 0;
 }
 }  // namespace
