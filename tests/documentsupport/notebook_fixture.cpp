@@ -48,6 +48,17 @@ void ProgramStartTest::SetUp() {
   genInitRes();
 }
 
+FileView* ProgramStartTest::newNotebook() {
+  DoNewNotebook();
+  auto* view = static_cast<FileView*>(NBViewList);
+  static_cast<oWindow*>(view->parent)->activate();
+  return view;
+}
+
+Obj** ProgramStartTest::lastProp(Notebook* notebook) {
+  return Slot(notebook->theory, (*notebook->theory)->count - 1);
+}
+
 void ProgramStartTest::TearDown() {
   oFreeWindows();
   mDisposeMenuBar();

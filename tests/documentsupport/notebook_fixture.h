@@ -2,6 +2,7 @@
 // layout; and tests inside an active notebook, with or without compiling.
 #pragma once
 
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
 #include "support/document_fixture.h"
@@ -24,6 +25,11 @@ class ProgramStartTest : public PrefsTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // A new notebook in its window, active as after its first click.
+  static FileView* newNotebook();
+  // The last prop of a notebook's main theory.
+  static Obj** lastProp(Notebook* notebook);
 };
 
 // The engine's starting state, and the document layer's: no selection

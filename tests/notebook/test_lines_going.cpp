@@ -53,14 +53,6 @@ class LinesGoing : public ProgramStartTest {
     ProgramStartTest::TearDown();
   }
 
-  // A new blank notebook in its window, active as after its first click.
-  static FileView* newNotebook() {
-    DoNewNotebook();
-    auto* view = static_cast<FileView*>(NBViewList);
-    static_cast<oWindow*>(view->parent)->activate();
-    return view;
-  }
-  static Obj** lastProp(Notebook* notebook) { return Slot(notebook->theory, (*notebook->theory)->count - 1); }
 
   // x+x=4 typed into the empty assumption, its sum selected (as a double
   // click on the "+" selects it) and Apply to Both Sides chosen.

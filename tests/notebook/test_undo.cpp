@@ -178,13 +178,6 @@ class UndoInTheProgram : public ProgramStartTest {
     ProgramStartTest::SetUp();
   }
 
-  static FileView* newNotebook() {
-    DoNewNotebook();
-    auto* view = static_cast<FileView*>(NBViewList);
-    static_cast<oWindow*>(view->parent)->activate();
-    return view;
-  }
-  static Obj** lastProp(Notebook* notebook) { return Slot(notebook->theory, (*notebook->theory)->count - 1); }
   // x^2-1 typed into the empty assumption and factored; the derived line.
   static Obj** factoredXSquaredMinus1(FileView* view) {
     for (char c : std::string("x^2-1")) view->keystroke(c);
