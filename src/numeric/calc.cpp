@@ -180,11 +180,18 @@ knowledge* lastTempRecord(Obj** var) {
   return &KnowList(last.table)->records[last.index];
 }
 
+// Only the member of the type is copied: a real or an integer fills part
+// of the value, and reading the whole of it back at once would wait for
+// the parts written apart.
 void storeTempValue(knowledge* r, uint8_t type, const TempValue& value) {
   ++KnowledgeEpoch;
   r->usetempval = 1;
   r->temptype = type;
-  r->data = value;
+  switch (type) {
+    case kIntegerKind: r->data.intval = value.intval; break;
+    case kRealKind: r->data.realval = value.realval; break;
+    default: r->data.complexval = value.complexval; break;
+  }
 }
 
 // Binds var and gives its record a temporary value; a variable without a

@@ -232,7 +232,9 @@ cx CalcOnePoint(double x) {
     SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
     EvOpBefore(ci->integrand, 0, ci->sampledFactors);
   }
-  cx f = scaled(PopComplex(), ci->weight * slope);
+  const double factor = ci->weight * slope;
+  // A real sample, the usual one, is popped and scaled as a real.
+  cx f = TopType() == kComplexKind ? scaled(PopComplex(), factor) : cx{PopReal() * factor, 0};
   if (ci->Reciprocal) {
     const double substitution = -x * x;
     f = {f.re / substitution, f.im / substitution};
