@@ -1,0 +1,34 @@
+// Tests of graphs: an active notebook whose main theory declares the
+// predefined names the plots use, the value stack as the program starts
+// it, and the screen's measuring port; graphs and plots are made with their
+// constructors from the tree notation and compiled with the notebook.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "documentsupport/notebook_fixture.h"
+#include "graphs/curves.h"
+#include "graphs/graphrecords.h"
+
+class GraphTest : public NotebookCompilingTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Props added to the main theory, every assumption a definition.
+  void given(const std::string& props);
+  // A 2D graph appended to the main theory.
+  Obj** addGraph(const std::string& xrange, const std::string& yrange);
+  Obj** addG3D(const std::string& xrange, const std::string& yrange, const std::string& zrange);
+  // A curve plot appended to a graph, with a cache for resolution 5.
+  Obj** addCurve(Obj** graph, const std::string& vector, const std::string& range);
+  // Compiles the notebook, then sets the graph's limits with its frame at
+  // the origin; the code of the error that stopped either (0 when none).
+  int16_t limitsOf(Obj** graph);
+  // limitsOf, then the graph's theory current for its plots.
+  void enterGraph(Obj** graph);
+
+  static cch** cacheOf(Obj** plot) { return CurvePlotOf(plot)->cache; }
+  static int32_t countOf(Obj** plot) { return (*cacheOf(plot))->count; }
+};
