@@ -1,6 +1,9 @@
 #include "graph_fixture.h"
 
+#include "expr/knowledge.h"
+#include "expr/lookup.h"
 #include "expr/theory.h"
+#include "expr/compile.h"
 #include "expr/variables.h"
 #include "graphs/limits.h"
 #include "layout/engine.h"
@@ -69,4 +72,19 @@ int16_t GraphTest::limitsOf(Obj** graph) {
 void GraphTest::enterGraph(Obj** graph) {
   ASSERT_EQ(limitsOf(graph), 0);
   SetTheory(graph);
+}
+
+int16_t GraphTest::prepare(Obj** plot) {
+  CurvePlot* c = CurvePlotOf(plot);
+  const int16_t code = oPROTECT(PrepCurve(&c->cache, c->vector, c->range, true));
+  if (code) oDropError();
+  return code;
+}
+
+bool GraphTest::hasTempValue(const char* name) {
+  Obj** var = Tree(name);
+  EncodeObj(var);
+  const knowledge* k = FindVarKnowledge(var);
+  DispObj(var);
+  return k && k->usetempval;
 }

@@ -10,6 +10,7 @@
 #include "documentsupport/notebook_fixture.h"
 #include "graphs/curves.h"
 #include "graphs/graphrecords.h"
+#include "graphs/projection.h"
 
 class GraphTest : public NotebookCompilingTest {
  protected:
@@ -28,6 +29,19 @@ class GraphTest : public NotebookCompilingTest {
   int16_t limitsOf(Obj** graph);
   // limitsOf, then the graph's theory current for its plots.
   void enterGraph(Obj** graph);
+
+  // PrepCurve on the plot's cache, vector and range; the code of the error
+  // that stopped it (0 when none).
+  static int16_t prepare(Obj** plot);
+  // Evaluations of plot vectors made by the call.
+  template <class Call>
+  static uint64_t evaluationsBy(Call call) {
+    const uint64_t before = P3DEvaluationCount;
+    call();
+    return P3DEvaluationCount - before;
+  }
+  // Whether the declared variable of the name has a temporary value.
+  static bool hasTempValue(const char* name);
 
   static cch** cacheOf(Obj** plot) { return CurvePlotOf(plot)->cache; }
   static int32_t countOf(Obj** plot) { return (*cacheOf(plot))->count; }
