@@ -58,6 +58,15 @@ Obj** GraphTest::addCurve(Obj** graph, const std::string& vector, const std::str
   return plot;
 }
 
+Obj** GraphTest::curveOfX(const std::string& xrange, const std::string& yrange, const std::string& vector,
+                          const std::string& range) {
+  given("(V x)");
+  Obj** graph = addGraph(xrange, yrange);
+  Obj** plot = addCurve(graph, vector, range);
+  enterGraph(graph);
+  return plot;
+}
+
 int16_t GraphTest::limitsOf(Obj** graph) {
   ReCompile = 1;
   tWhere = {};
@@ -87,4 +96,15 @@ bool GraphTest::hasTempValue(const char* name) {
   const knowledge* k = FindVarKnowledge(var);
   DispObj(var);
   return k && k->usetempval;
+}
+
+std::vector<int32_t> GraphTest::valuesOf(cch** cache) {
+  std::vector<int32_t> values;
+  for (int32_t i = 0; i < (*cache)->count; ++i) values.push_back((*cache)->point[i].value);
+  return values;
+}
+
+std::string GraphTest::zoneText(const oZone& z) {
+  return std::to_string(z.left) + "," + std::to_string(z.top) + "," + std::to_string(z.right) + "," +
+         std::to_string(z.bottom);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documentsupport/notebook_fixture.h"
 #include "graphs/curves.h"
@@ -24,6 +25,10 @@ class GraphTest : public NotebookCompilingTest {
   Obj** addG3D(const std::string& xrange, const std::string& yrange, const std::string& zrange);
   // A curve plot appended to a graph, with a cache for resolution 5.
   Obj** addCurve(Obj** graph, const std::string& vector, const std::string& range);
+  // A graph over the ranges holding one curve plot of the variable x,
+  // compiled, its limits set and its theory current.
+  Obj** curveOfX(const std::string& xrange, const std::string& yrange, const std::string& vector,
+                 const std::string& range);
   // Compiles the notebook, then sets the graph's limits with its frame at
   // the origin; the code of the error that stopped either (0 when none).
   int16_t limitsOf(Obj** graph);
@@ -42,6 +47,11 @@ class GraphTest : public NotebookCompilingTest {
   }
   // Whether the declared variable of the name has a temporary value.
   static bool hasTempValue(const char* name);
+
+  // The values of a cache's points, in order.
+  static std::vector<int32_t> valuesOf(cch** cache);
+  // left,top,right,bottom
+  static std::string zoneText(const oZone& z);
 
   static cch** cacheOf(Obj** plot) { return CurvePlotOf(plot)->cache; }
   static int32_t countOf(Obj** plot) { return (*cacheOf(plot))->count; }

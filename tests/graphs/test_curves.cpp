@@ -14,12 +14,6 @@
 namespace {
 using CurveCaches = GraphTest;
 
-std::vector<int32_t> valuesOf(cch** cache) {
-  std::vector<int32_t> values;
-  for (int32_t i = 0; i < (*cache)->count; ++i) values.push_back((*cache)->point[i].value);
-  return values;
-}
-
 // Curves prepared from their first layout: the unrefined points.
 class FirstLayouts : public GraphTest {
  protected:

@@ -13,11 +13,6 @@
 namespace {
 using GraphLimits = GraphTest;
 
-std::string zoneText(const oZone& z) {
-  return std::to_string(z.left) + "," + std::to_string(z.top) + "," + std::to_string(z.right) + "," +
-         std::to_string(z.bottom);
-}
-
 TEST_F(GraphLimits, ThePlotAreaIsTheFrameLessTheMarginsOfTheViewRow) {
   Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
   const struct {

@@ -153,8 +153,17 @@ TEST_F(Projection, ThreeDPointsBehindTheEyeHaveNoPixelButKeepTheirCorners) {
   Norm3DToPix(0.5, 0.25, 0, &h, &v);
   EXPECT_DOUBLE_EQ(h, 750);
   EXPECT_DOUBLE_EQ(v, -225);
+  xcenter = 1;
+  xratio = 0.5;
+  ThreeDToPix(2, 0.25, 0, &h, &v);
+  EXPECT_DOUBLE_EQ(h, 750) << "in range units";
   Norm3DToPix(0, 0, -0.8, &h, &v);
   EXPECT_TRUE(std::isnan(h) && std::isnan(v));
+  Obj** vector = Tree("(m 1 3 5 0 (/ 1 2))");
+  int32_t z = 0;
+  VectorToZ(vector, &z);
+  EXPECT_EQ(z, 2048) << "the depth of the normalised point";
+  DispObj(vector);
   set3D(0);
   ValuesToP3D(0.5, 0.25, -0.75, &p);
   ASSERT_TRUE(P3DToPix(&p, &pixel, 0));

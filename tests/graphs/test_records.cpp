@@ -8,11 +8,6 @@
 namespace {
 using GraphRecords = GraphTest;
 
-std::string zoneText(const oZone& z) {
-  return std::to_string(z.left) + "," + std::to_string(z.top) + "," + std::to_string(z.right) + "," +
-         std::to_string(z.bottom) + " " + std::to_string(z.math) + "," + std::to_string(z.base);
-}
-
 TEST_F(GraphRecords, ANew2DGraphHasItsSlotsFrameAndPopups) {
   Obj** graph = addGraph("(: 0 1)", "(: 0 2)");
   EXPECT_EQ((*graph)->count, 87);
@@ -25,7 +20,8 @@ TEST_F(GraphRecords, ANew2DGraphHasItsSlotsFrameAndPopups) {
   EXPECT_EQ(PrintTree(Slot(graph, 86)), "10");
   EXPECT_TRUE(TreeIsSound(graph));
   const Graph* g = GraphOf(graph);
-  EXPECT_EQ(zoneText(g->vbounds), "1,1,352,160 0,0") << "on a screen port";
+  EXPECT_EQ(zoneText(g->vbounds), "1,1,352,160") << "on a screen port";
+  EXPECT_EQ(g->vbounds.math + g->vbounds.base, 0);
   EXPECT_EQ(g->redrawme, 1);
   EXPECT_EQ(g->showdetails + g->knifemode + g->superknifemode + g->animated + g->smoothDrag, 0);
   EXPECT_EQ(g->resolution, 5);
@@ -51,7 +47,7 @@ TEST_F(GraphRecords, ANew3DGraphHasItsSlotsFrameAndViewMatrix) {
   EXPECT_EQ(PrintTree(Slot(graph, 114)), "(/ \xB9 5)");
   EXPECT_EQ(PrintTree(Slot(graph, 115)), "10");
   const G3D* g = G3DOf(graph);
-  EXPECT_EQ(zoneText(g->vbounds), "1,1,208,208 0,0");
+  EXPECT_EQ(zoneText(g->vbounds), "1,1,208,208");
   EXPECT_EQ(g->persppopup.item, 0xB804);
   EXPECT_EQ(g->persppopup.value, 4);
   EXPECT_EQ(g->resolution, 5);

@@ -11,12 +11,6 @@
 namespace {
 using Refinement = GraphTest;
 
-std::vector<int32_t> valuesOf(cch** cache) {
-  std::vector<int32_t> values;
-  for (int32_t i = 0; i < (*cache)->count; ++i) values.push_back((*cache)->point[i].value);
-  return values;
-}
-
 // A 2D plotting box in which a point's pixel is (h, v) for the plot values
 // (h, -v) and the normalised coordinates scaled by the box; a pixel of -1
 // stands for a point without position.
@@ -72,11 +66,8 @@ TEST_F(Refinement, TheBendAtAPointInWholeDegrees) {
 }
 
 TEST_F(Refinement, ASharpBendGetsPointsAtFiveAndThreeEighthsOfItsGaps) {
-  given("(V x)");
-  Obj** graph = addGraph("(: (- 4096) 4096)", "(: (- 4096) 4096)");
   // New points all fall on the pixel (5, 5), off both legs of the bend.
-  Obj** plot = addCurve(graph, "(m 1 2 5 (- 5))", "(= x (: 0 1))");
-  enterGraph(graph);
+  Obj** plot = curveOfX("(: (- 4096) 4096)", "(: (- 4096) 4096)", "(m 1 2 5 (- 5))", "(= x (: 0 1))");
   ASSERT_EQ(prepare(plot), 0);
   setBox(1);
   cch** bend = NewCurveCache(3);
@@ -109,10 +100,7 @@ TEST_F(Refinement, PointsWithoutPositionsAreDroppedAndTheirEdgeIsFound) {
   DisposeCurveCache(kept);
   DisposeCurveCache(nowhere);
 
-  given("(V x)");
-  Obj** graph = addGraph("(: (- 1) 1)", "(: (- 1) 1)");
-  Obj** root = addCurve(graph, "(m 1 2 x (% x))", "(= x (: (- 1) 1))");
-  enterGraph(graph);
+  Obj** root = curveOfX("(: (- 1) 1)", "(: (- 1) 1)", "(m 1 2 x (% x))", "(= x (: (- 1) 1))");
   ASSERT_EQ(prepare(root), 0);
   cch** c = cacheOf(root);
   int32_t lastMissing = -1, firstSeen = -1;
@@ -156,11 +144,12 @@ TEST_F(Refinement, ThinningKeepsTheOddPointsAndTheEnds) {
 }
 
 TEST_F(Refinement, AStraightTwoPointCurveCostsThreeEvaluations) {
-  given("(V x)");
-  Obj** graph = addGraph("(: 0 1)", "(: 0 2)");
-  Obj** line = addCurve(graph, "(m 1 2 x (* 2 x))", "(= x (: 0 1))");
-  enterGraph(graph);
+  Obj** line = curveOfX("(: 0 1)", "(: 0 2)", "(m 1 2 x (* 2 x))", "(= x (: 0 1))");
   EXPECT_EQ(evaluationsBy([&] { EXPECT_EQ(prepare(line), 0); }), 3u);
   EXPECT_EQ(countOf(line), 2) << "the tested midpoint is dropped";
+  double min = -1, max = -1;
+  StealMinMax(&min, &max);
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max, 1);
 }
 }  // namespace

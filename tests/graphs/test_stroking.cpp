@@ -58,10 +58,7 @@ std::vector<Pen> pensOf(const std::vector<std::string>& calls) {
 }
 
 TEST_F(Stroking, NoLineJoinsAcrossAPointWithoutPixel) {
-  given("(V x)");
-  Obj** graph = addGraph("(: (- 1) 1)", "(: (- 1) 1)");
-  Obj** hyperbola = addCurve(graph, "(m 1 2 x (/ 1 x))", "(= x (: (- 1) 1))");
-  enterGraph(graph);
+  Obj** hyperbola = curveOfX("(: (- 1) 1)", "(: (- 1) 1)", "(m 1 2 x (/ 1 x))", "(= x (: (- 1) 1))");
   ASSERT_EQ(plot(hyperbola), 0);
   const std::vector<Pen> pens = pensOf(port.calls);
   ASSERT_GT(pens.size(), 10u);
@@ -79,10 +76,7 @@ TEST_F(Stroking, NoLineJoinsAcrossAPointWithoutPixel) {
 }
 
 TEST_F(Stroking, ALinearCurveOutOfReachIsComputedAgainAtTheFullBudget) {
-  given("(V x)");
-  Obj** graph = addGraph("(: 0 1)", "(: (- 1) 1)");
-  Obj** steep = addCurve(graph, "(m 1 2 x (* 10 x))", "(= x (: 0 1))");
-  enterGraph(graph);
+  Obj** steep = curveOfX("(: 0 1)", "(: (- 1) 1)", "(m 1 2 x (* 10 x))", "(= x (: 0 1))");
   const uint64_t evaluations = evaluationsBy([&] { ASSERT_EQ(plot(steep), 0); });
   EXPECT_EQ((*cacheOf(steep))->linear, 0);
   EXPECT_GE(evaluations, 128u);
@@ -112,22 +106,16 @@ TEST_F(Stroking, AFamilyOfCurvesDrawsSixMembersPerResolutionStep) {
 }
 
 TEST_F(Stroking, DotsAreNotAvailableYet) {
-  given("(V x)");
-  Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
-  Obj** dots = addCurve(graph, "(m 1 2 x x)", "(= x (: 0 1))");
+  Obj** dots = curveOfX("(: 0 1)", "(: 0 1)", "(m 1 2 x x)", "(= x (: 0 1))");
   oInitPopup(&CurvePlotOf(dots)->stylepopup, 200, MenuItemCode(200, 6));
   ASSERT_EQ(CurvePlotOf(dots)->stylepopup.value, 9);
-  enterGraph(graph);
   const int32_t blocks = ObjBlocksInUse();
   EXPECT_EQ(plot(dots), 13134);
   EXPECT_EQ(ObjBlocksInUse(), blocks) << "what was built for the dots is disposed";
 }
 
 TEST_F(Stroking, WhileAnEPSFileIsWrittenTheUnrefinedPointsAreDrawn) {
-  given("(V x)");
-  Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
-  Obj** parabola = addCurve(graph, "(m 1 2 x (^ x 2))", "(= x (: 0 1))");
-  enterGraph(graph);
+  Obj** parabola = curveOfX("(: 0 1)", "(: 0 1)", "(m 1 2 x (^ x 2))", "(= x (: 0 1))");
   makeEPSFile = 1;
   ASSERT_EQ(plot(parabola), 0);
   makeEPSFile = 0;
@@ -137,10 +125,7 @@ TEST_F(Stroking, WhileAnEPSFileIsWrittenTheUnrefinedPointsAreDrawn) {
 }
 
 TEST_F(Stroking, AnInterruptionAtAnyBreathLeavesNoTemporaryValueAndASoundCache) {
-  given("(V x)");
-  Obj** graph = addGraph("(: 0 1)", "(: (- 1) 1)");
-  Obj** steep = addCurve(graph, "(m 1 2 x (* 10 x))", "(= x (: 0 1))");
-  enterGraph(graph);
+  Obj** steep = curveOfX("(: 0 1)", "(: (- 1) 1)", "(m 1 2 x (* 10 x))", "(= x (: 0 1))");
   oSetFakeTicks(1000, 6);
   int breath = 1;
   for (;; breath += 7) {
