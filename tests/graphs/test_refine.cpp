@@ -152,4 +152,14 @@ TEST_F(Refinement, AStraightTwoPointCurveCostsThreeEvaluations) {
   EXPECT_EQ(min, 0);
   EXPECT_EQ(max, 1);
 }
+
+TEST_F(Refinement, InA3DGraphALinearCurvesPointsPassThrough) {
+  given("(V x)");
+  Obj** space = addG3D("(: 0 1)", "(: 0 1)", "(: 0 1)");
+  Obj** line = addCurve(space, "(m 1 3 x (* 2 x) 0)", "(= x (: 0 1))");
+  enterGraph(space);
+  EXPECT_EQ(evaluationsBy([&] { EXPECT_EQ(prepare(line), 0); }), 18u);
+  EXPECT_EQ(countOf(line), 18) << "not refined";
+  EXPECT_EQ((*cacheOf(line))->linear, 1);
+}
 }  // namespace
