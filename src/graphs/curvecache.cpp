@@ -32,7 +32,8 @@ void InvalLCache(cch** cache) {
   CurvePoint* p = (*cache)->point;
   for (int32_t i = 0; i < n; ++i) {
     uint16_t value = static_cast<uint16_t>(gridValue(i, n));
-    if (i > 0 && i < n - 1 && (i % 3 == 1 || i == n - 2)) value = static_cast<uint16_t>(i % 2 ? value + jog : value - jog);
+    const bool jogged = i > 0 && i < n - 1 && (i % 3 == 1 || i == n - 2);
+    if (jogged) value = static_cast<uint16_t>(i % 2 ? value + jog : value - jog);
     p[i].value = value;
     std::memset(&p[i].point.data, 0, sizeof p[i].point.data);
     p[i].point.x = p[i].point.y = p[i].point.z = kNoSFixed;

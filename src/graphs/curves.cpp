@@ -212,8 +212,8 @@ void plotFamily(Obj** plot, int style, int32_t res) {
   Obj** ends = Slot(across, 1);
   const int32_t members = kFamilyMembersPerResolution * res;
   for (int32_t i = 0; i < members; ++i) {
-    Obj** value = nPlus(DupObj(Slot(ends, 0)), nTimes(NewInt(i), nDiv(nMinus(DupObj(Slot(ends, 1)), DupObj(Slot(ends, 0))),
-                                                                       NewInt(members))));
+    Obj** span = nMinus(DupObj(Slot(ends, 1)), DupObj(Slot(ends, 0)));
+    Obj** value = nPlus(DupObj(Slot(ends, 0)), nTimes(NewInt(i), nDiv(span, NewInt(members))));
     OwnedTree member{memberVector(CurvePlotOf(plot)->vector, u, value)};
     const oColor color = CurvePlotOf(plot)->color;
     PlotCurve(&CurvePlotOf(plot)->cache, member.tree, along, true, &color, style);
