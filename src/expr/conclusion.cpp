@@ -38,6 +38,12 @@ ContingList* listOf(Obj** conclusion) {
 }
 }  // namespace
 
+void* NewContings(int32_t n) {
+  ObjHandle handle = AllocObjHandle(listBytes(n));
+  static_cast<ContingList*>(*handle)->count = 0;
+  return handle;
+}
+
 void AppendConting(Obj** conclusion, Obj** obj) {
   if (!conclusion) conclusion = TheConclusion;
   if (!conclusion) return;

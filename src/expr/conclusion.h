@@ -27,6 +27,8 @@ extern Obj** TheConclusion;
 // Adds the prop holding obj to the contingencies of the conclusion (null:
 // the one being produced; nothing when none is).
 void AppendConting(Obj** conclusion, Obj** obj);
+// A new contingency list with room for n props, holding none.
+void* NewContings(int32_t n);
 // The props a conclusion depends on.
 int32_t ContingCount(Obj** conclusion);
 Obj** ContingAt(Obj** conclusion, int32_t i);

@@ -8,3 +8,6 @@
 extern uint8_t oDoingPostScriptPrinting;
 // The page width in screen units; 0 until the print set-up computes it.
 extern int32_t PageWidthScreenUnits;
+// Set while an EPS file of a graph is written; curves are then drawn from
+// their unrefined points. Graphs are not exported yet, so it stays clear.
+extern uint8_t makeEPSFile;
