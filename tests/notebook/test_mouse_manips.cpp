@@ -1,0 +1,330 @@
+// Manipulating with the mouse, Command (Ctrl) held: a press on the
+// selection drags it over the notebook, the drop target under the mouse
+// shown inverted and the selection's outline following it; the release
+// drops it there. A double click simplifies the selection.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/backend.h"
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/region.h"
+#include "base/window.h"
+#include "documentsupport/notebook_fixture.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/settings.h"
+#include "expr/stepdata.h"
+#include "expr/steps.h"
+#include "expr/theory.h"
+#include "layout/engine.h"
+#include "layout/highlight.h"
+#include "layout/ports.h"
+#include "notebook/manipulate.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "notebook/notebookmanips.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
+#include "numeric/stack.h"
+#include "platform/eventqueue.h"
+#include "platform/headless.h"
+#include "platform/surface.h"
+#include "rewrite/apply.h"
+#include "rewrite/take.h"
+#include "rewrite/wild.h"
+#include "support/tempfolder.h"
+#include "support/trees.h"
+
+namespace {
+constexpr int32_t kSubstituteDrag = 1040;
+constexpr int32_t kCommuteDrag = 1035;
+constexpr int32_t kTakeDrag = 1041;
+enum Tester { kSubstitute, kTake, kIsolate, kCommute, kOutline, kNone = -1 };
+
+// The headless back end that plays a drag: at each wait of the drag loop
+// it notes the store and moves the mouse to the next point of the path,
+// letting the button go after the last; and it counts the zones inverted.
+class DragBackend final : public oHeadlessBackend {
+ public:
+  std::function<void()> onDelay;
+  int inversions = 0;
+  void delay(int32_t ticks) override {
+    if (onDelay) onDelay();
+    oHeadlessBackend::delay(ticks);
+  }
+  void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override {
+    if (mode == kInvertMode) ++inversions;
+    oHeadlessBackend::fillZone(port, zone, color, mode);
+  }
+};
+
+// Which testers were asked, in order; each answers as the real one does
+// unless a test makes it accept, decline or fail.
+std::vector<int> asked;
+DropTester realTesters[kDropTesterCount];
+int forced[kDropTesterCount];  // 0 as the real one, 1 accepts, -1 declines
+int16_t failing = 0;           // the error every tester raises
+
+template <int I>
+int recordingTester(oPoint* p, bool doit) {
+  asked.push_back(I);
+  if (failing) oError(failing);
+  if (forced[I]) return forced[I] > 0;
+  return realTesters[I](p, doit);
+}
+const DropTester kRecorders[kDropTesterCount] = {recordingTester<0>, recordingTester<1>, recordingTester<2>,
+                                                 recordingTester<3>, recordingTester<4>};
+
+class MouseManipulating : public ProgramStartTest {
+ protected:
+  TempHome home;
+  DragBackend backend;
+
+  void SetUp() override {
+    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
+    ProgramStartTest::SetUp();
+    oSetBackend(&backend);
+    oMouse() = {};
+    InitNumStack();
+    for (int i = 0; i < kDropTesterCount; ++i) {
+      realTesters[i] = DropTesters[i];
+      DropTesters[i] = kRecorders[i];
+      forced[i] = 0;
+    }
+    asked.clear();
+    failing = 0;
+    mCommandModifier = 1;
+    mOptionModifier = mShiftModifier = 0;
+    oDoubleClick = 0;
+  }
+  void TearDown() override {
+    for (int i = 0; i < kDropTesterCount; ++i) DropTesters[i] = realTesters[i];
+    mCommandModifier = mOptionModifier = mShiftModifier = 0;
+    oDoubleClick = 0;
+    sCanTake = 0;
+    ApplyMode = ReApplyingMode = ApplyModeInterrupted = 0;
+    ApplyProp = nullptr;
+    ResetUndo();
+    FreeWildcards();
+    ForgetAdditionalStepData();
+    ProgramStartTest::TearDown();
+    FreeNumStack();
+    oMouse() = {};
+    oInstallHeadlessBackend();
+  }
+
+  static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
+  static oSurface* storeOf(oPane* view) {
+    return oGetBackend().windowStore(oGetBackend().platformWindowOf(windowOf(view)));
+  }
+  std::vector<uint8_t> pixels() const {
+    const oSurfacePixels px = oGetSurfacePixels(storeOf(view));
+    return {px.data, px.data + static_cast<size_t>(px.stride) * px.height};
+  }
+
+  // A notebook window, active, of the declarations and lines given, laid
+  // out and drawn as the program shows it.
+  void open(const std::string& lines, oZone zone = {100, 100, 700, 500, 0, 0}) {
+    view = NewNotebookWindow(nullptr, &zone, true);
+    SetActiveNotebook(view->notebook);
+    ActiveNBView = view;
+    ActiveView = view;
+    AddProps(view->notebook->theory, "(V a) (V b) (V c) (V w) (V x) (V y) (V z) " + lines);
+    DeclarePredef("d", kPredefD, view->notebook->theory);
+    ReCompile = 1;
+    CheckReCompile();
+    view->notebook->prefs.autoSimplify = 0;
+    AutoSimplifyMode = 0;
+    windowOf(view)->birth();
+    redraw();
+    firstLine = FirstProp(view->notebook->theory) + 8;
+  }
+  void redraw() {
+    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+    view->drawZone(&view->portzone);
+  }
+
+  Obj** line(int i) { return Slot(view->notebook->theory, firstLine + i); }
+  Obj** expr(int i) { return Slot(line(i), 0); }
+  int lineCount() { return (*view->notebook->theory)->count - firstLine; }
+  // The node at the path of child indexes below line i's expression.
+  Obj** node(int i, std::initializer_list<int> path) {
+    Obj** at = expr(i);
+    for (int index : path) at = Slot(at, index);
+    return at;
+  }
+  static oZone zoneOf(Obj** obj) {
+    SettWhere(obj);
+    return tWhere;
+  }
+  static oPoint middleOf(Obj** obj) {
+    const oZone z = zoneOf(obj);
+    return {(z.left + z.right) / 2, (z.top + z.bottom) / 2};
+  }
+  static void select(Obj** obj, int32_t whole = kSelWhole) {
+    HiliteSel(0);
+    ZeroTheSel();
+    Select(obj, whole);
+    HiliteSel(1);
+  }
+
+  // The screen position of a point of the view.
+  oPoint onScreen(oPoint p) const {
+    oZone frame = {};
+    std::vector<oZone> inFront;
+    oGetBackend().storeFrames(storeOf(view), &frame, &inFront);
+    return {p.x + frame.left + view->offset.x, p.y + frame.top + view->offset.y};
+  }
+
+  // A Command press at the first point, the mouse moved through the
+  // others and let go at the last; the store as it was at each wait,
+  // after the mouse had reached each point.
+  std::vector<std::vector<uint8_t>> drag(const std::vector<oPoint>& path) {
+    std::vector<std::vector<uint8_t>> shots;
+    size_t next = 1;
+    oMouse().where = onScreen(path[0]);
+    oMouse().down = true;
+    backend.onDelay = [&] {
+      shots.push_back(pixels());
+      if (next < path.size()) {
+        oMoveMouse(onScreen(path[next++]));
+      } else {
+        oMouse().down = false;
+      }
+    };
+    oPoint press = path[0];
+    const int16_t error = oPROTECT(view->click(&press));
+    backend.onDelay = nullptr;
+    oMouse().down = false;
+    EXPECT_EQ(error, failing);
+    return shots;
+  }
+
+  // Which tester set the target at the point, and the target.
+  int targetAt(oPoint p) {
+    asked.clear();
+    if (!ManHiliteRegion) ManHiliteRegion = oNewRegion(nullptr);
+    SetManHiRgn(&p);
+    return ManHiliteRow < 0 ? kNone : asked.back();
+  }
+  static bool targetIs(const oRegion* expected) { return oEqualRegion(ManHiliteRegion, expected); }
+
+  static std::string printed(Obj** tree) { return PrintTree(tree); }
+
+  FileView* view = nullptr;
+  int32_t firstLine = 0;
+};
+
+// A press with Command on the selection goes to the drag, leaving the
+// selection and Apply mode alone; off the selection, or without
+// Command, it selects as ever.
+TEST_F(MouseManipulating, OnlyACommandPressOnTheSelectionDrags) {
+  open("(A (= (+ x y) 3)) (A (= y 1))");
+  const Sel sideSelected = {Slot(expr(0), 0), kSelWhole};
+  select(expr(0));
+  DoApply();
+  ASSERT_TRUE(ApplyMode);
+  Obj** applied = expr(1);
+  ASSERT_EQ(TheSelection[0].obj, Slot(applied, 0));
+  const oPoint onSide = middleOf(Slot(applied, 0));
+  drag({onSide});
+  EXPECT_FALSE(asked.empty()) << "the testers were asked";
+  EXPECT_TRUE(ApplyMode) << "Apply mode goes on";
+  EXPECT_EQ(TheSelection[0].obj, Slot(applied, 0));
+  EXPECT_EQ(TheSelection[1].obj, Slot(applied, 1));
+
+  asked.clear();
+  oPoint elsewhere = middleOf(expr(2));
+  view->click(&elsewhere);
+  EXPECT_TRUE(asked.empty()) << "off the selection";
+  EXPECT_FALSE(ApplyMode);
+  EXPECT_NE(TheSelection[0].obj, Slot(applied, 0));
+
+  select(sideSelected.obj);
+  mCommandModifier = 0;
+  oPoint onSelection = middleOf(sideSelected.obj);
+  view->click(&onSelection);
+  EXPECT_TRUE(asked.empty()) << "without Command";
+}
+
+// Which tester answers for the selection and the point, and the target.
+TEST_F(MouseManipulating, TheFirstTesterToFindATargetSetsIt) {
+  open("(A (= (+ x y) 3)) (A (= y 1)) (A (= w (+ y (* 2 y)))) (A (+ a b c)) (A (= z ?))");
+  select(expr(1));
+
+  Obj** y = node(0, {0, 1});
+  EXPECT_EQ(targetAt(middleOf(y)), kSubstitute) << "over the y of x + y = 3";
+  oZone zone = zoneOf(y);
+  oRegion* expected = oNewRegion(&zone);
+  EXPECT_TRUE(targetIs(expected));
+  EXPECT_EQ(ManHiliteRow, 2);
+  EXPECT_EQ(ManHiliteCol, 3);
+  oDisposeRegion(expected);
+
+  EXPECT_EQ(targetAt(middleOf(node(1, {0}))), kNone) << "over its own line";
+  EXPECT_TRUE(ManHiliteRegion->zones.empty());
+  EXPECT_EQ(ManHiliteRow, -1);
+  EXPECT_EQ(ManHiliteCol, -1);
+
+  EXPECT_EQ(targetAt(middleOf(node(2, {1, 1, 0}))), kSubstitute) << "over the 2 of w = y + 2*y";
+  Obj** side = node(2, {1});
+  zone = zoneOf(side);
+  expected = oNewRegion(&zone);
+  oInsetZone(&zone, 1, 1);
+  oXorRegion(expected, &zone);
+  for (Obj** each : {node(2, {1, 0}), node(2, {1, 1, 1})}) {
+    const oZone z = zoneOf(each);
+    oXorRegion(expected, &z);
+  }
+  EXPECT_TRUE(targetIs(expected)) << "a one-unit frame of the side, each y inverted in it";
+  oDisposeRegion(expected);
+
+  select(node(3, {0}));
+  const oZone c = zoneOf(node(3, {2}));
+  const oZone sum = zoneOf(expr(3));
+  EXPECT_EQ(targetAt({c.right + 2, (c.top + c.bottom) / 2}), kCommute) << "a of a + b + c past c";
+  EXPECT_EQ(ManHiliteRow, 0);
+  EXPECT_EQ(ManHiliteCol, 2);
+  const oZone place = {c.right - 3, sum.top, sum.right + dIconSize, sum.bottom, 0, 0};
+  expected = oNewRegion(&place);
+  EXPECT_TRUE(targetIs(expected)) << "from 3 units left of c's right edge to the icon width past the sum";
+  oDisposeRegion(expected);
+
+  select(node(2, {1, 1, 0}));
+  Obj** blank = node(4, {1});
+  EXPECT_NE(targetAt(middleOf(blank)), kTake) << "taking is off";
+  sCanTake = 1;
+  EXPECT_EQ(targetAt(middleOf(blank)), kTake) << "a part over a blank";
+  zone = zoneOf(blank);
+  expected = oNewRegion(&zone);
+  EXPECT_TRUE(targetIs(expected));
+  oDisposeRegion(expected);
+  oDisposeRegion(ManHiliteRegion);
+  ManHiliteRegion = nullptr;
+}
+
+TEST_F(MouseManipulating, TheTestersAreAskedInOrderUntilOneAccepts) {
+  open("(A (= y 1))");
+  select(expr(0));
+  oPoint p = {1, 1};
+  ManHiliteRegion = oNewRegion(nullptr);
+  SetManHiRgn(&p);
+  EXPECT_EQ(asked, std::vector<int>({kSubstitute, kTake, kIsolate, kCommute, kOutline}));
+  forced[kTake] = 1;
+  asked.clear();
+  SetManHiRgn(&p);
+  EXPECT_EQ(asked, std::vector<int>({kSubstitute, kTake}));
+  asked.clear();
+  DoManipulate(&p);
+  EXPECT_EQ(asked, std::vector<int>({kSubstitute, kTake})) << "the drop asks the same way";
+  oDisposeRegion(ManHiliteRegion);
+  ManHiliteRegion = nullptr;
+}
+}  // namespace
