@@ -71,11 +71,12 @@ std::vector<int> asked;
 DropTester realTesters[kDropTesterCount];
 int forced[kDropTesterCount];  // 0 as the real one, 1 accepts, -1 declines
 int16_t failing = 0;           // the error every tester raises
+bool failingAtDropOnly = false;  // and only when asked to drop
 
 template <int I>
 int recordingTester(oPoint* p, bool doit) {
   asked.push_back(I);
-  if (failing) oError(failing);
+  if (failing && (doit || !failingAtDropOnly)) oError(failing);
   if (forced[I]) return forced[I] > 0;
   return realTesters[I](p, doit);
 }
@@ -100,13 +101,13 @@ class MouseManipulating : public ProgramStartTest {
     }
     asked.clear();
     failing = 0;
-    mCommandModifier = 1;
-    mOptionModifier = mShiftModifier = 0;
+    failingAtDropOnly = false;
+    hold(kCommandKey);
     oDoubleClick = 0;
   }
   void TearDown() override {
     for (int i = 0; i < kDropTesterCount; ++i) DropTesters[i] = realTesters[i];
-    mCommandModifier = mOptionModifier = mShiftModifier = 0;
+    hold(0);
     oDoubleClick = 0;
     sCanTake = 0;
     ApplyMode = ReApplyingMode = ApplyModeInterrupted = 0;
@@ -120,9 +121,26 @@ class MouseManipulating : public ProgramStartTest {
     oInstallHeadlessBackend();
   }
 
+  // The modifier keys held, as the window system reports them.
+  static void hold(uint16_t keys) {
+    oCurrentModifiers() = keys;
+    mCommandModifier = (keys & kCommandKey) != 0;
+    mOptionModifier = (keys & kOptionKey) != 0;
+    mShiftModifier = (keys & kShiftKey) != 0;
+  }
+
   static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
   static oSurface* storeOf(oPane* view) {
     return oGetBackend().windowStore(oGetBackend().platformWindowOf(windowOf(view)));
+  }
+  // The store with the selection's outline drawn as the press draws it.
+  std::vector<uint8_t> withGhost() const {
+    oRegion* ghost = NewSelRegion();
+    view->outlineRegion(ghost, dOne);
+    std::vector<uint8_t> shown = pixels();
+    view->outlineRegion(ghost, dOne);
+    oDisposeRegion(ghost);
+    return shown;
   }
   std::vector<uint8_t> pixels() const {
     const oSurfacePixels px = oGetSurfacePixels(storeOf(view));
@@ -248,7 +266,7 @@ TEST_F(MouseManipulating, OnlyACommandPressOnTheSelectionDrags) {
   EXPECT_NE(TheSelection[0].obj, Slot(applied, 0));
 
   select(sideSelected.obj);
-  mCommandModifier = 0;
+  hold(0);
   oPoint onSelection = middleOf(sideSelected.obj);
   view->click(&onSelection);
   EXPECT_TRUE(asked.empty()) << "without Command";
@@ -326,5 +344,103 @@ TEST_F(MouseManipulating, TheTestersAreAskedInOrderUntilOneAccepts) {
   EXPECT_EQ(asked, std::vector<int>({kSubstitute, kTake})) << "the drop asks the same way";
   oDisposeRegion(ManHiliteRegion);
   ManHiliteRegion = nullptr;
+}
+
+TEST_F(MouseManipulating, TheDragShowsItsGhostAndTargetAndLeavesNothingBehind) {
+  open("(A (= (+ x y) 3)) (A (= y 1))");
+  select(expr(1));
+  const std::vector<uint8_t> before = pixels();
+  const std::vector<uint8_t> ghostOnly = withGhost();
+  EXPECT_NE(ghostOnly, before);
+  const oPoint press = middleOf(expr(1));
+  const oPoint away = {press.x + 40, press.y + 2};
+  forced[kSubstitute] = -1;
+  const int invertedAtStart = backend.inversions;
+  const auto shots = drag({press, press, away});
+  ASSERT_GE(shots.size(), 3u);
+  EXPECT_EQ(shots[0], ghostOnly) << "the press draws the one-point outline alone";
+  EXPECT_NE(shots[2], shots[0]) << "the outline moved with the mouse";
+  EXPECT_EQ(pixels(), before) << "a release over no target leaves the store as before the press";
+  EXPECT_EQ(backend.inversions, invertedAtStart) << "no target, nothing inverted";
+  EXPECT_EQ(ghostregion, nullptr);
+  EXPECT_EQ(ManHiliteRegion, nullptr);
+  EXPECT_EQ(lastHiliteRegion, nullptr);
+  EXPECT_EQ(lineCount(), 2);
+}
+
+// Moving over one target inverts it once; moving within it inverts
+// nothing more; moving off it inverts it away.
+TEST_F(MouseManipulating, TargetsAreInvertedAgainOnlyWhenTheyChange) {
+  open("(A (= (+ x y) 3)) (A (= y 1))");
+  select(expr(1));
+  const std::vector<uint8_t> ghostOnly = withGhost();
+  const oPoint press = middleOf(expr(1));
+  const oZone y = zoneOf(node(0, {0, 1}));
+  const oPoint onY = {y.left + 1, (y.top + y.bottom) / 2}, stillOnY = {y.right - 2, onY.y};
+  std::vector<int> counts;
+  backend.inversions = 0;
+  size_t next = 1;
+  const std::vector<oPoint> path = {press, onY, stillOnY, press};
+  oMouse().where = onScreen(path[0]);
+  oMouse().down = true;
+  std::vector<uint8_t> overY;
+  backend.onDelay = [&] {
+    counts.push_back(backend.inversions);
+    if (next == 2) {
+      overY = pixels();
+      oPoint p = {0, 0};
+      const int counted = backend.inversions;
+      manghost(&p);
+      manghost(&p);
+      backend.inversions = counted;
+      EXPECT_EQ(pixels(), overY) << "the ghost drawn twice changes nothing";
+    }
+    if (next < path.size()) oMoveMouse(onScreen(path[next++]));
+    else oMouse().down = false;
+  };
+  oPoint at = press;
+  view->click(&at);
+  backend.onDelay = nullptr;
+  ASSERT_GE(counts.size(), 4u);
+  EXPECT_EQ(counts[0], 0);
+  EXPECT_EQ(counts[1], 1) << "the y's zone inverted";
+  EXPECT_EQ(counts[2], 1) << "the same target: not inverted again";
+  EXPECT_EQ(counts[3], 2) << "off it: inverted away";
+  EXPECT_NE(overY, ghostOnly);
+}
+
+TEST_F(MouseManipulating, AnErrorOfATesterEndsTheDragAndIsPassedOn) {
+  open("(A (= (+ x y) 3)) (A (= y 1))");
+  select(expr(1));
+  const std::vector<uint8_t> before = pixels();
+  const oPoint press = middleOf(expr(1));
+  const oZone y = zoneOf(node(0, {0, 1}));
+  const oPoint onY = {y.left + 1, (y.top + y.bottom) / 2};
+  size_t polls = 0;
+  oMouse().where = onScreen(press);
+  oMouse().down = true;
+  backend.onDelay = [&] {
+    if (++polls == 1) oMoveMouse(onScreen(onY));
+    if (polls == 2) {
+      failing = 13097;
+      oMoveMouse(onScreen(press));
+    }
+  };
+  oPoint at = press;
+  EXPECT_EQ(oPROTECT(view->click(&at)), 13097);
+  backend.onDelay = nullptr;
+  oMouse().down = false;
+  EXPECT_EQ(pixels(), before) << "ghost and target taken away";
+  EXPECT_EQ(ghostregion, nullptr);
+  EXPECT_EQ(ManHiliteRegion, nullptr);
+  EXPECT_EQ(lastHiliteRegion, nullptr);
+  forced[kSubstitute] = 1;
+  failingAtDropOnly = true;
+  oMouse().where = onScreen(press);
+  oMouse().down = false;
+  EXPECT_EQ(oPROTECT(view->click(&at)), 13097) << "an error of the drop";
+  EXPECT_EQ(pixels(), before);
+  EXPECT_EQ(ghostregion, nullptr);
+  EXPECT_EQ(lastHiliteRegion, nullptr);
 }
 }  // namespace
