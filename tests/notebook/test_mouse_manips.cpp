@@ -443,4 +443,151 @@ TEST_F(MouseManipulating, AnErrorOfATesterEndsTheDragAndIsPassedOn) {
   EXPECT_EQ(ghostregion, nullptr);
   EXPECT_EQ(lastHiliteRegion, nullptr);
 }
+
+// The steps of a line: opcode and words.
+std::vector<int32_t> opcodesOf(Obj** conclusion) {
+  std::vector<int32_t> opcodes;
+  for (auto* step = static_cast<const ManipStep*>(ConclusionOf(conclusion)->steps); step; step = step->next)
+    opcodes.push_back(step->opcode);
+  return opcodes;
+}
+
+TEST_F(MouseManipulating, AnEquationDroppedOnAPlaceSubstitutesThere) {
+  open("(A (= (+ x y) 3)) (A (= y 1))");
+  select(expr(1));
+  const oPoint press = middleOf(expr(1));
+  drag({press, middleOf(node(0, {0, 1}))});
+  ASSERT_EQ(lineCount(), 3);
+  Obj** made = line(1);
+  EXPECT_EQ((*made)->type, 'C');
+  EXPECT_EQ(printed(expr(1)), "(= (+ $x 1) 3)");
+  EXPECT_EQ((*made)->level, (*line(0))->level + 1) << "one level below x + y = 3";
+  EXPECT_EQ(opcodesOf(made).back(), kSubstituteDrag);
+  ASSERT_GE(ContingCount(made), 2);
+  EXPECT_EQ(ContingAt(made, 1), line(2)) << "y = 1 its contingency";
+  EXPECT_EQ(printed(expr(0)), "(= (+ $x $y) 3)") << "the source line stays";
+}
+
+TEST_F(MouseManipulating, OtherSubstitutingDrops) {
+  open("(A (= y 1)) (A (= z (+ 1 2))) (A (= w (+ y (* 2 y))))");
+  select(expr(0));
+  drag({middleOf(expr(0)), middleOf(node(1, {1, 0}))});
+  ASSERT_EQ(lineCount(), 4);
+  EXPECT_EQ(printed(expr(2)), "(= $z (+ $y 2))") << "right to left onto the 1 of z = 1 + 2";
+  select(expr(0));
+  drag({middleOf(expr(0)), middleOf(node(3, {1, 1, 0}))});
+  ASSERT_EQ(lineCount(), 5);
+  EXPECT_EQ(printed(expr(4)), "(= $w (+ 1 (* 2 1)))") << "every y of the side under the point";
+}
+
+TEST_F(MouseManipulating, ATermDroppedAmongItsSiblingsMovesThere) {
+  open("(A (+ a b c)) (A (+ a (- b) c)) (A (* 2 x d))");
+  select(node(0, {0}));
+  const oZone c = zoneOf(node(0, {2}));
+  drag({middleOf(node(0, {0})), {c.right + 2, (c.top + c.bottom) / 2}});
+  ASSERT_EQ(lineCount(), 4);
+  EXPECT_EQ(printed(expr(1)), "(= (+ $a $b $c) (+ $b $c $a))") << "a sum's line is the equation e = e";
+  EXPECT_EQ(TheSelection[0].obj, node(1, {1}));
+  EXPECT_EQ(TheSelection[0].whole, 2 << 16 | 3) << "a selected";
+  EXPECT_EQ(opcodesOf(line(1)).back(), kCommuteDrag);
+
+  select(node(2, {1, 0}));
+  const oZone a = zoneOf(node(2, {0}));
+  drag({middleOf(node(2, {1, 0})), {a.left - 2, (a.top + a.bottom) / 2}});
+  ASSERT_EQ(lineCount(), 5);
+  EXPECT_EQ(printed(node(3, {1})), "(+ (- $b) $a $c)") << "the negated operand moves with its minus";
+
+  select(node(4, {0}));
+  const oZone dz = zoneOf(node(4, {2}));
+  EXPECT_NE(targetAt({dz.right + 2, (dz.top + dz.bottom) / 2}), kCommute)
+      << "a move leaving another factor than the differential last is not offered";
+  oDisposeRegion(ManHiliteRegion);
+  ManHiliteRegion = nullptr;
+}
+
+TEST_F(MouseManipulating, WithOptionTheLineItselfChangesAndUndoRestoresIt) {
+  open("(A (+ a b c))");
+  select(node(0, {0}));
+  const oZone c = zoneOf(node(0, {2}));
+  hold(kCommandKey | kOptionKey);
+  drag({middleOf(node(0, {0})), {c.right + 2, (c.top + c.bottom) / 2}});
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_EQ(printed(expr(0)), "(+ $b $c $a)");
+  DoUndo();
+  EXPECT_EQ(printed(expr(0)), "(+ $a $b $c)");
+}
+
+TEST_F(MouseManipulating, WithTakingOnAPartDroppedOnABlankFillsIt) {
+  sCanTake = 1;
+  open("(A (= w (* 2 x))) (A (= y ?))");
+  select(node(0, {1}));
+  drag({middleOf(node(0, {1})), middleOf(node(1, {1}))});
+  ASSERT_EQ(lineCount(), 3);
+  EXPECT_EQ(printed(expr(2)), "(= $y (* 2 $x))");
+  EXPECT_EQ(opcodesOf(line(2)).back(), kTakeDrag);
+}
+
+TEST_F(MouseManipulating, ACommandDoubleClickSimplifiesTheSelection) {
+  open("(A (= z (* 2 3))) (A (= y 1))");
+  select(node(0, {1}));
+  oDoubleClick = 1;
+  oPoint at = middleOf(node(0, {1}));
+  view->click(&at);
+  ASSERT_EQ(lineCount(), 3);
+  EXPECT_EQ(printed(expr(1)), "(= $z 6)") << "a conclusion below";
+  EXPECT_EQ((*line(1))->type, 'C');
+
+  select(node(2, {1}));
+  hold(kCommandKey | kOptionKey);
+  at = middleOf(node(2, {1}));
+  view->click(&at);
+  ASSERT_EQ(lineCount(), 3);
+  EXPECT_EQ(printed(expr(2)), "(= $y 1)") << "in place: nothing to simplify in 1";
+  select(node(0, {1}));
+  at = middleOf(node(0, {1}));
+  view->click(&at);
+  ASSERT_EQ(lineCount(), 3) << "in place";
+  EXPECT_EQ(printed(expr(0)), "(= $z 6)");
+
+  select(line(2));
+  hold(kCommandKey);
+  at = middleOf(expr(2));
+  view->click(&at);
+  EXPECT_EQ(lineCount(), 3) << "props are toggled in the outline, not simplified";
+}
+
+// 256 matches are inverted one by one; of the 744 after them those that
+// begin the runs of growing length (the 1st, 2nd, 3rd, 5th, 8th, ...), and
+// once the zone that holds all 744.
+TEST_F(MouseManipulating, AThousandOccurrencesAreThinnedOut) {
+  open("(A (= y 1)) (A (= w (+ y y)))");
+  Obj** sum = node(1, {1});
+  for (int i = 2; i < 1000; ++i) InsertObj(sum, i, DupObj(Slot(sum, 0)));
+  redraw();
+  select(expr(0));
+  ASSERT_EQ(targetAt(middleOf(node(1, {0}))), kSubstitute);
+  oZone zone = zoneOf(expr(1));
+  oRegion* expected = oNewRegion(&zone);
+  oInsetZone(&zone, 1, 1);
+  oXorRegion(expected, &zone);
+  oZone rest = zoneOf(node(1, {1, 256}));
+  int64_t nextDrawn = 0, gap = 1;
+  for (int i = 0; i < 1000; ++i) {
+    const oZone y = zoneOf(node(1, {1, i}));
+    if (i < 256) {
+      oXorRegion(expected, &y);
+      continue;
+    }
+    oUnionZone(&rest, &rest, &y);
+    if (i - 256 == nextDrawn) {
+      oXorRegion(expected, &y);
+      nextDrawn += gap++;
+    }
+  }
+  oXorRegion(expected, &rest);
+  EXPECT_TRUE(targetIs(expected));
+  oDisposeRegion(expected);
+  oDisposeRegion(ManHiliteRegion);
+  ManHiliteRegion = nullptr;
+}
 }  // namespace
