@@ -144,7 +144,10 @@ void endDrag() {
   disposeDragRegions();
 }
 
-void startDrag(oPoint* dp) {
+void setInPlace() { inplace = mCommandModifier && mOptionModifier; }
+}  // namespace
+
+void StartManipulationDrag(oPoint* dp) {
   dragOwner = ActiveNotebook;
   ghostregion = NewSelRegion();
   drawGhost();
@@ -154,9 +157,6 @@ void startDrag(oPoint* dp) {
   lastup = *dp;
 }
 
-void setInPlace() { inplace = mCommandModifier && mOptionModifier; }
-}  // namespace
-
 void ClickManipulate(oPoint* dp) {
   if (oDoubleClick) {
     setInPlace();
@@ -164,7 +164,7 @@ void ClickManipulate(oPoint* dp) {
     return;
   }
   try {
-    startDrag(dp);
+    StartManipulationDrag(dp);
     ActiveView->track(mandrag, manrelease, manghost, 0);
   } catch (...) {
     endDrag();

@@ -39,6 +39,9 @@ extern oPoint lastup;
 // An error of a tester or of the drop ends the drag (nothing left drawn,
 // its regions gone) and is passed on.
 void ClickManipulate(oPoint* dp);
+// The drag's start at the press: the selection's outline drawn, the
+// target under the point shown.
+void StartManipulationDrag(oPoint* dp);
 // Simplifies the selection, or toggles the rows of selected props.
 void DClickManipulate(oPoint* dp);
 // The first tester that finds a target at the point sets the drag
