@@ -33,6 +33,8 @@ constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 std::string at(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 int middle(int a, int b) { return (a + b) / 2; }
+// Passes of the main loop a click or a drop may take to arrive.
+constexpr int kPatience = 200;
 
 // A screen shot taken by import while this process is busy tracking the
 // mouse: raw 8-bit RGB of the whole screen.
@@ -66,34 +68,11 @@ Tally tally(const XPixels& shot, const oZone& z) {
 
 class ManipulatingByMouse : public ScreenNotebookTest {
  protected:
-  template <class Condition>
-  bool runUntil(Condition condition, int passes = 200) {
-    bool held = false;
-    for (int pass = 0; pass < passes && !held; ++pass) {
-      EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-      XSync(display, False);
-      held = condition();
-    }
-    return held;
-  }
-  void runAWhile() { runUntil([] { return false; }, 15); }
-
-  // x, y, z declared and the three lines, in a window the main loop
-  // activates; nothing selected.
+  // x, y, z declared and the three lines.
   void showNotebook() {
-    mWeAreInFront = 1;
-    const oZone zone = {100, 100, 700, 500, 0, 0};
-    view = NewNotebookWindow(nullptr, &zone, true);
-    SetActiveNotebook(view->notebook);
-    AddProps(view->notebook->theory, "(V x) (V y) (V z) (A (= (+ x y) 3)) (A (= y 1)) (A (= z (* 2 3)))");
-    Compile(view->notebook->theory);
+    view = shownNotebook("(V x) (V y) (V z) (A (= (+ x y) 3)) (A (= y 1)) (A (= z (* 2 3)))",
+                         {100, 100, 700, 500, 0, 0});
     first = FirstProp(view->notebook->theory) + 3;
-    ZeroTheSel();
-    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
-    ResetActiveNotebook();
-    view->birth();
-    ASSERT_TRUE(runUntil([&] { return ActiveNBView == view; }));
-    runAWhile();
   }
   Obj** line(int i) { return Slot(view->notebook->theory, first + i); }
   Obj** expr(int i) { return Slot(line(i), 0); }
@@ -108,7 +87,7 @@ class ManipulatingByMouse : public ScreenNotebookTest {
     RunCommand("xdotool mousemove " + at(p.x, p.y) + " click --repeat " + std::to_string(clicks) + " --delay 80 1");
   }
   XPixels shot(const std::string& name) {
-    runAWhile();
+    runAWhile(15);
     XPixels pixels = ScreenShot(display);
     SavePng(pixels, testing::TempDir() + "zelkovar-drag-" + name + ".png");
     return pixels;
@@ -146,8 +125,8 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
 
   // A click on the = of y = 1 selects the equation.
   clickAt(signOf(expr(1), 0), 1);
-  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == expr(1); })) << "the equation y = 1 is selected";
-  runAWhile();
+  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == expr(1); }, kPatience)) << "the equation y = 1 is selected";
+  runAWhile(15);
   const oZone selected = screenZone(expr(1));
   Obj** y = Slot(Slot(expr(0), 0), 1);
   const oZone target = screenZone(y);
@@ -169,7 +148,7 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
   EXPECT_GT(frame.black * 4, frame.all) << "a grey ghost frame where the selection moved";
   EXPECT_GT(frame.white * 4, frame.all) << "dotted, not solid";
 
-  ASSERT_TRUE(runUntil([&] { return lines() == 4; })) << "a new line";
+  ASSERT_TRUE(runUntil([&] { return lines() == 4; }, kPatience)) << "a new line";
   const XPixels dropped = shot("substituted");
   EXPECT_EQ(PrintTree(expr(1)), "(= (+ $x 1) 3)");
   EXPECT_EQ((*line(1))->level, (*line(0))->level + 1) << "one icon right, below the first line";
@@ -182,12 +161,12 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
   Obj** x = Slot(Slot(expr(0), 0), 0);
   const oZone xz = screenZone(x);
   clickAt({middle(xz.left, xz.right), middle(xz.top, xz.bottom)}, 2);
-  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == x; })) << "the x is selected";
-  runAWhile();
+  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == x; }, kPatience)) << "the x is selected";
+  runAWhile(15);
   const oZone yz = screenZone(Slot(Slot(expr(0), 0), 1));
   ctrlDrag({middle(xz.left, xz.right), middle(xz.top, xz.bottom)}, {yz.right + 2, middle(yz.top, yz.bottom)},
            "commute");
-  ASSERT_TRUE(runUntil([&] { return lines() == 5; })) << "a new line";
+  ASSERT_TRUE(runUntil([&] { return lines() == 5; }, kPatience)) << "a new line";
   shot("commuted");
   EXPECT_EQ(PrintTree(expr(2)), "(= (+ $y $x) 3)") << "below x + y = 3 and the line made from it before";
   EXPECT_EQ((*line(2))->level, (*line(0))->level + 1);
@@ -196,10 +175,10 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
   Obj** product = Slot(expr(4), 1);
   const oPoint dot = signOf(product, 0);
   clickAt(dot, 2);
-  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == product; })) << "the product is selected";
-  runAWhile();
+  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == product; }, kPatience)) << "the product is selected";
+  runAWhile(15);
   RunCommand("xdotool mousemove " + at(dot.x, dot.y) + " keydown ctrl click --repeat 2 --delay 80 1 keyup ctrl");
-  ASSERT_TRUE(runUntil([&] { return lines() == 6; })) << "a new line";
+  ASSERT_TRUE(runUntil([&] { return lines() == 6; }, kPatience)) << "a new line";
   shot("simplified");
   EXPECT_EQ(PrintTree(expr(5)), "(= $z 6)");
 }
