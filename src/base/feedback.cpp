@@ -135,21 +135,26 @@ void oWidget::followDrag(oTrackProc dragproc, oTrackProc releaseproc, const std:
     return oPoint{global.x - origin.x - offset.x, global.y - origin.y - offset.y};
   };
   auto* pane = dynamic_cast<oPane*>(this);
-  mInhibitClockCursor = 1;
-  while (backend.buttonDown()) {
-    if (untilContextMenu && contextMenuOpened()) break;
-    backend.eventAvail(0, mTheEvent);
-    mQualifyModifiers();
-    oPoint p = local(mTheEvent->where);
-    dragproc(&p);
-    if (pane) {
-      const oPoint inWindow = {mTheEvent->where.x - origin.x, mTheEvent->where.y - origin.y};
-      mSetVellCursor(pane->parent, &inWindow);
+  {
+    // A callback's error ends the drag: the busy cursor is allowed again.
+    struct ClockCursorInhibited {
+      ClockCursorInhibited() { mInhibitClockCursor = 1; }
+      ~ClockCursorInhibited() { mInhibitClockCursor = 0; }
+    } inhibited;
+    while (backend.buttonDown()) {
+      if (untilContextMenu && contextMenuOpened()) break;
+      backend.eventAvail(0, mTheEvent);
+      mQualifyModifiers();
+      oPoint p = local(mTheEvent->where);
+      dragproc(&p);
+      if (pane) {
+        const oPoint inWindow = {mTheEvent->where.x - origin.x, mTheEvent->where.y - origin.y};
+        mSetVellCursor(pane->parent, &inWindow);
+      }
+      backend.delay(kPollTicks);
+      afterWait(&p);
     }
-    backend.delay(kPollTicks);
-    afterWait(&p);
   }
-  mInhibitClockCursor = 0;
   oEventRecord up = {};
   const bool waiting = backend.eventAvail(kMouseUpMask, &up);
   if (waiting) backend.waitNextEvent(kMouseUpMask, 0, nullptr, &up);

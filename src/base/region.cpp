@@ -46,3 +46,40 @@ void oXorEraseArea(oEraseArea* area, const oZone* zone) {
 }
 
 void oDisposeRegion(oEraseArea* area) { delete area; }
+
+oRegion* oNewRegion(const oZone* zone) { return oNewEraseArea(zone); }
+
+oRegion* oDuplicateRegion(const oRegion* src) { return new oRegion(*src); }
+
+void oOffsetRegion(oRegion* region, int32_t dx, int32_t dy) {
+  for (oZone& z : region->zones) oOffsetZone(&z, dx, dy);
+}
+
+void oXorRegion(oRegion* region, const oZone* zone) { oXorEraseArea(region, zone); }
+
+namespace {
+int64_t area(const oRegion& region) {
+  int64_t sum = 0;
+  for (const oZone& z : region.zones) sum += int64_t{z.right - z.left} * (z.bottom - z.top);
+  return sum;
+}
+
+// Whether every point of a lies in some zone of b.
+bool covers(const oRegion& b, const oRegion& a) {
+  for (const oZone& z : a.zones) {
+    std::vector<oZone> rest = {z};
+    for (const oZone& cut : b.zones) {
+      std::vector<oZone> left;
+      for (const oZone& piece : rest) subtract(piece, cut, &left);
+      rest.swap(left);
+      if (rest.empty()) break;
+    }
+    if (!rest.empty()) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// The zones of a region are disjoint, so equal areas and one covering the
+// other make them equal.
+bool oEqualRegion(const oRegion* a, const oRegion* b) { return area(*a) == area(*b) && covers(*b, *a); }

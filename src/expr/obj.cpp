@@ -150,7 +150,16 @@ void duConc(Obj** obj, Obj*** copy) {
   copyChildren(obj, *copy);
 }
 
+void noWatch(Obj**) {}
+EquationDisposalWatch equationDisposing = noWatch;
+
+void diAssumption(Obj** obj) {
+  equationDisposing(obj);
+  diProp(obj);
+}
+
 void diConclusion(Obj** obj) {
+  equationDisposing(obj);
   DocumentHooks().conclusionDisposing(obj);
   DeFrockConclusion(obj);
   diProp(obj);
@@ -201,7 +210,8 @@ bool fillTables() {
                             {"Q", duComment}});
   FillMsgTable<DispHandler>(DispMsg, diMissing,
                             {{"!$%'()*+,-/:;<=>?[\\]^_`acdfijlmnprsvx{|N", diExpr},
-                             {"ABHIV", diProp},
+                             {"BHIV", diProp},
+                             {"A", diAssumption},
                              {"MT", diTheory},
                              {"C", diConclusion},
                              {"GZ", diGraph},
@@ -388,6 +398,8 @@ void diProp(Obj** obj) {
 }
 
 void DisposePlotCache(Obj** plot) { disposeHandleWord(plot, kPlotCacheWord); }
+
+void SetEquationDisposalWatch(EquationDisposalWatch watch) { equationDisposing = watch ? watch : noWatch; }
 
 Obj** GetObjProp(Obj** obj) {
   while (obj && !IsProp(obj)) obj = (*obj)->parent;

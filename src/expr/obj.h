@@ -137,6 +137,10 @@ Obj** MakeAfter(Obj** first, Make make) {
   }
 }
 inline void DisposeObj(Obj** obj) { DispObj(obj); }
+// Told of every assumption and conclusion disposed of, before it goes; the
+// rewriting core watches for the line of Apply mode. Null: nothing.
+using EquationDisposalWatch = void (*)(Obj** prop);
+void SetEquationDisposalWatch(EquationDisposalWatch watch);
 
 // Navigation and traversal.
 Obj** GetObjProp(Obj** obj);

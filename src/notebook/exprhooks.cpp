@@ -25,7 +25,6 @@
 #include "notebook/undo.h"
 #include "notebook/views.h"
 #include "platform/desktop.h"
-#include "rewrite/apply.h"
 
 namespace {
 class NotebookHooks final : public ExprDocumentHooks {
@@ -56,10 +55,7 @@ class NotebookHooks final : public ExprDocumentHooks {
   void endCommentEditing() override { ZeroComment(); }
   void invalidateDependents(Obj** theory, Obj** prop, bool deleting) override { DQScan(theory, prop, deleting); }
   void releaseCachedPicture(Obj** prop) override { DePxCache(prop); }
-  void conclusionDisposing(Obj** conclusion) override {
-    ForgetQueuedConclusion(conclusion);
-    ForgetApplyingOn(conclusion);
-  }
+  void conclusionDisposing(Obj** conclusion) override { ForgetQueuedConclusion(conclusion); }
   void gridCacheCopied(Obj** copy) override { duGridCache(copy); }
   void releaseGridCache(Obj** grid) override { diGridCache(grid); }
   void graphDisposing(Obj** graph) override {

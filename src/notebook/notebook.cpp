@@ -9,6 +9,7 @@
 #include "layout/typing.h"
 #include "layout/updateprefs.h"
 #include "notebook/nbwindow.h"
+#include "notebook/notebookmanips.h"
 #include "notebook/undo.h"
 #include "rewrite/apply.h"
 
@@ -52,6 +53,7 @@ bool holds(const Notebook* notebook, Obj** node) { return node && RootObj(node) 
 // since); a dialog may show one of the notebook's expressions.
 void forgetParts(Notebook* notebook) {
   oldsel = {nullptr, 0};
+  ForgetManipulationDrag(notebook);
   if (holds(notebook, DialogWidgetObj)) DialogWidgetObj = nullptr;
   if (ActiveNotebook == notebook || MainTheory == notebook->theory || ThePrefs == &notebook->prefs ||
       TheSelection == notebook->theSelection)

@@ -16,6 +16,7 @@
 #include "notebook/comment.h"
 #include "notebook/menustate.h"
 #include "notebook/nbwindow.h"
+#include "notebook/notebookmanips.h"
 #include "notebook/prefs.h"
 #include "notebook/replay.h"
 #include "rewrite/apply.h"
@@ -82,6 +83,10 @@ void selrelease(oPoint* up) {
 void Notebook::click(oPoint* dp) {
   SetUpdatePrefs(ThePrefs);
   if (ClickStopMovingGraphs(dp)) return;
+  if (mCommandModifier && PointInSel(dp, nullptr, nullptr)) {
+    ClickManipulate(dp);
+    return;
+  }
   StopApplying();
   if (!mShiftModifier) {
     HiliteSel(false);

@@ -150,14 +150,29 @@ oMode monochromeMode(oMode mode) { return mode == 2 ? 1 : mode == 3 ? 0 : mode; 
 // Subtracting, blending and feedback are done on the pixels: drawMask
 // draws the shape opaque on a mask with the drawing's coordinates and
 // clip, and each pixel the mask covers at least half is combined with the
-// colour (feedback exchanges the port's background and the colour).
+// colour (feedback exchanges the port's background and the colour). With
+// a reach (0 or more) the mask covers only the path's extent widened by
+// it, so that feedback on a small zone does not pass over the whole clip.
 template <class DrawMask>
-void combinePixels(const Drawing& d, const oColor& color, const oColor& back, oMode mode, DrawMask drawMask) {
+void combinePixels(const Drawing& d, const oColor& color, const oColor& back, oMode mode, DrawMask drawMask,
+                   double reach = -1) {
   cairo_t* cr = d.cr();
   cairo_surface_t* target = d.surface()->image;
   const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
   double x1, y1, x2, y2;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  if (reach >= 0) {
+    double px1, py1, px2, py2;
+    cairo_path_extents(cr, &px1, &py1, &px2, &py2);
+    x1 = std::max(x1, px1 - reach - 1);
+    y1 = std::max(y1, py1 - reach - 1);
+    x2 = std::min(x2, px2 + reach + 1);
+    y2 = std::min(y2, py2 + reach + 1);
+    if (x2 <= x1 || y2 <= y1) {
+      cairo_new_path(cr);
+      return;
+    }
+  }
   cairo_user_to_device(cr, &x1, &y1);
   cairo_user_to_device(cr, &x2, &y2);
   const int left = std::clamp(static_cast<int>(std::floor(x1)), 0, width);
@@ -227,7 +242,7 @@ void fillPath(const Drawing& d, const oColor& color, oMode mode) {
     return;
   }
   if (isCombined(mode)) {
-    combinePixels(d, color, d.background(), mode, [](cairo_t* mc) { cairo_fill(mc); });
+    combinePixels(d, color, d.background(), mode, [](cairo_t* mc) { cairo_fill(mc); }, 0);
     return;
   }
   setLineMode(d.cr(), color, mode);
@@ -256,11 +271,14 @@ void strokePath(const Drawing& d, const oPen& pen, const oPattern* pattern) {
     return;
   }
   const cairo_line_cap_t cap = cairo_get_line_cap(cr);
-  combinePixels(d, pen.color, d.background(), pen.mode, [&](cairo_t* mc) {
-    cairo_set_line_width(mc, pen.thickness);
-    cairo_set_line_cap(mc, cap);
-    strokeWithPattern(mc, pattern, d.offset());
-  });
+  combinePixels(
+      d, pen.color, d.background(), pen.mode,
+      [&](cairo_t* mc) {
+        cairo_set_line_width(mc, pen.thickness);
+        cairo_set_line_cap(mc, cap);
+        strokeWithPattern(mc, pattern, d.offset());
+      },
+      pen.thickness);
 }
 }  // namespace
 

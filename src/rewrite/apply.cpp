@@ -216,6 +216,10 @@ void ForgetApplyingOn(Obj** prop) {
   ApplyProp = nullptr;
 }
 
+// However a line goes (closed with its notebook, reverted, undone, replaced
+// by a replay), Apply mode never records into it afterwards.
+const bool watchingApplyLine = (SetEquationDisposalWatch(ForgetApplyingOn), true);
+
 void InterruptApplying() {
   if (ApplyMode && !ReApplyingMode) {
     recordApplyStep();

@@ -56,3 +56,67 @@ TEST(EraseAreas, AreaWithoutAZoneStartsEmptyAndTakesZonesToggledIn) {
   oDisposeRegion(area);
 }
 }  // namespace
+
+namespace {
+const oZone kNone = {0, 0, 0, 0, 0, 0};
+
+TEST(Regions, AZoneToggledInTwiceLeavesTheRegionEmpty) {
+  oRegion* region = oNewRegion(nullptr);
+  EXPECT_TRUE(region->zones.empty()) << "a region of no zone is empty";
+  oRegion* none = oNewRegion(&kNone);
+  const oZone z = {3, 4, 30, 20, 0, 0};
+  oXorRegion(region, &z);
+  EXPECT_FALSE(oEqualRegion(region, none));
+  oXorRegion(region, &z);
+  EXPECT_TRUE(region->zones.empty());
+  EXPECT_TRUE(oEqualRegion(region, none));
+  oDisposeRegion(region);
+  oDisposeRegion(none);
+}
+
+// The same set of points, split into zones differently, is one region; a
+// point more or less is another.
+TEST(Regions, EqualityComparesThePointsCoveredNotTheZones) {
+  const oZone a = {0, 0, 40, 10, 0, 0}, b = {20, 5, 60, 30, 0, 0}, c = {50, 0, 70, 8, 0, 0};
+  oRegion* forward = oNewRegion(&a);
+  oXorRegion(forward, &b);
+  oXorRegion(forward, &c);
+  oRegion* backward = oNewRegion(&c);
+  oXorRegion(backward, &b);
+  oXorRegion(backward, &a);
+  EXPECT_TRUE(oEqualRegion(forward, backward));
+  EXPECT_TRUE(oEqualRegion(backward, forward));
+  const oZone wide = {0, 0, 10, 10, 0, 0}, left = {0, 0, 5, 10, 0, 0}, right = {5, 0, 10, 10, 0, 0};
+  oRegion* whole = oNewRegion(&wide);
+  oRegion* halves = oNewRegion(&left);
+  oXorRegion(halves, &right);
+  EXPECT_TRUE(oEqualRegion(whole, halves)) << "one zone against two halves of it";
+  const oZone pixel = {9, 9, 10, 10, 0, 0};
+  oXorRegion(halves, &pixel);
+  EXPECT_FALSE(oEqualRegion(whole, halves)) << "one point less";
+  oXorRegion(halves, &pixel);
+  const oZone beside = {10, 0, 11, 1, 0, 0};
+  oXorRegion(halves, &beside);
+  EXPECT_FALSE(oEqualRegion(whole, halves)) << "one point more";
+  EXPECT_FALSE(oEqualRegion(halves, whole));
+  for (oRegion* r : {forward, backward, whole, halves}) oDisposeRegion(r);
+}
+
+TEST(Regions, ADuplicateIsIndependentAndOffsetMovesEveryZone) {
+  const oZone z = {10, 10, 20, 20, 0, 0}, hole = {12, 12, 14, 14, 0, 0};
+  oRegion* region = oNewRegion(&z);
+  oXorRegion(region, &hole);
+  oRegion* copy = oDuplicateRegion(region);
+  EXPECT_TRUE(oEqualRegion(region, copy));
+  oXorRegion(copy, &hole);
+  EXPECT_FALSE(oEqualRegion(region, copy)) << "the copy changed, the region did not";
+  oXorRegion(copy, &hole);
+  oOffsetRegion(copy, 100000, -5);
+  EXPECT_FALSE(oEqualRegion(region, copy));
+  const oZone moved = {100010, 5, 100020, 15, 0, 0}, movedHole = {100012, 7, 100014, 9, 0, 0};
+  oRegion* expected = oNewRegion(&moved);
+  oXorRegion(expected, &movedHole);
+  EXPECT_TRUE(oEqualRegion(copy, expected)) << "offsets are not cut to 16 bits";
+  for (oRegion* r : {region, copy, expected}) oDisposeRegion(r);
+}
+}  // namespace

@@ -44,37 +44,9 @@ Box changedIn(const XPixels& a, const XPixels& b, const oZone& z) {
 
 class ClickingIntoALine : public ScreenNotebookTest {
  protected:
-  // Passes of the main loop until the condition holds (at most about ten
-  // seconds); false when it never held.
-  template <class Condition>
-  bool runUntil(Condition condition, int passes = 60) {
-    bool held = false;
-    for (int pass = 0; pass < passes && !held; ++pass) {
-      EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-      XSync(display, False);
-      held = condition();
-    }
-    return held;
-  }
-  void runAWhile() { runUntil([] { return false; }, 10); }
-
   // x declared and the line x + x = 345, in a window the main loop
   // activates; nothing selected.
-  FileView* shownLine() {
-    mWeAreInFront = 1;
-    const oZone zone = {100, 100, 700, 400, 0, 0};
-    FileView* view = NewNotebookWindow(nullptr, &zone, true);
-    SetActiveNotebook(view->notebook);
-    AddProps(view->notebook->theory, "(V x) (A (= (+ x x) 345))");
-    Compile(view->notebook->theory);
-    ZeroTheSel();
-    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
-    ResetActiveNotebook();
-    view->birth();
-    EXPECT_TRUE(runUntil([&] { return ActiveNBView == view; }));
-    runAWhile();
-    return view;
-  }
+  FileView* shownLine() { return shownNotebook("(V x) (A (= (+ x x) 345))", {100, 100, 700, 400, 0, 0}); }
   static Obj** numberOf(FileView* view) {
     Obj** theory = view->notebook->theory;
     return Slot(Slot(Slot(theory, (*theory)->count - 1), 0), 1);

@@ -4,16 +4,20 @@
 #include "base/breath.h"
 #include "base/window.h"
 #include "dialogs/dialoghooks.h"
+#include "expr/compile.h"
+#include "expr/selection.h"
 #include "layout/engine.h"
 #include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
+#include "notebook/views.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
+#include "support/trees.h"
 
 void ScreenNotebookTest::SetUp() {
   DesktopTest::SetUp();
@@ -57,4 +61,19 @@ oZone ScreenNotebookTest::onScreen(FileView* view, Obj** node) {
   oOffsetZone(&z, window->subzone.left + view->subzone.left - view->portzone.left,
               window->subzone.top + view->subzone.top - view->portzone.top);
   return z;
+}
+
+FileView* ScreenNotebookTest::shownNotebook(const std::string& props, const oZone& zone) {
+  mWeAreInFront = 1;
+  FileView* view = NewNotebookWindow(nullptr, &zone, true);
+  SetActiveNotebook(view->notebook);
+  AddProps(view->notebook->theory, props);
+  Compile(view->notebook->theory);
+  ZeroTheSel();
+  ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+  ResetActiveNotebook();
+  view->birth();
+  EXPECT_TRUE(runUntil([&] { return ActiveNBView == view; }));
+  runAWhile();
+  return view;
 }

@@ -9,8 +9,10 @@
 
 #include <string>
 
+#include "base/error.h"
 #include "base/pane.h"
 #include "base/zone.h"
+#include "shell/events.h"
 #include "support/desktop.h"
 
 struct Obj;
@@ -24,6 +26,25 @@ class ScreenNotebookTest : public DesktopTest {
   static std::string titleOf(oPane* view);
   // A node's laid-out zone on the screen, as the view shows it now.
   static oZone onScreen(FileView* view, Obj** node);
+
+  // Passes of the main loop until the condition holds (at most the
+  // passes); false when it never held.
+  template <class Condition>
+  bool runUntil(Condition condition, int passes = 60) {
+    bool held = false;
+    for (int pass = 0; pass < passes && !held; ++pass) {
+      EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+      XSync(display, False);
+      held = condition();
+    }
+    return held;
+  }
+  void runAWhile(int passes = 10) {
+    runUntil([] { return false; }, passes);
+  }
+  // The props (in the tree notation) in a window at the zone that the main
+  // loop activates and paints; nothing selected.
+  FileView* shownNotebook(const std::string& props, const oZone& zone);
 
   Display* display = nullptr;
 };

@@ -37,6 +37,11 @@ constexpr int32_t kCopyOfRelation = 1023;
 // Algebra ▸ Rearrange ▸ Apply to Both Sides.
 constexpr int16_t kRearrangeMenu = 146;
 constexpr int16_t kApplyItem = 2;
+constexpr int16_t kTransformItem = 3;
+// Algebra ▸ Simplify; the revert question and its Revert button.
+constexpr int16_t kAlgebraMenu = 145, kSimplifyItem = 2;
+constexpr int16_t kConfirmRevert = 846;
+constexpr int kRevert = 1;
 
 // The program as it starts, its new notebooks the blank one.
 class LinesGoing : public ProgramStartTest {
@@ -127,6 +132,40 @@ TEST_F(LinesGoing, DeletingTheLineInApplyModeEndsIt) {
   EXPECT_FALSE(ApplyMode);
   EXPECT_EQ(ApplyProp, nullptr) << "nothing names the deleted line";
   clickInto(view);
+  EXPECT_FALSE(ApplyMode);
+}
+
+// Revert reads the document again into a new window: Apply mode ends with
+// the old line, and a click, Simplify and Transform in the new window
+// reach nothing of the old tree.
+TEST_F(LinesGoing, RevertingInApplyModeEndsItAndLaterCommandsAreSafe) {
+  FileView* view = newNotebook();
+  for (char c : std::string("x+x=4")) view->keystroke(c);
+  oFilename file;
+  ASSERT_TRUE(oFilenameFromPath(home.at("r.vsk"), &file));
+  view->filename = file;
+  ASSERT_TRUE(view->save());
+  ZeroTheSel();
+  Select(Slot(Slot(lastProp(view->notebook), 0), 0), kSelWhole);
+  genMenu(kRearrangeMenu, kApplyItem);
+  ASSERT_TRUE(ApplyMode);
+  dialogs.script({kConfirmRevert, nullptr, kRevert});
+  ASSERT_EQ(oPROTECT(DoRevert()), 0);
+  EXPECT_FALSE(ApplyMode);
+  EXPECT_EQ(ApplyProp, nullptr);
+  auto* fresh = static_cast<FileView*>(NBViewList);
+  ASSERT_NE(fresh, view);
+  static_cast<oWindow*>(fresh->parent)->activate();
+  ASSERT_EQ(oPROTECT(clickInto(fresh)), 0);
+  EXPECT_FALSE(ApplyMode);
+  Obj** line = lastProp(fresh->notebook);
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  genMenu(kAlgebraMenu, kSimplifyItem);
+  EXPECT_EQ(PrintTree(Slot(lastProp(fresh->notebook), 0)), "(= (* 2 $x) 4)");
+  ZeroTheSel();
+  Select(Slot(lastProp(fresh->notebook), 0), kSelWhole);
+  genMenu(kRearrangeMenu, kTransformItem);
   EXPECT_FALSE(ApplyMode);
 }
 }  // namespace

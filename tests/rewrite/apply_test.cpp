@@ -98,6 +98,30 @@ TEST_F(Applying, TheTypedCommandsAreRecordedUntilTheModeEnds) {
   EXPECT_EQ(lineCount(), 2);
 }
 
+// However the line of Apply mode goes, the mode ends with it and nothing
+// is recorded into it: its typed codes are dropped.
+TEST_F(Applying, TheModeEndsWithItsLineUnrecorded) {
+  for (const char* kind : {"a conclusion", "an assumption worked in place"}) {
+    given("(A (= a b))");
+    const int32_t first = lineCount() - 1;
+    Select(expr(first), kSelWhole);
+    DoApply();
+    ASSERT_EQ(ApplyMode, 1) << kind;
+    if (std::string(kind) == "an assumption worked in place") ApplyProp = line(first);
+    for (int32_t code : {0x2A, 0x32}) ApplyCommand(code);
+    Obj** going = ApplyProp;
+    ZeroTheSel();
+    DeleteObj((*going)->parent, (*going)->parentindex, (*going)->parentindex + 1);
+    EXPECT_EQ(ApplyMode, 0) << kind;
+    EXPECT_EQ(ApplyProp, nullptr) << kind;
+    EXPECT_EQ(AdditionalStepDataCount(), 0) << kind << ": the typed codes dropped";
+    EXPECT_TRUE(hooks.steps.empty()) << kind;
+    StopApplying();
+    EXPECT_TRUE(hooks.steps.empty()) << kind << ": a later end records nothing";
+    hooks.lines.clear();
+  }
+}
+
 TEST_F(Applying, AnEquationIsNotQueued) {
   given("(A (= a b))");
   Select(expr(0), kSelWhole);

@@ -1,0 +1,3 @@
+#include "algebra/isolate.h"
+
+int TryIsolate(const oPoint*, bool) { return 0; }
