@@ -12,6 +12,7 @@
 #include "layout/engine.h"
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "notebook/views.h"
 #include "rewrite/manipulationhooks.h"
 
@@ -30,11 +31,7 @@ bool inIconColumn(const oPoint* downpt, const oPoint* uppt) {
 // Folds or unfolds the outline children of a prop: it is laid out again
 // from its first child on, and the rest of the double click is swallowed.
 void flipFolding(Obj** prop) {
-  Obj** parent = (*prop)->parent;
-  (*prop)->collapsed ^= 1;
-  DeDrawObj(prop);
-  DeSizeObj(Slot(parent, PropAndInlaws(parent, (*prop)->parentindex)));
-  ChangeNotebook();
+  FlipRow(prop);
   ScrollToSel(prop, kSelWhole);
   if (ActiveView) ActiveView->track(ignoreDrag, ignoreDrag, nullptr, 0);
 }

@@ -21,6 +21,7 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "notebook/quit.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
@@ -107,10 +108,10 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7506, [] { DoMakeDefinition(false); }},
     {0x7507, notAvailable},  // get info
     {0x7508, DoNotebookFontPrefs},
-    {0x750A, notAvailable},  // collapse the selection
-    {0x750B, notAvailable},  // expand it
+    {0x750A, [] { DoCollapse(0); }},  // expand the selection
+    {0x750B, [] { DoCollapse(1); }},  // collapse it
     {0x750D, [] { DoMakeDefinition(true); }},
-    {0x750E, notAvailable},  // lock the collapsed rows
+    {0x750E, DoLockCollapsar},
     {0x7520, DoNewTable},
     {0x7521, DoODE},
     {0x7522, DoReManipulateAll},
