@@ -13,6 +13,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "graphs/commands.h"
+#include "layout/arrows.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "layout/typing.h"
@@ -306,6 +307,13 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
         Sel entry = {obj, whole};
         SelOut(&entry);
       }
+      return true;
+    case kCmdArrowLeft:
+    case kCmdArrowRight:
+    case kCmdArrowUp:
+    case kCmdArrowDown:
+      if (!obj) return false;
+      DoArrowKey(obj, whole, code & 3);
       return true;
     case kCmdNewAssumption: InsAssume(obj, true); return true;
     case kCmdNewComment: notAvailable(); return true;
