@@ -21,26 +21,10 @@ bool holdsBoth(const oZone& z, const oPoint* downpt, const oPoint* uppt) {
   return oPtInZone(&z, downpt) && oPtInZone(&z, uppt);
 }
 
-oZone absoluteZone(Obj** obj) {
-  const oZone& w = (*obj)->where;
-  oZone z = tWhere;
-  z.right = tWhere.left + w.right;
-  z.left = tWhere.left + w.left;
-  z.bottom = tWhere.top + w.bottom;
-  z.top = tWhere.top + w.top;
-  return z;
-}
-
 // A press on the brackets of a node: a caret beside it near its edges,
 // else the node with its brackets.
 bool clickedBrackets(Obj** obj, const oZone& zone, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  Obj** parent = (*obj)->parent;
-  if (!parent || !NeedsParens(parent, obj)) return false;
-  oZone widened = zone;
-  const oCoord w = ParenWidth(zone.bottom - zone.top);
-  widened.left -= w;
-  widened.right += w;
-  if (!holdsBoth(widened, downpt, uppt)) return false;
+  if (!OnBrackets(obj, zone, downpt, uppt)) return false;
   const oCoord l = zone.left + dTwo, r = zone.right - dTwo;
   if (downpt->x <= l && uppt->x <= l) SetWholeSel(sel, obj, kSelCaretBefore);
   else if (downpt->x >= r && uppt->x >= r) SetWholeSel(sel, obj, kSelCaretAfter);
@@ -161,11 +145,33 @@ bool fillTable() {
 const bool tableFilled = fillTable();
 }  // namespace
 
+oZone AbsoluteZoneOf(Obj** obj) {
+  const oZone& w = (*obj)->where;
+  oZone z = tWhere;
+  z.right = tWhere.left + w.right;
+  z.left = tWhere.left + w.left;
+  z.bottom = tWhere.top + w.bottom;
+  z.top = tWhere.top + w.top;
+  return z;
+}
+
+bool HoldsBoth(const oZone& zone, const oPoint* downpt, const oPoint* uppt) { return holdsBoth(zone, downpt, uppt); }
+
+bool OnBrackets(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt) {
+  Obj** parent = (*obj)->parent;
+  if (!parent || !NeedsParens(parent, obj)) return false;
+  oZone widened = zone;
+  const oCoord w = ParenWidth(zone.bottom - zone.top);
+  widened.left -= w;
+  widened.right += w;
+  return holdsBoth(widened, downpt, uppt);
+}
+
 uint8_t ClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
   oASSERT(obj);
   if ((*obj)->hidden) return 0;
   const oZone saved = tWhere;
-  tWhere = absoluteZone(obj);
+  tWhere = AbsoluteZoneOf(obj);
   uint8_t hit = 1;
   if (holdsBoth(tWhere, downpt, uppt)) {
     if ((*obj)->collapsed && !IsProp(obj) && !IsNary(obj)) {
@@ -190,12 +196,6 @@ uint8_t ClickChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Se
 uint8_t ClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
   tWhere = {0, 0, 0, 0, 0, 0};
   return ClickIsIn(obj, downpt, uppt, sel);
-}
-
-// Context menus on what a right click lands on are not built yet.
-uint8_t RClickSel(Obj**, oPoint*, oPoint*, Sel* sel) {
-  ZeroSel(sel);
-  return 0;
 }
 
 uint8_t CAllStrTypes(int32_t strleft, int32_t count, Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel,

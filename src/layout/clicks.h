@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "base/zone.h"
 #include "expr/typetable.h"
 
 struct Obj;
@@ -17,14 +18,18 @@ struct Sel;
 // The entry under downpt and uppt in the laid-out main theory into sel;
 // answers 1 when a node took the click.
 uint8_t ClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
-// The same for a press with Control, which opens a context menu.
-uint8_t RClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
 
 // Hit-tests one node against both points, tWhere being its parent's
 // absolute zone; on a hit its handler fills sel and the answer is 1. A
 // press on the node's brackets selects it with them, or places a caret
 // beside it. Hidden nodes never answer.
 uint8_t ClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
+// The absolute zone of a node whose parent's absolute zone is tWhere;
+// whether a zone holds both points; whether both lie on the brackets of a
+// node drawn in brackets (its zone without them given).
+oZone AbsoluteZoneOf(Obj** obj);
+bool HoldsBoth(const oZone& zone, const oPoint* downpt, const oPoint* uppt);
+bool OnBrackets(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt);
 // Offers the click to the children from slot first on, in order; answers 1
 // at the first that takes it.
 uint8_t ClickChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Sel* sel);
