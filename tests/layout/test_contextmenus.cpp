@@ -20,11 +20,14 @@
 #include "layout/engine.h"
 #include "layout/propclicks.h"
 #include "layout/rclicks.h"
+#include "layout/scan.h"
+#include "layout/usercommand.h"
 #include "notebook/comment.h"
 #include "output/copy.h"
 #include "platform/eventqueue.h"
 #include "platform/headless.h"
 #include "platform/headlessmenus.h"
+#include "platform/ticks.h"
 #include "screen_fixture.h"
 #include "support/trees.h"
 
@@ -295,5 +298,65 @@ TEST(ContourResolution, StepsBetweenTheValues) {
   EXPECT_EQ(ContourResolutionSteps(4, 1, 5), -2) << "from the graph's resolution";
   EXPECT_EQ(ContourResolutionSteps(8, 2, 6), 4);
   EXPECT_EQ(ContourResolutionSteps(8, 6, 2), -4);
+}
+}  // namespace
+
+namespace {
+// The scans blink each item in turn: the items selected at each wait are
+// noted.
+class Scans : public ContextMenus {
+ protected:
+  void SetUp() override {
+    ContextMenus::SetUp();
+    oSetFakeTicks(1000);
+  }
+  std::vector<Obj**> blinked() const {
+    std::vector<Obj**> items;
+    for (Obj** o : seen)
+      if (items.empty() || items.back() != o) items.push_back(o);
+    return items;
+  }
+  void watch() {
+    log.onDelay = [this] {
+      if (TheSelection[0].obj) seen.push_back(TheSelection[0].obj);
+    };
+  }
+  std::vector<Obj**> seen;
+};
+
+TEST_F(Scans, ScanningSkipsHiddenProps) {
+  lines("(A (= 1 1)) (A (= 2 2)) (A (= 3 3)) (A (= 4 4))");
+  (*line(1))->collapsed = 1;
+  (*line(2))->level = 1;
+  layOut();
+  ASSERT_EQ((*line(2))->hidden, 1);
+  watch();
+  Select(line(0), kSelWhole);
+  tUserCommand(kCmdScanProps, 0);
+  EXPECT_EQ(blinked(), (std::vector<Obj**>{line(0), line(1), line(3)}));
+  EXPECT_EQ(SelSize(TheSelection), 0);
+  seen.clear();
+  Select(equation(line(0)), kSelWhole);
+  tUserCommand(kCmdScanObject, 0);
+  EXPECT_EQ(blinked(), (std::vector<Obj**>{Slot(equation(line(0)), 0), Slot(equation(line(0)), 1)}));
+}
+
+// After a hit the click scan goes on with the row 11 units below the hit
+// object: a line 11 units high right under it is passed over, one 12 units
+// high is hit.
+TEST_F(Scans, TheClickScanGoesOnElevenUnitsBelowAHit) {
+  lines("(A (= 1 1)) (A (= 2 2))");
+  for (oCoord height : {11, 12}) {
+    oZone& w = (*line(1))->where;
+    w.bottom = w.top + height;
+    seen.clear();
+    watch();
+    ZeroTheSel();
+    tUserCommand(kCmdScanByClicking, 0);
+    const std::vector<Obj**> items = blinked();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), line(0)) << "the first hit is the first line's icon column";
+    EXPECT_EQ(std::find(items.begin(), items.end(), line(1)) != items.end(), height == 12) << height;
+  }
 }
 }  // namespace
