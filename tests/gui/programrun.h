@@ -45,3 +45,6 @@ bool OpenMenu(Display* display, int titleX, int titleY);
 // out. Each further number chooses in the submenu the item before it opens.
 // False when a menu or its item does not show.
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items);
+// Right-clicks at the point and walks the context menu that opens as
+// ChooseFromMenu walks a menu of the bar.
+bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items);
