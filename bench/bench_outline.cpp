@@ -4,25 +4,22 @@
 // arrow from the last line's caret to the line above (goal under 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "benchruntime.h"
+#include "benchnotebook.h"
 
-#include "dialogs/dialoghooks.h"
+#include "base/window.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/conclusion.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "expr/predef.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "layout/arrows.h"
-#include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
 #include "notebook/views.h"
-#include "shell/menubar.h"
 
 namespace {
 constexpr int kProps = 1000;
@@ -33,21 +30,12 @@ struct OutlineBench {
   Obj** last = nullptr;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInitWindows();
-    genInitRes();
-    const oZone zone = {0, 30, 800, 600, 0, 0};
-    view = NewNotebookWindow(nullptr, &zone, true);
+    view = StartBenchNotebookWindow();
+    if (!view) return false;
     Notebook* notebook = view->notebook;
-    SetActiveNotebook(notebook);
-    ActiveNBView = view;
-    ActiveView = view;
     Obj** theory = notebook->theory;
-    Declare("x", 2, theory);
-    for (int i = 0; i < kProps; ++i) AppendProp(NewAssum(nEqual(MakeVarRef(NameLookup(theory, "x")), NewInt(i))), theory);
+    Obj** x = Declare("x", 2, theory);
+    for (int i = 0; i < kProps; ++i) AppendProp(NewAssum(nEqual(MakeVarRef(x), NewInt(i))), theory);
     Compile(theory);
     ResizeToScrollPort(view, notebook, nullptr, kSelWhole, nullptr);
     static_cast<oWindow*>(view->parent)->birth();
@@ -87,7 +75,8 @@ void BM_ArrowUpFromTheLastLine(benchmark::State& state) {
     DoArrowKey(leaf, 0, kArrowUp);
   }
   Obj** above = Slot((*b->last)->parent, (*b->last)->parentindex - 1);
-  if (!TheSelection[0].obj || GetObjProp(TheSelection[0].obj) != above) state.SkipWithError("up did not reach the line above");
+  if (!TheSelection[0].obj || GetObjProp(TheSelection[0].obj) != above)
+    state.SkipWithError("up did not reach the line above");
 }
 }  // namespace
 

@@ -94,38 +94,36 @@ bool FindNearestMatrixElement(Obj** matrix, int32_t k, int d, Obj*** cell) {
   return true;
 }
 
-// Moves one column of a block (or a caret between columns) right (+1) or
-// left (-1): a block wraps round, a caret leaves the matrix.
-bool stepColumns(Obj** m, oZone* b, int32_t cols, int step, Obj*** out, int32_t* sel) {
-  const bool thin = b->left == b->right;
-  if (thin) {
-    b->left = b->right = b->left + step;
-    if (b->left < 0) return caretAt(m, kSelCaretBefore, out, sel);
-    if (b->left > cols) return caretAt(m, kSelCaretAfter, out, sel);
-  } else if (step > 0) {
-    b->left = b->right < cols ? b->right : 0;
-    b->right = b->left + 1;
-  } else {
-    b->right = b->left > 0 ? b->left : cols;
-    b->left = b->right - 1;
+// Moves a block of cells one step along an axis (lo..hi of count cells),
+// wrapping round; a caret between cells (lo = hi) moves one boundary:
+// false when that leaves the matrix.
+bool stepAlong(oCoord* lo, oCoord* hi, int32_t count, int step) {
+  if (*lo == *hi) {
+    *lo = *hi = *lo + step;
+    return *lo >= 0 && *lo <= count;
   }
+  if (step > 0) {
+    *lo = *hi < count ? *hi : 0;
+    *hi = *lo + 1;
+  } else {
+    *hi = *lo > 0 ? *lo : count;
+    *lo = *hi - 1;
+  }
+  return true;
+}
+
+// Left and right: a caret between columns that leaves the matrix stands
+// before or after it.
+bool stepColumns(Obj** m, oZone* b, int32_t cols, int step, Obj*** out, int32_t* sel) {
+  if (!stepAlong(&b->left, &b->right, cols, step))
+    return caretAt(m, step < 0 ? kSelCaretBefore : kSelCaretAfter, out, sel);
   return caretAt(m, MatWhole(b), out, sel);
 }
 
-// Moves one row of a block (or a caret between rows) up (-1) or down
-// (+1): a block wraps round; a caret past the edge is not decided here.
+// Up and down: a caret between rows that leaves the matrix is not decided
+// here.
 bool stepRows(Obj** m, oZone* b, int32_t rows, int step, Obj*** out, int32_t* sel) {
-  if (b->top == b->bottom) {
-    b->top = b->bottom = b->top + step;
-    if (b->top < 0 || b->top > rows) return false;
-  } else if (step > 0) {
-    b->top = b->bottom < rows ? b->bottom : 0;
-    b->bottom = b->top + 1;
-  } else {
-    b->bottom = b->top > 0 ? b->top : rows;
-    b->top = b->bottom - 1;
-  }
-  return caretAt(m, MatWhole(b), out, sel);
+  return stepAlong(&b->top, &b->bottom, rows, step) && caretAt(m, MatWhole(b), out, sel);
 }
 
 bool HandleMatrixArrow(Obj** m, int32_t whole, int d, Obj*** out, int32_t* sel) {

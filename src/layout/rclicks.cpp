@@ -92,6 +92,16 @@ bool fillTable() {
 
 const bool tableFilled = fillTable();
 
+void rightClickInside(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  ZeroSel(sel);
+  RClickMsg[TypeIndex(obj)](obj, downpt, uppt, sel);
+}
+
+// A right click on the brackets of a node does nothing.
+bool onBracketsDoesNothing(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt, Sel*) {
+  return OnBrackets(obj, zone, downpt, uppt);
+}
+
 void type(int32_t code) { tUserCommand(code, 0); }
 
 struct CtxAction {
@@ -141,25 +151,12 @@ const CtxAction kCtxActions[] = {
 }  // namespace
 
 uint8_t RClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  oASSERT(obj);
-  if ((*obj)->hidden) return 0;
-  const oZone saved = tWhere;
-  tWhere = AbsoluteZoneOf(obj);
-  uint8_t hit = 1;
-  if (HoldsBoth(tWhere, downpt, uppt)) {
-    ZeroSel(sel);
-    RClickMsg[TypeIndex(obj)](obj, downpt, uppt, sel);
-  } else if (!OnBrackets(obj, tWhere, downpt, uppt)) {
-    hit = 0;
-  }
-  tWhere = saved;
-  return hit;
+  static const NodeHit rightClick = {rightClickInside, onBracketsDoesNothing};
+  return HitNode(obj, downpt, uppt, sel, rightClick);
 }
 
 uint8_t RClickChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  for (int32_t i = first; i < (*obj)->count; ++i)
-    if (RClickIsIn(Slot(obj, i), downpt, uppt, sel)) return 1;
-  return 0;
+  return OfferChildren(obj, first, downpt, uppt, sel, RClickIsIn);
 }
 
 uint8_t RClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {

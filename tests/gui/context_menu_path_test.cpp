@@ -30,24 +30,12 @@ class ContextMenuInTheProgram : public ::testing::Test {
     ASSERT_NE(display, nullptr);
   }
   void TearDown() override {
-    if (pid > 0) EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+    if (pid > 0) {
+      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+    }
     if (display) XCloseDisplay(display);
   }
 
-  // Opens the document, clicking the splash away.
-  Window startOn(const std::string& document, const std::string& title) {
-    pid = SpawnProgram({document}, {});
-    if (pid < 0) return 0;
-    if (const Window splash = WindowNamed("Welcome to Zelkovar")) {
-      const ScreenBox box = WindowBox(display, splash);
-      RunCommand("xdotool mousemove " + std::to_string(box.right - 40) + " " + std::to_string(box.top + 30) +
-                 " click 1");
-      WindowGone("Welcome to Zelkovar");
-    }
-    const Window window = WindowNamed(title);
-    Settle();
-    return window;
-  }
   std::vector<ScreenBox> rowsShown(const std::string& name) {
     Settle();
     const XPixels shot = ScreenShot(display);
@@ -71,7 +59,7 @@ TEST_F(ContextMenuInTheProgram, SimplifyFromTheContextMenuAddsAConclusionAndANew
                                      "/resources/Zelkovar/NewNote.vsk");
   ASSERT_NE(blank.find("~V"), std::string::npos);
   WriteFile(document, blank.substr(0, blank.find("~V")) + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n");
-  const Window window = startOn(document, "sum.vsk");
+  const Window window = StartProgramOn(display, document, "sum.vsk", &pid);
   ASSERT_NE(window, 0u);
   const ScreenBox box = WindowBox(display, window);
   band = {box.left, box.top + 30, box.left + 400, box.bottom - 30};

@@ -113,6 +113,19 @@ Window StartProgramWithItsNewNotebook(pid_t* pid) {
   return notebook;
 }
 
+Window StartProgramOn(Display* display, const std::string& document, const std::string& title, pid_t* pid) {
+  *pid = SpawnProgram({document}, {});
+  if (*pid < 0) return 0;
+  if (const Window splash = WindowNamed("Welcome to Zelkovar")) {
+    const ScreenBox box = WindowBox(display, splash);
+    xdotool("mousemove " + std::to_string(box.right - 40) + " " + std::to_string(box.top + 30) + " click 1");
+    WindowGone("Welcome to Zelkovar");
+  }
+  const Window window = WindowNamed(title);
+  Settle();
+  return window;
+}
+
 int QuitWithoutSaving(Display* display, pid_t pid) {
   xdotool("key ctrl+q");
   const Window question = WindowNamed("Save Changes");

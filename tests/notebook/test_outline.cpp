@@ -74,7 +74,8 @@ const OutlineCase kOutlineCases[] = {
     {"a sister follows the target and its kids", "a0 b1 c0 d1", 'a', Act::Sister, 'c', "c0 d1 a0 b1", 0, 0},
     {"a block becoming continuations with a locked prop", "a0 b0 c1*!", 'b', Act::Inlaw, 'a', "a0 b0 c1*!", 0,
      kErrLockedContinuation},
-    {"the props after the first lose their collapse as continuations", "a0 b0 c1* d2", 'c', Act::Inlaw, 'a', "a0 c255* d255 b0", 0, 0},
+    {"the props after the first lose their collapse as continuations", "a0 b0 c1* d2", 'c', Act::Inlaw, 'a',
+     "a0 c255* d255 b0", 0, 0},
     {"indent left: a continuation becomes its head's first kid", "a0 b255 c0", 'b', Act::Left, 0, "a0 b1 c0", 0,
      0},
     {"indent left at level 0 beeps", "a0 b0", 'b', Act::Left, 0, "a0 b0", 1, 0},
@@ -99,11 +100,12 @@ TEST_F(Outline, MovingAndIndenting) {
     ZeroTheSel();
     const int64_t beeps = oBeepCount();
     Sel entry = {Slot(prop(c.moved), 0), kSelWhole};
+    const int32_t from = indexOf(c.moved), to = c.target ? indexOf(c.target) : 0;
     const int16_t error = oPROTECT([&] {
       switch (c.act) {
-        case Act::Daughter: MovePropWithKids(MainTheory, indexOf(c.moved), indexOf(c.target), false, true, false); break;
-        case Act::Sister: MovePropWithKids(MainTheory, indexOf(c.moved), indexOf(c.target), true, false, false); break;
-        case Act::Inlaw: MovePropWithKids(MainTheory, indexOf(c.moved), indexOf(c.target), false, false, true); break;
+        case Act::Daughter: MovePropWithKids(MainTheory, from, to, false, true, false); break;
+        case Act::Sister: MovePropWithKids(MainTheory, from, to, true, false, false); break;
+        case Act::Inlaw: MovePropWithKids(MainTheory, from, to, false, false, true); break;
         case Act::Left: IndentLeft(&entry); break;
         case Act::Right: IndentRight(&entry); break;
       }
