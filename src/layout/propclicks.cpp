@@ -82,8 +82,11 @@ struct PropPopup {
   popm* (*of)(Obj** prop);
   void (*changed)(Obj** prop, popm* pop);
 };
+// The expression slots a press tries first (none listed: every child from
+// FirstSubObj), then the popups.
 struct PropPopups {
   char type;
+  std::vector<int32_t> slots;
   std::vector<PropPopup> popups;
 };
 
@@ -92,8 +95,8 @@ void redrawChanged(Obj** prop, popm*) { PChangeObj(prop); }
 // By kind of prop, its popups in the order a press tries them; the plots
 // and graphs add their rows as they get their records.
 const PropPopups kPropPopups[] = {
-    {'I', {{[](Obj** p) { return &IndepOf(p)->kind; }, redrawChanged}}},
-    {'H', {{[](Obj** p) { return &RuleOf(p)->manipulation; }, redrawChanged}}},
+    {'I', {}, {{[](Obj** p) { return &IndepOf(p)->kind; }, redrawChanged}}},
+    {'H', {}, {{[](Obj** p) { return &RuleOf(p)->manipulation; }, redrawChanged}}},
 };
 
 const PropPopups* popupsOf(Obj** prop) {
@@ -143,11 +146,15 @@ bool varDefPopups(Obj** def, oPoint* downpt, bool right) {
 // The prop's expression slots, then its popups; true when one took the
 // press (a popup hit but unchanged leaves nothing selected).
 bool slotsAndPopups(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel, bool right) {
-  const int32_t first = FirstSubObj(prop);
-  if (right ? RClickChildren(prop, first, downpt, uppt, sel) : ClickChildren(prop, first, downpt, uppt, sel))
-    return true;
-  if ((*prop)->type == 'V') return varDefPopups(prop, downpt, right);
   const PropPopups* row = popupsOf(prop);
+  const HitTest isIn = right ? RClickIsIn : ClickIsIn;
+  if (row && !row->slots.empty()) {
+    for (int32_t slot : row->slots)
+      if (slot < (*prop)->count && isIn(Slot(prop, slot), downpt, uppt, sel)) return true;
+  } else if (OfferChildren(prop, FirstSubObj(prop), downpt, uppt, sel, isIn)) {
+    return true;
+  }
+  if ((*prop)->type == 'V') return varDefPopups(prop, downpt, right);
   if (!row) return false;
   for (const PropPopup& p : row->popups) {
     uint8_t changed = 0;

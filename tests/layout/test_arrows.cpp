@@ -71,6 +71,8 @@ const std::vector<ArrowCase> kArrowCases = {
     {"down takes the nearest row below", "(A (= 1 1)) (A (= 2 2)) (A (= 3 3))", 0, {0, 0}, 0, {D}, 1, {0, 0}, 0},
     {"up and down pass over an empty case", "(A (= 1 1)) (T) (A (= 3 3))", 2, {0, 0}, 0, {U}, 0, {0, 0}, 0},
     {"up from the top row stays", "(A (= 1 1)) (A (= 2 2))", 0, {0, 0}, 0, {U}, 0, {0, 0}, 0},
+    {"up between two cases that hold nothing to reach stays", "(T (T)) (T (T)) (A (= 1 1))", 2, {0, 0}, 0, {U}, 2,
+     {0, 0}, 0},
 };
 
 TEST_F(Arrows, EdgeCases) {

@@ -16,6 +16,7 @@
 #include "expr/popup.h"
 #include "expr/selection.h"
 #include "expr/vardef.h"
+#include "rewrite/rules.h"
 #include "layout/clicks.h"
 #include "layout/engine.h"
 #include "layout/propclicks.h"
@@ -230,6 +231,28 @@ TEST_F(ContextMenus, ABehaviourOnAnEmptyNameWritesItsShortName) {
   click({z.left + (bp.left + bp.right) / 2, z.top + (bp.top + bp.bottom) / 2}, 214, 2);
   EXPECT_EQ(VarDefOf(def)->behaviorpop.value, 1);
   EXPECT_EQ(PrintTree(Slot(def, 0)), "\xB9") << "the short name of pi";
+}
+
+// A declaration's kind and a rule's class change with a click on their
+// popups as with a right click; a press on neither selects the prop.
+TEST_F(ContextMenus, TheKindOfADeclarationAndTheClassOfARule) {
+  lines("(I x) (H (+ a a) (* 2 a))");
+  Obj** indep = line(0);
+  Obj** rule = line(1);
+  const auto onPopup = [this](Obj** prop, const popm& pop) {
+    const Edges z = zoneOf(prop);
+    return oPoint{z.left + (pop.zone.left + pop.zone.right) / 2, z.top + (pop.zone.top + pop.zone.bottom) / 2};
+  };
+  ASSERT_GT(IndepOf(indep)->kind.zone.right, 0);
+  Sel sel = click(onPopup(indep, IndepOf(indep)->kind), kIndepKindMenu, 2);
+  EXPECT_EQ(IndepOf(indep)->kind.value, 2);
+  EXPECT_EQ(sel.obj, nullptr);
+  rightClick(onPopup(rule, RuleOf(rule)->manipulation), kRuleMenu, 1);
+  EXPECT_EQ(RuleOf(rule)->manipulation.value, kRuleSimplify);
+  EXPECT_EQ(log.menus(), (Menus{kIndepKindMenu, kRuleMenu})) << "no context menu after a popup";
+  const Edges r = zoneOf(rule);
+  sel = click({r.right - 2, r.bottom - 2});
+  EXPECT_EQ(sel.obj, rule);
 }
 
 // The colour menu's last item asks for another colour each time it is
