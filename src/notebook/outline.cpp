@@ -21,6 +21,7 @@
 #include "notebook/lock.h"
 #include "notebook/manipulate.h"
 #include "notebook/notebook.h"
+#include "notebook/views.h"
 #include "rewrite/manipulationhooks.h"
 
 void (*ScrollCollapsedStep)(oPane* view, const oZone* zone, oCoord dx) = [](oPane* view, const oZone* zone,
@@ -228,7 +229,7 @@ void DoCollapseAll(int whetherto) {
   DeSizeNotebook(ActiveNotebook);
   if (whetherto) ZeroTheSel();
   HiliteSel(1);
-  ScrollToCurrentSel();
+  ResizeToBirddog(TheSelection[0].obj, TheSelection[0].whole, nullptr);
   ChangeNotebook();
 }
 
