@@ -65,7 +65,7 @@ void scrollstuff(Obj** obj, int direction) {
   if (!ActiveView) return;
   SettWhere(obj);
   oZone zone = tWhere;
-  const oCoord narrow = 2 * (ThePrefs ? ThePrefs->exprSize[(*obj)->sizeix] : 12);
+  const oCoord narrow = 2 * (ThePrefs ? ThePrefs->exprSize[std::min<int>((*obj)->sizeix, 2)] : 12);
   if ((*obj)->level != 0) zone.left += narrow;
   if ((*obj)->level != (*obj)->count - 1) zone.right -= narrow;
   const oCoord step = (zone.right - zone.left) / 4 * direction;
@@ -211,7 +211,7 @@ void DoCollapse(int whetherto) {
   for (const Sel* s = entries; s->obj; ++s) {
     Obj** obj = s->obj;
     collapseThem = static_cast<uint8_t>(whetherto);
-    if (!whetherto && (*obj)->collapsed && IsNary(obj) && expandOneStep(s)) collapseThem = 1;
+    if (!whetherto && (*obj)->collapsed && IsNary(obj) && (*obj)->count > 1 && expandOneStep(s)) collapseThem = 1;
     CollapseObj(obj);
     if (IsProp(obj)) reLayOutAfterRow(obj);
     else DeSizeObj(obj);
