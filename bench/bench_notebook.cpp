@@ -7,25 +7,21 @@
 
 #include <memory>
 
-#include "benchruntime.h"
+#include "benchnotebook.h"
 
 #include "base/pixmap.h"
 #include "base/window.h"
-#include "dialogs/dialoghooks.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/conclusion.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "expr/predef.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
-#include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/views.h"
-#include "shell/menubar.h"
 
 namespace {
 constexpr int kProps = 1000;
@@ -52,20 +48,11 @@ struct NotebookBench {
   Obj** leaf = nullptr;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInitWindows();
-    genInitRes();
-    const oZone zone = {0, 30, 800, 600, 0, 0};
-    view = NewNotebookWindow(nullptr, &zone, true);
+    view = StartBenchNotebookWindow();
+    if (!view) return false;
     oZone imageZone = {0, 0, 1024, 768, 0, 0};
     image.reset(oNewPixMap(&imageZone, 16, occColorScreen));
     Notebook* notebook = view->notebook;
-    SetActiveNotebook(notebook);
-    ActiveNBView = view;
-    ActiveView = view;
     Obj** theory = notebook->theory;
     Declare("x", 2, theory);
     AppendProp(NewAssum(nEqual(deepExpression(theory, &leaf), NewInt(0))), theory);

@@ -78,6 +78,8 @@ Obj** ExposeThis(Obj** obj) {
     if (Obj** locked = unfoldEnclosingRows(prop)) hider = locked;
   }
   DocumentHooks().reLayOut(obj);
+  if (TheSelection && TheSelection[0].obj)
+    DocumentHooks().scrollToShow(TheSelection[0].obj, TheSelection[0].whole, nullptr);
   return hider ? hider : obj;
 }
 

@@ -20,9 +20,9 @@ int32_t PropAndInlaws(Obj** theory, int32_t headindex);
 int32_t NextPropRow(Obj** theory, int32_t index);
 // The head of the row holding the prop of a node.
 Obj** StartOfRowProp(Obj** obj);
-// Unfolds the collapsed nodes and outline rows that hide the node and
-// re-lays it out; returns the node, or the outermost collapse-locked row
-// that still hides it.
+// Unfolds the collapsed nodes and outline rows that hide the node,
+// re-lays it out and scrolls to the selection; returns the node, or the
+// outermost collapse-locked row that still hides it.
 Obj** ExposeThis(Obj** obj);
 // ExposeThis, then (with an active selection) selects whole the node it
 // returned; returns that node.

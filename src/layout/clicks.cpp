@@ -33,14 +33,8 @@ oZone absoluteZone(Obj** obj) {
 
 // A press on the brackets of a node: a caret beside it near its edges,
 // else the node with its brackets.
-bool clickedBrackets(Obj** obj, const oZone& zone, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  Obj** parent = (*obj)->parent;
-  if (!parent || !NeedsParens(parent, obj)) return false;
-  oZone widened = zone;
-  const oCoord w = ParenWidth(zone.bottom - zone.top);
-  widened.left -= w;
-  widened.right += w;
-  if (!holdsBoth(widened, downpt, uppt)) return false;
+bool clickedBrackets(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt, Sel* sel) {
+  if (!OnBrackets(obj, zone, downpt, uppt)) return false;
   const oCoord l = zone.left + dTwo, r = zone.right - dTwo;
   if (downpt->x <= l && uppt->x <= l) SetWholeSel(sel, obj, kSelCaretBefore);
   else if (downpt->x >= r && uppt->x >= r) SetWholeSel(sel, obj, kSelCaretAfter);
@@ -136,6 +130,16 @@ void cMat(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
   else SetMatSel(sel, obj, top, left, bottom, right);
 }
 
+// A collapsed expression is taken whole; any other node's handler decides.
+void clickInside(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  if ((*obj)->collapsed && !IsProp(obj) && !IsNary(obj)) {
+    SetWholeSel(sel, obj, kSelWhole);
+    return;
+  }
+  ZeroSel(sel);
+  ClickMsg[TypeIndex(obj)](obj, downpt, uppt, sel);
+}
+
 void cFailing(Obj**, oPoint*, oPoint*, Sel*) { oASSERT(!"a kind that is never laid out was clicked"); }
 
 bool fillTable() {
@@ -161,41 +165,46 @@ bool fillTable() {
 const bool tableFilled = fillTable();
 }  // namespace
 
-uint8_t ClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
+bool OnBrackets(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt) {
+  Obj** parent = (*obj)->parent;
+  if (!parent || !NeedsParens(parent, obj)) return false;
+  oZone widened = zone;
+  const oCoord w = ParenWidth(zone.bottom - zone.top);
+  widened.left -= w;
+  widened.right += w;
+  return holdsBoth(widened, downpt, uppt);
+}
+
+uint8_t HitNode(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, const NodeHit& hit) {
   oASSERT(obj);
   if ((*obj)->hidden) return 0;
   const oZone saved = tWhere;
   tWhere = absoluteZone(obj);
-  uint8_t hit = 1;
-  if (holdsBoth(tWhere, downpt, uppt)) {
-    if ((*obj)->collapsed && !IsProp(obj) && !IsNary(obj)) {
-      SetWholeSel(sel, obj, kSelWhole);
-    } else {
-      ZeroSel(sel);
-      ClickMsg[TypeIndex(obj)](obj, downpt, uppt, sel);
-    }
-  } else if (!clickedBrackets(obj, tWhere, downpt, uppt, sel)) {
-    hit = 0;
-  }
+  uint8_t answer = 1;
+  if (holdsBoth(tWhere, downpt, uppt)) hit.inside(obj, downpt, uppt, sel);
+  else if (!hit.onBrackets(obj, tWhere, downpt, uppt, sel)) answer = 0;
   tWhere = saved;
-  return hit;
+  return answer;
+}
+
+uint8_t OfferChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Sel* sel, HitTest isIn) {
+  for (int32_t i = first; i < (*obj)->count; ++i)
+    if (isIn(Slot(obj, i), downpt, uppt, sel)) return 1;
+  return 0;
+}
+
+uint8_t ClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  static const NodeHit click = {clickInside, clickedBrackets};
+  return HitNode(obj, downpt, uppt, sel, click);
 }
 
 uint8_t ClickChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  for (int32_t i = first; i < (*obj)->count; ++i)
-    if (ClickIsIn(Slot(obj, i), downpt, uppt, sel)) return 1;
-  return 0;
+  return OfferChildren(obj, first, downpt, uppt, sel, ClickIsIn);
 }
 
 uint8_t ClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel) {
   tWhere = {0, 0, 0, 0, 0, 0};
   return ClickIsIn(obj, downpt, uppt, sel);
-}
-
-// Context menus on what a right click lands on are not built yet.
-uint8_t RClickSel(Obj**, oPoint*, oPoint*, Sel* sel) {
-  ZeroSel(sel);
-  return 0;
 }
 
 uint8_t CAllStrTypes(int32_t strleft, int32_t count, Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "base/zone.h"
 #include "expr/typetable.h"
 
 struct Obj;
@@ -17,14 +18,28 @@ struct Sel;
 // The entry under downpt and uppt in the laid-out main theory into sel;
 // answers 1 when a node took the click.
 uint8_t ClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
-// The same for a press with Control, which opens a context menu.
-uint8_t RClickSel(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
 
 // Hit-tests one node against both points, tWhere being its parent's
 // absolute zone; on a hit its handler fills sel and the answer is 1. A
 // press on the node's brackets selects it with them, or places a caret
 // beside it. Hidden nodes never answer.
 uint8_t ClickIsIn(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
+// Whether both points lie on the brackets of a node drawn in brackets (its
+// zone without them given).
+bool OnBrackets(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt);
+// One node's hit test as clicks and right clicks walk the tree: hidden
+// nodes never answer; tWhere becomes the node's absolute zone (its
+// parent's being tWhere before); when both points lie in it, inside runs;
+// else onBrackets decides whether a press on its brackets is taken.
+struct NodeHit {
+  void (*inside)(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
+  bool (*onBrackets)(Obj** obj, const oZone& zone, const oPoint* downpt, const oPoint* uppt, Sel* sel);
+};
+uint8_t HitNode(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, const NodeHit& hit);
+using HitTest = uint8_t (*)(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel);
+// The children from slot first on tried in order; 1 at the first that
+// takes the press.
+uint8_t OfferChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Sel* sel, HitTest isIn);
 // Offers the click to the children from slot first on, in order; answers 1
 // at the first that takes it.
 uint8_t ClickChildren(Obj** obj, int32_t first, oPoint* downpt, oPoint* uppt, Sel* sel);

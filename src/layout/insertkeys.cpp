@@ -18,6 +18,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
+#include "layout/scan.h"
 #include "layout/snoop.h"
 #include "layout/typing.h"
 #include "notebook/indent.h"
@@ -235,6 +236,7 @@ void DoSomethingElse(Sel* sel) {
   }
   if (cls == 3) return DoNewOp(sel);
   if (cls == 5) return DoCloseParen(sel);
+  if (IsScanCommand(thechar)) return ScanSelection(sel, thechar);
   switch (thechar) {
     case kCmdInsertIndex: return DoInsertIJ(sel);
     case kCmdSelIn: return SelIn(sel, false);

@@ -20,6 +20,7 @@
 #include "expr/variables.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
+#include "layout/scan.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
 #include "notebook/indent.h"
@@ -264,6 +265,7 @@ void kProp(Sel* sel) {
     case kCmdSelectEverything: return SelectEverything();
     default: break;
   }
+  if (IsScanCommand(thechar)) return ScanSelection(sel, thechar);
   if (IsDeleteCode(thechar)) return DelProp(sel);
   if (DoControlChar(thechar, obj, sel->whole)) return;
   if (IsEquation(obj)) {

@@ -1,19 +1,35 @@
 #include "layout/propclicks.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "base/color.h"
+#include "base/menus.h"
+#include "base/pane.h"
+#include "base/reals.h"
+#include "base/error.h"
 #include "base/window.h"
+#include "expr/compile.h"
 #include "expr/conclusion.h"
+#include "expr/numbers.h"
+#include "expr/popup.h"
+#include "expr/predef.h"
+#include "expr/vardef.h"
 #include "expr/obj.h"
 #include "expr/outline.h"
 #include "expr/selection.h"
 #include "layout/clicks.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
+#include "layout/rclicks.h"
+#include "layout/typing.h"
+#include "layout/updateprefs.h"
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "notebook/views.h"
 #include "rewrite/manipulationhooks.h"
+#include "rewrite/rules.h"
 
 namespace {
 // The mark of a conclusion that could not be derived when its notebook was
@@ -30,11 +46,7 @@ bool inIconColumn(const oPoint* downpt, const oPoint* uppt) {
 // Folds or unfolds the outline children of a prop: it is laid out again
 // from its first child on, and the rest of the double click is swallowed.
 void flipFolding(Obj** prop) {
-  Obj** parent = (*prop)->parent;
-  (*prop)->collapsed ^= 1;
-  DeDrawObj(prop);
-  DeSizeObj(Slot(parent, PropAndInlaws(parent, (*prop)->parentindex)));
-  ChangeNotebook();
+  FlipRow(prop);
   ScrollToSel(prop, kSelWhole);
   if (ActiveView) ActiveView->track(ignoreDrag, ignoreDrag, nullptr, 0);
 }
@@ -46,13 +58,143 @@ bool foldsOnDoubleClick(Obj** prop) {
   return PropAndKids(parent, index) > PropAndInlaws(parent, index);
 }
 
-bool waitsForDerivation(Obj** prop) {
+
+void clampInto(oPoint* p, oCoord lo, oCoord hi) { p->x = std::clamp(p->x, lo, std::max(lo, hi)); }
+
+constexpr int32_t kColorMenu = 212;
+constexpr int32_t kOtherColorItem = MenuItemCode(kColorMenu, 20);
+constexpr int32_t kOtherColorPrompt = 307;
+
+// Shows the popup's menu when the press lies on it (at the prop's place
+// tWhere, or in view coordinates): 0 missed, 1 nothing new, 2 changed.
+int trackPopup(popm* pop, oPoint* downpt, bool atProp) {
+  savemenuid = pop->item;
+  if (!ActiveView) return 0;
+  return oClickPopup(pop, downpt, ActiveView, dSmallFont, atProp ? tWhere.left : 0, atProp ? tWhere.top : 0);
+}
+
+bool trackPropPopup(popm* pop, oPoint* downpt, uint8_t* changed, bool right) {
+  return right ? RClickPropPopup(pop, downpt, changed, true) : ClickPropPopup(pop, downpt, changed);
+}
+
+// A popup of a prop and what choosing another item of it does.
+struct PropPopup {
+  popm* (*of)(Obj** prop);
+  void (*changed)(Obj** prop, popm* pop);
+};
+// The expression slots a press tries first (none listed: every child from
+// FirstSubObj), then the popups.
+struct PropPopups {
+  char type;
+  std::vector<int32_t> slots;
+  std::vector<PropPopup> popups;
+};
+
+void redrawChanged(Obj** prop, popm*) { PChangeObj(prop); }
+
+// By kind of prop, its popups in the order a press tries them; the plots
+// and graphs add their rows as they get their records.
+const PropPopups kPropPopups[] = {
+    {'I', {}, {{[](Obj** p) { return &IndepOf(p)->kind; }, redrawChanged}}},
+    {'H', {}, {{[](Obj** p) { return &RuleOf(p)->manipulation; }, redrawChanged}}},
+};
+
+const PropPopups* popupsOf(Obj** prop) {
+  for (const PropPopups& row : kPropPopups)
+    if (row.type == (*prop)->type) return &row;
+  return nullptr;
+}
+
+// Only the item of the class a predefined name has can be chosen (0: all).
+void enableClassItems(int32_t only) {
+  mGetPopupHandle(kClassMenu);
+  for (int32_t i = 1; i <= 5; ++i) oEnableMenu(MenuItemCode(kClassMenu, i), only == 0 || i == only);
+}
+
+// A new behaviour given to a definition without a name names it after the
+// predefined id.
+void nameAfterBehaviour(Obj** def) {
+  const int32_t id = VarDefOf(def)->behaviorpop.value;
+  if (!IsUnk(Slot(def, 0)) || id == 0 || id == 1023 || id == -1) return;
+  char name[kStrvalSize] = {};
+  IDToShortName(id, name);
+  SetObj(def, 0, NewSym(name));
+}
+
+// The class and behaviour popups of a definition: a class change lays the
+// whole notebook out again after a click (a right click only redraws the
+// definition), a behaviour change sets the class and recompiles.
+bool varDefPopups(Obj** def, oPoint* downpt, bool right) {
+  const bool predefined = VarDefOf(def)->behaviorpop.value != 0;
+  if (predefined) enableClassItems(VarDefOf(def)->classpop.value);
+  uint8_t classChanged = 0, behaviourChanged = 0;
+  const bool classHit = trackPropPopup(&VarDefOf(def)->classpop, downpt, &classChanged, right);
+  if (predefined) enableClassItems(0);
+  const bool behaviourHit = !classHit && trackPropPopup(&VarDefOf(def)->behaviorpop, downpt, &behaviourChanged, right);
+  if (classChanged) {
+    PChangeObj(def);
+    if (!right) DeSizeNotebook(ActiveNotebook);
+  } else if (behaviourChanged) {
+    SetVarDefClass(def);
+    nameAfterBehaviour(def);
+    PChangeObj(def);
+    Compile(MainTheory);
+  }
+  return classHit || behaviourHit;
+}
+
+// The prop's expression slots, then its popups; true when one took the
+// press (a popup hit but unchanged leaves nothing selected).
+bool slotsAndPopups(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel, bool right) {
+  const PropPopups* row = popupsOf(prop);
+  const HitTest isIn = right ? RClickIsIn : ClickIsIn;
+  if (row && !row->slots.empty()) {
+    for (int32_t slot : row->slots)
+      if (slot < (*prop)->count && isIn(Slot(prop, slot), downpt, uppt, sel)) return true;
+  } else if (OfferChildren(prop, FirstSubObj(prop), downpt, uppt, sel, isIn)) {
+    return true;
+  }
+  if ((*prop)->type == 'V') return varDefPopups(prop, downpt, right);
+  if (!row) return false;
+  for (const PropPopup& p : row->popups) {
+    uint8_t changed = 0;
+    popm* pop = p.of(prop);
+    if (!trackPropPopup(pop, downpt, &changed, right)) continue;
+    if (changed) p.changed(prop, pop);
+    return true;
+  }
+  return false;
+}
+
+// The rectangle button being tracked.
+struct RectButton {
+  oZone zone;
+  oPane* pane;
+  void (*proc)(uint8_t* arg, oPane* pane);
+  uint8_t* arg;
+  bool inverted;
+} button;
+
+void followButton(oPoint* p) {
+  if (oPtInZone(&button.zone, p) == button.inverted) return;
+  button.pane->invertZone(&button.zone, nullptr);
+  button.inverted = !button.inverted;
+}
+
+void releaseButton(oPoint*) {
+  if (!button.inverted) return;
+  button.pane->invertZone(&button.zone, nullptr);
+  button.inverted = false;
+  button.proc(button.arg, button.pane);
+}
+}  // namespace
+
+int32_t savemenuid = 0;
+
+bool WaitsForDerivation(Obj** prop) {
   const Conclusion* c = ConclusionOf(prop);
   return (*prop)->type == 'C' && (c->unfounded || c->errorcode == kErrNotDerivedWhenSaved);
 }
-
-void clampInto(oPoint* p, oCoord lo, oCoord hi) { p->x = std::clamp(p->x, lo, std::max(lo, hi)); }
-}  // namespace
 
 void cAllProps(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, bool wholepropok) {
   SetWholeSel(sel, nullptr, kSelWhole);
@@ -63,7 +205,7 @@ void cAllProps(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, bool wholeprop
 
 void cEquation(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel) {
   const bool rightOfIcon = downpt->x > tWhere.left + dIconSize + dTwo;
-  if (rightOfIcon && waitsForDerivation(prop)) {
+  if (rightOfIcon && WaitsForDerivation(prop)) {
     ConclusionOf(prop)->unfounded = 1;
     ManipHooks().queueReManipulate(prop);
     return;
@@ -96,11 +238,48 @@ void cComment(Obj** comment, oPoint* downpt, oPoint* uppt, Sel* sel) {
   ClickComment(comment, downpt);
 }
 
-// The popups of these props are not tracked yet: a press on none of the
-// expression slots selects the prop.
 void cSlottedProp(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  if (ClickChildren(prop, FirstSubObj(prop), downpt, uppt, sel)) return;
+  if (slotsAndPopups(prop, downpt, uppt, sel, false)) return;
   cAllProps(prop, downpt, uppt, sel, true);
+}
+
+bool RClickSlotsAndPopups(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  return slotsAndPopups(prop, downpt, uppt, sel, true);
+}
+
+bool ClickPropPopup(popm* pop, oPoint* downpt, uint8_t* retval) {
+  const int r = trackPopup(pop, downpt, true);
+  *retval = r == 2;
+  if (pop->rootmenu == kColorMenu && pop->item == kOtherColorItem) *retval = r != 0;
+  return r != 0;
+}
+
+bool RClickPropPopup(popm* pop, oPoint* downpt, uint8_t* retval, bool atProp) {
+  const int r = trackPopup(pop, downpt, atProp);
+  *retval = r == 2;
+  return r != 0;
+}
+
+void GetMenuColor(popm* pop, oColor* pcolor) {
+  if (pop->item != kOtherColorItem) {
+    oUnpackColor(pcolor, pop->value, occBGR);
+    return;
+  }
+  oColor chosen = *pcolor;
+  if (oColorWheelDialog(oGetString(kOtherColorPrompt), &chosen)) *pcolor = chosen;
+  else oInitPopup(pop, kColorMenu, savemenuid);
+}
+
+int32_t ContourResolutionSteps(int32_t g, int32_t oldValue, int32_t newValue) {
+  if (newValue == 1) return 11 - oldValue - g;
+  if (oldValue == 1) return newValue + g - 11;
+  return newValue - oldValue;
+}
+
+void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg, oPane* pane), uint8_t* arg) {
+  button = {*prect, pane, proc, arg, true};
+  pane->invertZone(&button.zone, nullptr);
+  pane->track(followButton, releaseButton, nullptr, 0);
 }
 
 // A graph's buttons and plot area do not take presses yet.

@@ -13,6 +13,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "graphs/commands.h"
+#include "layout/arrows.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "layout/typing.h"
@@ -21,6 +22,7 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "notebook/quit.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
@@ -107,10 +109,10 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7506, [] { DoMakeDefinition(false); }},
     {0x7507, notAvailable},  // get info
     {0x7508, DoNotebookFontPrefs},
-    {0x750A, notAvailable},  // collapse the selection
-    {0x750B, notAvailable},  // expand it
+    {0x750A, [] { DoCollapse(0); }},  // expand the selection
+    {0x750B, [] { DoCollapse(1); }},  // collapse it
     {0x750D, [] { DoMakeDefinition(true); }},
-    {0x750E, notAvailable},  // lock the collapsed rows
+    {0x750E, DoLockCollapsar},
     {0x7520, DoNewTable},
     {0x7521, DoODE},
     {0x7522, DoReManipulateAll},
@@ -305,6 +307,13 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
         Sel entry = {obj, whole};
         SelOut(&entry);
       }
+      return true;
+    case kCmdArrowLeft:
+    case kCmdArrowRight:
+    case kCmdArrowUp:
+    case kCmdArrowDown:
+      if (!obj) return false;
+      DoArrowKey(obj, whole, code & 3);
       return true;
     case kCmdNewAssumption: InsAssume(obj, true); return true;
     case kCmdNewComment: notAvailable(); return true;

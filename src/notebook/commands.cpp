@@ -39,7 +39,6 @@ void FlipRulerMode() { oError(kErrUnimplemented); }
 void DoNotebookInfo() { oError(kErrUnimplemented); }
 void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
 void DoCommentsDialog() { oError(kErrUnimplemented); }
-void DoCollapseAll(bool) { oError(kErrUnimplemented); }
 void DoArbConDlg() { oError(kErrUnimplemented); }
 void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }

@@ -35,8 +35,6 @@ void FlipRulerMode();
 void DoNotebookInfo();
 void DoNotebookFontPrefs();
 void DoCommentsDialog();
-// Collapses (true) or expands every prop.
-void DoCollapseAll(bool collapse);
 void DoChangePassword();
 void DoUnlockPassword();
 // Queues every unfounded conclusion to be derived again.

@@ -4,6 +4,8 @@
 struct Sel;
 
 // The prop of the entry moves one level out (IndentLeft) or in
-// (IndentRight); not available yet (13134).
+// (IndentRight), and the entry is selected again. What cannot move (a
+// level-0 prop left, a continuation right, or no earlier prop of the level
+// needed) beeps and stays.
 void IndentLeft(Sel* sel);
 void IndentRight(Sel* sel);

@@ -11,6 +11,7 @@
 #include "layout/clicks.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
+#include "layout/rclicks.h"
 #include "layout/updateprefs.h"
 #include "notebook/commands.h"
 #include "notebook/comment.h"

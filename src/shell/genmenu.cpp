@@ -14,6 +14,7 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/outline.h"
 #include "numeric/tablecommands.h"
 #include "output/commands.h"
 #include "rewrite/commands.h"

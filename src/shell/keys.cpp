@@ -5,8 +5,8 @@
 namespace {
 // The keys of a new run: every character key types its character, Delete
 // deletes backwards, forward delete forwards, Tab goes to the next empty
-// slot. Return, Enter and their shifted forms follow the active notebook's
-// settings.
+// slot, the arrow keys move the selection. Return, Enter and their shifted
+// forms follow the active notebook's settings.
 struct DefaultBindings {
   int32_t table[kKeyCodeCount] = {};
   DefaultBindings() {
@@ -16,6 +16,7 @@ struct DefaultBindings {
     table[kKeyCodeDelete] = 0x6602;
     table[kKeyCodeForwardDelete] = 0x6116;
     table[kKeyCodeTab] = 9;
+    for (int32_t arrow = 0; arrow < 4; ++arrow) table[kKeyCodeLeftArrow + arrow] = 0x6310 + arrow;
   }
 };
 DefaultBindings keystrokeTable;

@@ -12,6 +12,8 @@ constexpr int32_t kTypeCharCommand = 0x0F00;
 constexpr int32_t kKeyCodeDelete = 0x108;
 constexpr int32_t kKeyCodeTab = 0x109;
 constexpr int32_t kKeyCodeForwardDelete = 0x11A;
+// Left, right, up and down.
+constexpr int32_t kKeyCodeLeftArrow = 0x11C;
 constexpr int32_t kKeyCodeReturn = 0x10D;
 constexpr int32_t kKeyCodeEnter = 0x103;
 constexpr int32_t kKeyCodeShiftReturn = 0x14D;

@@ -24,7 +24,8 @@ int distance(uint32_t a, uint32_t b) {
 }
 
 // The popups mapped over the screen (menus take no window manager's
-// frame), bottom to top.
+// frame), bottom to top; helper windows GTK keeps off the screen are left
+// out.
 std::vector<Window> popups(Display* display) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -33,7 +34,8 @@ std::vector<Window> popups(Display* display) {
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return shown;
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect)
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+        a.x + a.width > 0 && a.y + a.height > 0)
       shown.push_back(children[i]);
   }
   if (children) XFree(children);
@@ -111,6 +113,19 @@ Window StartProgramWithItsNewNotebook(pid_t* pid) {
   return notebook;
 }
 
+Window StartProgramOn(Display* display, const std::string& document, const std::string& title, pid_t* pid) {
+  *pid = SpawnProgram({document}, {});
+  if (*pid < 0) return 0;
+  if (const Window splash = WindowNamed("Welcome to Zelkovar")) {
+    const ScreenBox box = WindowBox(display, splash);
+    xdotool("mousemove " + std::to_string(box.right - 40) + " " + std::to_string(box.top + 30) + " click 1");
+    WindowGone("Welcome to Zelkovar");
+  }
+  const Window window = WindowNamed(title);
+  Settle();
+  return window;
+}
+
 int QuitWithoutSaving(Display* display, pid_t pid) {
   xdotool("key ctrl+q");
   const Window question = WindowNamed("Save Changes");
@@ -148,9 +163,12 @@ std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within) {
   return rows;
 }
 
-bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items) {
+namespace {
+// Presses at the point with the button, then walks the menu that opens as
+// ChooseFromMenu does.
+bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const std::vector<int>& items) {
   std::vector<Window> before = popups(display);
-  xdotool("mousemove " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1");
+  xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
   for (size_t i = 0; i < items.size(); ++i) {
     ScreenBox menu;
     if (!newPopup(display, before, &menu)) return false;
@@ -162,4 +180,13 @@ bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<
     xdotool("mousemove " + at + (i + 1 == items.size() ? " click 1" : ""));
   }
   return true;
+}
+}  // namespace
+
+bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items) {
+  return chooseFromMenuOpenedAt(display, titleX, titleY, 1, items);
+}
+
+bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items) {
+  return chooseFromMenuOpenedAt(display, x, y, 3, items);
 }

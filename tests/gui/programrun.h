@@ -17,6 +17,9 @@ pid_t StartProgram();
 // Starts it and waits until its new notebook "Untitled 1" is shown and the
 // splash has gone by itself; the notebook's window, or 0.
 Window StartProgramWithItsNewNotebook(pid_t* pid);
+// Starts it on a document and clicks its splash away; the document's
+// window with the title, or 0.
+Window StartProgramOn(Display* display, const std::string& document, const std::string& title, pid_t* pid);
 // Quits as a person does who leaves a changed notebook: Ctrl+Q, then a
 // click on "Don't Save" in the question whether to save the changes; the
 // program's exit status, or -1 (the program is then killed).
@@ -45,3 +48,6 @@ bool OpenMenu(Display* display, int titleX, int titleY);
 // out. Each further number chooses in the submenu the item before it opens.
 // False when a menu or its item does not show.
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items);
+// Right-clicks at the point and walks the context menu that opens as
+// ChooseFromMenu walks a menu of the bar.
+bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items);

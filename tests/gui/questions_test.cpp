@@ -83,18 +83,7 @@ class Questions : public testing::Test {
   // Starts the program on the document and clicks its splash away; the
   // document's window, found by its title.
   Window startOn(const std::string& document, const std::string& title) {
-    pid = SpawnProgram({document}, {});
-    if (pid < 0) return 0;
-    const Window splash = WindowNamed("Welcome to Zelkovar");
-    if (splash) {
-      const ScreenBox box = WindowBox(display, splash);
-      RunCommand("xdotool mousemove " + std::to_string(box.right - 40) + " " + std::to_string(box.top + 30) +
-                 " click 1");
-      WindowGone("Welcome to Zelkovar");
-    }
-    const Window window = WindowNamed(title);
-    Settle();
-    return window;
+    return StartProgramOn(display, document, title, &pid);
   }
 
   void keys(Window window, const std::string& keys) {

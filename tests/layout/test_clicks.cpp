@@ -8,6 +8,7 @@
 #include "expr/selection.h"
 #include "laidout_fixture.h"
 #include "notebook/comment.h"
+#include "notebook/notebookmanips.h"
 #include "layout/clicks.h"
 #include "rewrite/manipulationhooks.h"
 
@@ -296,6 +297,6 @@ TEST_F(PropClicks, APressRightOfTheIconOfALineWaitingForADerivationQueuesIt) {
     const Sel icon = clicked(main(), onIcon(line));
     EXPECT_EQ(icon.obj, line) << "its icon still selects it";
   }
-  InstallManipulationHooks(nullptr);
+  InstallNotebookManipulationHooks();
 }
 }  // namespace

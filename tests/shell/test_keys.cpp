@@ -25,3 +25,14 @@ TEST_F(StartUpKeys, ARomanInterfaceKeepsTheKeyBindings) {
   oCloseResourceFile();
 }
 }  // namespace
+
+namespace {
+// Left, right, up and down (the program's key codes 0x11C, 0x11D, 0x11E
+// and 0x11F) move the selection.
+TEST(DefaultKeys, TheArrowKeysMoveTheSelection) {
+  EXPECT_EQ(KeystrokeCommands[0x11C], 0x6310);
+  EXPECT_EQ(KeystrokeCommands[0x11D], 0x6311);
+  EXPECT_EQ(KeystrokeCommands[0x11E], 0x6312);
+  EXPECT_EQ(KeystrokeCommands[0x11F], 0x6313);
+}
+}  // namespace
