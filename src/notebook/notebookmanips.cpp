@@ -36,7 +36,7 @@ DropTester DropTesters[kDropTesterCount] = {
     [](oPoint* p, bool doit) { return TryTake(p, doit); },
     [](oPoint* p, bool doit) { return TryIsolate(p, doit); },
     [](oPoint* p, bool doit) { return TryCommute(p, doit) ? 1 : 0; },
-    [](oPoint* p, bool doit) { return TryOutline(p, doit); },
+    [](oPoint* p, bool doit) { return TryOutline(p, doit) ? 1 : 0; },
 };
 
 namespace {
