@@ -150,6 +150,11 @@ void duConc(Obj** obj, Obj*** copy) {
   copyChildren(obj, *copy);
 }
 
+void diVarDef(Obj** obj) {
+  ++VarDefGeneration;
+  diProp(obj);
+}
+
 void diConclusion(Obj** obj) {
   DocumentHooks().conclusionDisposing(obj);
   DeFrockConclusion(obj);
@@ -201,7 +206,8 @@ bool fillTables() {
                             {"Q", duComment}});
   FillMsgTable<DispHandler>(DispMsg, diMissing,
                             {{"!$%'()*+,-/:;<=>?[\\]^_`acdfijlmnprsvx{|N", diExpr},
-                             {"ABHIV", diProp},
+                             {"ABHI", diProp},
+                             {"V", diVarDef},
                              {"MT", diTheory},
                              {"C", diConclusion},
                              {"GZ", diGraph},
@@ -218,6 +224,7 @@ const std::array<uint8_t, kTypeCodeCount> xObjMap = flagTable(&KindFlags::xmap);
 
 MsgTable<DupHandler> DupMsg;
 MsgTable<DispHandler> DispMsg;
+uint32_t VarDefGeneration = 0;
 static const bool tablesFilled = fillTables();
 
 bool IsProp(Obj** obj) { return (*obj)->type >= 'A' && (*obj)->type <= 'Z'; }

@@ -137,6 +137,9 @@ Obj** MakeAfter(Obj** first, Make make) {
   }
 }
 inline void DisposeObj(Obj** obj) { DispObj(obj); }
+// Counts the variable definitions disposed: what holds references to
+// definitions sees from it whether one of them may have gone.
+extern uint32_t VarDefGeneration;
 
 // Navigation and traversal.
 Obj** GetObjProp(Obj** obj);

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "algebra/integrate.h"
+#include "algebra/inttable.h"
+#include "algebra/polynomial.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/compile.h"
+#include "expr/construct.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/settings.h"
+#include "expr/variables.h"
+#include "numeric/stack.h"
+#include "rewrite/expand.h"
+#include "rewrite/rules.h"
+#include "rewrite/simplify.h"
+#include "support/document_fixture.h"
+#include "support/trees.h"
+
+namespace {
+// The predefined names the fixed letters of the table's rules stand for,
+// each declared under its short name as a new notebook's template does.
+constexpr struct {
+  const char* name;
+  int32_t id;
+} kPredefNames[] = {
+    {"pi", 1},       {"e", 2},        {"inf", 3},      {"i", 4},        {"d", 16},       {"log", 32},
+    {"ln", 307},     {"sin", 256},    {"cos", 257},    {"tan", 258},    {"csc", 260},    {"sec", 261},
+    {"cot", 262},    {"arcsin", 272}, {"arccos", 273}, {"arctan", 274}, {"arccsc", 276}, {"arcsec", 277},
+    {"arccot", 278}, {"sinh", 288},   {"cosh", 289},   {"tanh", 290},   {"csch", 292},   {"sech", 293},
+    {"coth", 294},   {"arsinh", 304}, {"arcosh", 305}, {"artanh", 306}, {"arcsch", 308}, {"arsech", 309},
+    {"arcoth", 310}};
+
+// x and a are scalar variables, b and k constants without a value; auto-simplify
+// and auto-casing are on, as in a new notebook.
+class Integration : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    InitNumStack();
+    TheEngineSettings = &settings;
+    declare("x", 2);
+    declare("a", 2);
+    declare("b", 1);
+    declare("k", 1);
+    for (const auto& n : kPredefNames) DeclarePredef(n.name, n.id, MainTheory);
+    ReCompile = 1;
+    CheckReCompile();
+    savedMode = AutoSimplifyMode;
+    AutoSimplifyMode = 1;
+    errorDialogsShown = 0;
+    oSetMessageDialogRunners(countErrorDialog, nullptr);
+  }
+  void TearDown() override {
+    oSetMessageDialogRunners(nullptr, nullptr);
+    UseIntegralRuleSource(nullptr);
+    AutoSimplifyMode = savedMode;
+    ResetPolynomialVar();
+    ResetTheory();
+    FreeNumStack();
+    TheEngineSettings = nullptr;
+    DocumentTest::TearDown();
+  }
+  std::string simplified(const std::string& tree) { return printed(DoAutoSimplify(Tree(tree))); }
+  std::string expanded(const std::string& tree) { return printed(DoAutoSimplify(Expand(Tree(tree)))); }
+  void answerTableQuestion(int16_t dialog, int item) { dialogs.script({dialog, nullptr, item}); }
+  // Simplify passes meet an integral the table is needed for three times:
+  // the first refusal asks, the second stays silent, the third asks.
+  void refuseTheTableTwice() {
+    answerTableQuestion(827, 2);
+    answerTableQuestion(827, 2);
+  }
+  // The error dialogs shown, as the program's runner would show them.
+  static int countErrorDialog(mErrorAnswers*) {
+    ++errorDialogsShown;
+    return 1;
+  }
+  static inline int errorDialogsShown = 0;
+
+  uint8_t savedMode = 0;
+};
+
+struct Case {
+  const char* integral;
+  const char* antiderivative;
+};
+
+TEST_F(Integration, HandlersByKindOfIntegrand) {
+  const Case cases[] = {
+      {"(j (* 3 (^ x 2) d x))", "(+ (_ c 100) (^ $x 3))"},
+      {"(j (* (^ (+ (* 2 x) 3) 4) d x))", "(+ (_ c 101) (* (/ 1 10) (^ (+ (* 2 $x) 3) 5)))"},
+      {"(j (* (^ 2 x) d x))", "(+ (_ c 102) (/ (^ 2 $x) (; $ln 2)))"},
+      {"(j (* (^ (+ (* 2 x) 1) (/ 1 3)) d x))", "(+ (_ c 103) (* (/ 3 8) (^ (+ (* 2 $x) 1) (/ 4 3))))"},
+      {"(j (* (/ (* 2 x) (+ (^ x 2) 1)) d x))", "(+ (_ c 104) (; $ln (+ (^ $x 2) 1)))"},
+      {"(j (* (/ 1 x) d x))", "(+ (_ c 105) (; $ln $x))"},
+      {"(j (* (; sin (* 3 x)) d x))", "(+ (_ c 106) (- (* (/ 1 3) (; $cos (* 3 $x)))))"},
+      {"(j (* (^ (+ (* 2 x) 3) (- 1)) d x))", "(+ (_ c 107) (* (/ 1 2) (; $ln (+ (* 2 $x) 3))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(simplified(c.integral), c.antiderivative) << c.integral;
+}
+
+// The cube root and the reciprocal power before simplification: divided by
+// 4/3 and by the factor 2, and the exponent -1 as a logarithm.
+TEST_F(Integration, RootsAndPowersAreDividedByTheFactorOfTheirArgument) {
+  AutoSimplifyMode = 0;
+  settings.autoCasing = 0;
+  EXPECT_EQ(printed(Integrate(Tree("x"), Simplify(Tree("($ (+ (* 2 x) 1) 3)")))),
+            "(/ (/ (* (+ (* 2 $x) 1) ($ (+ (* 2 $x) 1) 3)) (+ (/ 1 3) 1)) 2)");
+  EXPECT_EQ(printed(Integrate(Tree("x"), Simplify(Tree("(^ (+ (* 2 x) 3) (- 1))")))),
+            "(/ (; $ln (+ (* 2 $x) 3)) 2)");
+}
+
+TEST_F(Integration, AConstantOnlyWhenEveryFactorIsIntegrated) {
+  refuseTheTableTwice();
+  EXPECT_EQ(simplified("(j (* 3 (; sin (^ x 2)) d x))"), "(* 3 (j (* (; $sin (^ $x 2)) $d $x)))");
+  settings.autoCasing = 0;
+  EXPECT_EQ(simplified("(j (* 3 (^ x 2) d x))"), "(^ $x 3)");
+}
+
+TEST_F(Integration, QuotientsOfPolynomialsThroughExpand) {
+  settings.autoCasing = 0;
+  const Case cases[] = {
+      {"(j (* (/ 1 (+ (^ x 2) 1)) d x))", "(; $arctan $x)"},
+      {"(j (* (/ 1 (+ (^ x 2) (- 1))) d x))", "(- (; $artanh $x))"},
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(- (/ 1 (+ $x 1)))"},
+      {"(j (* (/ 1 (* (+ x (- 1)) (+ x 1))) d x))",
+       "(+ (- (* (/ 1 2) (; $ln (+ $x 1)))) (* (/ 1 2) (; $ln (+ $x (- 1)))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
+}
+
+TEST_F(Integration, ADiscriminantWithoutAValueTakesTheArctangentForm) {
+  settings.autoCasing = 0;
+  EXPECT_EQ(expanded("(j (* (/ 1 (+ (^ x 2) b)) d x))"),
+            "(* 2 (/ (; $arctan (* 2 (/ $x (% (* 4 $b))))) (% (* 4 $b))))");
+}
+
+TEST_F(Integration, ExpandWithAConstantAndWhatItDeclines) {
+  EXPECT_EQ(expanded("(j (* (/ 1 (+ (^ x 2) 1)) d x))"), "(+ (_ c 100) (; $arctan $x))");
+  refuseTheTableTwice();
+  EXPECT_EQ(expanded("(j (* (/ 1 (; sin x)) d x))"), "(j (* (/ 1 (; $sin $x)) $d $x))");
+  EXPECT_EQ(PolynomialVar, nullptr) << "the polynomial variable is put back when integration declines";
+}
+
+// The integral the relation's handler gives up with is looked up twice, by
+// the handler's integration and by the integration around it: the load
+// question, refused, comes once for each.
+TEST_F(Integration, RelationsAreReportedOnceAndStay) {
+  answerTableQuestion(827, 2);
+  answerTableQuestion(827, 2);
+  EXPECT_EQ(printed(Simplify(Tree("(j (* (= x 1) d x))"))), "(j (* (= $x 1) $d $x))");
+  EXPECT_EQ(errorDialogsShown, 1);
+  EXPECT_EQ(printed(Simplify(Tree("(j (* (= x 1) d x))"))), "(j (* (= $x 1) $d $x))");
+  EXPECT_EQ(errorDialogsShown, 1) << "the same integrand again shows nothing";
+}
+
+TEST_F(Integration, AConstantVariableOfIntegrationIsAnError) {
+  Obj** integral = Tree("(j (* x d k))");
+  EXPECT_EQ(oPROTECT(DispObj(DoAutoSimplify(integral))), kErrConstantIntegrationVar);
+  oDropError();
+}
+
+TEST_F(Integration, BoundsBecomeEquationsOfTheVariable) {
+  AutoSimplifyMode = 0;
+  settings.autoCasing = 0;
+  const Case cases[] = {
+      {"(j (* x d x) a b)", "() (* (/ 1 2) (^ $x 2)) (= $x $a) (= $x $b))"},
+      {"(j (* x d x) (= x a) b)", "() (* (/ 1 2) (^ $x 2)) (= $x $a) (= $x $b))"},
+      {"(j (* x d x) a)", "() (* (/ 1 2) (^ $x 2)) (= $x $a))"},
+      {"(j (* x x) a b)", "(j (* $x $x) $a $b)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printed(Simplify(Tree(c.integral))), c.antiderivative) << c.integral;
+}
+}  // namespace
