@@ -9,6 +9,8 @@
 #include "base/errordialog.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/theory.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/settings.h"
@@ -173,5 +175,148 @@ TEST_F(Integration, BoundsBecomeEquationsOfTheVariable) {
       {"(j (* x x) a b)", "(j (* $x $x) $a $b)"},
   };
   for (const Case& c : cases) EXPECT_EQ(printed(Simplify(Tree(c.integral))), c.antiderivative) << c.integral;
+}
+}  // namespace
+
+namespace {
+// Rows 1, 20 and 57 of the table as the builders give them, and row 59
+// with the pattern of 57 and a result of its own, so that the answer shows
+// which of the two matched.
+Obj** testRule(int32_t n) {
+  const char* const kSinhPart = "(+ `b (* `c (; `T (* `a `x))))";
+  const std::string sinhPart = kSinhPart;
+  const std::string pattern57 = "(j (* (/ 1 (^ " + sinhPart + " 2)) (* `E `x)))";
+  switch (n) {
+    case 1:
+      return NewSimplifyRule(Tree("(j (* (/ (^ `B (% `x)) (% `x)) (* `E `x)))"),
+                             Tree("(+ (* 2 (^ `B (% `x))) (j 0))"));
+    case 20:
+      return NewSimplifyRule(Tree("(j (* (/ (^ (; `G `x) `n) `x) (* `E `x)))"),
+                             nConditional(Tree("(+ (/ (^ (; `G `x) (+ `n 1)) (+ `n 1)) (j 0))"), Tree("(\\ `n (- 1))"),
+                                          Tree("(+ (; `G (; `G `x)) (j 0))"), Tree("(= `n (- 1))")));
+    case 57:
+      return NewSimplifyRule(
+          Tree(pattern57),
+          Tree("(+ (/ (- (* `c (; `U (* `a `x)))) (* `a (* (+ (^ `b 2) (^ `c 2)) " + sinhPart +
+               "))) (+ (* (/ `b (+ (^ `b 2) (^ `c 2))) (j (* (/ 1 " + sinhPart + ") (* `E `x)))) (j 0)))"));
+    case 59: return NewSimplifyRule(Tree(pattern57), Tree("59"));
+    default: return nZero();
+  }
+}
+
+class IntegralTable : public Integration {
+ protected:
+  void SetUp() override {
+    Integration::SetUp();
+    UseIntegralRuleSource(testRule);
+    settings.autoCasing = 0;
+  }
+  // The integral as written, its names bound, looked up in the table.
+  std::string lookedUp(const std::string& integral) {
+    Obj** e = Tree(integral);
+    EncodeObj(e);
+    return printed(LookUpIntegral(e));
+  }
+  void loadTheTable() {
+    answerTableQuestion(827, 1);
+    EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
+  }
+  Obj** definitionOf(const char* name) {
+    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+      Obj** prop = Slot(MainTheory, i);
+      const std::string text = PrintTree(prop);
+      const std::string start = std::string("(V ") + name;
+      if ((*prop)->type == 'V' && (text == start + ")" || text.rfind(start + " ", 0) == 0)) return prop;
+    }
+    return nullptr;
+  }
+  void removeDefinition(const char* name) {
+    Obj** prop = definitionOf(name);
+    ASSERT_NE(prop, nullptr) << name;
+    DeleteObj(MainTheory, (*prop)->parentindex, (*prop)->parentindex + 1);
+  }
+};
+
+TEST_F(IntegralTable, APolynomialNeverAsks) {
+  EXPECT_EQ(simplified("(j (* (+ (^ x 2) (* 3 x)) d x))"), "(+ (* (/ 1 3) (^ $x 3)) (* (/ 3 2) (^ $x 2)))");
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(oIntegralTablesLoaded);
+}
+
+// x·sin(x²) has two factors that vary: the handlers give up at once, and
+// the integral is looked up once.
+TEST_F(IntegralTable, ARefusalKeepsTheIntegralAndTheNextStaysSilently) {
+  const char* const integrand = "(* x (; sin (^ x 2)) d x)";
+  const char* const unchanged = "(j (* $x (; $sin (^ $x 2)) $d $x))";
+  answerTableQuestion(827, 2);
+  EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the next integral stays without a question";
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "the third asks again";
+  EXPECT_TRUE(oIntegralTablesLoaded);
+}
+
+TEST_F(IntegralTable, RulesAnswerWithTheirBindings) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(simplified("(j (* (/ (^ e (% x)) (% x)) d x))"), "(* 2 (^ $e (% $x)))");
+  EXPECT_EQ(lookedUp("(j (* (/ (^ (; ln x) 3) x) d x))"),
+            "({ (m 2 2 (+ (/ (^ (; $ln $x) (+ 3 1)) (+ 3 1)) (j 0)) (\\ 3 (- 1)) (+ (; $ln (; $ln $x)) (j 0)) "
+            "(= 3 (- 1))))");
+  EXPECT_EQ(simplified("(j (* (/ (^ (; ln x) 3) x) d x))"), "(* (/ 1 4) (^ (; $ln $x) 4))");
+}
+
+TEST_F(IntegralTable, TheLowerNumberOfTwoEqualPatternsAnswers) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(lookedUp("(j (* (/ 1 (^ (+ 2 (* 3 (; sinh (* 5 x)))) 2)) d x))"),
+            "(+ (/ (- (* 3 (; $cosh (* 5 $x)))) (* 5 (* (+ (^ 2 2) (^ 3 2)) (+ 2 (* 3 (; $sinh (* 5 $x))))))) "
+            "(+ (* (/ 2 (+ (^ 2 2) (^ 3 2))) (j (* (/ 1 (+ 2 (* 3 (; $sinh (* 5 $x))))) (* $d $x)))) (j 0)))");
+}
+
+// The working copy names the definitions of the predefined names; once one
+// of them is gone the reload question comes, and the copy is built again
+// naming the one there now.
+TEST_F(IntegralTable, TheReloadQuestionOnceANameTheCopyRefersToIsGone) {
+  loadTheTable();
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  removeDefinition("e");
+  declare("x1", 2);
+  DeclarePredef("e", kPredefE, MainTheory);
+  answerTableQuestion(828, 2);
+  EXPECT_EQ(lookedUp(integral), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))") << "refused: the integral stays";
+  answerTableQuestion(828, 1);
+  Obj** answer = Tree(integral);
+  EncodeObj(answer);
+  answer = LookUpIntegral(answer);
+  EXPECT_EQ(PrintTree(answer), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(GetVarDef(Slot(Slot(Slot(answer, 0), 1), 0)), definitionOf("e")) << "the new definition of e";
+  DispObj(answer);
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))") << "no question once rebuilt";
+  EXPECT_EQ(dialogs.shown.size(), 3u);
+}
+
+TEST_F(IntegralTable, AnotherDefinitionGoingAsksNothing) {
+  loadTheTable();
+  removeDefinition("a");
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+// A predefined name that cannot be named stops the building of the working
+// copy; it is built at the next lookup, without the load question.
+TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
+  removeDefinition("arcoth");
+  answerTableQuestion(827, 1);
+  Obj** e = Tree("(j (* (/ (^ e (% x)) (% x)) d x))");
+  EncodeObj(e);
+  EXPECT_EQ(oPROTECT(DispObj(LookUpIntegral(e))), kErrInterrupted);
+  oDropError();
+  EXPECT_TRUE(oIntegralTablesLoaded);
+  DeclarePredef("arcoth", 310, MainTheory);
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 }  // namespace
