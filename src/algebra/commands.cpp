@@ -35,8 +35,6 @@ void DoSolveByFactoring() { oError(kErrUnimplemented); }
 void DoSolveByNewton() { oError(kErrUnimplemented); }
 void DoFindRoot() { oError(kErrUnimplemented); }
 void DoTaylor() { oError(kErrUnimplemented); }
-void DoIntegrateByParts() { oError(kErrUnimplemented); }
-void DoIntegrateByUSub() { oError(kErrUnimplemented); }
 void DoLimitViaFactor() { oError(kErrUnimplemented); }
 void DoLimitViaLHopital() { oError(kErrUnimplemented); }
 void DoGraph2DIntersection() { oError(kErrUnimplemented); }
