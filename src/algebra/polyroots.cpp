@@ -267,7 +267,7 @@ void QuadradicRoots(int32_t replaceno, FactorList* list) {
 
 bool CubicRoots(int32_t replaceno, FactorList* list) {
   std::vector<cx> coeffs;
-  if (!coefficientValues(list->factors[replaceno], &coeffs)) return false;
+  const bool valued = coefficientValues(list->factors[replaceno], &coeffs);
   Obj** a = coef(list, replaceno, 2);
   Obj** b = coef(list, replaceno, 1);
   Obj** c = coef(list, replaceno, 0);
@@ -276,7 +276,11 @@ bool CubicRoots(int32_t replaceno, FactorList* list) {
   Obj** roots[3];
   MakeCubicRoots(a, b, c, roots);
   IsAllNumerical = 0;
-  return replaceBySolvingRoots(replaceno, coeffs, roots, 3, list);
+  if (valued) return replaceBySolvingRoots(replaceno, coeffs, roots, 3, list);
+  // Coefficients without a value: the roots cannot be checked, and stand as
+  // the formula gives them.
+  replaceByRoots(replaceno, roots, 3, list);
+  return true;
 }
 
 void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]) {
@@ -290,9 +294,11 @@ void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]) {
   Obj** S = nCubeRoot(nPlus(dup(R), nSqrt(dup(D))));
   Obj** T = nCubeRoot(nMinus(dup(R), nSqrt(dup(D))));
   const OwnedTree oS{S}, oT{T};
-  const cx sv = CalcToComplex(S), tv = CalcToComplex(T), wv = CalcToComplex(w), qv = CalcToComplex(Q);
+  cx sv{}, tv{}, wv{}, qv{};
+  const bool valued = valueOf(S, &sv) && valueOf(T, &tv) && valueOf(w, &wv) && valueOf(Q, &qv);
   int si = 0, tj = 0;
-  bool found = false;
+  // Without values no pair is chosen: s = S and t = T.
+  bool found = !valued;
   for (int i = 0; i < 3 && !found; ++i)
     for (int j = 0; j < 3 && !found; ++j)
       if (cAbs(cAdd(cMult(cMult(cxPow(wv, i), sv), cMult(cxPow(wv, j), tv)), qv)) < kCubicPairTolerance) {

@@ -510,20 +510,41 @@ TEST_F(Factoring, QuarticFormulaRootsOfBiquadratics) {
   }
 }
 
-// A cubic or quartic whose coefficients have no value keeps its form: the
-// formulas' choices need the values, as the numeric roots do.
-TEST_F(Factoring, FormulasLeaveSymbolicCoefficientsUnsplit) {
-  UseCubicFormula = UseQuarticFormula = 1;
+// A quartic whose coefficients have no value keeps its form: the choice of
+// its signs needs the values, as the numeric roots do.
+TEST_F(Factoring, TheQuarticFormulaLeavesSymbolicCoefficientsUnsplit) {
+  UseQuarticFormula = 1;
   ResetPolynomialVar();
   PolynomialVar = bound("y");
-  for (const char* poly : {"(+ (^ y 3) x)", "(+ (^ y 3) (* x y) 1)", "(+ (^ y 4) (* x y) 1)"}) {
-    Obj** f = nullptr;
-    ASSERT_EQ(oPROTECT(f = FactorPoly(bound(poly))), 0) << poly;
-    EXPECT_EQ(printed(tidied(f)), printed(bound(poly))) << poly;
-  }
   Obj** f = nullptr;
-  ASSERT_EQ(oPROTECT(f = Factor(bound("(+ (^ y 3) (* x y) 1)"))), 0);
-  EXPECT_EQ(printed(f), "(+ (^ $y 3) (* $x $y) 1)");
+  ASSERT_EQ(oPROTECT(f = FactorPoly(bound("(+ (^ y 4) (* x y) 1)"))), 0);
+  EXPECT_EQ(printed(tidied(f)), printed(bound("(+ (^ y 4) (* x y) 1)")));
+}
+
+// The cubic formula over coefficients without a value pairs no cube roots
+// (s = S, t = T): its three linear factors multiply back to the cubic for
+// values of the coefficients.
+TEST_F(Factoring, TheCubicFormulaSolvesSymbolicCoefficients) {
+  UseCubicFormula = 1;
+  ResetPolynomialVar();
+  PolynomialVar = bound("y");
+  Obj** f = nullptr;
+  ASSERT_EQ(oPROTECT(f = tidied(FactorPoly(bound("(+ (^ y 3) x)")))), 0);
+  ASSERT_EQ((*f)->type, '*') << PrintTree(f);
+  EXPECT_EQ((*f)->count, 3) << PrintTree(f);
+  Obj** x = bound("x");
+  for (double z : {2.0, -3.0}) {
+    const TempValueGuard zGuard(x);
+    SetTempValue(x, cx{z, 0});
+    for (double y : {0.5, -1.25, 2.0}) {
+      const TempValueGuard yGuard(PolynomialVar);
+      SetTempValue(PolynomialVar, cx{y, 0});
+      const cx value = CalcToComplex(f);
+      EXPECT_LT(cAbs(cSub(value, {y * y * y + z, 0})), 1e-9) << "z = " << z << ", y = " << y;
+    }
+  }
+  DispObj(x);
+  DispObj(f);
 }
 
 // The gcd of an integer polynomial and its derivative is exact, so that a
