@@ -547,6 +547,28 @@ TEST_F(Factoring, TheCubicFormulaSolvesSymbolicCoefficients) {
   DispObj(f);
 }
 
+// A gcd whose remainders carry fractions stays exact round after round: the
+// repeated factor of this octic is x - 1, not a real near it.
+TEST_F(Factoring, TheGcdOfAnOcticAndItsDerivativeIsExact) {
+  const char* poly =
+      "(+ (^ x 8) (* (- 3) (^ x 7)) (* (- 4) (^ x 6)) (* 14 (^ x 5)) (* (- 5) (^ x 4)) (* (- 5) (^ x 3)) "
+      "(* 12 (^ x 2)) (* (- 22) x) 12)";
+  Obj** p = FormPoly(bound(poly));
+  Obj** derivative = DupObj(p);
+  DerivPoly(derivative);
+  Obj** g = GCDPoly(p, derivative);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(plain(g), "(+ $x (- 1))");
+  DispObj(p);
+  DispObj(derivative);
+  dialogs.script({820, nullptr, 2});
+  Obj** f = Factor(bound(poly));
+  EXPECT_NE(printed(DupObj(f)).find("(^ (+ $x (- 1)) 2)"), std::string::npos) << PrintTree(f);
+  expectSameValues(poly, f);
+  DispObj(f);
+  dialogs.answers.clear();
+}
+
 // The gcd of an integer polynomial and its derivative is exact, so that a
 // repeated factor comes out with integer coefficients, and so does the
 // rest.
