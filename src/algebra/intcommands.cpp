@@ -68,6 +68,13 @@ Obj** atBounds(Obj** e, Obj** integral, Obj** var) {
   return at;
 }
 
+// The answer is made of copies of laid-out parts: each is laid out anew.
+void forgetLayout(Obj** node) {
+  (*node)->sized = 0;
+  (*node)->drawn = 0;
+}
+void keepNode(Obj**) {}
+
 // Runs the rewriting of a command on its new conclusions: the step is
 // recorded with the selections, the answer selected and redrawn; an error
 // takes the new lines away again.
@@ -79,7 +86,8 @@ void runIntegrationCommand(Obj** (*doIt)(const Sel* sels), int16_t opcode, Sel* 
     Obj** answer = doIt(saved);
     ManipHooks().rememberStep(opcode, prop);
     Select(answer, kSelWhole);
-    DocumentHooks().reLayOutAndDraw(GetObjProp(answer));
+    TravObj(answer, forgetLayout, keepNode);
+    DocumentHooks().reLayOutAndDraw(answer);
     DocumentHooks().activeDocumentChanged();
   });
   if (error) {
