@@ -3,6 +3,7 @@
 #include "algebra/inttable.h"
 #include "algebra/polynomial.h"
 #include "expr/commute.h"
+#include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
 #include "expr/lookup.h"
@@ -86,6 +87,7 @@ Obj** sIntegral(Obj** obj) {
 Obj** ExpandIntegrate(Obj** obj) {
   if ((*obj)->count != 1) return obj;
   Obj** body = Slot(obj, 0);
+  EncodeObj(body);
   if (!isType(body, '*') || (*body)->count != 3 || !IsD(Slot(body, 1)) || !IsKnowable(Slot(body, 2))) return obj;
   Obj** var = Slot(body, 2);
   checkVariable(var);

@@ -265,6 +265,17 @@ void QuadradicRoots(int32_t replaceno, FactorList* list) {
   replaceByRoots(replaceno, roots, 2, list);
 }
 
+namespace {
+// Whether Q = (3b - a²)/9 of the cubic formula is 0. Coefficients without
+// a value leave the cube roots unpaired (s = S, t = T), which gives the
+// roots only when Q is 0, as for y³ + z: then S·T is 0 for every value.
+// Otherwise the factor stays whole.
+bool withoutQ(Obj** a, Obj** b) {
+  const OwnedTree q{simp2(nDiv(nMinus(nTimes(nThree(), dup(b)), nSquare(dup(a))), NewInt(9)))};
+  return IsZero(q.tree);
+}
+}  // namespace
+
 bool CubicRoots(int32_t replaceno, FactorList* list) {
   std::vector<cx> coeffs;
   const bool valued = coefficientValues(list->factors[replaceno], &coeffs);
@@ -272,13 +283,12 @@ bool CubicRoots(int32_t replaceno, FactorList* list) {
   Obj** b = coef(list, replaceno, 1);
   Obj** c = coef(list, replaceno, 0);
   const OwnedTree oa{a}, ob{b}, oc{c};
+  if (!valued && !withoutQ(a, b)) return false;
   IsAllNumerical = anyComplexNumber(list, replaceno, 2);
   Obj** roots[3];
   MakeCubicRoots(a, b, c, roots);
   IsAllNumerical = 0;
   if (valued) return replaceBySolvingRoots(replaceno, coeffs, roots, 3, list);
-  // Coefficients without a value: the roots cannot be checked, and stand as
-  // the formula gives them.
   replaceByRoots(replaceno, roots, 3, list);
   return true;
 }

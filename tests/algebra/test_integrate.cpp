@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
+#include "algebra/partfrac.h"
 #include "algebra/polynomial.h"
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -15,6 +21,7 @@
 #include "expr/predef.h"
 #include "expr/settings.h"
 #include "expr/variables.h"
+#include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "rewrite/expand.h"
 #include "rewrite/rules.h"
@@ -318,5 +325,71 @@ TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
   DeclarePredef("arcoth", 310, MainTheory);
   EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
   EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+}  // namespace
+
+namespace {
+// The integrals our antiderivatives give from 1 to 2, beside those of
+// another computer algebra system, sympy, run as a program.
+struct OracleCase {
+  const char* integrand;
+  const char* sympy;
+};
+constexpr OracleCase kOracleCases[] = {
+    {"(^ x 3)", "x**3"},
+    {"(^ (+ (* 2 x) 3) 4)", "(2*x+3)**4"},
+    {"(% (+ (* 3 x) 1))", "sqrt(3*x+1)"},
+    {"($ (+ (* 2 x) 1) 3)", "(2*x+1)**Rational(1,3)"},
+    {"(; sin (* 3 x))", "sin(3*x)"},
+    {"(^ e (* 2 x))", "exp(2*x)"},
+    {"(^ 2 x)", "2**x"},
+    {"(/ 1 (+ (* 2 x) 1))", "1/(2*x+1)"},
+    {"(/ (+ x 1) (+ (^ x 2) x 1))", "(x+1)/(x**2+x+1)"},
+    {"(/ 1 (+ (^ x 4) (* 6 (^ x 3)) (* 12 (^ x 2)) (* 9 x) 2))", "1/(x**4+6*x**3+12*x**2+9*x+2)"},
+};
+
+// sympy's values of the integrals from 1 to 2, one a line.
+std::vector<double> sympyValues() {
+  std::string script = "from sympy import *\nx = symbols('x')\nfor f in [";
+  for (const OracleCase& c : kOracleCases) script += std::string(c.sympy) + ", ";
+  script += "]:\n    print(N(integrate(f, (x, 1, 2)), 30))\n";
+  const std::string path = testing::TempDir() + "zelkovar-oracle.py";
+  if (FILE* file = std::fopen(path.c_str(), "w")) {
+    std::fputs(script.c_str(), file);
+    std::fclose(file);
+  }
+  std::vector<double> values;
+  if (FILE* out = popen(("python3 " + path).c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, out)) values.push_back(std::strtod(line, nullptr));
+    pclose(out);
+  }
+  return values;
+}
+
+// The quartic denominator has four factors: its partial fractions are
+// taken without the question before a large result.
+TEST_F(Integration, DefiniteValuesAgreeWithAnotherAlgebraSystem) {
+  settings.autoCasing = 0;
+  AlwaysPartialFractions = 1;
+  const std::vector<double> expected = sympyValues();
+  ASSERT_EQ(expected.size(), std::size(kOracleCases)) << "python3 with sympy answers";
+  Obj** x = Simplify(Tree("x"));
+  for (size_t k = 0; k < expected.size(); ++k) {
+    const OracleCase& c = kOracleCases[k];
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    Obj** antiderivative = DoAutoSimplify(Expand(Tree(integral)));
+    ASSERT_EQ(PrintTree(antiderivative).find("(j "), std::string::npos) << PrintTree(antiderivative);
+    double at[2] = {0, 0};
+    for (int b = 0; b < 2; ++b) {
+      const TempValueGuard guard(x);
+      SetTempValue(x, static_cast<double>(b + 1));
+      at[b] = CalcToReal(antiderivative);
+    }
+    EXPECT_NEAR(at[1] - at[0], expected[k], 1e-10 * std::fabs(expected[k])) << c.sympy << ": " << PrintTree(antiderivative);
+    DispObj(antiderivative);
+  }
+  DispObj(x);
+  AlwaysPartialFractions = 0;
 }
 }  // namespace

@@ -510,20 +510,26 @@ TEST_F(Factoring, QuarticFormulaRootsOfBiquadratics) {
   }
 }
 
-// A quartic whose coefficients have no value keeps its form: the choice of
-// its signs needs the values, as the numeric roots do.
-TEST_F(Factoring, TheQuarticFormulaLeavesSymbolicCoefficientsUnsplit) {
-  UseQuarticFormula = 1;
+// A quartic whose coefficients have no value keeps its form, and so does a
+// cubic with a term in y: the choices of the formulas need the values, as
+// the numeric roots do.
+TEST_F(Factoring, FormulasLeaveSymbolicCoefficientsUnsplit) {
+  UseCubicFormula = UseQuarticFormula = 1;
   ResetPolynomialVar();
   PolynomialVar = bound("y");
+  for (const char* poly : {"(+ (^ y 3) (* x y) 1)", "(+ (^ y 4) (* x y) 1)"}) {
+    Obj** f = nullptr;
+    ASSERT_EQ(oPROTECT(f = FactorPoly(bound(poly))), 0) << poly;
+    EXPECT_EQ(printed(tidied(f)), printed(bound(poly))) << poly;
+  }
   Obj** f = nullptr;
-  ASSERT_EQ(oPROTECT(f = FactorPoly(bound("(+ (^ y 4) (* x y) 1)"))), 0);
-  EXPECT_EQ(printed(tidied(f)), printed(bound("(+ (^ y 4) (* x y) 1)")));
+  ASSERT_EQ(oPROTECT(f = Factor(bound("(+ (^ y 3) (* x y) 1)"))), 0);
+  EXPECT_EQ(printed(f), "(+ (^ $y 3) (* $x $y) 1)");
 }
 
 // The cubic formula over coefficients without a value pairs no cube roots
-// (s = S, t = T): its three linear factors multiply back to the cubic for
-// values of the coefficients.
+// (s = S, t = T): for y³ + x its three linear factors multiply back to the
+// cubic for values of x.
 TEST_F(Factoring, TheCubicFormulaSolvesSymbolicCoefficients) {
   UseCubicFormula = 1;
   ResetPolynomialVar();
