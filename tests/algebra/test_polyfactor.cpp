@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -551,6 +552,27 @@ TEST_F(Factoring, TheCubicFormulaSolvesSymbolicCoefficients) {
   }
   DispObj(x);
   DispObj(f);
+}
+
+// The quartic formula's roots of x⁴ + 2000 are ±4.7287 ± 4.7287i, each
+// checked against the factor before it stands: the cube roots are paired
+// on the simplified forms the roots are made of.
+TEST_F(Factoring, TheQuarticFormulaGivesTheRootsOfItsFactor) {
+  UseQuarticFormula = 1;
+  for (const char* poly : {"(+ (^ x 4) 2000)", "(+ (^ x 4) 16)"}) {
+    Obj** f = FactorPoly(bound(poly));
+    ASSERT_EQ((*f)->count, 5) << PrintTree(f);
+    expectRootsOf(poly, f, 4, 1e-9 * 2000);
+    for (int32_t k = 1; k < 5; ++k) {
+      Obj** root = Simplify(nMinus(DupObj(PolynomialVar), DupObj(Slot(f, k))));
+      const cx r = CalcToComplex(root);
+      const double expected = std::pow(std::strcmp(poly, "(+ (^ x 4) 16)") ? 2000.0 : 16.0, 0.25) / std::sqrt(2.0);
+      EXPECT_NEAR(std::fabs(r.re), expected, 1e-9 * expected) << PrintTree(root);
+      EXPECT_NEAR(std::fabs(r.im), expected, 1e-9 * expected) << PrintTree(root);
+      DispObj(root);
+    }
+    DispObj(f);
+  }
 }
 
 // A gcd whose remainders carry fractions stays exact round after round: the
