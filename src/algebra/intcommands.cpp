@@ -315,6 +315,15 @@ Obj** usubDoIt(const Sel* sels) {
   return place.put(usubFormAnswer(intobj, s));
 }
 
+// A recorded step run again on the conclusion's recorded selections;
+// missing when none is found.
+void replay(Obj** conc, const int32_t* data, int32_t nwords, Obj** (*doIt)(const Sel* sels), int16_t missing) {
+  Sel sels[kMaxSelItems + 1];
+  readSelections(conc, data, nwords, sels);
+  if (!sels[0].obj) oError(missing);
+  doIt(sels);
+}
+
 // The selection saved and cleared, as every command on it begins.
 bool takeSelection(Sel* saved) {
   if (!TheSelection || !TheSelection[0].obj) return false;
@@ -334,16 +343,12 @@ void DoIntegrateByParts() {
 }
 
 void ReIntByParts(Obj** conc, const int32_t* data, int32_t nwords) {
-  Sel sels[kMaxSelItems + 1];
-  readSelections(conc, data, nwords, sels);
-  if (!sels[0].obj) oError(kErrNotInAnIntegral);
-  partsDoIt(sels);
+  replay(conc, data, nwords, partsDoIt, kErrNotInAnIntegral);
 }
 
 void DoIntegrateByUSub() {
-  if (!TheSelection || !TheSelection[0].obj) return;
   Sel saved[kMaxSelItems + 1];
-  takeSelection(saved);
+  if (!takeSelection(saved)) return;
   {
     Substitution s;
     SetTheory((*GetObjProp(saved[0].obj))->parent);
@@ -359,8 +364,5 @@ void DoIntegrateByUSub() {
 }
 
 void ReIntByUSub(Obj** conc, const int32_t* data, int32_t nwords) {
-  Sel sels[kMaxSelItems + 1];
-  readSelections(conc, data, nwords, sels);
-  if (!sels[0].obj) oError(kErrCannotSubstitute);
-  usubDoIt(sels);
+  replay(conc, data, nwords, usubDoIt, kErrCannotSubstitute);
 }
