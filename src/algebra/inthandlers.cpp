@@ -133,10 +133,6 @@ Obj** inMult(Obj** var, Obj** e) {
       }
     }
   }
-  if ((*e)->count == 0) {
-    DispObj(e);
-    e = NewNary('*', 0);
-  }
   if ((*e)->count > 0)
     if (Obj** answer = inDerivative(var, e)) return answer;
   Obj** answer = inNakedMult(var, e);

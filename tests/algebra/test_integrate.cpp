@@ -111,6 +111,21 @@ TEST_F(Integration, HandlersByKindOfIntegrand) {
   for (const Case& c : cases) EXPECT_EQ(simplified(c.integral), c.antiderivative) << c.integral;
 }
 
+// A differential of an expression integrates to it; a summation and a
+// product over a range find no rule and stay integrals.
+TEST_F(Integration, DifferentialsAndKindsWithoutARule) {
+  EXPECT_EQ(simplified("(j (* d (^ x 2)))"), "(+ (_ c 100) (^ $x 2))");
+  settings.autoCasing = 0;
+  for (const char* kind : {"(s (* a x) a 1 3)", "(x (+ a x) a 1 3)"}) {
+    answerTableQuestion(827, 2);
+    Obj** integral = Integrate(Tree("x"), Simplify(Tree(kind)));
+    EXPECT_EQ((*integral)->type, 'j') << kind;
+    EXPECT_TRUE(wedidntdoit) << kind;
+    DispObj(integral);
+    ireject = 0;
+  }
+}
+
 // The cube root and the reciprocal power before simplification: divided by
 // 4/3 and by the factor 2, and the exponent -1 as a logarithm.
 TEST_F(Integration, RootsAndPowersAreDividedByTheFactorOfTheirArgument) {
