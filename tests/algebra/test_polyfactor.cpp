@@ -83,6 +83,18 @@ class Factoring : public DocumentTest {
     return printed(e);
   }
 
+  // The gcd of the polynomial and its derivative, multiplied out; "none"
+  // when there is none.
+  static std::string gcdWithDerivative(const char* poly) {
+    Obj** p = FormPoly(bound(poly));
+    Obj** derivative = DupObj(p);
+    DerivPoly(derivative);
+    Obj** g = GCDPoly(p, derivative);
+    DispObj(p);
+    DispObj(derivative);
+    return g ? plain(g) : "none";
+  }
+
   // The value at x of an expression in x.
   cx valueAt(Obj** e, cx x) {
     const TempValueGuard guard(PolynomialVar);
@@ -581,14 +593,7 @@ TEST_F(Factoring, TheGcdOfAnOcticAndItsDerivativeIsExact) {
   const char* poly =
       "(+ (^ x 8) (* (- 3) (^ x 7)) (* (- 4) (^ x 6)) (* 14 (^ x 5)) (* (- 5) (^ x 4)) (* (- 5) (^ x 3)) "
       "(* 12 (^ x 2)) (* (- 22) x) 12)";
-  Obj** p = FormPoly(bound(poly));
-  Obj** derivative = DupObj(p);
-  DerivPoly(derivative);
-  Obj** g = GCDPoly(p, derivative);
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(plain(g), "(+ $x (- 1))");
-  DispObj(p);
-  DispObj(derivative);
+  EXPECT_EQ(gcdWithDerivative(poly), "(+ $x (- 1))");
   dialogs.script({820, nullptr, 2});
   Obj** f = Factor(bound(poly));
   EXPECT_NE(printed(DupObj(f)).find("(^ (+ $x (- 1)) 2)"), std::string::npos) << PrintTree(f);
@@ -602,14 +607,7 @@ TEST_F(Factoring, TheGcdOfAnOcticAndItsDerivativeIsExact) {
 // rest.
 TEST_F(Factoring, RepeatedFactorsStayExact) {
   const char* poly = "(+ (^ x 6) (* 4 (^ x 5)) (* 7 (^ x 4)) (* 12 (^ x 3)) (* 2 (^ x 2)) (* (- 40) x) (- 40))";
-  Obj** p = FormPoly(bound(poly));
-  Obj** derivative = DupObj(p);
-  DerivPoly(derivative);
-  Obj** g = GCDPoly(p, derivative);
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(plain(g), "(+ $x 2)");
-  DispObj(p);
-  DispObj(derivative);
+  EXPECT_EQ(gcdWithDerivative(poly), "(+ $x 2)");
   const struct {
     uint8_t quarticAnswer;
     const char* factored;
