@@ -7,7 +7,7 @@
 #include "rewrite/manipulationhooks.h"
 
 namespace {
-enum : int16_t { kOpFactor = 7, kOpUnCalculate = 14 };
+enum : int16_t { kOpFactor = 7, kOpUnCalculate = 14, kOpFactorNice = 18, kOpFactorOverReal = 21 };
 
 // Factoring works on the unsimplified form: auto-simplify is off for the
 // step (and recorded so, for its replay).
@@ -26,8 +26,8 @@ void DoFactor() {
   AutoSimplifyOff off;
   ManipHooks().singleManipulate(Factor, kOpFactor);
 }
-void DoFactorNice() { oError(kErrUnimplemented); }
-void DoFactorOverReal() { oError(kErrUnimplemented); }
+void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); }
+void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
 void DoFactorPairs() { oError(kErrUnimplemented); }
 void DoReduceRoot() { oError(kErrUnimplemented); }
 void DoCompleteSquare() { oError(kErrUnimplemented); }
@@ -35,8 +35,6 @@ void DoSolveByFactoring() { oError(kErrUnimplemented); }
 void DoSolveByNewton() { oError(kErrUnimplemented); }
 void DoFindRoot() { oError(kErrUnimplemented); }
 void DoTaylor() { oError(kErrUnimplemented); }
-void DoIntegrateByParts() { oError(kErrUnimplemented); }
-void DoIntegrateByUSub() { oError(kErrUnimplemented); }
 void DoLimitViaFactor() { oError(kErrUnimplemented); }
 void DoLimitViaLHopital() { oError(kErrUnimplemented); }
 void DoGraph2DIntersection() { oError(kErrUnimplemented); }

@@ -1,6 +1,8 @@
 // The algebra commands of the menus, each run on the selection of the
-// active notebook: Un-calculate (step code 14) and Factor (7, with
-// auto-simplify off during the step) through the manipulation framework;
+// active notebook: Un-calculate (step code 14), Factor (7, with
+// auto-simplify off during the step), Factor Nicely (18) and Factor over
+// the Reals (21) through the manipulation framework; integration by parts
+// (15) and by substitution (46) record their own steps (intcommands.h);
 // the others report that they are not available yet (13134).
 #pragma once
 

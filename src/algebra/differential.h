@@ -3,5 +3,6 @@
 
 struct Obj;
 
-// A two-factor product of the differential d and a variable of class below 5.
+// A two-factor product of the differential d and a knowable name of class
+// below 5.
 bool IsDifferential(Obj** obj);

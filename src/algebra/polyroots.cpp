@@ -34,8 +34,8 @@ constexpr int32_t kRestarts = 99;
 constexpr double kGiveBackTolerance = 1e-8;
 // A root of a formula solves its factor when the factor's value there is
 // within this of the sum of the magnitudes of its terms: the formulas'
-// nested radicals lose some digits when evaluated, a wrong root all.
-constexpr double kFormulaRootTolerance = 1e-6;
+// nested radicals lose a few digits when evaluated, a wrong root all.
+constexpr double kFormulaRootTolerance = 1e-9;
 
 Obj** dup(Obj** e) { return DupObj(e); }
 Obj** coef(FactorList* list, int32_t slot, int32_t k) { return dup(PolyCoef(list->factors[slot], k)); }
@@ -164,11 +164,6 @@ int askFormula(FactorList* list, int32_t slot, uint8_t* flag) {
 }
 
 cx conj(cx x) { return {x.re, -x.im}; }
-cx cxPow(cx x, int n) {
-  cx r = {1, 0};
-  for (int i = 0; i < n; ++i) r = cMult(r, x);
-  return r;
-}
 
 bool izcomplex(Obj** e, bool* metReal) {
   switch ((*e)->type) {
@@ -265,18 +260,32 @@ void QuadradicRoots(int32_t replaceno, FactorList* list) {
   replaceByRoots(replaceno, roots, 2, list);
 }
 
+namespace {
+// Whether Q = (3b - a²)/9 of the cubic formula is 0. Coefficients without
+// a value leave the cube roots unpaired (s = S, t = T), which gives the
+// roots only when Q is 0, as for y³ + z: then S·T is 0 for every value.
+// Otherwise the factor stays whole.
+bool withoutQ(Obj** a, Obj** b) {
+  const OwnedTree q{simp2(nDiv(nMinus(nTimes(nThree(), dup(b)), nSquare(dup(a))), NewInt(9)))};
+  return IsZero(q.tree);
+}
+}  // namespace
+
 bool CubicRoots(int32_t replaceno, FactorList* list) {
   std::vector<cx> coeffs;
-  if (!coefficientValues(list->factors[replaceno], &coeffs)) return false;
+  const bool valued = coefficientValues(list->factors[replaceno], &coeffs);
   Obj** a = coef(list, replaceno, 2);
   Obj** b = coef(list, replaceno, 1);
   Obj** c = coef(list, replaceno, 0);
   const OwnedTree oa{a}, ob{b}, oc{c};
+  if (!valued && !withoutQ(a, b)) return false;
   IsAllNumerical = anyComplexNumber(list, replaceno, 2);
   Obj** roots[3];
   MakeCubicRoots(a, b, c, roots);
   IsAllNumerical = 0;
-  return replaceBySolvingRoots(replaceno, coeffs, roots, 3, list);
+  if (valued) return replaceBySolvingRoots(replaceno, coeffs, roots, 3, list);
+  replaceByRoots(replaceno, roots, 3, list);
+  return true;
 }
 
 void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]) {
@@ -289,23 +298,33 @@ void MakeCubicRoots(Obj** a, Obj** b, Obj** c, Obj** roots[3]) {
   const OwnedTree oQ{Q}, oR{R}, oD{D}, ow{w};
   Obj** S = nCubeRoot(nPlus(dup(R), nSqrt(dup(D))));
   Obj** T = nCubeRoot(nMinus(dup(R), nSqrt(dup(D))));
-  const OwnedTree oS{S}, oT{T};
-  const cx sv = CalcToComplex(S), tv = CalcToComplex(T), wv = CalcToComplex(w), qv = CalcToComplex(Q);
-  int si = 0, tj = 0;
-  bool found = false;
-  for (int i = 0; i < 3 && !found; ++i)
-    for (int j = 0; j < 3 && !found; ++j)
-      if (cAbs(cAdd(cMult(cMult(cxPow(wv, i), sv), cMult(cxPow(wv, j), tv)), qv)) < kCubicPairTolerance) {
-        si = i, tj = j;
-        found = true;
-      }
+  const OwnedTree oS{crunched(S, 2)}, oT{crunched(T, 2)};
   auto rotated = [&](Obj** x, int n) {
     Obj** r = dup(x);
     if (n > 0) r = nTimes(nPower(dup(w), NewInt(n)), r);
     return crunched(r, 2);
   };
-  Obj** s = rotated(S, si);
-  Obj** t = rotated(T, tj);
+  // The pair is chosen on the forms of s and t that the roots are made of,
+  // simplified, whose cube roots may have other branches than written.
+  cx qv{};
+  const bool valued = valueOf(Q, &qv);
+  Obj** s = nullptr;
+  Obj** t = nullptr;
+  for (int i = 0; i < 3 && valued && !s; ++i)
+    for (int j = 0; j < 3 && !s; ++j) {
+      OwnedTree si{rotated(oS.tree, i)}, tj{rotated(oT.tree, j)};
+      cx sv{}, tv{};
+      if (!valueOf(si.tree, &sv) || !valueOf(tj.tree, &tv)) break;
+      if (cAbs(cAdd(cMult(sv, tv), qv)) < kCubicPairTolerance) {
+        s = std::exchange(si.tree, nullptr);
+        t = std::exchange(tj.tree, nullptr);
+      }
+    }
+  // Without values, or without a pair, s = S and t = T.
+  if (!s) {
+    s = dup(oS.tree);
+    t = dup(oT.tree);
+  }
   const OwnedTree os{s}, ot{t};
   auto h = [&] { return nNegate(nDiv(dup(a), nThree())); };
   auto w2 = [&] { return nSquare(dup(w)); };

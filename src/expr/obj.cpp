@@ -158,6 +158,11 @@ void diAssumption(Obj** obj) {
   diProp(obj);
 }
 
+void diVarDef(Obj** obj) {
+  ++VarDefGeneration;
+  diProp(obj);
+}
+
 void diConclusion(Obj** obj) {
   equationDisposing(obj);
   DocumentHooks().conclusionDisposing(obj);
@@ -210,8 +215,9 @@ bool fillTables() {
                             {"Q", duComment}});
   FillMsgTable<DispHandler>(DispMsg, diMissing,
                             {{"!$%'()*+,-/:;<=>?[\\]^_`acdfijlmnprsvx{|N", diExpr},
-                             {"BHIV", diProp},
+                             {"BHI", diProp},
                              {"A", diAssumption},
+                             {"V", diVarDef},
                              {"MT", diTheory},
                              {"C", diConclusion},
                              {"GZ", diGraph},
@@ -228,6 +234,7 @@ const std::array<uint8_t, kTypeCodeCount> xObjMap = flagTable(&KindFlags::xmap);
 
 MsgTable<DupHandler> DupMsg;
 MsgTable<DispHandler> DispMsg;
+uint32_t VarDefGeneration = 0;
 static const bool tablesFilled = fillTables();
 
 bool IsProp(Obj** obj) { return (*obj)->type >= 'A' && (*obj)->type <= 'Z'; }

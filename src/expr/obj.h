@@ -141,6 +141,9 @@ inline void DisposeObj(Obj** obj) { DispObj(obj); }
 // rewriting core watches for the line of Apply mode. Null: nothing.
 using EquationDisposalWatch = void (*)(Obj** prop);
 void SetEquationDisposalWatch(EquationDisposalWatch watch);
+// Counts the variable definitions disposed: what holds references to
+// definitions sees from it whether one of them may have gone.
+extern uint32_t VarDefGeneration;
 
 // Navigation and traversal.
 Obj** GetObjProp(Obj** obj);

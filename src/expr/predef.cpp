@@ -453,6 +453,11 @@ void GeneratePreDef(Obj** theory, int32_t id) {
   DeclarePredef(name, id, theory);
 }
 
+Obj** FindPredef(int32_t id) {
+  Obj** theory = TheTheory ? TheTheory : MainTheory;
+  return theory ? findPredefDefinition(theory, id) : nullptr;
+}
+
 Obj** NewPredef(int32_t id) {
   oASSERT(id != kPredefNone);
   Obj** theory = TheTheory ? TheTheory : MainTheory;

@@ -97,6 +97,9 @@ void GeneratePreDef(Obj** theory, int32_t id);
 // naming dialogs), which is declared in the main theory. Cancelling raises
 // 13091.
 Obj** NewPredef(int32_t id);
+// The definition NewPredef would refer to, searched the same way; null,
+// asking nothing, when there is none.
+Obj** FindPredef(int32_t id);
 
 // Calculus per id. Arguments are consumed unless said otherwise; null
 // means that no formula exists for the id.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algebra/factor.h"
+#include "algebra/intcommands.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
 #include "base/error.h"
@@ -449,7 +450,9 @@ void play1(const ManipStep* step, Obj** conc) {
     case kImplicitCopy: return replayImplicit(conc, step);
     case kCopyOfExpression:
     case kCopyOfRelation: return replayCopy(conc, step);
-    case 9: case 1033: case 10: case 1034: case 15: case 46: case 47:
+    case kOpIntegrateByParts: return ReIntByParts(conc, data, nwords);
+    case kOpIntegrateByUSub: return ReIntByUSub(conc, data, nwords);
+    case 9: case 1033: case 10: case 1034: case 47:
     case 50: case 51: case 52: case 54: oError(kErrUnimplemented);
     default: return ReSingleManipulate(conc, step);
   }

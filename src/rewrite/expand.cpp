@@ -205,6 +205,9 @@ void exIntegral(Obj** obj, Obj*** pobj) {
     *pobj = matrixOfIntegrals(obj);
     return;
   }
-  exOther(obj, &obj);
-  *pobj = ExpandIntegrate(obj);
+  // A quotient of polynomials is integrated as written, before expanding
+  // splits it; an integral that stays has its children expanded.
+  obj = ExpandIntegrate(obj);
+  if (IsKind(obj, 'j')) exOther(obj, &obj);
+  *pobj = obj;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algebra/integrate.h"
+#include "expr/compile.h"
 #include "algebra/matrix.h"
 #include "base/error.h"
 #include "expr/commute.h"
@@ -364,4 +365,10 @@ Obj** ToOperatorOverOperand(Obj** obj) {
   return op;
 }
 
-void siIntegral(Obj** obj, Obj*** pobj) { siOther(obj, pobj); }
+// The bounds are simplified; the integrand's names are bound, so that its
+// variable is found as written before integration simplifies it.
+void siIntegral(Obj** obj, Obj*** pobj) {
+  for (int32_t i = 1; i < (*obj)->count; ++i) simplifyOperand(obj, i);
+  EncodeObj(Slot(obj, 0));
+  *pobj = sIntegral(obj);
+}

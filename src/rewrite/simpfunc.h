@@ -39,6 +39,6 @@ void siPartial(Obj** obj, Obj*** pobj);
 // A product holding a bare derivative operator turned back into the
 // operator written over the rest of the product; any other node unchanged.
 Obj** ToOperatorOverOperand(Obj** obj);
-// Integration comes with the algebra commands: until then the operands
-// are simplified and the node stays.
+// The bounds simplified, then the integral worked out
+// (algebra/integrate.h).
 void siIntegral(Obj** obj, Obj*** pobj);

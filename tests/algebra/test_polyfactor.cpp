@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -80,6 +81,18 @@ class Factoring : public DocumentTest {
     Obj** e = Expand(CleanupPoly(p));
     AutoSimplifyMode = 0;
     return printed(e);
+  }
+
+  // The gcd of the polynomial and its derivative, multiplied out; "none"
+  // when there is none.
+  static std::string gcdWithDerivative(const char* poly) {
+    Obj** p = FormPoly(bound(poly));
+    Obj** derivative = DupObj(p);
+    DerivPoly(derivative);
+    Obj** g = GCDPoly(p, derivative);
+    DispObj(p);
+    DispObj(derivative);
+    return g ? plain(g) : "none";
   }
 
   // The value at x of an expression in x.
@@ -510,13 +523,14 @@ TEST_F(Factoring, QuarticFormulaRootsOfBiquadratics) {
   }
 }
 
-// A cubic or quartic whose coefficients have no value keeps its form: the
-// formulas' choices need the values, as the numeric roots do.
+// A quartic whose coefficients have no value keeps its form, and so does a
+// cubic with a term in y: the choices of the formulas need the values, as
+// the numeric roots do.
 TEST_F(Factoring, FormulasLeaveSymbolicCoefficientsUnsplit) {
   UseCubicFormula = UseQuarticFormula = 1;
   ResetPolynomialVar();
   PolynomialVar = bound("y");
-  for (const char* poly : {"(+ (^ y 3) x)", "(+ (^ y 3) (* x y) 1)", "(+ (^ y 4) (* x y) 1)"}) {
+  for (const char* poly : {"(+ (^ y 3) (* x y) 1)", "(+ (^ y 4) (* x y) 1)"}) {
     Obj** f = nullptr;
     ASSERT_EQ(oPROTECT(f = FactorPoly(bound(poly))), 0) << poly;
     EXPECT_EQ(printed(tidied(f)), printed(bound(poly))) << poly;
@@ -526,19 +540,74 @@ TEST_F(Factoring, FormulasLeaveSymbolicCoefficientsUnsplit) {
   EXPECT_EQ(printed(f), "(+ (^ $y 3) (* $x $y) 1)");
 }
 
+// The cubic formula over coefficients without a value pairs no cube roots
+// (s = S, t = T): for y³ + x its three linear factors multiply back to the
+// cubic for values of x.
+TEST_F(Factoring, TheCubicFormulaSolvesSymbolicCoefficients) {
+  UseCubicFormula = 1;
+  ResetPolynomialVar();
+  PolynomialVar = bound("y");
+  Obj** f = nullptr;
+  ASSERT_EQ(oPROTECT(f = tidied(FactorPoly(bound("(+ (^ y 3) x)")))), 0);
+  ASSERT_EQ((*f)->type, '*') << PrintTree(f);
+  EXPECT_EQ((*f)->count, 3) << PrintTree(f);
+  Obj** x = bound("x");
+  for (double z : {2.0, -3.0}) {
+    const TempValueGuard zGuard(x);
+    SetTempValue(x, cx{z, 0});
+    for (double y : {0.5, -1.25, 2.0}) {
+      const TempValueGuard yGuard(PolynomialVar);
+      SetTempValue(PolynomialVar, cx{y, 0});
+      const cx value = CalcToComplex(f);
+      EXPECT_LT(cAbs(cSub(value, {y * y * y + z, 0})), 1e-9) << "z = " << z << ", y = " << y;
+    }
+  }
+  DispObj(x);
+  DispObj(f);
+}
+
+// The quartic formula's roots of x⁴ + 2000 are ±4.7287 ± 4.7287i, each
+// checked against the factor before it stands: the cube roots are paired
+// on the simplified forms the roots are made of.
+TEST_F(Factoring, TheQuarticFormulaGivesTheRootsOfItsFactor) {
+  UseQuarticFormula = 1;
+  for (const char* poly : {"(+ (^ x 4) 2000)", "(+ (^ x 4) 16)"}) {
+    Obj** f = FactorPoly(bound(poly));
+    ASSERT_EQ((*f)->count, 5) << PrintTree(f);
+    expectRootsOf(poly, f, 4, 1e-9 * 2000);
+    for (int32_t k = 1; k < 5; ++k) {
+      Obj** root = Simplify(nMinus(DupObj(PolynomialVar), DupObj(Slot(f, k))));
+      const cx r = CalcToComplex(root);
+      const double expected = std::pow(std::strcmp(poly, "(+ (^ x 4) 16)") ? 2000.0 : 16.0, 0.25) / std::sqrt(2.0);
+      EXPECT_NEAR(std::fabs(r.re), expected, 1e-9 * expected) << PrintTree(root);
+      EXPECT_NEAR(std::fabs(r.im), expected, 1e-9 * expected) << PrintTree(root);
+      DispObj(root);
+    }
+    DispObj(f);
+  }
+}
+
+// A gcd whose remainders carry fractions stays exact round after round: the
+// repeated factor of this octic is x - 1, not a real near it.
+TEST_F(Factoring, TheGcdOfAnOcticAndItsDerivativeIsExact) {
+  const char* poly =
+      "(+ (^ x 8) (* (- 3) (^ x 7)) (* (- 4) (^ x 6)) (* 14 (^ x 5)) (* (- 5) (^ x 4)) (* (- 5) (^ x 3)) "
+      "(* 12 (^ x 2)) (* (- 22) x) 12)";
+  EXPECT_EQ(gcdWithDerivative(poly), "(+ $x (- 1))");
+  dialogs.script({820, nullptr, 2});
+  Obj** f = Factor(bound(poly));
+  EXPECT_NE(printed(DupObj(f)).find("(^ (+ $x (- 1)) 2)"), std::string::npos) << PrintTree(f);
+  expectSameValues(poly, f);
+  DispObj(f);
+  dialogs.answers.clear();
+}
+
 // The gcd of an integer polynomial and its derivative is exact, so that a
 // repeated factor comes out with integer coefficients, and so does the
 // rest.
 TEST_F(Factoring, RepeatedFactorsStayExact) {
   const char* poly = "(+ (^ x 6) (* 4 (^ x 5)) (* 7 (^ x 4)) (* 12 (^ x 3)) (* 2 (^ x 2)) (* (- 40) x) (- 40))";
-  Obj** p = FormPoly(bound(poly));
-  Obj** derivative = DupObj(p);
-  DerivPoly(derivative);
-  Obj** g = GCDPoly(p, derivative);
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(plain(g), "(+ $x 2)");
-  DispObj(p);
-  DispObj(derivative);
+  EXPECT_EQ(gcdWithDerivative(poly), "(+ $x 2)");
   const struct {
     uint8_t quarticAnswer;
     const char* factored;

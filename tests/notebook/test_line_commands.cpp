@@ -32,8 +32,13 @@ TEST_F(LineCommands, SubstituteMakesANewLineBelowTheTarget) {
   } cases[] = {
       {"(= (; f `x) (^ `x 2))", "(; f (+ a 1))", "(^ (+ $a 1) 2)", "a wildcard binds the argument"},
       {"(= (+ a b) c)", "(+ a b x)", "(+ $c $x)", "part of a sum"},
-      {"(= x 2)", "(+ x (j (* x d x) 0 1))", "(+ (j (* $x $d $x) 0 1) 2)", "only the free x"},
+      {"(= x 2)", "(+ x (j (* (^ x x) d x) 0 1))", "(+ (j (* (^ $x $x) $d $x) 0 1) 2)", "only the free x"},
   };
+  // No rule integrates x^x, and the integral table is not loaded: the
+  // simplification after the substitution asks whether to load it, and
+  // asks again in its third pass.
+  dialogs.script({827, nullptr, 2});
+  dialogs.script({827, nullptr, 2});
   for (const auto& c : cases) {
     given(std::string("(A ") + c.source + ") (A (= y " + c.target + "))");
     const int32_t target = lineCount() - 1;

@@ -119,6 +119,7 @@ TEST_F(SelectionCommands, SimplifyTellsWhenAnIntegralStays) {
   ++firstLine;  // the declaration goes first
   given("(A (j (* (^ x x) d x)))");
   selectWhole(expr(0));
+  dialogs.script({827, nullptr, 2});
   const size_t before = dialogs.messages.size();
   ASSERT_EQ(run(DoSimplify), 0);
   ASSERT_EQ(dialogs.messages.size(), before + 1);

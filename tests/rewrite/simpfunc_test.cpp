@@ -52,7 +52,11 @@ TEST_F(Functions, EvaluateAtSubstitutesThePointOrBothEnds) {
 TEST_F(Functions, EvaluateAtMovesIntoASumWithAnIntegralOfTheVariable) {
   DeclarePredef("d", kPredefD, MainTheory);
   compile();
-  EXPECT_EQ(onePass("() (+ y (j (* x (* d x)))) (= x 1))"), "(+ () $y (= $x 1)) () (j (* $x $d $x)) (= $x 1)))");
+  // An integral that stays one: no rule integrates x^x, and the table is
+  // not loaded.
+  dialogs.script({827, nullptr, 2});
+  EXPECT_EQ(onePass("() (+ y (j (* (^ x x) (* d x)))) (= x 1))"),
+            "(+ () $y (= $x 1)) () (j (* (^ $x $x) $d $x)) (= $x 1)))");
 }
 
 TEST_F(Functions, SubscriptsPickElementsOutOfMatrices) {

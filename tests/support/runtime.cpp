@@ -2,6 +2,7 @@
 
 #include "support/programs.h"
 
+#include "algebra/integrate.h"
 #include "base/error.h"
 #include "base/helplinks.h"
 #include "expr/errors.h"
@@ -81,6 +82,7 @@ void ResetEngineToStartingState() {
   oCloseResourceFile();
   oForgetFontWarning();
   oForgetLanguageCategory();
+  ResetIntegration();
 }
 
 void EmptyObjectMemory() {

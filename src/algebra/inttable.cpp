@@ -1,0 +1,194 @@
+#include "algebra/inttable.h"
+
+#include <array>
+#include <vector>
+
+#include "base/dialoghost.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "integrals/rulebuilders.h"
+#include "numeric/calc.h"
+#include "rewrite/equiv.h"
+#include "rewrite/rules.h"
+#include "rewrite/wild.h"
+
+uint8_t oIntegralTablesLoaded = 0;
+uint8_t ireject = 0;
+
+namespace {
+constexpr int16_t kLoadTablesDialog = 827;
+constexpr int16_t kReloadTablesDialog = 828;
+constexpr int kOkItem = 1;
+
+// The fixed letters of the rules and the predefined ids they name, in the
+// order they are replaced.
+struct FixedLetter {
+  char letter;
+  int32_t id;
+};
+constexpr FixedLetter kFixedLetters[] = {
+    {'A', 1},   {'B', 2},   {'C', 3},   {'D', 4},   {'E', 16},  {'F', 32},  {'G', 307}, {'H', 256},
+    {'I', 257}, {'J', 258}, {'K', 260}, {'L', 261}, {'M', 262}, {'N', 272}, {'O', 273}, {'P', 274},
+    {'Q', 276}, {'R', 277}, {'S', 278}, {'T', 288}, {'U', 289}, {'V', 290}, {'W', 292}, {'X', 293},
+    {'Y', 294}, {'Z', 304}, {'1', 305}, {'2', 306}, {'3', 308}, {'4', 309}, {'5', 310}};
+constexpr int kFixedLetterCount = sizeof kFixedLetters / sizeof kFixedLetters[0];
+
+bool askDialog(int16_t id) {
+  oDialogItems items;
+  return oGetDialogHost().runDialog(id, items) == kOkItem;
+}
+bool askLoad() { return askDialog(kLoadTablesDialog); }
+bool askReload() { return askDialog(kReloadTablesDialog); }
+constexpr IntegralTableQuestions kDialogQuestions = {askLoad, askReload};
+IntegralTableQuestions questions = kDialogQuestions;
+
+Obj** (*ruleSource)(int32_t) = GimmeRuleNumber;
+
+// Slots 1 .. intrulecount - 1 of a table; slot 0 is unused.
+using Rules = std::vector<Obj**>;
+
+void disposeRules(Rules& rules) {
+  for (Obj** rule : rules) DispObj(rule);
+  rules.clear();
+}
+
+// Disposes the rules it holds unless they were handed over.
+struct RulesGuard {
+  Rules rules;
+  ~RulesGuard() { disposeRules(rules); }
+};
+
+Rules integrationrule;
+// The working copy, with the definitions its fixed letters name and the
+// disposal count of definitions when they were last seen alive; empty when
+// not built.
+Rules irule;
+std::array<Obj**, kFixedLetterCount> iruleNames{};
+uint32_t iruleGeneration = 0;
+
+bool isRule(Obj** rule) { return (*rule)->count >= 2; }
+
+// The rule with its pattern's integrand as one flat product.
+Obj** flattened(Obj** rule) {
+  if (!isRule(rule)) return rule;
+  Obj** pattern = Slot(rule, 0);
+  if ((*pattern)->type != 'j' || (*pattern)->count < 1) return rule;
+  Obj** flat = NewUn('j', RemoveParensObj(DupObj(Slot(pattern, 0))));
+  Obj** result = MakeAfter(flat, [&] { return DupObj(Slot(rule, 1)); });
+  DispObj(rule);
+  return NewSimplifyRule(flat, result);
+}
+
+Obj** workingRule(Obj** rule) {
+  Obj** copy = DupObj(rule);
+  for (const FixedLetter& fixed : kFixedLetters) {
+    if (!isRule(copy)) break;
+    OwnedTree held{copy};
+    Obj** wild = NewWild(fixed.letter);
+    Obj** name = MakeAfter(wild, [&] { return NewPredef(fixed.id); });
+    held.tree = nullptr;
+    copy = SubstAll(copy, wild, name);
+    DispObj(wild);
+    DispObj(name);
+  }
+  return copy;
+}
+
+bool namesStillThere() {
+  if (iruleGeneration == VarDefGeneration) return true;
+  for (int k = 0; k < kFixedLetterCount; ++k)
+    if (FindPredef(kFixedLetters[k].id) != iruleNames[k]) return false;
+  iruleGeneration = VarDefGeneration;
+  return true;
+}
+
+// Builds the working copy aside and puts it in place when whole, so that
+// an interruption (the naming of a predefined name cancelled) leaves it
+// not built.
+void buildWorkingCopy() {
+  RulesGuard built;
+  built.rules.reserve(integrationrule.size());
+  for (Obj** rule : integrationrule) built.rules.push_back(workingRule(rule));
+  for (int k = 0; k < kFixedLetterCount; ++k) iruleNames[k] = FindPredef(kFixedLetters[k].id);
+  disposeRules(irule);
+  irule.swap(built.rules);
+  iruleGeneration = VarDefGeneration;
+}
+
+// Whether the working copy is there to match against, asking the load or
+// the reload question as needed.
+bool workingCopyReady() {
+  if (!oIntegralTablesLoaded) {
+    if (ireject) {
+      ireject = 0;
+      return false;
+    }
+    if (!questions.load()) {
+      ireject = 1;
+      return false;
+    }
+    LoadIntegralTables();
+  }
+  if (irule.empty()) {
+    buildWorkingCopy();
+    return true;
+  }
+  if (namesStillThere()) return true;
+  if (!questions.reload()) return false;
+  buildWorkingCopy();
+  return true;
+}
+
+Obj** firstMatch(Obj** e) {
+  Obj** copy = DupObj(e);
+  for (Obj** rule : irule) {
+    if (!isRule(rule) || !EqWild(copy, Slot(rule, 0))) continue;
+    DispObj(copy);
+    Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
+    FreeWildcards();
+    DispObj(e);
+    return answer;
+  }
+  DispObj(copy);
+  FreeWildcards();
+  return e;
+}
+}  // namespace
+
+Obj** LookUpIntegral(Obj** e) {
+  bool ready = false;
+  {
+    OwnedTree held{e};
+    ready = workingCopyReady();
+    held.tree = nullptr;
+  }
+  return ready ? firstMatch(e) : e;
+}
+
+void LoadIntegralTables() {
+  RulesGuard loaded;
+  loaded.rules.reserve(intrulecount - 1);
+  for (int32_t n = 1; n < intrulecount; ++n) loaded.rules.push_back(flattened(ruleSource(n)));
+  disposeRules(integrationrule);
+  integrationrule.swap(loaded.rules);
+  oIntegralTablesLoaded = 1;
+}
+
+void InstallIntegralTableQuestions(const IntegralTableQuestions* installed) {
+  questions = installed ? *installed : kDialogQuestions;
+}
+
+void UseIntegralRuleSource(Obj** (*rule)(int32_t n)) {
+  FreeIntegralTables();
+  ruleSource = rule ? rule : GimmeRuleNumber;
+}
+
+void FreeIntegralTables() {
+  disposeRules(irule);
+  disposeRules(integrationrule);
+  iruleNames.fill(nullptr);
+  oIntegralTablesLoaded = 0;
+  ireject = 0;
+}

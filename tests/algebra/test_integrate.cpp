@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "algebra/integrate.h"
+#include "algebra/inttable.h"
+#include "algebra/partfrac.h"
+#include "algebra/polynomial.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/compile.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/theory.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/settings.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "rewrite/expand.h"
+#include "rewrite/rules.h"
+#include "rewrite/simplify.h"
+#include "support/document_fixture.h"
+#include "support/trees.h"
+
+namespace {
+// The predefined names the fixed letters of the table's rules stand for,
+// each declared under its short name as a new notebook's template does.
+constexpr struct {
+  const char* name;
+  int32_t id;
+} kPredefNames[] = {
+    {"pi", 1},       {"e", 2},        {"inf", 3},      {"i", 4},        {"d", 16},       {"log", 32},
+    {"ln", 307},     {"sin", 256},    {"cos", 257},    {"tan", 258},    {"csc", 260},    {"sec", 261},
+    {"cot", 262},    {"arcsin", 272}, {"arccos", 273}, {"arctan", 274}, {"arccsc", 276}, {"arcsec", 277},
+    {"arccot", 278}, {"sinh", 288},   {"cosh", 289},   {"tanh", 290},   {"csch", 292},   {"sech", 293},
+    {"coth", 294},   {"arsinh", 304}, {"arcosh", 305}, {"artanh", 306}, {"arcsch", 308}, {"arsech", 309},
+    {"arcoth", 310}};
+
+// x and a are scalar variables, b and k constants without a value; auto-simplify
+// and auto-casing are on, as in a new notebook.
+class Integration : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    InitNumStack();
+    TheEngineSettings = &settings;
+    declare("x", 2);
+    declare("a", 2);
+    declare("b", 1);
+    declare("k", 1);
+    for (const auto& n : kPredefNames) DeclarePredef(n.name, n.id, MainTheory);
+    ReCompile = 1;
+    CheckReCompile();
+    savedMode = AutoSimplifyMode;
+    AutoSimplifyMode = 1;
+    errorDialogsShown = 0;
+    oSetMessageDialogRunners(countErrorDialog, nullptr);
+  }
+  void TearDown() override {
+    oSetMessageDialogRunners(nullptr, nullptr);
+    UseIntegralRuleSource(nullptr);
+    AutoSimplifyMode = savedMode;
+    ResetPolynomialVar();
+    ResetTheory();
+    FreeNumStack();
+    TheEngineSettings = nullptr;
+    DocumentTest::TearDown();
+  }
+  std::string simplified(const std::string& tree) { return printed(DoAutoSimplify(Tree(tree))); }
+  std::string expanded(const std::string& tree) { return printed(DoAutoSimplify(Expand(Tree(tree)))); }
+  void answerTableQuestion(int16_t dialog, int item) { dialogs.script({dialog, nullptr, item}); }
+  // Simplify passes meet an integral the table is needed for three times:
+  // the first refusal asks, the second stays silent, the third asks.
+  void refuseTheTableTwice() {
+    answerTableQuestion(827, 2);
+    answerTableQuestion(827, 2);
+  }
+  // The error dialogs shown, as the program's runner would show them.
+  static int countErrorDialog(mErrorAnswers*) {
+    ++errorDialogsShown;
+    return 1;
+  }
+  static inline int errorDialogsShown = 0;
+
+  uint8_t savedMode = 0;
+};
+
+struct Case {
+  const char* integral;
+  const char* antiderivative;
+};
+
+TEST_F(Integration, HandlersByKindOfIntegrand) {
+  const Case cases[] = {
+      {"(j (* 3 (^ x 2) d x))", "(+ (_ c 100) (^ $x 3))"},
+      {"(j (* (^ (+ (* 2 x) 3) 4) d x))", "(+ (_ c 101) (* (/ 1 10) (^ (+ (* 2 $x) 3) 5)))"},
+      {"(j (* (^ 2 x) d x))", "(+ (_ c 102) (/ (^ 2 $x) (; $ln 2)))"},
+      {"(j (* (^ (+ (* 2 x) 1) (/ 1 3)) d x))", "(+ (_ c 103) (* (/ 3 8) (^ (+ (* 2 $x) 1) (/ 4 3))))"},
+      {"(j (* (/ (* 2 x) (+ (^ x 2) 1)) d x))", "(+ (_ c 104) (; $ln (+ (^ $x 2) 1)))"},
+      {"(j (* (/ 1 x) d x))", "(+ (_ c 105) (; $ln $x))"},
+      {"(j (* (; sin (* 3 x)) d x))", "(+ (_ c 106) (- (* (/ 1 3) (; $cos (* 3 $x)))))"},
+      {"(j (* (^ (+ (* 2 x) 3) (- 1)) d x))", "(+ (_ c 107) (* (/ 1 2) (; $ln (+ (* 2 $x) 3))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(simplified(c.integral), c.antiderivative) << c.integral;
+}
+
+// A differential of an expression integrates to it; a summation and a
+// product over a range find no rule and stay integrals.
+TEST_F(Integration, DifferentialsAndKindsWithoutARule) {
+  EXPECT_EQ(simplified("(j (* d (^ x 2)))"), "(+ (_ c 100) (^ $x 2))");
+  settings.autoCasing = 0;
+  for (const char* kind : {"(s (* a x) a 1 3)", "(x (+ a x) a 1 3)"}) {
+    answerTableQuestion(827, 2);
+    Obj** integral = Integrate(Tree("x"), Simplify(Tree(kind)));
+    EXPECT_EQ((*integral)->type, 'j') << kind;
+    EXPECT_TRUE(wedidntdoit) << kind;
+    DispObj(integral);
+    ireject = 0;
+  }
+}
+
+// The cube root and the reciprocal power before simplification: divided by
+// 4/3 and by the factor 2, and the exponent -1 as a logarithm.
+TEST_F(Integration, RootsAndPowersAreDividedByTheFactorOfTheirArgument) {
+  AutoSimplifyMode = 0;
+  settings.autoCasing = 0;
+  EXPECT_EQ(printed(Integrate(Tree("x"), Simplify(Tree("($ (+ (* 2 x) 1) 3)")))),
+            "(/ (/ (* (+ (* 2 $x) 1) ($ (+ (* 2 $x) 1) 3)) (+ (/ 1 3) 1)) 2)");
+  EXPECT_EQ(printed(Integrate(Tree("x"), Simplify(Tree("(^ (+ (* 2 x) 3) (- 1))")))),
+            "(/ (; $ln (+ (* 2 $x) 3)) 2)");
+}
+
+TEST_F(Integration, AConstantOnlyWhenEveryFactorIsIntegrated) {
+  refuseTheTableTwice();
+  EXPECT_EQ(simplified("(j (* 3 (; sin (^ x 2)) d x))"), "(* 3 (j (* (; $sin (^ $x 2)) $d $x)))");
+  settings.autoCasing = 0;
+  EXPECT_EQ(simplified("(j (* 3 (^ x 2) d x))"), "(^ $x 3)");
+}
+
+TEST_F(Integration, QuotientsOfPolynomialsThroughExpand) {
+  settings.autoCasing = 0;
+  const Case cases[] = {
+      {"(j (* (/ 1 (+ (^ x 2) 1)) d x))", "(; $arctan $x)"},
+      {"(j (* (/ 1 (+ (^ x 2) (- 1))) d x))", "(- (; $artanh $x))"},
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(- (/ 1 (+ $x 1)))"},
+      {"(j (* (/ 1 (* (+ x (- 1)) (+ x 1))) d x))",
+       "(+ (- (* (/ 1 2) (; $ln (+ $x 1)))) (* (/ 1 2) (; $ln (+ $x (- 1)))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
+}
+
+TEST_F(Integration, ADiscriminantWithoutAValueTakesTheArctangentForm) {
+  settings.autoCasing = 0;
+  EXPECT_EQ(expanded("(j (* (/ 1 (+ (^ x 2) b)) d x))"),
+            "(* 2 (/ (; $arctan (* 2 (/ $x (% (* 4 $b))))) (% (* 4 $b))))");
+}
+
+TEST_F(Integration, ExpandWithAConstantAndWhatItDeclines) {
+  EXPECT_EQ(expanded("(j (* (/ 1 (+ (^ x 2) 1)) d x))"), "(+ (_ c 100) (; $arctan $x))");
+  refuseTheTableTwice();
+  EXPECT_EQ(expanded("(j (* (/ 1 (; sin x)) d x))"), "(j (* (/ 1 (; $sin $x)) $d $x))");
+  EXPECT_EQ(PolynomialVar, nullptr) << "the polynomial variable is put back when integration declines";
+}
+
+// The integral the relation's handler gives up with is looked up twice, by
+// the handler's integration and by the integration around it: the load
+// question, refused, comes once for each.
+TEST_F(Integration, RelationsAreReportedOnceAndStay) {
+  answerTableQuestion(827, 2);
+  answerTableQuestion(827, 2);
+  EXPECT_EQ(printed(Simplify(Tree("(j (* (= x 1) d x))"))), "(j (* (= $x 1) $d $x))");
+  EXPECT_EQ(errorDialogsShown, 1);
+  EXPECT_EQ(printed(Simplify(Tree("(j (* (= x 1) d x))"))), "(j (* (= $x 1) $d $x))");
+  EXPECT_EQ(errorDialogsShown, 1) << "the same integrand again shows nothing";
+}
+
+TEST_F(Integration, AConstantVariableOfIntegrationIsAnError) {
+  Obj** integral = Tree("(j (* x d k))");
+  EXPECT_EQ(oPROTECT(DispObj(DoAutoSimplify(integral))), kErrConstantIntegrationVar);
+  oDropError();
+}
+
+TEST_F(Integration, BoundsBecomeEquationsOfTheVariable) {
+  AutoSimplifyMode = 0;
+  settings.autoCasing = 0;
+  const Case cases[] = {
+      {"(j (* x d x) a b)", "() (* (/ 1 2) (^ $x 2)) (= $x $a) (= $x $b))"},
+      {"(j (* x d x) (= x a) b)", "() (* (/ 1 2) (^ $x 2)) (= $x $a) (= $x $b))"},
+      {"(j (* x d x) a)", "() (* (/ 1 2) (^ $x 2)) (= $x $a))"},
+      {"(j (* x x) a b)", "(j (* $x $x) $a $b)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printed(Simplify(Tree(c.integral))), c.antiderivative) << c.integral;
+}
+}  // namespace
+
+namespace {
+// Rows 1, 20 and 57 of the table as the builders give them, and row 59
+// with the pattern of 57 and a result of its own, so that the answer shows
+// which of the two matched.
+Obj** testRule(int32_t n) {
+  const char* const kSinhPart = "(+ `b (* `c (; `T (* `a `x))))";
+  const std::string sinhPart = kSinhPart;
+  const std::string pattern57 = "(j (* (/ 1 (^ " + sinhPart + " 2)) (* `E `x)))";
+  switch (n) {
+    case 1:
+      return NewSimplifyRule(Tree("(j (* (/ (^ `B (% `x)) (% `x)) (* `E `x)))"),
+                             Tree("(+ (* 2 (^ `B (% `x))) (j 0))"));
+    case 20:
+      return NewSimplifyRule(Tree("(j (* (/ (^ (; `G `x) `n) `x) (* `E `x)))"),
+                             nConditional(Tree("(+ (/ (^ (; `G `x) (+ `n 1)) (+ `n 1)) (j 0))"), Tree("(\\ `n (- 1))"),
+                                          Tree("(+ (; `G (; `G `x)) (j 0))"), Tree("(= `n (- 1))")));
+    case 57:
+      return NewSimplifyRule(
+          Tree(pattern57),
+          Tree("(+ (/ (- (* `c (; `U (* `a `x)))) (* `a (* (+ (^ `b 2) (^ `c 2)) " + sinhPart +
+               "))) (+ (* (/ `b (+ (^ `b 2) (^ `c 2))) (j (* (/ 1 " + sinhPart + ") (* `E `x)))) (j 0)))"));
+    case 59: return NewSimplifyRule(Tree(pattern57), Tree("59"));
+    default: return nZero();
+  }
+}
+
+class IntegralTable : public Integration {
+ protected:
+  void SetUp() override {
+    Integration::SetUp();
+    UseIntegralRuleSource(testRule);
+    settings.autoCasing = 0;
+  }
+  // The integral as written, its names bound, looked up in the table.
+  std::string lookedUp(const std::string& integral) {
+    Obj** e = Tree(integral);
+    EncodeObj(e);
+    return printed(LookUpIntegral(e));
+  }
+  void loadTheTable() {
+    answerTableQuestion(827, 1);
+    EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
+  }
+  Obj** definitionOf(const char* name) {
+    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+      Obj** prop = Slot(MainTheory, i);
+      const std::string text = PrintTree(prop);
+      const std::string start = std::string("(V ") + name;
+      if ((*prop)->type == 'V' && (text == start + ")" || text.rfind(start + " ", 0) == 0)) return prop;
+    }
+    return nullptr;
+  }
+  void removeDefinition(const char* name) {
+    Obj** prop = definitionOf(name);
+    ASSERT_NE(prop, nullptr) << name;
+    DeleteObj(MainTheory, (*prop)->parentindex, (*prop)->parentindex + 1);
+  }
+};
+
+TEST_F(IntegralTable, APolynomialNeverAsks) {
+  EXPECT_EQ(simplified("(j (* (+ (^ x 2) (* 3 x)) d x))"), "(+ (* (/ 1 3) (^ $x 3)) (* (/ 3 2) (^ $x 2)))");
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(oIntegralTablesLoaded);
+}
+
+// x·sin(x²) has two factors that vary: the handlers give up at once, and
+// the integral is looked up once.
+TEST_F(IntegralTable, ARefusalKeepsTheIntegralAndTheNextStaysSilently) {
+  const char* const integrand = "(* x (; sin (^ x 2)) d x)";
+  const char* const unchanged = "(j (* $x (; $sin (^ $x 2)) $d $x))";
+  answerTableQuestion(827, 2);
+  EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the next integral stays without a question";
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "the third asks again";
+  EXPECT_TRUE(oIntegralTablesLoaded);
+}
+
+TEST_F(IntegralTable, RulesAnswerWithTheirBindings) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(simplified("(j (* (/ (^ e (% x)) (% x)) d x))"), "(* 2 (^ $e (% $x)))");
+  EXPECT_EQ(lookedUp("(j (* (/ (^ (; ln x) 3) x) d x))"),
+            "({ (m 2 2 (+ (/ (^ (; $ln $x) (+ 3 1)) (+ 3 1)) (j 0)) (\\ 3 (- 1)) (+ (; $ln (; $ln $x)) (j 0)) "
+            "(= 3 (- 1))))");
+  EXPECT_EQ(simplified("(j (* (/ (^ (; ln x) 3) x) d x))"), "(* (/ 1 4) (^ (; $ln $x) 4))");
+}
+
+TEST_F(IntegralTable, TheLowerNumberOfTwoEqualPatternsAnswers) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(lookedUp("(j (* (/ 1 (^ (+ 2 (* 3 (; sinh (* 5 x)))) 2)) d x))"),
+            "(+ (/ (- (* 3 (; $cosh (* 5 $x)))) (* 5 (* (+ (^ 2 2) (^ 3 2)) (+ 2 (* 3 (; $sinh (* 5 $x))))))) "
+            "(+ (* (/ 2 (+ (^ 2 2) (^ 3 2))) (j (* (/ 1 (+ 2 (* 3 (; $sinh (* 5 $x))))) (* $d $x)))) (j 0)))");
+}
+
+// The working copy names the definitions of the predefined names; once one
+// of them is gone the reload question comes, and the copy is built again
+// naming the one there now.
+TEST_F(IntegralTable, TheReloadQuestionOnceANameTheCopyRefersToIsGone) {
+  loadTheTable();
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  removeDefinition("e");
+  declare("x1", 2);
+  DeclarePredef("e", kPredefE, MainTheory);
+  answerTableQuestion(828, 2);
+  EXPECT_EQ(lookedUp(integral), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))") << "refused: the integral stays";
+  answerTableQuestion(828, 1);
+  Obj** answer = Tree(integral);
+  EncodeObj(answer);
+  answer = LookUpIntegral(answer);
+  EXPECT_EQ(PrintTree(answer), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(GetVarDef(Slot(Slot(Slot(answer, 0), 1), 0)), definitionOf("e")) << "the new definition of e";
+  DispObj(answer);
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))") << "no question once rebuilt";
+  EXPECT_EQ(dialogs.shown.size(), 3u);
+}
+
+TEST_F(IntegralTable, AnotherDefinitionGoingAsksNothing) {
+  loadTheTable();
+  removeDefinition("a");
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+// A predefined name that cannot be named stops the building of the working
+// copy; it is built at the next lookup, without the load question.
+TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
+  removeDefinition("arcoth");
+  answerTableQuestion(827, 1);
+  Obj** e = Tree("(j (* (/ (^ e (% x)) (% x)) d x))");
+  EncodeObj(e);
+  EXPECT_EQ(oPROTECT(DispObj(LookUpIntegral(e))), kErrInterrupted);
+  oDropError();
+  EXPECT_TRUE(oIntegralTablesLoaded);
+  DeclarePredef("arcoth", 310, MainTheory);
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+}  // namespace
+
+namespace {
+// The integrals our antiderivatives give from 1 to 2, beside those of
+// another computer algebra system, sympy, run as a program.
+struct OracleCase {
+  const char* integrand;
+  const char* sympy;
+};
+constexpr OracleCase kOracleCases[] = {
+    {"(^ x 3)", "x**3"},
+    {"(^ (+ (* 2 x) 3) 4)", "(2*x+3)**4"},
+    {"(% (+ (* 3 x) 1))", "sqrt(3*x+1)"},
+    {"($ (+ (* 2 x) 1) 3)", "(2*x+1)**Rational(1,3)"},
+    {"(; sin (* 3 x))", "sin(3*x)"},
+    {"(^ e (* 2 x))", "exp(2*x)"},
+    {"(^ 2 x)", "2**x"},
+    {"(/ 1 (+ (* 2 x) 1))", "1/(2*x+1)"},
+    {"(/ (+ x 1) (+ (^ x 2) x 1))", "(x+1)/(x**2+x+1)"},
+    {"(/ 1 (+ (^ x 4) (* 6 (^ x 3)) (* 12 (^ x 2)) (* 9 x) 2))", "1/(x**4+6*x**3+12*x**2+9*x+2)"},
+};
+
+// sympy's values of the integrals from 1 to 2, one a line.
+std::vector<double> sympyValues() {
+  std::string script = "from sympy import *\nx = symbols('x')\nfor f in [";
+  for (const OracleCase& c : kOracleCases) script += std::string(c.sympy) + ", ";
+  script += "]:\n    print(N(integrate(f, (x, 1, 2)), 30))\n";
+  const std::string path = testing::TempDir() + "zelkovar-oracle.py";
+  if (FILE* file = std::fopen(path.c_str(), "w")) {
+    std::fputs(script.c_str(), file);
+    std::fclose(file);
+  }
+  std::vector<double> values;
+  if (FILE* out = popen(("python3 " + path).c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, out)) values.push_back(std::strtod(line, nullptr));
+    pclose(out);
+  }
+  return values;
+}
+
+// The quartic denominator has four factors: its partial fractions are
+// taken without the question before a large result.
+TEST_F(Integration, DefiniteValuesAgreeWithAnotherAlgebraSystem) {
+  settings.autoCasing = 0;
+  AlwaysPartialFractions = 1;
+  const std::vector<double> expected = sympyValues();
+  ASSERT_EQ(expected.size(), std::size(kOracleCases)) << "python3 with sympy answers";
+  Obj** x = Simplify(Tree("x"));
+  for (size_t k = 0; k < expected.size(); ++k) {
+    const OracleCase& c = kOracleCases[k];
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    Obj** antiderivative = DoAutoSimplify(Expand(Tree(integral)));
+    ASSERT_EQ(PrintTree(antiderivative).find("(j "), std::string::npos) << PrintTree(antiderivative);
+    double at[2] = {0, 0};
+    for (int b = 0; b < 2; ++b) {
+      const TempValueGuard guard(x);
+      SetTempValue(x, static_cast<double>(b + 1));
+      at[b] = CalcToReal(antiderivative);
+    }
+    EXPECT_NEAR(at[1] - at[0], expected[k], 1e-10 * std::fabs(expected[k])) << c.sympy << ": " << PrintTree(antiderivative);
+    DispObj(antiderivative);
+  }
+  DispObj(x);
+  AlwaysPartialFractions = 0;
+}
+}  // namespace

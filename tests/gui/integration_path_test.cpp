@@ -1,0 +1,200 @@
+// A person integrates by parts in the program on the display: in a notebook
+// holding the integral of x·cos x, clicks the factor x, chooses Algebra ▸
+// Calculus ▸ Integrate by Parts, selects the new line, simplifies it and
+// saves. Read back, the last line's right side, its constants 0, is
+// x·sin x + cos x: 1.3817732906760363 at x = 1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/filename.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "gui/programrun.h"
+#include "gui/screennotebook.h"
+#include "gui/xscreen.h"
+#include "notebook/nbfiles.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "rewrite/simplify.h"
+#include "shell/events.h"
+#include "support/programs.h"
+#include "support/tempfolder.h"
+#include "support/trees.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The Algebra menu's title in a document window's own menu bar, from its
+// left edge, and the rows of its items (separators left out): Simplify and
+// Calculus ▸ Integrate by Parts.
+constexpr int kAlgebraMenuX = 193, kMenuBarY = 11;
+constexpr int kSimplifyRow = 2, kCalculusRow = 11, kIntegrateByPartsRow = 2;
+// The question whether to load the integral tables (DLOG 827) and its Not
+// Now button (item 2).
+const std::string kTableQuestion = "xdotool search --onlyvisible --name '^Integral Tables$'";
+constexpr int kNotNowX = 240 + 84 / 2, kNotNowY = 94 + 24 / 2;
+
+Obj** lastProp(Notebook* notebook) {
+  Obj** theory = notebook->theory;
+  return Slot(theory, (*theory)->count - 1);
+}
+
+// The new notebook's declarations (d, cos and sin among them) and one line,
+// the integral of x·cos x, in a window 700 pixels high and wide.
+std::string integralNotebook() {
+  const std::string blank =
+      ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() + "/resources/Zelkovar/NewNote.vsk");
+  const std::string line = "~A(?)~p0";
+  const size_t at = blank.find(line);
+  if (at == std::string::npos) return blank;
+  std::string text = blank.substr(0, at) + "~A(Integral(x*cos(x)*d*x))~p0" + blank.substr(at + line.size());
+  // A window tall enough to show every line.
+  const std::string window = "~w143 5 289 549";
+  const size_t w = text.find(window);
+  if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
+  return text;
+}
+
+// An arbitrary constant c with its index becomes 0.
+Obj** zeroConstant(Obj** e) {
+  if ((*e)->type != '_' || PrintTree(Slot(e, 0)) != "$c") return e;
+  DispObj(e);
+  return nZero();
+}
+
+class IntegratingByParts : public ScreenNotebookTest {
+ protected:
+  void SetUp() override {
+    ScreenNotebookTest::SetUp();
+    document = home.at("parts.vsk");
+    WriteFile(document, integralNotebook());
+    // A copy to lay out in this process: the program holds its document
+    // locked.
+    WriteFile(home.at("layout.vsk"), integralNotebook());
+    InitNumStack();
+  }
+  void TearDown() override {
+    FreeNumStack();
+    ScreenNotebookTest::TearDown();
+  }
+
+  // A document opened in this process, its window shown.
+  FileView* openHere(const std::string& path) {
+    oFilename fn;
+    if (!oFilenameFromPath(path, &fn)) return nullptr;
+    mWeAreInFront = 1;
+    FileView* view = OpenFileView(&fn, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && ActiveNBView != view) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    XSync(display, False);
+    return view;
+  }
+  void closeHere() {
+    mWeAreInFront = 0;
+    ActiveNBView = nullptr;
+    ActiveView = nullptr;
+    oFreeWindows();
+    oInitWindows();
+    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    XSync(display, False);
+  }
+
+  void keys(Window window, const std::string& keys) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    Settle(400);
+  }
+  void click(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Settle(400);
+  }
+  XPixels shot(const std::string& name) {
+    Settle();
+    XPixels pixels = ScreenShot(display);
+    SavePng(pixels, testing::TempDir() + "zelkovar-parts-" + name + ".png");
+    return pixels;
+  }
+
+  TempHome home;
+  std::string document;
+  pid_t pid = -1;
+};
+
+TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
+  // Where the factor x shows: the notebook laid out in this process, in
+  // the window its file places as the program will.
+  FileView* here = openHere(home.at("layout.vsk"));
+  ASSERT_NE(here, nullptr);
+  Obj** integral = Slot(lastProp(here->notebook), 0);
+  ASSERT_EQ(PrintTree(integral), "(j (* $x (; $cos $x) $d $x))");
+  const oZone x = onScreen(here, Slot(Slot(integral, 0), 0));
+  closeHere();
+
+  pid = SpawnProgram({document}, {});
+  ASSERT_GT(pid, 0);
+  const Window splash = WindowNamed("Welcome to Zelkovar");
+  if (splash) {
+    const ScreenBox box = WindowBox(display, splash);
+    click(box.right - 40, box.top + 30);
+    WindowGone("Welcome to Zelkovar");
+  }
+  const Window window = WindowNamed("parts.vsk");
+  ASSERT_NE(window, 0u);
+  const ScreenBox where = WindowBox(display, window);
+  shot("opened");
+
+  click((x.left + x.right) / 2, (x.top + x.bottom) / 2);
+  ASSERT_TRUE(ChooseFromMenu(display, where.left + kAlgebraMenuX, where.top + kMenuBarY,
+                             {kCalculusRow, kIntegrateByPartsRow}));
+  const ScreenBox band = {where.left, where.top + 30, where.left + 500, where.bottom - 30};
+  const std::vector<ScreenBox> rows = InkRows(shot("by-parts"), band);
+  ASSERT_FALSE(rows.empty());
+  const ScreenBox& made = rows.back();
+  EXPECT_GT(made.top, x.bottom) << "the new line stands below the integral";
+
+  // The new line's icon selects the line.
+  click(made.left + 4, (made.top + made.bottom) / 2);
+  ASSERT_TRUE(ChooseFromMenu(display, where.left + kAlgebraMenuX, where.top + kMenuBarY, {kSimplifyRow}));
+  // The left side, the integral of x·cos x, is no form the handlers
+  // integrate: the question whether to load the integral tables comes,
+  // answered Not Now each time.
+  Settle();
+  shot("table-question");
+  for (int asked = 0; asked < 4 && !RunCommand(kTableQuestion).empty(); ++asked) {
+    const ScreenBox box = WindowBox(display, WindowNamed("Integral Tables"));
+    click(box.left + kNotNowX, box.top + kNotNowY);
+    Settle();
+  }
+  shot("simplified");
+  keys(window, "ctrl+s");
+  keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+
+  FileView* saved = openHere(document);
+  ASSERT_NE(saved, nullptr);
+  Obj** last = Slot(lastProp(saved->notebook), 0);
+  ASSERT_EQ((*last)->type, '=') << PrintTree(last);
+  Obj** value = TravObj2(DupObj(Slot(last, 1)), zeroConstant);
+  const std::string expression = PrintTree(value);
+  EXPECT_EQ(expression.find("(j "), std::string::npos) << "no integral left: " << expression;
+  Obj** var = Simplify(NewSym("x"));
+  {
+    const TempValueGuard guard(var);
+    SetTempValue(var, cx{1, 0});
+    double at1 = 0;
+    EXPECT_EQ(oPROTECT(at1 = CalcToReal(value)), 0) << expression;
+    EXPECT_DOUBLE_EQ(at1, 1.3817732906760363) << expression;
+  }
+  DispObj(var);
+  DispObj(value);
+}
+}  // namespace
