@@ -8,3 +8,7 @@
 extern uint8_t oDoingPostScriptPrinting;
 // The page width in screen units; 0 until the print set-up computes it.
 extern int32_t PageWidthScreenUnits;
+// Set while a print job draws; nothing prints yet.
+extern uint8_t oDoingPrinting;
+// Set while Illustrator-style PostScript is written; nothing writes it yet.
+extern uint8_t InAIPS;
