@@ -19,6 +19,7 @@
 #include "base/zone.h"
 
 class eChar;
+class eMatrix;
 class eString;
 struct esel;
 
@@ -73,6 +74,8 @@ class eExpr : public oObject {
   virtual eExpr* extract(esel* sel);
   virtual void insert(esel* sel, eExpr* e);
   virtual void insertIntoString(esel* sel, eString* target);
+  // Pastes the box into a block of a matrix's cells.
+  virtual void insertIntoMatrix(esel* sel, eMatrix* target);
   virtual void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                            eTraverseCharProc charproc, eTraverseSelProc selproc);
   virtual void traverseExpr(bool destructive, bool recurse, eTraverseExprProc exprproc, eTraverseCharProc charproc);
