@@ -122,3 +122,8 @@ class eExpr : public oObject {
 void InitExpr(eExpr* e);
 // The box's whereChar, or the middle of the box when it lacks c.
 int32_t WhereChar(eExpr* expr, char c);
+// Slot storage of boxes with a trailing array of child pointers: take
+// empties the slot and clears the child's parent; set deletes the previous
+// occupant and records the owner and index in the new child.
+eExpr* eTakeSlot(eExpr** subs, int i);
+void eSetSlot(eExpr* owner, eExpr** subs, int i, eExpr* e);

@@ -70,17 +70,24 @@ eExpr* eMatrix::extract(esel*) {
   return nullptr;
 }
 
-eString* eMatrix::getMat(int, int) {
-  oASSERT(!"the abstract matrix stores no cells");
-  return nullptr;
+eString* eMatrix::getMat(int row, int col) { return static_cast<eString*>(get(row * ncols + col)); }
+
+eString* eMatrix::takeMat(int row, int col) { return static_cast<eString*>(take(row * ncols + col)); }
+
+void eMatrix::setMat(int row, int col, eString* cell) { set(row * ncols + col, cell); }
+
+void eMatrix::disposeCells() {
+  for (int i = 0; i < count; ++i) delete take(i);
+  eReplaceSel(this, nullptr);
 }
 
-eString* eMatrix::takeMat(int, int) {
-  oASSERT(!"the abstract matrix stores no cells");
-  return nullptr;
+eMatrix* eMatrix::copyBlock(eMatrix* fresh, const esel* sel) {
+  fresh->colorbyte = colorbyte;
+  forBlock(*sel, [&](int r, int c) {
+    fresh->setMat(r - sel->top, c - sel->left, static_cast<eString*>(getMat(r, c)->dupExpr()));
+  });
+  return fresh;
 }
-
-void eMatrix::setMat(int, int, eString*) { oASSERT(!"the abstract matrix stores no cells"); }
 
 eMatrix* eMatrix::replaceRow(int, int, int) {
   oASSERT(!"the abstract matrix stores no cells");
@@ -472,41 +479,15 @@ void eSimpMatrix::init(int n) {
   std::fill(subs, subs + n, nullptr);
 }
 
-eSimpMatrix::~eSimpMatrix() {
-  for (int i = 0; i < count; ++i) delete subs[i];
-  eReplaceSel(this, nullptr);
-}
+eSimpMatrix::~eSimpMatrix() { disposeCells(); }
 
-eExpr* eSimpMatrix::take(int i) {
-  eExpr* cell = subs[i];
-  subs[i] = nullptr;
-  if (cell) cell->parent = nullptr;
-  return cell;
-}
+eExpr* eSimpMatrix::take(int i) { return eTakeSlot(subs, i); }
 
-void eSimpMatrix::set(int i, eExpr* e) {
-  delete take(i);
-  if (e) {
-    e->parent = this;
-    e->parentindex = i;
-  }
-  subs[i] = e;
-}
-
-eString* eSimpMatrix::getMat(int row, int col) { return static_cast<eString*>(subs[row * ncols + col]); }
-
-eString* eSimpMatrix::takeMat(int row, int col) { return static_cast<eString*>(take(row * ncols + col)); }
-
-void eSimpMatrix::setMat(int row, int col, eString* cell) { set(row * ncols + col, cell); }
+void eSimpMatrix::set(int i, eExpr* e) { eSetSlot(this, subs, i, e); }
 
 eExpr* eSimpMatrix::extract(esel* sel) {
   if (sel->left >= sel->right || sel->top >= sel->bottom) return nullptr;
-  eMatrix* m = eNewMatrix(sel->bottom - sel->top, sel->right - sel->left);
-  m->colorbyte = colorbyte;
-  forBlock(*sel, [&](int r, int c) {
-    m->setMat(r - sel->top, c - sel->left, static_cast<eString*>(getMat(r, c)->dupExpr()));
-  });
-  return m;
+  return copyBlock(eNewMatrix(sel->bottom - sel->top, sel->right - sel->left), sel);
 }
 
 eMatrix* eSimpMatrix::replaceRow(int start, int end, int nnew) {

@@ -37,6 +37,7 @@ class eMatrix : public eExpr {
   void firstPosBackspace(int slot) override;
   bool isMatrix() override { return true; }
 
+  // Cells by row and column, through the storage of get, take and set.
   virtual eString* getMat(int row, int col);
   virtual eString* takeMat(int row, int col);
   virtual void setMat(int row, int col, eString* cell);
@@ -57,6 +58,10 @@ class eMatrix : public eExpr {
   eMatrix* rebuild(eMatrix* fresh, int start, int end, int nnew, bool rows);
   // The axis and baseline from the first column, the font size.
   void finishSize(int32_t maxfsize);
+  // Deletes the cells and retargets the selections in the matrix to none.
+  void disposeCells();
+  // Fills a new matrix of the block's size with copies of its cells.
+  eMatrix* copyBlock(eMatrix* fresh, const esel* sel);
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));
@@ -72,9 +77,6 @@ class eSimpMatrix : public eMatrix {
   eExpr* take(int i) override;
   void set(int i, eExpr* e) override;
   eExpr* extract(esel* sel) override;
-  eString* getMat(int row, int col) override;
-  eString* takeMat(int row, int col) override;
-  void setMat(int row, int col, eString* cell) override;
   eMatrix* replaceRow(int start, int end, int nnew) override;
   eMatrix* replaceCol(int start, int end, int nnew) override;
 };
@@ -86,3 +88,43 @@ eMatrix* eNewFilledMatrix(int nrows, int ncols);
 // Takes the cell out of a one-cell matrix into its parent row; true when
 // it did.
 bool delcleanup(eMatrix* matrix, bool after);
+
+// The grid: rows and columns of their own sizes, cells aligned left,
+// centred, right or on a character (hjust above 2) and top, on the axis or
+// bottom (vjust), padding left off the outer edges (nooverhang), and rules
+// along cell edges within the first eight boundaries: two bits a column in
+// rowpartitions[boundary] (horizontal) and colpartitions[row] (vertical),
+// 0 none, 1 solid, 2 and 3 dotted. The cells are followed by the row and
+// column boundaries of the last layout.
+class eDxMatrix : public eMatrix {
+ public:
+  uint8_t vjust;
+  uint8_t hjust;
+  uint8_t rowuneven;
+  uint8_t coluneven;
+  uint8_t nooverhang;
+  int32_t rowpartitions[8];
+  int32_t colpartitions[8];
+  eExpr* subs[1];
+
+  void init(int n) override;
+  ~eDxMatrix() override;
+  eExpr* get(int i) override { return subs[i]; }
+  eExpr* take(int i) override;
+  void set(int i, eExpr* e) override;
+  void size() override;
+  void shrink() override;
+  void draw() override;
+  eExpr* extract(esel* sel) override;
+  bool isDxMatrix() override { return true; }
+  int32_t leftOffset(int col) override { return boundaries()[nrows + 1 + col]; }
+  int32_t topOffset(int row) override { return boundaries()[row]; }
+  eMatrix* replaceRow(int start, int end, int nnew) override;
+  eMatrix* replaceCol(int start, int end, int nnew) override;
+
+  // The nrows + 1 row boundaries, then the ncols + 1 column boundaries.
+  int32_t* boundaries() { return reinterpret_cast<int32_t*>(subs + count); }
+};
+
+// Null below one row or one column; with similar, its settings and rules.
+eDxMatrix* eNewDxMatrix(int nrows, int ncols, eDxMatrix* similar);

@@ -66,21 +66,9 @@ eTemplate::~eTemplate() {
   for (int i = 0; i < count; ++i) delete subs[i];
 }
 
-eExpr* eTemplate::take(int i) {
-  eExpr* child = subs[i];
-  subs[i] = nullptr;
-  if (child) child->parent = nullptr;
-  return child;
-}
+eExpr* eTemplate::take(int i) { return eTakeSlot(subs, i); }
 
-void eTemplate::set(int i, eExpr* e) {
-  delete take(i);
-  if (e) {
-    e->parent = this;
-    e->parentindex = i;
-  }
-  subs[i] = e;
-}
+void eTemplate::set(int i, eExpr* e) { eSetSlot(this, subs, i, e); }
 
 void eTemplate::size() {
   eExpr::size();

@@ -41,8 +41,8 @@ class KindTest : public BoxTest {
     leaf->incurs = incurs;
     return rowOf({leaf});
   }
-  // Lays out the template alone in the pane and draws it at (100, 50).
-  void layOutAndDraw(eTemplate* t) {
+  // Lays out the box alone in the pane and draws it at (100, 50).
+  void layOutAndDraw(eExpr* t) {
     show({t});
     RetroSizeExpr(root, &port);
     port.calls.clear();
