@@ -30,16 +30,22 @@ class Block : public eExpr {
 
 class KindTest : public BoxTest {
  protected:
+  // A block w wide, h high, its axis at m.
+  static Block* leaf(int32_t w, int32_t h, int32_t m, int32_t fs = 12) {
+    auto* b = new Block;
+    InitExpr(b);
+    b->init(0);
+    b->debugclass = 'b';
+    b->measures = {0, 0, w, h, m, m};
+    b->fs = fs;
+    return b;
+  }
   // A row holding a block w wide, h high, its axis at m and baseline at b.
   static eString* block(int32_t w, int32_t h, int32_t m, int32_t fs = 12, int32_t b = -1, int32_t incurs = 0) {
-    auto* leaf = new Block;
-    InitExpr(leaf);
-    leaf->init(0);
-    leaf->debugclass = 'b';
-    leaf->measures = {0, 0, w, h, m, b < 0 ? m : b};
-    leaf->fs = fs;
-    leaf->incurs = incurs;
-    return rowOf({leaf});
+    Block* one = leaf(w, h, m, fs);
+    one->measures.base = b < 0 ? m : b;
+    one->incurs = incurs;
+    return rowOf({one});
   }
   // Lays out the box alone in the pane and draws it at (100, 50).
   void layOutAndDraw(eExpr* t) {
