@@ -6,84 +6,39 @@
 #include <benchmark/benchmark.h>
 
 #include "base/color.h"
-#include "base/memory.h"
 #include "base/pixmap.h"
-#include "benchruntime.h"
+#include "boxbench.h"
 #include "boxes/char.h"
 #include "boxes/driver.h"
 #include "boxes/dxstring.h"
-#include "boxes/selection.h"
-#include "boxes/template.h"
-#include "boxes/word.h"
-#include "eqedit/command.h"
-#include "layout/typestyles.h"
 
 namespace {
 constexpr int kWords = 1000;
 
-struct LongParagraph {
-  ExprContext context = {};
-  eHeader* root = nullptr;
+eDxString* longParagraph() {
+  eDxString* ds = eNewDxString(2 * kWords - 1, nullptr);
+  for (int i = 0; i < kWords; ++i) {
+    ds->set(2 * i, eNewWord(i % 2 ? "paragraph" : "word", 0, &TheZeroTypeStyle, 0));
+    if (i + 1 < kWords) ds->set(2 * i + 1, eNewPseudo('s', nullptr, 0));
+  }
+  return ds;
+}
+
+struct LongParagraph : BoxBench {
   oZone paneZone = {0, 0, 1000, 700, 0, 0};
   oPixMap* pane = oTryPixMap(&paneZone);
 
-  LongParagraph() {
-    eDxString* ds = eNewDxString(2 * kWords - 1, nullptr);
-    for (int i = 0; i < kWords; ++i) {
-      ds->set(2 * i, eNewWord(i % 2 ? "paragraph" : "word", 0, &TheZeroTypeStyle, 0));
-      if (i + 1 < kWords) ds->set(2 * i + 1, eNewPseudo('s', nullptr, 0));
-    }
-    root = eNewHeader(ds, nullptr);
-    context.selsallocated = 2;
-    context.sels = static_cast<esel*>(oAllocMem(2 * sizeof(esel)));
-    ResetContext(&context, root);
-    TheExprContext = &context;
-    eTheSelection = context.sels;
-  }
-  ~LongParagraph() {
-    delete root;
-    delete pane;
-    oDisposeMem(context.sels);
-    TheExprContext = nullptr;
-    eTheSelection = nullptr;
-  }
-  eString* paragraph() const { return static_cast<eString*>(root->get(0)); }
-
-  template <class Apply>
-  void command(int code, Apply apply) {
-    TheCommand = code;
-    esel* saved = eSaveSel();
-    for (esel* s = saved; s != EndSavedSel; ++s) {
-      if (!s->expr) continue;
-      TheSel = *s;
-      apply();
-    }
-    eDisposeSel(saved);
-    UnifyWords();
-  }
-  void atTheEnd() {
-    esel end = {};
-    paragraph()->get(paragraph()->count - 1)->getEndSel(&end);
-    eTheSelection[0].expr = nullptr;
-    eSelectSel(&end);
-  }
+  LongParagraph() : BoxBench(longParagraph()) {}
+  ~LongParagraph() { delete pane; }
+  eString* paragraph() const { return row(); }
   void layOutAndPaint() {
     SizeExpr(root, pane, 0, 0, 0, 0);
     DrawExpr(root, pane, 0, 0, 0, 0, 0, 0);
   }
 };
 
-bool startBoxes() {
-  static const bool started = [] {
-    if (!StartBenchRuntime()) return false;
-    RecalcFontSizes();
-    return true;
-  }();
-  return started;
-}
-
 void BM_KeyAtTheEndOfALongParagraph(benchmark::State& state) {
-  if (!startBoxes()) {
+  if (!StartBoxBench()) {
     state.SkipWithError("no resource file");
     return;
   }
@@ -109,7 +64,7 @@ void BM_KeyAtTheEndOfALongParagraph(benchmark::State& state) {
 }
 
 void BM_SizeALongParagraphCold(benchmark::State& state) {
-  if (!startBoxes()) {
+  if (!StartBoxBench()) {
     state.SkipWithError("no resource file");
     return;
   }

@@ -9,12 +9,6 @@ namespace {
 int32_t marginOf(int32_t fs) { return std::max(1, (4 * fs + 32) / 64); }
 int leftCode(int32_t info) { return (info >> 4) & 15; }
 int rightCode(int32_t info) { return info & 15; }
-
-// Holds the sideways state of one box for the scope of its size or draw.
-struct Sideways {
-  explicit Sideways(bool on) { SideVertical = on; }
-  ~Sideways() { SideVertical = false; }
-};
 }  // namespace
 
 eFence* eNewFence(eExpr* child, int type) {
@@ -29,7 +23,7 @@ eFence* eNewFence(eExpr* child, int type) {
 void eFence::size() {
   eTemplate::size();
   const bool sideways = info & 0x100;
-  Sideways state(sideways);
+  SidewaysScope state(sideways);
   const eKid C = eMeasure(subs[0]);
   const int32_t fs = fontsize, margin = marginOf(fs);
   const int32_t half = eFloorDiv(fs, 2);
@@ -51,7 +45,7 @@ void eFence::size() {
 void eFence::draw() {
   eTemplate::draw();
   const bool sideways = info & 0x100;
-  Sideways state(sideways);
+  SidewaysScope state(sideways);
   const int32_t fs = fontsize, margin = marginOf(fs);
   const int32_t length = sideways ? eWidth : eHeight;
   oZone box = eWhere;

@@ -19,6 +19,12 @@ int32_t GoodFenceWidth(int32_t height, int32_t size, int id);
 // orientation while SideVertical is on.
 void fencedraw(const oZone* rect, oCoord fontsize, int type, unsigned char rightside);
 
+// Holds the sideways state of one box for the scope of its size or draw.
+struct SidewaysScope {
+  explicit SidewaysScope(bool on) { SideVertical = on; }
+  ~SidewaysScope() { SideVertical = false; }
+};
+
 void SideFlip(int32_t* ap, int32_t* bp);
 void SideMoveTo(int32_t hh, int32_t vv);
 void SideLineTo(int32_t hh, int32_t vv);

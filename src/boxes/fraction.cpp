@@ -3,10 +3,6 @@
 #include "boxes/driver.h"
 #include "boxes/templates.h"
 
-namespace {
-int32_t penOf(int32_t fs) { return std::max(1, (4 * fs + 64) / 128); }
-}  // namespace
-
 eFraction* eNewFraction(eExpr* num, eExpr* denom) {
   auto* f = eAllocTemplate<eFraction>(2, '/', 1);
   f->set(0, num);
@@ -21,7 +17,7 @@ void eFraction::size() {
     return;
   }
   const eKid N = eMeasure(subs[0]), D = eMeasure(subs[1]);
-  const int32_t pen = penOf(fontsize);
+  const int32_t pen = eBarPen(fontsize);
   const int32_t gap = std::max(1, (8 * fontsize + 32) / 64);
   const int32_t height = N.h + D.h + 2 * gap + pen;
   const int32_t width = std::max(N.w, D.w) + fontsize / 8 + 2 * pen;
@@ -34,7 +30,7 @@ void eFraction::size() {
 // lets the two overlap by its own rule.
 void eFraction::sizeDiagonal() {
   const eKid N = eMeasure(subs[0]), D = eMeasure(subs[1]);
-  const int32_t pen = penOf(fontsize);
+  const int32_t pen = eBarPen(fontsize);
   int32_t height = N.h + D.h + 3 * pen;
   int32_t width = N.w + D.w + 3 * pen;
   const int32_t minasc = std::min(N.m, D.m);
@@ -75,7 +71,7 @@ void eFraction::draw() {
     return;
   }
   eTemplate::draw();
-  const int32_t pen = penOf(fontsize);
+  const int32_t pen = eBarPen(fontsize);
   DrawPort->startLine(pen);
   DrawPort->moveTo(eWhere.left + pen, eWhere.top + where.math - pen / 2);
   DrawPort->line(eWidth - 3 * pen, 0);
@@ -85,7 +81,7 @@ void eFraction::draw() {
 
 void eFraction::drawDiagonal() {
   eTemplate::draw();
-  const int32_t pen = penOf(fontsize);
+  const int32_t pen = eBarPen(fontsize);
   const eKid N = eMeasure(subs[0]), D = eMeasure(subs[1]);
   const int32_t L = eWhere.left, T = eWhere.top, R = eWhere.right, B = eWhere.bottom;
   const int32_t H = eHeight, W = eWidth;

@@ -15,11 +15,6 @@ int32_t frameThickness(int32_t info) {
   return std::max(1, (SizePort->sixteenPoints * quarters + 32) / 64);
 }
 
-struct Sideways {
-  explicit Sideways(bool on) { SideVertical = on; }
-  ~Sideways() { SideVertical = false; }
-};
-
 // A slot's extents along the tree: across, along, and the line subtrees
 // of a level align on (half the real width when the tree grows sideways).
 struct Along {
@@ -163,7 +158,7 @@ bool onMezzanine(int32_t info, int i) {
 
 void eTreeNode::size() {
   eTemplate::size();
-  Sideways state(info & 1);
+  SidewaysScope state(info & 1);
   const int32_t fs = fontsize;
   const int32_t pen = std::max(1, fs / 32);
   const Along H = along(subs[0]);
@@ -229,7 +224,7 @@ void eTreeNode::size() {
 // to mezbottom, then bends to the subtree.
 void eTreeNode::draw() {
   eTemplate::draw();
-  Sideways state(info & 1);
+  SidewaysScope state(info & 1);
   const int32_t fs = fontsize;
   const int32_t pen = std::max(1, fs / 32), pen2 = 2 * pen;
   const oZone box = treeZone(eWhere);

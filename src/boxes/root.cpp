@@ -3,10 +3,6 @@
 #include "boxes/driver.h"
 #include "boxes/templates.h"
 
-namespace {
-int32_t penOf(int32_t fs) { return std::max(1, (4 * fs + 64) / 128); }
-}  // namespace
-
 eRoot* eNewRoot(eExpr* base, eExpr* expon) {
   auto* r = eAllocTemplate<eRoot>(2, 'R', 0);
   r->set(0, base);
@@ -19,7 +15,7 @@ eRoot* eNewRoot(eExpr* base, eExpr* expon) {
 void eRoot::size() {
   eTemplate::size();
   const eKid R = eMeasure(subs[0]), X = eMeasure(subs[1]);
-  const int32_t pen = penOf(fontsize);
+  const int32_t pen = eBarPen(fontsize);
   const int32_t baseheight = std::max((R.h + 1) / 2 + 2 * pen, X.h + 2 * pen);
   const int32_t height = 2 * baseheight;
   const int32_t basewidth = std::max(X.w, 2 * pen + height / 4);
@@ -34,7 +30,7 @@ void eRoot::size() {
 // stroke down to the bottom vertex and up to the elbow.
 void eRoot::draw() {
   eTemplate::draw();
-  const int32_t pen = penOf(fontsize);
+  const int32_t pen = eBarPen(fontsize);
   const int32_t T = eWhere.top, B = eWhere.bottom, H = eHeight;
   const int32_t ex = eWhere.left + kidWheres[0].left;
   const int32_t Vx = ex - H / 3;

@@ -5,6 +5,8 @@
 // template code eNewTemplate remakes it from.
 #pragma once
 
+#include <algorithm>
+
 #include "boxes/template.h"
 
 // Numerator over denominator: a horizontal bar (variant 1) or a diagonal
@@ -127,6 +129,9 @@ eMark* eNewMark(eExpr* child, int type);
 eBox* eNewBox(eExpr* base);
 eOverstrike* eNewOverstrike(eExpr* a, eExpr* b);
 eTreeNode* eNewTreeNode(eExpr* head, int nsubexprs);
+
+// The pen of fraction bars and radicals at a font size.
+inline int32_t eBarPen(int32_t fs) { return std::max(1, (4 * fs + 64) / 128); }
 
 // The offset from the top of slot i (0 ... 3) of the template being sized
 // of a superscript's and a subscript's maths axis.
