@@ -44,20 +44,6 @@ Box changedIn(const XPixels& a, const XPixels& b, const oZone& z) {
 
 class ClickingIntoALine : public ScreenNotebookTest {
  protected:
-  // Passes of the main loop until the condition holds (at most about ten
-  // seconds); false when it never held.
-  template <class Condition>
-  bool runUntil(Condition condition, int passes = 60) {
-    bool held = false;
-    for (int pass = 0; pass < passes && !held; ++pass) {
-      EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-      XSync(display, False);
-      held = condition();
-    }
-    return held;
-  }
-  void runAWhile() { runUntil([] { return false; }, 10); }
-
   // x declared and the line x + x = 345, in a window the main loop
   // activates; nothing selected.
   FileView* shownLine() {

@@ -134,18 +134,6 @@ class TypingIntoTemplates : public ScreenNotebookTest {
     oDisposeMem(context.sels);
     ScreenNotebookTest::TearDown();
   }
-  template <class Condition>
-  bool runUntil(Condition condition, int passes = 80) {
-    bool held = false;
-    for (int pass = 0; pass < passes && !held; ++pass) {
-      EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-      XSync(display, False);
-      held = condition();
-    }
-    return held;
-  }
-  void runAWhile() { runUntil([] { return false; }, 10); }
-
   // The pane in a shown, active window.
   Window showPane() {
     mWeAreInFront = 1;
