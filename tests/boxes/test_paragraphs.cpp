@@ -10,6 +10,7 @@
 #include "base/pixmap.h"
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
+#include "boxes/matrix.h"
 #include "kinds_fixture.h"
 #include "layout/updateprefs.h"
 #include "support/ink.h"
@@ -158,6 +159,25 @@ TEST_F(Paragraphs, AClickBetweenBoxesPutsTheCaretThere) {
   ds->click(&p, &p, &sel);
   EXPECT_EQ(sel.left, 2);
   EXPECT_EQ(sel.right, 2);
+}
+
+TEST_F(Paragraphs, AGalleyStacksItsParagraphsAndPutsTheRowCaretMidwayBetweenThem) {
+  eMatrix* galley = eNewMatrix(2, 1);
+  for (int i = 0; i < 2; ++i) {
+    eDxString* ds = eNewDxString(1, nullptr);
+    ds->set(0, leaf(40, 10, 5));
+    galley->set(i, ds);
+  }
+  show({galley});
+  RetroSizeExpr(root, &port);
+  const oZone& first = galley->get(0)->where;
+  const oZone& second = galley->get(1)->where;
+  // Leading 12 / 8 = 1 between them, both at the left.
+  EXPECT_EQ(second.top, first.bottom + 1);
+  EXPECT_EQ(second.left, 0);
+  EXPECT_EQ(galley->where.bottom, second.bottom);
+  EXPECT_EQ(galley->topOffset(1), (first.bottom + second.top) / 2);
+  EXPECT_EQ(galley->topOffset(2), galley->where.bottom);
 }
 
 // A recording port that also records copies of pixel maps.
