@@ -22,10 +22,10 @@ eExpr* withPlaceholders(eExpr* box) {
 TEST_F(Insertion, TheFirstPlaceholderIsSelectedAndTypingReplacesIt) {
   for (const int code : {0x0012, 0x0052, 0x0032, 0x0042, 0x0084, 0x1111, 0x9221, 0x2003, 0x3003, 0x4031, 0x5003,
                          0x50E4, 0x6023, 0x7101, 0x0000}) {
-    eExpr* box = code ? withPlaceholders(eNewTemplate(code)) : eNewFilledMatrix(2, 2);
     eString* r = show({word("a")});
     TheSel = {r, 1, 1, 0, 0};
     eTheSelection[0].expr = nullptr;
+    eExpr* box = code ? withPlaceholders(eNewTemplate(code)) : eNewFilledMatrix(2, 2);
     DoInsertion(box, 0);
     ASSERT_EQ(row()->get(1), box) << std::hex << code;
     const esel s = selected();
