@@ -4,78 +4,27 @@
 // 2 ms); and sizing the whole row from scratch (goal: under 20 ms).
 #include <benchmark/benchmark.h>
 
-#include "benchruntime.h"
-
-
-#include "base/memory.h"
+#include "boxbench.h"
 #include "boxes/driver.h"
-#include "boxes/selection.h"
-#include "boxes/string.h"
-#include "boxes/template.h"
-#include "boxes/word.h"
-#include "eqedit/command.h"
-#include "layout/typestyles.h"
 #include "platform/recordport.h"
 
 namespace {
 constexpr int kWords = 10000;
 
-struct LongRow {
-  ExprContext context = {};
-  eHeader* root = nullptr;
-  oRecordingPort port{{0, 0, 1000, 100, 0, 0}, 16};
-
-  LongRow() {
-    eString* row = eNewString(kWords);
-    for (int i = 0; i < kWords; ++i) row->set(i, eNewWord(i % 2 ? "12" : "ab", 0, &TheZeroTypeStyle, 0));
-    root = eNewHeader(row, nullptr);
-    context.selsallocated = 2;
-    context.sels = static_cast<esel*>(oAllocMem(2 * sizeof(esel)));
-    ResetContext(&context, root);
-    TheExprContext = &context;
-    eTheSelection = context.sels;
-  }
-  ~LongRow() {
-    delete root;
-    oDisposeMem(context.sels);
-    TheExprContext = nullptr;
-    eTheSelection = nullptr;
-  }
-  eString* row() const { return static_cast<eString*>(root->get(0)); }
-
-  // A command applied to every selection, then the words merged.
-  template <class Apply>
-  void command(int code, Apply apply) {
-    TheCommand = code;
-    esel* saved = eSaveSel();
-    for (esel* s = saved; s != EndSavedSel; ++s) {
-      if (!s->expr) continue;
-      TheSel = *s;
-      apply();
-    }
-    eDisposeSel(saved);
-    UnifyWords();
-  }
-  void atTheEnd() {
-    eExpr* last = row()->get(row()->count - 1);
-    esel end = {};
-    last->getEndSel(&end);
-    eTheSelection[0].expr = nullptr;
-    eSelectSel(&end);
-  }
-};
-
-bool startBoxes() {
-  static const bool started = [] {
-    if (!StartBenchRuntime()) return false;
-    RecalcFontSizes();
-    return true;
-  }();
-  return started;
+eString* longRow() {
+  eString* row = eNewString(kWords);
+  for (int i = 0; i < kWords; ++i) row->set(i, eNewWord(i % 2 ? "12" : "ab", 0, &TheZeroTypeStyle, 0));
+  return row;
 }
 
+struct LongRow : BoxBench {
+  oRecordingPort port{{0, 0, 1000, 100, 0, 0}, 16};
+
+  LongRow() : BoxBench(longRow()) {}
+};
+
 void BM_KeyAtTheEndOfALongRow(benchmark::State& state) {
-  if (!startBoxes()) {
+  if (!StartBoxBench()) {
     state.SkipWithError("no resource file");
     return;
   }
@@ -97,7 +46,7 @@ void BM_KeyAtTheEndOfALongRow(benchmark::State& state) {
 }
 
 void BM_SizeALongRowCold(benchmark::State& state) {
-  if (!startBoxes()) {
+  if (!StartBoxBench()) {
     state.SkipWithError("no resource file");
     return;
   }

@@ -1,8 +1,8 @@
 #include "boxes/click.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "base/assert.h"
 #include "base/breath.h"
 #include "base/nativeport.h"
 #include "base/window.h"
@@ -57,17 +57,10 @@ void invertStrip(int32_t before, int32_t after, bool horizontal) {
   invert(strip);
 }
 
-// A failed check of the click code is reported and the program goes on.
-void reportFailedCheck(const char* what, int line) {
-  std::fprintf(stderr, "%s:%d: failed assertion: %s\n", __FILE__, line, what);
-}
-
 void drag(oPoint* p) {
   eExpr* root = TheExprContext ? TheExprContext->expr : nullptr;
-  if (!root) {
-    reportFailedCheck("a drag in a pane without boxes", __LINE__);
-    return;
-  }
+  oSOFTASSERT(root);
+  if (!root) return;
   eWhere.left = eOrigin.x;
   eWhere.top = eOrigin.y;
   esel newsel = {};

@@ -174,3 +174,19 @@ int32_t WhereChar(eExpr* expr, char c) {
   const int32_t x = expr->whereChar(c);
   return x >= 0 ? x : (expr->where.right - expr->where.left) / 2;
 }
+
+eExpr* eTakeSlot(eExpr** subs, int i) {
+  eExpr* child = subs[i];
+  subs[i] = nullptr;
+  if (child) child->parent = nullptr;
+  return child;
+}
+
+void eSetSlot(eExpr* owner, eExpr** subs, int i, eExpr* e) {
+  delete eTakeSlot(subs, i);
+  if (e) {
+    e->parent = owner;
+    e->parentindex = i;
+  }
+  subs[i] = e;
+}

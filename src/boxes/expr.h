@@ -19,6 +19,7 @@
 #include "base/zone.h"
 
 class eChar;
+class eMatrix;
 class eString;
 struct esel;
 
@@ -73,6 +74,8 @@ class eExpr : public oObject {
   virtual eExpr* extract(esel* sel);
   virtual void insert(esel* sel, eExpr* e);
   virtual void insertIntoString(esel* sel, eString* target);
+  // Pastes the box into a block of a matrix's cells.
+  virtual void insertIntoMatrix(esel* sel, eMatrix* target);
   virtual void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                            eTraverseCharProc charproc, eTraverseSelProc selproc);
   virtual void traverseExpr(bool destructive, bool recurse, eTraverseExprProc exprproc, eTraverseCharProc charproc);
@@ -119,3 +122,8 @@ class eExpr : public oObject {
 void InitExpr(eExpr* e);
 // The box's whereChar, or the middle of the box when it lacks c.
 int32_t WhereChar(eExpr* expr, char c);
+// Slot storage of boxes with a trailing array of child pointers: take
+// empties the slot and clears the child's parent; set deletes the previous
+// occupant and records the owner and index in the new child.
+eExpr* eTakeSlot(eExpr** subs, int i);
+void eSetSlot(eExpr* owner, eExpr** subs, int i, eExpr* e);

@@ -19,6 +19,7 @@ class eString : public eExpr {
   void getWholeSel(esel* sel) override;
   void insert(esel* sel, eExpr* e) override;
   void insertIntoString(esel* sel, eString* target) override;
+  void insertIntoMatrix(esel* sel, eMatrix* target) override;
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
   void keystroke() override;

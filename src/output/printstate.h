@@ -11,3 +11,7 @@ extern int32_t PageWidthScreenUnits;
 // Set while an EPS file of a graph is written; curves are then drawn from
 // their unrefined points. Graphs are not exported yet, so it stays clear.
 extern uint8_t makeEPSFile;
+// Set while a print job draws; nothing prints yet.
+extern uint8_t oDoingPrinting;
+// Set while Illustrator-style PostScript is written; nothing writes it yet.
+extern uint8_t InAIPS;

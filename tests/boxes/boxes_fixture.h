@@ -84,6 +84,7 @@ class BoxTest : public EventTest {
     TheExprContext = &context;
     eTheSelection = context.sels;
     TheCommand = 0;
+    TheSel = {};
   }
   void TearDown() override {
     delete root;

@@ -137,13 +137,15 @@ TEST_F(TallBrackets, StrokesBelowEightyUnitsFencesFromThereAndAlwaysAtFourTimes)
   struct Case {
     oCoord sixteenPoints;
     oCoord height;
-    oCoord outerOffset;  // the outer edge of the left bracket from the content, less its pen
-    std::string pen;
+    bool fence;
+    oCoord width;  // the room of the left bracket, height / 16 + dFour
+    oCoord pen;
   };
-  // w = height / 16 + dFour: strokes fill the w units left of the content,
-  // a fence keeps one unit off its outer edge, with a pen of size / 12.
-  const Case cases[] = {{16, 79, 8 - 1, "startDeluxeLine 1 "}, {16, 80, 9 - 2, "startDeluxeLine 1 "},
-                        {64, 20, 17 - 1 - 2, "startDeluxeLine 4 "}};
+  // Strokes fill the room left of the content with a half-point pen
+  // (outer edge 1 unit in); a fence is two quarter ellipses in the room
+  // less one unit, each half the content's height, with the pen of a
+  // parenthesis at the main size (14 points): (4 s + 32) / 64.
+  const Case cases[] = {{16, 79, false, 8, 1}, {16, 80, true, 9, 1}, {64, 20, true, 17, 4}};
   for (const Case& c : cases) {
     oRecordingPort fine({0, 0, 4000, 2000, 0, 0}, c.sixteenPoints);
     SetDrawPort(&fine);
@@ -155,14 +157,29 @@ TEST_F(TallBrackets, StrokesBelowEightyUnitsFencesFromThereAndAlwaysAtFourTimes)
     OffsetObj(tree, 100, 100);
     DrawTree(tree);
     const oCoord content = 100 + (*group)->where.left;
-    ASSERT_GE(fine.calls.size(), 3u);
-    const auto left = std::find(fine.calls.begin(), fine.calls.end(), "moveTo " + std::to_string(content - dHalf) +
-                                                                         "," + std::to_string(100 + (*group)->where.top));
-    ASSERT_NE(left, fine.calls.end()) << c.height;
-    EXPECT_EQ(*(left - 1), c.pen + "color 0,0,0,255 style 0 mode 1") << c.height;
-    int x = 0;
-    ASSERT_EQ(std::sscanf((left + 2)->c_str(), "lineTo %d", &x), 1) << *(left + 2);
-    EXPECT_EQ(content - x, c.outerOffset) << c.height << " at " << c.sixteenPoints;
+    const oCoord top = 100 + (*group)->where.top;
+    if (!c.fence) {
+      const auto left = std::find(fine.calls.begin(), fine.calls.end(),
+                                  "moveTo " + std::to_string(content - dHalf) + "," + std::to_string(top));
+      ASSERT_NE(left, fine.calls.end()) << c.height;
+      EXPECT_EQ(*(left - 1), "startDeluxeLine 1 color 0,0,0,255 style 0 mode 1") << c.height;
+      int x = 0;
+      ASSERT_EQ(std::sscanf((left + 2)->c_str(), "lineTo %d", &x), 1) << *(left + 2);
+      EXPECT_EQ(content - x, c.width - 1) << c.height;
+      DispObj(tree);
+      continue;
+    }
+    const auto horn = [&](oCoord left, oCoord right, oCoord hornTop, int quadrant) {
+      char text[160];
+      std::snprintf(text, sizeof text, "paintHorn %d,%d,%d,%d thickness %d quadrant %d sideways 0", left, hornTop,
+                    right, hornTop + c.height / 2, c.pen, quadrant);
+      return std::string(text);
+    };
+    const auto first = std::find(fine.calls.begin(), fine.calls.end(),
+                                 horn(content - c.width + 1, content, top, 4));
+    ASSERT_NE(first, fine.calls.end()) << c.height << " at " << c.sixteenPoints << "\n"
+                                       << ::testing::PrintToString(fine.calls);
+    EXPECT_EQ(*(first + 1), horn(content - c.width + 1, content, top + c.height / 2, 3));
     DispObj(tree);
   }
 }
