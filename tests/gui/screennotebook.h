@@ -23,20 +23,6 @@ class ScreenNotebookTest : public DesktopTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Passes of the main loop until the condition holds (at most about ten
-  // seconds at the default); false when it never held.
-  template <class Condition>
-  bool runUntil(Condition condition, int passes = 60) {
-    bool held = false;
-    for (int pass = 0; pass < passes && !held; ++pass) {
-      EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-      XSync(display, False);
-      held = condition();
-    }
-    return held;
-  }
-  void runAWhile() { runUntil([] { return false; }, 10); }
-
   static std::string titleOf(oPane* view);
   // A node's laid-out zone on the screen, as the view shows it now.
   static oZone onScreen(FileView* view, Obj** node);
