@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
@@ -344,53 +342,32 @@ TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
 }  // namespace
 
 namespace {
-// The integrals our antiderivatives give from 1 to 2, beside those of
-// another computer algebra system, sympy, run as a program.
+// The integrals from 1 to 2, worked out exactly (the closed form beside
+// each) and written to 20 digits.
 struct OracleCase {
   const char* integrand;
-  const char* sympy;
+  double value;
 };
 constexpr OracleCase kOracleCases[] = {
-    {"(^ x 3)", "x**3"},
-    {"(^ (+ (* 2 x) 3) 4)", "(2*x+3)**4"},
-    {"(% (+ (* 3 x) 1))", "sqrt(3*x+1)"},
-    {"($ (+ (* 2 x) 1) 3)", "(2*x+1)**Rational(1,3)"},
-    {"(; sin (* 3 x))", "sin(3*x)"},
-    {"(^ e (* 2 x))", "exp(2*x)"},
-    {"(^ 2 x)", "2**x"},
-    {"(/ 1 (+ (* 2 x) 1))", "1/(2*x+1)"},
-    {"(/ (+ x 1) (+ (^ x 2) x 1))", "(x+1)/(x**2+x+1)"},
-    {"(/ 1 (+ (^ x 4) (* 6 (^ x 3)) (* 12 (^ x 2)) (* 9 x) 2))", "1/(x**4+6*x**3+12*x**2+9*x+2)"},
+    {"(^ x 3)", 3.75},                                       // 15/4
+    {"(^ (+ (* 2 x) 3) 4)", 1368.2},                         // 6841/5
+    {"(% (+ (* 3 x) 1))", 2.3378353727671409186},            // 14 sqrt 7 / 9 - 16/9
+    {"($ (+ (* 2 x) 1) 3)", 1.5836741334229724249},          // (15 cbrt 5 - 9 cbrt 3) / 8
+    {"(; sin (* 3 x))", -0.65005426108360382594},            // (cos 3 - cos 6) / 3
+    {"(^ e (* 2 x))", 23.604546967106794425},                // (e^4 - e^2) / 2
+    {"(^ 2 x)", 2.8853900817779268147},                      // 2 / ln 2
+    {"(/ 1 (+ (* 2 x) 1))", 0.25541281188299534160},         // (ln 5 - ln 3) / 2
+    {"(/ (+ x 1) (+ (^ x 2) x 1))", 0.53341799846552440252},  // ln(sqrt 21 / 3) + (atan(5/sqrt 3) - pi/3) / sqrt 3
+    {"(/ 1 (+ (^ x 4) (* 6 (^ x 3)) (* 12 (^ x 2)) (* 9 x) 2))", 0.016551333429352651194},
 };
-
-// sympy's values of the integrals from 1 to 2, one a line.
-std::vector<double> sympyValues() {
-  std::string script = "from sympy import *\nx = symbols('x')\nfor f in [";
-  for (const OracleCase& c : kOracleCases) script += std::string(c.sympy) + ", ";
-  script += "]:\n    print(N(integrate(f, (x, 1, 2)), 30))\n";
-  const std::string path = testing::TempDir() + "zelkovar-oracle.py";
-  if (FILE* file = std::fopen(path.c_str(), "w")) {
-    std::fputs(script.c_str(), file);
-    std::fclose(file);
-  }
-  std::vector<double> values;
-  if (FILE* out = popen(("python3 " + path).c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, out)) values.push_back(std::strtod(line, nullptr));
-    pclose(out);
-  }
-  return values;
-}
 
 // The quartic denominator has four factors: its partial fractions are
 // taken without the question before a large result.
-TEST_F(Integration, DefiniteValuesAgreeWithAnotherAlgebraSystem) {
+TEST_F(Integration, DefiniteValuesAgreeWithTheExactIntegrals) {
   settings.autoCasing = 0;
   AlwaysPartialFractions = 1;
-  const std::vector<double> expected = sympyValues();
-  ASSERT_EQ(expected.size(), std::size(kOracleCases)) << "python3 with sympy answers";
   Obj** x = Simplify(Tree("x"));
-  for (size_t k = 0; k < expected.size(); ++k) {
+  for (size_t k = 0; k < std::size(kOracleCases); ++k) {
     const OracleCase& c = kOracleCases[k];
     const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
     Obj** antiderivative = DoAutoSimplify(Expand(Tree(integral)));
@@ -401,7 +378,7 @@ TEST_F(Integration, DefiniteValuesAgreeWithAnotherAlgebraSystem) {
       SetTempValue(x, static_cast<double>(b + 1));
       at[b] = CalcToReal(antiderivative);
     }
-    EXPECT_NEAR(at[1] - at[0], expected[k], 1e-10 * std::fabs(expected[k])) << c.sympy << ": " << PrintTree(antiderivative);
+    EXPECT_NEAR(at[1] - at[0], c.value, 1e-10 * std::fabs(c.value)) << c.integrand << ": " << PrintTree(antiderivative);
     DispObj(antiderivative);
   }
   DispObj(x);
