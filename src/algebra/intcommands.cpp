@@ -90,12 +90,7 @@ void runIntegrationCommand(Obj** (*doIt)(const Sel* sels), int16_t opcode, Sel* 
     DocumentHooks().reLayOutAndDraw(answer);
     DocumentHooks().activeDocumentChanged();
   });
-  if (error) {
-    ForgetAdditionalStepData();
-    ManipHooks().elimAllConclusions(saved);
-    DocumentHooks().highlightSelection(true);
-    oError(error);
-  }
+  if (error) AbandonManipulation(saved, error);
   ManipHooks().scrollToSelection();
   DocumentHooks().highlightSelection(true);
 }

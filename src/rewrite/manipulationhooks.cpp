@@ -62,3 +62,10 @@ void BeginManipulating() {
   DocumentHooks().highlightSelection(false);
   CheckReCompile();
 }
+
+void AbandonManipulation(Sel* saved, int16_t error) {
+  ForgetAdditionalStepData();
+  ManipHooks().elimAllConclusions(saved);
+  DocumentHooks().highlightSelection(true);
+  oError(error);
+}

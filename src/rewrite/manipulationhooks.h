@@ -73,6 +73,10 @@ Obj** LineAtPoint(Obj** theory, const oPoint* point);
 // What every command on the selection does first: Apply mode ends, the
 // highlight is hidden and pending recompiles are done.
 void BeginManipulating();
+// What a command does when its work failed after it made its new lines:
+// the step data gathered goes, the lines go, the highlight comes back and
+// the error is raised again.
+[[noreturn]] void AbandonManipulation(Sel* saved, int16_t error);
 
 // The hooks in force: the installed ones, else the defaults.
 ManipulationHooks& ManipHooks();

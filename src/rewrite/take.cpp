@@ -115,12 +115,7 @@ void DoTake() {
     ManipHooks().rememberStep(kOpTake, first);
     DocumentHooks().activeDocumentChanged();
   });
-  if (error) {
-    ForgetAdditionalStepData();
-    ManipHooks().elimAllConclusions(saved);
-    DocumentHooks().highlightSelection(true);
-    oError(error);
-  }
+  if (error) AbandonManipulation(saved, error);
   RestoreSel(saved);
   ManipHooks().scrollToSelection();
   DocumentHooks().highlightSelection(true);
