@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/color.h"
+#include "base/dialogdesc.h"
 #include "base/zone.h"
 
 class oGraphPort;
@@ -58,6 +59,11 @@ class oDialogHost {
   // given state until an item closes it; returns that item's number, with
   // the items' final state left in items.
   virtual int runDialog(int16_t dialogId, oDialogItems& items) = 0;
+  // Runs the described dialog (base/dialogdesc.h) with its answers record
+  // and remembered position; returns its status. The host's own shows a
+  // message dialog as showMessage does and answers every other dialog as
+  // its Cancel item would.
+  virtual int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos);
   // Runs the open (save false) or save file chooser. prompt (Mac Roman) is
   // the save dialog's button label; endings (such as ".vsk", compared
   // without regard to case) are the files offered first, all files beside

@@ -1,0 +1,166 @@
+// A described dialog on the dialog runtime: opened at its remembered
+// position, its items filled from the answers record in item order, the
+// starting-disabled items greyed, the set-up hook run; then one item hit
+// at a time, each radio run turned first, then the hit item's reaction,
+// until a reaction sets a status; the items read back into the record.
+// An error of a hook ends the dialog at once, the record keeping its
+// values. The lists, widgets and popups it made are released and their
+// pointers in the record nulled however it ends.
+#include <cstdio>
+#include <deque>
+
+#include "base/dialogdesc.h"
+#include "base/error.h"
+#include "base/nativeport.h"
+#include "base/window.h"
+#include "platform/dialogwidget.h"
+#include "platform/listbox.h"
+#include "shell/dialogitems.h"
+#include "shell/dialogs.h"
+#include "shell/modalhost.h"
+
+namespace {
+bool hasField(int32_t offset) { return offset != kNoField; }
+
+template <class T>
+T*& portOf(void* answers, const oDescribedItem& item) {
+  return oAnswerField<T*>(answers, item.port);
+}
+
+void setUpItem(const oDialogDescription& d, const oDescribedItem& it, void* a, std::deque<mDialogPopup>* popups) {
+  switch (it.kind) {
+    case oDescribedKind::edit:
+    case oDescribedKind::statictext:
+      if (hasField(it.field)) oSetDText(it.item, oAnswerText(a, it.field));
+      break;
+    case oDescribedKind::check:
+      if (hasField(it.field)) oSetCheck(it.item, oAnswerField<uint8_t>(a, it.field));
+      break;
+    case oDescribedKind::radio:
+      if (hasField(it.field)) oSetRadio(it.item, it.last, oAnswerField<int32_t>(a, it.field));
+      break;
+    case oDescribedKind::popup:
+      popups->emplace_back();
+      mInitDlgPopup(&popups->back(), it.item, it.menu, oAnswerField<int32_t>(a, it.field));
+      portOf<mDialogPopup>(a, it) = &popups->back();
+      mRegisterUserItem(it.item, d.repaint);
+      break;
+    case oDescribedKind::list:
+      mRegisterUserItem(it.item, d.repaint);
+      portOf<oListBox>(a, it) = it.makeList();
+      mDrawDialogItem(it.item);
+      break;
+    case oDescribedKind::widget:
+      if (hasField(it.port)) portOf<oWidget>(a, it) = mInitDlgWidget(it.item);
+      if (d.repaint) mRegisterUserItem(it.item, d.repaint);
+      break;
+    case oDescribedKind::button: break;
+  }
+}
+
+// A press on a clickable widget shows it inverted while the mouse is over
+// it; released inside, it closes the dialog with its status.
+void clickWidget(const oDescribedItem& it, void* a) {
+  if (!it.clickable || !it.clickable(it.clickId)) return;
+  oWidget* widget = hasField(it.port) ? portOf<oWidget>(a, it) : nullptr;
+  if (!widget) return;
+  const oZone zone = widget->portzone;
+  if (mTrackItemPress(it.item, [widget, &zone](bool) { widget->invertZone(&zone, nullptr); }))
+    oDialogStatus = it.clickId + 1;
+}
+
+void clickList(const oDescribedItem& it, void* a) {
+  oListBox* list = portOf<oListBox>(a, it);
+  if (!list || !list->click()) return;
+  if (it.changed) it.changed(it.item);
+  if (it.closeOnDouble && oDoubleClick) oDialogStatus = 1;
+}
+
+void react(const oDialogDescription& d, void* a, int16_t hit) {
+  for (int16_t i = 0; i < d.count; ++i)
+    if (d.items[i].kind == oDescribedKind::radio) mClickRadio(d.items[i].item, d.items[i].last, hit);
+  const oDescribedItem* it = oDescribedItemOf(d, hit);
+  if (!it) return;
+  switch (it->kind) {
+    case oDescribedKind::check: mClickCheck(hit); break;
+    case oDescribedKind::popup: mClickDlgPopup(portOf<mDialogPopup>(a, *it)); break;
+    case oDescribedKind::list: clickList(*it, a); break;
+    case oDescribedKind::widget: clickWidget(*it, a); break;
+    default: break;
+  }
+  const int32_t status = oDescribedButtonStatus(d, *it);
+  if (status != kNoStatus) oDialogStatus = status;
+  if (it->hook) it->hook(hit);
+}
+
+void readBack(const oDialogDescription& d, void* a) {
+  for (int16_t i = 0; i < d.count; ++i) {
+    const oDescribedItem& it = d.items[i];
+    if (!hasField(it.field)) continue;
+    switch (it.kind) {
+      case oDescribedKind::edit:
+      case oDescribedKind::statictext:
+        std::snprintf(oAnswerText(a, it.field), kAnswerTextSize, "%s", oGetDText(it.item));
+        break;
+      case oDescribedKind::check: oAnswerField<uint8_t>(a, it.field) = oGetCheck(it.item); break;
+      case oDescribedKind::radio: oAnswerField<int32_t>(a, it.field) = oGetRadio(it.item, it.last); break;
+      case oDescribedKind::popup: oAnswerField<int32_t>(a, it.field) = portOf<mDialogPopup>(a, it)->popup.value; break;
+      case oDescribedKind::list:
+        if (oListBox* list = portOf<oListBox>(a, it)) oAnswerField<int32_t>(a, it.field) = list->getValue();
+        break;
+      default: break;
+    }
+  }
+}
+
+// The lists and widgets made go, and no pointer of the record is left to
+// what the dialog owned.
+void release(const oDialogDescription& d, void* a) {
+  for (int16_t i = 0; i < d.count; ++i) {
+    const oDescribedItem& it = d.items[i];
+    if (!hasField(it.port)) continue;
+    if (it.kind == oDescribedKind::list) {
+      delete portOf<oListBox>(a, it);
+      portOf<oListBox>(a, it) = nullptr;
+    } else if (it.kind == oDescribedKind::widget) {
+      delete portOf<oWidget>(a, it);
+      portOf<oWidget>(a, it) = nullptr;
+    } else if (it.kind == oDescribedKind::popup) {
+      portOf<mDialogPopup>(a, it) = nullptr;
+    }
+  }
+}
+
+// The pointer fields start null, so that an error before an item is set
+// up releases nothing of the caller's.
+void clearPorts(const oDialogDescription& d, void* a) {
+  for (int16_t i = 0; i < d.count; ++i)
+    if (hasField(d.items[i].port)) oAnswerField<void*>(a, d.items[i].port) = nullptr;
+}
+}  // namespace
+
+int32_t oRuntimeDialogHost::runDescribed(const oDialogDescription& d, void* answers, oPoint* dialogpos) {
+  std::deque<mDialogPopup> popups;
+  clearPorts(d, answers);
+  mOpenDialog(d.id, d.ok, d.cancel, -1, -1, -1, -1, -1, -1, -1, answers, dialogpos);
+  const int16_t code = oPROTECT({
+    for (int16_t i = 0; i < d.count; ++i) setUpItem(d, d.items[i], answers, &popups);
+    for (int16_t i = 0; i < d.count; ++i)
+      if (d.items[i].disabled)
+        for (int16_t item = d.items[i].item; item <= d.items[i].last; ++item) oEnableDItem(item, false);
+    if (d.setup) d.setup();
+    mPrepareDialog();
+    while (oDialogStatus < 0) {
+      int16_t hit = 0;
+      mRunDialog(&hit, dialogpos);
+      react(d, answers, hit);
+    }
+    mResetThePort();
+  });
+  if (!code) readBack(d, answers);
+  const int32_t status = oDialogStatus;
+  release(d, answers);
+  mCloseDialog();
+  oCheck(code);
+  return status;
+}
