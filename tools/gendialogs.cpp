@@ -129,7 +129,8 @@ void read(const std::string& path) {
   if (!in) fail(0, "cannot read the descriptions");
   std::string text;
   Dialog* open = nullptr;
-  std::set<int> ids, menuIds;
+  std::set<std::string> names;
+  std::set<int> menuIds;
   for (int line = 1; std::getline(in, text); ++line) {
     const std::vector<std::string> w = wordsOf(text);
     if (w.empty()) continue;
@@ -154,7 +155,7 @@ void read(const std::string& path) {
       open->line = line;
       open->id = static_cast<int>(numberOf(w[1], line));
       open->name = w[2];
-      if (!ids.insert(open->id).second) fail(line, "dialog described twice");
+      if (!names.insert(open->name).second) fail(line, "a dialog of that name is described already");
     } else if (w[0] == "menus" && w.size() == 2) {
       menuOwner = w[1];
     } else if (w[0] == "menu") {
