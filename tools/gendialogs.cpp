@@ -270,33 +270,34 @@ std::string entry(const Dialog& d, const Item& item) {
   return out.str();
 }
 
-std::string repaintCase(const Item& item) {
+std::string repaintCase(const Dialog& d, const Item& item) {
   std::ostringstream out;
   out << "    case " << item.item << ": ";
   if (item.kind == "popup") out << "mDrawDlgPopup(a->" << portField(item) << ");";
   else if (item.kind == "list") out << "if (a->" << portField(item) << ") a->" << portField(item) << "->repaint();";
   else if (!item.field.empty()) out << "if (a->" << portField(item) << ") " << replaceWord(item.draw, "port", "a->" + portField(item)) << ";";
-  else out << "{ const std::unique_ptr<oDlgWidget> w(mInitDlgWidget(itemno)); " << replaceWord(item.draw, "port", "w.get()") << "; }";
+  else
+    out << "{ const std::unique_ptr<oWidget> w(oNewItemWidget(" << d.id << ", itemno)); if (w) "
+        << replaceWord(item.draw, "port", "w.get()") << "; }";
   out << " break;\n";
   return out.str();
 }
 
 std::string source(const std::string& owner) {
   std::set<std::string> includes = {owner + "/gendialogs.h"};
-  bool lists = false, popups = false, widgets = false;
+  bool lists = false, popups = false;
   for (const Dialog& d : dialogs) {
     if (d.owner != owner) continue;
     includes.insert(d.includes.begin(), d.includes.end());
     for (const Item& item : d.items) {
       lists |= item.kind == "list";
       popups |= item.kind == "popup";
-      widgets |= item.kind == "widget" && item.field.empty() && !item.draw.empty();
     }
   }
   if (lists) includes.insert("platform/listbox.h");
-  if (popups || widgets) includes.insert("shell/dialogitems.h");
+  if (popups) includes.insert("shell/dialogitems.h");
   std::ostringstream out;
-  out << "// Generated from the dialog descriptions; do not edit.\n#include <cstddef>\n#include <memory>\n\n";
+  out << "// Generated from the dialog descriptions; do not edit.\n#include <cstddef>\n#include <memory>\n\n#include \"base/dialoghost.h\"\n#include \"base/nativeport.h\"\n";
   for (const std::string& inc : includes) out << "#include \"" << inc << "\"\n";
   out << "\n";
   for (const Dialog& d : dialogs) {
@@ -306,7 +307,7 @@ std::string source(const std::string& owner) {
           << "*>(mTheAnswerStruct);\n  (void)a;\n  switch (itemno) {\n";
       for (const Item& item : sortedItems(d))
         if (item.kind == "popup" || item.kind == "list" || (item.kind == "widget" && !item.draw.empty()))
-          out << repaintCase(item);
+          out << repaintCase(d, item);
       out << "    default: break;\n  }\n}\n\n";
     }
     out << "namespace {\nconst oDescribedItem " << d.name << "Items[] = {\n";

@@ -8,6 +8,8 @@ int32_t oRunDescribedDialog(const oDialogDescription& description, void* answers
   return oGetDialogHost().runDescribed(description, answers, dialogpos);
 }
 
+oWidget* oNewItemWidget(int16_t dialogId, int16_t item) { return oGetDialogHost().newItemWidget(dialogId, item); }
+
 const oDescribedItem* oDescribedItemOf(const oDialogDescription& description, int16_t item) {
   for (int16_t i = 0; i < description.count; ++i) {
     const oDescribedItem& entry = description.items[i];

@@ -13,6 +13,7 @@
 #include "base/zone.h"
 
 class oListBox;
+class oWidget;
 
 enum class oDescribedKind : uint8_t {
   edit,        // an edit text: a 240-byte text field
@@ -71,6 +72,10 @@ extern void* mTheAnswerStruct;
 // record and the runner's remembered position; returns its status. An
 // error of its hooks closes it and is raised again.
 int32_t oRunDescribedDialog(const oDialogDescription& description, void* answers, oPoint* dialogpos);
+
+// A widget over an item of the running described dialog, from the dialog
+// host; null when the host draws none. The caller deletes it.
+oWidget* oNewItemWidget(int16_t dialogId, int16_t item);
 
 // The description's item entry that covers the item number (a radio run
 // covers each of its buttons); null when none does.

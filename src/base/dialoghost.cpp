@@ -62,6 +62,8 @@ int32_t oDialogHost::runDescribed(const oDialogDescription& description, void*, 
   return status == kNoStatus ? 0 : status;
 }
 
+oWidget* oDialogHost::newItemWidget(int16_t, int16_t) { return nullptr; }
+
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }
 

@@ -15,6 +15,7 @@
 #include "base/zone.h"
 
 class oGraphPort;
+class oWidget;
 struct oSurface;
 
 // Draws a user item of a dialog into the port, a widget over the item.
@@ -64,6 +65,10 @@ class oDialogHost {
   // message dialog as showMessage does and answers every other dialog as
   // its Cancel item would.
   virtual int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos);
+  // A widget over an item of the described dialog that runs, for drawing
+  // an item the record keeps no widget of; the caller deletes it. The
+  // host's own has none (null).
+  virtual oWidget* newItemWidget(int16_t dialogId, int16_t item);
   // Runs the open (save false) or save file chooser. prompt (Mac Roman) is
   // the save dialog's button label; endings (such as ".vsk", compared
   // without regard to case) are the files offered first, all files beside

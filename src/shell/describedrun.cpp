@@ -164,3 +164,5 @@ int32_t oRuntimeDialogHost::runDescribed(const oDialogDescription& d, void* answ
   oCheck(code);
   return status;
 }
+
+oWidget* oRuntimeDialogHost::newItemWidget(int16_t, int16_t item) { return mInitDlgWidget(item); }

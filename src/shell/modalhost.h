@@ -14,6 +14,7 @@ class oRuntimeDialogHost final : public oDialogHost {
   int runDialog(int16_t dialogId, oDialogItems& items) override;
   // The described dialog run on the runtime (shell/describedrun.cpp).
   int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos) override;
+  oWidget* newItemWidget(int16_t dialogId, int16_t item) override;
 };
 
 // Installs the host for the run of the program.

@@ -78,11 +78,11 @@ void makeUserItems(const oDialogDescription& d, void* a) {
   }
 }
 
-// Each widget of the record draws once, as showing the dialog would.
+// Each widget draws once, as showing the dialog would.
 void paintWidgets(const oDialogDescription& d) {
   if (!d.repaint) return;
   for (int16_t i = 0; i < d.count; ++i)
-    if (d.items[i].kind == oDescribedKind::widget && hasField(d.items[i].port)) d.repaint(d.items[i].item);
+    if (d.items[i].kind == oDescribedKind::widget) d.repaint(d.items[i].item);
 }
 
 bool disabledItem(const oDialogItems& items, int16_t item) {
@@ -188,6 +188,8 @@ int32_t ScriptedDialogHost::runDescribed(const oDialogDescription& d, void* reco
   oCheck(code);
   return status;
 }
+
+oWidget* ScriptedDialogHost::newItemWidget(int16_t dialogId, int16_t item) { return oNewDlgWidget(dialogId, item); }
 
 bool ScriptedDialogHost::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                                     std::string* path) {

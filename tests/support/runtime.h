@@ -47,6 +47,8 @@ class ScriptedDialogHost final : public oDialogHost {
   // a check box toggles, its hook runs) and must set a status; the items
   // are then read back into the record.
   int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos) override;
+  // A widget over the item of the dialog's headless image.
+  oWidget* newItemWidget(int16_t dialogId, int16_t item) override;
   bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                   std::string* path) override;
   bool chooseColor(const char* prompt, oColor* color) override;
