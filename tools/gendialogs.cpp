@@ -266,7 +266,8 @@ std::string entry(const Dialog& d, const Item& item) {
       << offset(d, portField(item)) << ", " << item.menu << ", " << item.status << ", " << hookLambda(item.hook)
       << ", " << (item.list.empty() ? "nullptr" : "[]() -> oListBox* { return " + item.list + "; }") << ", "
       << hookLambda(item.changed) << ", " << (item.closeOnDouble ? "true" : "false") << ", "
-      << (item.clickable.empty() ? "nullptr" : item.clickable) << ", " << item.clickId << "},\n";
+      << (item.clickable.empty() ? "nullptr" : "[](int id) { return " + item.clickable + "(id) != 0; }") << ", "
+      << item.clickId << "},\n";
   return out.str();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "base/assert.h"
 #include "base/dialogdesc.h"
 #include "base/error.h"
 #include "base/nativeport.h"
@@ -21,6 +22,14 @@
 
 namespace {
 bool hasField(int32_t offset) { return offset != kNoField; }
+
+// The item is drawn by the dialog's repaint function once the dialog
+// shows; nothing is drawn while the items are still being set up.
+void registerUserItem(const oDialogDescription& d, int16_t item) {
+  oASSERT(mDialogItemOf(item).kind == oDialogItemKind::user);
+  mTheDialog->userProc = d.repaint;
+  mTheDialog->userItems.insert(item);
+}
 
 template <class T>
 T*& portOf(void* answers, const oDescribedItem& item) {
@@ -43,16 +52,15 @@ void setUpItem(const oDialogDescription& d, const oDescribedItem& it, void* a, s
       popups->emplace_back();
       mInitDlgPopup(&popups->back(), it.item, it.menu, oAnswerField<int32_t>(a, it.field));
       portOf<mDialogPopup>(a, it) = &popups->back();
-      mRegisterUserItem(it.item, d.repaint);
+      registerUserItem(d, it.item);
       break;
     case oDescribedKind::list:
-      mRegisterUserItem(it.item, d.repaint);
+      registerUserItem(d, it.item);
       portOf<oListBox>(a, it) = it.makeList();
-      mDrawDialogItem(it.item);
       break;
     case oDescribedKind::widget:
       if (hasField(it.port)) portOf<oWidget>(a, it) = mInitDlgWidget(it.item);
-      if (d.repaint) mRegisterUserItem(it.item, d.repaint);
+      if (d.repaint) registerUserItem(d, it.item);
       break;
     case oDescribedKind::button: break;
   }
@@ -149,6 +157,7 @@ int32_t oRuntimeDialogHost::runDescribed(const oDialogDescription& d, void* answ
       if (d.items[i].disabled)
         for (int16_t item = d.items[i].item; item <= d.items[i].last; ++item) oEnableDItem(item, false);
     if (d.setup) d.setup();
+    mDrawDialog();
     mPrepareDialog();
     while (oDialogStatus < 0) {
       int16_t hit = 0;

@@ -28,8 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The large-result question (DLOG 820, 480 by 270): its expression item
-// and its buttons Go On and Cancel.
+// and its Go On button (item 1; Return answers Cancel, the question having
+// no default button).
 constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
+constexpr int kGoOnX = 380 + 84 / 2, kGoOnY = 234 + 24 / 2;
 constexpr int kQuestionWidth = 480, kQuestionHeight = 270;
 // The save-changes question's Save button (DLOG 802, item 1).
 constexpr int kSaveX = 340 + 80 / 2, kSaveY = 112 + 24 / 2;
@@ -148,7 +150,8 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   EXPECT_GT(darkPixels(asked, expression), 100) << "the power is shown";
   const std::vector<ScreenBox> before = InkRows(asked, {window.left, window.top + 30, box.left, window.bottom - 20});
 
-  keys(question, "Return");
+  RunCommand("xdotool mousemove " + std::to_string(box.left + kGoOnX) + " " + std::to_string(box.top + kGoOnY) +
+             " click 1");
   EXPECT_TRUE(WindowGone("Large Result"));
   Settle(1500);
   const XPixels expanded = shot("large-result-expanded");

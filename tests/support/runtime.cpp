@@ -98,7 +98,7 @@ int32_t hit(const oDialogDescription& d, oDialogItems* items, int16_t item) {
     for (int16_t n = run.item; n <= run.last; ++n) items->value[n] = n == item ? 1 : 0;
   }
   const oDescribedItem* it = oDescribedItemOf(d, item);
-  if (!it || disabledItem(*items, item)) return kNoStatus;
+  if (!it) return kNoStatus;
   int32_t status = oDescribedButtonStatus(d, *it);
   if (it->kind == oDescribedKind::check) items->value[item] = !items->value[item];
   if (it->kind == oDescribedKind::widget && it->clickable && it->clickable(it->clickId)) status = it->clickId + 1;
@@ -173,7 +173,8 @@ int32_t ScriptedDialogHost::runDescribed(const oDialogDescription& d, void* reco
         Answer answer = std::move(this->answers.front());
         this->answers.pop_front();
         if (answer.edit) answer.edit(items);
-        status = hit(d, &items, static_cast<int16_t>(answer.closingItem));
+        const auto closing = static_cast<int16_t>(answer.closingItem);
+        status = disabledItem(items, closing) ? cancelStatus(d) : hit(d, &items, closing);
         if (status < 0) {
           ADD_FAILURE() << "item " << answer.closingItem << " does not close dialog " << d.id;
           status = cancelStatus(d);

@@ -44,8 +44,9 @@ class ScriptedDialogHost final : public oDialogHost {
   // runs and the widgets are drawn once; a message dialog is recorded as
   // a message and answered OK; any other plays the next scripted answer,
   // whose closing item reacts as the description says (a radio run turns,
-  // a check box toggles, its hook runs) and must set a status; the items
-  // are then read back into the record.
+  // a check box toggles, its hook runs) and must set a status, or, when
+  // it is disabled, closes the dialog as its Cancel item; the items are
+  // then read back into the record.
   int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos) override;
   // A widget over the item of the dialog's headless image.
   oWidget* newItemWidget(int16_t dialogId, int16_t item) override;
