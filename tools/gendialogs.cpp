@@ -42,6 +42,7 @@ struct Dialog {
   std::string setup;
   bool message = false;
   std::vector<std::string> includes;
+  std::vector<int> disable;  // items disabled once all are set up
   std::vector<Item> items;
 };
 
@@ -144,6 +145,7 @@ void read(const std::string& path) {
       else if (w[0] == "setup" && w.size() == 2) open->setup = w[1];
       else if (w[0] == "include" && w.size() == 2) open->includes.push_back(w[1]);
       else if (w[0] == "message" && w.size() == 1) open->message = true;
+      else if (w[0] == "disable" && w.size() == 2) open->disable.push_back(static_cast<int>(numberOf(w[1], line)));
       else if (isKind(w[0])) open->items.push_back(readItem(w, line));
       else fail(line, "unknown line in a dialog: " + w[0]);
       continue;
@@ -311,12 +313,17 @@ std::string source(const std::string& owner) {
           out << repaintCase(d, item);
       out << "    default: break;\n  }\n}\n\n";
     }
-    out << "namespace {\nconst oDescribedItem " << d.name << "Items[] = {\n";
-    for (const Item& item : sortedItems(d)) out << entry(d, item);
-    out << "};\n}  // namespace\n\n";
+    if (!d.items.empty()) {
+      out << "namespace {\nconst oDescribedItem " << d.name << "Items[] = {\n";
+      for (const Item& item : sortedItems(d)) out << entry(d, item);
+      out << "};\n}  // namespace\n\n";
+    }
+    std::string setup;
+    for (int item : d.disable) setup += "oEnableDItem(" + std::to_string(item) + ", false); ";
+    if (!d.setup.empty()) setup += d.setup + "; ";
     out << "const oDialogDescription " << descriptionOf(d) << " = {" << d.id << ", \"" << d.name << "\", " << d.ok
-        << ", " << d.cancel << ", " << (d.setup.empty() ? "nullptr" : "[]() { " + d.setup + "; }") << ", "
-        << (hasRepaint(d) ? repaintName(d) : "nullptr") << ", " << d.name << "Items, "
+        << ", " << d.cancel << ", " << (setup.empty() ? "nullptr" : "[]() { " + setup + "}") << ", "
+        << (hasRepaint(d) ? repaintName(d) : "nullptr") << ", " << (d.items.empty() ? "nullptr" : d.name + "Items") << ", "
         << d.items.size() << ", " << (d.message ? "true" : "false") << "};\n\n";
     out << "int32_t " << runnerName(d) << "(" << answersOf(d) << "* answers) {\n"
         << "  static oPoint dialogpos = {0, 0};\n"

@@ -91,8 +91,11 @@ TEST_F(DescribedDialogs, EachOpensOnADialogWhoseItemsHaveTheDescribedKinds) {
         EXPECT_TRUE(kindsAgree(it.kind, dialog->items[item - 1])) << d->name << " item " << item;
       }
     }
-    for (const int16_t item : {d->ok, d->cancel})
-      if (item > 0) EXPECT_EQ(dialog->items.at(item - 1).kind, oDialogItemKind::button) << d->name << " " << item;
+    for (const int16_t item : {d->ok, d->cancel}) {
+      if (item > 0) {
+        EXPECT_EQ(dialog->items.at(item - 1).kind, oDialogItemKind::button) << d->name << " " << item;
+      }
+    }
     mOpenDialog(d->id, d->ok, d->cancel, -1, -1, -1, -1, -1, -1, -1, nullptr, nullptr);
     EXPECT_EQ(mTheDialog->id, d->id);
     mCloseDialog();
