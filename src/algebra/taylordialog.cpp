@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/dialoghost.h"
 #include "platform/listbox.h"
@@ -16,10 +17,12 @@ oListBox* emptyList(int16_t item) {
   return oNewListBox(item, 0, -1, kCellHeight, [](oListBox*, int) {});
 }
 
+// Writes the number unless the item shows it already, so that the caret
+// of a field being typed into stays where it is.
 void setNumber(int16_t item, long n) {
   char text[16];
   std::snprintf(text, sizeof text, "%ld", n);
-  oSetDText(item, text);
+  if (std::strcmp(oGetDText(item), text) != 0) oSetDText(item, text);
 }
 }  // namespace
 

@@ -16,5 +16,6 @@ oListBox* InitTaylorEvalVarList();
 // A point chosen in the second list expands about it: radio 7 goes on.
 void TaylorEvalPointChosen(int16_t item);
 // Reads item 10 as a number, keeps it from 1 to 99 (no number or one
-// below 1 gives 1), writes it back and the number plus 1 into item 12.
+// below 1 gives 1), writes it back when it changed and the number plus 1
+// into item 12.
 void TaylorMaxTCheck();

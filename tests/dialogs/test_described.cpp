@@ -3,6 +3,7 @@
 // described kinds, and the hits give their statuses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "base/gendialogs.h"
 #include "dialogs/gendialogs.h"
 #include "documentsupport/runtime_fixture.h"
+#include "platform/listbox.h"
 #include "platform/resources.h"
 #include "rewrite/gendialogs.h"
+#include "shell/dialogitems.h"
 #include "support/fixture_resources.h"
 #include "support/runtime.h"
 
@@ -121,6 +124,8 @@ TEST_F(DescribedDialogs, HitsGiveTheirStatuses) {
       {BigExpandDialogDescription, 3, 0, 2},        {mErrorDialogDescription, 0, kEnter, 1},
       {AboutDialogDescription, 5, 0, 2},            {AboutDialogDescription, 6, 0, 1},
       {TransformAmbiguityDialogDescription, 9, 0, 5}, {TransformAmbiguityDialogDescription, 10, 0, 6},
+      {LoadIntTablesDialogDescription, 0, kReturn, 0}, {LoadIntTablesDialogDescription, 1, 0, 1},
+      {FSSDialogDescription, 19, 0, 100},            {AckDialogDescription, 0, kReturn, 1},
   };
   for (const auto& c : cases) {
     const int32_t status = c.item ? hit(c.dialog, c.item) : pressed(c.dialog, c.key);
@@ -168,5 +173,85 @@ TEST_F(DescribedDialogs, DisabledChoicesDoNotClose) {
                                                       }}),
             0);
   EXPECT_TRUE(boxIgnored) << "a box without a candidate";
+}
+}  // namespace
+
+namespace {
+// Typing into the highest term of the Taylor dialog keeps it from 1 to 99
+// and shows the number of terms.
+TEST_F(DescribedDialogs, TheTaylorTermIsKeptAsItIsTyped) {
+  std::string term, terms;
+  TaylorAnswers answers{};
+  std::snprintf(answers.MaxTerm, sizeof answers.MaxTerm, "3");
+  watching.onIdle = [&, step = 0]() mutable {
+    if (!mTheDialog) return;
+    if (step == 0) {
+      for (const char c : std::string("150")) oQueueEvent(key(static_cast<uint8_t>(c)));
+    } else if (step == 1) {
+      term = oGetDText(10);
+      terms = oGetDText(12);
+      oQueueEvent(clickOn(13));
+    }
+    ++step;
+  };
+  EXPECT_EQ(DoTaylorDialog(&answers), 1);
+  EXPECT_EQ(term, "99");
+  EXPECT_EQ(terms, "100");
+  EXPECT_STREQ(answers.MaxTerm, "99");
+  EXPECT_EQ(answers.VarPort, nullptr);
+  EXPECT_EQ(answers.EvalAtVarPort, nullptr);
+}
+
+// In the font dialog a family chosen from the list unticks the box that
+// keeps each part's family; a click on the box always leaves it ticked and
+// the list without a choice; a double click on a family closes with 1.
+TEST_F(DescribedDialogs, TheFamilyListAndTheSameFamilyBox) {
+  const oZone* list = nullptr;
+  bool afterChoice = true, afterBox = false;
+  int rowAfterBox = 0;
+  FSSAnswers answers{};
+  answers.SameFamily = 1;
+  answers.Absolute = 0;
+  std::snprintf(answers.Size, sizeof answers.Size, "12");
+  auto rowClick = [&list](int row, uint32_t later) {
+    oEventRecord e = clickOn(5);
+    e.where.y = mTheDialog->window->frame.top + list->top + 8 + 16 * row;
+    e.when += later;
+    oMouse().where = e.where;
+    return e;
+  };
+  watching.onIdle = [&, step = 0]() mutable {
+    if (!mTheDialog) return;
+    list = &mDialogItemOf(5).bounds;
+    if (step == 0) oQueueEvent(rowClick(1, 0));
+    if (step == 1) {
+      afterChoice = oGetCheck(6);
+      oQueueEvent(clickOn(6));
+    }
+    if (step == 2) {
+      afterBox = oGetCheck(6);
+      rowAfterBox = static_cast<FSSAnswers*>(mTheAnswerStruct)->FamilyPort->getValue();
+      oQueueEvent(clickOn(1));
+    }
+    ++step;
+  };
+  EXPECT_EQ(DoFSSDialog(&answers), 1);
+  EXPECT_FALSE(afterChoice) << "a new family unticks the box";
+  EXPECT_TRUE(afterBox) << "a click on the box leaves it ticked";
+  EXPECT_EQ(rowAfterBox, -1);
+  EXPECT_EQ(answers.Family, -1);
+  EXPECT_EQ(answers.SameFamily, 1);
+
+  watching.onIdle = [&, step = 0]() mutable {
+    if (!mTheDialog) return;
+    list = &mDialogItemOf(5).bounds;
+    if (step == 0) {
+      oQueueEvent(rowClick(2, 0));
+      oQueueEvent(rowClick(2, 5));
+    }
+    ++step;
+  };
+  EXPECT_EQ(DoFSSDialog(&answers), 1) << "a double click on a family closes";
+  EXPECT_EQ(answers.Family, 2);
 }
 }  // namespace
