@@ -15,6 +15,7 @@
 #include "described_fixture.h"
 #include "platform/eventqueue.h"
 #include "platform/headless.h"
+#include "platform/headlessmenus.h"
 #include "platform/listbox.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
@@ -152,6 +153,32 @@ TEST_F(DescribedDialogs, AnErrorDialogOfAHookPutsTheDialogAsideAndGivesItBack) {
   EXPECT_EQ(underneath, kErrorDialogId);
   EXPECT_EQ(back, 900);
   EXPECT_EQ(mTheDialog, nullptr);
+}
+
+// A value the popup's menu lacks (read from a damaged file, say) shows the
+// first item with a value and comes back as it was unless the user
+// chooses another.
+TEST_F(DescribedDialogs, APopupValueItsMenuLacksIsKeptUntilTheUserChooses) {
+  PoppedAnswers answers{};
+  answers.Colour = 0x123456;
+  int32_t shown = 0;
+  play({[&] {
+    shown = mPopupOn(9)->popup.item;
+    oQueueEvent(clickOn(1));
+  }});
+  EXPECT_EQ(DoPoppedDialog(&answers), 1);
+  EXPECT_EQ(shown, MenuItemCode(212, 1));
+  EXPECT_EQ(answers.Colour, 0x123456);
+  EXPECT_EQ(answers.mColourPtr, nullptr) << "the popup is the dialog's while it runs";
+
+  play({[] {
+          oScriptPopupChoice(212 << 16 | 6);
+          oQueueEvent(clickOn(9));
+        },
+        [] { oQueueEvent(clickOn(1)); }});
+  EXPECT_EQ(DoPoppedDialog(&answers), 1);
+  oScriptPopupChoice(0);
+  EXPECT_EQ(answers.Colour, 0xFF0000) << "red, chosen";
 }
 
 TEST_F(DescribedDialogs, ADraggedDialogReopensWhereItWasLeftAndNoOtherMoves) {
