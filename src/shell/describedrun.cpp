@@ -6,7 +6,6 @@
 // An error of a hook ends the dialog at once, the record keeping its
 // values. The lists, widgets and popups it made are released and their
 // pointers in the record nulled however it ends.
-#include <cstdio>
 #include <deque>
 
 #include "base/assert.h"
@@ -14,6 +13,7 @@
 #include "base/error.h"
 #include "base/nativeport.h"
 #include "base/window.h"
+#include "platform/describeditems.h"
 #include "platform/dialogwidget.h"
 #include "platform/listbox.h"
 #include "shell/dialogitems.h"
@@ -101,41 +101,12 @@ void react(const oDialogDescription& d, void* a, int16_t hit) {
   if (it->hook) it->hook(hit);
 }
 
-void readBack(const oDialogDescription& d, void* a) {
-  for (int16_t i = 0; i < d.count; ++i) {
-    const oDescribedItem& it = d.items[i];
-    if (!hasField(it.field)) continue;
-    switch (it.kind) {
-      case oDescribedKind::edit:
-      case oDescribedKind::statictext:
-        std::snprintf(oAnswerText(a, it.field), kAnswerTextSize, "%s", oGetDText(it.item));
-        break;
-      case oDescribedKind::check: oAnswerField<uint8_t>(a, it.field) = oGetCheck(it.item); break;
-      case oDescribedKind::radio: oAnswerField<int32_t>(a, it.field) = oGetRadio(it.item, it.last); break;
-      case oDescribedKind::popup: oAnswerField<int32_t>(a, it.field) = portOf<mDialogPopup>(a, it)->popup.value; break;
-      case oDescribedKind::list:
-        if (oListBox* list = portOf<oListBox>(a, it)) oAnswerField<int32_t>(a, it.field) = list->getValue();
-        break;
-      default: break;
-    }
-  }
-}
-
-// The lists and widgets made go, and no pointer of the record is left to
-// what the dialog owned.
-void release(const oDialogDescription& d, void* a) {
-  for (int16_t i = 0; i < d.count; ++i) {
-    const oDescribedItem& it = d.items[i];
-    if (!hasField(it.port)) continue;
-    if (it.kind == oDescribedKind::list) {
-      delete portOf<oListBox>(a, it);
-      portOf<oListBox>(a, it) = nullptr;
-    } else if (it.kind == oDescribedKind::widget) {
-      delete portOf<oWidget>(a, it);
-      portOf<oWidget>(a, it) = nullptr;
-    } else if (it.kind == oDescribedKind::popup) {
-      portOf<mDialogPopup>(a, it) = nullptr;
-    }
+int32_t valueOf(const oDescribedItem& it, void* a) {
+  switch (it.kind) {
+    case oDescribedKind::check: return oGetCheck(it.item);
+    case oDescribedKind::radio: return oGetRadio(it.item, it.last);
+    case oDescribedKind::popup: return portOf<mDialogPopup>(a, it)->popup.value;
+    default: return 0;
   }
 }
 
@@ -166,9 +137,9 @@ int32_t oRuntimeDialogHost::runDescribed(const oDialogDescription& d, void* answ
     }
     mResetThePort();
   });
-  if (!code) readBack(d, answers);
+  if (!code) oReadBackDescribed(d, answers, valueOf);
   const int32_t status = oDialogStatus;
-  release(d, answers);
+  oReleaseDescribed(d, answers);
   mCloseDialog();
   oCheck(code);
   return status;

@@ -4,10 +4,8 @@
 // Return declines while Go On expands.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -32,16 +30,6 @@ constexpr int kGoOnX = 380 + 84 / 2, kGoOnY = 234 + 24 / 2;
 // The splash, clicked away at once.
 constexpr int kSplashClickX = 700, kSplashY = 311;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
-
-int darkPixels(const XPixels& shot, const ScreenBox& box) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y < std::min(box.bottom, shot.height); ++y)
-    for (int x = std::max(box.left, 0); x < std::min(box.right, shot.width); ++x) n += dark(shot.at(x, y));
-  return n;
-}
 
 std::string programFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
@@ -116,7 +104,7 @@ std::vector<std::pair<int, int>> inkColumnsFromTheRight(const XPixels& shot, con
   int end = -1;
   for (int x = row.right; x >= row.left - 1; --x) {
     bool ink = false;
-    for (int y = top; y < bottom && !ink && x >= row.left; ++y) ink = dark(shot.at(x, y));
+    for (int y = top; y < bottom && !ink && x >= row.left; ++y) ink = IsDark(shot.at(x, y));
     if (ink && end < 0) end = x;
     if (!ink && end >= 0) {
       runs.push_back({x + 1, end});
@@ -167,7 +155,7 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
                             box.top + kIPlusJY + 8};
   const ScreenBox i = {box.left + kIPlusJX - 8, box.top + kIRadioY - 8, box.left + kIPlusJX + 8,
                        box.top + kIRadioY + 8};
-  EXPECT_GT(darkPixels(reopened, iPlusJ), darkPixels(reopened, i)) << "i + j is the pattern chosen";
+  EXPECT_GT(DarkPixels(reopened, iPlusJ), DarkPixels(reopened, i)) << "i + j is the pattern chosen";
   keys(dialog, "Escape");
   EXPECT_TRUE(WindowGone("Matrix Index"));
   const XPixels escaped = shot("index-escaped");
@@ -182,7 +170,7 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
   ASSERT_NE(question, 0u) << "the large-result question";
   box = WindowBox(display, question);
   const XPixels asked = shot("question");
-  EXPECT_GT(darkPixels(asked, {box.left + kQuestionExpression.left, box.top + kQuestionExpression.top,
+  EXPECT_GT(DarkPixels(asked, {box.left + kQuestionExpression.left, box.top + kQuestionExpression.top,
                                box.left + kQuestionExpression.right, box.top + kQuestionExpression.bottom}),
             40)
       << "the question shows the power";

@@ -46,14 +46,6 @@ constexpr int kExitSeconds = 60;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
-
-int darkPixels(const XPixels& shot, const ScreenBox& box) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y < std::min(box.bottom, shot.height); ++y)
-    for (int x = std::max(box.left, 0); x < std::min(box.right, shot.width); ++x) n += dark(shot.at(x, y));
-  return n;
-}
 
 // twm framing the windows while it lives.
 struct WindowManager {
@@ -147,7 +139,7 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   const XPixels asked = shot("large-result-question");
   const ScreenBox expression = {box.left + kQuestionExpression.left, box.top + kQuestionExpression.top,
                                 box.left + kQuestionExpression.right, box.top + kQuestionExpression.bottom};
-  EXPECT_GT(darkPixels(asked, expression), 100) << "the power is shown";
+  EXPECT_GT(DarkPixels(asked, expression), 100) << "the power is shown";
   const std::vector<ScreenBox> before = InkRows(asked, {window.left, window.top + 30, box.left, window.bottom - 20});
 
   RunCommand("xdotool mousemove " + std::to_string(box.left + kGoOnX) + " " + std::to_string(box.top + kGoOnY) +
@@ -213,7 +205,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   ASSERT_NE(question, 0u) << "closing asks";
   Settle();
   const ScreenBox box = WindowBox(display, question);
-  EXPECT_GT(darkPixels(shot("locked-save-changes"), box), 200) << "the question and its buttons";
+  EXPECT_GT(DarkPixels(shot("locked-save-changes"), box), 200) << "the question and its buttons";
   RunCommand("xdotool mousemove " + std::to_string(box.left + kSaveX) + " " + std::to_string(box.top + kSaveY) +
              " click 1");
   const Window unlock = WindowNamed("Unlock");

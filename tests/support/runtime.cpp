@@ -19,6 +19,7 @@
 #include "platform/ticks.h"
 #include "base/breath.h"
 #include "base/errordialog.h"
+#include "platform/describeditems.h"
 #include "platform/dialogwidget.h"
 #include "platform/listbox.h"
 
@@ -106,40 +107,13 @@ int32_t hit(const oDialogDescription& d, oDialogItems* items, int16_t item) {
   return status;
 }
 
-void readBack(const oDialogDescription& d, void* a, oDialogItems* items) {
-  for (int16_t i = 0; i < d.count; ++i) {
-    const oDescribedItem& it = d.items[i];
-    if (!hasField(it.field)) continue;
-    switch (it.kind) {
-      case oDescribedKind::edit:
-      case oDescribedKind::statictext:
-        std::snprintf(oAnswerText(a, it.field), kAnswerTextSize, "%s", oGetDText(it.item));
-        break;
-      case oDescribedKind::check: oAnswerField<uint8_t>(a, it.field) = items->value[it.item] ? 1 : 0; break;
-      case oDescribedKind::radio: {
-        int32_t chosen = -1;
-        for (int16_t n = it.last; n >= it.item; --n)
-          if (items->value[n]) chosen = n - it.item;
-        oAnswerField<int32_t>(a, it.field) = chosen;
-        break;
-      }
-      case oDescribedKind::popup: oAnswerField<int32_t>(a, it.field) = items->value[it.item]; break;
-      case oDescribedKind::list:
-        if (oListBox* list = oAnswerField<oListBox*>(a, it.port)) oAnswerField<int32_t>(a, it.field) = list->getValue();
-        break;
-      default: break;
-    }
-  }
-}
-
-void release(const oDialogDescription& d, void* a) {
-  for (int16_t i = 0; i < d.count; ++i) {
-    const oDescribedItem& it = d.items[i];
-    if (!hasField(it.port)) continue;
-    if (it.kind == oDescribedKind::list) delete oAnswerField<oListBox*>(a, it.port);
-    if (it.kind == oDescribedKind::widget) delete oAnswerField<oWidget*>(a, it.port);
-    oAnswerField<void*>(a, it.port) = nullptr;
-  }
+// The values as the scripted items hold them.
+oDialogItems* valuedItems = nullptr;
+int32_t valueOf(const oDescribedItem& it, void*) {
+  if (it.kind != oDescribedKind::radio) return valuedItems->value[it.item];
+  for (int16_t n = it.item; n <= it.last; ++n)
+    if (valuedItems->value[n]) return n - it.item;
+  return -1;
 }
 
 int32_t cancelStatus(const oDialogDescription& d) {
@@ -181,9 +155,10 @@ int32_t ScriptedDialogHost::runDescribed(const oDialogDescription& d, void* reco
         }
       }
     }
-    readBack(d, record, &items);
+    valuedItems = &items;
+    oReadBackDescribed(d, record, valueOf);
   });
-  release(d, record);
+  oReleaseDescribed(d, record);
   mTheAnswerStruct = outerAnswers;
   oSetRunningDialogItems(outer);
   oCheck(code);
