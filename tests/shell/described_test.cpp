@@ -22,6 +22,7 @@
 #include "shell/dialogs.h"
 #include "shell/gendialogs.h"
 #include "shell/modalhost.h"
+#include "shell/startup.h"
 #include "support/events.h"
 #include "support/fixture_resources.h"
 #include "support/trees.h"
@@ -181,17 +182,19 @@ TEST_F(DescribedDialogs, APopupValueItsMenuLacksIsKeptUntilTheUserChooses) {
   EXPECT_EQ(answers.Colour, 0xFF0000) << "red, chosen";
 }
 
+// The runner remembers its place for the run of the program, so the
+// dialog is moved from wherever it opens.
 TEST_F(DescribedDialogs, ADraggedDialogReopensWhereItWasLeftAndNoOtherMoves) {
   PlainAnswers answers{};
-  oZone centred{};
+  oZone moved{};
   play({[&] {
-    centred = mTheDialog->window->frame;
-    mTheDialog->window->frame = {40, 50, 440, 350, 0, 0};
+    const oZone opened = mTheDialog->window->frame;
+    moved = {opened.left + 17, opened.top + 11, opened.right + 17, opened.bottom + 11, 0, 0};
+    mTheDialog->window->frame = moved;
     oQueueEvent(Event(kWindowMoved, 0, kButtonUp, mTheDialog->window, kInDesk, {}, now()));
     oQueueEvent(clickOn(1));
   }});
   ASSERT_EQ(DoPlainDialog(&answers), 1);
-  ASSERT_NE(centred.left, 40);
   oZone again{}, other{};
   play({[&] {
     again = mTheDialog->window->frame;
@@ -204,8 +207,9 @@ TEST_F(DescribedDialogs, ADraggedDialogReopensWhereItWasLeftAndNoOtherMoves) {
     oQueueEvent(clickOn(2));
   }});
   DoNoOkDialog(&noOk);
-  EXPECT_EQ(again.left, 40);
-  EXPECT_EQ(again.top, 50);
+  EXPECT_EQ(again.left, moved.left);
+  EXPECT_EQ(again.top, moved.top);
+  const oZone centred = mCenterDialog(900);
   EXPECT_EQ(other.left, centred.left) << "another dialog opens centred";
   EXPECT_EQ(other.top, centred.top);
 }
