@@ -21,7 +21,8 @@ struct oSurface;
 // Draws a user item of a dialog into the port, a widget over the item.
 using oUserItemPainter = std::function<void(oGraphPort* port)>;
 
-// The state of a running dialog's items by item number: texts (Mac Roman)
+// The state of a running dialog's items by item number, with its OK item
+// (Return and Enter hit it) and Cancel item (Escape hits it): texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
 // popups, which items are disabled, and the rectangles in the dialog's
 // window of the items that widgets and list boxes are made over.
@@ -32,6 +33,7 @@ using oUserItemPainter = std::function<void(oGraphPort* port)>;
 // number. A user item with a popup menu shows the menu's item of its value
 // and lets the user choose another.
 struct oDialogItems {
+  int16_t ok = -1, cancel = -1;  // the OK and Cancel items, -1 for none
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;

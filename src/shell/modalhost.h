@@ -1,8 +1,9 @@
 // The dialog host of the program: the message dialogs and the dialogs of
 // the host's callers run as real dialogs on the dialog runtime. A generic
-// runner serves the callers: a button closes the dialog with its number,
-// a check box toggles, the radio buttons of a run stay exclusive. A
-// described dialog runs as its description says.
+// runner serves the callers: a button closes the dialog with its number
+// (the items' Cancel item with 0), a check box toggles, the radio buttons
+// of a run stay exclusive. A described dialog runs as its description
+// says.
 #pragma once
 
 #include "base/dialoghost.h"
