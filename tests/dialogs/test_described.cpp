@@ -12,6 +12,7 @@
 #include "base/gendialogs.h"
 #include "dialogs/gendialogs.h"
 #include "documentsupport/runtime_fixture.h"
+#include "platform/dialogdraw.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
 #include "rewrite/gendialogs.h"
@@ -253,5 +254,44 @@ TEST_F(DescribedDialogs, TheFamilyListAndTheSameFamilyBox) {
   };
   EXPECT_EQ(DoFSSDialog(&answers), 1) << "a double click on a family closes";
   EXPECT_EQ(answers.Family, 2);
+}
+}  // namespace
+
+namespace {
+// A point chosen in the Taylor dialog's second list turns its second
+// button on, though that button starts disabled; the list here holds three
+// rows in place of the notebook's variables.
+TEST_F(DescribedDialogs, ChoosingTheTaylorPointTurnsTheSecondButtonOn) {
+  std::vector<oDescribedItem> items(TaylorDialogDescription.items,
+                                    TaylorDialogDescription.items + TaylorDialogDescription.count);
+  for (oDescribedItem& item : items)
+    if (item.item == 8) item.makeList = [] { return oNewListBox(8, 3, -1, 16, [](oListBox*, int) {}); };
+  oDialogDescription withRows = TaylorDialogDescription;
+  withRows.items = items.data();
+  TaylorAnswers answers{};
+  answers.Zero = 0;
+  std::snprintf(answers.MaxTerm, sizeof answers.MaxTerm, "4");
+  bool disabledAtFirst = false;
+  int32_t runAfterClick = -1;
+  watching.onIdle = [&, step = 0]() mutable {
+    if (!mTheDialog) return;
+    if (step == 0) {
+      disabledAtFirst = mDialogItemOf(7).hilite == kItemInactive;
+      oEventRecord e = clickOn(8);
+      e.where.y = mTheDialog->window->frame.top + mDialogItemOf(8).bounds.top + 8 + 16;
+      oMouse().where = e.where;
+      oQueueEvent(e);
+    } else if (step == 1) {
+      runAfterClick = oGetRadio(6, 7);
+      oQueueEvent(clickOn(13));
+    }
+    ++step;
+  };
+  oPoint position = {0, 0};
+  EXPECT_EQ(oRunDescribedDialog(withRows, &answers, &position), 1);
+  EXPECT_TRUE(disabledAtFirst);
+  EXPECT_EQ(runAfterClick, 1);
+  EXPECT_EQ(answers.Zero, 1);
+  EXPECT_EQ(answers.EvalAtVar, 1) << "the row clicked";
 }
 }  // namespace
