@@ -6,6 +6,7 @@
 
 #include "base/assert.h"
 #include "base/backend.h"
+#include "base/errordialog.h"
 #include "base/macroman.h"
 
 uint8_t mInhibitDialogRepaint = 0;
@@ -47,6 +48,21 @@ bool oDialogHost::chooseFile(bool save, const std::string& prompt, const std::ve
 }
 
 bool oDialogHost::chooseColor(const char* prompt, oColor* color) { return oGetBackend().chooseColor(prompt, color); }
+
+int32_t oDialogHost::runDescribed(const oDialogDescription& description, void*, oPoint*) {
+  if (description.message) {
+    oDialogItems items;
+    oDialogItems* previous = oSetRunningDialogItems(&items);
+    if (description.setup) description.setup();
+    oSetRunningDialogItems(previous);
+    return showMessage(description.id, items.text[kMessageTextItem].c_str(), oGetErrorAuxString(), nullptr);
+  }
+  const oDescribedItem* cancel = oDescribedItemOf(description, description.cancel);
+  const int32_t status = cancel ? oDescribedButtonStatus(description, *cancel) : kNoStatus;
+  return status == kNoStatus ? 0 : status;
+}
+
+oWidget* oDialogHost::newItemWidget(int16_t, int16_t) { return nullptr; }
 
 oDialogHost& oGetDialogHost() { return *currentHost; }
 void oSetDialogHost(oDialogHost* host) { currentHost = host ? host : &defaultHost; }

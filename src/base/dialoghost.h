@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "base/color.h"
+#include "base/dialogdesc.h"
 #include "base/zone.h"
 
 class oGraphPort;
+class oWidget;
 struct oSurface;
 
 // Draws a user item of a dialog into the port, a widget over the item.
 using oUserItemPainter = std::function<void(oGraphPort* port)>;
 
-// The state of a running dialog's items by item number: texts (Mac Roman)
+// The state of a running dialog's items by item number, with its OK item
+// (Return and Enter hit it) and Cancel item (Escape hits it): texts (Mac Roman)
 // of static and edit items, values of check boxes, radio buttons and
 // popups, which items are disabled, and the rectangles in the dialog's
 // window of the items that widgets and list boxes are made over.
@@ -30,6 +33,7 @@ using oUserItemPainter = std::function<void(oGraphPort* port)>;
 // number. A user item with a popup menu shows the menu's item of its value
 // and lets the user choose another.
 struct oDialogItems {
+  int16_t ok = -1, cancel = -1;  // the OK and Cancel items, -1 for none
   std::map<int16_t, std::string> text;
   std::map<int16_t, int32_t> value;
   std::map<int16_t, bool> disabled;
@@ -58,6 +62,15 @@ class oDialogHost {
   // given state until an item closes it; returns that item's number, with
   // the items' final state left in items.
   virtual int runDialog(int16_t dialogId, oDialogItems& items) = 0;
+  // Runs the described dialog (base/dialogdesc.h) with its answers record
+  // and remembered position; returns its status. The host's own shows a
+  // message dialog as showMessage does and answers every other dialog as
+  // its Cancel item would.
+  virtual int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos);
+  // A widget over an item of the described dialog that runs, for drawing
+  // an item the record keeps no widget of; the caller deletes it. The
+  // host's own has none (null).
+  virtual oWidget* newItemWidget(int16_t dialogId, int16_t item);
   // Runs the open (save false) or save file chooser. prompt (Mac Roman) is
   // the save dialog's button label; endings (such as ".vsk", compared
   // without regard to case) are the files offered first, all files beside

@@ -11,15 +11,13 @@
 int16_t dlgcode = 0;
 uint8_t mInTrouble = 0;
 mErrorAnswers answers = {nullptr};
+mInfoAnswers infoAnswers = {nullptr};
 
 namespace {
 constexpr int32_t kStopIcon = 0x1000, kNoteIcon = 0x1010;
 
 char oErrorAuxText[256];
 
-int notShown(mErrorAnswers*) { return 1; }
-oMessageDialogRunner runErrorDialog = notShown;
-oMessageDialogRunner runInfoDialog = notShown;
 
 int errorDialogsUp = 0;
 
@@ -40,11 +38,6 @@ class InhibitRepaint {
   InhibitRepaint& operator=(const InhibitRepaint&) = delete;
 };
 }  // namespace
-
-void oSetMessageDialogRunners(oMessageDialogRunner errorDialog, oMessageDialogRunner infoDialog) {
-  runErrorDialog = errorDialog ? errorDialog : notShown;
-  runInfoDialog = infoDialog ? infoDialog : notShown;
-}
 
 int32_t oMessageDialogIcon(int16_t dialogId) { return dialogId == kErrorDialogId ? kStopIcon : kNoteIcon; }
 
@@ -74,16 +67,21 @@ void oErrorDialog(int16_t code) {
   oBeep();
   dlgcode = code;
   InhibitRepaint inhibit;
-  runErrorDialog(&answers);
+  DomErrorDialog(&answers);
 }
 
 void oInfoDialog(int16_t code) {
   dlgcode = code;
-  runInfoDialog(&answers);
+  DomInfoDialog(&infoAnswers);
 }
 
 void mErrorDialogInit() { oSetDText(kMessageTextItem, oErrorString(dlgcode)); }
 
 void mErrorDialogAuxDraw() {
-  if (oErrorAux && answers.DisplayPort) oErrorAux(answers.DisplayPort, &answers.DisplayPort->portzone);
+  oWidget* widget = mTheAnswerStruct == &infoAnswers ? infoAnswers.DisplayPort : answers.DisplayPort;
+  if (oErrorAux && widget) oErrorAux(widget, &widget->portzone);
+}
+
+void mDrawMessageIcon(oGraphPort* port, int16_t dialogId) {
+  port->drawImage(oMessageDialogIcon(dialogId), &port->portzone, &oBlack, &oWhite, 0);
 }

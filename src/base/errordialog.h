@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/gendialogs.h"
+
 class oGraphPort;
 class oWidget;
 struct oZone;
@@ -18,23 +20,11 @@ constexpr int16_t kMessageIconItem = 3;
 // dialog's stop sign, the information dialog's note.
 int32_t oMessageDialogIcon(int16_t dialogId);
 
-// The answers record of both dialogs: the widget their runner makes over
-// the drawing item, for as long as the dialog runs.
-struct mErrorAnswers {
-  oWidget* DisplayPort;
-};
-
-// The runner of one of the two dialogs: shows it for dlgcode with the
-// answers record and returns the dialog status. The dialogs install both
-// runners at start-up; by default a dialog is not shown and its status is 1.
-using oMessageDialogRunner = int (*)(mErrorAnswers* answers);
-// Installs the runners of the error and the information dialog; null puts
-// the default back.
-void oSetMessageDialogRunners(oMessageDialogRunner errorDialog, oMessageDialogRunner infoDialog);
-
-// Code and answers of the dialog shown last.
+// Code of the dialog shown last, and the answers records of the error and
+// the information dialog (the widget of the extra item while one runs).
 extern int16_t dlgcode;
 extern mErrorAnswers answers;
+extern mInfoAnswers infoAnswers;
 
 // Sets (or with null clears) the extra text of the next error dialog; at
 // most 255 characters are kept.
@@ -58,3 +48,5 @@ void oInfoDialog(int16_t code);
 // widget and its zone.
 void mErrorDialogInit();
 void mErrorDialogAuxDraw();
+// Draws the dialog's icon (oMessageDialogIcon) in the port of its icon item.
+void mDrawMessageIcon(oGraphPort* port, int16_t dialogId);

@@ -15,10 +15,8 @@
 int16_t mPhoneySaveAnswer = -1;
 
 namespace {
-std::string message(int32_t n) {
-  const char* text = oGetString(n);
-  return text ? text : "";
-}
+// The name of the document the save-changes question is about.
+std::string closingDocument;
 
 std::vector<std::string> endingsOfKinds(const char* typelist) {
   std::vector<std::string> endings;
@@ -58,20 +56,16 @@ bool oSaveFileDialog(const char* msg, oFilename* filename) {
 
 int oSaveChangesDialogCFString(const std::string& documentName) {
   if (mPhoneySaveAnswer >= 0) return mPhoneySaveAnswer;
-  oDialogItems items;
-  items.text[1] = message(164);
-  items.text[2] = message(163);
-  items.text[3] = message(162);
-  items.text[4] = message(167);
-  items.text[5] = message(165) + " " + documentName + " " + message(166);
-  switch (oGetDialogHost().runDialog(kSaveChangesDialogId, items)) {
-    case 1:
-      return 1;
-    case 3:
-      return 2;
-    default:
-      return 0;
-  }
+  closingDocument = documentName;
+  mSaveChangesAnswers answers{};
+  return DomSaveChangesDialog(&answers);
+}
+
+void mSaveChangesInit() {
+  std::string text = oGetDText(5);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, closingDocument);
+  oSetDText(5, text.c_str());
 }
 
 FILE* oFileOpen(const oFilename& filename, const char* mode) {

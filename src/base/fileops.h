@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/filename.h"
+#include "base/gendialogs.h"
 
 constexpr int16_t kSaveChangesDialogId = 802;
 
@@ -30,12 +31,14 @@ bool oOpenFileDialog(const char* msg, oFilename* filename, const char* typelist)
 // and name) and returns true, else false with filename unchanged.
 bool oSaveFileDialog(const char* msg, oFilename* filename);
 
-// Asks whether to save the changes of the document: dialog 802 with the
-// buttons 1 "save" (message 164), 2 "cancel" (163) and 3 "do not save"
-// (162), item 4 the question (167) and item 5 the explanation (165, the
-// name, 166). Returns 1 save, 0 cancel (also for any other item), 2 do not
-// save, or mPhoneySaveAnswer without asking when that is not negative.
+// Asks whether to save the changes of the document: dialog 802, whose
+// buttons 1 save, 2 cancel and 3 do not save, and whose item 5 names the
+// document. Returns 1 save, 0 cancel, 2 do not save, or mPhoneySaveAnswer
+// without asking when that is not negative.
 int oSaveChangesDialogCFString(const std::string& documentName);
+// Set-up of dialog 802: the document's name, as it is, in place of the
+// "%s" of item 5's text.
+void mSaveChangesInit();
 
 // The C library's error number as an error code; -43 when it gives none.
 int16_t oSystemError(int error);

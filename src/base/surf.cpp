@@ -33,3 +33,4 @@ int oFileSurfTo(const oFilename* fn) {
 }
 
 void oSetLaunchRecorder(std::function<void(const std::string&)> r) { recorder = std::move(r); }
+void mInitWebSurfAsk() {}

@@ -17,3 +17,7 @@ int oFileSurfTo(const oFilename* fn);
 // launch hands its URI to the function instead of opening it; an empty
 // function restores the launcher.
 void oSetLaunchRecorder(std::function<void(const std::string& uri)> recorder);
+
+// Set-up of the question whether to launch the browser (dialog 806); it
+// has nothing to set up.
+void mInitWebSurfAsk();

@@ -1,9 +1,7 @@
 #include "dialogs/dialoghooks.h"
 
-#include "base/errordialog.h"
 #include "base/pane.h"
 #include "base/window.h"
-#include "dialogs/messagedialogs.h"
 #include "dialogs/palette.h"
 
 namespace {
@@ -16,6 +14,5 @@ void switchHelpOff() {
 }  // namespace
 
 void InstallDialogHooks() {
-  oSetMessageDialogRunners(DomErrorDialog, DomInfoDialog);
   oSetHelpOffHook(switchHelpOff);
 }

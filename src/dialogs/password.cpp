@@ -28,6 +28,8 @@ void wipeAll(oDialogItems& items) {
 
 int DoChoosePasswordDialog(ChoosePasswordAnswers* answers) {
   oDialogItems items;
+  items.ok = kPasswordOK;
+  items.cancel = kPasswordCancel;
   items.text[kPasswordField] = answers->Password;
   items.text[kPasswordAgainField] = answers->Passwordhold;
   const int closing = mRunModalDialog(kChoosePasswordDialog, items, nullptr);
@@ -41,6 +43,8 @@ int DoChoosePasswordDialog(ChoosePasswordAnswers* answers) {
 
 int DoUnlockPasswordDialog(UnlockPasswordAnswers* answers) {
   oDialogItems items;
+  items.ok = kPasswordOK;
+  items.cancel = kPasswordCancel;
   items.text[kPasswordField] = answers->Password;
   const int closing = mRunModalDialog(kUnlockPasswordDialog, items, nullptr);
   if (closing == kPasswordOK) take(items, kPasswordField, answers->Password);

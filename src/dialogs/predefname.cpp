@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/dialoghost.h"
 #include "base/errordialog.h"
+#include "base/nativeport.h"
 #include "base/zone.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
@@ -11,8 +13,6 @@
 #include "layout/ports.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
-#include "platform/dialoghost.h"
-#include "platform/modaldialog.h"
 
 namespace {
 // The state of the naming dialogs while AskPredefName runs.
@@ -20,12 +20,13 @@ int32_t predefID = 0;
 char confirmShortName[kShortNameSize];
 ChoosePredefNameAnswers chans;
 ConfirmPredefNameAnswers confans;
+}  // namespace
 
 void InitConfirmPredefNameDialog() { InitItemToLongName(predefID, kConfirmNameLongName); }
 
 // Draws the proposed short name centred in dialog 818's name widget.
 void ConfirmNameDrawShortName() {
-  oGraphPort* const widget = confans.nameWidget;
+  oGraphPort* const widget = confans.ShortNamePort;
   if (!widget) return;
   oGraphPort* const saved = DrawPort;
   SetDrawPort(widget);
@@ -43,6 +44,7 @@ void InitChoosePredefNameDialog() {
   InitItemToLongName(predefID, kChooseNameLongName);
 }
 
+namespace {
 // The stored form of the name typed in chans, when it is a name no
 // variable visible from the theory has; else shows why not and answers
 // false. The typed text stays as it was, to be shown again.
@@ -66,30 +68,6 @@ void proposeShortName() {
   std::snprintf(chans.ShortName, sizeof chans.ShortName, "%s", typed);
 }
 }  // namespace
-
-int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers) {
-  oDialogItems items;
-  items.paint[kConfirmNameWidget] = [answers](oGraphPort* port) {
-    answers->nameWidget = port;
-    ConfirmNameDrawShortName();
-    answers->nameWidget = nullptr;
-  };
-  const int closing = mRunModalDialog(kConfirmPredefNameDialog, items, InitConfirmPredefNameDialog);
-  switch (closing) {
-    case kConfirmNameOK:
-    case kConfirmNameWidget: return 1;
-    case kConfirmNameChoose: return 2;
-    default: return 0;
-  }
-}
-
-int DoChoosePredefNameDialog(ChoosePredefNameAnswers* answers) {
-  oDialogItems items;
-  items.text[kChooseNameText] = answers->ShortName;
-  const int closing = mRunModalDialog(kChoosePredefNameDialog, items, InitChoosePredefNameDialog);
-  std::snprintf(answers->ShortName, sizeof answers->ShortName, "%s", items.text[kChooseNameText].c_str());
-  return closing == kChooseNameOK ? 1 : 0;
-}
 
 bool AskPredefName(int32_t id, Obj** theory, char* name) {
   IDToShortName(id, confirmShortName);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "dialogs/gendialogs.h"
+
 struct Obj;
 class oGraphPort;
 
@@ -18,6 +20,9 @@ enum : int16_t {
   kConfirmNameLongName = 4,
   kConfirmNameWidget = 5,  // shows the proposed name; a click on it confirms it
 };
+// DoConfirmPredefNameDialog answers 1 to take the proposed name (button 1
+// or a click on the name), 0 to cancel (button 2), 2 to ask for another
+// name (button 3); DoChoosePredefNameDialog 1 to take the name typed.
 // Items of dialog 819.
 enum : int16_t {
   kChooseNameOK = 1,
@@ -26,22 +31,14 @@ enum : int16_t {
   kChooseNameText = 6,
 };
 
-struct ConfirmPredefNameAnswers {
-  oGraphPort* nameWidget;  // the widget of item 5 while the dialog runs
-};
+constexpr int kChooseNameSize = kAnswerTextSize;
 
-constexpr int kChooseNameSize = 240;
-
-struct ChoosePredefNameAnswers {
-  char ShortName[kChooseNameSize];  // the name as typed
-};
-
-// Runs dialog 818: 1 takes the proposed name (button 1 or a click on the
-// name), 0 cancels (button 2), 2 asks for another name (button 3).
-int DoConfirmPredefNameDialog(ConfirmPredefNameAnswers* answers);
-// Runs dialog 819 with item 6 starting as ShortName: 1 takes the name
-// typed (button 1), 0 cancels; ShortName then holds the text of item 6.
-int DoChoosePredefNameDialog(ChoosePredefNameAnswers* answers);
+// The hooks of the two dialogs: 818's set-up writes the function's long
+// name into item 4 and its widget shows the proposed name; 819's set-up
+// writes the proposed name into item 6 and the long name into item 3.
+void InitConfirmPredefNameDialog();
+void ConfirmNameDrawShortName();
+void InitChoosePredefNameDialog();
 
 // Asks the user to confirm or choose the name of a variable behaving as
 // the predefined id, until the name is one no variable visible from the

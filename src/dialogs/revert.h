@@ -1,17 +1,10 @@
-// The question before a notebook goes back to its saved document.
+// The question before a notebook goes back to its saved document (dialog
+// 846, dialogs/dialogs.desc): DoConfirmRevertDialog answers 1 when the
+// user confirms, 0 when cancelled.
 #pragma once
 
 #include <cstdint>
 
+#include "dialogs/gendialogs.h"
+
 constexpr int16_t kConfirmRevertDialog = 846;
-
-enum : int16_t {
-  kRevertOK = 1,
-  kRevertCancel = 2,
-};
-
-// The dialog has nothing to fill in.
-struct ConfirmRevertAnswers {};
-
-// 1 when the user confirms, 0 when cancelled.
-int DoConfirmRevertDialog(ConfirmRevertAnswers* answers);

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/objmem.h"
+#include "dialogs/insertij.h"
 #include "expr/errors.h"
 #include "expr/lookup.h"
 #include "expr/numbers.h"
@@ -189,8 +190,9 @@ bool oneShotCommand(int32_t code) {
     notAvailable();
     return true;
   }
-  // The insert-index settings stay as they are until their dialog exists.
+  // The insert-index dialog first; cancelled, the command is done.
   if (code == kCmdInsertIndex) {
+    if (!PrepInsertIJ()) return true;
     ChangeThisTime = 1;
     return false;
   }

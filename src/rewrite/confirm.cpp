@@ -5,25 +5,13 @@
 #include "expr/dialogwidget.h"
 #include "expr/hooks.h"
 #include "expr/steps.h"
-#include "platform/modaldialog.h"
+#include "base/dialoghost.h"
 #include "rewrite/expand.h"
+#include "rewrite/gendialogs.h"
 
 namespace {
 // Whether the large-result question offers its third choice.
 uint8_t NumOption = 0;
-
-void setUpBigResult() {
-  oEnableDItem(kBigResultThirdItem, NumOption != 0);
-  oSetDValue(kBigResultDontAskItem, 0);
-}
-
-int bigResultAnswer(int item) {
-  switch (item) {
-    case kBigResultGoOnItem: return 1;
-    case kBigResultThirdItem: return NumOption ? 2 : 0;
-    default: return 0;
-  }
-}
 
 // Shows expr in the dialog for a scope.
 struct ShownInDialog {
@@ -51,6 +39,8 @@ int replayedAnswer() {
 }
 }  // namespace
 
+void InitBigExpandDialog() { oEnableDItem(kBigResultThirdItem, NumOption != 0); }
+
 bool NeedConfirmation(const uint8_t* pflag) { return !ReManipulating && rememberedAnswer(pflag) == 0; }
 
 int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption) {
@@ -59,9 +49,8 @@ int AskConfirmation(Obj** expr, uint8_t* pflag, uint8_t numoption) {
   oBeep();
   ShownInDialog shown(expr);
   NumOption = numoption;
-  oDialogItems items;
-  items.paint[kBigResultExprItem] = [](oGraphPort* port) { DocumentHooks().drawDialogObj(port); };
-  const int answer = bigResultAnswer(mRunModalDialog(820, items, setUpBigResult));
-  if (items.value[kBigResultDontAskItem]) *pflag = static_cast<uint8_t>(answer);
+  BigExpandAnswers answers{};
+  const int answer = DoBigExpandDialog(&answers);
+  if (answers.DontAsk) *pflag = static_cast<uint8_t>(answer);
   return recorded(answer);
 }

@@ -15,6 +15,10 @@ enum : int16_t {
   kBigResultDontAskItem = 6,
 };
 
+// Set-up of dialog 820: item 3 is enabled only when the caller offers the
+// third choice.
+void InitBigExpandDialog();
+
 // Asks whether to go on with a large result, shown by expr (kept; may be
 // null): 1 go on, 0 stop, 2 the third choice (offered when numoption is
 // set). A non-zero answer that *pflag remembers is given without asking;

@@ -1,13 +1,13 @@
 // The dialogs of the Transform command: the choice among the results of
 // several matching rules (821, four candidates a page) and the short form
-// with two candidates (822). Item 3 draws DialogWidgetObj; the boxes draw
-// the candidates of the page through SetTransAmbigExp and may be clicked
-// when TransAmbigClickable allows.
+// with two candidates (822), described in dialogs/dialogs.desc. Item 3
+// draws DialogWidgetObj; the boxes draw the candidates of the page through
+// SetTransAmbigExp and may be clicked when TransAmbigClickable allows.
 #pragma once
 
 #include <cstdint>
 
-class oGraphPort;
+#include "rewrite/gendialogs.h"
 
 // The items of dialog 821; 822 has the first four of them and boxes 5, 6.
 enum : int16_t {
@@ -20,25 +20,13 @@ enum : int16_t {
 constexpr int kTransformBoxes = 4;
 constexpr int kTransformShortBoxes = 2;
 
-// The answers: 0 closed without a choice, n + 1 the candidate in box n, and
-// for 821 the page buttons.
+// The statuses: 0 closed without a choice, n + 1 the candidate in box n,
+// and for 821 the page buttons.
 constexpr int kTransformAnswerNone = 0;
 constexpr int kTransformAnswerNext = 5;
 constexpr int kTransformAnswerPrevious = 6;
 
-struct TransformAmbiguityAnswers {
-  oGraphPort* OriginalPort;  // widget 3
-  oGraphPort* BoxPorts[kTransformBoxes];  // widgets 5 to 8
-};
-
-struct TransformAmbigShortAnswers {
-  oGraphPort* OriginalPort;  // widget 3
-  oGraphPort* BoxPorts[kTransformShortBoxes];  // widgets 5, 6
-};
-
-// Runs dialog 821 with InitTransAmbigDialog as its set-up hook; a box whose
-// candidate does not exist is disabled (it cannot be clicked). Returns the
-// answer.
-int DoTransformAmbiguityDialog(TransformAmbiguityAnswers* answers);
-// Runs dialog 822; returns the answer.
-int DoTransformAmbigShortDialog(TransformAmbigShortAnswers* answers);
+// The set-ups: 821's InitTransAmbigDialog; then, in both, the boxes whose
+// candidate does not exist are greyed.
+void InitTransformChoice();
+void InitTransformShortChoice();

@@ -27,7 +27,6 @@
 mDialogRecord* mTheDialog = nullptr;
 int16_t mOkButton = -1, mCancelButton = -1, mKeystrokeField = -1;
 int16_t mKeystrokeValue = 0;
-void* mTheAnswerStruct = nullptr;
 int32_t oDialogStatus = -1;
 
 namespace {

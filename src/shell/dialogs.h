@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dialogdesc.h"
 #include "base/editfield.h"
 #include "base/events.h"
 #include "base/zone.h"
@@ -48,7 +49,6 @@ struct mDialogRecord {
 extern mDialogRecord* mTheDialog;  // null when no dialog runs
 extern int16_t mOkButton, mCancelButton, mKeystrokeField;  // -1 for none
 extern int16_t mKeystrokeValue;  // the key last captured or set
-extern void* mTheAnswerStruct;   // the running runner's answers record
 // -1 while the dialog runs; 0 Cancel, 1 OK, 2 and up other closing items.
 extern int32_t oDialogStatus;
 

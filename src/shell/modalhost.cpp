@@ -7,13 +7,11 @@
 #include "base/errordialog.h"
 #include "base/nativeport.h"
 #include "platform/dialogwidget.h"
-#include "platform/resources.h"
 #include "shell/dialogitems.h"
 #include "shell/dialogs.h"
 
 namespace {
 constexpr int16_t kOkItem = 1;
-constexpr int32_t kCancelTitle = 163;
 
 // Where each dialog was last dropped, for the run of the program.
 oPoint& rememberedPosition(int16_t dialogId) {
@@ -24,19 +22,6 @@ oPoint& rememberedPosition(int16_t dialogId) {
 bool isKind(int32_t item, oDialogItemKind kind) { return mDialogItemOf(item).kind == kind; }
 
 int16_t itemCount() { return static_cast<int16_t>(mTheDialog->items.size()); }
-
-// The Cancel button: the button titled as the general message says.
-int16_t cancelButtonOf(const oDialogResource* dialog) {
-  if (!dialog) return -1;
-  for (size_t i = 0; i < dialog->items.size(); ++i)
-    if (dialog->items[i].kind == oDialogItemKind::button && dialog->items[i].text == oGetString(kCancelTitle))
-      return static_cast<int16_t>(i + 1);
-  return -1;
-}
-
-int16_t okButtonOf(const oDialogResource* dialog) {
-  return dialog && !dialog->items.empty() && dialog->items[0].kind == oDialogItemKind::button ? kOkItem : -1;
-}
 
 void fillFrom(const oDialogItems& items) {
   for (int16_t n = 1; n <= itemCount(); ++n) {
@@ -177,9 +162,8 @@ int oRuntimeDialogHost::showMessage(int16_t dialogId, const char* text, const ch
 }
 
 int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
-  const oDialogResource* dialog = oGetDialog(dialogId);
   oPoint& position = rememberedPosition(dialogId);
-  mOpenDialog(dialogId, okButtonOf(dialog), cancelButtonOf(dialog), -1, -1, -1, -1, -1, -1, -1, &items, &position);
+  mOpenDialog(dialogId, items.ok, items.cancel, -1, -1, -1, -1, -1, -1, -1, &items, &position);
   std::map<int16_t, mDialogPopup> popups;
   return runOpenDialog(&position, [&items, &popups]() {
     fillFrom(items);

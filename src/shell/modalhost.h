@@ -1,7 +1,9 @@
 // The dialog host of the program: the message dialogs and the dialogs of
 // the host's callers run as real dialogs on the dialog runtime. A generic
-// runner serves the callers: a button closes the dialog with its number,
-// a check box toggles, the radio buttons of a run stay exclusive.
+// runner serves the callers: a button closes the dialog with its number
+// (the items' Cancel item with 0), a check box toggles, the radio buttons
+// of a run stay exclusive. A described dialog runs as its description
+// says.
 #pragma once
 
 #include "base/dialoghost.h"
@@ -11,6 +13,9 @@ class oRuntimeDialogHost final : public oDialogHost {
   int showMessage(int16_t dialogId, const char* text, const char* extra,
                   const oDialogItemPainter& paintExtra) override;
   int runDialog(int16_t dialogId, oDialogItems& items) override;
+  // The described dialog run on the runtime (shell/describedrun.cpp).
+  int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos) override;
+  oWidget* newItemWidget(int16_t dialogId, int16_t item) override;
 };
 
 // Installs the host for the run of the program.

@@ -12,6 +12,8 @@
 #include "base/filename.h"
 #include "base/fileops.h"
 #include "base/surf.h"
+#include "platform/resources.h"
+#include "support/fixture_resources.h"
 #include "support/fileops_fixture.h"
 #include "support/runtime.h"
 #include "support/tempfolder.h"
@@ -56,6 +58,16 @@ TEST_F(FileOps, TheSaveChangesQuestion) {
   mPhoneySaveAnswer = 2;
   EXPECT_EQ(oSaveChangesDialogCFString("Note"), 2);
   EXPECT_EQ(dialogs.shown.size(), 3u) << "a preset answer asks nothing";
+}
+
+// The document's name goes into the question as it is, a % in it too.
+TEST_F(FileOps, TheSaveChangesQuestionNamesTheDocumentAsItIs) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  dialogs.script({kSaveChangesDialogId, nullptr, 2});
+  EXPECT_EQ(oSaveChangesDialogCFString("100% %s %d"), 0);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].second.text[5], "The changes to 100% %s %d will be lost if you don't save them.");
+  oCloseResourceFile();
 }
 
 TEST_F(FileOps, OpeningAMissingFileRaisesTheSystemErrorNamingTheFile) {

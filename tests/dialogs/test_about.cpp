@@ -13,6 +13,7 @@
 #include "platform/eventqueue.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogs.h"
+#include "shell/modalhost.h"
 #include "shell/startup.h"
 #include "support/events.h"
 #include "support/fixture_resources.h"
@@ -25,12 +26,17 @@ class AboutBox : public EventTest {
     EventTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     oSetBackend(&watching);
+    previousHost = &oGetDialogHost();
+    oSetDialogHost(&host);
   }
   void TearDown() override {
+    oSetDialogHost(previousHost);
     oInstallHeadlessBackend();
     EventTest::TearDown();
   }
   WatchingBackend watching;
+  oRuntimeDialogHost host;
+  oDialogHost* previousHost = nullptr;
 };
 
 TEST_F(AboutBox, ShowsDialog1047CentredAndReturnClosesIt) {

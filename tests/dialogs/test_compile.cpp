@@ -30,7 +30,7 @@ TEST_F(Compiling, ANameDeclaredTwiceIsShownAndTheCompileCompletes) {
 
 TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
   AddProps(theory(), "(A (= t 1))");
-  dialogs.script({814, [](oDialogItems& items) { items.value[16] = 2; }, 12});
+  dialogs.script({814, [](oDialogItems& items) { items.value[4] = 2; }, 12});
   ASSERT_EQ(compile(), 0);
   ASSERT_EQ((*prop(2))->type, 'V') << "the declaration goes to the top";
   EXPECT_EQ(PrintTree(equation(prop(3))), "(= $t 1)");
@@ -39,9 +39,9 @@ TEST_F(Compiling, AnUnknownNameIsDeclaredThroughTheDialog) {
 TEST_F(Compiling, TheDeclarationDialogDrawsTheNameItAsksAbout) {
   ASSERT_NO_FATAL_FAILURE(useApplicationResources());
   AddProps(theory(), "(A (= tVEC 1))");
-  dialogs.script({814, [](oDialogItems& items) { items.value[16] = 2; }, 12});
+  dialogs.script({814, [](oDialogItems& items) { items.value[4] = 2; }, 12});
   ASSERT_EQ(compile(), 0);
-  const oZone item = oDialogItemZone(814, 4);
+  const oZone item = oDialogItemZone(814, 3);
   const Ink ink = inkIn(oDialogImage(814), item);
   ASSERT_GE(ink.right, 0) << "the name is drawn in its item";
   EXPECT_NEAR(ink.left - item.left, item.right - 1 - ink.right, 3) << "centred";

@@ -16,7 +16,7 @@
 #include "support/ink.h"
 
 namespace {
-constexpr int16_t kDeclare = 1, kName = 4, kClassPopup = 16;
+constexpr int16_t kDeclare = 1, kName = 3, kClassPopup = 4;
 
 class DeclaringOnTheRuntime : public OnTheRuntime<NotebookCompilingTest> {
  protected:
@@ -40,13 +40,13 @@ TEST_F(DeclaringOnTheRuntime, TheNameIsDrawnAndTheClassIsChosenFromThePopup) {
   watching.onIdle = [&]() {
     if (!mTheDialog) return;
     if (step == 0) {
-      name = inkIn(oGetBackend().windowStore(mTheDialog->window), mDialogItemOf(kName).bounds);
       char title[kMenuTitleSize];
       oGetMenuTitle(mPopupOn(kClassPopup)->popup.item, title);
       shownClass = title;
       oScriptPopupChoice(180 << 16 | 3);
       oQueueEvent(clickOn(kClassPopup));
     } else if (step == 1) {
+      name = inkIn(oGetBackend().windowStore(mTheDialog->window), mDialogItemOf(kName).bounds);
       oQueueEvent(clickOn(kDeclare));
     }
     ++step;

@@ -358,8 +358,11 @@ constexpr int kNotebookMenuX = 120, kMenuBarY = 11;
 constexpr int kLockRow = 8, kSetPasswordRow = 2, kUnlockRow = 4;
 // The save-changes question's Save button (DLOG 802, item 1).
 constexpr int kSaveX = 340 + 80 / 2, kSaveY = 112 + 24 / 2;
-// The large-result question's expression item (DLOG 820).
+// The large-result question's expression item and its Go On button
+// (DLOG 820, items 4 and 1; Return answers Cancel, the question having no
+// default button).
 constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
+constexpr int kGoOnX = 380 + 84 / 2, kGoOnY = 234 + 24 / 2;
 // A notch of the wheel scrolls three units of 16 pixels.
 constexpr int kNotch = 3 * 16;
 // The wheel turned notches at a time until the view stops, at most so
@@ -488,7 +491,7 @@ TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScr
     for (int x = box.left + kQuestionExpression.left; x < box.left + kQuestionExpression.right; ++x)
       shown += dark(asked.at(x, y));
   EXPECT_GT(shown, 100) << "the question shows the power";
-  keys(question, "Return");
+  clickAt(box.left + kGoOnX, box.top + kGoOnY);
   EXPECT_TRUE(WindowGone("Large Result"));
   pause(1000);
   const View view = viewOf(asked, g);

@@ -27,6 +27,7 @@ TEST_F(PopupMenus, LookingAValueUp) {
       {183, 3, MenuItemCode(183, 3)},        {204, 0, MenuItemCode(204, 7)},   {213, 0, MenuItemCode(213, 1)},
       {213, 1, MenuItemCode(214, 2)},        {213, 307, MenuItemCode(216, 2)}, {213, 72, MenuItemCode(222, 9)},
       {213, 7, 0},                           {180, 6, 0},                      {129, 1, 0},
+      {176, 0, MenuItemCode(176, 2)},        {177, 2, MenuItemCode(177, 6)},   {178, 0, MenuItemCode(178, 1)},
   };
   for (const auto& c : cases) EXPECT_EQ(oLookupPopupValue(c.menu, c.value), c.item) << c.menu << " " << c.value;
 }
@@ -60,7 +61,7 @@ TEST_F(PopupMenus, TitlesComeFromTheResourceFile) {
   EXPECT_STREQ(title, "") << "a separator";
   oGetMenuTitle(MenuItemCode(217, 14), title);
   EXPECT_STREQ(title, "") << "beyond the last item";
-  oGetMenuTitle(MenuItemCode(176, 1), title);
+  oGetMenuTitle(MenuItemCode(181, 1), title);
   EXPECT_STREQ(title, "") << "a menu the file does not hold";
 }
 
@@ -85,7 +86,15 @@ TEST_F(PopupMenus, ResourceMenusMatchTheirValues) {
       }
     }
   }
-  EXPECT_GE(checked, 13) << "menus 180, 182, 183 and 213 to 222";
+  EXPECT_GE(checked, 17) << "menus 176 to 180, 182, 183 and 213 to 222";
+}
+
+// The menus of commands have no values; every popup and context menu has
+// its own table.
+TEST(PopupValueTables, EveryPopupMenuHasItsTable) {
+  for (int32_t menu = kFirstMenuId; menu <= kLastMenuId; ++menu)
+    EXPECT_EQ(mMenuTables[menu - kFirstMenuId] != nullptr, menu >= 176) << "menu " << menu;
+  EXPECT_NE(mMenuTables[184 - kFirstMenuId], mMenuTables[185 - kFirstMenuId]) << "one table a menu";
 }
 
 // Popups as the user clicks them; the headless back end answers with the

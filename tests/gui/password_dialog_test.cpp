@@ -44,7 +44,6 @@ class PasswordOnScreen : public ModelTest {
   }
   void TearDown() override {
     delete notebook;
-    oSetMessageDialogRunners(nullptr, nullptr);
     oSetDialogHost(&dialogs);
     oGetBackend().flushEvents(kEveryEvent);
     if (display) XCloseDisplay(display);

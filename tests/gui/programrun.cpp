@@ -142,6 +142,15 @@ void Settle(int milliseconds) {
   WaitUntilProgramsIdle();
 }
 
+bool IsDark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
+
+int DarkPixels(const XPixels& shot, const ScreenBox& box) {
+  int n = 0;
+  for (int y = std::max(box.top, 0); y < std::min(box.bottom, shot.height); ++y)
+    for (int x = std::max(box.left, 0); x < std::min(box.right, shot.width); ++x) n += IsDark(shot.at(x, y));
+  return n;
+}
+
 std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within) {
   std::vector<ScreenBox> rows;
   ScreenBox row;

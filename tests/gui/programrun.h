@@ -40,9 +40,19 @@ ScreenBox WindowBox(Display* display, Window window);
 // pixel.
 std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within);
 
+// Whether a pixel (0xRRGGBB) is dark: each channel below half.
+bool IsDark(uint32_t pixel);
+// The dark pixels of a shot inside a rectangle (clipped to the shot).
+int DarkPixels(const XPixels& shot, const ScreenBox& box);
+
 // Clicks a menu's title in the menu bar at the point and waits until its
 // menu shows; false when it does not.
 bool OpenMenu(Display* display, int titleX, int titleY);
+// Whether a pixel (0xRRGGBB) is dark: each channel below half.
+bool IsDark(uint32_t pixel);
+// The dark pixels of a shot inside a rectangle (clipped to the shot).
+int DarkPixels(const XPixels& shot, const ScreenBox& box);
+
 // Clicks a menu's title in the menu bar at the point, then the item of the
 // menu that opens: item counts from 1 over the item rows, separators left
 // out. Each further number chooses in the submenu the item before it opens.

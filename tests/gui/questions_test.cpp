@@ -28,8 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The large-result question (DLOG 820, 480 by 270): its expression item
-// and its buttons Go On and Cancel.
+// and its Go On button (item 1; Return answers Cancel, the question having
+// no default button).
 constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
+constexpr int kGoOnX = 380 + 84 / 2, kGoOnY = 234 + 24 / 2;
 constexpr int kQuestionWidth = 480, kQuestionHeight = 270;
 // The save-changes question's Save button (DLOG 802, item 1).
 constexpr int kSaveX = 340 + 80 / 2, kSaveY = 112 + 24 / 2;
@@ -44,14 +46,6 @@ constexpr int kExitSeconds = 60;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool dark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
-
-int darkPixels(const XPixels& shot, const ScreenBox& box) {
-  int n = 0;
-  for (int y = std::max(box.top, 0); y < std::min(box.bottom, shot.height); ++y)
-    for (int x = std::max(box.left, 0); x < std::min(box.right, shot.width); ++x) n += dark(shot.at(x, y));
-  return n;
-}
 
 // twm framing the windows while it lives.
 struct WindowManager {
@@ -134,10 +128,11 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   const XPixels asked = shot("large-result-question");
   const ScreenBox expression = {box.left + kQuestionExpression.left, box.top + kQuestionExpression.top,
                                 box.left + kQuestionExpression.right, box.top + kQuestionExpression.bottom};
-  EXPECT_GT(darkPixels(asked, expression), 100) << "the power is shown";
+  EXPECT_GT(DarkPixels(asked, expression), 100) << "the power is shown";
   const std::vector<ScreenBox> before = InkRows(asked, {window.left, window.top + 30, box.left, window.bottom - 20});
 
-  keys(question, "Return");
+  RunCommand("xdotool mousemove " + std::to_string(box.left + kGoOnX) + " " + std::to_string(box.top + kGoOnY) +
+             " click 1");
   EXPECT_TRUE(WindowGone("Large Result"));
   Settle(1500);
   const XPixels expanded = shot("large-result-expanded");
@@ -199,7 +194,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   ASSERT_NE(question, 0u) << "closing asks";
   Settle();
   const ScreenBox box = WindowBox(display, question);
-  EXPECT_GT(darkPixels(shot("locked-save-changes"), box), 200) << "the question and its buttons";
+  EXPECT_GT(DarkPixels(shot("locked-save-changes"), box), 200) << "the question and its buttons";
   RunCommand("xdotool mousemove " + std::to_string(box.left + kSaveX) + " " + std::to_string(box.top + kSaveY) +
              " click 1");
   const Window unlock = WindowNamed("Unlock");

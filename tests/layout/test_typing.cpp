@@ -446,13 +446,37 @@ TEST_F(InsertingIndices, TheIndexCountsRowsAndColumnsFromTheStart) {
   InsertIndex = {1, 0, 3, 1};
   Obj** m = assume("(m 3 3 a b c d e f g h i)");
   Select(Slot(m, 5), kSelWhole);
+  dialogs.script({813, nullptr, 1});
   type({kCmdInsertIndex});
-  EXPECT_EQ(lastProp(), "(A (m 3 3 a b c d e 6 g h i))");
+  EXPECT_EQ(lastProp(), "(A (m 3 3 a b c d e 6 g h i))") << "settings no pattern gives stay";
+}
+
+// The dialog sets the pattern, the enclosing matrix and the start; once
+// cancelled, nothing is inserted and the settings stay.
+TEST_F(InsertingIndices, TheDialogSetsThePatternAndTheStart) {
+  Obj** m = assume("(m 2 3 1 2 3 4 5 6)");
+  Select(Slot(m, 5), kSelWhole);
+  dialogs.script({813,
+                  [](oDialogItems& items) {
+                    items.text[11] = "5";
+                    for (int16_t radio = 3; radio <= 7; ++radio) items.value[radio] = radio == 5;
+                  },
+                  1});
+  type({kCmdInsertIndex});
+  EXPECT_EQ(lastProp(), "(A (m 2 3 1 2 3 4 5 8))") << "i + j + 5 in row 1, column 2";
+  dialogs.script({813, [](oDialogItems& items) { items.text[11] = "9"; }, 2});
+  type({kCmdInsertIndex});
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].second.text[11], "5") << "reopened with the start";
+  EXPECT_EQ(dialogs.shown[1].second.value[5], 1) << "and the pattern i + j";
+  EXPECT_EQ(lastProp(), "(A (m 2 3 1 2 3 4 5 8))");
+  EXPECT_EQ(InsertIndex.start, 5);
 }
 
 TEST_F(InsertingIndices, OutsideAMatrixThereIsNoIndex) {
   Obj** slot = assume("?");
   Select(slot, kSelWhole);
+  dialogs.script({813, nullptr, 1});
   type({kCmdInsertIndex});
   EXPECT_EQ(lastProp(), "(A ?)");
   ASSERT_EQ(dialogs.messages.size(), 1u);

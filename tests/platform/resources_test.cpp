@@ -165,10 +165,10 @@ TEST_F(ApplicationResources, HoldsTheDialogsWithTheItemsTheirRunnersUse) {
   } dialogs[] = {
       {803, "bs.u"},
       {804, "bs.u"},
-      {814, "..b.......bb..bu"},
-      {815, "b.b..f....bb..bu"},
-      {816, "b.bbb.ff..bb..bu"},
-      {817, "b.bbbb.fffbb..bu"},
+      {814, "bbuu......bb..b"},
+      {815, "bbbuuf....bb..b"},
+      {816, "bbbbuuff..bb..b"},
+      {817, "bbbbbuufffbb..b"},
       {818, "bbbfu"},
       {819, "bbf..e"},
       {820, "bbbusc"},
@@ -224,18 +224,20 @@ std::set<int> errorCodesInTheSources() {
 }
 
 // The dialog numbers the sources open: the first argument of a call to a
-// dialog function written as a number, and the numbers of the constants
-// that name dialogs, among the dialog resource ids 800 to 1048.
+// dialog function written as a number, the numbers of the constants that
+// name dialogs and the dialogs of the descriptions, among the dialog
+// resource ids 800 to 1048.
 std::set<int> dialogNumbersInTheSources() {
   const std::regex call(R"(\b\w*(?:Dialog|runBox)\w*\(\s*(\d+)\b)");
   const std::regex named(R"(\bk\w*(?:Dialog\w*|ID|Id)\s*=\s*(\d+)\b)");
+  const std::regex described(R"((?:^|\n)dialog (\d+) )");
   std::set<int> numbers;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ZELKOVAR_SOURCE_FOLDER)) {
     const std::string ext = entry.path().extension().string();
-    if (ext != ".cpp" && ext != ".h") continue;
+    if (ext != ".cpp" && ext != ".h" && ext != ".desc") continue;
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::regex* pattern : {&call, &named}) {
+    for (const std::regex* pattern : {&call, &named, &described}) {
       for (std::sregex_iterator m(text.begin(), text.end(), *pattern), end; m != end; ++m) {
         const int number = std::stoi((*m)[1]);
         if (number >= 800 && number <= 1048) numbers.insert(number);

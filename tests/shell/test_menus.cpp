@@ -23,6 +23,7 @@
 #include "shell/dialogs.h"
 #include "shell/genmenu.h"
 #include "shell/menubar.h"
+#include "shell/modalhost.h"
 #include "shell/startup.h"
 #include "support/fixture_resources.h"
 #include "support/watchingbackend.h"
@@ -143,7 +144,10 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
     shown = mTheDialog->id;
     oQueueEvent(oStampedEvent(kKeyDown, 13 | 0x24 << 8, nullptr));
   };
+  oRuntimeDialogHost host;
+  oSetDialogHost(&host);
   genMenu(128, 1);
+  oSetDialogHost(&dialogs);
   oInstallHeadlessBackend();
   EXPECT_EQ(shown, 1047) << "the about box";
   EXPECT_EQ(mTheDialog, nullptr) << "closed by Return";

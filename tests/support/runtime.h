@@ -39,6 +39,17 @@ class ScriptedDialogHost final : public oDialogHost {
   int showMessage(int16_t dialogId, const char* text, const char* extra,
                   const oDialogItemPainter& paintExtra) override;
   int runDialog(int16_t dialogId, oDialogItems& items) override;
+  // A described dialog follows its description on the items: they are
+  // filled from the answers record and the resource, the set-up hook
+  // runs and the widgets are drawn once; a message dialog is recorded as
+  // a message and answered OK; any other plays the next scripted answer,
+  // whose closing item reacts as the description says (a radio run turns,
+  // a check box toggles, its hook runs) and must set a status, or, when
+  // it is disabled, closes the dialog as its Cancel item; the items are
+  // then read back into the record.
+  int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos) override;
+  // A widget over the item of the dialog's headless image.
+  oWidget* newItemWidget(int16_t dialogId, int16_t item) override;
   bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                   std::string* path) override;
   bool chooseColor(const char* prompt, oColor* color) override;
