@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "base/dialoghost.h"
+#include "algebra/gendialogs.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -18,9 +18,7 @@ uint8_t oIntegralTablesLoaded = 0;
 uint8_t ireject = 0;
 
 namespace {
-constexpr int16_t kLoadTablesDialog = 827;
-constexpr int16_t kReloadTablesDialog = 828;
-constexpr int kOkItem = 1;
+constexpr int32_t kLoadStatus = 1;
 
 // The fixed letters of the rules and the predefined ids they name, in the
 // order they are replaced.
@@ -35,12 +33,14 @@ constexpr FixedLetter kFixedLetters[] = {
     {'Y', 294}, {'Z', 304}, {'1', 305}, {'2', 306}, {'3', 308}, {'4', 309}, {'5', 310}};
 constexpr int kFixedLetterCount = sizeof kFixedLetters / sizeof kFixedLetters[0];
 
-bool askDialog(int16_t id) {
-  oDialogItems items;
-  return oGetDialogHost().runDialog(id, items) == kOkItem;
+bool askLoad() {
+  LoadIntTablesAnswers answers{};
+  return DoLoadIntTablesDialog(&answers) == kLoadStatus;
 }
-bool askLoad() { return askDialog(kLoadTablesDialog); }
-bool askReload() { return askDialog(kReloadTablesDialog); }
+bool askReload() {
+  ReLoadIntTablesAnswers answers{};
+  return DoReLoadIntTablesDialog(&answers) == kLoadStatus;
+}
 constexpr IntegralTableQuestions kDialogQuestions = {askLoad, askReload};
 IntegralTableQuestions questions = kDialogQuestions;
 

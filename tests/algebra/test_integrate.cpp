@@ -58,11 +58,8 @@ class Integration : public DocumentTest {
     CheckReCompile();
     savedMode = AutoSimplifyMode;
     AutoSimplifyMode = 1;
-    errorDialogsShown = 0;
-    oSetMessageDialogRunners(countErrorDialog, nullptr);
   }
   void TearDown() override {
-    oSetMessageDialogRunners(nullptr, nullptr);
     UseIntegralRuleSource(nullptr);
     AutoSimplifyMode = savedMode;
     ResetPolynomialVar();
@@ -80,12 +77,12 @@ class Integration : public DocumentTest {
     answerTableQuestion(827, 2);
     answerTableQuestion(827, 2);
   }
-  // The error dialogs shown, as the program's runner would show them.
-  static int countErrorDialog(mErrorAnswers*) {
-    ++errorDialogsShown;
-    return 1;
+  // The error dialogs shown so far.
+  int errorDialogsShown() const {
+    int count = 0;
+    for (const auto& message : dialogs.messages) count += message.dialogId == kErrorDialogId;
+    return count;
   }
-  static inline int errorDialogsShown = 0;
 
   uint8_t savedMode = 0;
 };
@@ -174,9 +171,9 @@ TEST_F(Integration, RelationsAreReportedOnceAndStay) {
   answerTableQuestion(827, 2);
   answerTableQuestion(827, 2);
   EXPECT_EQ(printed(Simplify(Tree("(j (* (= x 1) d x))"))), "(j (* (= $x 1) $d $x))");
-  EXPECT_EQ(errorDialogsShown, 1);
+  EXPECT_EQ(errorDialogsShown(), 1);
   EXPECT_EQ(printed(Simplify(Tree("(j (* (= x 1) d x))"))), "(j (* (= $x 1) $d $x))");
-  EXPECT_EQ(errorDialogsShown, 1) << "the same integrand again shows nothing";
+  EXPECT_EQ(errorDialogsShown(), 1) << "the same integrand again shows nothing";
 }
 
 TEST_F(Integration, AConstantVariableOfIntegrationIsAnError) {
