@@ -8,6 +8,7 @@
 #include "layout/snoop.h"
 #include "layout/updateprefs.h"
 #include "notebook/nbwindow.h"
+#include "numeric/stack.h"
 #include "platform/headless.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
@@ -43,6 +44,7 @@ void ProgramStartTest::SetUp() {
   PrefsTest::SetUp();
   ASSERT_NO_FATAL_FAILURE(useApplicationResources());
   InitPredefTable();
+  InitNumStack();
   oFreeWindows();
   oInitWindows();
   genInitRes();
@@ -66,6 +68,7 @@ void ProgramStartTest::TearDown() {
   oInitWindows();
   ActiveNBView = nullptr;
   FreePredefTable();
+  FreeNumStack();
   oCloseResourceFile();
   PrefsTest::TearDown();
 }

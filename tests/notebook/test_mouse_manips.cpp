@@ -93,7 +93,6 @@ class MouseManipulating : public ProgramStartTest {
     ProgramStartTest::SetUp();
     oSetBackend(&backend);
     oMouse() = {};
-    InitNumStack();
     for (int i = 0; i < kDropTesterCount; ++i) {
       realTesters[i] = DropTesters[i];
       DropTesters[i] = kRecorders[i];
@@ -116,7 +115,6 @@ class MouseManipulating : public ProgramStartTest {
     FreeWildcards();
     ForgetAdditionalStepData();
     ProgramStartTest::TearDown();
-    FreeNumStack();
     oMouse() = {};
     oInstallHeadlessBackend();
   }

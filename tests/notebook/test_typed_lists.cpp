@@ -37,14 +37,12 @@ class TypedLists : public ProgramStartTest {
   void SetUp() override {
     WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
     ProgramStartTest::SetUp();
-    InitNumStack();
     KeepRunning = 1;
   }
   void TearDown() override {
     KeepRunning = 0;
     ZeroTheSel();
     ProgramStartTest::TearDown();
-    FreeNumStack();
   }
 
   // The line's whole expression selected, the menu item chosen; its error.
