@@ -434,10 +434,89 @@ int32_t entryRat(const PassTerms& pass, size_t k) {
   return rat < 0 ? -1 : 1;
 }
 
+// A term of a sum as a product of powers: its exponents and, when its
+// coefficient is held as a real, that real as its first factor.
+struct MonomialTerm {
+  const uint32_t* exponents;
+  bool realCoefficient;
+  double coefficient;
+};
+
+// Whether term a goes before term b in a sum, as the sum's order ranks
+// products of powers: factors compared from the last on, an earlier
+// variable first, of one variable the higher power first, a real before a
+// power and of two reals the smaller; when one runs out, a single factor
+// goes after the product that ends like it, and of two products the
+// shorter goes first.
+bool monomialFirst(const MonomialTerm& a, const MonomialTerm& b, const std::vector<int>& order) {
+  int factorsA = a.realCoefficient, factorsB = b.realCoefficient;
+  for (int v : order) {
+    factorsA += a.exponents[v] != 0;
+    factorsB += b.exponents[v] != 0;
+  }
+  int ia = static_cast<int>(order.size()) - 1;
+  int ib = ia;
+  for (;;) {
+    while (ia >= 0 && !a.exponents[order[ia]]) --ia;
+    while (ib >= 0 && !b.exponents[order[ib]]) --ib;
+    if (ia < 0 || ib < 0) break;
+    if (ia != ib) return ia < ib;
+    if (a.exponents[order[ia]] != b.exponents[order[ib]]) return a.exponents[order[ia]] > b.exponents[order[ib]];
+    --ia;
+    --ib;
+  }
+  const bool realNextA = ia < 0 && a.realCoefficient;
+  const bool realNextB = ib < 0 && b.realCoefficient;
+  if (realNextA && realNextB && a.coefficient != b.coefficient) return a.coefficient < b.coefficient;
+  if (realNextA != realNextB && (ia >= 0 || ib >= 0)) return realNextA;
+  if (factorsA == factorsB) return false;
+  const bool aShorter = factorsA < factorsB;
+  return std::min(factorsA, factorsB) == 1 ? !aShorter : aShorter;
+}
+
+// The entries in the order their terms are likely to take in the sum; as
+// they come when some are negated (their order is not guessed).
+std::vector<int> likelySumOrder(const PassTerms& pass, const Atoms& atoms) {
+  std::vector<int> order(pass.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  for (Coefficient tag : pass.tags)
+    if (tag != 0) return order;
+  const auto termOf = [&](int k) {
+    const Coefficient rat = pass.rats[static_cast<size_t>(k)];
+    return MonomialTerm{pass.exponentsOf(static_cast<size_t>(k)), beyond32Bits(rat),
+                        static_cast<double>(magnitudeOf(rat))};
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return monomialFirst(termOf(a), termOf(b), atoms.order); });
+  return order;
+}
+
+// Whether every term goes strictly before the next; a sort then leaves the
+// list as it is.
+bool inSumOrder(const TermList* tl, int n) {
+  uint8_t before = n ? GetClass(tl->terms[0].what) : 0;
+  for (int k = 1; k < n; ++k) {
+    const uint8_t cls = GetClass(tl->terms[k].what);
+    if (AddOrderOfClasses(tl->terms[k - 1].what, before, tl->terms[k].what, cls) != kFirstGoesFirst) return false;
+    before = cls;
+  }
+  return true;
+}
+
+// The terms appended in a likely order are sorted, unless they are in order
+// already; then from the order the entries came in, so that terms ranking
+// equal end where they always do.
+void sortSumTerms(TermList* tl, int n, const std::vector<int>& appended) {
+  if (inSumOrder(tl, n)) return;
+  std::vector<Term> asAppended(tl->terms, tl->terms + n);
+  for (int k = 0; k < n; ++k) tl->terms[appended[k]] = asAppended[k];
+  TermSort(tl, 0, n, AddOrderOfClasses);
+}
+
 // The sum the pass gives: the terms sorted, combined and rebuilt by the
 // simplifier's own steps.
 Obj** passTree(const PassTerms& pass, const Atoms& atoms) {
   const int n = static_cast<int>(pass.size());
+  const std::vector<int> order = likelySumOrder(pass, atoms);
   TermList* tl = EmptyTermList(n + 8, '+');
   if (beyond32Bits(pass.constant)) {
     tl->rational = 0;
@@ -446,9 +525,9 @@ Obj** passTree(const PassTerms& pass, const Atoms& atoms) {
     tl->coeff = raRational(static_cast<int32_t>(pass.constant));
   }
   try {
-    for (int k = 0; k < n; ++k)
+    for (int k : order)
       AppTermRaw(tl, entryRat(pass, static_cast<size_t>(k)), 1, entryTree(pass, static_cast<size_t>(k), atoms));
-    TermSort(tl, 0, n, AddOrderOfClasses);
+    sortSumTerms(tl, n, order);
     TermCombine(tl, '+');
   } catch (...) {
     DisposeTermListAndTerms(tl);
