@@ -434,59 +434,63 @@ int32_t entryRat(const PassTerms& pass, size_t k) {
   return rat < 0 ? -1 : 1;
 }
 
-// A term of a sum as a product of powers: its exponents and, when its
-// coefficient is held as a real, that real as its first factor.
-struct MonomialTerm {
-  const uint32_t* exponents;
+// A term of a sum as a product of powers, as the sum's order reads it:
+// its variables from the last factor on, each as its place among the
+// factors and then its power the higher first (so that a smaller word goes
+// first), and, when its coefficient is held as a real, that real as its
+// first factor.
+struct SumRank {
+  const uint64_t* powers;
+  int length;
+  int factors;
   bool realCoefficient;
   double coefficient;
 };
 
-// Whether term a goes before term b in a sum, as the sum's order ranks
-// products of powers: factors compared from the last on, an earlier
-// variable first, of one variable the higher power first, a real before a
-// power and of two reals the smaller; when one runs out, a single factor
-// goes after the product that ends like it, and of two products the
-// shorter goes first.
-bool monomialFirst(const MonomialTerm& a, const MonomialTerm& b, const std::vector<int>& order) {
-  int factorsA = a.realCoefficient, factorsB = b.realCoefficient;
-  for (int v : order) {
-    factorsA += a.exponents[v] != 0;
-    factorsB += b.exponents[v] != 0;
-  }
-  int ia = static_cast<int>(order.size()) - 1;
-  int ib = ia;
-  for (;;) {
-    while (ia >= 0 && !a.exponents[order[ia]]) --ia;
-    while (ib >= 0 && !b.exponents[order[ib]]) --ib;
-    if (ia < 0 || ib < 0) break;
-    if (ia != ib) return ia < ib;
-    if (a.exponents[order[ia]] != b.exponents[order[ib]]) return a.exponents[order[ia]] > b.exponents[order[ib]];
-    --ia;
-    --ib;
-  }
-  const bool realNextA = ia < 0 && a.realCoefficient;
-  const bool realNextB = ib < 0 && b.realCoefficient;
+// Whether term a goes before term b in a sum: the powers compared from the
+// last factor on; when one runs out, a real before a power and of two
+// reals the smaller; then a single factor goes after the product that ends
+// like it, and of two products the shorter goes first.
+bool rankedFirst(const SumRank& a, const SumRank& b) {
+  const int common = std::min(a.length, b.length);
+  for (int k = 0; k < common; ++k)
+    if (a.powers[k] != b.powers[k]) return a.powers[k] < b.powers[k];
+  const bool aRanOut = a.length == common;
+  const bool bRanOut = b.length == common;
+  const bool realNextA = aRanOut && a.realCoefficient;
+  const bool realNextB = bRanOut && b.realCoefficient;
   if (realNextA && realNextB && a.coefficient != b.coefficient) return a.coefficient < b.coefficient;
-  if (realNextA != realNextB && (ia >= 0 || ib >= 0)) return realNextA;
-  if (factorsA == factorsB) return false;
-  const bool aShorter = factorsA < factorsB;
-  return std::min(factorsA, factorsB) == 1 ? !aShorter : aShorter;
+  if (realNextA != realNextB && !(aRanOut && bRanOut)) return realNextA;
+  if (a.factors == b.factors) return false;
+  const bool aShorter = a.factors < b.factors;
+  return std::min(a.factors, b.factors) == 1 ? !aShorter : aShorter;
 }
 
 // The entries in the order their terms are likely to take in the sum; as
 // they come when some are negated (their order is not guessed).
 std::vector<int> likelySumOrder(const PassTerms& pass, const Atoms& atoms) {
-  std::vector<int> order(pass.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  const size_t n = pass.size();
+  std::vector<int> order(n);
+  for (size_t k = 0; k < n; ++k) order[k] = static_cast<int>(k);
   for (Coefficient tag : pass.tags)
     if (tag != 0) return order;
-  const auto termOf = [&](int k) {
-    const Coefficient rat = pass.rats[static_cast<size_t>(k)];
-    return MonomialTerm{pass.exponentsOf(static_cast<size_t>(k)), beyond32Bits(rat),
-                        static_cast<double>(magnitudeOf(rat))};
-  };
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return monomialFirst(termOf(a), termOf(b), atoms.order); });
+  const size_t stride = atoms.order.size();
+  std::vector<uint64_t> powers(n * stride);
+  std::vector<SumRank> ranks(n);
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t* e = pass.exponentsOf(k);
+    SumRank& r = ranks[k];
+    r.powers = powers.data() + k * stride;
+    r.length = 0;
+    for (size_t place = stride; place-- > 0;) {
+      const uint32_t power = e[atoms.order[place]];
+      if (power) powers[k * stride + r.length++] = uint64_t{place} << 32 | (UINT32_MAX - power);
+    }
+    r.realCoefficient = beyond32Bits(pass.rats[k]);
+    r.coefficient = static_cast<double>(magnitudeOf(pass.rats[k]));
+    r.factors = r.length + r.realCoefficient;
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return rankedFirst(ranks[a], ranks[b]); });
   return order;
 }
 
