@@ -81,15 +81,26 @@ const char* arbitraryBaseName(uint8_t type) {
 }
 }  // namespace
 
+namespace {
+// Names are short: a loop in line costs less than a call.
+bool holdsBlank(const char* text) {
+  for (; *text; ++text)
+    if (*text == ' ') return true;
+  return false;
+}
+}  // namespace
+
 Obj** NameLookup(Obj** theory, const char* text) {
-  oASSERT(!std::strchr(text, ' '));
+  oASSERT(!holdsBlank(text));
   for (Obj** t = theory; t; t = (*t)->parent) {
     if (!IsTheory(t)) continue;
     for (int32_t i = FirstProp(t); i < (*t)->count; ++i) {
       Obj** prop = Slot(t, i);
       if ((*prop)->type != 'V') continue;
       Obj** name = SkipParens(Slot(prop, 0));
-      if (name && (*name)->type == '\'' && std::strcmp((*name)->data.strval, text) == 0) return prop;
+      if (!name || (*name)->type != '\'') continue;
+      const char* declared = (*name)->data.strval;
+      if (declared[0] == text[0] && std::strcmp(declared, text) == 0) return prop;
     }
   }
   return nullptr;
