@@ -82,11 +82,17 @@ const char* arbitraryBaseName(uint8_t type) {
 }  // namespace
 
 namespace {
-// Names are short: a loop in line costs less than a call.
+// Names are short: loops in line cost less than calls.
 bool holdsBlank(const char* text) {
   for (; *text; ++text)
     if (*text == ' ') return true;
   return false;
+}
+
+bool sameText(const char* a, const char* b) {
+  for (; *a && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
 }
 }  // namespace
 
@@ -100,7 +106,7 @@ Obj** NameLookup(Obj** theory, const char* text) {
       Obj** name = SkipParens(Slot(prop, 0));
       if (!name || (*name)->type != '\'') continue;
       const char* declared = (*name)->data.strval;
-      if (declared[0] == text[0] && std::strcmp(declared, text) == 0) return prop;
+      if (sameText(declared, text)) return prop;
     }
   }
   return nullptr;
