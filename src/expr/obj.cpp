@@ -41,7 +41,13 @@ constexpr std::array<uint8_t, kTypeCodeCount> flagTable(uint8_t KindFlags::*fiel
   return flags;
 }
 
-bool typeIn(Obj** obj, const char* codes) { return obj && (*obj)->type && std::strchr(codes, (*obj)->type); }
+// The kind lists are a few letters: a loop in line costs less than a call.
+bool typeIn(Obj** obj, const char* codes) {
+  if (!obj || !(*obj)->type) return false;
+  for (const char t = static_cast<char>((*obj)->type); *codes; ++codes)
+    if (*codes == t) return true;
+  return false;
+}
 bool mapBit(Obj** obj, uint8_t bit) { return ObjMap[TypeIndex(obj)] & bit; }
 bool xmapBit(Obj** obj, uint8_t bit) { return xObjMap[TypeIndex(obj)] & bit; }
 

@@ -81,15 +81,32 @@ const char* arbitraryBaseName(uint8_t type) {
 }
 }  // namespace
 
+namespace {
+// Names are short: loops in line cost less than calls.
+bool holdsBlank(const char* text) {
+  for (; *text; ++text)
+    if (*text == ' ') return true;
+  return false;
+}
+
+bool sameText(const char* a, const char* b) {
+  for (; *a && *a == *b; ++a, ++b) {
+  }
+  return *a == *b;
+}
+}  // namespace
+
 Obj** NameLookup(Obj** theory, const char* text) {
-  oASSERT(!std::strchr(text, ' '));
+  oASSERT(!holdsBlank(text));
   for (Obj** t = theory; t; t = (*t)->parent) {
     if (!IsTheory(t)) continue;
     for (int32_t i = FirstProp(t); i < (*t)->count; ++i) {
       Obj** prop = Slot(t, i);
       if ((*prop)->type != 'V') continue;
       Obj** name = SkipParens(Slot(prop, 0));
-      if (name && (*name)->type == '\'' && std::strcmp((*name)->data.strval, text) == 0) return prop;
+      if (!name || (*name)->type != '\'') continue;
+      const char* declared = (*name)->data.strval;
+      if (sameText(declared, text)) return prop;
     }
   }
   return nullptr;

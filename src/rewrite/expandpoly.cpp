@@ -434,10 +434,93 @@ int32_t entryRat(const PassTerms& pass, size_t k) {
   return rat < 0 ? -1 : 1;
 }
 
+// A term of a sum as a product of powers, as the sum's order reads it:
+// its variables from the last factor on, each as its place among the
+// factors and then its power the higher first (so that a smaller word goes
+// first), and, when its coefficient is held as a real, that real as its
+// first factor.
+struct SumRank {
+  const uint64_t* powers;
+  int length;
+  int factors;
+  bool realCoefficient;
+  double coefficient;
+};
+
+// Whether term a goes before term b in a sum: the powers compared from the
+// last factor on; when one runs out, a real before a power and of two
+// reals the smaller; then a single factor goes after the product that ends
+// like it, and of two products the shorter goes first.
+bool rankedFirst(const SumRank& a, const SumRank& b) {
+  const int common = std::min(a.length, b.length);
+  for (int k = 0; k < common; ++k)
+    if (a.powers[k] != b.powers[k]) return a.powers[k] < b.powers[k];
+  const bool aRanOut = a.length == common;
+  const bool bRanOut = b.length == common;
+  const bool realNextA = aRanOut && a.realCoefficient;
+  const bool realNextB = bRanOut && b.realCoefficient;
+  if (realNextA && realNextB && a.coefficient != b.coefficient) return a.coefficient < b.coefficient;
+  if (realNextA != realNextB && !(aRanOut && bRanOut)) return realNextA;
+  if (a.factors == b.factors) return false;
+  const bool aShorter = a.factors < b.factors;
+  return std::min(a.factors, b.factors) == 1 ? !aShorter : aShorter;
+}
+
+// The entries in the order their terms are likely to take in the sum; as
+// they come when some are negated (their order is not guessed).
+std::vector<int> likelySumOrder(const PassTerms& pass, const Atoms& atoms) {
+  const size_t n = pass.size();
+  std::vector<int> order(n);
+  for (size_t k = 0; k < n; ++k) order[k] = static_cast<int>(k);
+  for (Coefficient tag : pass.tags)
+    if (tag != 0) return order;
+  const size_t stride = atoms.order.size();
+  std::vector<uint64_t> powers(n * stride);
+  std::vector<SumRank> ranks(n);
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t* e = pass.exponentsOf(k);
+    SumRank& r = ranks[k];
+    r.powers = powers.data() + k * stride;
+    r.length = 0;
+    for (size_t place = stride; place-- > 0;) {
+      const uint32_t power = e[atoms.order[place]];
+      if (power) powers[k * stride + r.length++] = uint64_t{place} << 32 | (UINT32_MAX - power);
+    }
+    r.realCoefficient = beyond32Bits(pass.rats[k]);
+    r.coefficient = static_cast<double>(magnitudeOf(pass.rats[k]));
+    r.factors = r.length + r.realCoefficient;
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return rankedFirst(ranks[a], ranks[b]); });
+  return order;
+}
+
+// Whether every term goes strictly before the next; a sort then leaves the
+// list as it is.
+bool inSumOrder(const TermList* tl, int n) {
+  uint8_t before = n ? GetClass(tl->terms[0].what) : 0;
+  for (int k = 1; k < n; ++k) {
+    const uint8_t cls = GetClass(tl->terms[k].what);
+    if (AddOrderOfClasses(tl->terms[k - 1].what, before, tl->terms[k].what, cls) != kFirstGoesFirst) return false;
+    before = cls;
+  }
+  return true;
+}
+
+// The terms appended in a likely order are sorted, unless they are in order
+// already; then from the order the entries came in, so that terms ranking
+// equal end where they always do.
+void sortSumTerms(TermList* tl, int n, const std::vector<int>& appended) {
+  if (inSumOrder(tl, n)) return;
+  std::vector<Term> asAppended(tl->terms, tl->terms + n);
+  for (int k = 0; k < n; ++k) tl->terms[appended[k]] = asAppended[k];
+  TermSort(tl, 0, n, AddOrderOfClasses);
+}
+
 // The sum the pass gives: the terms sorted, combined and rebuilt by the
 // simplifier's own steps.
 Obj** passTree(const PassTerms& pass, const Atoms& atoms) {
   const int n = static_cast<int>(pass.size());
+  const std::vector<int> order = likelySumOrder(pass, atoms);
   TermList* tl = EmptyTermList(n + 8, '+');
   if (beyond32Bits(pass.constant)) {
     tl->rational = 0;
@@ -446,9 +529,9 @@ Obj** passTree(const PassTerms& pass, const Atoms& atoms) {
     tl->coeff = raRational(static_cast<int32_t>(pass.constant));
   }
   try {
-    for (int k = 0; k < n; ++k)
+    for (int k : order)
       AppTermRaw(tl, entryRat(pass, static_cast<size_t>(k)), 1, entryTree(pass, static_cast<size_t>(k), atoms));
-    TermSort(tl, 0, n, AddOrderOfClasses);
+    sortSumTerms(tl, n, order);
     TermCombine(tl, '+');
   } catch (...) {
     DisposeTermListAndTerms(tl);

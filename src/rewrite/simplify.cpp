@@ -61,6 +61,27 @@ void simplifyChild(Obj** obj, int32_t i) {
   }
 }
 
+// From this many nodes on, the first pass over a sum that holds a sum is
+// not compared with a copy.
+constexpr int64_t kUncopiedNodes = 20000;
+
+// The nodes of the tree, counted up to limit.
+int64_t nodesUpTo(Obj** obj, int64_t limit) {
+  int64_t n = 1;
+  for (int32_t i = FirstSubObj(obj); i < (*obj)->count && n < limit; ++i) n += nodesUpTo(Slot(obj, i), limit - n);
+  return n;
+}
+
+// A large sum of sums (a sum written out term by term): its first pass
+// flattens it, so that pass changes the tree for certain and is not
+// compared with a copy of the whole; the passes after it are.
+bool firstPassChangesForCertain(Obj** obj) {
+  if ((*obj)->type != '+') return false;
+  bool holdsSum = false;
+  for (int32_t i = 0; i < (*obj)->count && !holdsSum; ++i) holdsSum = (*Slot(obj, i))->type == '+';
+  return holdsSum && nodesUpTo(obj, kUncopiedNodes) >= kUncopiedNodes;
+}
+
 // Passes until one changes nothing, at most eleven; the eleventh beeps. An
 // error ends the loop and goes on to the caller. A pass consumes the tree
 // also when the user stops it; the copy before a pass leaves it to the
@@ -69,6 +90,11 @@ Obj** untilUnchanged(Obj** obj, Obj** (*pass)(Obj**), bool consumed = false) {
   if (!AutoSimplifyMode) return obj;
   int i = 0;
   bool same = false;
+  if (firstPassChangesForCertain(obj)) {
+    const int16_t code = oPROTECT(obj = pass(obj));
+    if (code) oError(code);
+    ++i;
+  }
   while (i < kMaxAutoPasses && !same) {
     OwnedTree held{consumed ? obj : nullptr};
     const CompareCopy lastobj(obj);

@@ -296,14 +296,38 @@ void FlipForI(Obj** obj, int32_t count) {
 
 void FactorSort(TermList* tl) {
   Term* terms = tl->terms;
-  std::stable_partition(terms, terms + tl->nTerms, [](const Term& t) { return GetClass(t.what) == 1; });
+  const int n = tl->nTerms;
+  // Each factor's class, asked once; the numbers and constants go first,
+  // the others keeping their order.
+  constexpr int kFewFactors = 32;
+  uint8_t few[kFewFactors];
+  std::vector<uint8_t> many(n > kFewFactors ? static_cast<size_t>(n) : 0);
+  uint8_t* classes = n > kFewFactors ? many.data() : few;
+  int constants = 0;
+  bool inOrder = true;
+  for (int i = 0; i < n; ++i) {
+    classes[i] = GetClass(terms[i].what);
+    if (classes[i] != 1) continue;
+    inOrder = inOrder && constants == i;
+    ++constants;
+  }
+  if (!inOrder) {
+    const std::vector<Term> moved(terms, terms + n);
+    const std::vector<uint8_t> movedClasses(classes, classes + n);
+    int front = 0, back = constants;
+    for (int i = 0; i < n; ++i) {
+      const int to = movedClasses[i] == 1 ? front++ : back++;
+      terms[to] = moved[i];
+      classes[to] = movedClasses[i];
+    }
+  }
   int runStart = 0;
-  for (int i = 0; i < tl->nTerms; ++i) {
-    if (GetClass(terms[i].what) <= 2) continue;
+  for (int i = 0; i < n; ++i) {
+    if (classes[i] <= 2) continue;
     TermSort(tl, runStart, i, MultOrderOfClasses);
     runStart = i + 1;
   }
-  TermSort(tl, runStart, tl->nTerms, MultOrderOfClasses);
+  TermSort(tl, runStart, n, MultOrderOfClasses);
 }
 
 Obj** RecoverMult(TermList* tl) {

@@ -536,6 +536,9 @@ void TheyreClose(Term* t1, Term* t2) {
 void MyTheyreClose(Term* t1, Term* t2) {
   const unsigned char k1 = (*t1->what)->type;
   const unsigned char k2 = (*t2->what)->type;
+  // Two variables that are not alike neither share a base nor, being
+  // variables, merge under one exponent: nothing to split.
+  if (k1 == 'v' && k2 == 'v') return;
   Obj** result = nullptr;
   {
     const HeldSplit h1{splitFactor(t1->what, t1->rat)};

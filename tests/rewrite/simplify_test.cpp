@@ -246,6 +246,29 @@ TEST_F(FixedPoint, PassesAndBeeps) {
   }
 }
 
+// A sum written out term by term: two sums of 5,000 terms (c 2 a), or of
+// 5,000 terms x·y, 30,003 nodes each, which the first pass flattens
+// without a copy to compare with; the second pass finds the fixed point.
+TEST_F(FixedPoint, ASumOfSumsGoesToItsFixedPointAtAnySize) {
+  struct Row {
+    const char* term;
+    const char* result;
+    int passes;  // visits of a c node, counted by the handler
+  };
+  const Row rows[] = {{"(c 2 a)", "(* 10000 (c 2 $a))", 10001}, {"(* x y)", "(* 10000 $x $y)", 0}};
+  install(counting);
+  for (const Row& r : rows) {
+    passes = 0;
+    std::string half = "(+";
+    for (int k = 0; k < 5000; ++k) half += std::string(" ") + r.term;
+    half += ")";
+    const int64_t beeps = oBeepCount();
+    EXPECT_EQ(simplified("(+ " + half + " " + half + ")"), r.result) << r.term;
+    EXPECT_EQ(passes, r.passes) << r.term;
+    EXPECT_EQ(oBeepCount(), beeps) << r.term;
+  }
+}
+
 TEST_F(FixedPoint, AnInterruptionEndsTheLoopAndLeavesNoNullChild) {
   install(swapping);
   Obj** tree = Tree("(= (c 1 2) (+ x y))");
