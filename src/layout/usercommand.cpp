@@ -24,7 +24,7 @@
 #include "notebook/quit.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
-#include "numeric/tablecommands.h"
+#include "notebook/tablecommands.h"
 #include "output/copy.h"
 #include "rewrite/apply.h"
 #include "rewrite/commands.h"

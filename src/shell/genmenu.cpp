@@ -14,7 +14,7 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
-#include "numeric/tablecommands.h"
+#include "notebook/tablecommands.h"
 #include "output/commands.h"
 #include "rewrite/commands.h"
 #include "shell/menubar.h"
