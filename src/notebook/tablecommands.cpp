@@ -39,5 +39,3 @@ void displayTable(Obj** newtable, Obj** oldtable) {
 
 void DoFFT() { transformSelectedTables(false); }
 void DoInverseFFT() { transformSelectedTables(true); }
-void DoNewTable() { oError(kErrUnimplemented); }
-void DoODE() { oError(kErrUnimplemented); }

@@ -8,10 +8,8 @@
 
 struct Obj;
 
-// The longest table the transform takes whole, and the longest any table
-// may be.
+// The longest length IsPowerOfTwo answers for.
 constexpr int32_t kLongestPowerOfTwo = 1 << 20;
-constexpr int32_t kMostTableValues = 1 << 24;
 
 // Transforms nn complex values (nn a power of two) in place, with the
 // kernel exp(isign * 2 pi i j k / nn) and no scaling. data is used from
