@@ -31,6 +31,7 @@ class TableDialogsTest : public OnTheRuntime<NotebookCompilingTest> {
     InitNumStack();
     oMouse() = {};  // the button up, as the program starts
     DeclarePredef("d", 16, MainTheory);
+    DeclarePredef("sin", 256, MainTheory);
     watching.onIdle = [this]() {
       if (!mTheDialog || !oQueueIsEmpty()) return;
       if (turns.empty() || turns.front().dialog != mTheDialog->id) {
