@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "expr/linestart.h"
 #include "expr/obj.h"
 
 // The grid: the abscissa of value i is start + i * incr.
@@ -20,7 +21,7 @@ struct Table {
   Obj** funcname;  // ?, a name y, or a call of a name on an argument y(x)
   Obj** editnum;   // the number being typed into the table
   int32_t editval;  // the cell being edited, -1 none
-  int32_t lines[2];  // line starts of the introduction sentence
+  LineStart lines[2];  // line starts of the introduction sentence
   uint8_t showdetails : 1;  // the buttons and the value list are shown
   uint8_t iscomplex : 1;    // values are pairs (real part, imaginary part)
   uint8_t definition : 1;   // the table defines its name
