@@ -30,10 +30,11 @@ constexpr int kLongestSample = 28;
 constexpr double kLargest = 1.79769e308;
 constexpr oPoint kDetailsIconSizes[6] = {{9, 13}, {16, 25}, {32, 50}, {64, 100}, {128, 200}, {256, 400}};
 
-const IconTriple kTableIcons = {13408, 13392, 13376};
-const IconTriple kDefinitionTableIcons = {13456, 13440, 13424};
-const IconTriple kDetailsShownIcons = {14784, 14816, 14848};
-const IconTriple kDetailsHiddenIcons = {14624, 14688, 14752};
+// Image numbers of pictures, as the prop icons number them.
+const IconTriple kTableIcons = {0x3460, 0x3450, 0x3440};
+const IconTriple kDefinitionTableIcons = {0x3490, 0x3480, 0x3470};
+const IconTriple kDetailsShownIcons = {0x39C0, 0x39E0, 0x3A00};
+const IconTriple kDetailsHiddenIcons = {0x3920, 0x3960, 0x39A0};
 
 Table* tableOf(Obj** table) { return TableOf(table); }
 
