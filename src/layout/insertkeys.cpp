@@ -19,6 +19,7 @@
 #include "expr/variables.h"
 #include "layout/desize.h"
 #include "layout/snoop.h"
+#include "layout/tableclicks.h"
 #include "layout/typing.h"
 #include "notebook/indent.h"
 #include "notebook/manipulate.h"
@@ -307,6 +308,7 @@ void InsStr(Sel* sel) {
 
 void BSStr(Sel* sel) {
   Obj** obj = sel->obj;
+  if (isTableValue(obj)) return TableBS((*obj)->parent);
   const int32_t len = textLength(obj);
   int32_t start = GetSelStart(sel, len), end = GetSelEnd(sel, len);
   if (start == end && start > 0 && thechar == kCmdDeleteBack) start -= 1;

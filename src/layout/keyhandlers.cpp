@@ -20,6 +20,7 @@
 #include "expr/variables.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
+#include "layout/tableclicks.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
 #include "notebook/indent.h"
@@ -149,6 +150,7 @@ void kNum(Sel* sel) {
       return InsStr(sel);
     }
   }
+  if (IsTableEditNumber(obj)) return TableKeystroke(sel);
   if (thechar == ' ') return ExitStr(sel);
   DoSomethingElse(sel);
 }

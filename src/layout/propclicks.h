@@ -19,5 +19,8 @@ void cComment(Obj** comment, oPoint* downpt, oPoint* uppt, Sel* sel);
 // Definitions, declarations, rules, plots and tables: their expression
 // slots, else the prop whole.
 void cSlottedProp(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel);
+// The end of a press on a prop that none of its parts took: the prop
+// selected whole when wholepropok or the press was in the icon column.
+void cAllProps(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, bool wholepropok);
 // Graphs: the icon square selects the graph.
 void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel);

@@ -15,15 +15,6 @@ struct Obj;
 void SizeFramedBox(int32_t columns, int32_t rows, int32_t* width, int32_t* height, int32_t* math);
 void DrawFramedBox();
 
-// Cells of a table, as its editval numbers them.
-enum : int32_t {
-  kNoCell = -1,
-  kStartCell = -20,
-  kEndCell = -19,
-  kCountCell = -18,
-  kIncrementCell = -17,
-};
-
 // The height of one row of the details.
 int32_t TableLineHeight();
 // The width and height of the details button.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "numeric/tablebuild.h"
+
 struct Obj;
 
 // Errors of the table commands.
@@ -13,7 +15,6 @@ enum : int16_t {
   kErrNoEquationSelected = 13290,
   kErrNotADerivative = 13291,
   kErrNotInATable = 13355,
-  kErrBadCount = 13380,
 };
 
 void DoNewTable();

@@ -17,6 +17,17 @@ struct TableDomain {
   int32_t nvalues;  // values in use
 };
 
+// The cells of a table as editval numbers them; value slots count from 0
+// (in doubles for a complex table: 2k the real part of value k, 2k + 1 its
+// imaginary part).
+enum : int32_t {
+  kNoCell = -1,
+  kStartCell = -20,
+  kEndCell = -19,
+  kCountCell = -18,
+  kIncrementCell = -17,
+};
+
 struct Table {
   Obj** funcname;  // ?, a name y, or a call of a name on an argument y(x)
   Obj** editnum;   // the number being typed into the table
@@ -50,5 +61,7 @@ inline int32_t TableNodeSize(bool complex, int32_t allocation) {
   return static_cast<int32_t>(sizeof(Table)) + allocation * (complex ? 2 : 1) * static_cast<int32_t>(sizeof(double));
 }
 
-// Commits a pending edit of the table and redraws what changed.
+// Commits a pending edit of the table into the cell being edited and
+// redraws what changed; a count that no table holds is refused with
+// kErrBadCount (13380), the count kept.
 void RefreshTable(Obj** table);

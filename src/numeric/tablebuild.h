@@ -8,8 +8,10 @@
 #include "numeric/complex.h"
 #include "numeric/table.h"
 
-// The most values a table may hold.
+// The most values a table may hold, and the error of a count that no
+// table holds.
 constexpr int32_t kMostTableValues = 1 << 24;
+constexpr int16_t kErrBadCount = 13380;
 
 // A number of values as typed, rounded to the nearest whole number into
 // *count; false, leaving it, when that is no count a table can hold (NaN,
