@@ -69,6 +69,10 @@ void RepaintODEDepDialog(int16_t item) {
 }
 }  // namespace
 
+void FormatAnswerReal(char* field, double value) {
+  std::snprintf(field, kAnswerTextSize, "%Lg", static_cast<long double>(value));
+}
+
 int32_t DoNewTableDialog(NewTableAnswers* answers) {
   static oPoint dialogpos = {0, 0};
   NewTableAnswers a = *answers;

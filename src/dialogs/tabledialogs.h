@@ -73,6 +73,9 @@ enum : int16_t {
   kODEDepStart = 5,
 };
 
+// A real as the range fields show it ("%Lg").
+void FormatAnswerReal(char* field, double value);
+
 // 1 for OK, 0 for Cancel.
 int32_t DoNewTableDialog(NewTableAnswers* answers);
 int32_t DoODEIndepDialog(ODEIndepAnswers* answers);

@@ -41,10 +41,6 @@ Obj** myunk() {
   return unk;
 }
 
-void formatReal(char* text, double value) {
-  std::snprintf(text, kAnswerTextSize, "%Lg", static_cast<long double>(value));
-}
-
 void GetNumbers() {
   ntRange.min = oGetDReal(kNTStart);
   ntRange.max = oGetDReal(kNTEnd);
@@ -79,10 +75,10 @@ bool RunDialog() {
   PrepVarListBox(1, 1, 0, 0);
   DialogWidgetObj = evalexpr;
   NewTableAnswers answers = {};
-  formatReal(answers.StartVal, ntRange.min);
-  formatReal(answers.EndVal, ntRange.max);
+  FormatAnswerReal(answers.StartVal, ntRange.min);
+  FormatAnswerReal(answers.EndVal, ntRange.max);
   std::snprintf(answers.NumPoints, kAnswerTextSize, "%ld", static_cast<long>(ntRange.topIndex));
-  formatReal(answers.Separation, ntRange.inc);
+  FormatAnswerReal(answers.Separation, ntRange.inc);
   answers.Real = iscomplex ? 1 : 0;
   const int32_t status = DoNewTableDialog(&answers);
   DialogWidgetObj = nullptr;

@@ -29,10 +29,6 @@
 namespace {
 constexpr int16_t kErrNotKnowable = 13212;
 
-void formatReal(char* text, double value) {
-  std::snprintf(text, kAnswerTextSize, "%Lg", static_cast<long double>(value));
-}
-
 // Reads the range of the open dialog 825; a number of points that is no
 // count of at least 1 keeps the one before.
 void GetNumbers() {
@@ -102,9 +98,9 @@ bool RunDialogs() {
   DialogWidgetObj = statementOf(VarList[0].difEqProp);
   ODEIndepAnswers range = {};
   range.Algorithm = kRungeKutta;
-  formatReal(range.StartVal, odeRange.min);
-  formatReal(range.EndVal, odeRange.max);
-  formatReal(range.Separation, odeRange.inc);
+  FormatAnswerReal(range.StartVal, odeRange.min);
+  FormatAnswerReal(range.EndVal, odeRange.max);
+  FormatAnswerReal(range.Separation, odeRange.inc);
   std::snprintf(range.NumPoints, kAnswerTextSize, "%ld", static_cast<long>(odeRange.topIndex));
   if (DoODEIndepDialog(&range) == 0) return false;
   odeRange.min = StringToReal(range.StartVal);
@@ -115,7 +111,7 @@ bool RunDialogs() {
   for (int32_t i = 0; i < ODECount; ++i) {
     DialogWidgetObj = VarList[i].var;
     ODEDepAnswers start = {};
-    formatReal(start.StartVal, VarList[i].starty);
+    FormatAnswerReal(start.StartVal, VarList[i].starty);
     if (DoODEDepDialog(&start) == 0) return false;
     VarList[i].y = VarList[i].starty = StringToReal(start.StartVal);
   }
