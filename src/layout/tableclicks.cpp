@@ -113,17 +113,17 @@ int32_t cellAt(Obj** table, const oPoint* downpt) {
   return downpt->x > z.right ? kEndCell : kStartCell;
 }
 
-// A press on a cell edits it with its number selected whole; a press on
-// the cell being edited places the caret in the number.
+// A click on a cell edits it with its number selected whole, so that what
+// is typed replaces it; a drag over the number being edited selects part
+// of it.
 bool ClickHeaderValues(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {
   const int32_t cell = cellAt(table, downpt);
   if (cell == kNoCell) return false;
-  if (cell != tableOf(table)->editval) {
-    ReSelectTable(table, cell);
-    SetStrSel(sel, editNumber(table), 0, textLength(editNumber(table)));
-    return true;
-  }
-  return ClickIsIn(editNumber(table), downpt, uppt, sel);
+  if (cell != tableOf(table)->editval) ReSelectTable(table, cell);
+  const bool dragged = downpt->x != uppt->x || downpt->y != uppt->y;
+  if (dragged && ClickIsIn(editNumber(table), downpt, uppt, sel)) return true;
+  SetStrSel(sel, editNumber(table), 0, textLength(editNumber(table)));
+  return true;
 }
 
 bool ClickTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {

@@ -2,7 +2,8 @@
 // the new notebook, selects the equation and chooses Tables > New Table;
 // in the dialog the count 11 and the end 1 give the increment 0.1, and OK
 // makes a table of (0.1 i)^2 below the equation, whose details button
-// shows its values and whose Copy button puts them on the clipboard.
+// shows its values and whose Copy button puts them on the clipboard; a
+// value typed into its cell is copied with them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,9 @@ constexpr int kEditTitleX = 61, kAlgebraTitleX = 193, kTitleY = 11;
 // Edit > Select > Select Whole Expression; Algebra > Tables > New Table.
 constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5, kTablesItem = 14, kNewTableItem = 1;
 // Dialog 824's fields and OK button, as its layout places them.
+// In the details' frame at the default sizes: the column of the values
+// and the middle of the fourth value's row.
+constexpr int kValueColumn = 240, kFourthValueRow = 116;
 constexpr int kEndX = 400, kEndY = 176, kCountX = 400, kCountY = 208, kOkX = 420, kOkY = 304;
 
 class TableInTheProgram : public ::testing::Test {
@@ -98,5 +102,24 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   const std::string copied = RunCommand("timeout 10 xclip -selection clipboard -o 2>/dev/null");
   EXPECT_EQ(copied.substr(0, 8), "0\n0.0100") << copied;
   shot("copied");
+
+  // A click on value 3 selects its number; 5 and Return store 5 there.
+  const ScreenBox& frame = details.back();
+  click(frame.left + kValueColumn, frame.top + kFourthValueRow);
+  type("5");
+  key("Return");
+  Settle();
+  shot("edited");
+  click(buttons.left + (buttons.right - buttons.left) * 5 / 8, (buttons.top + buttons.bottom) / 2);
+  Settle();
+  const std::string edited = RunCommand("timeout 10 xclip -selection clipboard -o 2>/dev/null");
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; at < edited.size(); at = next + 1) {
+    next = edited.find('\n', at);
+    if (next == std::string::npos) next = edited.size();
+    lines.push_back(edited.substr(at, next - at));
+  }
+  ASSERT_GE(lines.size(), 5u) << edited;
+  EXPECT_EQ(lines[3], "5");
 }
 }  // namespace
