@@ -220,6 +220,7 @@ void TableKeystroke(Sel* sel) {
       return RefreshTable(table);
     case kCmdNextCellDown:
     case kCmdReturn:
+    case kCmdNewAssumption:
     case ',':
     case ' ':
     case ';':

@@ -24,6 +24,7 @@
 #include "notebook/quit.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
+#include "layout/tableclicks.h"
 #include "notebook/tablecommands.h"
 #include "output/copy.h"
 #include "rewrite/apply.h"
@@ -306,7 +307,11 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
         SelOut(&entry);
       }
       return true;
-    case kCmdNewAssumption: InsAssume(obj, true); return true;
+    case kCmdNewAssumption:
+      // Return in a table's cell moves to the next cell.
+      if (obj && IsTableEditNumber(obj)) return false;
+      InsAssume(obj, true);
+      return true;
     case kCmdNewComment: notAvailable(); return true;
     case 0x6643: DoNewIndepDecl(); return true;
     case 0x6644: notAvailable(); return true;  // a new rule

@@ -121,5 +121,6 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   }
   ASSERT_GE(lines.size(), 5u) << edited;
   EXPECT_EQ(lines[3], "5");
+  EXPECT_EQ(lines[4].substr(0, 4), "0.16") << "Return moved on to value 4, unchanged";
 }
 }  // namespace
