@@ -3,7 +3,8 @@
 // in the dialog the count 11 and the end 1 give the increment 0.1, and OK
 // makes a table of (0.1 i)^2 below the equation, whose details button
 // shows its values and whose Copy button puts them on the clipboard; a
-// value typed into its cell is copied with them.
+// value typed into its cell is copied with them, Save writes them into
+// the file the chooser proposes, and Paste brings them back after a change.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -122,5 +123,29 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   ASSERT_GE(lines.size(), 5u) << edited;
   EXPECT_EQ(lines[3], "5");
   EXPECT_EQ(lines[4].substr(0, 4), "0.16") << "Return moved on to value 4, unchanged";
+
+  // Save writes the same lines into the file the chooser proposes.
+  const int buttonWidth = (buttons.right - buttons.left) / 4;
+  click(buttons.left + buttonWidth / 2, (buttons.top + buttons.bottom) / 2);
+  for (int i = 0; i < 50 && !WindowNamed("Save As\xE2\x80\xA6"); ++i) Settle(200);
+  shot("save-chooser");
+  key("Return");
+  Settle(1000);
+  const std::string saved =
+      RunCommand("cat \"$(find '" + home.at("") + "' -name 'Table Values.txt' | head -1)\" 2>/dev/null");
+  EXPECT_EQ(saved, edited) << "the file holds what Copy put on the clipboard";
+
+  // 7 typed into value 3, then Paste brings the copied values back.
+  click(frame.left + kValueColumn, frame.top + kFourthValueRow);
+  type("7");
+  key("Return");
+  Settle();
+  shot("seven");
+  click(buttons.left + buttonWidth * 7 / 2, (buttons.top + buttons.bottom) / 2);
+  Settle();
+  shot("pasted");
+  click(buttons.left + buttonWidth * 5 / 2, (buttons.top + buttons.bottom) / 2);
+  Settle();
+  EXPECT_EQ(RunCommand("timeout 10 xclip -selection clipboard -o 2>/dev/null"), edited) << "the values pasted back";
 }
 }  // namespace
