@@ -24,7 +24,9 @@ std::vector<double> signal(int32_t nn) {
   return data;
 }
 
-void BM_Fourier1(benchmark::State& state) {
+// The transform of nn values from a fresh copy of the signal each time.
+template <class Transform>
+void transformEach(benchmark::State& state, Transform transform) {
   const int32_t nn = static_cast<int32_t>(state.range(0));
   const std::vector<double> input = signal(nn);
   std::vector<double> work;
@@ -32,22 +34,17 @@ void BM_Fourier1(benchmark::State& state) {
     state.PauseTiming();
     work = input;
     state.ResumeTiming();
-    Fourier1(work.data(), nn, 1);
+    transform(work.data(), nn);
     benchmark::DoNotOptimize(work.data());
   }
 }
 
+void BM_Fourier1(benchmark::State& state) {
+  transformEach(state, [](double* data, int32_t nn) { Fourier1(data, nn, 1); });
+}
+
 void BM_GslRadix2(benchmark::State& state) {
-  const int32_t nn = static_cast<int32_t>(state.range(0));
-  const std::vector<double> input = signal(nn);
-  std::vector<double> work;
-  for (auto _ : state) {
-    state.PauseTiming();
-    work = input;
-    state.ResumeTiming();
-    gsl_fft_complex_radix2_forward(work.data() + 1, 1, nn);
-    benchmark::DoNotOptimize(work.data());
-  }
+  transformEach(state, [](double* data, int32_t nn) { gsl_fft_complex_radix2_forward(data + 1, 1, nn); });
 }
 
 void BM_FourierOfTable(benchmark::State& state) {

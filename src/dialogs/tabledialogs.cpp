@@ -25,6 +25,30 @@ Answers& running() {
 
 void copyText(char* field, int16_t item) { std::snprintf(field, kAnswerTextSize, "%s", oGetDText(item)); }
 
+// The four range fields of dialogs 824 and 825, by their items.
+struct RangeItems {
+  int16_t start, end, count, step;
+};
+
+template <class Answers>
+void setRangeTexts(const Answers& a, RangeItems items) {
+  oSetDText(items.start, a.StartVal);
+  oSetDText(items.end, a.EndVal);
+  oSetDText(items.count, a.NumPoints);
+  oSetDText(items.step, a.Separation);
+}
+
+template <class Answers>
+void copyRangeTexts(Answers& a, RangeItems items) {
+  copyText(a.StartVal, items.start);
+  copyText(a.EndVal, items.end);
+  copyText(a.NumPoints, items.count);
+  copyText(a.Separation, items.step);
+}
+
+constexpr RangeItems kNewTableRange = {kNTStart, kNTEnd, kNTCount, kNTIncrement};
+constexpr RangeItems kODERange = {kODEStart, kODEEnd, kODEPoints, kODESeparation};
+
 // The shape of every runner: the dialog opened at its remembered place,
 // its items set up, run until a closing item sets the status, reacting to
 // each hit, and its items read back; an error on the way closes it and is
@@ -89,10 +113,7 @@ int32_t DoNewTableDialog(NewTableAnswers* answers) {
         mRegisterUserItem(kNTVariables, RepaintNewTableDialog);
         variables.reset(InitNTBox());
         a.FVariablePort = variables.get();
-        oSetDText(kNTStart, a.StartVal);
-        oSetDText(kNTEnd, a.EndVal);
-        oSetDText(kNTCount, a.NumPoints);
-        oSetDText(kNTIncrement, a.Separation);
+        setRangeTexts(a, kNewTableRange);
       },
       [&](int16_t item) {
         mClickRadio(kNTReal, kNTComplex, item);
@@ -105,10 +126,7 @@ int32_t DoNewTableDialog(NewTableAnswers* answers) {
         a.Real = oGetRadio(kNTReal, kNTComplex);
         a.Recursive = oGetCheck(kNTRecursive);
         a.FVariable = variables->getValue();
-        copyText(a.StartVal, kNTStart);
-        copyText(a.EndVal, kNTEnd);
-        copyText(a.NumPoints, kNTCount);
-        copyText(a.Separation, kNTIncrement);
+        copyRangeTexts(a, kNewTableRange);
         *answers = a;
       });
   answers->ExpressionPort = nullptr;
@@ -130,10 +148,7 @@ int32_t DoODEIndepDialog(ODEIndepAnswers* answers) {
         equation.reset(mInitDlgWidget(kODEEquation));
         a.EquationPort = equation.get();
         mRegisterUserItem(kODEEquation, RepaintODEIndepDialog);
-        oSetDText(kODEStart, a.StartVal);
-        oSetDText(kODEEnd, a.EndVal);
-        oSetDText(kODEPoints, a.NumPoints);
-        oSetDText(kODESeparation, a.Separation);
+        setRangeTexts(a, kODERange);
       },
       [&](int16_t item) {
         if (item == kODEMethod) mClickDlgPopup(&method);
@@ -142,10 +157,7 @@ int32_t DoODEIndepDialog(ODEIndepAnswers* answers) {
       },
       [&] {
         a.Algorithm = oGetPopup(kODEMethod);
-        copyText(a.StartVal, kODEStart);
-        copyText(a.EndVal, kODEEnd);
-        copyText(a.NumPoints, kODEPoints);
-        copyText(a.Separation, kODESeparation);
+        copyRangeTexts(a, kODERange);
         *answers = a;
       });
   answers->mAlgorithmPtr = nullptr;
