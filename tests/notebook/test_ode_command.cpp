@@ -11,7 +11,9 @@
 #include "notebook/tablecommands.h"
 #include "numeric/ode.h"
 #include "numeric/tablebuild.h"
+#include "platform/events.h"
 #include "platform/headlessmenus.h"
+#include "platform/ticks.h"
 #include "support/trees.h"
 #include "table_dialogs_fixture.h"
 
@@ -66,6 +68,9 @@ class SolvingEquations : public TableDialogsTest {
   static double value(Obj** table, int32_t i) { return TableValues(table)[i]; }
 };
 
+// Breaths the closing dialog and the first points take, so that the
+// interruption comes after some points were stored.
+constexpr int kBreathsBeforeTheFifthPoint = 40;
 constexpr const char* kExponential = "(= (/ (* d y) (* d x)) y)";
 
 TEST_F(SolvingEquations, TheExponentialByRungeKuttaAndByEuler) {
@@ -164,5 +169,22 @@ TEST_F(SolvingEquations, AnErrorInTheFirstStepRemovesTheTables) {
   EXPECT_NE(solve(), 0);
   EXPECT_EQ((*theory())->count, lines);
   (void)line;
+}
+TEST_F(SolvingEquations, AnErrorAfterSomePointsKeepsTheTablesDefinedWithNaNAfterThem) {
+  Obj** line = selectedEquation(kExponential);
+  answerRange("11", "1");
+  turns.push_back({826, [] {
+                     typeInto(kODEDepStart, "1");
+                     oQueueEvent(clickOn(kODEDepOK));
+                     oSetFakeTicks(1000, 6);
+                     mResetBreathClock();
+                     oScriptInterruption(kBreathsBeforeTheFifthPoint);
+                   }});
+  EXPECT_EQ(solve(), kErrInterrupted);
+  Obj** table = tableBelow(line);
+  ASSERT_EQ((*table)->type, 'N') << "the table stays";
+  EXPECT_TRUE(TableOf(table)->definition);
+  EXPECT_FALSE(std::isnan(TableValues(table)[1]));
+  EXPECT_TRUE(std::isnan(TableValues(table)[10])) << "the points not reached";
 }
 }  // namespace
