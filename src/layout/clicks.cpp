@@ -13,6 +13,7 @@
 #include "layout/highlight.h"
 #include "layout/parens.h"
 #include "layout/propclicks.h"
+#include "layout/tableclicks.h"
 
 MsgTable<ClickHandler> ClickMsg;
 
@@ -157,7 +158,8 @@ bool fillTable() {
                               {"MT", cTheory},
                               {"B", cPageBreak},
                               {"Q", cComment},
-                              {"DFHILNORSVXY", cSlottedProp},
+                              {"DFHILORSVXY", cSlottedProp},
+                              {"N", clTable},
                               {"GZ", cGraph}});
   return true;
 }

@@ -20,6 +20,7 @@
 #include "layout/desize.h"
 #include "layout/scan.h"
 #include "layout/snoop.h"
+#include "layout/tableclicks.h"
 #include "layout/typing.h"
 #include "notebook/indent.h"
 #include "notebook/manipulate.h"
@@ -309,6 +310,7 @@ void InsStr(Sel* sel) {
 
 void BSStr(Sel* sel) {
   Obj** obj = sel->obj;
+  if (isTableValue(obj)) return TableBS((*obj)->parent);
   const int32_t len = textLength(obj);
   int32_t start = GetSelStart(sel, len), end = GetSelEnd(sel, len);
   if (start == end && start > 0 && thechar == kCmdDeleteBack) start -= 1;

@@ -21,6 +21,7 @@
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/scan.h"
+#include "layout/tableclicks.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
 #include "notebook/indent.h"
@@ -150,6 +151,7 @@ void kNum(Sel* sel) {
       return InsStr(sel);
     }
   }
+  if (IsTableEditNumber(obj)) return TableKeystroke(sel);
   if (thechar == ' ') return ExitStr(sel);
   DoSomethingElse(sel);
 }

@@ -53,5 +53,8 @@ int32_t ContourResolutionSteps(int32_t g, int32_t oldValue, int32_t newValue);
 // A button drawn as the zone of the pane: inverted while the mouse is over
 // it with the button held; released over it, proc(arg, pane) runs.
 void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg, oPane* pane), uint8_t* arg);
+// The end of a press on a prop that none of its parts took: the prop
+// selected whole when wholepropok or the press was in the icon column.
+void cAllProps(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, bool wholepropok);
 // Graphs: the icon square selects the graph.
 void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel);

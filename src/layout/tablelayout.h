@@ -1,8 +1,12 @@
-// The layout of table props as their rows see it: until tables are drawn,
-// a table is an empty framed box of a fixed size.
+// Tables as props: a sentence naming the table, a bar chart of its values
+// and the details button; with the details shown, the Save, Load, Copy and
+// Paste buttons, a header with the grid and the range of the values, and
+// one row for each value. Coordinates are units of the ports in force.
 #pragma once
 
 #include <cstdint>
+
+#include "base/zone.h"
 
 struct Obj;
 
@@ -11,7 +15,16 @@ struct Obj;
 void SizeFramedBox(int32_t columns, int32_t rows, int32_t* width, int32_t* height, int32_t* math);
 void DrawFramedBox();
 
-// The size of a table prop in units of the current measuring port.
+// The height of one row of the details.
+int32_t TableLineHeight();
+// The width and height of the details button.
+oPoint TableDetailsIconSize();
+// The size of a table prop in units of the current measuring port, before
+// its row rounds the width.
 void SizeTable(Obj** table, int32_t* width, int32_t* height, int32_t* math);
 // Draws the table at tWhere.
 void DrawTable(Obj** table);
+// The zone, relative to the table, of a header cell (kStartCell to
+// kIncrementCell; kNoCell gives the start cell) or of value slot i (in
+// doubles for a complex table).
+void GetTableCellLocation(Obj** table, int32_t whichval, oZone* zone);

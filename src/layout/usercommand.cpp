@@ -27,7 +27,8 @@
 #include "notebook/quit.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
-#include "numeric/tablecommands.h"
+#include "layout/tableclicks.h"
+#include "notebook/tablecommands.h"
 #include "output/copy.h"
 #include "rewrite/apply.h"
 #include "rewrite/commands.h"
@@ -317,7 +318,11 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
       if (!obj) return false;
       DoArrowKey(obj, whole, code & 3);
       return true;
-    case kCmdNewAssumption: InsAssume(obj, true); return true;
+    case kCmdNewAssumption:
+      // Return in a table's cell moves to the next cell.
+      if (obj && IsTableEditNumber(obj)) return false;
+      InsAssume(obj, true);
+      return true;
     case kCmdNewComment: notAvailable(); return true;
     case 0x6643: DoNewIndepDecl(); return true;
     case 0x6644: notAvailable(); return true;  // a new rule

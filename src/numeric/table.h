@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "expr/linestart.h"
 #include "expr/obj.h"
 
 // The grid: the abscissa of value i is start + i * incr.
@@ -16,11 +17,22 @@ struct TableDomain {
   int32_t nvalues;  // values in use
 };
 
+// The cells of a table as editval numbers them; value slots count from 0
+// (in doubles for a complex table: 2k the real part of value k, 2k + 1 its
+// imaginary part).
+enum : int32_t {
+  kNoCell = -1,
+  kStartCell = -20,
+  kEndCell = -19,
+  kCountCell = -18,
+  kIncrementCell = -17,
+};
+
 struct Table {
   Obj** funcname;  // ?, a name y, or a call of a name on an argument y(x)
   Obj** editnum;   // the number being typed into the table
   int32_t editval;  // the cell being edited, -1 none
-  int32_t lines[2];  // line starts of the introduction sentence
+  LineStart lines[2];  // line starts of the introduction sentence
   uint8_t showdetails : 1;  // the buttons and the value list are shown
   uint8_t iscomplex : 1;    // values are pairs (real part, imaginary part)
   uint8_t definition : 1;   // the table defines its name
@@ -49,5 +61,7 @@ inline int32_t TableNodeSize(bool complex, int32_t allocation) {
   return static_cast<int32_t>(sizeof(Table)) + allocation * (complex ? 2 : 1) * static_cast<int32_t>(sizeof(double));
 }
 
-// Commits a pending edit of the table and redraws what changed.
+// Commits a pending edit of the table into the cell being edited and
+// redraws what changed; a count that no table holds is refused with
+// kErrBadCount (13380), the count kept.
 void RefreshTable(Obj** table);

@@ -21,6 +21,13 @@ void setGrid(Obj** table, double start, double incr, int32_t nvalues) {
 }
 }  // namespace
 
+bool RoundCount(double typed, int32_t* count) {
+  const double rounded = std::floor(typed + 0.5);
+  if (!(rounded >= 0 && rounded <= kMostTableValues)) return false;
+  *count = static_cast<int32_t>(rounded);
+  return true;
+}
+
 Obj** NewTable(uint8_t ndims, bool complex, int32_t allocation) {
   oASSERT(allocation >= 0);
   Obj** table = NewObj('N', TableNodeSize(complex, allocation));

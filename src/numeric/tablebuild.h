@@ -8,6 +8,16 @@
 #include "numeric/complex.h"
 #include "numeric/table.h"
 
+// The most values a table may hold, and the error of a count that no
+// table holds.
+constexpr int32_t kMostTableValues = 1 << 24;
+constexpr int16_t kErrBadCount = 13380;
+
+// A number of values as typed, rounded to the nearest whole number into
+// *count; false, leaving it, when that is no count a table can hold (NaN,
+// infinite, negative or above kMostTableValues).
+bool RoundCount(double typed, int32_t* count);
+
 // A table node with room for exactly allocation values (at least 0), no
 // values yet, an empty name slot and an edit number "0".
 Obj** NewTable(uint8_t ndims, bool complex, int32_t allocation);

@@ -33,13 +33,13 @@ bool isTokenChar(int c, bool first) {
   return !first && (c == 'e' || c == 'E');
 }
 
-double tokenValue(const std::string& token) {
-  if (token[0] == '?') return std::numeric_limits<double>::quiet_NaN();
-  if (static_cast<unsigned char>(token[0]) == kInfinityChar) return HUGE_VAL;
-  if (token.size() > 1 && static_cast<unsigned char>(token[1]) == kInfinityChar) return -HUGE_VAL;
-  double value = 0;
-  std::sscanf(token.c_str(), "%lf", &value);
-  return value;
+// The value of a token; false when it reads as no number (a lone sign
+// or point).
+bool tokenValue(const std::string& token, double* value) {
+  if (token[0] == '?') return *value = std::numeric_limits<double>::quiet_NaN(), true;
+  if (static_cast<unsigned char>(token[0]) == kInfinityChar) return *value = HUGE_VAL, true;
+  if (token.size() > 1 && static_cast<unsigned char>(token[1]) == kInfinityChar) return *value = -HUGE_VAL, true;
+  return std::sscanf(token.c_str(), "%lf", value) == 1;
 }
 
 // One read of table text.
@@ -114,7 +114,8 @@ struct TableReader {
 
   void processANumber(const std::string& token) {
     lastToken = token;
-    const double value = tokenValue(token);
+    double value = 0;
+    if (!tokenValue(token, &value)) inconsistent();
     if (!firstRowDone) firstRowNumber(value); else laterNumber(value);
     ++curcolno;
   }

@@ -15,7 +15,7 @@
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
-#include "numeric/tablecommands.h"
+#include "notebook/tablecommands.h"
 #include "output/commands.h"
 #include "rewrite/commands.h"
 #include "shell/menubar.h"

@@ -17,6 +17,7 @@
 #include "layout/proprows.h"
 #include "layout/updateprefs.h"
 #include "layout_fixture.h"
+#include "layout/tablelayout.h"
 #include "numeric/tablebuild.h"
 #include "output/printstate.h"
 
@@ -326,10 +327,11 @@ TEST_F(PropRows, TablesAndGraphsAreRoundedToMultiplesOfThirtyTwo) {
   };
   for (const Case& c : {Case{100, 128}, Case{94, 128}, Case{93, 96}, Case{0, 32}})
     EXPECT_EQ(RowWidthOfBox(c.width), c.row) << c.width;
-  // A table's box is 8 x 16 points until tables are drawn: 128 + 34
-  // rounds down to 160.
+  // A table's row rounds the width its layout asks for.
   Obj** table = NewTable(1, false, 4);
-  EXPECT_EQ(laidOut(table).w, 160);
+  oCoord w = 0, h = 0, m = 0;
+  SizeTable(table, &w, &h, &m);
+  EXPECT_EQ(laidOut(table).w, RowWidthOfBox(w));
   DispObj(table);
 }
 

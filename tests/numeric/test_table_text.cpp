@@ -144,6 +144,8 @@ TEST_F(TableText, MalformedTextIsAnErrorAndKeepsTheValuesBefore) {
       {false, "1\n2 3\n4\n", 13297, 3},
       {false, "1\n\n2\n", 13297, 1},
       {true, "1 2\n3\n", 13297, 1},
+      {false, "1\n-\n", 13297, 1},
+      {false, "1\n.\n2\n", 13297, 1},
   };
   for (const auto& c : cases) {
     Obj** table = c.complex ? NewC1Table(0, 1, 0, nullptr) : NewR1Table(0, 1, 0, nullptr);

@@ -12,6 +12,7 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "expr/variables.h"
+#include "numeric/tablebuild.h"
 #include "expr/conclusion.h"
 #include "rewrite/rules.h"
 
@@ -86,6 +87,7 @@ class Reader {
       case 'A': return readProp(children, 0, [](Obj** e, int32_t) { return NewAssum(e); });
       case 'I': return readProp(children, 1, [](Obj** e, int32_t n) { return NewIndep(e, n ? n : 1); });
       case 'H': return readRule(children);
+      case 'N': return readProp(children, 0, [](Obj** name, int32_t) { return namedTable(name); });
       default: break;
     }
     Obj** node = NewNary(code, static_cast<int32_t>(children.size()));
@@ -96,6 +98,13 @@ class Reader {
   static Obj** withProps(Obj** theory, std::vector<Obj**>& props) {
     for (Obj** prop : props) InsertObj(theory, (*theory)->count, prop);
     return theory;
+  }
+
+  // An empty real table of the name.
+  static Obj** namedTable(Obj** name) {
+    Obj** table = NewR1Table(0, 1, 0, nullptr);
+    SetObj(table, 0, name);
+    return table;
   }
 
   // A prop of one expression and, optionally, one integer setting.

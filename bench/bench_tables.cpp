@@ -1,0 +1,65 @@
+// Tables of many values: a table of x² at 100,000 values laid out with its
+// details shown, and a 1000 x 700 view of it painted at its row 50,000.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/pixmap.h"
+#include "benchmodel.h"
+#include "expr/obj.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
+#include "layout/tablelayout.h"
+#include "layout/updateprefs.h"
+#include "notebook/prefs.h"
+#include "numeric/tablebuild.h"
+
+namespace {
+constexpr int32_t kValues = 100000, kShownRow = 50000;
+
+struct TableBench {
+  Prefs prefs;
+  std::unique_ptr<oPixMap> image;
+  Obj** table = nullptr;
+
+  bool start() {
+    if (!StartBenchModel({"x"})) return false;
+    DefaultPrefs(&prefs);
+    SetUpdatePrefs(&prefs);
+    oZone zone = {0, 0, 1000, 700, 0, 0};
+    image.reset(oNewPixMap(&zone, 16, occColorScreen));
+    SetDrawPort(image.get());
+    std::vector<double> squares(kValues);
+    for (int32_t i = 0; i < kValues; ++i) squares[i] = (0.01 * i) * (0.01 * i);
+    table = NewR1Table(0, 0.01, kValues, squares.data());
+    TableOf(table)->showdetails = 1;
+    return true;
+  }
+  ~TableBench() { DispObj(table); }
+};
+
+void BM_LayOutWithDetails(benchmark::State& state) {
+  TableBench bench;
+  if (!bench.start()) return state.SkipWithError("no model");
+  for (auto _ : state) {
+    (*bench.table)->sized = 0;
+    SizeTree(bench.table, 0);
+  }
+}
+
+void BM_PaintAtRow50000(benchmark::State& state) {
+  TableBench bench;
+  if (!bench.start()) return state.SkipWithError("no model");
+  SizeTree(bench.table, 0);
+  oZone row;
+  GetTableCellLocation(bench.table, kShownRow, &row);
+  OffsetObj(bench.table, 0, -row.top);
+  VisDrawArea = bench.image->portzone;
+  for (auto _ : state) DrawTree(bench.table);
+}
+}  // namespace
+
+BENCHMARK(BM_LayOutWithDetails)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintAtRow50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();

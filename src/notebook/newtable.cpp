@@ -1,0 +1,241 @@
+#include "notebook/newtable.h"
+
+#include <cstdio>
+
+#include "base/breath.h"
+#include "base/error.h"
+#include "dialogs/tabledialogs.h"
+#include "dialogs/varlistbox.h"
+#include "expr/compile.h"
+#include "expr/construct.h"
+#include "expr/dialogwidget.h"
+#include "expr/document.h"
+#include "expr/lookup.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "layout/desize.h"
+#include "layout/highlight.h"
+#include "notebook/manipulate.h"
+#include "notebook/tablecommands.h"
+#include "notebook/undo.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "numeric/tablebuild.h"
+#include "rewrite/equiv.h"
+#include "shell/dialogitems.h"
+
+RangeLoop ntRange(0.0, 6.3, 64);
+
+namespace {
+constexpr double kTrialFromStart = 0.851, kTrialFromEnd = 0.149;
+
+Obj** evalexpr = nullptr;
+bool iscomplex = false;
+
+// The empty slot tabulated when nothing else is, kept for the run.
+Obj** myunk() {
+  static Obj** unk = NewUnk();
+  return unk;
+}
+
+void GetNumbers() {
+  ntRange.min = oGetDReal(kNTStart);
+  ntRange.max = oGetDReal(kNTEnd);
+  ntRange.inc = oGetDReal(kNTIncrement);
+  const double typed = oGetDReal(kNTCount);
+  if (!RoundCount(typed, &ntRange.topIndex)) return;
+  if (ntRange.topIndex != typed) oSetDReal(kNTCount, ntRange.topIndex);
+}
+
+void setLoopVar(Obj** var) {
+  DispObj(ntRange.var);
+  ntRange.var = var;
+}
+
+// Whether the expression comes out complex at a point inside the range;
+// when it cannot be evaluated the choice stays.
+void JudgeComplexity() {
+  const int16_t code = oPROTECT({
+    StartCalc(1);
+    if (ntRange.var) SetTempValue(ntRange.var, kTrialFromStart * ntRange.min + kTrialFromEnd * ntRange.max);
+    CalcObj(evalexpr);
+    iscomplex = TopType() == '3';
+    PopBytes();
+    EndCalc();
+  });
+  if (code) oDropError();
+  if (ntRange.var) ResetTempValue(ntRange.var);
+}
+
+bool RunDialog() {
+  if (ntRange.var) PreflightVarListBox(ntRange.var);
+  PrepVarListBox(1, 1, 0, 0);
+  DialogWidgetObj = evalexpr;
+  NewTableAnswers answers = {};
+  FormatAnswerReal(answers.StartVal, ntRange.min);
+  FormatAnswerReal(answers.EndVal, ntRange.max);
+  std::snprintf(answers.NumPoints, kAnswerTextSize, "%ld", static_cast<long>(ntRange.topIndex));
+  FormatAnswerReal(answers.Separation, ntRange.inc);
+  answers.Real = iscomplex ? 1 : 0;
+  const int32_t status = DoNewTableDialog(&answers);
+  DialogWidgetObj = nullptr;
+  if (status == 0) return false;
+  int32_t count = 0;
+  if (!RoundCount(StringToReal(answers.NumPoints), &count)) oError(kErrBadCount);
+  setLoopVar(GetVarListBox(answers.FVariable));
+  iscomplex = answers.Real == 1;
+  return true;
+}
+
+// The value on the stack into value i: a 2-vector gives its second
+// component.
+void storeValue(Obj** table, int32_t i) {
+  double* values = TableValues(table);
+  if (!TopScalar()) {
+    double first = 0, second = 0;
+    Pop2Vector(&first, &second);
+    if (iscomplex) {
+      values[2 * i] = second;
+      values[2 * i + 1] = 0;
+    } else {
+      values[i] = second;
+    }
+  } else if (iscomplex) {
+    const cx c = PopComplex();
+    values[2 * i] = c.re;
+    values[2 * i + 1] = c.im;
+  } else {
+    values[i] = PopReal();
+  }
+}
+
+void tabulate(Obj** table, Obj** kept) {
+  const RangeLoopEnder ender{&ntRange};
+  StartCalc(1);
+  for (int32_t i = 0; i < ntRange.topIndex; ++i) {
+    if (ntRange.var) PutRange(&ntRange, ntRange.min + ntRange.inc * i);
+    Obj** copy = DupObj(kept);
+    const int16_t code = oPROTECT(CalcObj(copy));
+    DispObj(copy);
+    oCheck(code);
+    storeValue(table, i);
+    oTakeABreath();
+  }
+  EndCalc();
+}
+
+Obj** newTableOfRange() {
+  return iscomplex ? NewC1Table(ntRange.min, ntRange.inc, ntRange.topIndex, nullptr)
+                   : NewR1Table(ntRange.min, ntRange.inc, ntRange.topIndex, nullptr);
+}
+
+void nameTable(Obj** table) {
+  if (!IsKnowable(evalexpr) || !ntRange.var || IsSameThing(evalexpr, ntRange.var)) return;
+  SetObj0(table, NewBin(';', DupObj(evalexpr), DupObj(ntRange.var)));
+}
+
+// The loop variable and the current theory go on every way out.
+struct FormTableEnd {
+  ~FormTableEnd() {
+    setLoopVar(nullptr);
+    ResetTheory();
+  }
+};
+
+void FormTable(Obj** nearby, Obj** theory) {
+  const FormTableEnd end;
+  Obj** kept = DupObj(evalexpr);
+  struct Keep {
+    Obj** kept;
+    ~Keep() { DispObj(kept); }
+  } keep{kept};
+  SetTheory(theory);
+  JudgeComplexity();
+  if (!RunDialog()) return;
+  SetTheory(theory);
+  Obj** table = newTableOfRange();
+  const int16_t code = oPROTECT({
+    nameTable(table);
+    tabulate(table, kept);
+  });
+  if (code) {
+    DispObj(table);
+    oError(code);
+  }
+  InsertProp(table, nearby);
+  if (nearby) (*table)->level = static_cast<uint8_t>((*GetObjProp(nearby))->level + 1);
+  UndoSavePropIns(table);
+  DeSizeObj(table);
+  Select(TableOf(table)->funcname, kSelWhole);
+  ScrollToCurrentSel();
+}
+
+// The expression of a selected item: the right side of an equation, a
+// selected part, or the object whole.
+Obj** selectedExpression(const Sel* sel) {
+  Obj** expr = nullptr;
+  if (sel->whole == kSelWhole && IsProp(sel->obj) && IsEquation(sel->obj)) expr = DupObj(Slot(sel->obj, 0));
+  else expr = ExtrSel(sel->obj, sel->whole, false);
+  if (!expr) expr = DupObj(sel->obj);
+  if ((*expr)->type == '=') {
+    Obj** right = TakeObj(expr, 1);
+    DispObj(expr);
+    expr = right;
+  }
+  return expr;
+}
+
+void TableFromExpr(const Sel* sel) {
+  Obj** expr = selectedExpression(sel);
+  struct Dispose {
+    Obj** expr;
+    ~Dispose() { DispObj(expr); }
+  } dispose{expr};
+  Obj** var = GetAVariable(expr, nullptr, nullptr, 0, false);
+  if (!var) var = GetAVariable(expr, nullptr, nullptr, 1, false);
+  setLoopVar(var ? DupObj(var) : nullptr);
+  evalexpr = expr;
+  FormTable(sel->obj, GetObjTheory(sel->obj));
+}
+}  // namespace
+
+oListBox* InitNTBox() { return NewVarListBox(kNTVariables, ntRange.var, nullptr); }
+
+void NTRecalcIncr() {
+  GetNumbers();
+  ntRange.inc = (ntRange.max - ntRange.min) / (ntRange.topIndex - 1);
+  if (ntRange.topIndex > 1) oSetDReal(kNTIncrement, ntRange.inc);
+}
+
+void NTChangeSeparation() {
+  GetNumbers();
+  ntRange.max = ntRange.min + ntRange.inc * (ntRange.topIndex - 1);
+  oSetDReal(kNTEnd, ntRange.max);
+}
+
+void DoNewTable() {
+  if (!TheSelection) return;
+  HiliteSel(0);
+  CheckReCompile();
+  Sel saved[kMaxSelItems + 1];
+  SaveSel(saved);
+  ZeroTheSel();
+  evalexpr = myunk();
+  setLoopVar(nullptr);
+  ResetUndo();
+  bool made = false;
+  for (const Sel* s = saved; s->obj; ++s) {
+    const bool wholeProp = s->whole == kSelWhole && IsProp(s->obj);
+    if (wholeProp && !IsEquation(s->obj)) continue;
+    TableFromExpr(s);
+    made = true;
+  }
+  if (!made) {
+    evalexpr = myunk();
+    FormTable(nullptr, MainTheory);
+  }
+  HiliteSel(1);
+}

@@ -1,0 +1,23 @@
+// The New Table command (DoNewTable, with the table commands): each
+// selected expression, or the empty slot when none is selected, tabulated
+// over a range chosen in dialog 824 into a new table below it.
+#pragma once
+
+#include <cstdint>
+
+#include "expr/range.h"
+
+class oListBox;
+struct Obj;
+
+// The range of the table being made, kept between uses: var the variable
+// (a copy, or null), min the start, max the end, inc the increment,
+// topIndex the number of values.
+extern RangeLoop ntRange;
+
+// Hooks of dialog 824: the variable list over item 11, the variable of the
+// range selected; a change of the start, end or count recomputes the
+// increment, a change of the increment the end.
+oListBox* InitNTBox();
+void NTRecalcIncr();
+void NTChangeSeparation();
