@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "base/dialogdesc.h"
+
 struct mDialogPopup;
 class oDlgWidget;
 class oListBox;
-
-constexpr int kAnswerTextSize = 240;
 
 struct NewTableAnswers {
   int32_t Real;  // 0 real values, 1 complex values
