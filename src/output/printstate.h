@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Set while printing or making a picture: graphs are drawn directly, and no
+// cached picture is used or made.
+extern uint8_t oDoingPrinting;
 // Set while the output goes to PostScript.
 extern uint8_t oDoingPostScriptPrinting;
 // The page width in screen units; 0 until the print set-up computes it.

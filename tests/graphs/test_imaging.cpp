@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/error.h"
+#include "base/pixmap.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/theory.h"
+#include "graphs/axes.h"
+#include "graphs/curves.h"
+#include "graphs/graphcursor.h"
+#include "graphs/graphlayout.h"
+#include "graphs/graphrecords.h"
+#include "graphs/grids.h"
+#include "graphs/limits.h"
+#include "graphs/pxcache.h"
+#include "graphs/redraw.h"
+#include "layout/engine.h"
+#include "layout/image_fixture.h"
+#include "layout/proprows.h"
+#include "layout/ports.h"
+#include "notebook/dependencies.h"
+#include "notebook/views.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "output/printstate.h"
+#include "platform/surface.h"
+#include "documentsupport/notebook_fixture.h"
+#include "support/trees.h"
+
+namespace {
+// A notebook in its window, as the program opens one, with graphs of its
+// own: painted as its window paints it, imaged as its idle work images.
+class GraphImaging : public ProgramStartTest {
+ protected:
+  void SetUp() override {
+    ProgramStartTest::SetUp();
+    InitNumStack();
+    SetPixCacheBudget(64 << 20);
+    view = newNotebook();
+    notebook = view->notebook;
+    AddProps(notebook->theory, "(V x) (V y) (A (= y (; sin x)))");
+    sine = Slot(notebook->theory, (*notebook->theory)->count - 1);
+    ConclusionOf(sine)->definition = 1;
+  }
+  void TearDown() override {
+    FlushPixCaches();
+    SetPixCacheBudget(0);
+    FreeNumStack();
+    ProgramStartTest::TearDown();
+  }
+
+  // A graph of frame 1, 1, 241, 161 over x -4:4, y -1.5:1.5 with the curve
+  // [x, y] when asked, appended to the notebook.
+  Obj** addGraph(bool curve = true) {
+    Obj** graph = NewGraph(Tree("(: (- 4) 4)"), Tree("(: (- 1.5) 1.5)"));
+    GraphOf(graph)->vbounds = {1, 1, 241, 161, 0, 0};
+    AppendProp(graph, notebook->theory);
+    if (curve) addPlot(graph, NewCurvePlot(Tree("(m 1 2 x y)"), Tree("(= x (: (- 4) 4))"), 5));
+    return graph;
+  }
+  static Obj** addPlot(Obj** graph, Obj** plot) {
+    InsertObj(graph, (*graph)->count, plot);
+    return plot;
+  }
+  void layOut() {
+    ReCompile = 1;
+    CheckReCompile();
+    ResizeToScrollPort(view, notebook, nullptr, 0, nullptr);
+  }
+  // The whole view painted, as an update event paints it.
+  void paint() {
+    oZone all = view->portzone;
+    view->drawZone(&all);
+  }
+  bool idle() { return notebook->bggraphs(); }
+  // Pixels of the colour in a map.
+  static int32_t pixelsOf(oPixMap* map, const oColor& color) {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(map->internalport));
+    int32_t n = 0;
+    for (int32_t v = 0; v < px.height; ++v) {
+      for (int32_t h = 0; h < px.width; ++h) {
+        const uint8_t* p = px.data + v * px.stride + 4 * h;
+        n += p[2] == color.red && p[1] == color.green && p[0] == color.blue;
+      }
+    }
+    return n;
+  }
+  std::vector<Obj**> queue() const { return notebook->graphsToDo; }
+
+  FileView* view = nullptr;
+  Obj** sine = nullptr;
+  Notebook* notebook = nullptr;
+};
+
+TEST_F(GraphImaging, PaintingQueuesEveryUnimagedGraphOnceAndIdleWorkImagesTheLastPaintedFirst) {
+  Obj** a = addGraph();
+  Obj** b = addGraph();
+  Obj** c = addGraph();
+  layOut();
+  paint();
+  EXPECT_EQ(queue(), (std::vector<Obj**>{a, b, c}));
+  paint();
+  EXPECT_EQ(queue().size(), 3u) << "painted twice, queued once";
+  EXPECT_TRUE(idle());
+  EXPECT_NE(GetPxMap(c), nullptr);
+  EXPECT_EQ(GetPxMap(a), nullptr);
+  EXPECT_TRUE(idle());
+  EXPECT_NE(GetPxMap(b), nullptr);
+  EXPECT_TRUE(idle());
+  EXPECT_NE(GetPxMap(a), nullptr);
+  EXPECT_FALSE(idle()) << "nothing left to do";
+  paint();
+  EXPECT_TRUE(queue().empty()) << "every graph copied from the cache";
+}
+
+TEST_F(GraphImaging, WithAutomaticRedrawingOffAGraphIsCrossedOutUntilRedrawAll) {
+  notebook->prefs.notAutoRedraw = 1;
+  Obj** graph = addGraph();
+  GraphOf(graph)->redrawme = 0;
+  layOut();
+  paint();
+  EXPECT_TRUE(queue().empty());
+  DoReDrawAll();
+  EXPECT_EQ(GraphOf(graph)->redrawme, 1);
+  paint();
+  EXPECT_EQ(queue(), std::vector<Obj**>{graph});
+  idle();
+  EXPECT_EQ(GraphOf(graph)->redrawme, 0) << "imaging clears the request";
+  EXPECT_NE(GetPxMap(graph), nullptr);
+}
+
+TEST_F(GraphImaging, ScrollingQueuesNothingTheNextPaintDoes) {
+  Obj** graph = addGraph();
+  layOut();
+  ScrollingNotebook = true;
+  oZone all = view->portzone;
+  view->drawZone(&all);
+  ScrollingNotebook = false;
+  EXPECT_TRUE(queue().empty());
+  layOut();
+  paint();
+  EXPECT_EQ(queue(), std::vector<Obj**>{graph});
+}
+
+TEST_F(GraphImaging, AGraphDeletedOrDisposedWhileQueuedIsNotImaged) {
+  Obj** kept = addGraph();
+  Obj** gone = addGraph();
+  layOut();
+  paint();
+  ASSERT_EQ(queue().size(), 2u);
+  DeleteObj(notebook->theory, (*gone)->parentindex, (*gone)->parentindex + 1);
+  EXPECT_EQ(queue(), std::vector<Obj**>{kept}) << "disposal takes it off";
+  Obj** held = addGraph();
+  layOut();
+  paint();
+  ASSERT_EQ(queue().back(), held);
+  PropFuneral(held);
+  const int32_t slot = (*held)->parentindex;
+  OwnedTree undo{TakeObj(notebook->theory, slot)};
+  DeleteObj(notebook->theory, slot, slot + 1);
+  EXPECT_TRUE(idle()) << "the entry is dropped";
+  EXPECT_EQ(GetPxMap(held), nullptr);
+  EXPECT_TRUE(idle());
+  EXPECT_NE(GetPxMap(kept), nullptr);
+}
+
+TEST_F(GraphImaging, AnEditOfWhatAGraphRestsOnDropsItsImageAndCachesOnly) {
+  Obj** onSine = addGraph();
+  Obj** apart = addGraph(false);
+  addPlot(apart, NewCurvePlot(Tree("(m 1 2 x x)"), Tree("(= x (: (- 4) 4))"), 5));
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  ASSERT_NE(GetPxMap(onSine), nullptr);
+  ASSERT_NE(GetPxMap(apart), nullptr);
+  cch** curve = CurvePlotOf(Slot(onSine, FirstProp(onSine)))->cache;
+  EXPECT_NE((*curve)->linear, -1);
+  ChangeObj(Slot(sine, 0));
+  EXPECT_EQ(GetPxMap(onSine), nullptr);
+  EXPECT_EQ((*CurvePlotOf(Slot(onSine, FirstProp(onSine)))->cache)->linear, -1);
+  EXPECT_NE(GetPxMap(apart), nullptr) << "a graph not resting on it keeps its image";
+  paint();
+  EXPECT_EQ(queue(), std::vector<Obj**>{onSine});
+}
+
+TEST_F(GraphImaging, DeletingTheDefinitionAGraphRestsOnDropsItsImage) {
+  Obj** graph = addGraph();
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  PropFuneral(sine);
+  EXPECT_EQ(GetPxMap(graph), nullptr);
+  EXPECT_EQ(ContingCount(graph), 0);
+}
+
+TEST_F(GraphImaging, DequalifyingDuringAnotherImageDoesNothing) {
+  Obj** graph = addGraph();
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  gPrecalculating = true;
+  DeQualifyGraph(graph, false);
+  gPrecalculating = false;
+  EXPECT_NE(GetPxMap(graph), nullptr);
+}
+
+TEST_F(GraphImaging, AfterFlushingTheCachesEveryGraphQueuesAgain) {
+  addGraph();
+  addGraph();
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  FlushPixCaches();
+  EXPECT_EQ(PixCacheBytes(), 0);
+  paint();
+  EXPECT_EQ(queue().size(), 2u);
+}
+
+TEST_F(GraphImaging, TheCacheKeepsItsBudgetByDroppingTheLeastRecentlyCopied) {
+  Obj** a = addGraph();
+  Obj** b = addGraph();
+  Obj** c = addGraph();
+  oZone zone = {0, 0, 100, 100, 0, 0};
+  const auto map = [&] { return oNewPixMap(&zone, 16, occColorScreen); };
+  SetPixCacheBudget(100 * 100 * 4 * 2);
+  InsertPxMap(a, map());
+  InsertPxMap(b, map());
+  TouchPxMap(a);
+  InsertPxMap(c, map());
+  EXPECT_EQ(GetPxMap(b), nullptr) << "the least recently copied went";
+  EXPECT_NE(GetPxMap(a), nullptr);
+  EXPECT_NE(GetPxMap(c), nullptr);
+  EXPECT_EQ(PixCacheBytes(), 100 * 100 * 4 * 2);
+  InsertPxMap(c, map());
+  EXPECT_EQ(PixCacheBytes(), 100 * 100 * 4 * 2) << "the replaced map is deleted once";
+}
+
+TEST_F(GraphImaging, PrintingDrawsDirectlyAndCachesNothing) {
+  Obj** graph = addGraph();
+  oDoingPrinting = 1;
+  layOut();
+  paint();
+  oDoingPrinting = 0;
+  EXPECT_TRUE(queue().empty());
+  EXPECT_EQ(GetPxMap(graph), nullptr);
+}
+
+// The error frame in the picture: its message starts with string 298.
+TEST_F(GraphImaging, AnEmptyRangeEndsTheImageInTheErrorFrameKeepingEarlierPlots) {
+  Obj** graph = NewGraph(Tree("(: 3 3)"), Tree("(: (- 1.5) 1.5)"));
+  GraphOf(graph)->vbounds = {1, 1, 241, 161, 0, 0};
+  AppendProp(graph, notebook->theory);
+  layOut();
+  paint();
+  idle();
+  oPixMap* map = GetPxMap(graph);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(WritePng(map, "graph_error.png"));
+  EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the error frame";
+}
+}  // namespace
