@@ -64,6 +64,7 @@ class GraphDocuments : public NotebookTest {
     in->close();
     if (error) *error = code;
     else EXPECT_EQ(code, 0) << text;
+    if (!code) EXPECT_EQ(oPROTECT(VirginCompile(nb->theory)), 0) << "compiled as a window shows it";
     return nb;
   }
   static std::string written(Notebook* nb) {
@@ -93,7 +94,7 @@ class GraphDocuments : public NotebookTest {
 };
 
 TEST_F(GraphDocuments, DocumentsWithGraphsReadAndWriteBackByteForByte) {
-  for (const char* leaf : {"graphs.vsk"}) {
+  for (const char* leaf : {"graphs.vsk", "graph-caches.vsk"}) {
     SCOPED_TRACE(leaf);
     const std::string text = fileText(leaf);
     ASSERT_FALSE(text.empty());
