@@ -25,6 +25,7 @@
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "output/printstate.h"
+#include "platform/events.h"
 #include "platform/surface.h"
 #include "documentsupport/notebook_fixture.h"
 #include "support/trees.h"
@@ -263,5 +264,69 @@ TEST_F(GraphImaging, AnEmptyRangeEndsTheImageInTheErrorFrameKeepingEarlierPlots)
   ASSERT_NE(map, nullptr);
   EXPECT_TRUE(WritePng(map, "graph_error.png"));
   EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the error frame";
+}
+TEST_F(GraphImaging, AnInterruptionEndsTheImageInTheErrorFrameAndATinyFrameShowsNoText) {
+  Obj** graph = addGraph();
+  layOut();
+  paint();
+  oRequestInterruption();
+  idle();
+  oClearInterruption();
+  oPixMap* map = GetPxMap(graph);
+  ASSERT_NE(map, nullptr);
+  EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the interruption shown in the frame";
+  EXPECT_TRUE(WritePng(map, "graph_interrupted.png"));
+  Obj** tiny = addGraph(false);
+  GraphOf(tiny)->vbounds = {1, 1, 80, 60, 0, 0};
+  addPlot(tiny, NewCurvePlot(Tree("(m 1 2 x x)"), Tree("(= x (: 3 3))"), 5));
+  SetObj(tiny, FirstSubObj(tiny), Tree("(: 3 3)"));
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  ASSERT_NE(GetPxMap(tiny), nullptr);
+  EXPECT_TRUE(WritePng(GetPxMap(tiny), "graph_tiny_error.png"));
+  const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(GetPxMap(tiny)->internalport));
+  // Inside the error frame no text in the error colour; only the range the
+  // error names.
+  int32_t text = 0;
+  for (int32_t v = 14; v < 47; ++v)
+    for (int32_t h = 30; h < 51; ++h) {
+      const uint8_t* p = px.data + v * px.stride + 4 * h;
+      text += p[2] == ErrorColor.red && p[1] == ErrorColor.green && p[0] == ErrorColor.blue;
+    }
+  EXPECT_EQ(text, 0);
+}
+
+TEST_F(GraphImaging, APropsPictureIsDrawnOnceAndAgainWhenMoreOfItShows) {
+  Obj** prop = sine;
+  auto port = NewImage({0, 0, 200, 100, 0, 0}, 16);
+  SetDrawPort(port.get());
+  VisDrawArea = {0, 0, 200, 100, 0, 0};
+  tWhere = {10, 10, 60, 90, 0, 0};
+  int draws = 0;
+  const auto draw = [&] {
+    const oZone zone = tWhere;
+    if (!CacheUndrawn(prop, &zone, occColorScreen)) return;
+    ++draws;
+    DrawPort->paintZone(&zone, &oRed);
+    EndCacheDrawn();
+  };
+  draw();
+  draw();
+  EXPECT_EQ(draws, 1) << "the second paint copies its picture";
+  DePxCache(prop);
+  auto half = NewImage({0, 0, 200, 50, 0, 0}, 16);
+  SetDrawPort(half.get());
+  VisDrawArea = half->portzone;
+  draw();
+  EXPECT_EQ(draws, 2);
+  SetDrawPort(port.get());
+  VisDrawArea = port->portzone;
+  draw();
+  EXPECT_EQ(draws, 3) << "more of it shows: drawn again";
+  draw();
+  EXPECT_EQ(draws, 3);
+  SetDrawPort(nullptr);
 }
 }  // namespace

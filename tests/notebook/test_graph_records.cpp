@@ -172,6 +172,11 @@ TEST_F(GraphDocuments, CachesAreWrittenOnlyWhenSavedAndMendedWhenRead) {
   SavingGraphCaches = true;
   EXPECT_NE(record(curve).find("~gc0 4 ? "), std::string::npos);
   SavingGraphCaches = false;
+  CurvePlotOf(curve)->cache = NewCurveCache(32001);
+  DisposeCurveCache(cache);
+  SavingGraphCaches = true;
+  EXPECT_EQ(record(curve).find("~gc"), std::string::npos) << "too many points for a document: left out";
+  SavingGraphCaches = false;
   ASSERT_EQ(paste(graphText + "~gc0 1 ? 10 1 1 0\n~t~p0\n0 "), 0);
   Obj** lone = Slot(lastProp(), FirstProp(lastProp()));
   EXPECT_EQ((*CurvePlotOf(lone)->cache)->linear, -1) << "one point is no cache";
