@@ -18,6 +18,7 @@
 #include "expr/numbers.h"
 #include "expr/predef.h"
 #include "graphs/curves.h"
+#include "graphs/graphrecords.h"
 #include "graphs/projection.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
@@ -172,28 +173,20 @@ void SetColorPopup(const oColor* color, popm* popup) {
   popup->value = value;
 }
 
+void UseAxisColor(oColor* color, popm* popup) {
+  *color = ThePrefs ? ThePrefs->axisColor : oBlack;
+  color->alpha = 255;
+  SetColorPopup(color, popup);
+}
+
 oColor PlotInk(const oColor& color) { return oDoingPrinting || oScreenDepth > 1 ? color : oBlack; }
 
 Obj** NewAxis(Obj** vector, Obj** range, Obj** label, int32_t resolution) {
-  Obj** plot = MakeAfter(vector, [&] {
-    return MakeAfter(range, [&] { return MakeAfter(label, [&] { return NewObj('X', sizeof(AxisPlot)); }); });
-  });
-  std::memset(&(*plot)->data, 0, sizeof(AxisPlot));
-  (*plot)->count = 4;
-  SetObj(plot, 1, vector);
-  SetObj(plot, 2, range);
-  SetObj(plot, 3, label);
-  try {
-    AxisPlotOf(plot)->cache = NewCurveCache(3 << resolution);
-  } catch (...) {
-    DispObj(plot);
-    throw;
-  }
+  Obj** plot = NewPlotNode('X', sizeof(AxisPlot), {vector, range, label});
+  GiveCurveCache(plot, 3 << resolution);
   AxisPlot* a = AxisPlotOf(plot);
   oInitPopup(&a->sidepopup, kSideMenu, MenuItemCode(kSideMenu, 1));
-  a->color = ThePrefs ? ThePrefs->axisColor : oBlack;
-  a->color.alpha = 255;
-  SetColorPopup(&a->color, &a->colorpopup);
+  UseAxisColor(&a->color, &a->colorpopup);
   return plot;
 }
 

@@ -30,6 +30,9 @@ inline AxisPlot* AxisPlotOf(Obj** plot) { return reinterpret_cast<AxisPlot*>(&(*
 // The colour a plot's colour menu shows for a colour: the item with its
 // value, else the item of other colours.
 void SetColorPopup(const oColor* color, popm* popup);
+// The notebook's colour of new axes, grids and tags, with the colour menu
+// on it.
+void UseAxisColor(oColor* color, popm* popup);
 // The colour plots, ticks and labels are drawn in: their own when printing
 // or on a colour screen.
 oColor PlotInk(const oColor& color);

@@ -10,6 +10,7 @@
 #include "expr/construct.h"
 #include "graphs/axes.h"
 #include "graphs/curves.h"
+#include "graphs/graphrecords.h"
 #include "layout/ports.h"
 #include "notebook/notebook.h"
 #include "numeric/calc.h"
@@ -62,17 +63,7 @@ struct GridLoopEnder {
 }  // namespace
 
 Obj** NewGrid(Obj** vector, Obj** range1, Obj** range2, Obj** increment) {
-  Obj** plot = MakeAfter(vector, [&] {
-    return MakeAfter(range1, [&] {
-      return MakeAfter(range2, [&] { return MakeAfter(increment, [&] { return NewObj('R', sizeof(GridPlot)); }); });
-    });
-  });
-  std::memset(&(*plot)->data, 0, sizeof(GridPlot));
-  (*plot)->count = 5;
-  SetObj(plot, 1, vector);
-  SetObj(plot, 2, range1);
-  SetObj(plot, 3, range2);
-  SetObj(plot, 4, increment);
+  Obj** plot = NewPlotNode('R', sizeof(GridPlot), {vector, range1, range2, increment});
   try {
     GridPlotOf(plot)->cache = newGridCache(kNewGridSlots);
   } catch (...) {
@@ -80,9 +71,7 @@ Obj** NewGrid(Obj** vector, Obj** range1, Obj** range2, Obj** increment) {
     throw;
   }
   GridPlot* g = GridPlotOf(plot);
-  g->color = ThePrefs ? ThePrefs->axisColor : oBlack;
-  g->color.alpha = 255;
-  SetColorPopup(&g->color, &g->colorpopup);
+  UseAxisColor(&g->color, &g->colorpopup);
   return plot;
 }
 

@@ -49,23 +49,12 @@ void drawComText(Obj** plot, Obj** comment) {
 }  // namespace
 
 Obj** NewTagPlot(Obj** location, Obj** tailtarget, int32_t resolution) {
-  Obj** plot = MakeAfter(location, [&] { return MakeAfter(tailtarget, [&] { return NewObj('Y', sizeof(TagPlot)); }); });
-  std::memset(&(*plot)->data, 0, sizeof(TagPlot));
-  (*plot)->count = 3;
-  SetObj(plot, 1, location);
-  SetObj(plot, 2, tailtarget);
-  try {
-    TagPlotOf(plot)->cache = NewCurveCache(3 << resolution);
-  } catch (...) {
-    DispObj(plot);
-    throw;
-  }
+  Obj** plot = NewPlotNode('Y', sizeof(TagPlot), {location, tailtarget});
+  GiveCurveCache(plot, 3 << resolution);
   TagPlot* t = TagPlotOf(plot);
   oInitPopup(&t->alignpopup, kAlignMenu, MenuItemCode(kAlignMenu, 6));
   oInitPopup(&t->stempopup, kStemMenu, MenuItemCode(kStemMenu, 2));
-  t->color = ThePrefs ? ThePrefs->axisColor : oBlack;
-  t->color.alpha = 255;
-  SetColorPopup(&t->color, &t->colorpopup);
+  UseAxisColor(&t->color, &t->colorpopup);
   return plot;
 }
 
