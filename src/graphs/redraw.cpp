@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/pane.h"
 #include "base/pixmap.h"
+#include "base/window.h"
 #include "expr/theory.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
@@ -26,8 +27,6 @@
 #include "notebook/notebook.h"
 #include "notebook/dependencies.h"
 #include "output/printstate.h"
-
-bool ScrollingNotebook = false;
 
 namespace {
 constexpr int32_t kWaitingMessage = 297;
@@ -180,7 +179,9 @@ void RePaintGraph(Obj** graph) {
   const Prefs* prefs = UpdatePrefs;
   const bool waits = prefs && (prefs->notAutoRedraw || !prefs->immediateRecalc);
   if (waits && !GraphRecord(graph)->redrawme) return CrossOutGraph(graph);
-  if (!ScrollingNotebook) QueueGraphForRedrawing(graph);
+  // A graph a scroll uncovers waits for the paint that follows.
+  if (!ScrollingNotebook) return QueueGraphForRedrawing(graph);
+  if (auto* pane = dynamic_cast<oPane*>(DrawPort)) pane->invalidate(&vbounds);
 }
 
 void QueueGraphForRedrawing(Obj** graph) {

@@ -8,10 +8,6 @@
 class Notebook;
 struct Obj;
 
-// Set while a notebook's views are being scrolled: the strip a scroll
-// uncovers queues no graph.
-extern bool ScrollingNotebook;
-
 // The notebook whose main theory holds the node; null for none.
 Notebook* GetObjNotebook(Obj** obj);
 

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/pixmap.h"
+#include "base/window.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/theory.h"
@@ -135,14 +136,25 @@ TEST_F(GraphImaging, WithAutomaticRedrawingOffAGraphIsCrossedOutUntilRedrawAll) 
 TEST_F(GraphImaging, ScrollingQueuesNothingTheNextPaintDoes) {
   Obj** graph = addGraph();
   layOut();
-  ScrollingNotebook = true;
-  oZone all = view->portzone;
-  view->drawZone(&all);
-  ScrollingNotebook = false;
+  view->scroll(1, true, true);
   EXPECT_TRUE(queue().empty());
   layOut();
   paint();
   EXPECT_EQ(queue(), std::vector<Obj**>{graph});
+}
+
+TEST_F(GraphImaging, AGraphShowingItsRowsLaysThemOutBelowItsFrameAndImagesAsBefore) {
+  Obj** graph = addGraph();
+  GraphOf(graph)->showdetails = 1;
+  GraphOf(graph)->animated = 1;
+  layOut();
+  const int32_t first = FirstSubObj(graph);
+  EXPECT_EQ((*Slot(graph, first))->hidden, 0) << "the x range shows";
+  EXPECT_EQ((*Slot(graph, first + 2))->hidden, 0) << "the animation range shows";
+  EXPECT_GT((*graph)->where.bottom - (*graph)->where.top, 160 + 30) << "rows below the frame";
+  paint();
+  EXPECT_TRUE(idle());
+  EXPECT_NE(GetPxMap(graph), nullptr);
 }
 
 TEST_F(GraphImaging, AGraphDeletedOrDisposedWhileQueuedIsNotImaged) {
