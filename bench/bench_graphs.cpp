@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "benchruntime.h"
+#include "benchwindow.h"
 #include "medianreporter.h"
 
 #include "base/pixmap.h"
@@ -66,19 +67,11 @@ struct GraphsBench {
   std::unique_ptr<oPixMap> screen;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InitNumStack();
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInitWindows();
-    genInitRes();
     const oZone zone = {0, 30, 800, 600, 0, 0};
-    view = NewNotebookWindow(nullptr, &zone, true);
+    view = StartBenchNotebookWindow(zone);
+    if (!view) return false;
+    InitNumStack();
     notebook = view->notebook;
-    SetActiveNotebook(notebook);
-    ActiveNBView = view;
-    ActiveView = view;
     Obj** theory = notebook->theory;
     Declare("x", 2, theory);
     Declare("y", 2, theory);

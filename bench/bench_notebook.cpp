@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "benchruntime.h"
+#include "benchwindow.h"
 
 #include "base/pixmap.h"
 #include "base/window.h"
@@ -52,20 +53,12 @@ struct NotebookBench {
   Obj** leaf = nullptr;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInitWindows();
-    genInitRes();
     const oZone zone = {0, 30, 800, 600, 0, 0};
-    view = NewNotebookWindow(nullptr, &zone, true);
+    view = StartBenchNotebookWindow(zone);
+    if (!view) return false;
+    Notebook* notebook = view->notebook;
     oZone imageZone = {0, 0, 1024, 768, 0, 0};
     image.reset(oNewPixMap(&imageZone, 16, occColorScreen));
-    Notebook* notebook = view->notebook;
-    SetActiveNotebook(notebook);
-    ActiveNBView = view;
-    ActiveView = view;
     Obj** theory = notebook->theory;
     Declare("x", 2, theory);
     AppendProp(NewAssum(nEqual(deepExpression(theory, &leaf), NewInt(0))), theory);
