@@ -17,6 +17,7 @@
 #include "graphs/limits.h"
 #include "graphs/pxcache.h"
 #include "graphs/redraw.h"
+#include "graphs/tags.h"
 #include "layout/engine.h"
 #include "layout/image_fixture.h"
 #include "layout/proprows.h"
@@ -308,6 +309,43 @@ TEST_F(GraphImaging, AnInterruptionEndsTheImageInTheErrorFrameAndATinyFrameShows
       text += p[2] == ErrorColor.red && p[1] == ErrorColor.green && p[0] == ErrorColor.blue;
     }
   EXPECT_EQ(text, 0);
+}
+
+TEST_F(GraphImaging, A3DGraphShowsItsFrameWithTheNotYetAvailableMessage) {
+  Obj** graph = NewG3D(Tree("(: 0 1)"), Tree("(: 0 1)"), Tree("(: 0 1)"));
+  AppendProp(graph, notebook->theory);
+  layOut();
+  paint();
+  EXPECT_TRUE(idle());
+  ASSERT_NE(GetPxMap(graph), nullptr);
+  EXPECT_GT(pixelsOf(GetPxMap(graph), ErrorColor), 0);
+  EXPECT_TRUE(WritePng(GetPxMap(graph), "graph_3d.png"));
+}
+
+// A tag whose comment follows it one level deeper draws its stem; one
+// without its comment shows 13316 in the frame.
+TEST_F(GraphImaging, ATagDrawsItsStemAndWithoutItsCommentShows13316) {
+  Obj** graph = addGraph(false);
+  Obj** tag = addPlot(graph, NewTagPlot(Tree("(m 1 2 (- 3) 1)"), Tree("(m 1 2 3 (- 1))"), 5));
+  TagPlotOf(tag)->stempopup.value = 1;
+  TagPlotOf(tag)->color = {0, 0, 255, 255};
+  layOut();
+  paint();
+  idle();
+  ASSERT_NE(GetPxMap(graph), nullptr);
+  EXPECT_GT(pixelsOf(GetPxMap(graph), ErrorColor), 0) << "13316";
+  Obj** comment = NewObj('Q', kSlotSize);
+  ObjWord(comment, 0) = nullptr;
+  InsertObj(graph, (*graph)->count, comment);
+  (*comment)->level = (*tag)->level + 1;
+  DeQualifyGraph(graph, false);
+  layOut();
+  paint();
+  idle();
+  ASSERT_NE(GetPxMap(graph), nullptr);
+  EXPECT_TRUE(WritePng(GetPxMap(graph), "graph_tag.png"));
+  EXPECT_EQ(pixelsOf(GetPxMap(graph), ErrorColor), 0);
+  EXPECT_GT(pixelsOf(GetPxMap(graph), {0, 0, 255, 255}), 100) << "the stem";
 }
 
 TEST_F(GraphImaging, APropsPictureIsDrawnOnceAndAgainWhenMoreOfItShows) {
