@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchruntime.h"
+#include "benchwindow.h"
 
 #include "base/region.h"
 #include "base/window.h"
@@ -38,18 +39,10 @@ struct DragBench {
   oPoint overLine = {}, overNothing = {};
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InstallDialogHooks();
-    InstallNotebookHooks();
-    oInitWindows();
-    genInitRes();
     const oZone zone = {0, 30, 1015, 745, 0, 0};
-    view = NewNotebookWindow(nullptr, &zone, true);
+    view = StartBenchNotebookWindow(zone);
+    if (!view) return false;
     Notebook* notebook = view->notebook;
-    SetActiveNotebook(notebook);
-    ActiveNBView = view;
-    ActiveView = view;
     Obj** theory = notebook->theory;
     Declare("y", 2, theory);
     Declare("w", 2, theory);

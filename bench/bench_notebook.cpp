@@ -7,7 +7,8 @@
 
 #include <memory>
 
-#include "benchnotebook.h"
+#include "benchruntime.h"
+#include "benchwindow.h"
 
 #include "base/pixmap.h"
 #include "base/window.h"
@@ -48,11 +49,12 @@ struct NotebookBench {
   Obj** leaf = nullptr;
 
   bool start() {
-    view = StartBenchNotebookWindow();
+    const oZone zone = {0, 30, 800, 600, 0, 0};
+    view = StartBenchNotebookWindow(zone);
     if (!view) return false;
+    Notebook* notebook = view->notebook;
     oZone imageZone = {0, 0, 1024, 768, 0, 0};
     image.reset(oNewPixMap(&imageZone, 16, occColorScreen));
-    Notebook* notebook = view->notebook;
     Obj** theory = notebook->theory;
     Declare("x", 2, theory);
     AppendProp(NewAssum(nEqual(deepExpression(theory, &leaf), NewInt(0))), theory);

@@ -4,7 +4,7 @@
 // arrow from the last line's caret to the line above (goal under 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "benchnotebook.h"
+#include "benchwindow.h"
 
 #include "base/window.h"
 #include "expr/compile.h"
@@ -30,7 +30,8 @@ struct OutlineBench {
   Obj** last = nullptr;
 
   bool start() {
-    view = StartBenchNotebookWindow();
+    const oZone zone = {0, 30, 800, 600, 0, 0};
+    view = StartBenchNotebookWindow(zone);
     if (!view) return false;
     Notebook* notebook = view->notebook;
     Obj** theory = notebook->theory;

@@ -301,6 +301,48 @@ void contourPlot(Pen& p) {
   }
 }
 
+void graph2D(Pen& p) {
+  p.roundBox(0.08, 0.08, 0.92, 0.92, 0.06);
+  p.fillStroke(0xFFFFFF, 0x404040, 1.2);
+  p.line(0.18, 0.82, 0.86, 0.82);
+  p.line(0.18, 0.82, 0.18, 0.16);
+  p.stroke(0x404040, 1.2);
+  cairo_move_to(p.cr, 0.22, 0.70);
+  cairo_curve_to(p.cr, 0.40, 0.10, 0.55, 0.95, 0.82, 0.28);
+  p.stroke(0xC0392B, 1.6);
+}
+
+void cube(Pen& p, int face) {
+  const double front[4][2] = {{0.12, 0.38}, {0.62, 0.38}, {0.62, 0.88}, {0.12, 0.88}};
+  const auto quad = [&](const double (*pts)[2], double dx, double dy) {
+    cairo_move_to(p.cr, pts[0][0] + dx, pts[0][1] + dy);
+    for (int i = 1; i < 4; ++i) cairo_line_to(p.cr, pts[i][0] + dx, pts[i][1] + dy);
+    cairo_close_path(p.cr);
+  };
+  const double top[4][2] = {{0.12, 0.38}, {0.38, 0.12}, {0.88, 0.12}, {0.62, 0.38}};
+  const double side[4][2] = {{0.62, 0.38}, {0.88, 0.12}, {0.88, 0.62}, {0.62, 0.88}};
+  const unsigned lit = 0xF5B041, plain = 0xFFFFFF;
+  quad(front, 0, 0);
+  p.fillStroke(face == 0 || face == 1 ? lit : plain, 0x404040, 1.0);
+  quad(top, 0, 0);
+  p.fillStroke(face == 4 || face == 5 ? lit : 0xE5E8E8, 0x404040, 1.0);
+  quad(side, 0, 0);
+  p.fillStroke(face == 2 || face == 3 ? lit : 0xD0D3D4, 0x404040, 1.0);
+  if (face % 2) {
+    p.dot(0.37, 0.63, 0.07);
+    p.fill(0x404040);
+  }
+}
+
+void graph3D(Pen& p) { cube(p, -1); }
+
+void resizeBox(Pen& p) {
+  p.line(0.30, 0.90, 0.90, 0.30);
+  p.line(0.55, 0.90, 0.90, 0.55);
+  p.line(0.80, 0.90, 0.90, 0.80);
+  p.stroke(0x404040, 1.4);
+}
+
 // An 8-pixel icon drawn pixel by pixel: '.' clear, 'o' the line colour,
 // 'f' the fill, 'g' grey, 'w' white, 'y' a second colour.
 struct Pixels {
@@ -313,6 +355,7 @@ struct Icon {
   int resource;  // of the 32-pixel picture; the 16- and 8-pixel ones follow
   std::function<void(Pen&)> draw;
   Pixels small;
+  int resource16 = 0, resource8 = 0;  // when they do not follow
 };
 
 void drawPixels(cairo_t* cr, const Pixels& px) {
@@ -359,7 +402,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
     return 2;
   }
-  const std::vector<Icon> icons = {
+  std::vector<Icon> icons = {
       {"assumption", 856, assumption,
        {{".oooooo.", "offffffo", "offffffo", "offffffo", "offffffo", "offffffo", "offffffo", ".oooooo."},
         kBlue, kLightBlue, 0}},
@@ -414,11 +457,33 @@ int main(int argc, char** argv) {
       {"contour-plot", 919, contourPlot,
        {{"..oooo..", ".o....o.", "o..ff..o", "o.fyyf.o", "o..ff..o", ".o....o.", "..oooo..", "........"},
         0x2E86C1, 0x17A589, 0xD4AC0D}},
+      {"graph-2d", 892, graph2D,
+       {{"oooooooo", "o......o", "oo..o..o", "o.o.o.oo", "o..o...o", "oo.....o", "oooooooo", "........"},
+        0x404040, 0, 0}},
+      {"graph-3d", 895, graph3D,
+       {{"..ooooo.", ".o...oo.", "ooooo.o.", "o...o.o.", "o...o.o.", "o...ooo.", "ooooo...", "........"},
+        0x404040, 0, 0}},
   };
+  // The graph frame's icons: the orientation boxes by the axis the view
+  // looks along (32-pixel pictures 922 to 927, 16-pixel 928 to 933, 8-pixel
+  // 934 to 939) and the resize box, its 8-pixel picture first.
+  const char* const orientationNames[6] = {"orientation-0", "orientation-1", "orientation-2",
+                                           "orientation-3", "orientation-4", "orientation-5"};
+  const Pixels cubePixels = {{"..ooooo.", ".o...oo.", "ooooo.o.", "offfo.o.", "offfo.o.", "offfooo.", "ooooo...", "........"},
+                             0x404040, 0xF5B041, 0};
+  for (int k = 0; k < 6; ++k) {
+    icons.push_back({orientationNames[k], 922 + k, [k](Pen& p) { cube(p, k); }, cubePixels, 928 + k, 934 + k});
+  }
+  icons.push_back({"resize-box", 942, resizeBox,
+                   {{"........", "........", "......o.", ".....o..", "....o.o.", "...o.o..", "..o.o.o.", "........"},
+                    0x404040, 0, 0},
+                   941, 940});
   for (const Icon& icon : icons) {
     for (int size : {32, 16, 8}) writeIcon(argv[1], icon, size);
+    const int r16 = icon.resource16 ? icon.resource16 : icon.resource + 1;
+    const int r8 = icon.resource8 ? icon.resource8 : icon.resource + 2;
     std::printf("PICT %d \"icons/%s-32.png\"\nPICT %d \"icons/%s-16.png\"\nPICT %d \"icons/%s-8.png\"\n", icon.resource,
-                icon.name, icon.resource + 1, icon.name, icon.resource + 2, icon.name);
+                icon.name, r16, icon.name, r8, icon.name);
   }
   return 0;
 }

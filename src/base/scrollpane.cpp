@@ -135,6 +135,8 @@ void oScrollPane::setAxis(bool vertical, oCoord extent, oCoord pos, bool cent) {
   (vertical ? versb : horsb)->setScroll(start, range, maximum);
 }
 
+bool ScrollingNotebook = false;
+
 void oScrollPane::scroll(oCoord change, bool vertical, bool repaint) {
   if (change == 0) return;
   mSetThePort(this);
@@ -153,8 +155,13 @@ void oScrollPane::scroll(oCoord change, bool vertical, bool repaint) {
   oCoord& hi = vertical ? exposed.bottom : exposed.right;
   if (shift < 0) lo = hi - strip;
   else hi = lo + strip;
-  if (repaint) drawZone(&exposed);
-  else invalidate(&exposed);
+  if (repaint) {
+    ScrollingNotebook = true;
+    drawZone(&exposed);
+    ScrollingNotebook = false;
+  } else {
+    invalidate(&exposed);
+  }
   repaintFrameGhost(true);
   mResetThePort();
 }

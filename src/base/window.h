@@ -73,6 +73,9 @@ class oWindow : public oPane {
 
 class mScrollBar;
 
+// Set while a scroll pane draws the strip that its scroll uncovered.
+extern bool ScrollingNotebook;
+
 // A scroll pane shows part of its panorama, scrolled in whole units of 16
 // pixels by the bars beside it. Its portzone is the part of the panorama
 // shown, in panorama coordinates; offset turns those into window

@@ -1,11 +1,20 @@
 #include "graphs/animation.h"
 
-// Graphs rotate, animate and take clicks once they are drawn; until then
-// none moves and none is remembered.
-void StopMovingGraphs() {}
+Obj** gRotatingGraph = nullptr;
+Obj** gAnimatingGraph = nullptr;
+
+void StopMovingGraphs() {
+  gRotatingGraph = nullptr;
+  if (gAnimatingGraph) FinishAnimating();
+}
 
 void InvalidateAnimatedGraph(Obj**) {}
 
 bool ClickStopMovingGraphs(oPoint*) { return false; }
 
-void DoReDrawAll() {}
+void PrepAnimated1Draw(Obj**) {}
+void CleanupAnimated1Draw(Obj**) {}
+void FinishAnimating() { gAnimatingGraph = nullptr; }
+void KeepAnimating() {}
+void KeepRotating() {}
+void FixAniParms(Obj**) {}

@@ -1,4 +1,5 @@
-// Graphs in motion: rotation and animation.
+// Graphs in motion: rotation and animation. Neither runs yet: their steps
+// do nothing and no graph moves.
 #pragma once
 
 struct Obj;
@@ -12,5 +13,15 @@ void InvalidateAnimatedGraph(Obj** graph);
 // Stops a running animation or rotation; true when an animation was
 // running and the press lies in the animated graph (it takes the press).
 bool ClickStopMovingGraphs(oPoint* press);
-// Redraws every graph of the main theory.
-void DoReDrawAll();
+// The graph that rotates and the one that animates; null for none.
+extern Obj** gRotatingGraph;
+extern Obj** gAnimatingGraph;
+// Around the image of an animated graph.
+void PrepAnimated1Draw(Obj** graph);
+void CleanupAnimated1Draw(Obj** graph);
+void FinishAnimating();
+// One step of the running animation or rotation.
+void KeepAnimating();
+void KeepRotating();
+// Adjusts the animation settings after its range was typed.
+void FixAniParms(Obj** graph);

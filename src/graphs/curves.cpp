@@ -247,17 +247,8 @@ void PrecalcPoint(CurvePoint* p) {
 }
 
 Obj** NewCurvePlot(Obj** vec, Obj** rng, int32_t res) {
-  Obj** plot = MakeAfter(vec, [&] { return MakeAfter(rng, [&] { return NewObj('L', sizeof(CurvePlot)); }); });
-  std::memset(&(*plot)->data, 0, sizeof(CurvePlot));
-  (*plot)->count = 3;
-  SetObj(plot, 1, vec);
-  SetObj(plot, 2, rng);
-  try {
-    CurvePlotOf(plot)->cache = NewCurveCache(3 << res);
-  } catch (...) {
-    DispObj(plot);
-    throw;
-  }
+  Obj** plot = NewPlotNode('L', sizeof(CurvePlot), {vec, rng});
+  GiveCurveCache(plot, 3 << res);
   CurvePlot* c = CurvePlotOf(plot);
   oInitPopup(&c->stylepopup, 200, MenuItemCode(200, 1));
   oInitPopup(&c->colorpopup, 212, MenuItemCode(212, 4));

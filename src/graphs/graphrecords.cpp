@@ -7,6 +7,7 @@
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
+#include "graphs/curvecache.h"
 #include "layout/ports.h"
 
 namespace {
@@ -83,6 +84,30 @@ void ResetG3DMatrix(Obj** graph) { std::memcpy(G3DOf(graph)->matrix, kDefaultMat
 Obj** nAnimationRange() { return nEqual(NewUnk(), nRange(nZero(), nTimes(nTwo(), NewSym(kPiName)))); }
 
 Obj** nAnimationStep() { return nDiv(NewSym(kPiName), NewInt(5)); }
+
+Obj** NewPlotNode(uint8_t type, size_t recordBytes, std::initializer_list<Obj**> slots) {
+  Obj** plot = nullptr;
+  try {
+    plot = NewObj(type, static_cast<int32_t>(recordBytes));
+  } catch (...) {
+    for (Obj** s : slots) DispObj(s);
+    throw;
+  }
+  std::memset(&(*plot)->data, 0, recordBytes);
+  (*plot)->count = static_cast<int32_t>(slots.size()) + 1;
+  int32_t slot = 1;
+  for (Obj** s : slots) SetObj(plot, slot++, s);
+  return plot;
+}
+
+void GiveCurveCache(Obj** plot, int32_t points) {
+  try {
+    *reinterpret_cast<cch***>(&(*plot)->data) = NewCurveCache(points);
+  } catch (...) {
+    DispObj(plot);
+    throw;
+  }
+}
 
 int32_t GetGraphResolution(Obj** obj) {
   for (; obj; obj = (*obj)->parent) {

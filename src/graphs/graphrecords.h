@@ -3,7 +3,9 @@
 // animation settings, then its plots.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "base/objmem.h"
 #include "base/zone.h"
@@ -70,6 +72,13 @@ void ResetG3DMatrix(Obj** graph);
 // The default animation: ? = 0:2 pi, in steps of pi / 5.
 Obj** nAnimationRange();
 Obj** nAnimationStep();
+// A plot node of the type with its record of the size cleared and the
+// expressions, which it takes, in the slots from 1 on; they are disposed
+// when it cannot be made.
+Obj** NewPlotNode(uint8_t type, size_t recordBytes, std::initializer_list<Obj**> slots);
+// Slot 0 of a new plot gets a curve cache of the points; the plot is
+// disposed when it cannot.
+void GiveCurveCache(Obj** plot, int32_t points);
 // The resolution of the graph around a node, kept to 0...10; 8 when no
 // graph holds it.
 int32_t GetGraphResolution(Obj** obj);

@@ -16,7 +16,11 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "layout/desize.h"
+#include "graphs/animation.h"
+#include "graphs/graphrecords.h"
+#include "graphs/redraw.h"
 #include "layout/highlight.h"
+#include "layout/typing.h"
 #include "notebook/commands.h"
 #include "notebook/notebook.h"
 #include "notebook/replay.h"
@@ -36,7 +40,7 @@ void requestRecompile() {
 }
 
 bool restsOn(Obj** prop, Obj** chprop) {
-  if (!prop || (*prop)->type != 'C') return false;
+  if (!prop || ((*prop)->type != 'C' && !IsGraph(prop))) return false;
   for (int32_t i = 0; i < ContingCount(prop); ++i) {
     if (ContingAt(prop, i) == chprop) return true;
   }
@@ -50,12 +54,22 @@ void emptyContings(Obj** prop) {
 
 void CheckInfluence(Obj** prop, Obj** chprop, bool deleting) {
   if (!restsOn(prop, chprop)) return;
-  if (deleting) {
+  if (deleting && IsGraph(prop)) {
+    ZeroContings(prop);
+  } else if (deleting) {
     UndoSaveCutLoose(prop, chprop);
     DeContingentConclusion(prop);
     DeSizeObj(prop);
   }
   DeQualify(prop);
+}
+
+// The graph holding the node, the node itself when it is one; null for none.
+Obj** enclosingGraph(Obj** obj) {
+  for (; obj; obj = (*obj)->parent) {
+    if (IsGraph(obj)) return obj;
+  }
+  return nullptr;
 }
 
 // The references bound to a variable definition that goes become names.
@@ -153,7 +167,10 @@ void DQScan(Obj** theory, Obj** prop, bool deleting) {
   }
 }
 
+void ZeroContings(Obj** prop) { emptyContings(prop); }
+
 void DeQualify(Obj** prop) {
+  if (IsGraph(prop)) return DeQualifyGraph(prop, false);
   if ((*prop)->type != 'C' || ConclusionOf(prop)->unfounded) return;
   ConclusionOf(prop)->unfounded = 1;
   DeDrawObj(prop);
@@ -167,12 +184,17 @@ void ChangeObj(Obj** obj) {
   if (ApplyMode) return;
   Obj** prop = GetObjProp(obj);
   if (prop && (*prop)->type && std::strchr("AVNH", (*prop)->type)) DQScan(GetObjTheory(prop), prop, false);
+  if (Obj** graph = enclosingGraph(prop)) {
+    if (GraphRecord(graph)->animated && FromKeyboard) FixAniParms(graph);
+    DeQualifyGraph(graph, false);
+  }
 }
 
 void PropFuneral(Obj** prop) {
   requestRecompile();
   DQScan(GetObjTheory(prop), prop, true);
   if ((*prop)->type == 'V') decodeem(GetObjTheory(prop), prop);
+  if (Obj** graph = enclosingGraph((*prop)->parent)) DeQualifyGraph(graph, false);
   DeQueueReManipulate(prop);
   ForgetApplyingOn(prop);
 }

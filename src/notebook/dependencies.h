@@ -26,16 +26,18 @@ void DeContingentConclusion(Obj** conclusion);
 // prop; deleting is set when prop is being deleted, which cuts the props
 // resting directly on it loose (conclusions become assumptions).
 void DQScan(Obj** theory, Obj** prop, bool deleting);
+// Empties the contingency list of a conclusion or a graph.
+void ZeroContings(Obj** prop);
 // A conclusion not yet unfounded becomes so, is queued to be derived again
 // (with the settings asking for it) and passes the change on.
 void DeQualify(Obj** prop);
 
 // The change hook every edit ends with: knowledge is to be compiled again,
 // the notebook is changed, and what rests on the changed prop is to be
-// derived again (not in Apply mode).
+// derived again (not in Apply mode); a graph holding it is computed again.
 void ChangeObj(Obj** obj);
 // Clean-up before a prop is deleted: what rested on it is cut loose, the
 // references to a definition become plain names, and nothing inside it
-// stays queued.
+// stays queued; a graph holding it is computed again.
 void PropFuneral(Obj** prop);
 

@@ -7,8 +7,9 @@
 #include "dialogs/predefname.h"
 #include "expr/hooks.h"
 #include "graphs/animation.h"
-#include "graphs/gridcache.h"
+#include "graphs/grids.h"
 #include "graphs/pxcache.h"
+#include "graphs/redraw.h"
 #include "layout/centred.h"
 #include "layout/desize.h"
 #include "layout/dialogwidget.h"
@@ -59,6 +60,8 @@ class NotebookHooks final : public ExprDocumentHooks {
   void gridCacheCopied(Obj** copy) override { duGridCache(copy); }
   void releaseGridCache(Obj** grid) override { diGridCache(grid); }
   void graphDisposing(Obj** graph) override {
+    ForgetQueuedGraph(graph);
+    DePxCache(graph);
     StopMovingGraphs();
     InvalidateAnimatedGraph(graph);
   }

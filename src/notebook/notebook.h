@@ -82,6 +82,7 @@ class Notebook : public oObject {
   char passwordVerifier[kPasswordVerifierSize] = "";
   uint8_t changedPrintDraw = 0;
   std::vector<Obj**> remanipsToDo;  // conclusions to derive again, the next first
+  std::vector<Obj**> graphsToDo;    // graphs to image, the last queued first
   // The saver's name and e-mail read from older documents; empty otherwise.
   char saverName[kSaverNameSize] = "";
   char saverEMail[kSaverNameSize] = "";

@@ -8,6 +8,7 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "graphs/animation.h"
+#include "graphs/redraw.h"
 #include "layout/clicks.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
@@ -156,4 +157,4 @@ void Notebook::deactivate(oPane* view) {
 // At most one kind of idle work a pass, replays first.
 uint8_t Notebook::background() { return bgmanips() || bggraphs() || bgsaving(); }
 uint8_t Notebook::bgmanips() { return DoOneReManipulate(this); }
-uint8_t Notebook::bggraphs() { return 0; }
+uint8_t Notebook::bggraphs() { return GraphsBackground(this); }

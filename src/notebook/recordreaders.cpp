@@ -209,9 +209,15 @@ void rdTable(Sel* sel) {
 
 void rdCaseTheory(Sel* sel) {
   Obj** theory = NewTheory();
-  place(theory, sel);
-  Select(theory, kSelWhole);
-  justOpened[rWhichSel] = theory;
+  OpenContainer(theory, sel, theory);
+}
+
+void PlaceProp(Obj** prop, const Sel* sel) { place(prop, sel); }
+
+void OpenContainer(Obj** container, const Sel* sel, Obj** first) {
+  place(container, sel);
+  Select(first, kSelWhole);
+  justOpened[rWhichSel] = container;
   ++rTheoryLevel[rWhichSel];
 }
 
@@ -219,7 +225,7 @@ void rdThEnd(Sel* sel) {
   Obj** opened = justOpened[rWhichSel];
   justOpened[rWhichSel] = nullptr;
   lowerTheoryLevel();
-  if (sel->obj && sel->obj == opened) return Select(opened, kSelWhole);
+  if (sel->obj && (sel->obj == opened || GetObjProp(sel->obj) == opened)) return Select(opened, kSelWhole);
   Obj** container = (*propOf(sel))->parent;
   if ((*container)->parent) return Select(container, kSelWhole);
   Select(sel->obj, sel->whole);

@@ -21,6 +21,13 @@ void rdPropInfo(Sel* sel);     // p
 void rdSteps(Sel* sel);        // s
 void rdThEnd(Sel* sel);        // t
 
+// Puts a prop read from a record next to the place's entry (disposing it
+// when it cannot be placed).
+void PlaceProp(Obj** prop, const Sel* sel);
+// Places a container whose props follow its record up to "~t", and
+// selects first, where its header expressions begin.
+void OpenContainer(Obj** container, const Sel* sel, Obj** first);
+
 // The prop a path of a contingency record names, read from getstream:
 // indexes innermost first, ended by -1, the outermost counted from where
 // reading started at this place; 13136 when it names nothing.

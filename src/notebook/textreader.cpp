@@ -18,6 +18,7 @@
 #include "notebook/fields.h"
 #include "notebook/lock.h"
 #include "notebook/notebook.h"
+#include "notebook/plotrecords.h"
 #include "notebook/recordreaders.h"
 #include "notebook/scramble.h"
 #include "notebook/settingsrecord.h"
@@ -193,7 +194,7 @@ void rdVerifier(Sel* sel) {
 using RecordReader = void (*)(Sel* sel);
 
 // The readers by letter from '@' to 'w'; a letter without one is malformed.
-// Graphs, plots and comments are not read yet.
+// Scatter, field, surface and contour plots and comments are not read yet.
 struct LetterTable {
   RecordReader readers[kLastLetter - kFirstLetter + 1] = {};
   LetterTable() {
@@ -205,6 +206,8 @@ struct LetterTable {
         {'N', rdTable},   {'T', rdCaseTheory}, {'V', rdVarDef},     {'c', rdContingency}, {'d', rdDefinition},
         {'e', rdEnd},     {'f', rdPrefs},      {'k', rdKrypt},      {'p', rdPropInfo},    {'s', rdSteps},
         {'t', rdThEnd},   {'v', rdVersion},    {'w', rdWindow},
+        {'G', rdGraph},   {'Z', rdG3D},        {'L', rdCurvePlot},  {'X', rdAxis},        {'R', rdGrid},
+        {'Y', rdTag},     {'g', rdGraphicCache},
     };
     for (const auto& e : entries) readers[e.letter - kFirstLetter] = e.reader;
   }

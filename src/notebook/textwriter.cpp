@@ -14,6 +14,7 @@
 #include "expr/vardef.h"
 #include "layout/forms.h"
 #include "layout/parens.h"
+#include "notebook/plotrecords.h"
 #include "notebook/proprecords.h"
 #include "notebook/tablerecord.h"
 
@@ -255,6 +256,7 @@ bool fillTextMsg() {
                              {")", txEvalAt},
                              {"{", txConditional}});
   InstallPropRecordWriters();
+  InstallGraphRecordWriters();
   InstallTableRecordWriter();
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Set while printing or making a picture: graphs are drawn directly, and no
+// cached picture is used or made.
+extern uint8_t oDoingPrinting;
 // Set while the output goes to PostScript.
 extern uint8_t oDoingPostScriptPrinting;
 // The page width in screen units; 0 until the print set-up computes it.
@@ -11,7 +14,5 @@ extern int32_t PageWidthScreenUnits;
 // Set while an EPS file of a graph is written; curves are then drawn from
 // their unrefined points. Graphs are not exported yet, so it stays clear.
 extern uint8_t makeEPSFile;
-// Set while a print job draws; nothing prints yet.
-extern uint8_t oDoingPrinting;
 // Set while Illustrator-style PostScript is written; nothing writes it yet.
 extern uint8_t InAIPS;

@@ -1,8 +1,7 @@
-#include "benchnotebook.h"
+#include "benchwindow.h"
 
 #include "benchruntime.h"
 
-#include "base/window.h"
 #include "dialogs/dialoghooks.h"
 #include "expr/predef.h"
 #include "notebook/exprhooks.h"
@@ -10,14 +9,13 @@
 #include "notebook/notebook.h"
 #include "shell/menubar.h"
 
-FileView* StartBenchNotebookWindow() {
+FileView* StartBenchNotebookWindow(const oZone& zone) {
   if (!StartBenchRuntime()) return nullptr;
   InitPredefTable();
   InstallDialogHooks();
   InstallNotebookHooks();
   oInitWindows();
   genInitRes();
-  const oZone zone = {0, 30, 800, 600, 0, 0};
   FileView* view = NewNotebookWindow(nullptr, &zone, true);
   SetActiveNotebook(view->notebook);
   ActiveNBView = view;

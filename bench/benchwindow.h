@@ -1,0 +1,11 @@
+// A notebook in its window for the benchmarks of the document layer: the
+// run-time started, the predefined table, the document layer's hooks, the
+// windows and menus as the program sets them up, and a new untitled
+// notebook in a window over the zone, active.
+#pragma once
+
+struct oZone;
+class FileView;
+
+// Null (with the reason on stderr) when the resource file cannot be read.
+FileView* StartBenchNotebookWindow(const oZone& zone);

@@ -1,0 +1,17 @@
+// The records of graphs and their plots: 2D graphs G and 3D graphs Z with
+// their header expressions, curve L, axis X, grid R and tag Y plots, and the
+// points of their curve caches "~gc" when the notebook saves them.
+#pragma once
+
+#include "expr/selection.h"
+
+// Puts the graph and plot writers into the text table.
+void InstallGraphRecordWriters();
+
+void rdGraph(Sel* sel);         // G
+void rdG3D(Sel* sel);           // Z
+void rdCurvePlot(Sel* sel);     // L
+void rdAxis(Sel* sel);          // X
+void rdGrid(Sel* sel);          // R
+void rdTag(Sel* sel);           // Y
+void rdGraphicCache(Sel* sel);  // g

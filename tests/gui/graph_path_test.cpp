@@ -1,0 +1,243 @@
+// A person opens a notebook with a graph of y = sin(x) in the program on
+// the display: the graph waits, then shows the curve in red within a pixel
+// of the true sine, the axes' ticks with their numbers and the grid lines;
+// the person makes it sin(2x), the graph waits and shows the new curve;
+// saved and opened again, it shows the same, and saving writes the same
+// notebook, its curve caches in it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/programs.h"
+#include "support/tempfolder.h"
+
+namespace {
+constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000, kLightGrid = 0xC0C0C0;
+constexpr int kEditTitleX = 61, kTitleY = 11;
+constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5;
+
+// As the new-graph command writes it, the notebook saving graph caches: y a
+// function of x, and a graph of frame 1, 1, 481, 321, view 4, over
+// x -4:4 and y -1.5:1.5, with the curve [x, y] over the graph's own
+// horizontal range in red, black axes and a grey grid of step 1.
+std::string graphNotebook() {
+  return "~v300 300\n~w60 40 640 720 0 0 0 0 ~f? 14 12 10\n"
+         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
+         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
+         "m\"Zelkovar notebook\"\n"
+         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
+         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
+         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+         "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n0 ~V?c66 (ymin)~p0\n"
+         "0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n0 ~A(y=sin(x))~p0\n"
+         "0 ~d~G1 1 321 481\n0 1 5 4 4\n"
+         "(-4....4):(-1.5...1.5):(?=0....1):(1):(10)"
+         "~L1 16711680 ? (x,y):(x=xmin...xmax)~p0\n"
+         "0 ~X1 0 (x,0):(x=xmin...xmax):(x)~p0\n"
+         "0 ~X2 0 (0,y):(y=ymin...ymax):(y)~p0\n"
+         "0 ~R8421504 ? (x,y):(y=ymin...ymax):(x=xmin...xmax):(1)~p0\n"
+         "0 ~t~p0\n0 ~e\n";
+}
+
+// The plotting box of the frame: the frame less the margins of view 4.
+struct Box {
+  int left, top, right, bottom;
+};
+
+class GraphInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    path = home.at("graph.vsk");
+    WriteFile(path, graphNotebook());
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  Window start() {
+    pid = SpawnProgram({path}, {});
+    if (pid < 0) return 0;
+    const Window window = WindowNamed("graph.vsk");
+    for (int wait = 0; wait < 3 && !WindowGone("Welcome to Zelkovar"); ++wait) {
+    }
+    Settle();
+    return window;
+  }
+  XPixels shot(const std::string& name) {
+    Settle(300);
+    XPixels pixels = ScreenShot(display);
+    SavePng(pixels, testing::TempDir() + "zelkovar-graph-" + name + ".png");
+    return pixels;
+  }
+  // The frame's top edge: the topmost row of the window with a run of
+  // black as long as the frame less its icon, which ends at the frame's
+  // right edge.
+  static bool findBox(const XPixels& s, const ScreenBox& window, Box* box) {
+    for (int y = std::max(0, window.top); y < std::min(s.height, window.bottom); ++y) {
+      int run = 0;
+      for (int x = std::max(0, window.left); x <= std::min(s.width, window.right); ++x) {
+        const bool black = x < std::min(s.width, window.right) && s.at(x, y) == kBlack;
+        if (black) {
+          ++run;
+          continue;
+        }
+        if (run >= 420 && run <= 481) {
+          const int frameLeft = x - 480, frameTop = y;
+          *box = {frameLeft + 40, frameTop + 10, frameLeft + 460, frameTop + 295};
+          return true;
+        }
+        run = 0;
+      }
+    }
+    return false;
+  }
+  static int redPixels(const XPixels& s, const Box& b) {
+    int n = 0;
+    for (int y = b.top; y <= b.bottom; ++y)
+      for (int x = b.left; x <= b.right; ++x) n += s.at(x, y) == kRed;
+    return n;
+  }
+  // Waits at most ten seconds for the curve.
+  XPixels waitForCurve(const ScreenBox& window, Box* box, const std::string& name) {
+    XPixels s;
+    for (int i = 0; i < 20; ++i) {
+      s = shot(name);
+      if (findBox(s, window, box) && redPixels(s, *box) > 300) return s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return s;
+  }
+  double pixelX(const Box& b, double x) const { return b.left + (x + 4) / 8 * (b.right - b.left); }
+  double pixelY(const Box& b, double y) const { return b.bottom - (y + 1.5) / 3 * (b.bottom - b.top); }
+
+  // Every red pixel within a pixel of the curve y = f(x), and a red pixel
+  // in every column of the box.
+  template <class F>
+  void expectCurve(const XPixels& s, const Box& b, F f) {
+    std::vector<std::pair<double, double>> truth;
+    for (double h = b.left - 1; h <= b.right + 1; h += 0.01) {
+      const double x = -4 + 8 * (h - b.left) / (b.right - b.left);
+      truth.emplace_back(h, pixelY(b, f(x)));
+    }
+    double worst = 0;
+    int emptyColumns = 0;
+    for (int x = b.left; x <= b.right; ++x) {
+      bool inked = false;
+      for (int y = b.top - 2; y <= b.bottom + 2; ++y) {
+        if (s.at(x, y) != kRed) continue;
+        inked = true;
+        double nearest = HUGE_VAL;
+        for (const auto& [h, v] : truth)
+          if (std::fabs(h - x) <= 2) nearest = std::min(nearest, std::hypot(h - x, v - y));
+        worst = std::max(worst, nearest);
+      }
+      emptyColumns += !inked;
+    }
+    EXPECT_LE(worst, 1.0) << "every red pixel within a pixel of the curve";
+    EXPECT_EQ(emptyColumns, 0) << "every column holds one";
+  }
+
+  // A tick: a run of 9 black pixels across the axis, within a pixel.
+  static bool tickAcross(const XPixels& s, int along, int across, bool vertical) {
+    for (int d = -1; d <= 1; ++d) {
+      int run = 0;
+      for (int k = -6; k <= 6; ++k) {
+        const uint32_t c = vertical ? s.at(along + d, across + k) : s.at(across + k, along + d);
+        run = c == kBlack ? run + 1 : run;
+      }
+      if (run >= 9) return true;
+    }
+    return false;
+  }
+  // Dark pixels of digits in a small box.
+  static int inkIn(const XPixels& s, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const uint32_t c = s.at(x, y);
+        n += ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 0x60;
+      }
+    return n;
+  }
+
+  void expectAxesAndGrid(const XPixels& s, const Box& b) {
+    const int axisY = static_cast<int>(std::lround(pixelY(b, 0)));
+    const int axisX = static_cast<int>(std::lround(pixelX(b, 0)));
+    for (double x : {-2.0, 0.0, 2.0}) {
+      const int h = static_cast<int>(std::lround(pixelX(b, x)));
+      EXPECT_TRUE(tickAcross(s, h, axisY, true)) << "tick at x = " << x;
+      EXPECT_GT(inkIn(s, h - 8, axisY + 5, h + 8, axisY + 18), 3) << "digits below x = " << x;
+    }
+    for (double y : {-1.0, 0.0, 1.0}) {
+      const int v = static_cast<int>(std::lround(pixelY(b, y)));
+      EXPECT_TRUE(tickAcross(s, v, axisX, false)) << "tick at y = " << y;
+      EXPECT_GT(inkIn(s, axisX - 24, v - 6, axisX - 5, v + 6), 3) << "digits left of y = " << y;
+    }
+    const int probe = b.top + 4;
+    for (int x = -4; x <= 4; ++x) {
+      const int h = static_cast<int>(std::lround(pixelX(b, x)));
+      bool found = false;
+      for (int d = -1; d <= 1 && !found; ++d) found = s.at(h + d, probe) == kLightGrid;
+      EXPECT_EQ(found, x != 0) << "grid line at x = " << x << ", the line at 0 under the vertical axis";
+    }
+  }
+
+  TempHome home;
+  Display* display = nullptr;
+  pid_t pid = -1;
+  std::string path;
+};
+
+TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedWithItsCaches) {
+  Window window = start();
+  ASSERT_NE(window, 0u);
+  ScreenBox box = WindowBox(display, window);
+  Box plot;
+  XPixels s = waitForCurve(box, &plot, "sine");
+  ASSERT_TRUE(findBox(s, box, &plot));
+  expectCurve(s, plot, [](double x) { return std::sin(x); });
+  expectAxesAndGrid(s, plot);
+
+  // The definition's row is the row above the graph: a click on it, its
+  // whole equation selected, and the new one typed over it.
+  const int rowY = plot.top - 10 - 14;
+  RunCommand("xdotool mousemove " + std::to_string(plot.left) + " " + std::to_string(rowY) + " click 1");
+  Settle();
+  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
+  RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 'y=sin(2*x)'");
+  s = waitForCurve(box, &plot, "sine-2x");
+  expectCurve(s, plot, [](double x) { return std::sin(2 * x); });
+
+  RunCommand("xdotool key ctrl+s");
+  Settle();
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("~gc"), std::string::npos) << "the curve caches are saved";
+  RunCommand("xdotool key ctrl+q");
+  ASSERT_EQ(ExitStatus(pid), 0);
+
+  window = start();
+  ASSERT_NE(window, 0u);
+  box = WindowBox(display, window);
+  s = waitForCurve(box, &plot, "reopened");
+  expectCurve(s, plot, [](double x) { return std::sin(2 * x); });
+  RunCommand("xdotool key ctrl+s");
+  Settle();
+  // Imaged again, the kept curve is refined further, so only its points
+  // may differ: the notebook's text up to them is written back the same.
+  const std::string again = ReadFile(path);
+  WriteFile(testing::TempDir() + "zelkovar-graph-saved.vsk", saved);
+  WriteFile(testing::TempDir() + "zelkovar-graph-saved-again.vsk", again);
+  EXPECT_NE(again.find("~gc"), std::string::npos);
+  EXPECT_EQ(again.substr(0, again.find("~gc")), saved.substr(0, saved.find("~gc")));
+  RunCommand("xdotool key ctrl+q");
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
+}  // namespace
