@@ -18,9 +18,8 @@ struct StoredRow {
 };
 using RowTable = std::vector<StoredRow>;
 
-std::shared_ptr<const RowTable> rows;
-bool triedDefaultFile = false;
-std::string defaultFileError;
+std::unique_ptr<const RowTable> rows;
+bool fileRead = false;
 
 std::vector<std::string> cells(const std::string& line) {
   std::vector<std::string> out;
@@ -62,12 +61,14 @@ std::string readLine(const std::string& line, RowTable* table) {
 }  // namespace
 
 bool ReadIntegralRows(const std::string& path, std::string* error) {
+  fileRead = true;
+  rows.reset();
   std::ifstream file(path);
   if (!file) {
     *error = path + ": cannot be read";
     return false;
   }
-  auto table = std::make_shared<RowTable>(kLastAskedNumber + 1);
+  auto table = std::make_unique<RowTable>(kLastAskedNumber + 1);
   std::string line;
   for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
     if (line.empty()) continue;
@@ -81,12 +82,11 @@ bool ReadIntegralRows(const std::string& path, std::string* error) {
   return true;
 }
 
-bool IntegralRowsRead(std::string* error) {
-  if (!triedDefaultFile) {
-    triedDefaultFile = true;
-    if (!rows) ReadIntegralRows(oResourceFolder() + "/integrals.txt", &defaultFileError);
-  }
-  if (error) *error = defaultFileError;
+std::string IntegralRowsPath() { return oResourceFolder() + "/integrals.txt"; }
+
+bool IntegralRowsRead() {
+  std::string error;
+  if (!fileRead) ReadIntegralRows(IntegralRowsPath(), &error);
   return rows != nullptr;
 }
 

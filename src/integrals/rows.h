@@ -18,13 +18,13 @@ struct RuleRow {
   const RowNode* result = nullptr;
 };
 
-// Reads a rows file into a table of its own. False with *error set
-// ("file:line: reason") when it cannot be read or a line is not a row; the
-// rows read before stay.
+// Makes the rows of the file the table's rows. False with *error set
+// ("file:line: reason") when it cannot be read or a line is not a row: the
+// table then has no rows, and integrals are left as they are.
 bool ReadIntegralRows(const std::string& path, std::string* error);
-// Reads resources/integrals.txt once, at the first call; whether the rows
-// are there. A file that cannot be read leaves the table without rows and
-// its error in *error for the one report.
-bool IntegralRowsRead(std::string* error = nullptr);
+// The file read at start: integrals.txt of the resource folder.
+std::string IntegralRowsPath();
+// Whether the table has rows; reads the start file when no file was read.
+bool IntegralRowsRead();
 // The row of number n (kNone when it has none or no rows are read).
 RuleRow IntegralRow(int32_t n);

@@ -7,6 +7,7 @@
 
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
+#include "integrals/rows.h"
 #include "algebra/partfrac.h"
 #include "algebra/polynomial.h"
 #include "base/error.h"
@@ -380,5 +381,113 @@ TEST_F(Integration, DefiniteValuesAgreeWithTheExactIntegrals) {
   }
   DispObj(x);
   AlwaysPartialFractions = 0;
+}
+}  // namespace
+
+namespace {
+// The table of the rows file, as the program reads it at start.
+class RowsTable : public Integration {
+ protected:
+  void SetUp() override {
+    Integration::SetUp();
+    settings.autoCasing = 0;
+    std::string error;
+    ASSERT_TRUE(ReadIntegralRows(IntegralRowsPath(), &error)) << error;
+  }
+  void TearDown() override {
+    std::string error;
+    ReadIntegralRows(IntegralRowsPath(), &error);
+    Integration::TearDown();
+  }
+  Obj** encoded(const std::string& tree) {
+    Obj** e = Tree(tree);
+    EncodeObj(e);
+    return e;
+  }
+  std::string lookedUp(const std::string& integral) { return printed(LookUpIntegral(encoded(integral))); }
+  // The value of the tree at x = at.
+  double valueAt(Obj** tree, double at) {
+    Obj** x = Simplify(Tree("x"));
+    double value = 0;
+    {
+      const TempValueGuard guard(x);
+      SetTempValue(x, at);
+      value = CalcToReal(tree);
+    }
+    DispObj(x);
+    return value;
+  }
+};
+
+TEST_F(RowsTable, LoadingFlattensPatternsAndKeepsEmptyNumbersAsZero) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
+  EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(10), 0)), "(j (* (^ `B (* `a `x)) `x (; `I (* `b `x)) `E `x))");
+  for (int32_t n : {101, 256, 1140, 1354}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
+  EXPECT_EQ((*LoadedIntegralRule(400))->type, 'H');
+}
+
+TEST_F(RowsTable, RuleTenWithItsBindings) {
+  answerTableQuestion(827, 1);
+  Obj** answer = DoAutoSimplify(LookUpIntegral(encoded("(j (* (^ e (* 2 x)) x (; cos (* 3 x)) d x))")));
+  ASSERT_EQ(PrintTree(answer).find("(j "), std::string::npos) << PrintTree(answer);
+  for (double x : {-1.5, -0.25, 0.5, 1.0, 2.0}) {
+    const double expected = (2 * std::cos(3 * x) + 3 * std::sin(3 * x)) * x * std::exp(2 * x) / 13 -
+                            std::exp(2 * x) * (12 * std::sin(3 * x) - 5 * std::cos(3 * x)) / 169;
+    EXPECT_NEAR(valueAt(answer, x), expected, 1e-12 * (1 + std::fabs(expected))) << x;
+  }
+  DispObj(answer);
+}
+
+TEST_F(RowsTable, ConditionalsAndReductions) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(simplified("(j (* (/ (^ (; ln x) 3) x) d x))"), "(* (/ 1 4) (^ (; $ln $x) 4))");
+  // e^(2x)/x^3: rule 4 twice, then the series of rule 2, whose rest is the empty slot.
+  const std::string reduced = simplified("(j (* (/ (^ e (* 2 x)) (^ x 3)) d x))");
+  EXPECT_EQ(reduced.find("(j "), std::string::npos) << reduced;
+  EXPECT_NE(reduced.find("?"), std::string::npos) << reduced;
+  EXPECT_NE(reduced.find("(; $ln $x)"), std::string::npos) << reduced;
+}
+
+TEST_F(RowsTable, WithoutAMatchTheIntegralStays) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(lookedUp("(j (* $x (; sin (^ x 2)) d x))"), "(j (* $x (; $sin (^ $x 2)) $d $x))");
+}
+
+// The working copy names one notebook's definitions: a lookup with another
+// notebook's theory current asks the reload question.
+TEST_F(RowsTable, ALookupFromAnotherNotebookAsksToReload) {
+  answerTableQuestion(827, 1);
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  {
+    EngineDocument other;
+    other.makeActive();
+    TheEngineSettings = &settings;
+    declare("x", 2);
+    for (const auto& n : kPredefNames) DeclarePredef(n.name, n.id, MainTheory);
+    ReCompile = 1;
+    CheckReCompile();
+    answerTableQuestion(828, 2);
+    EXPECT_EQ(lookedUp(integral), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown.back().first, 828);
+  }
+  PublishTestDocument(document);
+  TheEngineSettings = &settings;
+  ReCompile = 1;
+  CheckReCompile();
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))") << "the copy's own notebook again";
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
+// A rows file that cannot be read leaves the table out: integrals stay
+// and nothing is asked.
+TEST_F(RowsTable, WithoutTheRowsFileIntegralsStayUnasked) {
+  std::string error;
+  EXPECT_FALSE(ReadIntegralRows(IntegralRowsPath() + ".missing", &error));
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))");
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(oIntegralTablesLoaded);
 }
 }  // namespace

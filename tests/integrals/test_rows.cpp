@@ -47,7 +47,8 @@ class RuleBuilders : public DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
-    ASSERT_TRUE(IntegralRowsRead());
+    std::string error;
+    ASSERT_TRUE(ReadIntegralRows(IntegralRowsPath(), &error)) << error;
   }
   std::string built(Obj** (*builder)(int), int n) {
     Obj** tree = builder(n);
