@@ -8,6 +8,7 @@
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
 #include "integrals/rows.h"
+#include "integrals/rulebuilders.h"
 #include "algebra/partfrac.h"
 #include "algebra/polynomial.h"
 #include "base/error.h"
@@ -83,6 +84,21 @@ class Integration : public DocumentTest {
     int count = 0;
     for (const auto& message : dialogs.messages) count += message.dialogId == kErrorDialogId;
     return count;
+  }
+
+  Obj** definitionOf(const char* name) {
+    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+      Obj** prop = Slot(MainTheory, i);
+      const std::string text = PrintTree(prop);
+      const std::string start = std::string("(V ") + name;
+      if ((*prop)->type == 'V' && (text == start + ")" || text.rfind(start + " ", 0) == 0)) return prop;
+    }
+    return nullptr;
+  }
+  void removeDefinition(const char* name) {
+    Obj** prop = definitionOf(name);
+    ASSERT_NE(prop, nullptr) << name;
+    DeleteObj(MainTheory, (*prop)->parentindex, (*prop)->parentindex + 1);
   }
 
   uint8_t savedMode = 0;
@@ -238,20 +254,6 @@ class IntegralTable : public Integration {
   void loadTheTable() {
     answerTableQuestion(827, 1);
     EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
-  }
-  Obj** definitionOf(const char* name) {
-    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
-      Obj** prop = Slot(MainTheory, i);
-      const std::string text = PrintTree(prop);
-      const std::string start = std::string("(V ") + name;
-      if ((*prop)->type == 'V' && (text == start + ")" || text.rfind(start + " ", 0) == 0)) return prop;
-    }
-    return nullptr;
-  }
-  void removeDefinition(const char* name) {
-    Obj** prop = definitionOf(name);
-    ASSERT_NE(prop, nullptr) << name;
-    DeleteObj(MainTheory, (*prop)->parentindex, (*prop)->parentindex + 1);
   }
 };
 
@@ -429,7 +431,8 @@ TEST_F(RowsTable, LoadingFlattensPatternsAndKeepsEmptyNumbersAsZero) {
 
 TEST_F(RowsTable, RuleTenWithItsBindings) {
   answerTableQuestion(827, 1);
-  Obj** answer = DoAutoSimplify(LookUpIntegral(encoded("(j (* (^ e (* 2 x)) x (; cos (* 3 x)) d x))")));
+  Obj** answer = DoAutoSimplify(Tree("(j (* (^ e (* 2 x)) x (; cos (* 3 x)) d x))"));
+  EXPECT_EQ(dialogs.shown.size(), 1u);
   ASSERT_EQ(PrintTree(answer).find("(j "), std::string::npos) << PrintTree(answer);
   for (double x : {-1.5, -0.25, 0.5, 1.0, 2.0}) {
     const double expected = (2 * std::cos(3 * x) + 3 * std::sin(3 * x)) * x * std::exp(2 * x) / 13 -
@@ -489,5 +492,31 @@ TEST_F(RowsTable, WithoutTheRowsFileIntegralsStayUnasked) {
   EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))");
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(oIntegralTablesLoaded);
+}
+}  // namespace
+
+namespace {
+int builderCalls = 0;
+Obj** countedRule(int32_t n) {
+  ++builderCalls;
+  return GimmeRuleNumber(n);
+}
+
+// The reload question rebuilds the working copy from the loaded table: the
+// builders are not asked again.
+TEST_F(RowsTable, TheReloadRebuildsTheCopyWithoutTheBuilders) {
+  UseIntegralRuleSource(countedRule);
+  builderCalls = 0;
+  answerTableQuestion(827, 1);
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(builderCalls, 1354);
+  removeDefinition("e");
+  DeclarePredef("e", kPredefE, MainTheory);
+  answerTableQuestion(828, 1);
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back().first, 828);
+  EXPECT_EQ(builderCalls, 1354) << "no builder asked again";
 }
 }  // namespace
