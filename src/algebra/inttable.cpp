@@ -69,6 +69,9 @@ Rules integrationrule;
 // notebook alone.
 Rules irule;
 Obj** iruleTheory = nullptr;
+// Set when the building of the working copy was interrupted: the next
+// lookup asks the reload question before building it again.
+bool iruleInterrupted = false;
 std::array<Obj**, kFixedLetterCount> iruleNames{};
 uint32_t iruleGeneration = 0;
 
@@ -113,6 +116,7 @@ bool namesStillThere() {
 // an interruption (the naming of a predefined name cancelled) leaves it
 // not built.
 void buildWorkingCopy() {
+  iruleInterrupted = true;
   RulesGuard built;
   built.rules.reserve(integrationrule.size());
   for (Obj** rule : integrationrule) built.rules.push_back(workingRule(rule));
@@ -121,6 +125,7 @@ void buildWorkingCopy() {
   irule.swap(built.rules);
   iruleTheory = MainTheory;
   iruleGeneration = VarDefGeneration;
+  iruleInterrupted = false;
 }
 
 // Whether the working copy is there to match against, asking the load or
@@ -138,11 +143,11 @@ bool workingCopyReady() {
     }
     LoadIntegralTables();
   }
-  if (irule.empty()) {
+  if (irule.empty() && !iruleInterrupted) {
     buildWorkingCopy();
     return true;
   }
-  if (namesStillThere()) return true;
+  if (!irule.empty() && namesStillThere()) return true;
   if (!questions.reload()) return false;
   buildWorkingCopy();
   return true;
@@ -202,6 +207,7 @@ void FreeIntegralTables() {
   disposeRules(integrationrule);
   iruleNames.fill(nullptr);
   iruleTheory = nullptr;
+  iruleInterrupted = false;
   oIntegralTablesLoaded = 0;
   ireject = 0;
 }

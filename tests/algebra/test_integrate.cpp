@@ -326,7 +326,8 @@ TEST_F(IntegralTable, AnotherDefinitionGoingAsksNothing) {
 }
 
 // A predefined name that cannot be named stops the building of the working
-// copy; it is built at the next lookup, without the load question.
+// copy; the next lookup asks the reload question, without the load
+// question, and builds it afresh.
 TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
   removeDefinition("arcoth");
   answerTableQuestion(827, 1);
@@ -336,8 +337,12 @@ TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
   oDropError();
   EXPECT_TRUE(oIntegralTablesLoaded);
   DeclarePredef("arcoth", 310, MainTheory);
+  answerTableQuestion(828, 1);
   EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
-  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back().first, 828);
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "built whole: no question after";
 }
 }  // namespace
 
