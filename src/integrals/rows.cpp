@@ -12,6 +12,7 @@ namespace {
 constexpr int32_t kLastAskedNumber = 1400;
 
 struct StoredRow {
+  bool given = false;  // the file has a line for the number
   RowKind kind = RowKind::kNone;
   RowNode pattern;
   RowNode result;
@@ -42,11 +43,9 @@ std::string readLine(const std::string& line, RowTable* table) {
   int32_t n = 0;
   if (!readNumber(cell[0], &n)) return "no rule number from 1 to 1400";
   StoredRow& row = (*table)[n];
-  if (row.kind != RowKind::kNone || row.pattern.type) return "rule " + cell[0] + " given twice";
-  if (cell.size() == 2 && cell[1] == "none") {
-    row.pattern.type = 'i';  // marks the number as given
-    return "";
-  }
+  if (row.given) return "rule " + cell[0] + " given twice";
+  row.given = true;
+  if (cell.size() == 2 && cell[1] == "none") return "";
   if (cell.size() == 2 && cell[1] == "marker") {
     row.kind = RowKind::kMarker;
     return "";
