@@ -525,3 +525,16 @@ TEST_F(RowsTable, TheReloadRebuildsTheCopyWithoutTheBuilders) {
   EXPECT_EQ(builderCalls, 1354) << "no builder asked again";
 }
 }  // namespace
+
+namespace {
+// The marker ∫(0) of a rule's result becomes a new arbitrary constant in
+// auto-casing mode, and 0 without it.
+TEST_F(RowsTable, TheMarkerBecomesANewConstantInAutoCasingMode) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(simplified("(j (* (/ (^ e (% x)) (% x)) d x))"), "(* 2 (^ $e (% $x)))");
+  settings.autoCasing = 1;
+  const std::string withConstant = simplified("(j (* (/ (^ e (% x)) (% x)) d x))");
+  EXPECT_EQ(withConstant.rfind("(+ (_ c ", 0), 0u) << withConstant;
+  EXPECT_NE(withConstant.find(") (* 2 (^ $e (% $x))))"), std::string::npos) << withConstant;
+}
+}  // namespace
