@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "integrals/notation.h"
+#include "integrals/rulebuilders.h"
 #include "platform/resources.h"
 
 namespace {
@@ -47,6 +48,7 @@ std::string readLine(const std::string& line, RowTable* table) {
   row.given = true;
   if (cell.size() == 2 && cell[1] == "none") return "";
   if (cell.size() == 2 && cell[1] == "marker") {
+    if (n != intrulecount) return "the end marker stands only at 1355";
     row.kind = RowKind::kMarker;
     return "";
   }

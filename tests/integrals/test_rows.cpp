@@ -242,6 +242,7 @@ TEST(RowNotation, ABadRowIsReportedWithItsFileAndLine) {
       {"1\tnone\n2\tx\tx + \n", ":2: result, column 5: expected an expression"},
       {"1\tnone\n1\tnone\n", ":2: rule 1 given twice"},
       {"0\tnone\n", ":1: no rule number from 1 to 1400"},
+      {"1\tnone\n1354\tmarker\n", ":2: the end marker stands only at 1355"},
       {"5\tx ^ 2\n", ":1: expected number, integrand and result separated by tabs"},
       {"7\tx +\tx\n", ":1: integrand, column 3: unexpected text"},
   };
