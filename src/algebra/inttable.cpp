@@ -8,6 +8,8 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
+#include "expr/theory.h"
+#include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
 #include "numeric/calc.h"
 #include "rewrite/equiv.h"
@@ -61,10 +63,15 @@ struct RulesGuard {
 };
 
 Rules integrationrule;
-// The working copy, with the definitions its fixed letters name and the
-// disposal count of definitions when they were last seen alive; empty when
-// not built.
+// The working copy, with the notebook's main theory and the definitions its
+// fixed letters name, and the disposal count of definitions when they were
+// last seen alive; empty when not built. Its references belong to that
+// notebook alone.
 Rules irule;
+Obj** iruleTheory = nullptr;
+// Set when the building of the working copy was interrupted: the next
+// lookup asks the reload question before building it again.
+bool iruleInterrupted = false;
 std::array<Obj**, kFixedLetterCount> iruleNames{};
 uint32_t iruleGeneration = 0;
 
@@ -97,6 +104,7 @@ Obj** workingRule(Obj** rule) {
 }
 
 bool namesStillThere() {
+  if (MainTheory != iruleTheory) return false;
   if (iruleGeneration == VarDefGeneration) return true;
   for (int k = 0; k < kFixedLetterCount; ++k)
     if (FindPredef(kFixedLetters[k].id) != iruleNames[k]) return false;
@@ -108,18 +116,22 @@ bool namesStillThere() {
 // an interruption (the naming of a predefined name cancelled) leaves it
 // not built.
 void buildWorkingCopy() {
+  iruleInterrupted = true;
   RulesGuard built;
   built.rules.reserve(integrationrule.size());
   for (Obj** rule : integrationrule) built.rules.push_back(workingRule(rule));
   for (int k = 0; k < kFixedLetterCount; ++k) iruleNames[k] = FindPredef(kFixedLetters[k].id);
   disposeRules(irule);
   irule.swap(built.rules);
+  iruleTheory = MainTheory;
   iruleGeneration = VarDefGeneration;
+  iruleInterrupted = false;
 }
 
 // Whether the working copy is there to match against, asking the load or
 // the reload question as needed.
 bool workingCopyReady() {
+  if (ruleSource == GimmeRuleNumber && !IntegralRowsRead()) return false;
   if (!oIntegralTablesLoaded) {
     if (ireject) {
       ireject = 0;
@@ -131,11 +143,11 @@ bool workingCopyReady() {
     }
     LoadIntegralTables();
   }
-  if (irule.empty()) {
+  if (irule.empty() && !iruleInterrupted) {
     buildWorkingCopy();
     return true;
   }
-  if (namesStillThere()) return true;
+  if (!irule.empty() && namesStillThere()) return true;
   if (!questions.reload()) return false;
   buildWorkingCopy();
   return true;
@@ -176,6 +188,11 @@ void LoadIntegralTables() {
   oIntegralTablesLoaded = 1;
 }
 
+Obj** LoadedIntegralRule(int32_t n) {
+  if (!oIntegralTablesLoaded || n < 1 || n > static_cast<int32_t>(integrationrule.size())) return nullptr;
+  return integrationrule[n - 1];
+}
+
 void InstallIntegralTableQuestions(const IntegralTableQuestions* installed) {
   questions = installed ? *installed : kDialogQuestions;
 }
@@ -189,6 +206,8 @@ void FreeIntegralTables() {
   disposeRules(irule);
   disposeRules(integrationrule);
   iruleNames.fill(nullptr);
+  iruleTheory = nullptr;
+  iruleInterrupted = false;
   oIntegralTablesLoaded = 0;
   ireject = 0;
 }

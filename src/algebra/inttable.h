@@ -36,5 +36,7 @@ void InstallIntegralTableQuestions(const IntegralTableQuestions* questions);
 // Where the rules come from: the builders by default; a test gives a few
 // rows of its own (null: the builders again). The table is emptied.
 void UseIntegralRuleSource(Obj** (*rule)(int32_t n));
+// The loaded rule n (borrowed), or null when the table is not loaded.
+Obj** LoadedIntegralRule(int32_t n);
 // Releases the table and its working copy: not loaded, as at start.
 void FreeIntegralTables();

@@ -20,6 +20,7 @@
 #include "base/specialfolders.h"
 #include "base/trace.h"
 #include "dialogs/dialoghooks.h"
+#include "integrals/rows.h"
 #include "layout/snoop.h"
 #include "notebook/exprhooks.h"
 #include "notebook/nbstart.h"
@@ -39,6 +40,15 @@ bool openApplicationResources() {
   if (oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) return true;
   std::fprintf(stderr, "zelkovar: cannot read the application resources: %s\n", error.c_str());
   return false;
+}
+
+// The rows of the integral table; without them integration goes on without
+// the table, which is said once here.
+void readIntegralTableRows() {
+  std::string error;
+  if (ReadIntegralRows(IntegralRowsPath(), &error)) return;
+  std::fprintf(stderr, "zelkovar: the integral table is left out: %s\n", error.c_str());
+  oTrace("the integral table is left out: %s", error.c_str());
 }
 
 // The trace log goes to "Zelkovar_Report_" and the time stamp on the desktop.
@@ -126,6 +136,7 @@ int main(int argc, char** argv) {
   if (!documents.empty() && oSendToRunningInstance(documents)) return 0;
   oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
+  readIntegralTableRows();
   oTheFirstTime();
   g_CrashReporter = new mCrashReporter;
   mInitRotatingCursor();

@@ -1,4 +1,5 @@
-// The builders of the integral table: builder g answers the rule numbers
+// The builders of the integral table, made from the rows of
+// resources/integrals.txt (integrals/rows.h): builder g answers the numbers
 // 100(g-1)+1 to 100g with a new rule node (pattern: an integral over the
 // integrand times d times the variable; result: the antiderivative over the
 // same wildcards), and every other number with a new integer 0. The last

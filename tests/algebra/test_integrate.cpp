@@ -7,6 +7,8 @@
 
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
+#include "integrals/rows.h"
+#include "integrals/rulebuilders.h"
 #include "algebra/partfrac.h"
 #include "algebra/polynomial.h"
 #include "base/error.h"
@@ -82,6 +84,21 @@ class Integration : public DocumentTest {
     int count = 0;
     for (const auto& message : dialogs.messages) count += message.dialogId == kErrorDialogId;
     return count;
+  }
+
+  Obj** definitionOf(const char* name) {
+    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+      Obj** prop = Slot(MainTheory, i);
+      const std::string text = PrintTree(prop);
+      const std::string start = std::string("(V ") + name;
+      if ((*prop)->type == 'V' && (text == start + ")" || text.rfind(start + " ", 0) == 0)) return prop;
+    }
+    return nullptr;
+  }
+  void removeDefinition(const char* name) {
+    Obj** prop = definitionOf(name);
+    ASSERT_NE(prop, nullptr) << name;
+    DeleteObj(MainTheory, (*prop)->parentindex, (*prop)->parentindex + 1);
   }
 
   uint8_t savedMode = 0;
@@ -238,20 +255,6 @@ class IntegralTable : public Integration {
     answerTableQuestion(827, 1);
     EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
   }
-  Obj** definitionOf(const char* name) {
-    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
-      Obj** prop = Slot(MainTheory, i);
-      const std::string text = PrintTree(prop);
-      const std::string start = std::string("(V ") + name;
-      if ((*prop)->type == 'V' && (text == start + ")" || text.rfind(start + " ", 0) == 0)) return prop;
-    }
-    return nullptr;
-  }
-  void removeDefinition(const char* name) {
-    Obj** prop = definitionOf(name);
-    ASSERT_NE(prop, nullptr) << name;
-    DeleteObj(MainTheory, (*prop)->parentindex, (*prop)->parentindex + 1);
-  }
 };
 
 TEST_F(IntegralTable, APolynomialNeverAsks) {
@@ -323,7 +326,8 @@ TEST_F(IntegralTable, AnotherDefinitionGoingAsksNothing) {
 }
 
 // A predefined name that cannot be named stops the building of the working
-// copy; it is built at the next lookup, without the load question.
+// copy; the next lookup asks the reload question, without the load
+// question, and builds it afresh.
 TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
   removeDefinition("arcoth");
   answerTableQuestion(827, 1);
@@ -333,8 +337,12 @@ TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
   oDropError();
   EXPECT_TRUE(oIntegralTablesLoaded);
   DeclarePredef("arcoth", 310, MainTheory);
+  answerTableQuestion(828, 1);
   EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
-  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back().first, 828);
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "built whole: no question after";
 }
 }  // namespace
 
@@ -380,5 +388,153 @@ TEST_F(Integration, DefiniteValuesAgreeWithTheExactIntegrals) {
   }
   DispObj(x);
   AlwaysPartialFractions = 0;
+}
+}  // namespace
+
+namespace {
+// The table of the rows file, as the program reads it at start.
+class RowsTable : public Integration {
+ protected:
+  void SetUp() override {
+    Integration::SetUp();
+    settings.autoCasing = 0;
+    std::string error;
+    ASSERT_TRUE(ReadIntegralRows(IntegralRowsPath(), &error)) << error;
+  }
+  void TearDown() override {
+    std::string error;
+    ReadIntegralRows(IntegralRowsPath(), &error);
+    Integration::TearDown();
+  }
+  Obj** encoded(const std::string& tree) {
+    Obj** e = Tree(tree);
+    EncodeObj(e);
+    return e;
+  }
+  std::string lookedUp(const std::string& integral) { return printed(LookUpIntegral(encoded(integral))); }
+  // The value of the tree at x = at.
+  double valueAt(Obj** tree, double at) {
+    Obj** x = Simplify(Tree("x"));
+    double value = 0;
+    {
+      const TempValueGuard guard(x);
+      SetTempValue(x, at);
+      value = CalcToReal(tree);
+    }
+    DispObj(x);
+    return value;
+  }
+};
+
+TEST_F(RowsTable, LoadingFlattensPatternsAndKeepsEmptyNumbersAsZero) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
+  EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(10), 0)), "(j (* (^ `B (* `a `x)) `x (; `I (* `b `x)) `E `x))");
+  for (int32_t n : {101, 256, 1140, 1354}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
+  EXPECT_EQ((*LoadedIntegralRule(400))->type, 'H');
+}
+
+TEST_F(RowsTable, RuleTenWithItsBindings) {
+  answerTableQuestion(827, 1);
+  Obj** answer = DoAutoSimplify(Tree("(j (* (^ e (* 2 x)) x (; cos (* 3 x)) d x))"));
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ASSERT_EQ(PrintTree(answer).find("(j "), std::string::npos) << PrintTree(answer);
+  for (double x : {-1.5, -0.25, 0.5, 1.0, 2.0}) {
+    const double expected = (2 * std::cos(3 * x) + 3 * std::sin(3 * x)) * x * std::exp(2 * x) / 13 -
+                            std::exp(2 * x) * (12 * std::sin(3 * x) - 5 * std::cos(3 * x)) / 169;
+    EXPECT_NEAR(valueAt(answer, x), expected, 1e-12 * (1 + std::fabs(expected))) << x;
+  }
+  DispObj(answer);
+}
+
+TEST_F(RowsTable, ConditionalsAndReductions) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(simplified("(j (* (/ (^ (; ln x) 3) x) d x))"), "(* (/ 1 4) (^ (; $ln $x) 4))");
+  // e^(2x)/x^3: rule 4 twice, then the series of rule 2, whose rest is the empty slot.
+  const std::string reduced = simplified("(j (* (/ (^ e (* 2 x)) (^ x 3)) d x))");
+  EXPECT_EQ(reduced.find("(j "), std::string::npos) << reduced;
+  EXPECT_NE(reduced.find("?"), std::string::npos) << reduced;
+  EXPECT_NE(reduced.find("(; $ln $x)"), std::string::npos) << reduced;
+}
+
+TEST_F(RowsTable, WithoutAMatchTheIntegralStays) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(lookedUp("(j (* $x (; sin (^ x 2)) d x))"), "(j (* $x (; $sin (^ $x 2)) $d $x))");
+}
+
+// The working copy names one notebook's definitions: a lookup with another
+// notebook's theory current asks the reload question.
+TEST_F(RowsTable, ALookupFromAnotherNotebookAsksToReload) {
+  answerTableQuestion(827, 1);
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  {
+    EngineDocument other;
+    other.makeActive();
+    TheEngineSettings = &settings;
+    declare("x", 2);
+    for (const auto& n : kPredefNames) DeclarePredef(n.name, n.id, MainTheory);
+    ReCompile = 1;
+    CheckReCompile();
+    answerTableQuestion(828, 2);
+    EXPECT_EQ(lookedUp(integral), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown.back().first, 828);
+  }
+  PublishTestDocument(document);
+  TheEngineSettings = &settings;
+  ReCompile = 1;
+  CheckReCompile();
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))") << "the copy's own notebook again";
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
+// A rows file that cannot be read leaves the table out: integrals stay
+// and nothing is asked.
+TEST_F(RowsTable, WithoutTheRowsFileIntegralsStayUnasked) {
+  std::string error;
+  EXPECT_FALSE(ReadIntegralRows(IntegralRowsPath() + ".missing", &error));
+  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(j (* (/ (^ $e (% $x)) (% $x)) $d $x))");
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(oIntegralTablesLoaded);
+}
+}  // namespace
+
+namespace {
+int builderCalls = 0;
+Obj** countedRule(int32_t n) {
+  ++builderCalls;
+  return GimmeRuleNumber(n);
+}
+
+// The reload question rebuilds the working copy from the loaded table: the
+// builders are not asked again.
+TEST_F(RowsTable, TheReloadRebuildsTheCopyWithoutTheBuilders) {
+  UseIntegralRuleSource(countedRule);
+  builderCalls = 0;
+  answerTableQuestion(827, 1);
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  EXPECT_EQ(builderCalls, 1354);
+  removeDefinition("e");
+  DeclarePredef("e", kPredefE, MainTheory);
+  answerTableQuestion(828, 1);
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown.back().first, 828);
+  EXPECT_EQ(builderCalls, 1354) << "no builder asked again";
+}
+}  // namespace
+
+namespace {
+// The marker ∫(0) of a rule's result becomes a new arbitrary constant in
+// auto-casing mode, and 0 without it.
+TEST_F(RowsTable, TheMarkerBecomesANewConstantInAutoCasingMode) {
+  answerTableQuestion(827, 1);
+  EXPECT_EQ(simplified("(j (* (/ (^ e (% x)) (% x)) d x))"), "(* 2 (^ $e (% $x)))");
+  settings.autoCasing = 1;
+  const std::string withConstant = simplified("(j (* (/ (^ e (% x)) (% x)) d x))");
+  EXPECT_EQ(withConstant.rfind("(+ (_ c ", 0), 0u) << withConstant;
+  EXPECT_NE(withConstant.find(") (* 2 (^ $e (% $x))))"), std::string::npos) << withConstant;
 }
 }  // namespace

@@ -1,0 +1,44 @@
+// The notation of the integral table's rows: one expression per cell in
+// infix form, read into a small immutable tree kept for the run, built into
+// fresh expression nodes on each call, and printed back to the same text.
+//
+// Atoms: the wildcard letters x, a, b, c, m, n (any single lower-case
+// letter but d, e and i); the fixed names pi, e, inf, i, d and the function
+// names (ln, sin, ..., arcoth), which stand for the upper-case letters and
+// digits; non-negative integers; ? the empty slot; ∫(u) an integral;
+// sqrt(u), root(u, v), abs(u); { u1 if c1 ; u2 if c2 } a conditional.
+// Operators, tightest first: ^; unary - and !; * and /; + and -; the
+// relations <> = < > <= >=. Sums and products nest to the right; u - v is
+// u plus the negation of the whole term v; nothing is flattened.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Obj;
+
+// One node of a row: the expression type code it builds, the letter of a
+// wildcard, the value of an integer, and the children in order.
+struct RowNode {
+  uint8_t type = 0;
+  char letter = 0;
+  int32_t value = 0;
+  std::vector<RowNode> kids;
+};
+
+// Reads a result cell (any expression). False with *error set (the column
+// and the reason) when the text is not in the notation.
+bool ReadRowExpression(const std::string& text, RowNode* node, std::string* error);
+// Reads an integrand cell, the factors f1 * ... * fk, into the pattern
+// ∫(f1 * (... * (fk * (d * x)))).
+bool ReadRowIntegrand(const std::string& text, RowNode* pattern, std::string* error);
+
+// A new expression tree of the row's nodes, owned by the caller.
+Obj** BuildRowTree(const RowNode& node);
+
+// The text of an expression built of the notation's nodes; of a pattern,
+// the integrand cell (empty when the pattern is not an integral over a
+// chain ending d * x).
+std::string RowText(Obj** tree);
+std::string IntegrandText(Obj** pattern);

@@ -1,0 +1,98 @@
+#include "integrals/rows.h"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "integrals/notation.h"
+#include "integrals/rulebuilders.h"
+#include "platform/resources.h"
+
+namespace {
+// The largest number the builders are asked for: 14 groups of 100.
+constexpr int32_t kLastAskedNumber = 1400;
+
+struct StoredRow {
+  bool given = false;  // the file has a line for the number
+  RowKind kind = RowKind::kNone;
+  RowNode pattern;
+  RowNode result;
+};
+using RowTable = std::vector<StoredRow>;
+
+std::unique_ptr<const RowTable> rows;
+bool fileRead = false;
+
+std::vector<std::string> cells(const std::string& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    out.push_back(line.substr(start, tab - start));
+  out.push_back(line.substr(start));
+  return out;
+}
+
+bool readNumber(const std::string& cell, int32_t* n) {
+  if (cell.empty() || cell.size() > 5 || cell.find_first_not_of("0123456789") != std::string::npos) return false;
+  *n = std::stoi(cell);
+  return *n >= 1 && *n <= kLastAskedNumber;
+}
+
+// One line into its row; the reason when it is not one.
+std::string readLine(const std::string& line, RowTable* table) {
+  const std::vector<std::string> cell = cells(line);
+  int32_t n = 0;
+  if (!readNumber(cell[0], &n)) return "no rule number from 1 to 1400";
+  StoredRow& row = (*table)[n];
+  if (row.given) return "rule " + cell[0] + " given twice";
+  row.given = true;
+  if (cell.size() == 2 && cell[1] == "none") return "";
+  if (cell.size() == 2 && cell[1] == "marker") {
+    if (n != intrulecount) return "the end marker stands only at 1355";
+    row.kind = RowKind::kMarker;
+    return "";
+  }
+  if (cell.size() != 3) return "expected number, integrand and result separated by tabs";
+  std::string error;
+  if (!ReadRowIntegrand(cell[1], &row.pattern, &error)) return "integrand, " + error;
+  if (!ReadRowExpression(cell[2], &row.result, &error)) return "result, " + error;
+  row.kind = RowKind::kRule;
+  return "";
+}
+}  // namespace
+
+bool ReadIntegralRows(const std::string& path, std::string* error) {
+  fileRead = true;
+  rows.reset();
+  std::ifstream file(path);
+  if (!file) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  auto table = std::make_unique<RowTable>(kLastAskedNumber + 1);
+  std::string line;
+  for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
+    if (line.empty()) continue;
+    const std::string reason = readLine(line, table.get());
+    if (!reason.empty()) {
+      *error = path + ":" + std::to_string(lineNumber) + ": " + reason;
+      return false;
+    }
+  }
+  rows = std::move(table);
+  return true;
+}
+
+std::string IntegralRowsPath() { return oResourceFolder() + "/integrals.txt"; }
+
+bool IntegralRowsRead() {
+  std::string error;
+  if (!fileRead) ReadIntegralRows(IntegralRowsPath(), &error);
+  return rows != nullptr;
+}
+
+RuleRow IntegralRow(int32_t n) {
+  if (!IntegralRowsRead() || n < 1 || n > kLastAskedNumber) return {};
+  const StoredRow& row = (*rows)[n];
+  return {row.kind, &row.pattern, &row.result};
+}

@@ -1,0 +1,158 @@
+// A person simplifies an integral the handlers cannot do, in a notebook
+// declaring every name the integral table refers to: y = ∫ e^(2x)·x·cos(3x)
+// dx, the line selected whole, Algebra ▸ Simplify. The question whether to
+// load the table shows, Load is clicked, and the derived line appears one
+// level deeper. Saved and read back, the derivative of its right side is
+// the integrand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/breath.h"
+#include "base/error.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "gui/programrun.h"
+#include "gui/screennotebook.h"
+#include "gui/xscreen.h"
+#include "notebook/nbfiles.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "numeric/calc.h"
+#include "numeric/stack.h"
+#include "rewrite/simplify.h"
+#include "shell/events.h"
+#include "support/programs.h"
+#include "support/tempfolder.h"
+#include "support/trees.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The Edit menu's Select ▸ Select Whole Line and the Algebra menu's
+// Simplify, in a document window's own menu bar (rows, separators left out).
+constexpr int kEditMenuX = 58, kAlgebraMenuX = 193, kMenuBarY = 11;
+constexpr int kSelectRow = 10, kWholeLineRow = 6, kSimplifyRow = 2;
+// The load question (DLOG 827) and its Load button (item 1).
+constexpr int kLoadX = 340 + 84 / 2, kLoadY = 94 + 24 / 2;
+constexpr int kSplashClickX = 700, kSplashY = 311;
+
+// The declarations of the 31 predefined names, then y = the integral.
+const char kDeclarations[] =
+    "~V?c1 ('p)~p0\n0 ~V?c2 (e)~p0\n0 ~V?c3 (inf)~p0\n0 ~V?c4 (i)~p0\n0 ~V?d16 (d)~p0\n0 ~V?f32 (log)~p0\n"
+    "0 ~V?f307 (ln)~p0\n0 ~V?f256 (sin)~p0\n0 ~V?f257 (cos)~p0\n0 ~V?f258 (tan)~p0\n0 ~V?f260 (csc)~p0\n"
+    "0 ~V?f261 (sec)~p0\n0 ~V?f262 (cot)~p0\n0 ~V?f272 (arcsin)~p0\n0 ~V?f273 (arccos)~p0\n"
+    "0 ~V?f274 (arctan)~p0\n0 ~V?f276 (arccsc)~p0\n0 ~V?f277 (arcsec)~p0\n0 ~V?f278 (arccot)~p0\n"
+    "0 ~V?f288 (sinh)~p0\n0 ~V?f289 (cosh)~p0\n0 ~V?f290 (tanh)~p0\n0 ~V?f292 (csch)~p0\n0 ~V?f293 (sech)~p0\n"
+    "0 ~V?f294 (coth)~p0\n0 ~V?f304 (arsinh)~p0\n0 ~V?f305 (arcosh)~p0\n0 ~V?f306 (artanh)~p0\n"
+    "0 ~V?f308 (arcsch)~p0\n0 ~V?f309 (arsech)~p0\n0 ~V?f310 (arcoth)~p0\n0 ~V?c0 (c)~p0\n0 ~V?v0 (y)~p0\n"
+    "0 ~V?v0 (x)~p0\n"
+    "0 ~A(y=Integral(e^(2*x)*x*cos(3*x)*d*x))~p0\n0 ~e\n";
+
+std::string programFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
+
+class IntegralTablePath : public ScreenNotebookTest {
+ protected:
+  void SetUp() override {
+    ScreenNotebookTest::SetUp();
+    const std::string blank = ReadFile(programFolder() + "/resources/Zelkovar/NewNote.vsk");
+    std::string settings = blank.substr(0, blank.find("~V"));
+    const std::string window = "~w143 5 289 549";
+    const size_t w = settings.find(window);
+    if (w != std::string::npos) settings.replace(w, window.size(), "~w30 5 960 700");
+    WriteFile(document(), settings + kDeclarations);
+    InitNumStack();
+  }
+  void TearDown() override {
+    FreeNumStack();
+    ScreenNotebookTest::TearDown();
+  }
+  std::string document() const { return home.at("table.vsk"); }
+
+  void click(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Settle(400);
+  }
+  void keys(Window window, const std::string& keys) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    Settle(400);
+  }
+  XPixels shot(const std::string& name) {
+    Settle();
+    XPixels pixels = ScreenShot(display);
+    SavePng(pixels, testing::TempDir() + "zelkovar-inttable-" + name + ".png");
+    return pixels;
+  }
+  std::vector<ScreenBox> rowsOf(const XPixels& pixels, const ScreenBox& window) {
+    return InkRows(pixels, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
+  }
+
+  TempHome home;
+  pid_t pid = -1;
+};
+
+TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
+  pid = SpawnProgram({document()}, {});
+  ASSERT_GT(pid, 0);
+  if (WindowNamed("Welcome to Zelkovar")) {
+    click(kSplashClickX, kSplashY);
+    WindowGone("Welcome to Zelkovar");
+  }
+  const Window notebook = WindowNamed("table.vsk");
+  ASSERT_NE(notebook, 0u);
+  const ScreenBox window = WindowBox(display, notebook);
+  const std::vector<ScreenBox> rows = rowsOf(shot("opened"), window);
+  ASSERT_FALSE(rows.empty());
+  const ScreenBox line = rows.back();
+
+  click((line.left + line.right) / 2, (line.top + line.bottom) / 2);
+  ASSERT_TRUE(ChooseFromMenu(display, window.left + kEditMenuX, window.top + kMenuBarY, {kSelectRow, kWholeLineRow}));
+  ASSERT_TRUE(ChooseFromMenu(display, window.left + kAlgebraMenuX, window.top + kMenuBarY, {kSimplifyRow}));
+  const Window question = WindowNamed("Integral Tables");
+  ASSERT_NE(question, 0u) << "the load question";
+  const ScreenBox box = WindowBox(display, question);
+  const XPixels asked = shot("question");
+  EXPECT_GT(DarkPixels(asked, {box.left + 20, box.top + 16, box.left + 420, box.top + 80}), 200)
+      << "the question's text";
+  click(box.left + kLoadX, box.top + kLoadY);
+  EXPECT_TRUE(WindowGone("Integral Tables"));
+  Settle(1500);
+  const std::vector<ScreenBox> after = rowsOf(shot("derived"), window);
+  ASSERT_GT(after.size(), rows.size()) << "a derived line";
+  EXPECT_GT(after.back().left, line.left) << "one level deeper";
+  EXPECT_EQ(RunCommand("xdotool search --onlyvisible --name '^Integral Tables$'"), "") << "asked once";
+  keys(notebook, "ctrl+s");
+  keys(notebook, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+
+  // Read back: the right side's derivative, simplified, is the integrand.
+  oFilename fn;
+  ASSERT_TRUE(oFilenameFromPath(document(), &fn));
+  mWeAreInFront = 1;
+  FileView* view = OpenFileView(&fn, false);
+  ASSERT_TRUE(runUntil([&] { return ActiveNBView == view; }, 600));
+  Obj** theory = view->notebook->theory;
+  Obj** last = Slot(Slot(theory, (*theory)->count - 1), 0);
+  ASSERT_EQ((*last)->type, '=') << PrintTree(last);
+  const std::string right = PrintTree(Slot(last, 1));
+  EXPECT_EQ(right.find("(j "), std::string::npos) << right;
+  Obj** x = Simplify(NewSym("x"));
+  Obj** derivative = Simplify(Simplify(nTimes(NewUn('p', DupObj(x)), DupObj(Slot(last, 1)))));
+  for (double at : {-1.0, -0.3, 0.2, 0.7, 1.4}) {
+    const TempValueGuard guard(x);
+    SetTempValue(x, cx{at, 0});
+    double value = 0;
+    EXPECT_EQ(oPROTECT(value = CalcToReal(derivative)), 0) << PrintTree(derivative);
+    const double integrand = std::exp(2 * at) * at * std::cos(3 * at);
+    EXPECT_NEAR(value, integrand, 1e-9 * (1 + std::fabs(integrand))) << at << ": " << right;
+  }
+  DispObj(derivative);
+  DispObj(x);
+  mWeAreInFront = 0;
+}
+}  // namespace

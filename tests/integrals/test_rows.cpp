@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "integrals/notation.h"
+#include "integrals/rows.h"
+#include "integrals/rulebuilders.h"
+#include "platform/resources.h"
+#include "support/document_fixture.h"
+#include "support/tempfolder.h"
+#include "support/trees.h"
+
+namespace {
+struct FileRow {
+  int number;
+  std::vector<std::string> cells;
+};
+
+// The rows of resources/integrals.txt as written.
+std::vector<FileRow> fileRows() {
+  std::ifstream file(oResourceFolder() + "/integrals.txt");
+  std::vector<FileRow> rows;
+  for (std::string line; std::getline(file, line);) {
+    FileRow row{std::stoi(line), {}};
+    size_t start = line.find('\t') + 1;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      row.cells.push_back(line.substr(start, tab - start));
+    row.cells.push_back(line.substr(start));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<int> ruleNumbers() {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 100; ++n) numbers.push_back(n);
+  for (int n = 301; n <= 400; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+class RuleBuilders : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(ReadIntegralRows(IntegralRowsPath(), &error)) << error;
+  }
+  std::string built(Obj** (*builder)(int), int n) {
+    Obj** tree = builder(n);
+    const std::string text = PrintTree(tree);
+    DispObj(tree);
+    return text;
+  }
+  // Pattern and result of rule n, printed.
+  std::string patternOf(int n) { return part(n, 0); }
+  std::string resultOf(int n) { return part(n, 1); }
+  std::string part(int n, int i) {
+    Obj** rule = GimmeRuleNumber(n);
+    const std::string text = (*rule)->type == 'H' ? PrintTree(Slot(rule, i)) : "";
+    DispObj(rule);
+    return text;
+  }
+};
+
+TEST_F(RuleBuilders, EachNumberGivesItsRuleOrANewZero) {
+  const struct {
+    Obj** (*builder)(int);
+    int number;
+    char type;
+  } cases[] = {{GimmeRule1, 0, 'i'},   {GimmeRule1, -5, 'i'},  {GimmeRule1, 101, 'i'}, {GimmeRule4, 300, 'i'},
+               {GimmeRule4, 401, 'i'}, {GimmeRule2, 150, 'i'}, {GimmeRule13, 1250, 'i'}, {GimmeRule1, 1, 'H'},
+               {GimmeRule1, 100, 'H'}, {GimmeRule4, 301, 'H'}, {GimmeRule4, 400, 'H'}, {GimmeRule1, 301, 'i'}};
+  for (const auto& c : cases) {
+    Obj** tree = c.builder(c.number);
+    EXPECT_EQ((*tree)->type, c.type) << c.number;
+    if (c.type == 'i') {
+      EXPECT_EQ(PrintTree(tree), "0") << c.number;
+    }
+    DispObj(tree);
+  }
+}
+
+TEST_F(RuleBuilders, TheLastSlotIsAReferenceToE) {
+  DeclarePredef("e", kPredefE, MainTheory);
+  Obj** marker = GimmeRule14(intrulecount);
+  EXPECT_EQ(PrintTree(marker), "$e");
+  DispObj(marker);
+  EXPECT_EQ(built(GimmeRule14, 1354), "0");
+}
+
+TEST_F(RuleBuilders, TwoCallsGiveEqualTreesSharingNoNode) {
+  Obj** first = GimmeRule1(10);
+  Obj** second = GimmeRule1(10);
+  EXPECT_EQ(PrintTree(first), PrintTree(second));
+  EXPECT_EQ(PrintTree(Slot(first, 0)), "(j (* (^ `B (* `a `x)) (* `x (* (; `I (* `b `x)) (* `E `x)))))");
+  const std::string text = PrintTree(second);
+  DispObj(first);
+  EXPECT_TRUE(TreeIsSound(second));
+  EXPECT_EQ(PrintTree(second), text);
+  DispObj(second);
+}
+
+// The letters a wildcard of the tree holds.
+void collectLetters(Obj** t, std::set<char>* letters) {
+  if ((*t)->type == '`') letters->insert((*t)->data.strval[0]);
+  if ((*t)->type == '`' || (*t)->type == 'i' || (*t)->type == '?') return;
+  for (int32_t i = 0; i < (*t)->count; ++i) collectLetters(Slot(t, i), letters);
+}
+bool isRightChainEndingDx(Obj** chain) {
+  for (; (*chain)->type == '*' && (*chain)->count == 2; chain = Slot(chain, 1))
+    if (PrintTree(chain) == "(* `E `x)") return true;
+  return false;
+}
+
+TEST_F(RuleBuilders, EveryRuleHasThePatternShapeAndItsOwnLetters) {
+  for (int n : ruleNumbers()) {
+    Obj** rule = GimmeRuleNumber(n);
+    ASSERT_EQ((*rule)->type, 'H') << n;
+    Obj** pattern = Slot(rule, 0);
+    EXPECT_TRUE((*pattern)->type == 'j' && (*pattern)->count == 1 && isRightChainEndingDx(Slot(pattern, 0))) << n;
+    EXPECT_NE(PrintTree(Slot(pattern, 0)), "(* `E `x)") << n << ": no factor before d x";
+    std::set<char> patternLetters, resultLetters;
+    collectLetters(pattern, &patternLetters);
+    collectLetters(Slot(rule, 1), &resultLetters);
+    for (char letter : resultLetters)
+      if (letter >= 'a' && letter <= 'z') {
+        EXPECT_TRUE(patternLetters.count(letter)) << n << " " << letter;
+      }
+    DispObj(rule);
+  }
+}
+
+TEST_F(RuleBuilders, EqualRulesSharedPatternsAndHowResultsEnd) {
+  EXPECT_EQ(built(GimmeRule1, 57), built(GimmeRule1, 59));
+  EXPECT_EQ(built(GimmeRule4, 353), built(GimmeRule4, 355));
+  EXPECT_EQ(built(GimmeRule4, 354), built(GimmeRule4, 359));
+  EXPECT_NE(built(GimmeRule4, 353), built(GimmeRule4, 354));
+  EXPECT_EQ(patternOf(322), patternOf(400));
+  EXPECT_NE(resultOf(322), resultOf(400));
+  for (int n : {2, 3, 21, 22}) {
+    const std::string result = resultOf(n);
+    const size_t tail = result.rfind("(+ ? (j 0))");
+    ASSERT_NE(tail, std::string::npos) << n;
+    EXPECT_EQ(result.find_first_not_of(')', tail + 11), std::string::npos) << n << ": the last terms";
+  }
+  for (int n : {15, 16, 17, 18, 33, 34, 35, 36, 61, 62, 67, 68})
+    EXPECT_EQ(resultOf(n).find("(j 0)"), std::string::npos) << n;
+  for (int n : {4, 13, 14, 23, 25, 26, 56, 57, 58, 59, 60}) EXPECT_NE(resultOf(n).find("(j 0)"), std::string::npos) << n;
+}
+
+TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
+  const std::vector<FileRow> rows = fileRows();
+  ASSERT_EQ(rows.size(), 1355u);
+  int rules = 0;
+  for (const FileRow& row : rows) {
+    if (row.cells.size() != 2) continue;
+    ++rules;
+    RowNode pattern, result;
+    std::string error;
+    ASSERT_TRUE(ReadRowIntegrand(row.cells[0], &pattern, &error)) << row.number << ": " << error;
+    ASSERT_TRUE(ReadRowExpression(row.cells[1], &result, &error)) << row.number << ": " << error;
+    Obj** p = BuildRowTree(pattern);
+    Obj** r = BuildRowTree(result);
+    EXPECT_EQ(IntegrandText(p), row.cells[0]) << row.number;
+    EXPECT_EQ(RowText(r), row.cells[1]) << row.number;
+    DispObj(p);
+    DispObj(r);
+  }
+  EXPECT_EQ(rules, 200);
+}
+
+TEST(RowNotation, GroupingOfTheWrittenForms) {
+  const struct {
+    const char* text;
+    const char* tree;
+  } cases[] = {
+      {"-a * b", "(* (- `a) `b)"},
+      {"-(a * b)", "(- (* `a `b))"},
+      {"u - v * w + t", "(+ `u (+ (- (* `v `w)) `t))"},
+      {"u + -v / w", "(+ `u (/ (- `v) `w))"},
+      {"-x ^ 2", "(- (^ `x 2))"},
+      {"u - (v + w)", "(+ `u (- (+ `v `w)))"},
+      {"(u + v) + w", "(+ (+ `u `v) `w)"},
+      {"u * v * w", "(* `u (* `v `w))"},
+      {"(u * v) * w", "(* (* `u `v) `w)"},
+      {"u * (v / w)", "(* `u (/ `v `w))"},
+      {"(u * v) / w", "(/ (* `u `v) `w)"},
+      {"e ^ (-x ^ 2)", "(^ `B (- (^ `x 2)))"},
+      {"(a * x) ^ 2 / (2 * 2!)", "(/ (^ (* `a `x) 2) (* 2 (! 2)))"},
+      {"-3", "(- 3)"},
+      {"sinh(x) + \xE2\x88\xAB(0)", "(+ (; `T `x) (j 0))"},
+      {"root(x, 3) + abs(x) + sqrt(x) + ?", "(+ ($ `x 3) (+ (| `x) (+ (% `x) ?)))"},
+      {"{ x if n <> -1 ; x if n >= 2 }", "({ (m 2 2 `x (\\ `n (- 1)) `x (] `n 2)))"},
+      {"pi + inf + i + log10(x) + arcoth(x)", "(+ `A (+ `C (+ `D (+ (; `F `x) (; `5 `x)))))"},
+  };
+  for (const auto& c : cases) {
+    RowNode node;
+    std::string error;
+    ASSERT_TRUE(ReadRowExpression(c.text, &node, &error)) << c.text << ": " << error;
+    Obj** tree = BuildRowTree(node);
+    EXPECT_EQ(PrintTree(tree), c.tree) << c.text;
+    EXPECT_EQ(RowText(tree), c.text);
+    DispObj(tree);
+  }
+}
+
+TEST(RowNotation, AFactorInParenthesesIsOneProduct) {
+  RowNode pattern;
+  std::string error;
+  ASSERT_TRUE(ReadRowIntegrand("(u * v)", &pattern, &error));
+  Obj** one = BuildRowTree(pattern);
+  EXPECT_EQ(PrintTree(one), "(j (* (* `u `v) (* `E `x)))");
+  ASSERT_TRUE(ReadRowIntegrand("u * v", &pattern, &error));
+  Obj** two = BuildRowTree(pattern);
+  EXPECT_EQ(PrintTree(two), "(j (* `u (* `v (* `E `x))))");
+  EXPECT_EQ(IntegrandText(one), "(u * v)");
+  EXPECT_EQ(IntegrandText(two), "u * v");
+  DispObj(one);
+  DispObj(two);
+}
+
+TEST(RowNotation, TextsThatAreNotRows) {
+  for (const char* text : {"a +", "sin x", "foo(x)", "(a * b", "a / b * c", "{ a if b }", "2 3"}) {
+    RowNode node;
+    std::string error;
+    EXPECT_FALSE(ReadRowExpression(text, &node, &error)) << text;
+    EXPECT_NE(error.find("column "), std::string::npos) << text;
+  }
+}
+
+TEST(RowNotation, ABadRowIsReportedWithItsFileAndLine) {
+  TempHome folder;
+  const struct {
+    const char* content;
+    const char* report;
+  } cases[] = {
+      {"1\tnone\n2\tx\tx + \n", ":2: result, column 5: expected an expression"},
+      {"1\tnone\n1\tnone\n", ":2: rule 1 given twice"},
+      {"0\tnone\n", ":1: no rule number from 1 to 1400"},
+      {"1\tnone\n1354\tmarker\n", ":2: the end marker stands only at 1355"},
+      {"5\tx ^ 2\n", ":1: expected number, integrand and result separated by tabs"},
+      {"7\tx +\tx\n", ":1: integrand, column 3: unexpected text"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.path() + "/rows.txt";
+    std::ofstream(path) << c.content;
+    std::string error;
+    EXPECT_FALSE(ReadIntegralRows(path, &error));
+    EXPECT_EQ(error, path + c.report);
+  }
+  std::string error;
+  EXPECT_FALSE(ReadIntegralRows(folder.path() + "/missing.txt", &error));
+  EXPECT_EQ(error, folder.path() + "/missing.txt: cannot be read");
+}
+}  // namespace
