@@ -4,7 +4,7 @@
 
 #include "base/breath.h"
 #include "base/error.h"
-#include "dialogs/tabledialogs.h"
+#include "dialogs/gendialogs.h"
 #include "dialogs/varlistbox.h"
 #include "expr/compile.h"
 #include "expr/construct.h"

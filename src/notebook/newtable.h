@@ -15,6 +15,21 @@ struct Obj;
 // topIndex the number of values.
 extern RangeLoop ntRange;
 
+// Items of dialog 824 (dialogs/dialogs.desc).
+enum : int16_t {
+  kNTOK = 1,
+  kNTCancel = 2,
+  kNTReal = 5,
+  kNTComplex = 6,
+  kNTRecursive = 7,
+  kNTExpression = 9,
+  kNTVariables = 11,
+  kNTStart = 13,
+  kNTEnd = 15,
+  kNTCount = 17,
+  kNTIncrement = 20,
+};
+
 // Hooks of dialog 824: the variable list over item 11, the variable of the
 // range selected; a change of the start, end or count recomputes the
 // increment, a change of the increment the end.

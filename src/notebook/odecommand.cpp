@@ -7,7 +7,7 @@
 #include "algebra/differential.h"
 #include "base/error.h"
 #include "base/integers.h"
-#include "dialogs/tabledialogs.h"
+#include "dialogs/gendialogs.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/dialogwidget.h"

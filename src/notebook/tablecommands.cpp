@@ -1,5 +1,8 @@
 #include "notebook/tablecommands.h"
 
+#include <cstdio>
+
+#include "base/dialogdesc.h"
 #include "base/breath.h"
 #include "base/error.h"
 #include "expr/errors.h"
@@ -35,6 +38,10 @@ void displayTable(Obj** newtable, Obj** oldtable) {
   DeSizeObj(newtable);
   Select(TableOf(newtable)->funcname, kSelWhole);
   ScrollToCurrentSel();
+}
+
+void FormatAnswerReal(char* field, double value) {
+  std::snprintf(field, kAnswerTextSize, "%Lg", static_cast<long double>(value));
 }
 
 void DoFFT() { transformSelectedTables(false); }

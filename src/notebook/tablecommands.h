@@ -25,6 +25,9 @@ void DoODE();
 void DoFFT();
 void DoInverseFFT();
 
+// A real as the range fields of the table dialogs show it ("%Lg").
+void FormatAnswerReal(char* field, double value);
+
 // Shows a new table below the old one and its rows, one level deeper, and
 // selects its name.
 void displayTable(Obj** newtable, Obj** oldtable);

@@ -12,6 +12,7 @@
 #include "base/gendialogs.h"
 #include "dialogs/gendialogs.h"
 #include "documentsupport/runtime_fixture.h"
+#include "notebook/newtable.h"
 #include "platform/dialogdraw.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
@@ -76,11 +77,26 @@ class DescribedDialogs : public OnTheRuntime<ModelTest> {
     watching.onIdle = nullptr;
     return status;
   }
+  // The description with the list over the item made by make: the
+  // notebook's variables have no sizes to be listed by without a notebook.
+  oDialogDescription withList(const oDialogDescription& d, int16_t item, oListBox* (*make)()) {
+    listedItems.assign(d.items, d.items + d.count);
+    for (oDescribedItem& it : listedItems)
+      if (it.item == item) it.makeList = make;
+    oDialogDescription listed = d;
+    listed.items = listedItems.data();
+    return listed;
+  }
+  std::vector<oDescribedItem> listedItems;
+
   int32_t hit(const oDialogDescription& d, int16_t item) { return run(d, {[item] { oQueueEvent(clickOn(item)); }}); }
   int32_t pressed(const oDialogDescription& d, uint32_t message) {
     return run(d, {[message] { oQueueEvent(key(message)); }});
   }
 };
+
+// The New Table dialog's variable list without variables.
+oListBox* noVariables() { return oNewListBox(kNTVariables, 0, -1, 16, [](oListBox*, int) {}); }
 
 constexpr uint32_t kReturn = 13 | 0x24 << 8, kEnter = 3 | 0x4C << 8, kEscape = 27 | 0x35 << 8;
 
@@ -127,9 +143,14 @@ TEST_F(DescribedDialogs, HitsGiveTheirStatuses) {
       {TransformAmbiguityDialogDescription, 9, 0, 5}, {TransformAmbiguityDialogDescription, 10, 0, 6},
       {LoadIntTablesDialogDescription, 0, kReturn, 0}, {LoadIntTablesDialogDescription, 1, 0, 1},
       {FSSDialogDescription, 19, 0, 100},            {AckDialogDescription, 0, kReturn, 1},
+      {NewTableDialogDescription, 0, kReturn, 1},    {NewTableDialogDescription, 2, 0, 0},
+      {ODEIndepDialogDescription, 0, kReturn, 1},    {ODEIndepDialogDescription, 2, 0, 0},
+      {ODEDepDialogDescription, 0, kReturn, 1},      {ODEDepDialogDescription, 2, 0, 0},
   };
   for (const auto& c : cases) {
-    const int32_t status = c.item ? hit(c.dialog, c.item) : pressed(c.dialog, c.key);
+    const oDialogDescription d =
+        &c.dialog == &NewTableDialogDescription ? withList(c.dialog, kNTVariables, noVariables) : c.dialog;
+    const int32_t status = c.item ? hit(d, c.item) : pressed(d, c.key);
     EXPECT_EQ(status, c.status) << c.dialog.name << " item " << c.item << " key " << c.key;
   }
 }
@@ -262,12 +283,8 @@ namespace {
 // button on, though that button starts disabled; the list here holds three
 // rows in place of the notebook's variables.
 TEST_F(DescribedDialogs, ChoosingTheTaylorPointTurnsTheSecondButtonOn) {
-  std::vector<oDescribedItem> items(TaylorDialogDescription.items,
-                                    TaylorDialogDescription.items + TaylorDialogDescription.count);
-  for (oDescribedItem& item : items)
-    if (item.item == 8) item.makeList = [] { return oNewListBox(8, 3, -1, 16, [](oListBox*, int) {}); };
-  oDialogDescription withRows = TaylorDialogDescription;
-  withRows.items = items.data();
+  const oDialogDescription withRows =
+      withList(TaylorDialogDescription, 8, [] { return oNewListBox(8, 3, -1, 16, [](oListBox*, int) {}); });
   TaylorAnswers answers{};
   answers.Zero = 0;
   std::snprintf(answers.MaxTerm, sizeof answers.MaxTerm, "4");
@@ -293,5 +310,50 @@ TEST_F(DescribedDialogs, ChoosingTheTaylorPointTurnsTheSecondButtonOn) {
   EXPECT_EQ(runAfterClick, 1);
   EXPECT_EQ(answers.Zero, 1);
   EXPECT_EQ(answers.EvalAtVar, 1) << "the row clicked";
+}
+}  // namespace
+
+namespace {
+// Each key typed into the start, end or number of values of the New Table
+// dialog recomputes the increment at once.
+TEST_F(DescribedDialogs, TheNewTableIncrementFollowsEachKey) {
+  struct RangeRestorer {
+    RangeLoop started = ntRange;
+    ~RangeRestorer() { ntRange = started; }
+  } restorer;
+  const struct {
+    int16_t item;
+    uint8_t key;
+    const char* increment;
+  } keys[] = {
+      {17, '1', "0.02"}, {17, 8, "0.25"}, {15, '0', "2.5"}, {13, '5', "1.25"},
+  };
+  NewTableAnswers answers{};
+  std::snprintf(answers.StartVal, sizeof answers.StartVal, "0");
+  std::snprintf(answers.EndVal, sizeof answers.EndVal, "1");
+  std::snprintf(answers.NumPoints, sizeof answers.NumPoints, "5");
+  std::snprintf(answers.Separation, sizeof answers.Separation, "0.25");
+  std::vector<std::string> increments;
+  watching.onIdle = [&, step = size_t{0}]() mutable {
+    if (!mTheDialog) return;
+    if (step > 0) increments.push_back(oGetDText(20));
+    if (step < std::size(keys)) {
+      oQueueEvent(clickOn(keys[step].item));
+      oQueueEvent(key(keys[step].key));
+    } else {
+      oQueueEvent(clickOn(1));
+    }
+    ++step;
+  };
+  oPoint position = {0, 0};
+  EXPECT_EQ(oRunDescribedDialog(withList(NewTableDialogDescription, kNTVariables, noVariables), &answers, &position),
+            1);
+  ASSERT_EQ(increments.size(), std::size(keys));
+  for (size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(increments[i], keys[i].increment) << "key " << i << " into item " << keys[i].item;
+  EXPECT_STREQ(answers.NumPoints, "5");
+  EXPECT_STREQ(answers.Separation, "1.25");
+  EXPECT_EQ(answers.FVariablePort, nullptr);
+  EXPECT_EQ(answers.ExpressionPort, nullptr);
 }
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/error.h"
-#include "dialogs/tabledialogs.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
 #include "expr/selection.h"

@@ -7,7 +7,7 @@
 #include "base/error.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
-#include "dialogs/tabledialogs.h"
+#include "notebook/odecommand.h"
 #include "notebook/tablecommands.h"
 #include "numeric/ode.h"
 #include "numeric/tablebuild.h"
