@@ -10,9 +10,12 @@
 
 #include "algebra/gendialogs.h"
 #include "base/gendialogs.h"
+#include "dialogs/fontdialogs.h"
 #include "dialogs/gendialogs.h"
 #include "documentsupport/runtime_fixture.h"
 #include "notebook/newtable.h"
+#include "notebook/notebook.h"
+#include "notebook/prefs.h"
 #include "platform/dialogdraw.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
@@ -146,6 +149,7 @@ TEST_F(DescribedDialogs, HitsGiveTheirStatuses) {
       {NewTableDialogDescription, 0, kReturn, 1},    {NewTableDialogDescription, 2, 0, 0},
       {ODEIndepDialogDescription, 0, kReturn, 1},    {ODEIndepDialogDescription, 2, 0, 0},
       {ODEDepDialogDescription, 0, kReturn, 1},      {ODEDepDialogDescription, 2, 0, 0},
+      {ExprFontDialogDescription, 0, kReturn, 1},    {ExprFontDialogDescription, 2, 0, 0},
   };
   for (const auto& c : cases) {
     const oDialogDescription d =
@@ -355,5 +359,90 @@ TEST_F(DescribedDialogs, TheNewTableIncrementFollowsEachKey) {
   EXPECT_STREQ(answers.Separation, "1.25");
   EXPECT_EQ(answers.FVariablePort, nullptr);
   EXPECT_EQ(answers.ExpressionPort, nullptr);
+}
+}  // namespace
+
+namespace {
+// The expression font dialog on sizes 14, 12 and 10: each row selects the
+// whole of one size, types into it and finds the three sizes after it.
+TEST_F(DescribedDialogs, TheExpressionSizesAreKeptInOrderAsTheyAreTyped) {
+  const struct {
+    int16_t item;
+    const char* typed;
+    const char* main;
+    const char* small;
+    const char* tiny;
+  } cases[] = {
+      {7, "200", "127", "87", "60"},  // the main size at most 127, the others from it
+      {7, "24", "24", "19", "14"},
+      {7, "3", "3", "12", "10"},      // from 1 to 5 nothing follows
+      {7, "\b", "6", "6", "6"},      // an emptied size counts as 6
+      {7, "0", "6", "6", "6"},
+      {9, "20", "14", "14", "11"},    // the small size at most the main one
+      {9, "9", "14", "9", "8"},
+      {11, "13", "14", "12", "12"},   // the tiny size at most the small one
+      {11, "7", "14", "12", "7"},
+  };
+  for (const auto& c : cases) {
+    ExprFontAnswers answers{};
+    std::snprintf(answers.MainSize, sizeof answers.MainSize, "14");
+    std::snprintf(answers.SmallSize, sizeof answers.SmallSize, "12");
+    std::snprintf(answers.TinySize, sizeof answers.TinySize, "10");
+    std::string main, small, tiny;
+    watching.onIdle = [&, step = 0]() mutable {
+      if (!mTheDialog) return;
+      if (step == 0) {
+        oQueueEvent(clickOn(c.item));
+      } else if (step == 1) {
+        oSelectDText(c.item, 0, 32000);
+        for (const char k : std::string(c.typed)) oQueueEvent(key(static_cast<uint8_t>(k)));
+      } else if (step == 2) {
+        main = oGetDText(7);
+        small = oGetDText(9);
+        tiny = oGetDText(11);
+        oQueueEvent(clickOn(1));
+      }
+      ++step;
+    };
+    EXPECT_EQ(DoExprFontDialog(&answers), 1);
+    EXPECT_EQ(main, c.main) << "typed " << c.typed << " into " << c.item;
+    EXPECT_EQ(small, c.small) << "typed " << c.typed << " into " << c.item;
+    EXPECT_EQ(tiny, c.tiny) << "typed " << c.typed << " into " << c.item;
+    EXPECT_STREQ(answers.MainSize, c.main);
+    EXPECT_STREQ(answers.TinySize, c.tiny);
+  }
+}
+
+// The family list starts on the notebook's expression font; a double
+// click on another family closes with 1 and that family.
+TEST_F(DescribedDialogs, TheExpressionFontFamilyList) {
+  Prefs prefs;
+  oGetFamily(3, prefs.exprFamily);
+  struct PrefsRestorer {
+    Prefs* started = ThePrefs;
+    ~PrefsRestorer() { ThePrefs = started; }
+  } restorer;
+  ThePrefs = &prefs;
+  ExprFontAnswers answers{};
+  std::snprintf(answers.MainSize, sizeof answers.MainSize, "14");
+  int preselected = -1;
+  watching.onIdle = [&, step = 0]() mutable {
+    if (!mTheDialog) return;
+    if (step == 0) {
+      preselected = static_cast<ExprFontAnswers*>(mTheAnswerStruct)->FamilyPort->getValue();
+      oEventRecord click = clickOn(5);
+      click.where.y = mTheDialog->window->frame.top + mDialogItemOf(5).bounds.top + 8 + 16;
+      oMouse().where = click.where;
+      oQueueEvent(click);
+      click.when += 5;
+      oQueueEvent(click);
+    }
+    ++step;
+  };
+  EXPECT_EQ(DoExprFontDialog(&answers), 1) << "a double click on a family closes";
+  EXPECT_EQ(preselected, 3) << "the notebook's expression font";
+  EXPECT_EQ(answers.Family, 1);
+  EXPECT_EQ(answers.FamilyPort, nullptr);
+  EXPECT_STREQ(answers.MainSize, "14");
 }
 }  // namespace
