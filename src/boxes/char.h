@@ -26,6 +26,16 @@ class eChar : public eExpr {
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
   void traverseExpr(bool destructive, bool recurse, eTraverseExprProc exprproc, eTraverseCharProc charproc) override;
+  void selectIn(esel*) override {}
+  void selectOut(esel*) override {}
+  void selectFirst(esel*) override {}
+  void escape(esel*) override {}
+  void arrowLeft(esel*) override {}
+  void arrowRight(esel*) override {}
+  void arrowUp(esel*) override {}
+  void arrowDown(esel*) override {}
+  void newLine(int) override {}
+  void newField(int) override {}
   void keystroke() override;
   void backspace(int which) override;
   bool isPunctuation() override;

@@ -32,6 +32,16 @@ class eMatrix : public eExpr {
   void insertIntoMatrix(esel* sel, eMatrix* target) override;
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void selectIn(esel* sel) override;
+  void selectFirst(esel* sel) override;
+  void escape(esel* sel) override;
+  void selectNext(esel* sel) override;
+  void arrowLeft(esel* sel) override;
+  void arrowRight(esel* sel) override;
+  void arrowUp(esel* sel) override;
+  void arrowDown(esel* sel) override;
+  void newLine(int n) override;
+  void newField(int n) override;
   void keystroke() override;
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;

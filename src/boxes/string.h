@@ -22,6 +22,15 @@ class eString : public eExpr {
   void insertIntoMatrix(esel* sel, eMatrix* target) override;
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void selectIn(esel* sel) override;
+  void selectOut(esel* sel) override;
+  void selectFirst(esel* sel) override;
+  void escape(esel* sel) override;
+  void selectNext(esel* sel) override;
+  void arrowLeft(esel* sel) override;
+  void arrowRight(esel* sel) override;
+  void newLine(int n) override;
+  void newField(int n) override;
   void keystroke() override;
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;

@@ -29,6 +29,19 @@ class eWord : public eChar {
   void insert(esel* sel, eExpr* e) override;
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void selectIn(esel* sel) override;
+  void selectOut(esel* sel) override;
+  void selectFirst(esel* sel) override;
+  void escape(esel* sel) override;
+  void selectNext(esel* sel) override;
+  void arrowLeft(esel* sel) override;
+  void arrowRight(esel* sel) override;
+  void arrowUp(esel* sel) override;
+  void arrowDown(esel* sel) override;
+  void arrowFromLeft(esel* sel) override;
+  void arrowFromRight(esel* sel) override;
+  void newLine(int n) override;
+  void newField(int n) override;
   void keystroke() override;
   void backspace(int which) override;
   bool isWord() override { return true; }
@@ -43,6 +56,8 @@ class eWord : public eChar {
   // alloc, else in a new word that takes this one's place and selections.
   virtual eWord* replace(int from, int to, const char* s);
   virtual bool isAsian() { return false; }
+  // Bytes a character takes: 2 in a two-byte word.
+  int32_t step() { return isAsian() ? 2 : 1; }
 
   ~eWord() override;
 
@@ -52,6 +67,8 @@ class eWord : public eChar {
  private:
   void splitAt(int left, int right, char c, const tsts* style, uint8_t colorbyte, bool matches);
   void handToRow(int32_t caret, int which);
+  // The caret put in the row around the word before a new line or field.
+  eExpr* caretInRow();
 };
 
 eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t colorb);
