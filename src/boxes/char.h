@@ -75,6 +75,7 @@ class ePseudo : public eChar {
   bool isTab() override { return type == 'T'; }
   int32_t whereChar(char c) override;
   bool alphabetic() override { return type == 'l' || type == 'h'; }
+  bool equal(eExpr* pattern, int how) override;
 
  private:
   void drawdots(int dx, int dy, int32_t fontsize);

@@ -63,6 +63,7 @@ class eDxString : public eString {
   void desize() override;
   eExpr* extract(esel* sel) override;
   bool isDxString() override { return true; }
+  bool equal(eExpr* pattern, int how) override;
   eString* replace(int from, int to, int n) override;
 
   // The ruler above the paragraph; nothing is drawn yet.

@@ -89,6 +89,7 @@ class eSimpMatrix : public eMatrix {
   eExpr* extract(esel* sel) override;
   eMatrix* replaceRow(int start, int end, int nnew) override;
   eMatrix* replaceCol(int start, int end, int nnew) override;
+  bool equal(eExpr* pattern, int how) override;
 };
 
 // Null below one row or one column.
@@ -127,6 +128,7 @@ class eDxMatrix : public eMatrix {
   void draw() override;
   eExpr* extract(esel* sel) override;
   bool isDxMatrix() override { return true; }
+  bool equal(eExpr* pattern, int how) override;
   int32_t leftOffset(int col) override { return boundaries()[nrows + 1 + col]; }
   int32_t topOffset(int row) override { return boundaries()[row]; }
   eMatrix* replaceRow(int start, int end, int nnew) override;

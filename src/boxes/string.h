@@ -35,6 +35,8 @@ class eString : public eExpr {
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;
   bool isString() override { return true; }
+  // A row of one child equals what that child equals.
+  bool equal(eExpr* pattern, int how) override;
   void severCohorts(eExpr* root, bool resize) override;
 
   // A new row with children from .. to - 1 replaced by n empty slots.
@@ -65,6 +67,7 @@ class eSimpString : public eString {
   void rclick(oPoint* from, oPoint* to, esel* sel) override;
   eExpr* extract(esel* sel) override;
   eString* replace(int from, int to, int n) override;
+  bool equal(eExpr* pattern, int how) override;
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));

@@ -35,6 +35,7 @@ class eTemplate : public eExpr {
   // two-field grid) at TheSel's caret.
   void newLine(int n) override;
   void newField(int n) override;
+  bool equal(eExpr* pattern, int how) override;
   // The code eNewTemplate remakes the template from.
   virtual void getTCode(int* code);
   virtual void finishdraw();

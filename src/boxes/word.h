@@ -45,6 +45,7 @@ class eWord : public eChar {
   void keystroke() override;
   void backspace(int which) override;
   bool isWord() override { return true; }
+  bool equal(eExpr* pattern, int how) override;
   int32_t whereChar(char c) override;
   bool alphabetic() override;
   bool funcname() override;
@@ -72,6 +73,14 @@ class eWord : public eChar {
 };
 
 eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t colorb);
+
+// Finds pattern's text in target's between character positions
+// targetleft and targetright; match then holds the occurrence.
+bool eFindWord(eWord* target, int targetleft, int targetright, eWord* pattern, esel* match, int how);
+// Searches the row range match for the pattern row and narrows match to
+// the occurrence; howmany (when given) counts occurrences: for a one-word
+// pattern those inside the first word that holds one, widening match.
+bool eFind(esel* match, eString* pattern, int how, int* howmany);
 
 // 1 when the name is a known function name, else 0.
 int oCheckForZuroVevivFunction(const char* name);
