@@ -41,9 +41,9 @@ TEST_F(Equality, BoxesCompareByStructureAndText) {
     eExpr* b;
     bool equal;
   };
-  const tsts times = TheTypeStyles[4];
+  const tsts symbol = TheTypeStyles[1];
   const Case cases[] = {
-      {"words in different fonts and colours", word("max"), eNewWord("max", 0, &times, 0xE0), true},
+      {"words in different fonts and colours", word("max"), eNewWord("max", 0, &symbol, 0xE0), true},
       {"words of other text", word("max"), word("may"), false},
       {"a word and a pseudo-character", word("s"), eNewPseudo('s', nullptr, 0), false},
       {"a pseudo-character and a word", eNewPseudo('s', nullptr, 0), word("s"), false},
