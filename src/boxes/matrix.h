@@ -8,6 +8,8 @@
 // column range (left, right) and row range (top, bottom).
 #pragma once
 
+#include <functional>
+
 #include "boxes/expr.h"
 
 class eString;
@@ -43,6 +45,7 @@ class eMatrix : public eExpr {
   void newLine(int n) override;
   void newField(int n) override;
   void keystroke() override;
+  void asianKeystroke(uint16_t c) override;
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;
   bool isMatrix() override { return true; }
@@ -72,6 +75,10 @@ class eMatrix : public eExpr {
   void disposeCells();
   // Fills a new matrix of the block's size with copies of its cells.
   eMatrix* copyBlock(eMatrix* fresh, const esel* sel);
+  // Types the box into every selected cell, each with its own caret; a
+  // caret between columns or rows makes a new column or row, one at the
+  // matrix's left or right edge hands the row around it to atEdge.
+  void typeBox(eExpr* typed, const std::function<void(eString*)>& atEdge);
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));

@@ -32,6 +32,7 @@ class eString : public eExpr {
   void newLine(int n) override;
   void newField(int n) override;
   void keystroke() override;
+  void asianKeystroke(uint16_t c) override;
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;
   bool isString() override { return true; }

@@ -43,6 +43,7 @@ class eWord : public eChar {
   void newLine(int n) override;
   void newField(int n) override;
   void keystroke() override;
+  void asianKeystroke(uint16_t c) override;
   void backspace(int which) override;
   bool isWord() override { return true; }
   bool equal(eExpr* pattern, int how) override;

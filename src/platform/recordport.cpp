@@ -28,6 +28,14 @@ void oRecordingPort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoor
                        colorText(c).c_str(), m));
 }
 
+void oRecordingPort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                                     int) {
+  std::string codes;
+  for (const UniChar* p = a; *p; ++p) codes += text("%s%04X", codes.empty() ? "" : " ", *p);
+  calls.push_back(text("drawAsianString %s font %d at %d,%d color %s mode %d", codes.c_str(), fontix, x, y,
+                       colorText(c).c_str(), m));
+}
+
 void oRecordingPort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
   calls.push_back(text("startDeluxeLine %d color %s style %d mode %d", size, colorText(color).c_str(),
                        static_cast<int>(linestyle), mode));

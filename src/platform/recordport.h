@@ -17,6 +17,9 @@ class oRecordingPort : public oGraphPort {
   void unsetPort() override {}
   void setPort() override {}
   void drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) override;
+  // Recorded as the codes in hexadecimal.
+  void drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                       int rotation) override;
   void startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) override;
   void moveTo(oCoord x, oCoord y) override;
   void move(oCoord x, oCoord y) override;
