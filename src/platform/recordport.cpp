@@ -88,6 +88,11 @@ void oRecordingPort::arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt
   calls.push_back(text("arct %d,%d %d,%d radius %d", x1, y1, x2, y2, amt));
 }
 
+void oRecordingPort::drawImage(int32_t imageno, const oZone* z, const oColor* fore, const oColor* back, oMode mode) {
+  calls.push_back(text("drawImage %d %d,%d,%d,%d fore %s back %s mode %d", imageno, z->left, z->top, z->right,
+                       z->bottom, colorText(fore).c_str(), colorText(back).c_str(), mode));
+}
+
 void oRecordingPort::stretchImage(int32_t imageno, const oZone* z) {
   calls.push_back(text("stretchImage %d ", imageno) + zoneText(z));
 }

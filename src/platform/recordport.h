@@ -39,6 +39,7 @@ class oRecordingPort : public oGraphPort {
   void setColors(const oColor* fore, const oColor* back) override;
   void arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt) override;
   void stretchImage(int32_t imageno, const oZone* z) override;
+  void drawImage(int32_t imageno, const oZone* z, const oColor* fore, const oColor* back, oMode mode) override;
   void paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode, oCoord borthickness,
                     int flags) override;
 };
