@@ -18,8 +18,9 @@
 #include "layout/updateprefs.h"
 
 namespace {
-constexpr int32_t kTabTypeImages[5] = {13008, 13024, 13040, 13056, 13072};
-constexpr int32_t kJustificationImages[3] = {13088, 13104, 13120};
+// Pictures 845 to 849 and 850 to 852 of the resource file.
+constexpr int32_t kTabTypeImages[5] = {0x32D0, 0x32E0, 0x32F0, 0x3300, 0x3310};
+constexpr int32_t kJustificationImages[3] = {0x3320, 0x3330, 0x3340};
 constexpr int32_t kMarginSlack = 20;  // from the text's right edge to the band's
 constexpr int32_t kLeastColumn = 36;
 constexpr int32_t kLastLocation = kVacantStop - 1;
