@@ -111,7 +111,10 @@ oZone bandOf(const oZone& zone) {
   return band;
 }
 
+// The paragraph is laid out again, its cached image with the old ruler
+// dropped.
 void finishRulerEdit(eDxString* ds) {
+  ds->desize();
   SelectTheRightThing(ds);
   InvalUnder(ds);
   PostLazyModify(ds);

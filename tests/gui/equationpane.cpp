@@ -10,6 +10,7 @@
 #include "boxes/asian.h"
 #include "boxes/click.h"
 #include "boxes/driver.h"
+#include "boxes/hilite.h"
 #include "boxes/string.h"
 #include "boxes/word.h"
 #include "eqedit/command.h"
@@ -73,6 +74,7 @@ void EquationPane::paint() {
   SizeExpr(root, this, 0, 0, rulerMode, 0);
   DrawExpr(root, this, 0, 0, rulerMode, 0, kOrigin.x, kOrigin.y);
   SizePort = this;
+  if (showSelection) eHiliteThem(true, true);
 }
 
 Shot importWindow(Window window, const std::string& path) {

@@ -22,6 +22,7 @@ class EquationPane : public oPane {
  public:
   eHeader* root = nullptr;
   uint8_t rulerMode = 0;
+  bool showSelection = false;  // carets and ranges drawn after the tree
 
   uint8_t keystroke(int c) override;
   uint8_t asianKeystroke(UniChar c) override;
