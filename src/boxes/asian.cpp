@@ -35,32 +35,10 @@ eAsian* asianLike(const std::string& text, const eWord* model, uint8_t colorbyte
   return w;
 }
 
-// Puts the boxes into the row at gap i in place of the n children there.
-eString* putInRow(eExpr* row, int i, int n, const std::vector<eExpr*>& boxes) {
-  eString* r = static_cast<eString*>(row)->replace(i, i + n, static_cast<int>(boxes.size()));
-  int at = i;
-  for (eExpr* b : boxes) r->set(at++, b);
-  return r;
-}
 }  // namespace
 
 eAsian* eNewAsian(const char* contents, int allocation, const tsts* ts, uint8_t colorb) {
-  const auto length = static_cast<int32_t>(std::strlen(contents));
-  const int32_t alloc = std::max(allocation, length + 1);
-  mObjectExtraSize = alloc - 1;
-  auto* w = new eAsian;
-  InitExpr(w);
-  w->init(0);
-  w->debugclass = 'a';
-  PackTypeStyle(ts, &w->abstractstyle);
-  w->colorbyte = colorb;
-  w->actualindex = kNotLaidOut;
-  w->actualvert = 0;
-  w->alloc = alloc;
-  w->charcount = length;
-  w->padleft = 0;
-  std::memcpy(w->text, contents, length + 1);
-  return w;
+  return eAllocWord<eAsian>('a', contents, allocation, ts, colorb);
 }
 
 eAsian* TheAsianWord(uint16_t ac) {
@@ -121,28 +99,20 @@ void eAsian::asianKeystroke(uint16_t ac) {
     PostModify(w->parent);
     return;
   }
-  const std::string tail = text + right;
-  eExpr* row = parent;
-  const int i = parentindex;
-  charcount = left;
-  text[left] = 0;
-  sized = 0;
-  const bool emptied = left == 0;
-  const int at = emptied ? i : i + 1;
-  const int over = emptied ? 1 : 0;
+  const auto [tail, row, at, over] = cutForTyping(left, right);
   eString* r = nullptr;
   if (tail.empty()) {
     eAsian* w = eNewAsian(typed.c_str(), 4, &command, commandColor);
-    r = putInRow(row, at, over, {w});
+    r = ePutInRow(row, at, over, {w});
     eSelect(w, 2, 2, 0, 0);
   } else if (sameLook) {
     eAsian* w = asianLike(typed + tail, this, commandColor);
-    r = putInRow(row, at, over, {w});
+    r = ePutInRow(row, at, over, {w});
     eSelect(w, 2, 2, 0, 0);
   } else {
     eAsian* character = TheAsianWord(ac);
     eAsian* rest = asianLike(tail, this, colorbyte);
-    r = putInRow(row, at, over, {character, rest});
+    r = ePutInRow(row, at, over, {character, rest});
     eSelect(character, 2, 2, 0, 0);
   }
   PostModify(r);
@@ -173,7 +143,7 @@ void eAsian::backspace(int which) {
     PostModify(this);
     return;
   }
-  eString* r = putInRow(row, i, 1, {});
+  eString* r = ePutInRow(row, i, 1, {});
   eSelect(r, i, i, 0, 0);
   PostModify(r);
 }
@@ -193,16 +163,7 @@ eWord* eAsian::replace(int from, int to, const char* s) {
     sized = 0;
     return this;
   }
-  eAsian* w = eNewAsian(result.c_str(), std::min(2 * charcount, kLargestGrowth), &TheZeroTypeStyle, colorbyte);
-  w->abstractstyle = abstractstyle;
-  w->tweak = tweak;
-  eReplaceSel(this, w);
-  if (parent) {
-    parent->set(parentindex, w);
-  } else {
-    delete this;
-  }
-  return w;
+  return giveWayTo(eNewAsian(result.c_str(), std::min(2 * charcount, kLargestGrowth), &TheZeroTypeStyle, colorbyte));
 }
 
 eExpr* eAsian::extract(esel* sel) {

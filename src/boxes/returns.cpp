@@ -118,28 +118,22 @@ void eWord::newField(int n) {
   caretInRow()->newField(TheSel.left);
 }
 
+namespace {
 // Rows: with -1 the selected children go first; the holder decides.
-void eString::newLine(int n) {
-  eString* row = this;
+void handToHolder(eString* row, int n, void (eExpr::*op)(int)) {
   if (n == -1) {
     PreModify(row);
-    row = replace(TheSel.left, TheSel.right, 0);
+    row = row->replace(TheSel.left, TheSel.right, 0);
     TheSel = {row, TheSel.left, TheSel.left, 0, 0};
   }
   PreModify(row);
-  if (row->parent) row->parent->newLine(row->parentindex);
+  if (row->parent) (row->parent->*op)(row->parentindex);
 }
+}  // namespace
 
-void eString::newField(int n) {
-  eString* row = this;
-  if (n == -1) {
-    PreModify(row);
-    row = replace(TheSel.left, TheSel.right, 0);
-    TheSel = {row, TheSel.left, TheSel.left, 0, 0};
-  }
-  PreModify(row);
-  if (row->parent) row->parent->newField(row->parentindex);
-}
+void eString::newLine(int n) { handToHolder(this, n, &eExpr::newLine); }
+
+void eString::newField(int n) { handToHolder(this, n, &eExpr::newField); }
 
 void eTemplate::newLine(int n) { stackOrSplit(this, n, true); }
 

@@ -4,6 +4,12 @@
 // merges neighbouring words that belong together after each command.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "base/objmem.h"
 #include "boxes/char.h"
 
 // Typing joins a word of at most this many characters, merging gives
@@ -65,6 +71,19 @@ class eWord : public eChar {
 
  protected:
   char firstChar() override { return charcount ? text[0] : 0; }
+  // The grown word w, in this one's style and nudge, takes this one's
+  // place in its row and its selections; this one is deleted.
+  eWord* giveWayTo(eWord* w);
+  // Cuts the word at left for a typed character: the text from right on
+  // comes back, with the row and the gap (at, replacing over children)
+  // where the new boxes go; an emptied word gives its place to them.
+  struct Cut {
+    std::string tail;
+    eExpr* row;
+    int at;
+    int over;
+  };
+  Cut cutForTyping(int left, int right);
 
  private:
   void splitAt(int left, int right, char c, const tsts* style, uint8_t colorbyte, bool matches);
@@ -74,6 +93,21 @@ class eWord : public eChar {
 };
 
 eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t colorb);
+// Sets up a word of a kind just allocated with room for alloc bytes.
+void eInitWord(eWord* w, char tag, const char* contents, int32_t alloc, const tsts* ts, uint8_t colorb);
+// A new word of the kind W holding the text, with room for at least
+// allocation bytes.
+template <class W>
+W* eAllocWord(char tag, const char* contents, int allocation, const tsts* ts, uint8_t colorb) {
+  const int32_t alloc = std::max(allocation, static_cast<int32_t>(std::strlen(contents)) + 1);
+  mObjectExtraSize = alloc - 1;
+  W* w = new W;
+  eInitWord(w, tag, contents, alloc, ts, colorb);
+  return w;
+}
+// Puts the boxes into the row at gap i in place of the n children there;
+// returns the new row.
+eString* ePutInRow(eExpr* row, int i, int n, std::initializer_list<eExpr*> boxes);
 
 // Finds pattern's text in target's between character positions
 // targetleft and targetright; match then holds the occurrence.
