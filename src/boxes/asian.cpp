@@ -14,6 +14,7 @@
 #include "boxes/string.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
+#include "layout/boxhooks.h"
 #include "layout/typestyles.h"
 
 namespace {
@@ -66,6 +67,7 @@ void ProcessAsianKeystroke(uint16_t ac) {
   }
   eDisposeSel(saved);
   if (!kBulkMode) UnifyWords();
+  PostPostModify();
 }
 
 void eString::asianKeystroke(uint16_t ac) { DoInsertion(TheAsianWord(ac), 0); }

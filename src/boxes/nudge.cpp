@@ -10,6 +10,7 @@
 #include "boxes/selection.h"
 #include "boxes/word.h"
 #include "eqedit/command.h"
+#include "layout/boxhooks.h"
 
 namespace {
 constexpr int32_t kMostTweak = 32;
@@ -64,6 +65,7 @@ void twrelease(oPoint*) {
   });
   // Words split by the traversal join again where their nudges agree.
   UnifyWords();
+  PostPostModify();
 }
 
 void utwdrag(oPoint*) { AllTweakGhosts(nullptr); }
@@ -74,6 +76,7 @@ void utwrelease(oPoint*) {
   const bool super = mCommandModifier && mShiftModifier && mOptionModifier;
   forEachSelection([super](esel* s) { SetTweak(s, nullptr, true, super, true); });
   UnifyWords();
+  PostPostModify();
 }
 }  // namespace
 

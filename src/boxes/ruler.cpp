@@ -118,6 +118,7 @@ void finishRulerEdit(eDxString* ds) {
   SelectTheRightThing(ds);
   InvalUnder(ds);
   PostLazyModify(ds);
+  PostPostModify();
 }
 
 bool magnified() { return TheExprContext && TheExprContext->magnifyMode; }
