@@ -1,5 +1,7 @@
 #include "base/fonttable.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -109,7 +111,7 @@ void wordWrap(oGraphPort* port, const char* buf, int fontix, const oZone* where,
 }
 }  // namespace
 
-char oGetFontMapping(const char*) { return 'm'; }
+char oGetFontMapping(const char* family) { return strcasecmp(family, kTwoByteFamilyName) == 0 ? 'f' : 'm'; }
 
 bool oFontSame(oFontID a, oFontID b) { return a.font == b.font && a.size == b.size && a.style == b.style; }
 

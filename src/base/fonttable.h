@@ -77,9 +77,12 @@ extern int32_t oDialogFont;
 
 // Same family, size and style.
 bool oFontSame(oFontID a, oFontID b);
-// The character-mapping class of a family: 'm', since every family is
-// drawn through the program's Mac Roman text (or the symbol encoding).
+// The character-mapping class of a family: 'f' for the two-byte family,
+// whose text is Shift-JIS codes high byte first, else 'm' (the program's
+// Mac Roman text, or the symbol encoding).
 char oGetFontMapping(const char* family);
+// The family of two-byte (Shift-JIS) text, the one with mapping 'f'.
+constexpr const char* kTwoByteFamilyName = "Droid Sans Fallback";
 
 // The font index of a standard font: 'c' Courier, 'd' the system font,
 // 'h' Helvetica, 'p' the application font, 's' the symbol font, 't' Times

@@ -1,5 +1,7 @@
 #include "base/macroman.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -88,6 +90,21 @@ std::optional<char32_t> decodeUtf8(std::string_view s, size_t* pos) {
 }  // namespace
 
 char32_t oMacRomanToUnicode(unsigned char byte) { return codePointOf(byte); }
+
+char32_t oShiftJISToUnicode(uint16_t code) {
+  static const iconv_t converter = iconv_open("UTF-32LE", "SHIFT_JIS");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  const bool wide = code > 0xFF;
+  char* from = wide ? in : in + 1;
+  size_t fromLeft = wide ? 2 : 1;
+  unsigned char out[4] = {};
+  char* to = reinterpret_cast<char*>(out);
+  size_t toLeft = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &from, &fromLeft, &to, &toLeft) == static_cast<size_t>(-1) || toLeft != 0) return 0;
+  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+}
 
 std::string oMacRomanToUtf8(std::string_view macRoman) {
   std::string out;

@@ -4,11 +4,16 @@
 // character, all 256 bytes mapped.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // The Unicode code point of one byte.
 char32_t oMacRomanToUnicode(unsigned char byte);
+
+// The Unicode code point of a two-byte Shift-JIS code (high byte first)
+// or of a one-byte one; 0 for a code Shift-JIS does not map.
+char32_t oShiftJISToUnicode(uint16_t code);
 
 // Every byte has a character, so this never fails.
 std::string oMacRomanToUtf8(std::string_view macRoman);

@@ -86,6 +86,15 @@ void oNativePort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y
   oGetBackend().drawText(*this, lonelyF ? "f " : s, fontix, x, y, *c);
 }
 
+void oNativePort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m, int) {
+  std::string bytes;
+  for (const UniChar* p = a; *p; ++p) {
+    if (*p > 0xFF) bytes += static_cast<char>(*p >> 8);
+    bytes += static_cast<char>(*p & 0xFF);
+  }
+  drawDeluxeString(bytes.c_str(), fontix, x, y, c, m);
+}
+
 void oNativePort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
   path = {this, {size, *color, linestyle, mode}, 0, 0};
 }

@@ -45,6 +45,9 @@ class oNativePort : public oGraphPort {
   ~oNativePort() override;
   // Text mode 1 overlays; any other mode copies.
   void drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) override;
+  // Two-byte codes are drawn as their byte pairs in the font's text.
+  void drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                       int rotation) override;
   // A pen of the thickness hangs right of and below the path; modes 0 to 3
   // are copy, overlay, subtract and blend.
   void startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) override;

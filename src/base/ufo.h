@@ -2,12 +2,37 @@
 // for a movie, a second data handle.
 #pragma once
 
+#include <cstdint>
+
+#include "base/color.h"
 #include "base/memory.h"
+#include "base/port.h"
+#include "base/zone.h"
+
+class oWidget;
 
 struct oUFO {
   mHandle picture;
   mHandle data;  // null for a plain picture
 };
+
+// The picture's size in device units at its resolution (device units
+// per 16 points), and its baseline (its height: a picture has no descent).
+// The picture is PNG data, measured at 16 units per 16 points unless its
+// physical-size chunk gives another density; data that is no PNG measures
+// 0 by 0. colour may be null.
+void oGetUFOInfo(const oUFO* ufo, int32_t* width, int32_t* height, int32_t* baseline, int32_t* resolution,
+                 oColor* colour);
+// Draws the picture with its top left at (x, y), scaled to the port's
+// resolution.
+void oDrawUFO(const oUFO* ufo, oGraphPort* port, oCoord x, oCoord y);
+// Pictures take no clicks of their own (no movie plays in place, no
+// outside editor is offered), so this answers false.
+bool oClickUFO(oUFO* ufo, oWidget* widget, oCoord x, oCoord y, oPoint* where, void (*proc)(void*, void*),
+               void* refcon);
+// The scale from a picture's resolution to a port's: a resolution of 0 or
+// less (damaged data) counts as 16 units per 16 points.
+double oUFOScale(int32_t resolution, oCoord sixteenPoints);
 
 // A new record whose handles are byte copies of the source's; null for null.
 oUFO* oDuplicateUFO(const oUFO* ufo);

@@ -26,6 +26,16 @@ class eChar : public eExpr {
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
   void traverseExpr(bool destructive, bool recurse, eTraverseExprProc exprproc, eTraverseCharProc charproc) override;
+  void selectIn(esel*) override {}
+  void selectOut(esel*) override {}
+  void selectFirst(esel*) override {}
+  void escape(esel*) override {}
+  void arrowLeft(esel*) override {}
+  void arrowRight(esel*) override {}
+  void arrowUp(esel*) override {}
+  void arrowDown(esel*) override {}
+  void newLine(int) override {}
+  void newField(int) override {}
   void keystroke() override;
   void backspace(int which) override;
   bool isPunctuation() override;
@@ -65,6 +75,7 @@ class ePseudo : public eChar {
   bool isTab() override { return type == 'T'; }
   int32_t whereChar(char c) override;
   bool alphabetic() override { return type == 'l' || type == 'h'; }
+  bool equal(eExpr* pattern, int how) override;
 
  private:
   void drawdots(int dx, int dy, int32_t fontsize);

@@ -54,10 +54,6 @@ void makeRoom(int32_t n, int32_t count) {
   thisinfo = grown;
 }
 
-int32_t stopPosition(const eTabStop* stop) {
-  return (stop->location() * Magnify2 * SizePort->sixteenPoints + 8) / 16;
-}
-
 int32_t widthOf(const eExpr* e) { return e->where.right - e->where.left; }
 
 // How much of a child goes before the stop the line's last tab reached;
@@ -105,7 +101,7 @@ bool scanExpr(eDxString* ds, int i, bool force) {
       joinLine(e, ds->vjust);
       return false;
     }
-    const int32_t width = stopPosition(thistabstop) - linewidth;
+    const int32_t width = eTabStopPosition(thistabstop) - linewidth;
     if (linewidth + width > viscolwidth && !first) return true;
     e->where.right = e->where.left + width;
     linewidth += width;
@@ -198,7 +194,7 @@ int32_t AscentExpr(eExpr* expr, int vjust) {
 
 eTabStop* getNextTabStop(eDxString* ds, int32_t loc) {
   for (eTabStop& stop : ds->tabstops) {
-    if (stopPosition(&stop) > loc) return &stop;
+    if (eTabStopPosition(&stop) > loc) return &stop;
   }
   return nullptr;
 }
@@ -209,7 +205,9 @@ void SelectTheRightThing(eString* str) {
   eSelect(row, 0, 0, 0, 0);
 }
 
-void DoRulerClick(eDxString*, oPoint*) {}
+int32_t eTabStopPosition(const eTabStop* stop) {
+  return (stop->location() * Magnify2 * SizePort->sixteenPoints + 8) / 16;
+}
 
 eDxString* eNewDxString(int nchildren, eDxString* similar) {
   mObjectExtraSize = static_cast<int32_t>(std::max(0, nchildren - 1) * sizeof(eExpr*));

@@ -63,10 +63,12 @@ class eDxString : public eString {
   void desize() override;
   eExpr* extract(esel* sel) override;
   bool isDxString() override { return true; }
+  bool equal(eExpr* pattern, int how) override;
   eString* replace(int from, int to, int n) override;
 
-  // The ruler above the paragraph; nothing is drawn yet.
-  virtual void drawRuler() {}
+  // The ruler band above the paragraph whose zone is in eWhere: the scale
+  // in the ruler unit, the tab stops, the right margin and the icon bar.
+  virtual void drawRuler();
 
  private:
   void sizeZero();
@@ -83,5 +85,11 @@ int32_t AscentExpr(eExpr* expr, int vjust);
 eTabStop* getNextTabStop(eDxString* ds, int32_t loc);
 // The caret at the start of the first row reached down first children.
 void SelectTheRightThing(eString* str);
-// A press on the ruler; the ruler takes none yet.
+// A stop's place in port units from the paragraph's left.
+int32_t eTabStopPosition(const eTabStop* stop);
+// A press in the ruler band of the paragraph whose zone is in eWhere:
+// drags a tab stop in, along or out, drags the right margin, or picks a
+// line justification.
 void DoRulerClick(eDxString* ds, oPoint* from);
+// Sets the paragraph's justification, the icon at leftside inverted.
+void ClickJustificaton(eDxString* ds, int newjust, int32_t leftside);

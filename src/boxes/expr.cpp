@@ -87,35 +87,6 @@ void eExpr::traverseExpr(bool destructive, bool recurse, eTraverseExprProc exprp
   for (int i = 0; i < count; ++i) get(i)->traverseExpr(destructive, true, exprproc, charproc);
 }
 
-void eExpr::escape(esel* sel) { eSelectSel(sel); }
-
-void eExpr::selectNext(esel*) {}
-
-void eExpr::arrowLeft(esel* sel) { eSelectSel(sel); }
-
-void eExpr::arrowRight(esel* sel) { eSelectSel(sel); }
-
-void eExpr::arrowUp(esel* sel) { eSelectSel(sel); }
-
-void eExpr::arrowDown(esel* sel) { eSelectSel(sel); }
-
-void eExpr::arrowFromLeft(esel*) {
-  if (count) {
-    eSelect(get(0), 0, 0, 0, 0);
-  } else {
-    eSelect(parent, parentindex + 1, parentindex + 1, 0, 0);
-  }
-}
-
-void eExpr::arrowFromRight(esel*) {
-  if (count) {
-    eExpr* last = get(count - 1);
-    eSelect(last, last->count, last->count, 0, 0);
-  } else {
-    eSelect(parent, parentindex, parentindex, 0, 0);
-  }
-}
-
 void eExpr::keystroke() { oASSERT(!"only rows and words take typing"); }
 
 void eExpr::backspace(int) {}

@@ -79,6 +79,9 @@ class eExpr : public oObject {
   virtual void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                            eTraverseCharProc charproc, eTraverseSelProc selproc);
   virtual void traverseExpr(bool destructive, bool recurse, eTraverseExprProc exprproc, eTraverseCharProc charproc);
+  virtual void selectIn(esel* sel);
+  virtual void selectOut(esel* sel);
+  virtual void selectFirst(esel* sel);
   virtual void escape(esel* sel);
   virtual void selectNext(esel* sel);
   virtual void arrowLeft(esel* sel);
@@ -92,6 +95,10 @@ class eExpr : public oObject {
   virtual void backspace(int which);
   // Backspace with the caret at the start of one of this box's slots.
   virtual void firstPosBackspace(int slot);
+  // The new-line and new-field commands: -1 for the selection itself, a
+  // slot index when a row hands the caret in that slot to its holder.
+  virtual void newLine(int n);
+  virtual void newField(int n);
   virtual void change() {}
   virtual bool isWord() { return false; }
   virtual bool isSpace() { return false; }
@@ -116,6 +123,11 @@ class eExpr : public oObject {
  protected:
   eExpr() = default;
 };
+
+// The caret at x (a matrix: column x, row y) in expr; with Shift it
+// extends oldsel when the two meet within three levels, else both stay
+// selected. A caret outside the pane makes the command scroll to it.
+void eArrowSel(eExpr* expr, int32_t x, int32_t y, const esel* oldsel);
 
 // Clears eversized, the left, top and math of where, the nudge and the
 // colour.

@@ -250,11 +250,11 @@ void eMatrix::traverseSel(esel* sel, bool destructive, bool recurse, eTraverseEx
   InsertedSel = *sel;
 }
 
-// The typed character goes into every selected cell, each with its own
-// caret; a caret between columns or rows makes a new column or row.
-void eMatrix::keystroke() {
+// The typed character goes into every selected cell.
+void eMatrix::keystroke() { typeBox(TheCommandWord(), [](eString* row) { row->keystroke(); }); }
+
+void eMatrix::typeBox(eExpr* typed, const std::function<void(eString*)>& atEdge) {
   PreModify(this);
-  eExpr* typed = TheCommandWord();
   esel s = TheSel;
   eMatrix* m = this;
   if (spansRows(s, this)) {
@@ -270,7 +270,7 @@ void eMatrix::keystroke() {
       const int32_t caret = s.left == 0 ? at : at + 1;
       TheSel = {row, caret, caret, 0, 0};
       delete typed;
-      row->keystroke();
+      atEdge(row);
       return;
     }
     m = replaceCol(s.left, s.right, 1);

@@ -8,6 +8,8 @@
 // column range (left, right) and row range (top, bottom).
 #pragma once
 
+#include <functional>
+
 #include "boxes/expr.h"
 
 class eString;
@@ -32,7 +34,18 @@ class eMatrix : public eExpr {
   void insertIntoMatrix(esel* sel, eMatrix* target) override;
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void selectIn(esel* sel) override;
+  void selectFirst(esel* sel) override;
+  void escape(esel* sel) override;
+  void selectNext(esel* sel) override;
+  void arrowLeft(esel* sel) override;
+  void arrowRight(esel* sel) override;
+  void arrowUp(esel* sel) override;
+  void arrowDown(esel* sel) override;
+  void newLine(int n) override;
+  void newField(int n) override;
   void keystroke() override;
+  void asianKeystroke(uint16_t c) override;
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;
   bool isMatrix() override { return true; }
@@ -62,6 +75,10 @@ class eMatrix : public eExpr {
   void disposeCells();
   // Fills a new matrix of the block's size with copies of its cells.
   eMatrix* copyBlock(eMatrix* fresh, const esel* sel);
+  // Types the box into every selected cell, each with its own caret; a
+  // caret between columns or rows makes a new column or row, one at the
+  // matrix's left or right edge hands the row around it to atEdge.
+  void typeBox(eExpr* typed, const std::function<void(eString*)>& atEdge);
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));
@@ -79,6 +96,7 @@ class eSimpMatrix : public eMatrix {
   eExpr* extract(esel* sel) override;
   eMatrix* replaceRow(int start, int end, int nnew) override;
   eMatrix* replaceCol(int start, int end, int nnew) override;
+  bool equal(eExpr* pattern, int how) override;
 };
 
 // Null below one row or one column.
@@ -117,6 +135,7 @@ class eDxMatrix : public eMatrix {
   void draw() override;
   eExpr* extract(esel* sel) override;
   bool isDxMatrix() override { return true; }
+  bool equal(eExpr* pattern, int how) override;
   int32_t leftOffset(int col) override { return boundaries()[nrows + 1 + col]; }
   int32_t topOffset(int row) override { return boundaries()[row]; }
   eMatrix* replaceRow(int start, int end, int nnew) override;

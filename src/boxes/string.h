@@ -22,10 +22,22 @@ class eString : public eExpr {
   void insertIntoMatrix(esel* sel, eMatrix* target) override;
   void traverseSel(esel* sel, bool destructive, bool recurse, eTraverseExprProc exprproc,
                    eTraverseCharProc charproc, eTraverseSelProc selproc) override;
+  void selectIn(esel* sel) override;
+  void selectOut(esel* sel) override;
+  void selectFirst(esel* sel) override;
+  void escape(esel* sel) override;
+  void selectNext(esel* sel) override;
+  void arrowLeft(esel* sel) override;
+  void arrowRight(esel* sel) override;
+  void newLine(int n) override;
+  void newField(int n) override;
   void keystroke() override;
+  void asianKeystroke(uint16_t c) override;
   void backspace(int which) override;
   void firstPosBackspace(int slot) override;
   bool isString() override { return true; }
+  // A row of one child equals what that child equals.
+  bool equal(eExpr* pattern, int how) override;
   void severCohorts(eExpr* root, bool resize) override;
 
   // A new row with children from .. to - 1 replaced by n empty slots.
@@ -56,6 +68,7 @@ class eSimpString : public eString {
   void rclick(oPoint* from, oPoint* to, esel* sel) override;
   eExpr* extract(esel* sel) override;
   eString* replace(int from, int to, int n) override;
+  bool equal(eExpr* pattern, int how) override;
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));

@@ -31,6 +31,11 @@ class eTemplate : public eExpr {
   void click(oPoint* from, oPoint* to, esel* sel) override;
   void rclick(oPoint* from, oPoint* to, esel* sel) override;
   bool isTemplate() override { return true; }
+  // The row in slot n stacks into a two-line grid (or splits into a
+  // two-field grid) at TheSel's caret.
+  void newLine(int n) override;
+  void newField(int n) override;
+  bool equal(eExpr* pattern, int how) override;
   // The code eNewTemplate remakes the template from.
   virtual void getTCode(int* code);
   virtual void finishdraw();
@@ -56,6 +61,8 @@ class eExpandable : public eTemplate {
  public:
   void size() override {}
   void firstPosBackspace(int slot) override;
+  // A new slot after slot n holds the text after the caret; beeps at 15.
+  void newField(int n) override;
   // Slot 0 passes the request on; an index slot becomes raised or lowered
   // (bit 2^slot of info).
   void raiseLower(bool raise, int slot) override;

@@ -26,15 +26,6 @@ eWord* wordLike(const char* text, const eWord* model, uint8_t colorbyte) {
 
 int classOf(char c, const char* family) { return oGetCharType(static_cast<unsigned char>(c), family); }
 
-// Puts the boxes into the row at gap i in place of the n children there;
-// returns the new row.
-eString* putInRow(eExpr* row, int i, int n, std::initializer_list<eExpr*> boxes) {
-  eString* r = static_cast<eString*>(row)->replace(i, i + n, static_cast<int>(boxes.size()));
-  int at = i;
-  for (eExpr* b : boxes) r->set(at++, b);
-  return r;
-}
-
 void caretAtEnd(eExpr* box) {
   esel end = {};
   box->getEndSel(&end);
@@ -42,22 +33,40 @@ void caretAtEnd(eExpr* box) {
 }
 }  // namespace
 
-eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t colorb) {
-  const auto length = static_cast<int32_t>(std::strlen(contents));
-  const int32_t alloc = std::max(allocation, length + 1);
-  mObjectExtraSize = alloc - 1;
-  auto* w = new eWord;
+eString* ePutInRow(eExpr* row, int i, int n, std::initializer_list<eExpr*> boxes) {
+  eString* r = static_cast<eString*>(row)->replace(i, i + n, static_cast<int>(boxes.size()));
+  int at = i;
+  for (eExpr* b : boxes) r->set(at++, b);
+  return r;
+}
+
+void eInitWord(eWord* w, char tag, const char* contents, int32_t alloc, const tsts* ts, uint8_t colorb) {
   InitExpr(w);
   w->init(0);
-  w->debugclass = 'w';
+  w->debugclass = tag;
   PackTypeStyle(ts, &w->abstractstyle);
   w->colorbyte = colorb;
   w->actualindex = kNotLaidOut;
   w->actualvert = 0;
   w->alloc = alloc;
-  w->charcount = length;
+  w->charcount = static_cast<int32_t>(std::strlen(contents));
   w->padleft = 0;
-  std::memcpy(w->text, contents, length + 1);
+  std::memcpy(w->text, contents, w->charcount + 1);
+}
+
+eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t colorb) {
+  return eAllocWord<eWord>('w', contents, allocation, ts, colorb);
+}
+
+eWord* eWord::giveWayTo(eWord* w) {
+  w->abstractstyle = abstractstyle;
+  w->tweak = tweak;
+  eReplaceSel(this, w);
+  if (parent) {
+    parent->set(parentindex, w);
+  } else {
+    delete this;
+  }
   return w;
 }
 
@@ -77,16 +86,7 @@ eWord* eWord::replace(int from, int to, const char* s) {
   }
   const std::string result = std::string(text, from) + s + (text + to);
   const int32_t grown = std::max(std::min(2 * charcount, kLargestGrowth), length + 1);
-  eWord* w = eNewWord(result.c_str(), grown, &TheZeroTypeStyle, colorbyte);
-  w->abstractstyle = abstractstyle;
-  w->tweak = tweak;
-  eReplaceSel(this, w);
-  if (parent) {
-    parent->set(parentindex, w);
-  } else {
-    delete this;
-  }
-  return w;
+  return giveWayTo(eNewWord(result.c_str(), grown, &TheZeroTypeStyle, colorbyte));
 }
 
 eExpr* eWord::extract(esel* sel) {
@@ -165,32 +165,31 @@ void eWord::keystroke() {
 
 // Cuts the word at the selection's start and puts the typed character
 // (and the text after the selection) after it as boxes of their own.
-void eWord::splitAt(int left, int right, char c, const tsts* style, uint8_t colorbyte, bool matches) {
-  const std::string tail = text + right;
-  eExpr* row = parent;
-  const int i = parentindex;
+eWord::Cut eWord::cutForTyping(int left, int right) {
+  Cut cut = {text + right, parent, left == 0 ? parentindex : parentindex + 1, left == 0 ? 1 : 0};
   charcount = left;
   text[left] = 0;
   sized = 0;
-  const bool emptied = left == 0;
-  // An emptied word gives its place to what follows it.
-  const int at = emptied ? i : i + 1;
-  const int over = emptied ? 1 : 0;
+  return cut;
+}
+
+void eWord::splitAt(int left, int right, char c, const tsts* style, uint8_t colorbyte, bool matches) {
+  const auto [tail, row, at, over] = cutForTyping(left, right);
   eExpr* caretBox;
   if (!tail.empty() && matches) {
     eWord* rest = wordLike((std::string(1, c) + tail).c_str(), this, colorbyte);
-    putInRow(row, at, over, {rest});
+    ePutInRow(row, at, over, {rest});
     eSelect(rest, 1, 1, 0, 0);
     caretBox = rest;
   } else if (!tail.empty()) {
     eWord* rest = wordLike(tail.c_str(), this, this->colorbyte);
     eExpr* typed = TheCommandWord();
-    putInRow(row, at, over, {typed, rest});
+    ePutInRow(row, at, over, {typed, rest});
     caretAtEnd(typed);
     caretBox = typed;
   } else {
     eExpr* typed = eNewChar(c, style, colorbyte);
-    putInRow(row, at, over, {typed});
+    ePutInRow(row, at, over, {typed});
     caretAtEnd(typed);
     caretBox = typed;
   }
@@ -224,7 +223,7 @@ void eWord::backspace(int which) {
     eSelect(w, left, left, 0, 0);
     PostModify(w);
   } else {
-    eString* r = putInRow(row, i, 1, {});
+    eString* r = ePutInRow(row, i, 1, {});
     eSelect(r, i, i, 0, 0);
     PostModify(r);
   }
@@ -245,7 +244,7 @@ void eWord::insert(esel* sel, eExpr* e) {
       w->charcount = pos;
       w->text[pos] = 0;
       w->sized = 0;
-      row = putInRow(row, i + 1, 0, {rest});
+      row = ePutInRow(row, i + 1, 0, {rest});
       at = {row, i + 1, i + 1, 0, 0};
     }
     e->insertIntoString(&at, static_cast<eString*>(row));

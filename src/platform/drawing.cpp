@@ -1,6 +1,7 @@
 // The headless back end's drawing on native ports: Cairo on the image
 // surface a port's internalport names.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -530,6 +531,40 @@ void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source
   cairo_surface_destroy(image);
 }
 }  // namespace
+
+namespace {
+struct PNGBytes {
+  const unsigned char* at;
+  size_t left;
+};
+
+cairo_status_t readPNGBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<PNGBytes*>(closure);
+  if (length > bytes->left) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, bytes->at, length);
+  bytes->at += length;
+  bytes->left -= length;
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+void oHeadlessBackend::drawPNG(const oNativePort& port, const void* data, int32_t size, const oZone& zone) {
+  PNGBytes bytes = {static_cast<const unsigned char*>(data), static_cast<size_t>(std::max(0, size))};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readPNGBytes, &bytes);
+  const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0) {
+    Drawing d(port);
+    cairo_t* cr = d.cr();
+    cairo_rectangle(cr, zone.left, zone.top, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, zone.left, zone.top);
+    cairo_scale(cr, w / cairo_image_surface_get_width(image), h / cairo_image_surface_get_height(image));
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint(cr);
+  }
+  cairo_surface_destroy(image);
+}
 
 void oHeadlessBackend::drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
                                  const oColor& fore, const oColor* back) {

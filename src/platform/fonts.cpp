@@ -20,7 +20,9 @@
 #include "platform/fonts_cairo.h"
 
 namespace {
-enum class Encoding { MacRoman, Symbol };
+// Shift-JIS text is read two bytes a character, each pair converted to
+// Unicode to find its glyph.
+enum class Encoding { MacRoman, Symbol, ShiftJIS };
 
 struct Family {
   int16_t id;
@@ -40,6 +42,7 @@ std::vector<Family>& families() {
       {kCourierFamily, "Courier", "Nimbus Mono PS", Encoding::MacRoman, true},
       {kSymbolFamily, "Symbol", "Standard Symbols PS", Encoding::Symbol, true},
       {kQorbelFamily, "Qorbel", "Standard Symbols PS", Encoding::Symbol, false},
+      {kTwoByteFamily, kTwoByteFamilyName, kTwoByteFamilyName, Encoding::ShiftJIS, true},
   };
   return known;
 }
@@ -119,7 +122,22 @@ struct Face {
   cairo_font_face_t* cairo = nullptr;
   Encoding encoding = Encoding::MacRoman;
   std::array<int32_t, 256> advance{};  // in font units, -1 until loaded
+  std::map<uint16_t, int32_t> wideAdvance;  // of two-byte characters
 };
+
+// Calls f(code) for each character of the text: a byte, or in Shift-JIS
+// text a byte pair high byte first (a lone last byte alone).
+template <class F>
+void eachChar(const Face& face, const char* str, F f) {
+  for (const char* p = str; *p; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (face.encoding == Encoding::ShiftJIS && byte >= 0x80 && p[1]) {
+      f(static_cast<uint16_t>(byte << 8 | static_cast<unsigned char>(*++p)));
+    } else {
+      f(static_cast<uint16_t>(byte));
+    }
+  }
+}
 
 FT_Library freetype() {
   static FT_Library library = [] {
@@ -166,17 +184,19 @@ Face* faceOf(int16_t familyId, uint8_t style) {
   return slot.get();
 }
 
-FT_UInt glyphOf(const Face& face, unsigned char byte) {
+FT_UInt glyphOf(const Face& face, uint16_t code) {
+  if (face.encoding == Encoding::ShiftJIS) return FT_Get_Char_Index(face.ft, oShiftJISToUnicode(code));
+  const auto byte = static_cast<unsigned char>(code);
   if (face.encoding == Encoding::MacRoman) return FT_Get_Char_Index(face.ft, oMacRomanToUnicode(byte));
   const FT_UInt glyph = FT_Get_Char_Index(face.ft, byte);
   return glyph ? glyph : FT_Get_Char_Index(face.ft, 0xF000 + byte);
 }
 
-int32_t advanceOf(Face& face, unsigned char byte) {
-  int32_t& advance = face.advance[byte];
+int32_t advanceOf(Face& face, uint16_t code) {
+  int32_t& advance = code < 256 ? face.advance[code] : face.wideAdvance.try_emplace(code, -1).first->second;
   if (advance < 0) {
     advance = 0;
-    if (FT_Load_Glyph(face.ft, glyphOf(face, byte), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
+    if (FT_Load_Glyph(face.ft, glyphOf(face, code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
       advance = static_cast<int32_t>(face.ft->glyph->advance.x);
   }
   return advance;
@@ -234,6 +254,7 @@ char GetFontMapping(int16_t family) {
   if (family == oSymbolID || family == oQorbelID) return 's';
   const Family* known = familyOf(family);
   if (!known) return '?';
+  if (known->encoding == Encoding::ShiftJIS) return 'f';
   return known->encoding == Encoding::Symbol ? 's' : 'm';
 }
 
@@ -314,11 +335,16 @@ void oGetFontMetrics(int fontix, oCoord sixteenPoints, oFontMetrics* info) {
   info->math = (info->size + 2) / 4;
 }
 
+int oCharBytes(int fontix) {
+  const oFontID fid = entryOf(fontix).fontid;
+  return faceOf(fid.font, fid.style)->encoding == Encoding::ShiftJIS ? 2 : 1;
+}
+
 oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints) {
   const oFontID fid = entryOf(fontix).fontid;
   Face* face = faceOf(fid.font, fid.style);
   int64_t units = 0;
-  for (const char* p = str; *p; ++p) units += advanceOf(*face, static_cast<unsigned char>(*p));
+  eachChar(*face, str, [&](uint16_t code) { units += advanceOf(*face, code); });
   return static_cast<oCoord>(scaled(units, oFontPixelSize(fontix, sixteenPoints), face->ft->units_per_EM));
 }
 
@@ -328,12 +354,11 @@ void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, d
   const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
   std::vector<cairo_glyph_t> glyphs;
   int64_t units = 0;
-  for (const char* p = str; *p; ++p) {
-    const auto byte = static_cast<unsigned char>(*p);
+  eachChar(*face, str, [&](uint16_t code) {
     const double pen = x + static_cast<double>(units) * pixelSize / face->ft->units_per_EM;
-    glyphs.push_back({glyphOf(*face, byte), pen, y});
-    units += advanceOf(*face, byte);
-  }
+    glyphs.push_back({glyphOf(*face, code), pen, y});
+    units += advanceOf(*face, code);
+  });
   cairo_set_font_face(cr, face->cairo);
   cairo_set_font_size(cr, pixelSize);
   cairo_font_options_t* options = cairo_font_options_create();

@@ -22,6 +22,7 @@ enum : int16_t {
   kCourierFamily = 22,
   kSymbolFamily = 23,
   kQorbelFamily = 24,
+  kTwoByteFamily = 25,
 };
 constexpr int16_t kSystemFontSize = 12;
 constexpr int16_t kApplicationFontSize = 12;
@@ -44,8 +45,9 @@ const std::vector<std::string>& oInstalledFamilyNames();
 // Tests: the families installed from now on are these names (null:
 // fontconfig's again), each drawn with the interface font's faces.
 void oFakeInstalledFamilies(const std::vector<std::string>* names);
-// The encoding class of a family: 's' for the symbol families, '?' for a
-// family the program does not know, 'm' (Mac Roman) for every other.
+// The encoding class of a family: 's' for the symbol families, 'f' for the
+// two-byte family, '?' for a family the program does not know, 'm' (Mac
+// Roman) for every other.
 char GetFontMapping(int16_t family);
 
 // The family and size of a standard font (see oGetDefaultFont); a letter
@@ -70,6 +72,8 @@ int32_t oFontPixelSize(int fontix, oCoord sixteenPoints);
 // lays out with its fixed proportions instead (oGetMetrics), so that
 // notebooks look alike whatever the faces; these are the faces' own.
 void oGetFontMetrics(int fontix, oCoord sixteenPoints, oFontMetrics* info);
+// Bytes a character of the font's text takes: 2 in the two-byte family.
+int oCharBytes(int fontix);
 // Width of the text in device units, the glyphs' advances added up
 // without hinting and rounded once.
 oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints);

@@ -28,6 +28,14 @@ void oRecordingPort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoor
                        colorText(c).c_str(), m));
 }
 
+void oRecordingPort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                                     int) {
+  std::string codes;
+  for (const UniChar* p = a; *p; ++p) codes += text("%s%04X", codes.empty() ? "" : " ", *p);
+  calls.push_back(text("drawAsianString %s font %d at %d,%d color %s mode %d", codes.c_str(), fontix, x, y,
+                       colorText(c).c_str(), m));
+}
+
 void oRecordingPort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
   calls.push_back(text("startDeluxeLine %d color %s style %d mode %d", size, colorText(color).c_str(),
                        static_cast<int>(linestyle), mode));
@@ -78,6 +86,11 @@ void oRecordingPort::setColors(const oColor* fore, const oColor* back) {
 
 void oRecordingPort::arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt) {
   calls.push_back(text("arct %d,%d %d,%d radius %d", x1, y1, x2, y2, amt));
+}
+
+void oRecordingPort::drawImage(int32_t imageno, const oZone* z, const oColor* fore, const oColor* back, oMode mode) {
+  calls.push_back(text("drawImage %d %d,%d,%d,%d fore %s back %s mode %d", imageno, z->left, z->top, z->right,
+                       z->bottom, colorText(fore).c_str(), colorText(back).c_str(), mode));
 }
 
 void oRecordingPort::stretchImage(int32_t imageno, const oZone* z) {

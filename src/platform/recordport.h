@@ -17,6 +17,9 @@ class oRecordingPort : public oGraphPort {
   void unsetPort() override {}
   void setPort() override {}
   void drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) override;
+  // Recorded as the codes in hexadecimal.
+  void drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                       int rotation) override;
   void startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) override;
   void moveTo(oCoord x, oCoord y) override;
   void move(oCoord x, oCoord y) override;
@@ -36,6 +39,7 @@ class oRecordingPort : public oGraphPort {
   void setColors(const oColor* fore, const oColor* back) override;
   void arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt) override;
   void stretchImage(int32_t imageno, const oZone* z) override;
+  void drawImage(int32_t imageno, const oZone* z, const oColor* fore, const oColor* back, oMode mode) override;
   void paintPolygon(int npoints, const oPoint* vertices, const oColor* color, oMode mode, oCoord borthickness,
                     int flags) override;
 };

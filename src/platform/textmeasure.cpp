@@ -59,9 +59,10 @@ bool anyIn(const char* str, const CharSet& set) {
 
 int32_t lessAQuarter(int32_t v) { return v - v / 4; }
 
-oCoord charWidth(unsigned char c, int fontix) {
-  const char one[2] = {static_cast<char>(c), 0};
-  return oTextWidth(one, fontix, oScreenSixteenPoints);
+// The width of the character of n bytes at text.
+oCoord charWidth(const char* text, size_t n, int fontix) {
+  const std::string one(text, n);
+  return oTextWidth(one.c_str(), fontix, oScreenSixteenPoints);
 }
 
 std::string lastWarned;
@@ -95,13 +96,16 @@ int oGetCharOffset(const char* string, int fontix, int32_t position) {
   const size_t n = std::strlen(string);
   if (n == 0) return 0;
   if (n == 1 && std::strchr(".!,?", string[0])) return 1;
+  // A two-byte text steps by whole characters.
+  const size_t step = std::min<size_t>(n, oCharBytes(fontix));
   int64_t total = 0;
-  for (size_t i = 0; i + 1 < n; ++i) {
-    total += charWidth(static_cast<unsigned char>(string[i]), fontix);
+  size_t i = 0;
+  for (; i + step < n; i += step) {
+    total += charWidth(string + i, step, fontix);
     if (total > position) return static_cast<int>(i);
   }
-  const oCoord last = charWidth(static_cast<unsigned char>(string[n - 1]), fontix);
-  return static_cast<int>(n - 1) + (position >= total + 0.3 * last ? 1 : 0);
+  const oCoord last = charWidth(string + i, n - i, fontix);
+  return static_cast<int>(i) + (position >= total + 0.3 * last ? static_cast<int>(n - i) : 0);
 }
 
 int oGetCharType(unsigned char c, const char* family) {
@@ -113,6 +117,7 @@ int oGetCharType(unsigned char c, const char* family) {
   }
   const int16_t fam = mGetFontNum(family);
   if (fam == kSymbolFamily || fam == kQorbelFamily) return 2;
+  if (fam == kTwoByteFamily) return 0;
   const char32_t u = oMacRomanToUnicode(c);
   const bool latin = u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7;
   const bool greek = u >= 0x386 && u <= 0x3FF;

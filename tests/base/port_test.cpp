@@ -107,7 +107,7 @@ TEST_F(Ports, BasePortsCannotSaveTheirPixels) {
 TEST(PortsDeathTest, AnOperationThePortLacksFailsTheConsistencyCheck) {
   oRecordingPort port({0, 0, 10, 10, 0, 0}, 16);
   oGraphPort& base = port;
-  const oZone z = {0, 0, 5, 5, 0, 0};
-  EXPECT_DEATH(base.drawImage(0x1000, &z, &oBlack, &oWhite, 0), "failed assertion `the port provides drawImage'");
+  EXPECT_DEATH(base.drawRotatedString("a", 0, 1, 1, &oBlack, 0, 90),
+               "failed assertion `the port provides drawRotatedString'");
 }
 }  // namespace

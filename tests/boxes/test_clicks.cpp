@@ -206,7 +206,8 @@ TEST_F(Clicks, ACommandClickGoesToTheNudgeDragAndKeepsTheSelection) {
   mCommandModifier = 1;
   const oZone z = zoneOf(r->get(0));
   press({z.left + 1, z.top + 2}, {});
-  EXPECT_FALSE(pane->tracked);
+  EXPECT_TRUE(pane->tracked) << "the nudge drag follows the mouse";
+  EXPECT_EQ(words(), std::vector<std::string>{"abc"}) << "a drag of no step leaves the word whole";
   const esel s = selected();
   EXPECT_EQ(s.left, 1);
   EXPECT_EQ(s.right, 2);

@@ -25,6 +25,7 @@
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
+#include "gui/equationpane.h"
 #include "gui/screennotebook.h"
 #include "gui/xscreen.h"
 #include "layout/typestyles.h"
@@ -33,72 +34,6 @@
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
-const oPoint kOrigin = {20, 30};
-
-// An equation pane whose keys run the typing command on every selection,
-// then lay the tree out and draw it again.
-class EquationPane : public oPane {
- public:
-  eHeader* root = nullptr;
-
-  uint8_t keystroke(int c) override {
-    if (c < 32 || c > 126) return 0;
-    TheCommand = c;
-    esel* saved = eSaveSel();
-    for (esel* s = saved; s != EndSavedSel; ++s) {
-      if (!s->expr) continue;
-      TheSel = *s;
-      TheSel.expr->keystroke();
-    }
-    eDisposeSel(saved);
-    UnifyWords();
-    paint();
-    return 1;
-  }
-  void paint() {
-    setColors(nullptr, nullptr);
-    eraseZone(&portzone);
-    RetroSizeExpr(root, this);
-    DrawExpr(root, this, 0, 0, 0, 0, kOrigin.x, kOrigin.y);
-    SizePort = this;
-  }
-};
-
-// A shot of a window by ImageMagick's import, read back from its PNG.
-struct Shot {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-Shot importWindow(Window window, const std::string& path) {
-  int status = 0;
-  RunCommand("import -window " + std::to_string(window) + " " + path, &status);
-  Shot shot;
-  EXPECT_EQ(status, 0) << "import -window";
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-    ADD_FAILURE() << "no shot read from " << path;
-    cairo_surface_destroy(png);
-    return shot;
-  }
-  cairo_surface_flush(png);
-  shot.width = cairo_image_surface_get_width(png);
-  shot.height = cairo_image_surface_get_height(png);
-  const int stride = cairo_image_surface_get_stride(png);
-  const unsigned char* data = cairo_image_surface_get_data(png);
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      shot.rgb.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(png);
-  return shot;
-}
-
-bool dark(uint32_t rgb) { return std::min({rgb >> 16 & 255, rgb >> 8 & 255, rgb & 255}) < 128; }
-
-bool inside(const oZone& z, int x, int y) { return x >= z.left && x < z.right && y >= z.top && y < z.bottom; }
 
 // The box with "?" in every slot; a paragraph of "?", a tab and "b".
 eExpr* withPlaceholders(eExpr* box) {
@@ -113,70 +48,7 @@ struct Case {
   std::function<eExpr*()> make;
 };
 
-class TypingIntoTemplates : public ScreenNotebookTest {
- protected:
-  void SetUp() override {
-    ScreenNotebookTest::SetUp();
-    CopyDefaultTypeStyles();
-    RecalcFontSizes();
-    context.selsallocated = 2;
-    context.sels = static_cast<esel*>(oAllocMem(2 * sizeof(esel)));
-    ResetContext(&context, nullptr);
-    TheExprContext = &context;
-    eTheSelection = context.sels;
-    TheSel = {};
-  }
-  void TearDown() override {
-    TheExprWidget = nullptr;
-    if (pane) delete pane->root;
-    TheExprContext = nullptr;
-    eTheSelection = nullptr;
-    oDisposeMem(context.sels);
-    ScreenNotebookTest::TearDown();
-  }
-  // The pane in a shown, active window.
-  Window showPane() {
-    mWeAreInFront = 1;
-    pane = new EquationPane;
-    const oZone area = {100, 100, 600, 340, 0, 0};
-    pane->initNormalPane("Equation", &area, 0);
-    window = static_cast<oWindow*>(pane->parent);
-    TheExprWidget = pane;
-    eOrigin = kOrigin;
-    window->birth();
-    EXPECT_TRUE(runUntil([&] { return oActiveWindow == window; })) << "the pane's window is active";
-    const Window x = WindowNamed("Equation");
-    EXPECT_NE(x, 0u);
-    return x;
-  }
-  // A row holding only a caret, then the box inserted there.
-  void insert(eExpr* box) {
-    delete pane->root;
-    pane->root = eNewHeader(eNewBlank(), nullptr);
-    ResetContext(&context, pane->root);
-    TheSel = {pane->root->get(0), 0, 0, 0, 0};
-    // A row goes in as its children: a paragraph goes in wrapped.
-    DoInsertion(box->isString() ? eNewStr1(box) : box, 0);
-    pane->paint();
-  }
-  // A zone of the pane in the X window's pixels (the menu bar above it).
-  oZone inWindow(oZone z, Window x) {
-    int rx = 0, ry = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, x, DefaultRootWindow(display), 0, 0, &rx, &ry, &child);
-    oOffsetZone(&z, window->subzone.left + pane->subzone.left - pane->portzone.left - rx,
-                window->subzone.top + pane->subzone.top - pane->portzone.top - ry);
-    return z;
-  }
-  oZone zoneOf(eExpr* box, Window x) {
-    eSetWhere(box);
-    return inWindow(eWhere, x);
-  }
-
-  ExprContext context = {};
-  EquationPane* pane = nullptr;
-  oWindow* window = nullptr;
-};
+using TypingIntoTemplates = EquationPaneTest;
 
 TEST_F(TypingIntoTemplates, XTypedIntoTheFirstPlaceholderInksItsSlotAndNothingOutsideTheBox) {
   std::vector<Case> cases;

@@ -1,0 +1,173 @@
+#include "gui/equationpane.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "base/breath.h"
+#include "base/memory.h"
+#include "base/window.h"
+#include "boxes/asian.h"
+#include "boxes/click.h"
+#include "boxes/driver.h"
+#include "boxes/hilite.h"
+#include "boxes/string.h"
+#include "boxes/word.h"
+#include "eqedit/command.h"
+#include "eqedit/edit.h"
+#include "gui/xscreen.h"
+#include "layout/typestyles.h"
+#include "shell/keys.h"
+#include "shell/startup.h"
+
+namespace {
+const oPoint kOrigin = {20, 30};
+constexpr int kRightArrow = kKeyCodeLeftArrow + 1;
+
+// One editing command on every saved selection.
+template <class Apply>
+void onEverySelection(Apply apply) {
+  esel* saved = eSaveSel();
+  for (esel* s = saved; s != EndSavedSel; ++s) {
+    if (!s->expr) continue;
+    TheSel = *s;
+    apply();
+  }
+  eDisposeSel(saved);
+  UnifyWords();
+}
+}  // namespace
+
+uint8_t EquationPane::keystroke(int c) {
+  if (c >= 32 && c <= 126) {
+    TheCommand = c;
+    onEverySelection([] { TheSel.expr->keystroke(); });
+  } else if (c == kKeyCodeLeftArrow) {
+    onEverySelection([] { TheSel.expr->arrowLeft(&TheSel); });
+  } else if (c == kRightArrow) {
+    onEverySelection([] { TheSel.expr->arrowRight(&TheSel); });
+  } else if (c == kKeyCodeReturn) {
+    onEverySelection([] { TheSel.expr->newLine(-1); });
+  } else {
+    return 0;
+  }
+  paint();
+  return 1;
+}
+
+uint8_t EquationPane::asianKeystroke(UniChar c) {
+  ProcessAsianKeystroke(c);
+  paint();
+  return 1;
+}
+
+void EquationPane::click(const oPoint* pnt) {
+  oPoint p = *pnt;
+  ExprClick(&p);
+  paint();
+}
+
+void EquationPane::paint() {
+  setColors(nullptr, nullptr);
+  eraseZone(&portzone);
+  InvalUnder(root);
+  SizeExpr(root, this, 0, 0, rulerMode, 0);
+  DrawExpr(root, this, 0, 0, rulerMode, 0, kOrigin.x, kOrigin.y);
+  SizePort = this;
+  if (showSelection) eHiliteThem(true, true);
+}
+
+Shot importWindow(Window window, const std::string& path) {
+  int status = 0;
+  RunCommand("import -window " + std::to_string(window) + " " + path, &status);
+  Shot shot;
+  EXPECT_EQ(status, 0) << "import -window";
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    ADD_FAILURE() << "no shot read from " << path;
+    cairo_surface_destroy(png);
+    return shot;
+  }
+  cairo_surface_flush(png);
+  shot.width = cairo_image_surface_get_width(png);
+  shot.height = cairo_image_surface_get_height(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      shot.rgb.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF);
+    }
+  }
+  cairo_surface_destroy(png);
+  return shot;
+}
+
+bool dark(uint32_t rgb) { return std::min({rgb >> 16 & 255, rgb >> 8 & 255, rgb & 255}) < 128; }
+
+bool inside(const oZone& z, int x, int y) { return x >= z.left && x < z.right && y >= z.top && y < z.bottom; }
+
+void EquationPaneTest::SetUp() {
+  ScreenNotebookTest::SetUp();
+  CopyDefaultTypeStyles();
+  RecalcFontSizes();
+  context.selsallocated = 2;
+  context.sels = static_cast<esel*>(oAllocMem(2 * sizeof(esel)));
+  ResetContext(&context, nullptr);
+  TheExprContext = &context;
+  eTheSelection = context.sels;
+  TheSel = {};
+}
+
+void EquationPaneTest::TearDown() {
+  TheExprWidget = nullptr;
+  if (pane) delete pane->root;
+  TheExprContext = nullptr;
+  eTheSelection = nullptr;
+  oDisposeMem(context.sels);
+  ScreenNotebookTest::TearDown();
+}
+
+Window EquationPaneTest::showPane() {
+  mWeAreInFront = 1;
+  pane = new EquationPane;
+  const oZone area = {100, 100, 600, 340, 0, 0};
+  pane->initNormalPane("Equation", &area, 0);
+  window = static_cast<oWindow*>(pane->parent);
+  TheExprWidget = pane;
+  eOrigin = kOrigin;
+  window->birth();
+  EXPECT_TRUE(runUntil([&] { return oActiveWindow == window; })) << "the pane's window is active";
+  const Window x = WindowNamed("Equation");
+  EXPECT_NE(x, 0u);
+  return x;
+}
+
+void EquationPaneTest::insert(eExpr* box) {
+  showRow(eNewBlank());
+  TheSel = {pane->root->get(0), 0, 0, 0, 0};
+  // A row goes in as its children: a paragraph goes in wrapped.
+  DoInsertion(box->isString() ? eNewStr1(box) : box, 0);
+  pane->paint();
+}
+
+void EquationPaneTest::showRow(eString* row) {
+  delete pane->root;
+  pane->root = eNewHeader(row, nullptr);
+  ResetContext(&context, pane->root);
+  pane->paint();
+}
+
+oZone EquationPaneTest::inWindow(oZone z, Window x) {
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, x, DefaultRootWindow(display), 0, 0, &rx, &ry, &child);
+  oOffsetZone(&z, window->subzone.left + pane->subzone.left - pane->portzone.left - rx,
+              window->subzone.top + pane->subzone.top - pane->portzone.top - ry);
+  return z;
+}
+
+oZone EquationPaneTest::zoneOf(eExpr* box, Window x) {
+  SizePort = pane;
+  eSetWhere(box);
+  return inWindow(eWhere, x);
+}
