@@ -19,8 +19,6 @@ struct AutoSimplifyOff {
 }  // namespace
 
 void DoUnCalculate() { ManipHooks().singleManipulate(UnCalculate, kOpUnCalculate); }
-void DoIsolate() { oError(kErrUnimplemented); }
-void DoMoveOver() { oError(kErrUnimplemented); }
 void DoSimpleLimitViaFactor() { oError(kErrUnimplemented); }
 void DoFactor() {
   AutoSimplifyOff off;

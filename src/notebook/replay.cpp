@@ -6,6 +6,7 @@
 
 #include "algebra/factor.h"
 #include "algebra/intcommands.h"
+#include "algebra/isolate.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
 #include "base/error.h"
@@ -452,7 +453,11 @@ void play1(const ManipStep* step, Obj** conc) {
     case kCopyOfRelation: return replayCopy(conc, step);
     case kOpIntegrateByParts: return ReIntByParts(conc, data, nwords);
     case kOpIntegrateByUSub: return ReIntByUSub(conc, data, nwords);
-    case 9: case 1033: case 10: case 1034: case 47:
+    case kOpIsolate:
+    case kOpIsolateDrag: return ReIsolate(conc, data, nwords);
+    case kOpMoveOver:
+    case kOpMoveOverDrag: return ReMoveOver(conc, data, nwords);
+    case 47:
     case 50: case 51: case 52: case 54: oError(kErrUnimplemented);
     default: return ReSingleManipulate(conc, step);
   }
