@@ -26,11 +26,6 @@ void DoFactor() {
 }
 void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); }
 void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
-void DoFactorPairs() { oError(kErrUnimplemented); }
-void DoReduceRoot() { oError(kErrUnimplemented); }
-void DoCompleteSquare() { oError(kErrUnimplemented); }
-void DoSolveByFactoring() { oError(kErrUnimplemented); }
-void DoSolveByNewton() { oError(kErrUnimplemented); }
 void DoFindRoot() { oError(kErrUnimplemented); }
 void DoTaylor() { oError(kErrUnimplemented); }
 void DoLimitViaFactor() { oError(kErrUnimplemented); }

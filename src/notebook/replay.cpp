@@ -7,6 +7,7 @@
 #include "algebra/factor.h"
 #include "algebra/intcommands.h"
 #include "algebra/isolate.h"
+#include "algebra/multistep.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
 #include "base/error.h"
@@ -290,7 +291,11 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case 19: return FactorInsideRoot(expr);
     case 20: return MultiplyByOne(expr);
     case 21: return FactorOverReal(expr);
-    case 12: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36:
+    case kOpCompleteSquare: return CompleteSquare(expr);
+    case kOpSolveForFactor: return SolveForEachFactor(expr);
+    case kOpSolveByNewton: return SolveByNewton(expr);
+    case kOpFactorPairs: return FactorPairs(expr);
+    case 12: case 30: case 31: case 32: case 33: case 34: case 35:
     case 39: case 47: case 48: case 49: case 53:
       DispObj(expr);
       oError(kErrUnimplemented);
