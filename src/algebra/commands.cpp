@@ -19,7 +19,6 @@ struct AutoSimplifyOff {
 }  // namespace
 
 void DoUnCalculate() { ManipHooks().singleManipulate(UnCalculate, kOpUnCalculate); }
-void DoSimpleLimitViaFactor() { oError(kErrUnimplemented); }
 void DoFactor() {
   AutoSimplifyOff off;
   ManipHooks().singleManipulate(Factor, kOpFactor);
@@ -28,8 +27,6 @@ void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); 
 void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
 void DoFindRoot() { oError(kErrUnimplemented); }
 void DoTaylor() { oError(kErrUnimplemented); }
-void DoLimitViaFactor() { oError(kErrUnimplemented); }
-void DoLimitViaLHopital() { oError(kErrUnimplemented); }
 void DoGraph2DIntersection() { oError(kErrUnimplemented); }
 void DoGraph1DInequality() { oError(kErrUnimplemented); }
 void DoGraph2DInequality() { oError(kErrUnimplemented); }

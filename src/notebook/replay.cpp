@@ -7,6 +7,7 @@
 #include "algebra/factor.h"
 #include "algebra/intcommands.h"
 #include "algebra/isolate.h"
+#include "algebra/limits.h"
 #include "algebra/multistep.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
@@ -295,7 +296,9 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case kOpSolveForFactor: return SolveForEachFactor(expr);
     case kOpSolveByNewton: return SolveByNewton(expr);
     case kOpFactorPairs: return FactorPairs(expr);
-    case 12: case 30: case 31: case 32: case 33: case 34: case 35:
+    case kOpLimitViaFactor: return LimitViaFactor(expr);
+    case kOpLimitViaLHopital: return LimitViaLHopital(expr);
+    case 12: case 32: case 33: case 34: case 35:
     case 39: case 47: case 48: case 49: case 53:
       DispObj(expr);
       oError(kErrUnimplemented);
