@@ -31,11 +31,3 @@ void DoGraph2DIntersection() { oError(kErrUnimplemented); }
 void DoGraph1DInequality() { oError(kErrUnimplemented); }
 void DoGraph2DInequality() { oError(kErrUnimplemented); }
 void DoGraphDouble2DInequality() { oError(kErrUnimplemented); }
-void DoUnionList() { oError(kErrUnimplemented); }
-void DoIntersectList() { oError(kErrUnimplemented); }
-void DoXGivenYList() { oError(kErrUnimplemented); }
-void DoJoinList() { oError(kErrUnimplemented); }
-void DoFlattenList() { oError(kErrUnimplemented); }
-void DoSelectInList() { oError(kErrUnimplemented); }
-void DoSortList() { oError(kErrUnimplemented); }
-void DoConvertTableToList() { oError(kErrUnimplemented); }

@@ -8,6 +8,7 @@
 #include "algebra/intcommands.h"
 #include "algebra/isolate.h"
 #include "algebra/limits.h"
+#include "algebra/lists.h"
 #include "algebra/multistep.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
@@ -298,8 +299,12 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case kOpFactorPairs: return FactorPairs(expr);
     case kOpLimitViaFactor: return LimitViaFactor(expr);
     case kOpLimitViaLHopital: return LimitViaLHopital(expr);
+    case kOpUnionList: return UnionList(expr);
+    case kOpSortList: return SortList(expr);
+    case kOpTableToList: return ConvertTableToList(expr);
+    case kOpFlattenList: return FlattenList(expr);
     case 12: case 32: case 33: case 34: case 35:
-    case 39: case 47: case 48: case 49: case 53:
+    case 39:
       DispObj(expr);
       oError(kErrUnimplemented);
     default: return expr;
@@ -465,8 +470,15 @@ void play1(const ManipStep* step, Obj** conc) {
     case kOpIsolateDrag: return ReIsolate(conc, data, nwords);
     case kOpMoveOver:
     case kOpMoveOverDrag: return ReMoveOver(conc, data, nwords);
-    case 47:
-    case 50: case 51: case 52: case 54: oError(kErrUnimplemented);
+    case kOpUnionList:
+    case kOpIntersectList:
+    case kOpXGivenYList:
+    case kOpJoinList:
+    case kOpSelectInList: {
+      const StepSelection s = stepSelection(conc, step);
+      if (step->opcode == kOpUnionList && s.nrest == 0) return ReSingleManipulate(conc, step);
+      return ReProcessList(conc, &s.sel, s.rest, s.nrest, step->opcode);
+    }
     default: return ReSingleManipulate(conc, step);
   }
 }
