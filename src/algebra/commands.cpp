@@ -25,7 +25,6 @@ void DoFactor() {
 }
 void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); }
 void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
-void DoFindRoot() { oError(kErrUnimplemented); }
 void DoTaylor() { oError(kErrUnimplemented); }
 void DoGraph2DIntersection() { oError(kErrUnimplemented); }
 void DoGraph1DInequality() { oError(kErrUnimplemented); }
