@@ -26,7 +26,3 @@ void DoFactor() {
 void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); }
 void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
 void DoTaylor() { oError(kErrUnimplemented); }
-void DoGraph2DIntersection() { oError(kErrUnimplemented); }
-void DoGraph1DInequality() { oError(kErrUnimplemented); }
-void DoGraph2DInequality() { oError(kErrUnimplemented); }
-void DoGraphDouble2DInequality() { oError(kErrUnimplemented); }

@@ -6,6 +6,7 @@
 
 #include "algebra/factor.h"
 #include "algebra/intcommands.h"
+#include "algebra/graphmacros.h"
 #include "algebra/isolate.h"
 #include "algebra/limits.h"
 #include "algebra/lists.h"
@@ -303,8 +304,11 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case kOpSortList: return SortList(expr);
     case kOpTableToList: return ConvertTableToList(expr);
     case kOpFlattenList: return FlattenList(expr);
-    case 12: case 32: case 33: case 34: case 35:
-    case 39:
+    case kOpGrabLHS: return GrabLHS(expr);
+    case kOpGrabRHS: return GrabRHS(expr);
+    case kOpGrabExpression: return GrabExpression(expr);
+    case kOpGrabExpression2: return GrabExpression2(expr);
+    case 12: case 39:
       DispObj(expr);
       oError(kErrUnimplemented);
     default: return expr;
