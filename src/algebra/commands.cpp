@@ -2,7 +2,6 @@
 
 #include "algebra/factor.h"
 #include "algebra/guess.h"
-#include "base/error.h"
 #include "expr/settings.h"
 #include "rewrite/manipulationhooks.h"
 
@@ -25,4 +24,3 @@ void DoFactor() {
 }
 void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); }
 void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
-void DoTaylor() { oError(kErrUnimplemented); }

@@ -9,6 +9,7 @@
 #include "algebra/graphmacros.h"
 #include "algebra/isolate.h"
 #include "algebra/limits.h"
+#include "algebra/taylor.h"
 #include "algebra/lists.h"
 #include "algebra/multistep.h"
 #include "algebra/guess.h"
@@ -308,7 +309,8 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case kOpGrabRHS: return GrabRHS(expr);
     case kOpGrabExpression: return GrabExpression(expr);
     case kOpGrabExpression2: return GrabExpression2(expr);
-    case 12: case 39:
+    case kOpTaylor: return ReTaylor(expr, data, nwords, conc);
+    case 39:
       DispObj(expr);
       oError(kErrUnimplemented);
     default: return expr;
