@@ -8,6 +8,7 @@
 #include "algebra/isolate.h"
 #include "algebra/unwrap.h"
 #include "expr/lookup.h"
+#include "expr/variables.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
@@ -30,9 +31,17 @@ TEST_F(IsolateCommands, IsolateAndMoveOverRearrangeTheLine) {
       {"(A (= (+ x 3) 7))", {0, 1}, DoMoveOver, "C(= $x (+ 7 (- 3)))"},
       {"(A (= 7 (+ x 3)))", {1, 1}, DoMoveOver, "C(= (+ 7 (- 3)) $x)"},
       {"(A (= (+ (; sin x) 2) 5))", {0, 0, 1}, DoMoveOver, "C(= 2 (+ 5 (- (; $sin $x))))"},
+      {"(A (= (; (_ log 3) x) 2))", {0, 1}, DoIsolate, "C(= $x (^ 3 2))"},
+      {"(A (= (m 2 2 a b x c) y))", {0, 2}, DoIsolate, "C(= $x (_ $y (m 1 2 2 1)))"},
   };
   for (const auto& c : cases) EXPECT_EQ(after(c.line, {c.target}, c.command), c.made) << c.line;
   EXPECT_TRUE(TreeIsSound(theory()));
+}
+
+TEST_F(IsolateCommands, AFactorThatDoesNotCommuteStaysWhereItIs) {
+  Declare("q", 4, MainTheory);
+  ++firstLine;
+  EXPECT_EQ(after("(A (= (* a q b) c))", {{0, 1}}, DoMoveOver), "C(= (* $a $q $b) $c)");
 }
 
 TEST_F(IsolateCommands, TwoOperandsOfASumAreOneTarget) {
