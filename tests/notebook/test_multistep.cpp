@@ -4,6 +4,7 @@
 
 #include "algebra/commands.h"
 #include "algebra/multistep.h"
+#include "base/dialoghost.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
@@ -64,5 +65,15 @@ TEST_F(MultiStepCommands, NewtonSolvesFromASeed) {
   EXPECT_EQ(shown(line(last - 1)), "C(= (_ $x 0) (; $N (m 1 3 (+ (^ $x 3) (- 2)) $NewtonSeed 20)))");
   EXPECT_EQ(shown(line(last)), "C(= (_ $x 0) 1.2599210498948732)");
   EXPECT_TRUE(ConclusionOf(line(last))->definition);
+}
+}  // namespace
+
+namespace {
+TEST_F(MultiStepCommands, EightFactorsAreSolvedOneByOne) {
+  dialogs.script({820, [](oDialogItems& items) { items.value[6] = 1; }, 1});
+  after("(A (= (+ (^ x 8) (- (* 4 (^ x 7))) (- (* 14 (^ x 6))) (* 56 (^ x 5)) (* 49 (^ x 4)) (- (* 196 (^ x 3))) "
+        "(- (* 36 (^ x 2))) (* 144 x)) 0))",
+        {{}}, DoSolveByFactoring);
+  EXPECT_EQ(lineCount(), 1 + 1 + 16);
 }
 }  // namespace
