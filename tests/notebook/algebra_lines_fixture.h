@@ -17,7 +17,7 @@ class AlgebraLines : public ManipulatingTest {
   void SetUp() override {
     ManipulatingTest::SetUp();
     const std::pair<const char*, int32_t> names[] = {{"i", kPredefI},  {"pi", kPredefPi}, {"e", kPredefE},
-                                                     {"sin", 256}, {"cos", 257}, {"ln", kPredefLn}, {"log", kPredefLog10},
+                                                     {"sin", 256}, {"cos", 257}, {"tan", 258}, {"ln", kPredefLn}, {"log", kPredefLog10},
                                                      {"arcsin", 272}, {"inf", kPredefInfinity}, {"N", 169}, {"d", kPredefD}};
     for (const auto& [name, id] : names) {
       DeclarePredef(name, id, MainTheory);

@@ -36,6 +36,10 @@ class TaylorSeries : public AlgebraLines {
 
 TEST_F(TaylorSeries, TheSeriesOfAFunctionAboutZero) {
   EXPECT_EQ(series("(A (; sin x))"), "(+ (- (* (/ 1 6) (^ $x 3))) $x)");
+  EXPECT_EQ(series("(A (; tan x))", highestTerm("5")), "(+ (* (/ 2 15) (^ $x 5)) (* (/ 1 3) (^ $x 3)) $x)");
+  EXPECT_EQ(series("(A (/ 1 (+ 1 (^ x 2))))", highestTerm("4")), "(+ (^ $x 4) (- (^ $x 2)) 1)");
+  // The lines below make x³ = 0 a conclusion of the notebook, which later
+  // simplifications know.
   EXPECT_EQ(series("(A (^ x 3))"), "") << "an integer power below the number of terms: no new line";
   EXPECT_EQ(series("(A (^ x 3))", highestTerm("2")), "0") << "expanded by derivatives";
   EXPECT_EQ(series("(A (+ 5 (* 3 x)))"), "(+ (* 3 $x) 5)") << "linear: only simplified";
