@@ -4,7 +4,10 @@
 
 #include "algebra/commands.h"
 #include "algebra/multistep.h"
+#include "algebra/partfrac.h"
+#include "algebra/polyroots.h"
 #include "base/dialoghost.h"
+#include "rewrite/expand.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
@@ -69,7 +72,14 @@ TEST_F(MultiStepCommands, NewtonSolvesFromASeed) {
 }  // namespace
 
 namespace {
+// One step's result is large: the question is answered once, with "do not
+// ask again", which the run remembers until it starts anew.
 TEST_F(MultiStepCommands, EightFactorsAreSolvedOneByOne) {
+  struct Remembered {
+    Remembered() { clear(); }
+    ~Remembered() { clear(); }
+    static void clear() { UseCubicFormula = UseQuarticFormula = ExpandBigThings = AlwaysPartialFractions = 0; }
+  } remembered;
   dialogs.script({820, [](oDialogItems& items) { items.value[6] = 1; }, 1});
   after("(A (= (+ (^ x 8) (- (* 4 (^ x 7))) (- (* 14 (^ x 6))) (* 56 (^ x 5)) (* 49 (^ x 4)) (- (* 196 (^ x 3))) "
         "(- (* 36 (^ x 2))) (* 144 x)) 0))",
