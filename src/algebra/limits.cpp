@@ -28,11 +28,6 @@ bool isLimit(Obj** obj) { return obj && (*obj)->type == 'l' && (*obj)->count >= 
 Obj** body(Obj** limit) { return Slot(limit, 2); }
 bool isQuotient(Obj** obj) { return (*obj)->type == '/'; }
 
-Obj** firstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
-
-void moves(std::initializer_list<int32_t> codes) {
-  for (int32_t code : codes) ManipHooks().typeCommand(code);
-}
 
 // e with the limit's variable replaced by the value approached, simplified,
 // expanded and simplified again.
@@ -97,31 +92,31 @@ bool LimitViaSubIfOK(Obj** obj) {
 void DoSimpleLimitViaFactor() { ManipHooks().singleManipulate(LimitViaFactor, kOpLimitViaFactor); }
 
 void DoLimitViaFactor() {
-  Obj** limit = firstSelected();
+  Obj** limit = FirstSelected();
   if (!isLimit(limit) || (*body(limit))->type == '{') return oErrorDialog(kErrNoLimit);
-  moves({kMoveFirstOperand, kMoveNextOperand, kMoveNextOperand, kMoveAllOperands});
+  SelectionMoves({kMoveFirstOperand, kMoveNextOperand, kMoveNextOperand, kMoveAllOperands});
   DoFactorOverReal();
-  moves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
-  moves({kMoveFirstOperand, kMoveNextOperand, kMoveNextOperand});
-  if (!firstSelected()) return;
+  SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
+  SelectionMoves({kMoveFirstOperand, kMoveNextOperand, kMoveNextOperand});
+  if (!FirstSelected()) return;
   DoSimplify();
-  moves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
-  if (!isLimit(firstSelected()) || denominatorVanishes(firstSelected())) return;
+  SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
+  if (!isLimit(FirstSelected()) || denominatorVanishes(FirstSelected())) return;
   ManipHooks().singleManipulate(LimitViaFactor, kOpLimitViaFactor);
-  if (firstSelected() && isQuotient(firstSelected())) {
-    moves({kMoveAllOperands});
+  if (FirstSelected() && isQuotient(FirstSelected())) {
+    SelectionMoves({kMoveAllOperands});
     DoExpand();
-    moves({kMoveWholeProp, kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
+    SelectionMoves({kMoveWholeProp, kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
   }
   DoSimplify();
   DoSimplify();
 }
 
 void DoLimitViaLHopital() {
-  if (!isLimit(firstSelected())) return oErrorDialog(kErrNoLimit);
+  if (!isLimit(FirstSelected())) return oErrorDialog(kErrNoLimit);
   for (int32_t round = 0; round < kLHopitalRounds; ++round) {
     ManipHooks().singleManipulate(LimitViaLHopital, kOpLimitViaLHopital);
-    if (!LimitViaSubIfOK(firstSelected())) continue;
+    if (!LimitViaSubIfOK(FirstSelected())) continue;
     ManipHooks().singleManipulate(LimitViaFactor, kOpLimitViaFactor);
     DoSimplify();
     return;

@@ -39,11 +39,6 @@ int32_t whichfactornow = 0;
 int32_t whichfactorpairnow = 0;
 int32_t factorpairnumlast = 1;
 
-void moves(std::initializer_list<int32_t> codes) {
-  for (int32_t code : codes) ManipHooks().typeCommand(code);
-}
-
-Obj** firstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
 
 // The quadratic side's coefficients a, b, c (copies) in its own variable;
 // false when the side is no polynomial; 13299 when it is one of another
@@ -99,6 +94,12 @@ struct ModesKept {
 bool isFactorToSolve(Obj** factor) { return (*factor)->type == '^' || IsPoly(factor); }
 }  // namespace
 
+void SelectionMoves(std::initializer_list<int32_t> codes) {
+  for (int32_t code : codes) ManipHooks().typeCommand(code);
+}
+
+Obj** FirstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
+
 Obj** CompleteSquare(Obj** eqn) {
   if ((*eqn)->type != '=') return eqn;
   completeSquareDone = 0;
@@ -132,14 +133,14 @@ void DoCompleteSquare() {
   completeSquareDone = 0;
   ManipHooks().singleManipulate(CompleteSquare, kOpCompleteSquare);
   if (completeSquareDone != 1) oError(kErrNotQuadratic);
-  moves({kMoveWholeRelation, kMoveAllOperands});
+  SelectionMoves({kMoveWholeRelation, kMoveAllOperands});
   DoSimplify();
   DoSimplify();
-  moves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand});
-  if (completeSquareOnLeft) moves({kMoveNextOperand});
+  SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand});
+  if (completeSquareOnLeft) SelectionMoves({kMoveNextOperand});
   DoFactor();
   if (!completeSquareOnLeft) return;
-  moves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
+  SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
   DoMoveOver();
 }
 
@@ -147,9 +148,9 @@ void DoReduceRoot() {
   ManipHooks().singleManipulate(FactorInsideRoot, 19);
   DoExpand();
   DoExpand();
-  moves({kMoveWholeRelation, kMoveFirstOperand, kMoveNextOperand, kMoveAllOperands});
+  SelectionMoves({kMoveWholeRelation, kMoveFirstOperand, kMoveNextOperand, kMoveAllOperands});
   DoSimplify();
-  moves({kMoveWholeProp, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
+  SelectionMoves({kMoveWholeProp, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
   DoSimplify();
   DoSimplify();
 }
@@ -163,7 +164,7 @@ Obj** SolveForEachFactor(Obj** obj) {
 }
 
 void DoSolveByFactoring() {
-  Obj** e = firstSelected();
+  Obj** e = FirstSelected();
   const ModesKept modes;
   AutoSimplifyMode = 1;
   if (TheEngineSettings) TheEngineSettings->autoCasing = 0;
@@ -173,10 +174,10 @@ void DoSolveByFactoring() {
     const OwnedTree zero{nZero()};
     if (!Equivalent(Slot(e, 1), zero.tree)) oError(kErrNotPolynomialEquation);
   }
-  moves({kMoveEnclosing, kMoveAllOperands, kMoveFirstOperand});
+  SelectionMoves({kMoveEnclosing, kMoveAllOperands, kMoveFirstOperand});
   DoFactor();
   DoSimplify();
-  Obj** side = firstSelected();
+  Obj** side = FirstSelected();
   if (!side) return;
   const OwnedTree factors{DupObj((*side)->type == '-' ? Slot(side, 0) : side)};
   const int32_t n = (*factors.tree)->type == '*' ? (*factors.tree)->count : 1;
@@ -189,14 +190,14 @@ void DoSolveByFactoring() {
     whichfactornow = i;
     ManipHooks().singleManipulate(SolveForEachFactor, kOpSolveForFactor);
     if ((*factor)->type == '^') {
-      moves({kMoveFirstOperand});
+      SelectionMoves({kMoveFirstOperand});
       DoIsolate();
-      moves({kMoveFirstOperand});
+      SelectionMoves({kMoveFirstOperand});
     }
-    moves({kMoveFirstOperand});
+    SelectionMoves({kMoveFirstOperand});
     DoIsolate();
     DoSimplify();
-    moves({kMoveWholeRelation});
+    SelectionMoves({kMoveWholeRelation});
     ZeroTheSel();
     oTakeABreath();
     Select(side, kSelWhole);
@@ -225,7 +226,7 @@ Obj** FactorPairs(Obj** thearg) {
 }
 
 void DoFactorPairs() {
-  Obj** e = firstSelected();
+  Obj** e = FirstSelected();
   if (!e) return;
   const int32_t n = IsInt(e) ? GetInt(e) : -1;
   // Every integer divides 0: it has no list of pairs to give.
@@ -235,7 +236,7 @@ void DoFactorPairs() {
   for (int32_t i = n; i >= 1 && static_cast<float>(i) >= std::sqrt(static_cast<float>(n)); --i) {
     if (n % i != 0) continue;
     ManipHooks().singleManipulate(FactorPairs, kOpFactorPairs);
-    Obj** made = firstSelected() ? GetObjProp(firstSelected()) : nullptr;
+    Obj** made = FirstSelected() ? GetObjProp(FirstSelected()) : nullptr;
     if (!first && made && (*made)->level > 0) --(*made)->level;
     first = false;
   }
@@ -260,21 +261,21 @@ Obj** SolveByNewton(Obj** eqn) {
 }
 
 void DoSolveByNewton() {
-  Obj** e = firstSelected();
+  Obj** e = FirstSelected();
   const OwnedTree zero{nZero()};
   if (!e || (*e)->type != '=' || !Equivalent(Slot(e, 1), zero.tree)) return oErrorDialog(kErrNoNewtonEquation);
   ManipHooks().typeCommand(kNewtonSetUpCode);
   ZeroTheSel();
   Select(e, kSelWhole);
   if ((*Slot(e, 0))->type == ';') {
-    moves({kMoveFirstOperand});
+    SelectionMoves({kMoveFirstOperand});
     Obj** definition = definitionMatching(Slot(e, 0));
     if (!definition) return oErrorDialog(kErrNoNewtonEquation);
     Select(definition, kSelWhole);
     DoSubstitute();
   }
   ManipHooks().singleManipulate(SolveByNewton, kOpSolveByNewton);
-  moves({kMoveFirstOperand, kMoveNextOperand});
+  SelectionMoves({kMoveFirstOperand, kMoveNextOperand});
   ManipHooks().singleManipulate(CalculateIt, kOpCalculate);
   ManipHooks().typeCommand(kMakeDefinitionCode);
 }

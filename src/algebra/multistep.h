@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 struct Obj;
 
@@ -27,6 +28,11 @@ enum : int32_t {
   kMoveNextOperand = 25348,
   kMoveWholeRelation = 25350,
 };
+
+// Types the selection moves, in order, into every selected item.
+void SelectionMoves(std::initializer_list<int32_t> codes);
+// The first selected item, or null.
+Obj** FirstSelected();
 
 // left = right with a quadratic side becomes (left − c + k) = ((right − c)
 // + k), k completing the square of the quadratic side; anything else comes

@@ -58,13 +58,4 @@ class AlgebraLines : public ManipulatingTest {
     EXPECT_EQ(run(command), expected) << line;
     return linesFrom(source + 1);
   }
-  void editRightSide(int32_t i, const char* tree) {
-    DispObj(TakeObj1(expr(i)));
-    SetObj1(expr(i), Tree(tree));
-    ChangeObj(Slot(expr(i), 1));
-  }
-  void replayWhileIdle() {
-    while (DoOneReManipulate(document)) {
-    }
-  }
 };
