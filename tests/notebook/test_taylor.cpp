@@ -105,4 +105,26 @@ TEST_F(TaylorSeries, TheSeriesIsDerivedAgain) {
   EXPECT_EQ(PrintTree(Slot(expr(1), 1)), "(+ (- (* (/ 1 2) (^ $x 2))) 1)");
   EXPECT_EQ(ConclusionOf(line(1))->errorcode, 0);
 }
+// A notebook saved before the step held its layout mark records the number
+// of terms and the two contingencies only.
+TEST_F(TaylorSeries, TheOlderThreeWordRecordReplays) {
+  given("(A (= y (; sin x)))");
+  ZeroTheSel();
+  dialogs.script({kTaylorDialog, highestTerm("5"), kOk});
+  selectWhole(Slot(expr(0), 1));
+  ASSERT_EQ(run(DoTaylor), 0);
+  auto* step = static_cast<ManipStep*>(ConclusionOf(line(1))->steps);
+  while (step->next) step = step->next;
+  ASSERT_EQ(step->opcode, kOpTaylor);
+  const int32_t n = step->nwords;
+  ASSERT_GE(n, 6);
+  ASSERT_EQ(step->data[n - 6], -1);
+  const int32_t older[3] = {step->data[n - 5], step->data[n - 2], step->data[n - 1]};
+  for (int32_t i = 0; i < 3; ++i) step->data[n - 6 + i] = older[i];
+  step->nwords = n - 3;
+  editRightSide(0, "(; cos x)");
+  replayWhileIdle();
+  EXPECT_EQ(ConclusionOf(line(1))->errorcode, 0);
+  EXPECT_EQ(PrintTree(Slot(expr(1), 1)), "(+ (* (/ 1 24) (^ $x 4)) (- (* (/ 1 2) (^ $x 2))) 1)");
+}
 }  // namespace
