@@ -27,6 +27,13 @@ TEST_F(MultiStepCommands, CompletingTheSquareFactorsAndMovesTheConstantOver) {
             "C(= (+ $y 4) (^ (+ $x 3) 2)) | C(= $y (+ (^ (+ $x 3) 2) (- 4)))");
 }
 
+TEST_F(MultiStepCommands, ASquareOnTheLeftIsCompletedAndFactoredInPlace) {
+  after("(A (= (+ (^ x 2) (* 4 x)) 1))", {{}}, DoCompleteSquare);
+  ReCompile = 1;
+  ASSERT_EQ(compile(), 0);
+  EXPECT_EQ(shown(line(lineCount() - 1)), "C(= (^ (+ $x 2) 2) 5)") << "nothing moves over";
+}
+
 TEST_F(MultiStepCommands, ACubicSideCannotBeCompleted) {
   after("(A (= y (+ (^ x 3) x)))", {{}}, DoCompleteSquare, kErrNotQuadratic);
   EXPECT_EQ(lineCount(), 1);
