@@ -2,7 +2,6 @@
 
 #include "algebra/factor.h"
 #include "algebra/guess.h"
-#include "base/error.h"
 #include "expr/settings.h"
 #include "rewrite/manipulationhooks.h"
 
@@ -19,33 +18,9 @@ struct AutoSimplifyOff {
 }  // namespace
 
 void DoUnCalculate() { ManipHooks().singleManipulate(UnCalculate, kOpUnCalculate); }
-void DoIsolate() { oError(kErrUnimplemented); }
-void DoMoveOver() { oError(kErrUnimplemented); }
-void DoSimpleLimitViaFactor() { oError(kErrUnimplemented); }
 void DoFactor() {
   AutoSimplifyOff off;
   ManipHooks().singleManipulate(Factor, kOpFactor);
 }
 void DoFactorNice() { ManipHooks().singleManipulate(FactorNice, kOpFactorNice); }
 void DoFactorOverReal() { ManipHooks().singleManipulate(FactorOverReal, kOpFactorOverReal); }
-void DoFactorPairs() { oError(kErrUnimplemented); }
-void DoReduceRoot() { oError(kErrUnimplemented); }
-void DoCompleteSquare() { oError(kErrUnimplemented); }
-void DoSolveByFactoring() { oError(kErrUnimplemented); }
-void DoSolveByNewton() { oError(kErrUnimplemented); }
-void DoFindRoot() { oError(kErrUnimplemented); }
-void DoTaylor() { oError(kErrUnimplemented); }
-void DoLimitViaFactor() { oError(kErrUnimplemented); }
-void DoLimitViaLHopital() { oError(kErrUnimplemented); }
-void DoGraph2DIntersection() { oError(kErrUnimplemented); }
-void DoGraph1DInequality() { oError(kErrUnimplemented); }
-void DoGraph2DInequality() { oError(kErrUnimplemented); }
-void DoGraphDouble2DInequality() { oError(kErrUnimplemented); }
-void DoUnionList() { oError(kErrUnimplemented); }
-void DoIntersectList() { oError(kErrUnimplemented); }
-void DoXGivenYList() { oError(kErrUnimplemented); }
-void DoJoinList() { oError(kErrUnimplemented); }
-void DoFlattenList() { oError(kErrUnimplemented); }
-void DoSelectInList() { oError(kErrUnimplemented); }
-void DoSortList() { oError(kErrUnimplemented); }
-void DoConvertTableToList() { oError(kErrUnimplemented); }

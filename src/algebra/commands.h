@@ -3,7 +3,9 @@
 // auto-simplify off during the step), Factor Nicely (18) and Factor over
 // the Reals (21) through the manipulation framework; integration by parts
 // (15) and by substitution (46) record their own steps (intcommands.h);
-// the others report that they are not available yet (13134).
+// Isolate and Move Over (isolate.h), the multi-step commands (multistep.h),
+// limits (limits.h), lists (lists.h), the graphing macros (graphmacros.h),
+// Find Root (findroot.h) and Taylor series (taylor.h) have their own units.
 #pragma once
 
 void DoUnCalculate();

@@ -6,6 +6,12 @@
 
 #include "algebra/factor.h"
 #include "algebra/intcommands.h"
+#include "algebra/graphmacros.h"
+#include "algebra/isolate.h"
+#include "algebra/limits.h"
+#include "algebra/taylor.h"
+#include "algebra/lists.h"
+#include "algebra/multistep.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
 #include "base/error.h"
@@ -289,8 +295,22 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case 19: return FactorInsideRoot(expr);
     case 20: return MultiplyByOne(expr);
     case 21: return FactorOverReal(expr);
-    case 12: case 27: case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36:
-    case 39: case 47: case 48: case 49: case 53:
+    case kOpCompleteSquare: return CompleteSquare(expr);
+    case kOpSolveForFactor: return SolveForEachFactor(expr);
+    case kOpSolveByNewton: return SolveByNewton(expr);
+    case kOpFactorPairs: return FactorPairs(expr);
+    case kOpLimitViaFactor: return LimitViaFactor(expr);
+    case kOpLimitViaLHopital: return LimitViaLHopital(expr);
+    case kOpUnionList: return UnionList(expr);
+    case kOpSortList: return SortList(expr);
+    case kOpTableToList: return ConvertTableToList(expr);
+    case kOpFlattenList: return FlattenList(expr);
+    case kOpGrabLHS: return GrabLHS(expr);
+    case kOpGrabRHS: return GrabRHS(expr);
+    case kOpGrabExpression: return GrabExpression(expr);
+    case kOpGrabExpression2: return GrabExpression2(expr);
+    case kOpTaylor: return ReTaylor(expr, data, nwords, conc);
+    case 39:
       DispObj(expr);
       oError(kErrUnimplemented);
     default: return expr;
@@ -452,8 +472,19 @@ void play1(const ManipStep* step, Obj** conc) {
     case kCopyOfRelation: return replayCopy(conc, step);
     case kOpIntegrateByParts: return ReIntByParts(conc, data, nwords);
     case kOpIntegrateByUSub: return ReIntByUSub(conc, data, nwords);
-    case 9: case 1033: case 10: case 1034: case 47:
-    case 50: case 51: case 52: case 54: oError(kErrUnimplemented);
+    case kOpIsolate:
+    case kOpIsolateDrag: return ReIsolate(conc, data, nwords);
+    case kOpMoveOver:
+    case kOpMoveOverDrag: return ReMoveOver(conc, data, nwords);
+    case kOpUnionList:
+    case kOpIntersectList:
+    case kOpXGivenYList:
+    case kOpJoinList:
+    case kOpSelectInList: {
+      const StepSelection s = stepSelection(conc, step);
+      if (step->opcode == kOpUnionList && s.nrest == 0) return ReSingleManipulate(conc, step);
+      return ReProcessList(conc, &s.sel, s.rest, s.nrest, step->opcode);
+    }
     default: return ReSingleManipulate(conc, step);
   }
 }

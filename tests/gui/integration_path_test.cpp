@@ -15,6 +15,7 @@
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
+#include "gui/documentpath.h"
 #include "gui/programrun.h"
 #include "gui/screennotebook.h"
 #include "gui/xscreen.h"
@@ -70,10 +71,11 @@ Obj** zeroConstant(Obj** e) {
   return nZero();
 }
 
-class IntegratingByParts : public ScreenNotebookTest {
+class IntegratingByParts : public DocumentPathTest {
  protected:
   void SetUp() override {
-    ScreenNotebookTest::SetUp();
+    DocumentPathTest::SetUp();
+    shotPrefix = "parts";
     document = home.at("parts.vsk");
     WriteFile(document, integralNotebook());
     // A copy to lay out in this process: the program holds its document
@@ -83,44 +85,7 @@ class IntegratingByParts : public ScreenNotebookTest {
   }
   void TearDown() override {
     FreeNumStack();
-    ScreenNotebookTest::TearDown();
-  }
-
-  // A document opened in this process, its window shown.
-  FileView* openHere(const std::string& path) {
-    oFilename fn;
-    if (!oFilenameFromPath(path, &fn)) return nullptr;
-    mWeAreInFront = 1;
-    FileView* view = OpenFileView(&fn, false);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until && ActiveNBView != view) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-    XSync(display, False);
-    return view;
-  }
-  void closeHere() {
-    mWeAreInFront = 0;
-    ActiveNBView = nullptr;
-    ActiveView = nullptr;
-    oFreeWindows();
-    oInitWindows();
-    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
-    XSync(display, False);
-  }
-
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    Settle(400);
-  }
-  void click(int x, int y) {
-    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    Settle(400);
-  }
-  XPixels shot(const std::string& name) {
-    Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-parts-" + name + ".png");
-    return pixels;
+    DocumentPathTest::TearDown();
   }
 
   TempHome home;

@@ -22,6 +22,7 @@
 #include "expr/theory.h"
 #include "notebook/dependencies.h"
 #include "notebook/manipulate.h"
+#include "notebook/replay.h"
 #include "notebook/undo.h"
 #include "numeric/stack.h"
 #include "rewrite/apply.h"
@@ -78,6 +79,17 @@ class ManipulatingTest : public LinesOn<NotebookCompilingTest> {
   }
 
   static void selectWhole(Obj** obj) { Select(obj, kSelWhole); }
+  // The right side of line i becomes the tree, as an edit makes it; idle
+  // rounds then derive the lines resting on it again.
+  void editRightSide(int32_t i, const char* tree) {
+    DispObj(TakeObj1(expr(i)));
+    SetObj1(expr(i), Tree(tree));
+    ChangeObj(Slot(expr(i), 1));
+  }
+  void replayWhileIdle() {
+    while (DoOneReManipulate(document)) {
+    }
+  }
   static int16_t run(void (*command)()) { return oPROTECT(command()); }
 
   uint8_t savedAutoSimplify = 0;

@@ -26,15 +26,6 @@ class AlgebraCommands : public ManipulatingTest {
       ++firstLine;
     }
   }
-  void editRightSide(int32_t i, const char* tree) {
-    DispObj(TakeObj1(expr(i)));
-    SetObj1(expr(i), Tree(tree));
-    ChangeObj(Slot(expr(i), 1));
-  }
-  void replayWhileIdle() {
-    while (DoOneReManipulate(document)) {
-    }
-  }
 };
 
 TEST_F(AlgebraCommands, FactorNicelyAndOverTheRealsRecordTheirStepsAndReplay) {

@@ -1,0 +1,149 @@
+#include "algebra/graphmacros.h"
+
+#include "algebra/commands.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/compile.h"
+#include "expr/construct.h"
+#include "expr/hooks.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "expr/settings.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
+#include "rewrite/equiv.h"
+#include "rewrite/manipulationhooks.h"
+#include "rewrite/simplify.h"
+
+namespace {
+int32_t prefcount = 1;
+
+bool isInequality(Obj** obj) {
+  if (!obj) return false;
+  const uint8_t type = (*obj)->type;
+  return type == '<' || type == '>' || type == '[' || type == ']';
+}
+
+Obj** selected(int32_t i) {
+  if (!TheSelection) return nullptr;
+  for (int32_t k = 0; k <= i; ++k) {
+    if (!TheSelection[k].obj) return nullptr;
+  }
+  return TheSelection[i].obj;
+}
+
+int32_t& arbIndex() {
+  static int32_t none = 0;
+  return TheEngineSettings ? TheEngineSettings->arbIndex : none;
+}
+
+// The name, declared a class-2 variable of the current theory when it
+// names none yet, subscripted by k.
+Obj** subscripted(const char* name, int32_t k) {
+  Obj** theory = TheTheory ? TheTheory : MainTheory;
+  if (theory && !NameLookup(theory, name)) {
+    Declare(name, 2, theory);
+    DocumentHooks().variablesChanged();
+    ReCompile = 1;
+  }
+  return nIndex(NewSym(name), NewInt(k));
+}
+
+Obj** grab(Obj** obj, const char* name, int32_t k, Obj** value) {
+  Obj** line = nEqual(subscripted(name, k), DupObj(value));
+  DispObj(obj);
+  return line;
+}
+
+// The first variable of e, or null; e is kept.
+Obj** variableOf(Obj** e) {
+  const OwnedTree copy{DupObj(e)};
+  Obj** v = GetAVariable(copy.tree, nullptr, nullptr, 0, false);
+  return v ? DupObj(v) : nullptr;
+}
+
+// The difference of the two sides, simplified.
+Obj** difference(Obj** relation) { return Simplify(nMinus(DupObj(Slot(relation, 0)), DupObj(Slot(relation, 1)))); }
+
+// The variable of the difference once its first variable is 1, or null.
+Obj** secondVariable(Obj** dif, Obj** first) {
+  const OwnedTree without{SubstAll(DupObj(dif), first, NewInt(1))};
+  return variableOf(without.tree);
+}
+
+void takeNextSubscripts(int32_t count) {
+  prefcount = arbIndex();
+  arbIndex() += count;
+}
+
+bool same(Obj** a, Obj** b) { return a && b && Equivalent(a, b); }
+}  // namespace
+
+Obj** GrabLHS(Obj** obj) { return IsBin(obj) ? grab(obj, "y", prefcount, Slot(obj, 0)) : obj; }
+Obj** GrabRHS(Obj** obj) { return IsBin(obj) ? grab(obj, "y", prefcount + 1, Slot(obj, 1)) : obj; }
+Obj** GrabExpression(Obj** obj) { return grab(obj, "GrabExp", prefcount, obj); }
+Obj** GrabExpression2(Obj** obj) { return grab(obj, "GrabExp", prefcount + 1, obj); }
+
+void DoGraph1DInequality() {
+  Obj** inequality = selected(0);
+  if (!isInequality(inequality)) return oErrorDialog(kErrNoInequalityToGraph);
+  const OwnedTree left{variableOf(Slot(inequality, 0))};
+  const OwnedTree right{variableOf(Slot(inequality, 1))};
+  takeNextSubscripts(1);
+  ManipHooks().singleManipulate(GrabExpression, kOpGrabExpression);
+  if (!left.tree && !right.tree) return oErrorDialog(kErrNoInequalityToGraph);
+  if (left.tree && right.tree && !Equivalent(left.tree, right.tree)) return oErrorDialog(kErrNoInequalityToGraph);
+  oError(kErrUnimplemented);
+}
+
+void DoGraph2DInequality() {
+  Obj** inequality = selected(0);
+  if (!isInequality(inequality)) return oErrorDialog(kErrNoInequalityToGraph);
+  const OwnedTree dif{difference(inequality)};
+  takeNextSubscripts(1);
+  ManipHooks().singleManipulate(GrabExpression, kOpGrabExpression);
+  const OwnedTree h{variableOf(dif.tree)};
+  if (!h.tree) return oErrorDialog(kErrNoInequalityToGraph);
+  oError(kErrUnimplemented);
+}
+
+void DoGraphDouble2DInequality() {
+  Obj** first = selected(0);
+  Obj** second = selected(1);
+  if (!isInequality(first) || !isInequality(second)) return oErrorDialog(kErrNoTwoInequalities);
+  const OwnedTree dif1{difference(first)};
+  const OwnedTree dif2{difference(second)};
+  arbIndex() += 1;
+  takeNextSubscripts(1);
+  Unselect(second);
+  ManipHooks().singleManipulate(GrabExpression, kOpGrabExpression);
+  ZeroTheSel();
+  Select(second, kSelWhole);
+  ManipHooks().singleManipulate(GrabExpression2, kOpGrabExpression2);
+  const OwnedTree a1{variableOf(dif1.tree)};
+  const OwnedTree b1{variableOf(dif2.tree)};
+  if (!a1.tree || !b1.tree) return oErrorDialog(kErrNoInequalityToGraph);
+  const OwnedTree a2{secondVariable(dif1.tree, a1.tree)};
+  const OwnedTree b2{secondVariable(dif2.tree, b1.tree)};
+  if (!same(a1.tree, b1.tree) && !same(a2.tree, b2.tree)) return oErrorDialog(kErrNoTwoInequalities);
+  oError(kErrUnimplemented);
+}
+
+void DoGraph2DIntersection() {
+  Obj** equation = selected(0);
+  if (!equation || (*equation)->type != '=') return oErrorDialog(kErrNoEquationToGraph);
+  const OwnedTree p{variableOf(Slot(equation, 0))};
+  arbIndex() += 1;
+  takeNextSubscripts(0);
+  ManipHooks().singleManipulate(GrabLHS, kOpGrabLHS);
+  Obj** lineA = selected(0) ? GetObjProp(selected(0)) : nullptr;
+  ZeroTheSel();
+  Select(equation, kSelWhole);
+  ManipHooks().singleManipulate(GrabRHS, kOpGrabRHS);
+  if (lineA) Unselect(lineA);
+  arbIndex() += 1;
+  if (!p.tree) return oErrorDialog(kErrNoInequalityToGraph);
+  oError(kErrUnimplemented);
+}

@@ -1,0 +1,281 @@
+#include "algebra/multistep.h"
+
+#include <cmath>
+
+#include "algebra/commands.h"
+#include "algebra/factor.h"
+#include "algebra/polynomial.h"
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/construct.h"
+#include "expr/hooks.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/selection.h"
+#include "expr/settings.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
+#include "numeric/calculate.h"
+#include "rewrite/commands.h"
+#include "rewrite/equiv.h"
+#include "rewrite/manipulationhooks.h"
+#include "rewrite/simplify.h"
+#include "rewrite/substitute.h"
+#include "rewrite/wild.h"
+
+namespace {
+constexpr int32_t kNewtonIterations = 20;
+constexpr int32_t kNewtonFunctionId = 169;
+constexpr int32_t kMakeDefinitionCode = 29965;
+constexpr int32_t kNewtonSetUpCode = 32775;
+constexpr int16_t kOpCalculate = 4;
+
+uint8_t completeSquareDone = 0;
+uint8_t completeSquareOnLeft = 1;
+int32_t whichfactornow = 0;
+int32_t whichfactorpairnow = 0;
+int32_t factorpairnumlast = 1;
+
+
+// The quadratic side's coefficients a, b, c (copies) in its own variable;
+// false when the side is no polynomial; 13299 when it is one of another
+// degree.
+bool quadraticCoefficients(Obj** side, Obj** coef[3]) {
+  if (!ChoosePolynomialVar(side) || !IsPoly(side)) return false;
+  Obj** form = FormPoly(Simplify(DupObj(side)));
+  const OwnedTree held{form};
+  if (PolyDegree(form) != 2) oError(kErrNotQuadratic);
+  for (int32_t k = 0; k < 3; ++k) coef[k] = DupObj(PolyCoef(form, k));
+  return true;
+}
+
+// The square completion (b/(2a))²·a, simplified.
+Obj** completion(Obj** coef[3]) {
+  return Simplify(nTimes(nSquare(nDiv(DupObj(coef[1]), nTimes(nTwo(), DupObj(coef[2])))), DupObj(coef[2])));
+}
+
+void disposeCoefficients(Obj** coef[3]) {
+  for (int32_t k = 0; k < 3; ++k) DispObj(coef[k]);
+}
+
+// A whole number of an expression's simplified value, or -1.
+int32_t wholeNumber(Obj** e) {
+  const OwnedTree value{Simplify(DupObj(e))};
+  if (IsInt(value.tree)) return GetInt(value.tree);
+  return -1;
+}
+
+// A definition in the theory whose left side, a function call, matches the
+// call as a pattern; null when none.
+Obj** definitionMatching(Obj** call) {
+  Obj** theory = GetObjTheory(call);
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if ((*prop)->type != 'A' && (*prop)->type != 'C') continue;
+    Obj** e = Slot(prop, 0);
+    if ((*e)->type == '=' && (*Slot(e, 0))->type == ';' && EqWild(call, Slot(e, 0))) return e;
+  }
+  return nullptr;
+}
+
+struct ModesKept {
+  ModesKept() : autoSimplify(AutoSimplifyMode), autoCasing(TheEngineSettings ? TheEngineSettings->autoCasing : 0) {}
+  ~ModesKept() {
+    AutoSimplifyMode = autoSimplify;
+    if (TheEngineSettings) TheEngineSettings->autoCasing = autoCasing;
+  }
+  uint8_t autoSimplify;
+  uint8_t autoCasing;
+};
+
+bool isFactorToSolve(Obj** factor) { return (*factor)->type == '^' || IsPoly(factor); }
+}  // namespace
+
+void SelectionMoves(std::initializer_list<int32_t> codes) {
+  for (int32_t code : codes) ManipHooks().typeCommand(code);
+}
+
+Obj** FirstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
+
+Obj** CompleteSquare(Obj** eqn) {
+  if ((*eqn)->type != '=') return eqn;
+  completeSquareDone = 0;
+  completeSquareOnLeft = 1;
+  Obj** left = TakeObj0(eqn);
+  Obj** right = TakeObj1(eqn);
+  DispObj(eqn);
+  const PolynomialVarGuard guard;
+  Obj** coef[3] = {nullptr, nullptr, nullptr};
+  if (quadraticCoefficients(right, coef)) {
+    Obj** k = completion(coef);
+    Obj** c = coef[0];
+    Obj** result = nEqual(nPlus(nMinus(left, DupObj(c)), DupObj(k)), nPlus(Simplify(nMinus(right, DupObj(c))), k));
+    disposeCoefficients(coef);
+    completeSquareDone = 1;
+    return result;
+  }
+  if (quadraticCoefficients(left, coef)) {
+    Obj** k = completion(coef);
+    Obj** c = coef[0];
+    Obj** result = nEqual(nPlus(Simplify(nMinus(left, DupObj(c))), DupObj(k)), nPlus(nMinus(right, DupObj(c)), k));
+    disposeCoefficients(coef);
+    completeSquareDone = 1;
+    completeSquareOnLeft = 0;
+    return result;
+  }
+  return nEqual(left, right);
+}
+
+void DoCompleteSquare() {
+  completeSquareDone = 0;
+  ManipHooks().singleManipulate(CompleteSquare, kOpCompleteSquare);
+  if (completeSquareDone != 1) oError(kErrNotQuadratic);
+  SelectionMoves({kMoveWholeRelation, kMoveAllOperands});
+  DoSimplify();
+  DoSimplify();
+  SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand});
+  if (completeSquareOnLeft) SelectionMoves({kMoveNextOperand});
+  DoFactor();
+  if (!completeSquareOnLeft) return;
+  SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
+  DoMoveOver();
+}
+
+void DoReduceRoot() {
+  ManipHooks().singleManipulate(FactorInsideRoot, 19);
+  DoExpand();
+  DoExpand();
+  SelectionMoves({kMoveWholeRelation, kMoveFirstOperand, kMoveNextOperand, kMoveAllOperands});
+  DoSimplify();
+  SelectionMoves({kMoveWholeProp, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
+  DoSimplify();
+  DoSimplify();
+}
+
+Obj** SolveForEachFactor(Obj** obj) {
+  Obj** factors = (*obj)->type == '-' ? Slot(obj, 0) : obj;
+  Obj** factor = (*factors)->type == '*' && whichfactornow < (*factors)->count ? Slot(factors, whichfactornow) : factors;
+  Obj** copy = DupObj(factor);
+  DispObj(obj);
+  return copy;
+}
+
+void DoSolveByFactoring() {
+  Obj** e = FirstSelected();
+  const ModesKept modes;
+  AutoSimplifyMode = 1;
+  if (TheEngineSettings) TheEngineSettings->autoCasing = 0;
+  const PolynomialVarGuard guard;
+  if (!e || (*e)->type != '=' || !ChoosePolynomialVar(Slot(e, 0)) || !IsPoly(Slot(e, 0))) oError(kErrNotPolynomialEquation);
+  {
+    const OwnedTree zero{nZero()};
+    if (!Equivalent(Slot(e, 1), zero.tree)) oError(kErrNotPolynomialEquation);
+  }
+  SelectionMoves({kMoveEnclosing, kMoveAllOperands, kMoveFirstOperand});
+  DoFactor();
+  DoSimplify();
+  Obj** side = FirstSelected();
+  if (!side) return;
+  const OwnedTree factors{DupObj((*side)->type == '-' ? Slot(side, 0) : side)};
+  const int32_t n = (*factors.tree)->type == '*' ? (*factors.tree)->count : 1;
+  struct Reset {
+    ~Reset() { whichfactornow = 0; }
+  } reset;
+  for (int32_t i = 0; i < n; ++i) {
+    Obj** factor = (*factors.tree)->type == '*' ? Slot(factors.tree, i) : factors.tree;
+    if (!isFactorToSolve(factor)) continue;
+    whichfactornow = i;
+    ManipHooks().singleManipulate(SolveForEachFactor, kOpSolveForFactor);
+    if ((*factor)->type == '^') {
+      SelectionMoves({kMoveFirstOperand});
+      DoIsolate();
+      SelectionMoves({kMoveFirstOperand});
+    }
+    SelectionMoves({kMoveFirstOperand});
+    DoIsolate();
+    DoSimplify();
+    SelectionMoves({kMoveWholeRelation});
+    ZeroTheSel();
+    oTakeABreath();
+    Select(side, kSelWhole);
+  }
+}
+
+Obj** FactorPairs(Obj** thearg) {
+  const int32_t n = wholeNumber(thearg);
+  if (n < 1) return thearg;
+  if (whichfactorpairnow == 1 && factorpairnumlast != n) whichfactorpairnow = n;
+  const int32_t a = whichfactorpairnow < 1 ? n : whichfactorpairnow;
+  Obj** b = Simplify(nDiv(DupObj(thearg), NewInt(a)));
+  bool found = false;
+  for (int32_t i = a - 1; i >= 1 && static_cast<float>(i) >= std::sqrt(static_cast<float>(n)); --i) {
+    if (n % i != 0) continue;
+    whichfactorpairnow = i;
+    found = true;
+    break;
+  }
+  if (!found) {
+    whichfactorpairnow = 1;
+    factorpairnumlast = n;
+  }
+  DispObj(thearg);
+  return NewBin('*', NewInt(a), b);
+}
+
+void DoFactorPairs() {
+  Obj** e = FirstSelected();
+  if (!e) return;
+  const int32_t n = IsInt(e) ? GetInt(e) : -1;
+  // Every integer divides 0: it has no list of pairs to give.
+  if (n < 1) oError(kErrNotNonNegativeInteger);
+  whichfactorpairnow = n;
+  bool first = true;
+  for (int32_t i = n; i >= 1 && static_cast<float>(i) >= std::sqrt(static_cast<float>(n)); --i) {
+    if (n % i != 0) continue;
+    ManipHooks().singleManipulate(FactorPairs, kOpFactorPairs);
+    Obj** made = FirstSelected() ? GetObjProp(FirstSelected()) : nullptr;
+    if (!first && made && (*made)->level > 0) --(*made)->level;
+    first = false;
+  }
+  whichfactorpairnow = 1;
+  DocumentHooks().reLayOutDocument();
+}
+
+Obj** SolveByNewton(Obj** eqn) {
+  Obj** x = nullptr;
+  {
+    const OwnedTree copy{DupObj(eqn)};
+    if (Obj** v = GetAVariable(copy.tree, nullptr, nullptr, 0, false)) x = DupObj(v);
+  }
+  if (!x || (*eqn)->type != '=') {
+    DispObj(x);
+    return eqn;
+  }
+  Obj** f = TakeObj0(eqn);
+  DispObj(eqn);
+  Obj** call = nFFcall(NewPredef(kNewtonFunctionId), nList(f, NewSym("NewtonSeed"), NewInt(kNewtonIterations)));
+  return nEqual(nIndex(x, nZero()), call);
+}
+
+void DoSolveByNewton() {
+  Obj** e = FirstSelected();
+  const OwnedTree zero{nZero()};
+  if (!e || (*e)->type != '=' || !Equivalent(Slot(e, 1), zero.tree)) return oErrorDialog(kErrNoNewtonEquation);
+  ManipHooks().typeCommand(kNewtonSetUpCode);
+  ZeroTheSel();
+  Select(e, kSelWhole);
+  if ((*Slot(e, 0))->type == ';') {
+    SelectionMoves({kMoveFirstOperand});
+    Obj** definition = definitionMatching(Slot(e, 0));
+    if (!definition) return oErrorDialog(kErrNoNewtonEquation);
+    Select(definition, kSelWhole);
+    DoSubstitute();
+  }
+  ManipHooks().singleManipulate(SolveByNewton, kOpSolveByNewton);
+  SelectionMoves({kMoveFirstOperand, kMoveNextOperand});
+  ManipHooks().singleManipulate(CalculateIt, kOpCalculate);
+  ManipHooks().typeCommand(kMakeDefinitionCode);
+}

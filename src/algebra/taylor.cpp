@@ -1,0 +1,473 @@
+#include "algebra/taylor.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "algebra/commands.h"
+#include "algebra/guess.h"
+#include "base/dialoghost.h"
+#include "base/error.h"
+#include "base/errordialog.h"
+#include "expr/commute.h"
+#include "expr/conclusion.h"
+#include "expr/dialogwidget.h"
+#include "expr/construct.h"
+#include "expr/errors.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/settings.h"
+#include "expr/stepdata.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
+#include "numeric/calculate.h"
+#include "rewrite/constancy.h"
+#include "rewrite/equiv.h"
+#include "rewrite/manipulationhooks.h"
+#include "rewrite/simplify.h"
+
+namespace {
+constexpr int16_t kTaylorDialog = 823;
+constexpr int16_t kErrStepNoLongerFits = 13270;
+constexpr int kOkItem = 1;
+constexpr int kExpressionItem = 3;
+constexpr int kVariableItem = 5;
+constexpr int kAboutZeroItem = 6;
+constexpr int kAboutVariableItem = 7;
+constexpr int kPointItem = 8;
+constexpr int kHighestTermItem = 10;
+constexpr int kTermCountItem = 12;
+constexpr int32_t kFirstTermCount = 4;
+constexpr int32_t kLayoutMark = -1;
+constexpr int32_t kKindWord = 't';
+
+// The variables a list of the dialog offers: the class-2 variables declared
+// in the current theory and the theories around it.
+std::vector<Obj**> offeredVariables() {
+  std::vector<Obj**> refs;
+  for (Obj** theory = TheTheory ? TheTheory : MainTheory; theory; theory = (*theory)->parent) {
+    if (!IsTheory(theory)) continue;
+    for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+      Obj** prop = Slot(theory, i);
+      if ((*prop)->type != 'V') continue;
+      Obj** ref = MakeVarRef(prop);
+      if (GetClass(ref) == 2 && PredefID(ref) <= 0) {
+        refs.push_back(ref);
+      } else {
+        DispObj(ref);
+      }
+    }
+  }
+  return refs;
+}
+
+int32_t cellOf(const std::vector<Obj**>& refs, Obj** var) {
+  for (size_t i = 0; var && i < refs.size(); ++i) {
+    if (Equivalent(refs[i], var)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+Obj** cellCopy(const std::vector<Obj**>& refs, int32_t cell) {
+  return cell >= 0 && cell < static_cast<int32_t>(refs.size()) ? DupObj(refs[cell]) : nullptr;
+}
+
+int runThroughHost(TaylorChoice* choice) {
+  const std::vector<Obj**> refs = offeredVariables();
+  oDialogItems items;
+  items.text[kHighestTermItem] = std::to_string(choice->nterms - 1);
+  items.text[kTermCountItem] = std::to_string(choice->nterms);
+  items.value[kVariableItem] = cellOf(refs, choice->variable);
+  items.value[kAboutZeroItem] = choice->point ? 0 : 1;
+  items.value[kAboutVariableItem] = choice->point ? 1 : 0;
+  items.value[kPointItem] = cellOf(refs, choice->point);
+  DialogWidgetObj = choice->expr;
+  const int closing = oGetDialogHost().runDialog(kTaylorDialog, items);
+  DialogWidgetObj = nullptr;
+  const int status = closing == kOkItem ? 1 : 0;
+  if (status) {
+    choice->nterms = ClampHighestTerm(std::atoi(items.text[kHighestTermItem].c_str())) + 1;
+    DispObj(choice->variable);
+    DispObj(choice->point);
+    choice->variable = cellCopy(refs, items.value[kVariableItem]);
+    choice->point = items.value[kAboutVariableItem] ? cellCopy(refs, items.value[kPointItem]) : nullptr;
+  }
+  for (Obj** ref : refs) DispObj(ref);
+  return status;
+}
+
+TaylorDialogRunner runner = runThroughHost;
+
+struct Expansion {
+  Obj** variable;
+  Obj** point;  // null: 0
+  int32_t nterms;
+};
+
+Obj** pointValue(const Expansion& x) { return x.point ? DupObj(x.point) : NewInt(0); }
+
+// Whether e still holds a partial derivative with respect to the variable.
+bool includespartial(Obj** e, Obj** variable) {
+  if ((*e)->type == 'p' && (*e)->count >= 1 && Equivalent(Slot(e, 0), variable)) return true;
+  if (IsLeaf(e)) return false;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) {
+    if (includespartial(Slot(e, i), variable)) return true;
+  }
+  return false;
+}
+
+Obj** nextDerivative(Obj** d, Obj** variable) {
+  const uint8_t saved = AutoSimplifyMode;
+  AutoSimplifyMode = 0;
+  Obj** next = nullptr;
+  const int16_t error = oPROTECT(next = SimpOne(nTimes(NewUn('p', DupObj(variable)), d)));
+  AutoSimplifyMode = saved;
+  oCheck(error);
+  return next;
+}
+
+Obj** coefficient(Obj** d, const Expansion& x, int32_t k) {
+  const OwnedTree at{pointValue(x)};
+  Obj** value = nDiv(SubstAll(DupObj(d), x.variable, at.tree), NewUn('!', NewInt(k)));
+  return UnCalculate(Calculate(value));
+}
+
+// ---- Truncated series at the point: the coefficients of (x − p)^k of
+// arithmetic, constant powers and the elementary predefined functions,
+// each from the series of its operands, in doubles.
+
+using Series = std::vector<double>;
+
+struct SeriesContext {
+  Obj** variable;
+  double point;
+  int32_t n;
+};
+
+bool seriesOf(Obj** e, const SeriesContext& c, Series* out);
+
+Series constantSeries(double value, int32_t n) {
+  Series s(n, 0.0);
+  s[0] = value;
+  return s;
+}
+
+Series product(const Series& a, const Series& b) {
+  Series r(a.size(), 0.0);
+  for (size_t k = 0; k < r.size(); ++k)
+    for (size_t j = 0; j <= k; ++j) r[k] += a[j] * b[k - j];
+  return r;
+}
+
+bool quotient(const Series& a, const Series& b, Series* r) {
+  if (b[0] == 0) return false;
+  r->assign(a.size(), 0.0);
+  for (size_t k = 0; k < a.size(); ++k) {
+    double v = a[k];
+    for (size_t j = 1; j <= k; ++j) v -= b[j] * (*r)[k - j];
+    (*r)[k] = v / b[0];
+  }
+  return true;
+}
+
+// u^alpha for a constant alpha: u0 must be positive unless alpha is a
+// whole number.
+bool powerSeries(const Series& u, double alpha, Series* r) {
+  const bool whole = alpha == std::floor(alpha);
+  if (u[0] == 0 || (u[0] < 0 && !whole)) {
+    if (!whole || alpha < 0) return false;
+    Series p = constantSeries(1.0, static_cast<int32_t>(u.size()));
+    for (int32_t i = 0; i < static_cast<int32_t>(alpha); ++i) p = product(p, u);
+    *r = p;
+    return true;
+  }
+  r->assign(u.size(), 0.0);
+  (*r)[0] = std::pow(u[0], alpha);
+  for (size_t k = 1; k < u.size(); ++k) {
+    double v = 0;
+    for (size_t j = 1; j <= k; ++j) v += (alpha * j - (k - j)) * u[j] * (*r)[k - j];
+    (*r)[k] = v / (k * u[0]);
+  }
+  return true;
+}
+
+Series expSeries(const Series& u) {
+  Series r(u.size(), 0.0);
+  r[0] = std::exp(u[0]);
+  for (size_t k = 1; k < u.size(); ++k) {
+    double v = 0;
+    for (size_t j = 1; j <= k; ++j) v += j * u[j] * r[k - j];
+    r[k] = v / k;
+  }
+  return r;
+}
+
+bool lnSeries(const Series& u, Series* r) {
+  if (u[0] <= 0) return false;
+  r->assign(u.size(), 0.0);
+  (*r)[0] = std::log(u[0]);
+  for (size_t k = 1; k < u.size(); ++k) {
+    double v = u[k];
+    for (size_t j = 1; j < k; ++j) v -= static_cast<double>(j) / k * (*r)[j] * u[k - j];
+    (*r)[k] = v / u[0];
+  }
+  return true;
+}
+
+void sinCosSeries(const Series& u, Series* sn, Series* cs) {
+  sn->assign(u.size(), 0.0);
+  cs->assign(u.size(), 0.0);
+  (*sn)[0] = std::sin(u[0]);
+  (*cs)[0] = std::cos(u[0]);
+  for (size_t k = 1; k < u.size(); ++k) {
+    double a = 0;
+    double b = 0;
+    for (size_t j = 1; j <= k; ++j) {
+      a += j * u[j] * (*cs)[k - j];
+      b += j * u[j] * (*sn)[k - j];
+    }
+    (*sn)[k] = a / k;
+    (*cs)[k] = -b / k;
+  }
+}
+
+bool functionSeries(int32_t id, const Series& u, Series* r) {
+  Series sn, cs;
+  switch (id) {
+    case 256: sinCosSeries(u, r, &cs); return true;
+    case 257: sinCosSeries(u, &sn, r); return true;
+    case 258: sinCosSeries(u, &sn, &cs); return quotient(sn, cs, r);
+    case 291: *r = expSeries(u); return true;
+    case kPredefLn: return lnSeries(u, r);
+    default: return false;
+  }
+}
+
+bool constantValue(Obj** e, double* value) {
+  if (oPROTECT(*value = CalcToReal(e)) == 0) return std::isfinite(*value);
+  oDropError();
+  return false;
+}
+
+bool seriesOf(Obj** e, const SeriesContext& c, Series* out) {
+  if (Equivalent(e, c.variable)) {
+    *out = constantSeries(c.point, c.n);
+    if (c.n > 1) (*out)[1] = 1;
+    return true;
+  }
+  if (IsConstant(e, c.variable)) {
+    double value = 0;
+    if (!constantValue(e, &value)) return false;
+    *out = constantSeries(value, c.n);
+    return true;
+  }
+  Series a, b;
+  switch ((*e)->type) {
+    case '(': return seriesOf(Slot(e, 0), c, out);
+    case '-':
+      if (!seriesOf(Slot(e, 0), c, out)) return false;
+      for (double& v : *out) v = -v;
+      return true;
+    case '+':
+    case '*':
+      *out = constantSeries((*e)->type == '+' ? 0.0 : 1.0, c.n);
+      for (int32_t i = 0; i < (*e)->count; ++i) {
+        if (!seriesOf(Slot(e, i), c, &a)) return false;
+        if ((*e)->type == '*') {
+          *out = product(*out, a);
+        } else {
+          for (int32_t k = 0; k < c.n; ++k) (*out)[k] += a[k];
+        }
+      }
+      return true;
+    case '/': return seriesOf(Slot(e, 0), c, &a) && seriesOf(Slot(e, 1), c, &b) && quotient(a, b, out);
+    case '%': return seriesOf(Slot(e, 0), c, &a) && powerSeries(a, 0.5, out);
+    case '^': {
+      double value = 0;
+      if (IsConstant(Slot(e, 1), c.variable)) {
+        return constantValue(Slot(e, 1), &value) && seriesOf(Slot(e, 0), c, &a) && powerSeries(a, value, out);
+      }
+      if (!IsConstant(Slot(e, 0), c.variable) || !constantValue(Slot(e, 0), &value) || value <= 0) return false;
+      if (!seriesOf(Slot(e, 1), c, &a)) return false;
+      for (double& v : a) v *= std::log(value);
+      *out = expSeries(a);
+      return true;
+    }
+    case ';': {
+      const int32_t id = PredefID(Slot(e, 0));
+      return id > 0 && seriesOf(Slot(e, 1), c, &a) && functionSeries(id, a, out);
+    }
+    default: return false;
+  }
+}
+
+// The coefficients by the truncated series when the function is made of
+// what the series know and the point has a value.
+bool seriesCoefficients(Obj** function, const Expansion& x, Series* coefficients) {
+  double point = 0;
+  if (x.point) {
+    const OwnedTree value{Calculate(DupObj(x.point))};
+    if (!constantValue(value.tree, &point)) return false;
+  }
+  const SeriesContext c{x.variable, point, x.nterms};
+  if (!seriesOf(function, c, coefficients)) return false;
+  for (double v : *coefficients) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+Obj** powerOfDistance(const Expansion& x, int32_t k) {
+  return nPower(nMinus(DupObj(x.variable), Calculate(pointValue(x))), NewInt(k));
+}
+
+Obj** seriesSum(Obj** function, const Expansion& x, const Series& coefficients) {
+  Obj** sum = NewNary('+', x.nterms);
+  for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, nTimes(UnCalculate(NewReal(coefficients[k])), powerOfDistance(x, k)));
+  DispObj(function);
+  return sum;
+}
+
+Obj** OtherTaylor(Obj** function, const Expansion& x) {
+  Series coefficients;
+  if (seriesCoefficients(function, x, &coefficients)) return seriesSum(function, x, coefficients);
+  Obj** sum = NewNary('+', x.nterms);
+  for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, NewUnk());
+  Obj** d = function;
+  for (int32_t k = 0;; ++k) {
+    DispObj(TakeObj(sum, k));
+    SetObj(sum, k, nTimes(coefficient(d, x, k), powerOfDistance(x, k)));
+    if (k + 1 == x.nterms) break;
+    d = nextDerivative(d, x.variable);
+    if (includespartial(d, x.variable)) {
+      ErrorNObjDialog(kErrTaylorDerivative, d);
+      DeleteObj(sum, k + 1, x.nterms);
+      break;
+    }
+  }
+  DispObj(d);
+  return sum;
+}
+
+Obj** derive(Obj** function, const Expansion& x);
+
+Obj** SumTaylor(Obj** function, const Expansion& x) {
+  for (int32_t i = 0; i < (*function)->count; ++i) SetObj(function, i, derive(TakeObj(function, i), x));
+  return function;
+}
+
+Obj** ProdTaylor(Obj** function, const Expansion& x) {
+  const int32_t last = (*function)->count - 1;
+  for (int32_t i = 0; i < last; ++i) {
+    if (!IsConstant(Slot(function, i), x.variable)) return OtherTaylor(function, x);
+  }
+  SetObj(function, last, derive(TakeObj(function, last), x));
+  return function;
+}
+
+Obj** PowerTaylor(Obj** function, const Expansion& x) {
+  Obj** exponent = Slot(function, 1);
+  if (Equivalent(Slot(function, 0), x.variable) && IsInt(exponent) && GetInt(exponent) < x.nterms) return function;
+  return OtherTaylor(function, x);
+}
+
+Obj** derive(Obj** function, const Expansion& x) {
+  if (IsLinear(function, x.variable)) return function;
+  switch ((*function)->type) {
+    case '+':
+    case '-': return SumTaylor(function, x);
+    case '*': return ProdTaylor(function, x);
+    case '^': return PowerTaylor(function, x);
+    default: return OtherTaylor(function, x);
+  }
+}
+
+// Asks until a variable other than the point is chosen; false when
+// cancelled.
+bool askChoice(TaylorChoice* choice) {
+  for (;;) {
+    if (!runner(choice)) return false;
+    if (!choice->variable) {
+      oErrorDialog(kErrTaylorNoVariable);
+      continue;
+    }
+    if (choice->point && Equivalent(choice->variable, choice->point)) {
+      oErrorDialog(kErrTaylorPointIsVariable);
+      continue;
+    }
+    return true;
+  }
+}
+
+void rememberStep(const TaylorChoice& choice) {
+  const int32_t words[] = {kLayoutMark, choice.nterms, kKindWord, kLayoutMark};
+  RememberAdditionalStepData(words, 4);
+  RememberStepContingent(TheConclusion, choice.point ? GetVarDef(choice.point) : nullptr);
+  RememberStepContingent(TheConclusion, GetVarDef(choice.variable));
+}
+
+// A copy of the variable the contingency defines, bound to it; null for
+// none.
+Obj** contingentVariable(Obj** conc, int32_t index) {
+  if (index < 0) return nullptr;
+  Obj** var = DupObj(Slot(GetStepContingent(conc, index), 0));
+  EncodeVar(var);
+  return var;
+}
+
+struct ChoiceOwner {
+  TaylorChoice choice{};
+  ~ChoiceOwner() {
+    DispObj(choice.variable);
+    DispObj(choice.point);
+  }
+};
+}  // namespace
+
+void InstallTaylorDialog(TaylorDialogRunner installed) { runner = installed ? installed : runThroughHost; }
+
+int32_t ClampHighestTerm(int32_t value) {
+  if (value <= 0) return 1;
+  return value > 99 ? 99 : value;
+}
+
+Obj** DeriveTaylor(Obj** function, Obj** variable, Obj** point, int32_t nterms) {
+  return derive(function, Expansion{variable, point, nterms});
+}
+
+Obj** Taylor(Obj** obj) {
+  if (IsRelational(obj)) ErrorNObj(kErrTaylorOfRelation, obj);
+  ChoiceOwner owner;
+  TaylorChoice& choice = owner.choice;
+  choice.expr = obj;
+  choice.nterms = kFirstTermCount;
+  {
+    const OwnedTree copy{DupObj(obj)};
+    if (Obj** v = GetAVariable(copy.tree, nullptr, nullptr, 0, false)) choice.variable = DupObj(v);
+  }
+  if (!askChoice(&choice)) return obj;
+  Obj** result = DeriveTaylor(obj, choice.variable, choice.point, choice.nterms);
+  if (TheConclusion) rememberStep(choice);
+  return DoAutoSimplify(result);
+}
+
+Obj** ReTaylor(Obj** obj, const int32_t* data, int32_t nwords, Obj** conc) {
+  const bool marked = nwords >= 1 && data[0] == kLayoutMark;
+  const int32_t needed = marked ? 6 : 3;
+  if (nwords < needed) oError(kErrStepNoLongerFits);
+  const int32_t* words = marked ? data + 1 : data;
+  const int32_t nterms = words[0];
+  const int32_t* contingencies = marked ? data + 4 : data + 1;
+  ChoiceOwner owner;
+  owner.choice.point = contingentVariable(conc, contingencies[0]);
+  owner.choice.variable = contingentVariable(conc, contingencies[1]);
+  if (!owner.choice.variable) oError(kErrStepNoLongerFits);
+  if (owner.choice.point && Equivalent(owner.choice.point, owner.choice.variable))
+    oErrorDialog(kErrTaylorPointIsVariable);
+  return DoAutoSimplify(DeriveTaylor(obj, owner.choice.variable, owner.choice.point, nterms));
+}
+
+void DoTaylor() { ManipHooks().singleManipulate(Taylor, kOpTaylor); }

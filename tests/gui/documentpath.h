@@ -1,0 +1,64 @@
+// The path of a person through a document in the program on the display:
+// the document is also opened in this process (to find where its parts are
+// laid out, and to read it back once saved), keys and clicks go to the
+// program, and screenshots are saved under the test's name prefix.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/filename.h"
+#include "gui/programrun.h"
+#include "gui/screennotebook.h"
+#include "gui/xscreen.h"
+#include "notebook/nbfiles.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "shell/events.h"
+#include "support/programs.h"
+
+class DocumentPathTest : public ScreenNotebookTest {
+ protected:
+  // A document opened in this process, its window shown.
+  FileView* openHere(const std::string& path) {
+    oFilename fn;
+    if (!oFilenameFromPath(path, &fn)) return nullptr;
+    mWeAreInFront = 1;
+    FileView* view = OpenFileView(&fn, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && ActiveNBView != view) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    XSync(display, False);
+    return view;
+  }
+  void closeHere() {
+    mWeAreInFront = 0;
+    ActiveNBView = nullptr;
+    ActiveView = nullptr;
+    oFreeWindows();
+    oInitWindows();
+    for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    XSync(display, False);
+  }
+
+  void keys(Window window, const std::string& keys) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    Settle(400);
+  }
+  void click(int x, int y) {
+    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    Settle(400);
+  }
+  XPixels shot(const std::string& name) {
+    Settle();
+    XPixels pixels = ScreenShot(display);
+    SavePng(pixels, testing::TempDir() + "zelkovar-" + shotPrefix + "-" + name + ".png");
+    return pixels;
+  }
+
+  std::string shotPrefix = "path";
+};
