@@ -1,13 +1,14 @@
 #include "algebra/taylor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "algebra/commands.h"
 #include "algebra/guess.h"
-#include "base/dialoghost.h"
+#include "algebra/taylordialog.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "expr/commute.h"
@@ -30,17 +31,10 @@
 #include "rewrite/simplify.h"
 
 namespace {
-constexpr int16_t kTaylorDialog = 823;
 constexpr int16_t kErrStepNoLongerFits = 13270;
-constexpr int kOkItem = 1;
-constexpr int kExpressionItem = 3;
-constexpr int kVariableItem = 5;
-constexpr int kAboutZeroItem = 6;
-constexpr int kAboutVariableItem = 7;
-constexpr int kPointItem = 8;
-constexpr int kHighestTermItem = 10;
-constexpr int kTermCountItem = 12;
 constexpr int32_t kFirstTermCount = 4;
+// The expansion point as the dialog's pair of buttons gives it.
+constexpr int32_t kAboutZero = 0, kAboutThePoint = 1;
 constexpr int32_t kLayoutMark = -1;
 constexpr int32_t kKindWord = 't';
 
@@ -75,31 +69,30 @@ Obj** cellCopy(const std::vector<Obj**>& refs, int32_t cell) {
   return cell >= 0 && cell < static_cast<int32_t>(refs.size()) ? DupObj(refs[cell]) : nullptr;
 }
 
-int runThroughHost(TaylorChoice* choice) {
+// Runs dialog 823 on the choice: the variables offered in both lists, the
+// expression shown; 0 when cancelled.
+int runDialog(TaylorChoice* choice) {
   const std::vector<Obj**> refs = offeredVariables();
-  oDialogItems items;
-  items.text[kHighestTermItem] = std::to_string(choice->nterms - 1);
-  items.text[kTermCountItem] = std::to_string(choice->nterms);
-  items.value[kVariableItem] = cellOf(refs, choice->variable);
-  items.value[kAboutZeroItem] = choice->point ? 0 : 1;
-  items.value[kAboutVariableItem] = choice->point ? 1 : 0;
-  items.value[kPointItem] = cellOf(refs, choice->point);
+  OfferTaylorVariables(&refs, cellOf(refs, choice->variable), cellOf(refs, choice->point));
+  TaylorAnswers answers{};
+  answers.Zero = choice->point ? kAboutThePoint : kAboutZero;
+  std::snprintf(answers.MaxTerm, sizeof answers.MaxTerm, "%d", static_cast<int>(choice->nterms - 1));
   DialogWidgetObj = choice->expr;
-  const int closing = oGetDialogHost().runDialog(kTaylorDialog, items);
+  int32_t status = 0;
+  const int16_t error = oPROTECT(status = DoTaylorDialog(&answers));
   DialogWidgetObj = nullptr;
-  const int status = closing == kOkItem ? 1 : 0;
-  if (status) {
-    choice->nterms = ClampHighestTerm(std::atoi(items.text[kHighestTermItem].c_str())) + 1;
+  OfferTaylorVariables(nullptr, -1, -1);
+  if (!error && status == 1) {
+    choice->nterms = ClampHighestTerm(std::atoi(answers.MaxTerm)) + 1;
     DispObj(choice->variable);
     DispObj(choice->point);
-    choice->variable = cellCopy(refs, items.value[kVariableItem]);
-    choice->point = items.value[kAboutVariableItem] ? cellCopy(refs, items.value[kPointItem]) : nullptr;
+    choice->variable = cellCopy(refs, answers.Var);
+    choice->point = answers.Zero == kAboutThePoint ? cellCopy(refs, answers.EvalAtVar) : nullptr;
   }
   for (Obj** ref : refs) DispObj(ref);
-  return status;
+  if (error) oError(error);
+  return status == 1 ? 1 : 0;
 }
-
-TaylorDialogRunner runner = runThroughHost;
 
 struct Expansion {
   Obj** variable;
@@ -389,7 +382,7 @@ Obj** derive(Obj** function, const Expansion& x) {
 // cancelled.
 bool askChoice(TaylorChoice* choice) {
   for (;;) {
-    if (!runner(choice)) return false;
+    if (!runDialog(choice)) return false;
     if (!choice->variable) {
       oErrorDialog(kErrTaylorNoVariable);
       continue;
@@ -427,7 +420,6 @@ struct ChoiceOwner {
 };
 }  // namespace
 
-void InstallTaylorDialog(TaylorDialogRunner installed) { runner = installed ? installed : runThroughHost; }
 
 int32_t ClampHighestTerm(int32_t value) {
   if (value <= 0) return 1;

@@ -28,11 +28,6 @@ struct TaylorChoice {
   Obj** point;
   int32_t nterms;
 };
-// Runs the dialog on the choice; 0 when cancelled.
-using TaylorDialogRunner = int (*)(TaylorChoice* choice);
-// Installs the runner of the dialog (null: dialog 823 through the dialog
-// host again).
-void InstallTaylorDialog(TaylorDialogRunner runner);
 // The highest term as the dialog keeps it: at least 1, at most 99.
 int32_t ClampHighestTerm(int32_t value);
 

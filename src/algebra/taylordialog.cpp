@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "base/dialoghost.h"
+#include "expr/dialogwidget.h"
+#include "expr/hooks.h"
 #include "platform/listbox.h"
 
 namespace {
@@ -13,8 +15,22 @@ constexpr int16_t kVarList = 4, kPointList = 8, kMaxTerm = 10, kTermCount = 12;
 constexpr int32_t kMostTerms = 99;
 constexpr int16_t kCellHeight = 16;
 
-oListBox* emptyList(int16_t item) {
-  return oNewListBox(item, 0, -1, kCellHeight, [](oListBox*, int) {});
+const std::vector<Obj**>* offered = nullptr;
+int32_t firstVariable = -1, firstPoint = -1;
+
+// A variable in its row, drawn centred through the document layer as the
+// dialog's expression is.
+void drawOffered(oListBox* list, int cell) {
+  if (!offered || cell < 0 || cell >= static_cast<int>(offered->size())) return;
+  Obj** shown = DialogWidgetObj;
+  DialogWidgetObj = (*offered)[cell];
+  DocumentHooks().drawDialogObj(list);
+  DialogWidgetObj = shown;
+}
+
+oListBox* offeredList(int16_t item, int32_t chosen) {
+  const int rows = offered ? static_cast<int>(offered->size()) : 0;
+  return oNewListBox(item, rows, chosen < rows ? chosen : -1, kCellHeight, drawOffered);
 }
 
 // Writes the number unless the item shows it already, so that the caret
@@ -26,8 +42,14 @@ void setNumber(int16_t item, long n) {
 }
 }  // namespace
 
-oListBox* InitTaylorVarList() { return emptyList(kVarList); }
-oListBox* InitTaylorEvalVarList() { return emptyList(kPointList); }
+void OfferTaylorVariables(const std::vector<Obj**>* variables, int32_t variable, int32_t point) {
+  offered = variables;
+  firstVariable = variable;
+  firstPoint = point;
+}
+
+oListBox* InitTaylorVarList() { return offeredList(kVarList, firstVariable); }
+oListBox* InitTaylorEvalVarList() { return offeredList(kPointList, firstPoint); }
 
 void TaylorEvalPointChosen(int16_t) {
   oSetDValue(6, 0);

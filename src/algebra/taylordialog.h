@@ -4,13 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "algebra/gendialogs.h"
 
 class oListBox;
+struct Obj;
 
-// The lists of the variable (item 4) and of the expansion point (item 8);
-// until the Taylor command fills them they list nothing.
+// The variables both lists offer, and the rows chosen when the dialog
+// opens (-1 none); the Taylor command sets them while it runs the dialog
+// (null: the lists offer nothing).
+void OfferTaylorVariables(const std::vector<Obj**>* variables, int32_t variable, int32_t point);
+// The lists of the variable (item 4) and of the expansion point (item 8),
+// a row for each variable offered, drawn as the notebook draws it.
 oListBox* InitTaylorVarList();
 oListBox* InitTaylorEvalVarList();
 // A point chosen in the second list expands about it: radio 7 goes on.

@@ -4,13 +4,16 @@
 
 #include "algebra/commands.h"
 #include "algebra/taylor.h"
+#include "algebra/gendialogs.h"
+#include "base/dialogdesc.h"
 #include "base/dialoghost.h"
+#include "platform/listbox.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
 constexpr int16_t kTaylorDialog = 823;
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
+constexpr int kOk = 13;
+constexpr int kCancel = 14;
 
 // Taylor series through its dialog, scripted.
 class TaylorSeries : public AlgebraLines {
@@ -58,7 +61,8 @@ TEST_F(TaylorSeries, APointEqualToTheVariableAsksAgain) {
                   [](oDialogItems& items) {
                     items.value[6] = 0;
                     items.value[7] = 1;
-                    items.value[8] = items.value[5];
+                    auto* answers = static_cast<TaylorAnswers*>(mTheAnswerStruct);
+                    answers->EvalAtVarPort->setValue(answers->VarPort->getValue());
                   },
                   kOk});
   const auto aboutZero = [](oDialogItems& items) {
