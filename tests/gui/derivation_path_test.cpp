@@ -44,9 +44,7 @@ class DerivationInTheProgram : public ::testing::Test {
 
   std::vector<ScreenBox> rowsShown(const std::string& name) {
     Settle();
-    const XPixels shot = ScreenShot(display);
-    SavePng(shot, testing::TempDir() + "zelkovar-derivation-" + name + ".png");
-    return InkRows(shot, band);
+    return InkRows(KeptShot(display, "derivation-" + name), band);
   }
 
   void type(const std::string& text) {
@@ -57,7 +55,6 @@ class DerivationInTheProgram : public ::testing::Test {
     return ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem});
   }
   static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
-  void click(int x, int y) { RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
 
   TempHome home;
   Display* display = nullptr;
@@ -85,7 +82,7 @@ TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRem
     SCOPED_TRACE(way.how);
     if (way.clickFirst) {
       const ScreenBox& assumption = typed.back();
-      click(assumption.left + 24, (assumption.top + assumption.bottom) / 2);
+      ClickAt(assumption.left + 24, (assumption.top + assumption.bottom) / 2);
     }
     ASSERT_TRUE(selectTheWholeExpression());
     typed = rowsShown(std::string(way.how) + "-selected");

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "base/breath.h"
@@ -30,7 +29,6 @@
 #include "support/trees.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 // The Algebra menu's title in a document window's own menu bar, from its
 // left edge, and the rows of its items (separators left out): Simplify and
@@ -50,8 +48,7 @@ Obj** lastProp(Notebook* notebook) {
 // The new notebook's declarations (d, cos and sin among them) and one line,
 // the integral of x·cos x, in a window 700 pixels high and wide.
 std::string integralNotebook() {
-  const std::string blank =
-      ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() + "/resources/Zelkovar/NewNote.vsk");
+  const std::string blank = NewNoteTemplate();
   const std::string line = "~A(?)~p0";
   const size_t at = blank.find(line);
   if (at == std::string::npos) return blank;
@@ -108,19 +105,13 @@ class IntegratingByParts : public ScreenNotebookTest {
     XSync(display, False);
   }
 
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    Settle(400);
-  }
   void click(int x, int y) {
-    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    ClickAt(x, y);
     Settle(400);
   }
   XPixels shot(const std::string& name) {
     Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-parts-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "parts-" + name);
   }
 
   TempHome home;
@@ -174,8 +165,8 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
     Settle();
   }
   shot("simplified");
-  keys(window, "ctrl+s");
-  keys(window, "ctrl+q");
+  KeysTo(window, "ctrl+s");
+  KeysTo(window, "ctrl+q");
   EXPECT_EQ(WaitForExit(pid, 60), 0);
   pid = -1;
 

@@ -24,6 +24,9 @@ Window StartProgramOn(Display* display, const std::string& document, const std::
 // click on "Don't Save" in the question whether to save the changes; the
 // program's exit status, or -1 (the program is then killed).
 int QuitWithoutSaving(Display* display, pid_t pid);
+// The text of the program's new-notebook template, as the program beside
+// this test program reads it.
+std::string NewNoteTemplate();
 // Lets the program take in what was sent and draw it: waits the time, then
 // until the program is idle.
 void Settle(int milliseconds = 600);
@@ -45,13 +48,14 @@ bool IsDark(uint32_t pixel);
 // The dark pixels of a shot inside a rectangle (clipped to the shot).
 int DarkPixels(const XPixels& shot, const ScreenBox& box);
 
+// Moves the mouse to the point and clicks its first button once.
+void ClickAt(int x, int y);
+// Focuses the window, sends it the keys and lets the program draw them.
+void KeysTo(Window window, const std::string& keys);
+
 // Clicks a menu's title in the menu bar at the point and waits until its
 // menu shows; false when it does not.
 bool OpenMenu(Display* display, int titleX, int titleY);
-// Whether a pixel (0xRRGGBB) is dark: each channel below half.
-bool IsDark(uint32_t pixel);
-// The dark pixels of a shot inside a rectangle (clipped to the shot).
-int DarkPixels(const XPixels& shot, const ScreenBox& box);
 
 // Clicks a menu's title in the menu bar at the point, then the item of the
 // menu that opens: item counts from 1 over the item rows, separators left
