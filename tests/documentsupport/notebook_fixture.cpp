@@ -9,7 +9,9 @@
 #include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/snoop.h"
+#include "layout/typing.h"
 #include "layout/updateprefs.h"
+#include "notebook/fields.h"
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "numeric/stack.h"
@@ -108,4 +110,15 @@ Notebook* OpeningNotebookTest::open(const std::string& text, int16_t* error) {
 
 std::string OpeningNotebookTest::written(Notebook* nb) {
   return WrittenText([&] { WriteOutFile(nullptr, nb); });
+}
+
+int16_t OpeningNotebookTest::paste(const std::string& text) {
+  oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
+  getstream = in;
+  Fortranish = 1;
+  const int16_t error = oPROTECT(InterpText());
+  Fortranish = 0;
+  getstream = nullptr;
+  in->close();
+  return error;
 }

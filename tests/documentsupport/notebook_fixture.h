@@ -66,6 +66,9 @@ class OpeningNotebookTest : public NotebookTest {
   Notebook* open(const std::string& text, int16_t* error = nullptr);
   // The text the file writer writes for the notebook.
   static std::string written(Notebook* nb);
+  // Reads pasted text at the active notebook's selection, as pasting does;
+  // its error.
+  static int16_t paste(const std::string& text);
 
   bool compileOnOpening = false;
   std::vector<Notebook*> opened;

@@ -55,13 +55,7 @@ class GraphDocuments : public OpeningNotebookTest {
   // Reads pasted text at the end of the active notebook, as pasting does.
   static int16_t paste(const std::string& text) {
     ZeroTheSel();
-    oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-    getstream = in;
-    Fortranish = 1;
-    const int16_t error = oPROTECT(InterpText());
-    Fortranish = 0;
-    getstream = nullptr;
-    in->close();
+    const int16_t error = OpeningNotebookTest::paste(text);
     if (error) oDropError();
     return error;
   }

@@ -73,18 +73,6 @@ class TextReader : public OpeningNotebookTest {
 
   static Obj** prop(Notebook* nb, int32_t i) { return Slot(nb->theory, FirstProp(nb->theory) + i); }
 
-  // Reads pasted text at the active notebook's selection, as pasting does.
-  static int16_t paste(const std::string& text) {
-    oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-    getstream = in;
-    Fortranish = 1;
-    const int16_t error = oPROTECT(InterpText());
-    Fortranish = 0;
-    getstream = nullptr;
-    in->close();
-    return error;
-  }
-
   std::vector<std::string> messageTexts() const {
     std::vector<std::string> texts;
     for (const auto& m : dialogs.messages) texts.push_back(m.text);
