@@ -20,27 +20,13 @@ constexpr int kComputeRow = 6, kSimplifyRow = 3;
 // default expression size, to the right.
 constexpr int kIconWidth = 16;
 
-class ContextMenuInTheProgram : public ::testing::Test {
+class ContextMenuInTheProgram : public ProgramRunTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    if (pid > 0) {
-      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
-    }
-    if (display) XCloseDisplay(display);
-  }
-
   std::vector<ScreenBox> rowsShown(const std::string& name) {
     Settle();
     return InkRows(KeptShot(display, "context-menu-" + name), band);
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
   ScreenBox band;
 };
 

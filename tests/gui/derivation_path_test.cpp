@@ -23,23 +23,16 @@ constexpr int kUndoItem = 1, kSelectItem = 10, kSelectWholeExpressionItem = 5, k
 // default expression size, to the right.
 constexpr int kIconWidth = 16;
 
-class DerivationInTheProgram : public ::testing::Test {
+class DerivationInTheProgram : public ProgramRunTest {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    ProgramRunTest::SetUp();
     notebook = StartProgramWithItsNewNotebook(&pid);
     ASSERT_NE(notebook, 0u);
     const ScreenBox window = WindowBox(display, notebook);
     // The rows' icons and expressions, below the menu bar and left of
     // the scroll bar.
     band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
-  }
-  void TearDown() override {
-    if (pid > 0) {
-      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
-    }
-    if (display) XCloseDisplay(display);
   }
 
   std::vector<ScreenBox> rowsShown(const std::string& name) {
@@ -56,9 +49,6 @@ class DerivationInTheProgram : public ::testing::Test {
   }
   static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
   Window notebook = 0;
   ScreenBox band;
 };

@@ -27,16 +27,8 @@ constexpr int kOkX = 270 + 74 / 2, kOkY = 214 + 24 / 2;
 constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
 constexpr int kGoOnX = 380 + 84 / 2, kGoOnY = 234 + 24 / 2;
 
-class GeneratedDialogs : public testing::Test {
+class GeneratedDialogs : public OnTheDisplayTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
   std::string document() const { return home.at("Documents/index.vsk"); }
 
   // The document: the template's settings, A, B and x declared, then
@@ -73,8 +65,6 @@ class GeneratedDialogs : public testing::Test {
     return InkRows(shot, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
   }
 
-  TempHome home;
-  Display* display = nullptr;
   pid_t pid = 0;
   ScreenBox window;
 };

@@ -3,6 +3,8 @@
 // the rows of ink a shot shows, and quit.
 #pragma once
 
+#include <gtest/gtest.h>
+// After gtest, whose names the X11 macros would clash with.
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "gui/xscreen.h"
+#include "support/tempfolder.h"
 
 // Starts the program beside this test program, without arguments; its
 // process id, or -1.
@@ -65,3 +68,33 @@ bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<
 // Right-clicks at the point and walks the context menu that opens as
 // ChooseFromMenu walks a menu of the bar.
 bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items);
+
+// A test on the display in a fresh home: the connection is opened before
+// and closed after.
+class OnTheDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  TempHome home;
+  Display* display = nullptr;
+};
+
+// A test of the program it starts on the display, which at the end is quit
+// as a person quits who leaves a changed notebook.
+class ProgramRunTest : public OnTheDisplayTest {
+ protected:
+  void TearDown() override {
+    if (pid > 0) {
+      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+    }
+    OnTheDisplayTest::TearDown();
+  }
+
+  pid_t pid = -1;
+};

@@ -59,17 +59,8 @@ struct WindowManager {
   pid_t pid = -1;
 };
 
-class Questions : public testing::Test {
+class Questions : public OnTheDisplayTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  // A program left running is ended after the test.
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
   // Starts the program on the document and clicks its splash away; the
   // document's window, found by its title.
   Window startOn(const std::string& document, const std::string& title) {
@@ -96,8 +87,6 @@ class Questions : public testing::Test {
     return WindowNamed("Large Result");
   }
 
-  TempHome home;
-  Display* display = nullptr;
   pid_t pid = 0;
 };
 

@@ -24,19 +24,14 @@ constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5, kTablesItem = 14
 constexpr int kValueColumn = 240, kFourthValueRow = 116;
 constexpr int kEndX = 400, kEndY = 176, kCountX = 400, kCountY = 208, kOkX = 420, kOkY = 304;
 
-class TableInTheProgram : public ::testing::Test {
+class TableInTheProgram : public ProgramRunTest {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    ProgramRunTest::SetUp();
     notebook = StartProgramWithItsNewNotebook(&pid);
     ASSERT_NE(notebook, 0u);
     const ScreenBox window = WindowBox(display, notebook);
     band = {window.left, window.top + 30, window.left + 600, window.bottom - 30};
-  }
-  void TearDown() override {
-    if (pid > 0) EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
-    if (display) XCloseDisplay(display);
   }
   XPixels shot(const std::string& name) {
     Settle();
@@ -52,9 +47,6 @@ class TableInTheProgram : public ::testing::Test {
     Settle(300);
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
   Window notebook = 0;
   ScreenBox band;
 };
