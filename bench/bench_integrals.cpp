@@ -23,6 +23,7 @@
 #include "expr/predef.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
+#include "template_predefs.h"
 
 namespace {
 std::string fullTablePath;
@@ -94,18 +95,9 @@ BENCHMARK(BM_LookUpWithoutAMatch)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const BenchPredef names[] = {
-      {"pi", 1},       {"e", 2},        {"inf", 3},      {"i", 4},        {"d", 16},       {"log", 32},
-      {"ln", 307},     {"sin", 256},    {"cos", 257},    {"tan", 258},    {"csc", 260},    {"sec", 261},
-      {"cot", 262},    {"arcsin", 272}, {"arccos", 273}, {"arctan", 274}, {"arccsc", 276}, {"arcsec", 277},
-      {"arccot", 278}, {"sinh", 288},   {"cosh", 289},   {"tanh", 290},   {"csch", 292},   {"sech", 293},
-      {"coth", 294},   {"arsinh", 304}, {"arcosh", 305}, {"artanh", 306}, {"arcsch", 308}, {"arsech", 309},
-      {"arcoth", 310}};
-  if (!StartBenchModel({"x"}, {names[0],  names[1],  names[2],  names[3],  names[4],  names[5],  names[6],  names[7],
-                               names[8],  names[9],  names[10], names[11], names[12], names[13], names[14], names[15],
-                               names[16], names[17], names[18], names[19], names[20], names[21], names[22], names[23],
-                               names[24], names[25], names[26], names[27], names[28], names[29], names[30]}))
-    return 1;
+  std::vector<BenchPredef> names;
+  for (const auto& n : kPredefNames) names.emplace_back(n.name, n.id);
+  if (!StartBenchModel({"x"}, names)) return 1;
   writeFullTable();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

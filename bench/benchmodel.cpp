@@ -18,7 +18,7 @@ namespace {
 EngineDocument* document = nullptr;
 }  // namespace
 
-bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs) {
+bool StartBenchModel(std::initializer_list<const char*> scalars, const std::vector<BenchPredef>& predefs) {
   static int state = 0;  // 0 not started, 1 ready, -1 failed
   if (state) return state > 0;
   state = -1;

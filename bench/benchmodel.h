@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 // A predefined name the theory declares, with its id.
 using BenchPredef = std::pair<const char*, int32_t>;
@@ -15,7 +16,7 @@ using BenchPredef = std::pair<const char*, int32_t>;
 // Starts the model once, declaring the predefined names first; false (with
 // the reason on stderr) when the resource file cannot be read or the
 // theory does not compile.
-bool StartBenchModel(std::initializer_list<const char*> scalars, std::initializer_list<BenchPredef> predefs = {});
+bool StartBenchModel(std::initializer_list<const char*> scalars, const std::vector<BenchPredef>& predefs = {});
 // Releases the model: the value stack, the theory, the document, the
 // predefined table and the resource file.
 void StopBenchModel();

@@ -28,21 +28,9 @@
 #include "rewrite/simplify.h"
 #include "support/document_fixture.h"
 #include "support/trees.h"
+#include "template_predefs.h"
 
 namespace {
-// The predefined names the fixed letters of the table's rules stand for,
-// each declared under its short name as a new notebook's template does.
-constexpr struct {
-  const char* name;
-  int32_t id;
-} kPredefNames[] = {
-    {"pi", 1},       {"e", 2},        {"inf", 3},      {"i", 4},        {"d", 16},       {"log", 32},
-    {"ln", 307},     {"sin", 256},    {"cos", 257},    {"tan", 258},    {"csc", 260},    {"sec", 261},
-    {"cot", 262},    {"arcsin", 272}, {"arccos", 273}, {"arctan", 274}, {"arccsc", 276}, {"arcsec", 277},
-    {"arccot", 278}, {"sinh", 288},   {"cosh", 289},   {"tanh", 290},   {"csch", 292},   {"sech", 293},
-    {"coth", 294},   {"arsinh", 304}, {"arcosh", 305}, {"artanh", 306}, {"arcsch", 308}, {"arsech", 309},
-    {"arcoth", 310}};
-
 // x and a are scalar variables, b and k constants without a value; auto-simplify
 // and auto-casing are on, as in a new notebook.
 class Integration : public DocumentTest {

@@ -1,12 +1,18 @@
 #include "documentsupport/notebook_fixture.h"
 
+#include "base/istream.h"
 #include "base/window.h"
+#include "documentsupport/written.h"
+#include "expr/compile.h"
 #include "expr/predef.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/snoop.h"
+#include "layout/typing.h"
 #include "layout/updateprefs.h"
+#include "notebook/fields.h"
+#include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "numeric/stack.h"
 #include "platform/headless.h"
@@ -61,6 +67,11 @@ Obj** ProgramStartTest::lastProp(Notebook* notebook) {
   return Slot(notebook->theory, (*notebook->theory)->count - 1);
 }
 
+void BlankTemplateTest::SetUp() {
+  WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
+  ProgramStartTest::SetUp();
+}
+
 void ProgramStartTest::TearDown() {
   oFreeWindows();
   mDisposeMenuBar();
@@ -71,4 +82,43 @@ void ProgramStartTest::TearDown() {
   FreeNumStack();
   oCloseResourceFile();
   PrefsTest::TearDown();
+}
+
+void OpeningNotebookTest::TearDown() {
+  SetActiveNotebook(document);
+  for (Notebook* nb : opened) delete nb;
+  SetDrawPort(nullptr);
+  NotebookTest::TearDown();
+}
+
+Notebook* OpeningNotebookTest::open(const std::string& text, int16_t* error) {
+  Notebook* nb = new Notebook;
+  opened.push_back(nb);
+  oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
+  const int16_t code = oPROTECT(ReadDocument(nb, in, &window));
+  in->close();
+  if (error) {
+    *error = code;
+  } else {
+    EXPECT_EQ(code, 0) << text;
+  }
+  if (compileOnOpening && !code) {
+    EXPECT_EQ(oPROTECT(VirginCompile(nb->theory)), 0) << "compiled as a window shows it";
+  }
+  return nb;
+}
+
+std::string OpeningNotebookTest::written(Notebook* nb) {
+  return WrittenText([&] { WriteOutFile(nullptr, nb); });
+}
+
+int16_t OpeningNotebookTest::paste(const std::string& text) {
+  oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
+  getstream = in;
+  Fortranish = 1;
+  const int16_t error = oPROTECT(InterpText());
+  Fortranish = 0;
+  getstream = nullptr;
+  in->close();
+  return error;
 }

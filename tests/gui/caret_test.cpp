@@ -56,9 +56,7 @@ class ClickingIntoALine : public ScreenNotebookTest {
                std::to_string(clicks) + " --delay 80 1");
   }
   XPixels shot(const std::string& name) {
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-caret-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "caret-" + name);
   }
 };
 

@@ -4,7 +4,6 @@
 // with Return, a, c, Left and b holds abc, and Ctrl+S saves both.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +13,6 @@
 #include "support/tempfolder.h"
 
 namespace {
-namespace fs = std::filesystem;
-
 // The context menu's Compute (its sixth row of items: two title rows, then
 // Edit, Insert, Calculus, Compute) and, in it, Simplify (the third).
 constexpr int kComputeRow = 6, kSimplifyRow = 3;
@@ -23,40 +20,19 @@ constexpr int kComputeRow = 6, kSimplifyRow = 3;
 // default expression size, to the right.
 constexpr int kIconWidth = 16;
 
-class ContextMenuInTheProgram : public ::testing::Test {
+class ContextMenuInTheProgram : public ProgramRunTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    if (pid > 0) {
-      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
-    }
-    if (display) XCloseDisplay(display);
-  }
-
   std::vector<ScreenBox> rowsShown(const std::string& name) {
     Settle();
-    const XPixels shot = ScreenShot(display);
-    SavePng(shot, testing::TempDir() + "zelkovar-context-menu-" + name + ".png");
-    return InkRows(shot, band);
-  }
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    Settle(400);
+    return InkRows(KeptShot(display, "context-menu-" + name), band);
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
   ScreenBox band;
 };
 
 TEST_F(ContextMenuInTheProgram, SimplifyFromTheContextMenuAddsAConclusionAndANewLineIsSavedWithIt) {
   const std::string document = home.at("sum.vsk");
-  const std::string blank = ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() +
-                                     "/resources/Zelkovar/NewNote.vsk");
+  const std::string blank = NewNoteTemplate();
   ASSERT_NE(blank.find("~V"), std::string::npos);
   WriteFile(document, blank.substr(0, blank.find("~V")) + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n");
   const Window window = StartProgramOn(display, document, "sum.vsk", &pid);
@@ -80,10 +56,10 @@ TEST_F(ContextMenuInTheProgram, SimplifyFromTheContextMenuAddsAConclusionAndANew
   EXPECT_LT(conclusion.top, assumption.bottom + 6) << "right below the assumption";
   EXPECT_NEAR(conclusion.left, assumption.left + kIconWidth, 1);
 
-  keys(window, "Return a c Left b");
+  KeysTo(window, "Return a c Left b");
   const std::vector<ScreenBox> typed = rowsShown("typed");
   EXPECT_EQ(typed.size(), simplified.size() + 1) << "a new line";
-  keys(window, "ctrl+s");
+  KeysTo(window, "ctrl+s");
   const std::string saved = ReadFile(document);
   const size_t sum = saved.find("(x+x=4)");
   ASSERT_NE(sum, std::string::npos) << saved;

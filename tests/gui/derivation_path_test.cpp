@@ -23,11 +23,10 @@ constexpr int kUndoItem = 1, kSelectItem = 10, kSelectWholeExpressionItem = 5, k
 // default expression size, to the right.
 constexpr int kIconWidth = 16;
 
-class DerivationInTheProgram : public ::testing::Test {
+class DerivationInTheProgram : public ProgramRunTest {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    ProgramRunTest::SetUp();
     notebook = StartProgramWithItsNewNotebook(&pid);
     ASSERT_NE(notebook, 0u);
     const ScreenBox window = WindowBox(display, notebook);
@@ -35,18 +34,10 @@ class DerivationInTheProgram : public ::testing::Test {
     // the scroll bar.
     band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
   }
-  void TearDown() override {
-    if (pid > 0) {
-      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
-    }
-    if (display) XCloseDisplay(display);
-  }
 
   std::vector<ScreenBox> rowsShown(const std::string& name) {
     Settle();
-    const XPixels shot = ScreenShot(display);
-    SavePng(shot, testing::TempDir() + "zelkovar-derivation-" + name + ".png");
-    return InkRows(shot, band);
+    return InkRows(KeptShot(display, "derivation-" + name), band);
   }
 
   void type(const std::string& text) {
@@ -57,11 +48,7 @@ class DerivationInTheProgram : public ::testing::Test {
     return ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem});
   }
   static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
-  void click(int x, int y) { RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
   Window notebook = 0;
   ScreenBox band;
 };
@@ -85,7 +72,7 @@ TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRem
     SCOPED_TRACE(way.how);
     if (way.clickFirst) {
       const ScreenBox& assumption = typed.back();
-      click(assumption.left + 24, (assumption.top + assumption.bottom) / 2);
+      ClickAt(assumption.left + 24, (assumption.top + assumption.bottom) / 2);
     }
     ASSERT_TRUE(selectTheWholeExpression());
     typed = rowsShown(std::string(way.how) + "-selected");

@@ -73,9 +73,7 @@ class GraphInTheProgram : public ::testing::Test {
   }
   XPixels shot(const std::string& name) {
     Settle(300);
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-graph-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "graph-" + name);
   }
   // The frame's top edge: the topmost row of the window with a run of
   // black as long as the frame less its icon, which ends at the frame's

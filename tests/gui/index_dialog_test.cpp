@@ -4,7 +4,6 @@
 // Return declines while Go On expands.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,28 +26,15 @@ constexpr int kOkX = 270 + 74 / 2, kOkY = 214 + 24 / 2;
 // Dialog 820: the expression item 4 and Go On (item 1).
 constexpr ScreenBox kQuestionExpression = {16, 44, 464, 184};
 constexpr int kGoOnX = 380 + 84 / 2, kGoOnY = 234 + 24 / 2;
-// The splash, clicked away at once.
-constexpr int kSplashClickX = 700, kSplashY = 311;
 
-
-std::string programFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
-class GeneratedDialogs : public testing::Test {
+class GeneratedDialogs : public OnTheDisplayTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
   std::string document() const { return home.at("Documents/index.vsk"); }
 
   // The document: the template's settings, A, B and x declared, then
   // A = (1, 2, 3; 4, 5, 6) and B = (x + 1)^20.
   void prepare() {
-    const std::string settings = ReadFile(programFolder() + "/resources/Zelkovar/NewNote.vsk");
+    const std::string settings = NewNoteTemplate();
     ASSERT_NE(settings.find("~V"), std::string::npos);
     WriteFile(document(), settings.substr(0, settings.find("~V")) +
                               "~V?v0 (A)~p0\n0 ~V?v0 (B)~p0\n0 ~V?v0 (x)~p0\n0 ~A(A=(1,2,3;4,5,6))~p0\n"
@@ -56,14 +42,8 @@ class GeneratedDialogs : public testing::Test {
   }
 
   Window start() {
-    pid = SpawnProgram({document()}, {});
+    const Window window = StartProgramOn(display, document(), "index.vsk", &pid);
     EXPECT_GT(pid, 0);
-    if (WindowNamed("Welcome to Zelkovar")) {
-      click(kSplashClickX, kSplashY);
-      WindowGone("Welcome to Zelkovar");
-    }
-    const Window window = WindowNamed("index.vsk");
-    Settle();
     return window;
   }
 
@@ -72,27 +52,19 @@ class GeneratedDialogs : public testing::Test {
                std::to_string(clicks) + " --delay 80 1");
     Settle(400);
   }
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    Settle(400);
-  }
   void type(Window window, const std::string& text) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 80 '" + text + "'");
     Settle(400);
   }
   XPixels shot(const std::string& name) {
     Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-generated-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "generated-" + name);
   }
   // The rows of ink of the notebook's view.
   std::vector<ScreenBox> rowsOf(const XPixels& shot) {
     return InkRows(shot, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
   }
 
-  TempHome home;
-  Display* display = nullptr;
   pid_t pid = 0;
   ScreenBox window;
 };
@@ -156,7 +128,7 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
   const ScreenBox i = {box.left + kIPlusJX - 8, box.top + kIRadioY - 8, box.left + kIPlusJX + 8,
                        box.top + kIRadioY + 8};
   EXPECT_GT(DarkPixels(reopened, iPlusJ), DarkPixels(reopened, i)) << "i + j is the pattern chosen";
-  keys(dialog, "Escape");
+  KeysTo(dialog, "Escape");
   EXPECT_TRUE(WindowGone("Matrix Index"));
   const XPixels escaped = shot("index-escaped");
   EXPECT_EQ(rowsOf(escaped).size(), 5u);
@@ -165,7 +137,7 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
   const ScreenBox& power = rowsOf(escaped)[4];
   click((power.left + power.right) / 2, (power.top + power.bottom) / 2);
   ASSERT_TRUE(ChooseFromMenu(display, window.left + kEditMenuX, window.top + kMenuBarY, {kSelectRow, kWholeLineRow}));
-  keys(notebook, "ctrl+e");
+  KeysTo(notebook, "ctrl+e");
   Window question = WindowNamed("Large Result");
   ASSERT_NE(question, 0u) << "the large-result question";
   box = WindowBox(display, question);
@@ -174,11 +146,11 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
                                box.left + kQuestionExpression.right, box.top + kQuestionExpression.bottom}),
             40)
       << "the question shows the power";
-  keys(question, "Return");
+  KeysTo(question, "Return");
   EXPECT_TRUE(WindowGone("Large Result"));
   EXPECT_EQ(rowsOf(shot("declined")).size(), 5u) << "Return declines: no sum";
 
-  keys(notebook, "ctrl+e");
+  KeysTo(notebook, "ctrl+e");
   question = WindowNamed("Large Result");
   ASSERT_NE(question, 0u);
   box = WindowBox(display, question);
@@ -187,7 +159,7 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
   Settle(1500);
   EXPECT_EQ(rowsOf(shot("expanded")).size(), 6u) << "the expansion below the power";
 
-  keys(notebook, "ctrl+s");
+  KeysTo(notebook, "ctrl+s");
   Settle(1000);
   const std::string saved = ReadFile(document());
   EXPECT_NE(saved.find("(1,2,3;4,5,8)"), std::string::npos) << saved;

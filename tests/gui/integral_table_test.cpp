@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,6 @@
 #include "support/trees.h"
 
 namespace {
-namespace fs = std::filesystem;
-
 // The Edit menu's Select ▸ Select Whole Line and the Algebra menu's
 // Simplify, in a document window's own menu bar (rows, separators left out).
 constexpr int kEditMenuX = 58, kAlgebraMenuX = 193, kMenuBarY = 11;
@@ -53,13 +50,11 @@ const char kDeclarations[] =
     "0 ~V?v0 (x)~p0\n"
     "0 ~A(y=Integral(e^(2*x)*x*cos(3*x)*d*x))~p0\n0 ~e\n";
 
-std::string programFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
-
 class IntegralTablePath : public ScreenNotebookTest {
  protected:
   void SetUp() override {
     ScreenNotebookTest::SetUp();
-    const std::string blank = ReadFile(programFolder() + "/resources/Zelkovar/NewNote.vsk");
+    const std::string blank = NewNoteTemplate();
     std::string settings = blank.substr(0, blank.find("~V"));
     const std::string window = "~w143 5 289 549";
     const size_t w = settings.find(window);
@@ -74,18 +69,12 @@ class IntegralTablePath : public ScreenNotebookTest {
   std::string document() const { return home.at("table.vsk"); }
 
   void click(int x, int y) {
-    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    Settle(400);
-  }
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    ClickAt(x, y);
     Settle(400);
   }
   XPixels shot(const std::string& name) {
     Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-inttable-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "inttable-" + name);
   }
   std::vector<ScreenBox> rowsOf(const XPixels& pixels, const ScreenBox& window) {
     return InkRows(pixels, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
@@ -96,13 +85,8 @@ class IntegralTablePath : public ScreenNotebookTest {
 };
 
 TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
-  pid = SpawnProgram({document()}, {});
+  const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
   ASSERT_GT(pid, 0);
-  if (WindowNamed("Welcome to Zelkovar")) {
-    click(kSplashClickX, kSplashY);
-    WindowGone("Welcome to Zelkovar");
-  }
-  const Window notebook = WindowNamed("table.vsk");
   ASSERT_NE(notebook, 0u);
   const ScreenBox window = WindowBox(display, notebook);
   const std::vector<ScreenBox> rows = rowsOf(shot("opened"), window);
@@ -125,8 +109,8 @@ TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
   ASSERT_GT(after.size(), rows.size()) << "a derived line";
   EXPECT_GT(after.back().left, line.left) << "one level deeper";
   EXPECT_EQ(RunCommand("xdotool search --onlyvisible --name '^Integral Tables$'"), "") << "asked once";
-  keys(notebook, "ctrl+s");
-  keys(notebook, "ctrl+q");
+  KeysTo(notebook, "ctrl+s");
+  KeysTo(notebook, "ctrl+q");
   EXPECT_EQ(WaitForExit(pid, 60), 0);
   pid = -1;
 

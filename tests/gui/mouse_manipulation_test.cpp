@@ -88,9 +88,7 @@ class ManipulatingByMouse : public ScreenNotebookTest {
   }
   XPixels shot(const std::string& name) {
     runAWhile(15);
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-drag-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "drag-" + name);
   }
 
   // Ctrl held, a press at from, the mouse moved in steps to to; a shot of

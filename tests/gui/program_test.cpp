@@ -120,19 +120,7 @@ std::chrono::milliseconds since(std::chrono::steady_clock::time_point start) {
 }
 
 // The program started by each test in a temporary home, on the display.
-class Program : public testing::Test {
- protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
-  TempHome home;
-  Display* display = nullptr;
-};
+class Program : public OnTheDisplayTest {};
 
 // The splash is found by its window: centred, of its dialog's size. It
 // stays in front, painted, for its 240 ticks (four seconds) while the new

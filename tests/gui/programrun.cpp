@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "support/programs.h"
+#include "support/tempfolder.h"
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -137,6 +138,11 @@ int QuitWithoutSaving(Display* display, pid_t pid) {
   return ExitStatus(pid);
 }
 
+std::string NewNoteTemplate() {
+  return ReadFile(std::filesystem::read_symlink("/proc/self/exe").parent_path().string() +
+                  "/resources/Zelkovar/NewNote.vsk");
+}
+
 void Settle(int milliseconds) {
   pause(milliseconds);
   WaitUntilProgramsIdle();
@@ -198,4 +204,11 @@ bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<
 
 bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items) {
   return chooseFromMenuOpenedAt(display, x, y, 3, items);
+}
+
+void ClickAt(int x, int y) { xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+
+void KeysTo(Window window, const std::string& keys) {
+  xdotool("windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+  Settle(400);
 }

@@ -3,6 +3,8 @@
 // the rows of ink a shot shows, and quit.
 #pragma once
 
+#include <gtest/gtest.h>
+// After gtest, whose names the X11 macros would clash with.
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "gui/xscreen.h"
+#include "support/tempfolder.h"
 
 // Starts the program beside this test program, without arguments; its
 // process id, or -1.
@@ -24,6 +27,9 @@ Window StartProgramOn(Display* display, const std::string& document, const std::
 // click on "Don't Save" in the question whether to save the changes; the
 // program's exit status, or -1 (the program is then killed).
 int QuitWithoutSaving(Display* display, pid_t pid);
+// The text of the program's new-notebook template, as the program beside
+// this test program reads it.
+std::string NewNoteTemplate();
 // Lets the program take in what was sent and draw it: waits the time, then
 // until the program is idle.
 void Settle(int milliseconds = 600);
@@ -45,13 +51,14 @@ bool IsDark(uint32_t pixel);
 // The dark pixels of a shot inside a rectangle (clipped to the shot).
 int DarkPixels(const XPixels& shot, const ScreenBox& box);
 
+// Moves the mouse to the point and clicks its first button once.
+void ClickAt(int x, int y);
+// Focuses the window, sends it the keys and lets the program draw them.
+void KeysTo(Window window, const std::string& keys);
+
 // Clicks a menu's title in the menu bar at the point and waits until its
 // menu shows; false when it does not.
 bool OpenMenu(Display* display, int titleX, int titleY);
-// Whether a pixel (0xRRGGBB) is dark: each channel below half.
-bool IsDark(uint32_t pixel);
-// The dark pixels of a shot inside a rectangle (clipped to the shot).
-int DarkPixels(const XPixels& shot, const ScreenBox& box);
 
 // Clicks a menu's title in the menu bar at the point, then the item of the
 // menu that opens: item counts from 1 over the item rows, separators left
@@ -61,3 +68,33 @@ bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<
 // Right-clicks at the point and walks the context menu that opens as
 // ChooseFromMenu walks a menu of the bar.
 bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items);
+
+// A test on the display in a fresh home: the connection is opened before
+// and closed after.
+class OnTheDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  TempHome home;
+  Display* display = nullptr;
+};
+
+// A test of the program it starts on the display, which at the end is quit
+// as a person quits who leaves a changed notebook.
+class ProgramRunTest : public OnTheDisplayTest {
+ protected:
+  void TearDown() override {
+    if (pid > 0) {
+      EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+    }
+    OnTheDisplayTest::TearDown();
+  }
+
+  pid_t pid = -1;
+};

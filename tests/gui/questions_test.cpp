@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +24,6 @@
 extern char** environ;
 
 namespace {
-namespace fs = std::filesystem;
 
 // The large-result question (DLOG 820, 480 by 270): its expression item
 // and its Go On button (item 1; Return answers Cancel, the question having
@@ -43,9 +41,7 @@ constexpr int kLockRow = 8, kSetPasswordRow = 2;
 // helpers' own.
 constexpr int kExitSeconds = 60;
 
-
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 
 // twm framing the windows while it lives.
 struct WindowManager {
@@ -63,35 +59,20 @@ struct WindowManager {
   pid_t pid = -1;
 };
 
-class Questions : public testing::Test {
+class Questions : public OnTheDisplayTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-  }
-  // A program left running is ended after the test.
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
   // Starts the program on the document and clicks its splash away; the
   // document's window, found by its title.
   Window startOn(const std::string& document, const std::string& title) {
     return StartProgramOn(display, document, title, &pid);
   }
 
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    Settle(400);
-  }
   void type(Window window, const std::string& text) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 '" + text + "'");
     Settle(400);
   }
   XPixels shot(const std::string& name) {
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-" + name + ".png");
-    return pixels;
+    return KeptShot(display, name);
   }
 
   // The program's exit status once it has ended, or -1 when it has not
@@ -102,12 +83,10 @@ class Questions : public testing::Test {
   // selects it and expands it: the question comes.
   Window askToExpand(Window notebook) {
     type(notebook, "(x+y+z+1)^8");
-    keys(notebook, "grave ctrl+e");
+    KeysTo(notebook, "grave ctrl+e");
     return WindowNamed("Large Result");
   }
 
-  TempHome home;
-  Display* display = nullptr;
   pid_t pid = 0;
 };
 
@@ -163,8 +142,7 @@ TEST_F(Questions, ATerminationSignalWhileTheQuestionWaitsSavesARecoveryFileAndEn
 // asks for the password, which unlocks it, and it is written.
 TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   const std::string document = home.at("lock.vsk");
-  const std::string blank = ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() +
-                                     "/resources/Zelkovar/NewNote.vsk");
+  const std::string blank = NewNoteTemplate();
   ASSERT_NE(blank.find("~V"), std::string::npos);
   WriteFile(document, blank.substr(0, blank.find("~V")) + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
 
@@ -174,12 +152,12 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   ASSERT_TRUE(ChooseFromMenu(display, where.left + kNotebookMenuX, where.top + kMenuBarY, {kLockRow, kSetPasswordRow}));
   const Window password = WindowNamed("Password");
   ASSERT_NE(password, 0u);
-  keys(password, "s e s a m e Tab s e s a m e Return");
+  KeysTo(password, "s e s a m e Tab s e s a m e Return");
   const Window set = WindowNamed("Information");
   ASSERT_NE(set, 0u);
-  keys(set, "Return");
-  keys(window, "ctrl+s");
-  keys(window, "ctrl+q");
+  KeysTo(set, "Return");
+  KeysTo(window, "ctrl+s");
+  KeysTo(window, "ctrl+q");
   ASSERT_EQ(exitStatus(), 0);
   const std::string locked = ReadFile(document);
   ASSERT_NE(locked.find("~k"), std::string::npos) << locked;
@@ -189,7 +167,7 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   type(window, "x=2");
   EXPECT_NE(WindowNamed("*lock.vsk (Locked)"), 0u);
   shot("locked-changed");
-  keys(window, "ctrl+w");
+  KeysTo(window, "ctrl+w");
   const Window question = WindowNamed("Save Changes");
   ASSERT_NE(question, 0u) << "closing asks";
   Settle();
@@ -199,10 +177,10 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
              " click 1");
   const Window unlock = WindowNamed("Unlock");
   ASSERT_NE(unlock, 0u) << "Save asks for the password";
-  keys(unlock, "s e s a m e Return");
+  KeysTo(unlock, "s e s a m e Return");
   const Window unlocked = WindowNamed("Information");
   ASSERT_NE(unlocked, 0u);
-  keys(unlocked, "Return");
+  KeysTo(unlocked, "Return");
   EXPECT_TRUE(WindowGone("*lock.vsk"));
   EXPECT_NE(ReadFile(document), locked) << "what was typed is saved";
   ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -221,8 +199,7 @@ TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
   pause(1500);
 
   const std::string document = home.at("place.vsk");
-  const std::string blank = ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() +
-                                     "/resources/Zelkovar/NewNote.vsk");
+  const std::string blank = NewNoteTemplate();
   const std::string record = "~w200 300 400 500 0 1 0 1 ";
   const size_t w = blank.find("~w");
   ASSERT_NE(w, std::string::npos);
@@ -234,7 +211,7 @@ TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
     ASSERT_NE(window, 0u);
     shot("placed-" + std::to_string(round));
     type(window, "x=1");
-    keys(window, "ctrl+s ctrl+q");
+    KeysTo(window, "ctrl+s ctrl+q");
     ASSERT_EQ(exitStatus(), 0);
     const std::string saved = ReadFile(document);
     EXPECT_EQ(saved.substr(saved.find("~w"), 15), "~w200 300 400 5") << "top, left and height as opened";

@@ -65,9 +65,7 @@ class Scrolling : public testing::Test {
   // A shot once what was sent is drawn, kept for a person to look at.
   XPixels shot(const std::string& name) {
     Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-scrolling-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "scrolling-" + name);
   }
   void send(const std::string& args) { RunCommand("xdotool " + args); }
 

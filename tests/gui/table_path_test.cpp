@@ -24,42 +24,29 @@ constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5, kTablesItem = 14
 constexpr int kValueColumn = 240, kFourthValueRow = 116;
 constexpr int kEndX = 400, kEndY = 176, kCountX = 400, kCountY = 208, kOkX = 420, kOkY = 304;
 
-class TableInTheProgram : public ::testing::Test {
+class TableInTheProgram : public ProgramRunTest {
  protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    ProgramRunTest::SetUp();
     notebook = StartProgramWithItsNewNotebook(&pid);
     ASSERT_NE(notebook, 0u);
     const ScreenBox window = WindowBox(display, notebook);
     band = {window.left, window.top + 30, window.left + 600, window.bottom - 30};
   }
-  void TearDown() override {
-    if (pid > 0) EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
-    if (display) XCloseDisplay(display);
-  }
   XPixels shot(const std::string& name) {
     Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-table-" + name + ".png");
-    return pixels;
+    return KeptShot(display, "table-" + name);
   }
   static void type(const std::string& text) { RunCommand("xdotool type --delay 60 '" + text + "'"); }
   static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
-  static void click(int x, int y) {
-    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-  }
   // Replaces the text of a dialog field.
   void typeIntoField(const ScreenBox& dialog, int x, int y, const std::string& text) {
-    click(dialog.left + x, dialog.top + y);
+    ClickAt(dialog.left + x, dialog.top + y);
     key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     type(text);
     Settle(300);
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
   Window notebook = 0;
   ScreenBox band;
 };
@@ -81,7 +68,7 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   // The increment field, below the count, holds ink: 0.1.
   const ScreenBox increment = {d.left + 342, d.top + 230, d.left + 458, d.top + 250};
   EXPECT_FALSE(InkRows(asked, increment).empty());
-  click(d.left + kOkX, d.top + kOkY);
+  ClickAt(d.left + kOkX, d.top + kOkY);
   Settle(1000);
   EXPECT_TRUE(WindowGone("New Table"));
   const std::vector<ScreenBox> made = InkRows(shot("made"), band);
@@ -89,7 +76,7 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   const ScreenBox table = made.back();
 
   // The details button is the table row's rightmost ink.
-  click(table.right - 3, table.top + 6);
+  ClickAt(table.right - 3, table.top + 6);
   const std::vector<ScreenBox> details = InkRows(shot("details"), band);
   ASSERT_FALSE(details.empty());
   EXPECT_GT(details.back().bottom - table.top, 11 * 14) << "a row for each of the 11 values";
@@ -98,7 +85,7 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   // the third.
   ASSERT_GE(details.size(), 2u);
   const ScreenBox& buttons = details[details.size() - 2];
-  click(buttons.left + (buttons.right - buttons.left) * 5 / 8, (buttons.top + buttons.bottom) / 2);
+  ClickAt(buttons.left + (buttons.right - buttons.left) * 5 / 8, (buttons.top + buttons.bottom) / 2);
   Settle();
   const std::string copied = RunCommand("timeout 10 xclip -selection clipboard -o 2>/dev/null");
   EXPECT_EQ(copied.substr(0, 8), "0\n0.0100") << copied;
@@ -106,12 +93,12 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
 
   // A click on value 3 selects its number; 5 and Return store 5 there.
   const ScreenBox& frame = details.back();
-  click(frame.left + kValueColumn, frame.top + kFourthValueRow);
+  ClickAt(frame.left + kValueColumn, frame.top + kFourthValueRow);
   type("5");
   key("Return");
   Settle();
   shot("edited");
-  click(buttons.left + (buttons.right - buttons.left) * 5 / 8, (buttons.top + buttons.bottom) / 2);
+  ClickAt(buttons.left + (buttons.right - buttons.left) * 5 / 8, (buttons.top + buttons.bottom) / 2);
   Settle();
   const std::string edited = RunCommand("timeout 10 xclip -selection clipboard -o 2>/dev/null");
   std::vector<std::string> lines;
@@ -126,7 +113,7 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
 
   // Save writes the same lines into the file the chooser proposes.
   const int buttonWidth = (buttons.right - buttons.left) / 4;
-  click(buttons.left + buttonWidth / 2, (buttons.top + buttons.bottom) / 2);
+  ClickAt(buttons.left + buttonWidth / 2, (buttons.top + buttons.bottom) / 2);
   for (int i = 0; i < 50 && !WindowNamed("Save As\xE2\x80\xA6"); ++i) Settle(200);
   shot("save-chooser");
   key("Return");
@@ -136,15 +123,15 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   EXPECT_EQ(saved, edited) << "the file holds what Copy put on the clipboard";
 
   // 7 typed into value 3, then Paste brings the copied values back.
-  click(frame.left + kValueColumn, frame.top + kFourthValueRow);
+  ClickAt(frame.left + kValueColumn, frame.top + kFourthValueRow);
   type("7");
   key("Return");
   Settle();
   shot("seven");
-  click(buttons.left + buttonWidth * 7 / 2, (buttons.top + buttons.bottom) / 2);
+  ClickAt(buttons.left + buttonWidth * 7 / 2, (buttons.top + buttons.bottom) / 2);
   Settle();
   shot("pasted");
-  click(buttons.left + buttonWidth * 5 / 2, (buttons.top + buttons.bottom) / 2);
+  ClickAt(buttons.left + buttonWidth * 5 / 2, (buttons.top + buttons.bottom) / 2);
   Settle();
   EXPECT_EQ(RunCommand("timeout 10 xclip -selection clipboard -o 2>/dev/null"), edited) << "the values pasted back";
 }

@@ -52,6 +52,12 @@ void SavePng(const XPixels& pixels, const std::string& path) {
   cairo_surface_destroy(s);
 }
 
+XPixels KeptShot(Display* display, const std::string& name) {
+  XPixels pixels = ScreenShot(display);
+  SavePng(pixels, testing::TempDir() + "zelkovar-" + name + ".png");
+  return pixels;
+}
+
 void SendDeleteWindow(Display* display, Window window) {
   XEvent e = {};
   e.xclient.type = ClientMessage;

@@ -25,6 +25,9 @@ XPixels ReadXPixels(Display* display, Window window, int x, int y, int width, in
 // The whole screen.
 XPixels ScreenShot(Display* display);
 void SavePng(const XPixels& pixels, const std::string& path);
+// A shot of the whole screen, kept as zelkovar-<name>.png in the test's
+// temporary folder for a person to look at.
+XPixels KeptShot(Display* display, const std::string& name);
 
 // Sends WM_DELETE_WINDOW, as a window manager does when the user closes
 // the window.

@@ -49,37 +49,13 @@ std::string head() {
   return canonical.substr(0, at);
 }
 
-class GraphDocuments : public NotebookTest {
+class GraphDocuments : public OpeningNotebookTest {
  protected:
-  void TearDown() override {
-    SetActiveNotebook(document);
-    for (Notebook* nb : opened) delete nb;
-    NotebookTest::TearDown();
-  }
-  Notebook* open(const std::string& text, int16_t* error = nullptr) {
-    Notebook* nb = new Notebook;
-    opened.push_back(nb);
-    oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-    const int16_t code = oPROTECT(ReadDocument(nb, in, &window));
-    in->close();
-    if (error) *error = code;
-    else EXPECT_EQ(code, 0) << text;
-    if (!code) EXPECT_EQ(oPROTECT(VirginCompile(nb->theory)), 0) << "compiled as a window shows it";
-    return nb;
-  }
-  static std::string written(Notebook* nb) {
-    return WrittenText([&] { WriteOutFile(nullptr, nb); });
-  }
+  GraphDocuments() { compileOnOpening = true; }
   // Reads pasted text at the end of the active notebook, as pasting does.
   static int16_t paste(const std::string& text) {
     ZeroTheSel();
-    oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-    getstream = in;
-    Fortranish = 1;
-    const int16_t error = oPROTECT(InterpText());
-    Fortranish = 0;
-    getstream = nullptr;
-    in->close();
+    const int16_t error = OpeningNotebookTest::paste(text);
     if (error) oDropError();
     return error;
   }
@@ -89,8 +65,6 @@ class GraphDocuments : public NotebookTest {
   Obj** lastProp() const { return Slot(MainTheory, (*MainTheory)->count - 1); }
   static Obj** lastProp(Notebook* nb) { return Slot(nb->theory, (*nb->theory)->count - 1); }
 
-  std::vector<Notebook*> opened;
-  DocumentWindow window = {};
 };
 
 TEST_F(GraphDocuments, DocumentsWithGraphsReadAndWriteBackByteForByte) {

@@ -44,18 +44,15 @@ constexpr int16_t kConfirmRevert = 846;
 constexpr int kRevert = 1;
 
 // The program as it starts, its new notebooks the blank one.
-class LinesGoing : public ProgramStartTest {
+class LinesGoing : public BlankTemplateTest {
  protected:
-  TempHome home;
-
   void SetUp() override {
-    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
-    ProgramStartTest::SetUp();
+    BlankTemplateTest::SetUp();
     KeepRunning = 1;
   }
   void TearDown() override {
     KeepRunning = 0;
-    ProgramStartTest::TearDown();
+    BlankTemplateTest::TearDown();
   }
 
 

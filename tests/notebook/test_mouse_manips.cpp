@@ -83,14 +83,12 @@ int recordingTester(oPoint* p, bool doit) {
 const DropTester kRecorders[kDropTesterCount] = {recordingTester<0>, recordingTester<1>, recordingTester<2>,
                                                  recordingTester<3>, recordingTester<4>};
 
-class MouseManipulating : public ProgramStartTest {
+class MouseManipulating : public BlankTemplateTest {
  protected:
-  TempHome home;
   DragBackend backend;
 
   void SetUp() override {
-    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
-    ProgramStartTest::SetUp();
+    BlankTemplateTest::SetUp();
     oSetBackend(&backend);
     oMouse() = {};
     for (int i = 0; i < kDropTesterCount; ++i) {
@@ -114,7 +112,7 @@ class MouseManipulating : public ProgramStartTest {
     ResetUndo();
     FreeWildcards();
     ForgetAdditionalStepData();
-    ProgramStartTest::TearDown();
+    BlankTemplateTest::TearDown();
     oMouse() = {};
     oInstallHeadlessBackend();
   }

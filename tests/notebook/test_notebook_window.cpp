@@ -39,15 +39,8 @@ namespace {
 // The program as it starts: the application's resources and menus, a
 // fresh desktop, no notebook; the user's template is empty, so a new
 // notebook is the blank one.
-class NotebookWindow : public ProgramStartTest {
+class NotebookWindow : public BlankTemplateTest {
  protected:
-  TempHome home;
-
-  void SetUp() override {
-    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
-    ProgramStartTest::SetUp();
-  }
-
   static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
   static oSurface* storeOf(oPane* view) {
     return oGetBackend().windowStore(oGetBackend().platformWindowOf(windowOf(view)));

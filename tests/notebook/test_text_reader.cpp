@@ -52,26 +52,11 @@ std::string fileText(const std::string& leaf) {
 // it is its main theory.
 const std::string kHead = "~v300 200\n~w143 5 289 549 0 0 0 0 ";
 
-class TextReader : public NotebookTest {
+class TextReader : public OpeningNotebookTest {
  protected:
   void TearDown() override {
     ReadingWithOption = false;
-    SetActiveNotebook(document);
-    for (Notebook* nb : opened) delete nb;
-    SetDrawPort(nullptr);
-    NotebookTest::TearDown();
-  }
-
-  // A new notebook, read from the text as the opener reads a file.
-  Notebook* open(const std::string& text, int16_t* error = nullptr) {
-    Notebook* nb = new Notebook;
-    opened.push_back(nb);
-    oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-    const int16_t code = oPROTECT(ReadDocument(nb, in, &window));
-    in->close();
-    if (error) *error = code;
-    else EXPECT_EQ(code, 0) << text;
-    return nb;
+    OpeningNotebookTest::TearDown();
   }
 
   // Opened as a window shows it: compiled afresh and laid out.
@@ -83,26 +68,10 @@ class TextReader : public NotebookTest {
     return nb;
   }
 
-  static std::string written(Notebook* nb) {
-    return WrittenText([&] { WriteOutFile(nullptr, nb); });
-  }
-
   // The props of a notebook's main theory.
   static std::string props(Notebook* nb) { return PrintTree(nb->theory); }
 
   static Obj** prop(Notebook* nb, int32_t i) { return Slot(nb->theory, FirstProp(nb->theory) + i); }
-
-  // Reads pasted text at the active notebook's selection, as pasting does.
-  static int16_t paste(const std::string& text) {
-    oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-    getstream = in;
-    Fortranish = 1;
-    const int16_t error = oPROTECT(InterpText());
-    Fortranish = 0;
-    getstream = nullptr;
-    in->close();
-    return error;
-  }
 
   std::vector<std::string> messageTexts() const {
     std::vector<std::string> texts;
@@ -110,8 +79,6 @@ class TextReader : public NotebookTest {
     return texts;
   }
 
-  std::vector<Notebook*> opened;
-  DocumentWindow window = {};
   oRecordingPort port{{0, 0, 4000, 2000, 0, 0}, 16};
 };
 

@@ -30,19 +30,16 @@ constexpr int16_t kMatricesOfOtherSizes = 13241;
 
 // The program as it starts (the value stack among what it sets up), its new
 // notebooks the blank one.
-class TypedLists : public ProgramStartTest {
+class TypedLists : public BlankTemplateTest {
  protected:
-  TempHome home;
-
   void SetUp() override {
-    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
-    ProgramStartTest::SetUp();
+    BlankTemplateTest::SetUp();
     KeepRunning = 1;
   }
   void TearDown() override {
     KeepRunning = 0;
     ZeroTheSel();
-    ProgramStartTest::TearDown();
+    BlankTemplateTest::TearDown();
   }
 
   // The line's whole expression selected, the menu item chosen; its error.

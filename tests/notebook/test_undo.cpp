@@ -169,15 +169,8 @@ constexpr int16_t kExpandMenu = 145;
 constexpr int16_t kExpandItem = 3;
 
 // The program as it starts, its new notebook the blank one in its window.
-class UndoInTheProgram : public ProgramStartTest {
+class UndoInTheProgram : public BlankTemplateTest {
  protected:
-  TempHome home;
-
-  void SetUp() override {
-    WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
-    ProgramStartTest::SetUp();
-  }
-
   // x^2-1 typed into the empty assumption and factored; the derived line.
   static Obj** factoredXSquaredMinus1(FileView* view) {
     for (char c : std::string("x^2-1")) view->keystroke(c);
