@@ -45,19 +45,14 @@ class DocumentPathTest : public ScreenNotebookTest {
     XSync(display, False);
   }
 
-  void keys(Window window, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    Settle(400);
-  }
+  void keys(Window window, const std::string& keys) { KeysTo(window, keys); }
   void click(int x, int y) {
-    RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    ClickAt(x, y);
     Settle(400);
   }
   XPixels shot(const std::string& name) {
     Settle();
-    XPixels pixels = ScreenShot(display);
-    SavePng(pixels, testing::TempDir() + "zelkovar-" + shotPrefix + "-" + name + ".png");
-    return pixels;
+    return KeptShot(display, shotPrefix + "-" + name);
   }
 
   std::string shotPrefix = "path";
