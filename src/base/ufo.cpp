@@ -1,6 +1,7 @@
 #include "base/ufo.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 mHandle copyOfHandle(mHandle h) {
@@ -12,14 +13,17 @@ mHandle copyOfHandle(mHandle h) {
 }
 }  // namespace
 
+oUFO* oNewUFO() { return new (oAllocMem(sizeof(oUFO))) oUFO{nullptr, nullptr, 0, 0, nullptr}; }
+
 oUFO* oDuplicateUFO(const oUFO* ufo) {
   if (!ufo) return nullptr;
-  auto* copy = static_cast<oUFO*>(oAllocMem(sizeof(oUFO)));
-  copy->picture = nullptr;
-  copy->data = nullptr;
+  oUFO* copy = oNewUFO();
+  copy->width = ufo->width;
+  copy->height = ufo->height;
   try {
     copy->picture = copyOfHandle(ufo->picture);
     copy->data = copyOfHandle(ufo->data);
+    copy->pixels = copyOfHandle(ufo->pixels);
   } catch (...) {
     oDisposeUFO(copy);
     throw;
@@ -31,5 +35,6 @@ void oDisposeUFO(oUFO* ufo) {
   if (!ufo) return;
   if (ufo->picture) mDisposeHandle(ufo->picture);
   if (ufo->data) mDisposeHandle(ufo->data);
+  if (ufo->pixels) mDisposeHandle(ufo->pixels);
   oDisposeMem(ufo);
 }
