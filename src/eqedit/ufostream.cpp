@@ -8,6 +8,7 @@
 #include "base/errordialog.h"
 #include "base/istream.h"
 #include "base/ostream.h"
+#include "base/pixmap.h"
 #include "output/png.h"
 
 uint8_t oufoWritePNG = 1;
@@ -84,6 +85,25 @@ void readPNG(oUFO* ufo, const std::vector<unsigned char>& png) {
                                               png.data(), length));
   if (code) mDisposeHandle(pixels);
   oCheck(code);
+  ufo->pixels = pixels;
+}
+
+// A monochrome picture from its stored text form: dark pixels black, the
+// others white; a text that ends before the image raises 13136.
+void readMonochrome(oUFO* ufo, const std::vector<unsigned char>& text) {
+  if (ufo->pixels || ufo->width == 0) return;
+  std::vector<uint8_t> rows;
+  if (!oTextToMonoRows(reinterpret_cast<const char*>(text.data()), text.size(), ufo->width, ufo->height, &rows))
+    malformed();
+  const int32_t rowBytes = (ufo->width + 7) / 8;
+  mHandle pixels = mNewHandle(4 * ufo->width * ufo->height);
+  auto* out = reinterpret_cast<uint8_t*>(*pixels);
+  for (int32_t y = 0; y < ufo->height; ++y)
+    for (int32_t x = 0; x < ufo->width; ++x, out += 4) {
+      const bool dark = rows[static_cast<size_t>(y) * rowBytes + x / 8] & (0x80 >> (x % 8));
+      out[0] = 0;
+      out[1] = out[2] = out[3] = dark ? 0 : 255;
+    }
   ufo->pixels = pixels;
 }
 
@@ -205,6 +225,7 @@ bool ReadOne(oIStream* s, oUFO* ufo) {
       {
         const std::vector<unsigned char> text = readText(s, chars);
         if (tag == '1') readSize(ufo, text);
+        else readMonochrome(ufo, text);
       }
       return true;
     case '3':

@@ -5,7 +5,8 @@
 //   "p" binary: the native picture data, kept as bytes;
 //   "q" binary: the movie data, kept as bytes;
 //   "1" text:   INT width, INT height, INT -1 three times;
-//   "2" text:   a monochrome pixel map in its saved-data form (read only);
+//   "2" text:   a monochrome image in its stored text form, of the size of
+//               the "1" before it (read, never written);
 //   "3" binary: PNG of the drawn picture, 24-bit RGB without alpha.
 // A binary component is its mark, tag, INT character count (5 per group),
 // INT byte count, a mark, then groups of 4 bytes (first byte most

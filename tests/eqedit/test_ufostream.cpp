@@ -145,10 +145,15 @@ TEST_F(ObjectStream, AMonochromeComponentIsReadOnlyAsFarAsItsText) {
   oUFO* ufo = newPicture();
   const std::string text = streamOf(ufo);
   oDisposeUFO(ufo);
+  // 2 × 1, the row rounded to 8 pixels in two characters: "!" has the
+  // left pixel dark.
   int16_t code = 0;
-  oUFO* back = read("||2%%||abcde" + text, &code);
-  EXPECT_EQ(code, 0);
+  oUFO* back = read("||1%%||\"!___||2\"\"||! " + text, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(back->width, 2);
+  EXPECT_EQ(bytesOf(back->pixels), std::string("\0\0\0\0\0\xFF\xFF\xFF", 8));
   oDisposeUFO(back);
+  EXPECT_EQ(errorOf("||1%%||\"!___||2!!||!" + text), 13136);  // half a row
 }
 
 TEST_F(ObjectStream, MalformedStreamsRaise) {
