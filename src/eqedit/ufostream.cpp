@@ -35,7 +35,7 @@ void putHeader(oOStream* s, const char* mark, char type, int32_t chars, int32_t 
 
 mHandle handleOf(const std::vector<unsigned char>& bytes) {
   mHandle h = mNewHandle(static_cast<int32_t>(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
   return h;
 }
 

@@ -126,6 +126,9 @@ bool readInside(PngRun& run, int32_t width, int32_t height, int32_t rowBytes) {
   run.endInfo = png_create_info_struct(run.png);
   if (!run.endInfo) return failWith(run, "end_info_ptr failed"), false;
   if (setjmp(png_jmpbuf(run.png))) return false;
+  // Only the image is wanted: every ancillary chunk is passed over, so
+  // none can make the library hold or inflate large texts or profiles.
+  png_set_keep_unknown_chunks(run.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_read_fn(run.png, &run, user_read_data);
   png_set_read_status_fn(run.png, read_row_callback);
   png_read_info(run.png, run.info);
