@@ -51,6 +51,15 @@ class ObjectStream : public ModelTest {
   static std::string streamOf(const oUFO* ufo, const char* breaker = nullptr) {
     return written([&](oOStream* s) { oWriteUFO(s, breaker, ufo); });
   }
+  // The stream of the 2 × 1 picture with "1" and "3" only.
+  static std::string bitmapStream() {
+    oufoWriteNative = 0;
+    oUFO* ufo = newPicture("PICT");
+    const std::string text = streamOf(ufo);
+    oDisposeUFO(ufo);
+    oufoWriteNative = 1;
+    return text;
+  }
   // The object read from the text, or null with the error raised.
   static oUFO* read(const std::string& text, int16_t* code) {
     oUFO* ufo = nullptr;
@@ -127,10 +136,7 @@ TEST_F(ObjectStream, NativePartsComeBackAsBytesAndAreWrittenAgainUnchanged) {
 }
 
 TEST_F(ObjectStream, UnlistedComponentsAreSkippedByTheirCount) {
-  oufoWriteNative = 0;
-  oUFO* ufo = newPicture();
-  const std::string text = streamOf(ufo);
-  oDisposeUFO(ufo);
+  const std::string text = bitmapStream();
   // Ten characters from "!" to "~"; the mark and the blanks do not count.
   int16_t code = 0;
   oUFO* back = read("||z**||ab c|not counted|defg h ij" + text, &code);
@@ -141,10 +147,7 @@ TEST_F(ObjectStream, UnlistedComponentsAreSkippedByTheirCount) {
 }
 
 TEST_F(ObjectStream, AMonochromeComponentIsReadOnlyAsFarAsItsText) {
-  oufoWriteNative = 0;
-  oUFO* ufo = newPicture();
-  const std::string text = streamOf(ufo);
-  oDisposeUFO(ufo);
+  const std::string text = bitmapStream();
   // 2 × 1, the row rounded to 8 pixels in two characters: "!" has the
   // left pixel dark.
   int16_t code = 0;
@@ -157,10 +160,7 @@ TEST_F(ObjectStream, AMonochromeComponentIsReadOnlyAsFarAsItsText) {
 }
 
 TEST_F(ObjectStream, MalformedStreamsRaise) {
-  oufoWriteNative = 0;
-  oUFO* ufo = newPicture();
-  const std::string good = streamOf(ufo);
-  oDisposeUFO(ufo);
+  const std::string good = bitmapStream();
   const std::string png = good.substr(good.find("||3"));
   struct Case {
     const char* what;
