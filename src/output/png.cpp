@@ -56,20 +56,17 @@ void user_write_data(png_structp png, png_bytep buffer, size_t n) {
     run.out.insert(run.out.end(), buffer, buffer + n);
   } catch (const std::bad_alloc&) {
     run.raised = kErrOutOfMemory;
-    png_error(png, "out of memory");
   }
+  // The jump leaves only after the handler has ended.
+  if (run.raised) png_error(png, "out of memory");
 }
 
 void user_flush_data(png_structp) {}
 
 void takeABreathInRow(png_structp png) {
   PngRun& run = runOf(png);
-  try {
-    oTakeABreath();
-  } catch (const oErrorException& e) {
-    run.raised = e.code;
-    png_error(png, "interrupted");
-  }
+  run.raised = oPROTECT(oTakeABreath());
+  if (run.raised) png_error(png, "interrupted");
 }
 
 void read_row_callback(png_structp png, png_uint_32, int) { takeABreathInRow(png); }

@@ -12,7 +12,10 @@
 
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/breath.h"
 #include "base/memory.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
 #include "support/runtime.h"
 
 namespace {
@@ -144,6 +147,24 @@ TEST_F(PngCodec, TruncatedDataFailsWithinItsEndAndTheNextCallIsClean) {
     cut.shrink_to_fit();
     EXPECT_EQ(decodeFailure(cut).first, 13155) << keep;
   }
+  EXPECT_EQ(decodeFailure(good).first, 0);
+  EXPECT_EQ(encode(pixels, 3, 2, 16, false), good);
+}
+
+TEST_F(PngCodec, AnInterruptionInARowEndsTheWorkAndTheNextCallIsClean) {
+  const std::vector<uint8_t> good = encode(pixels, 3, 2, 16, false);
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(1);
+  uint8_t* data = nullptr;
+  int32_t length = 0;
+  const int16_t encoding = oPROTECT(opngEncode(&data, &length, pixels.data(), 3, 2, 16, "", false));
+  if (encoding) oDropError();
+  EXPECT_EQ(encoding, 13091);
+  mResetBreathClock();
+  oScriptInterruption(1);
+  EXPECT_EQ(decodeFailure(good).first, 13091);
+  oScriptInterruption(0);
   EXPECT_EQ(decodeFailure(good).first, 0);
   EXPECT_EQ(encode(pixels, 3, 2, 16, false), good);
 }
