@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "base/backend.h"
 #include "base/nativeport.h"
@@ -71,14 +72,17 @@ void oDrawUFO(const oUFO* ufo, oGraphPort* port, oCoord x, oCoord y) {
 
 bool oClickUFO(oUFO*, oWidget*, oCoord, oCoord, oPoint*, void (*)(void*, void*), void*) { return false; }
 
+oUFO* oNewUFO() { return new (oAllocMem(sizeof(oUFO))) oUFO{nullptr, nullptr, 0, 0, nullptr}; }
+
 oUFO* oDuplicateUFO(const oUFO* ufo) {
   if (!ufo) return nullptr;
-  auto* copy = static_cast<oUFO*>(oAllocMem(sizeof(oUFO)));
-  copy->picture = nullptr;
-  copy->data = nullptr;
+  oUFO* copy = oNewUFO();
+  copy->width = ufo->width;
+  copy->height = ufo->height;
   try {
     copy->picture = copyOfHandle(ufo->picture);
     copy->data = copyOfHandle(ufo->data);
+    copy->pixels = copyOfHandle(ufo->pixels);
   } catch (...) {
     oDisposeUFO(copy);
     throw;
@@ -90,5 +94,6 @@ void oDisposeUFO(oUFO* ufo) {
   if (!ufo) return;
   if (ufo->picture) mDisposeHandle(ufo->picture);
   if (ufo->data) mDisposeHandle(ufo->data);
+  if (ufo->pixels) mDisposeHandle(ufo->pixels);
   oDisposeMem(ufo);
 }

@@ -1,5 +1,7 @@
-// The picture of a picture prop: a record owning the picture's data and,
-// for a movie, a second data handle.
+// The picture of a picture prop: a record owning the picture's native data
+// and, for a movie, a second data handle, both kept as bytes, and the
+// picture as drawn: width × height pixels of 4 bytes (filler, red, green,
+// blue) in rows of 4 × width bytes.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,9 @@ class oWidget;
 struct oUFO {
   mHandle picture;
   mHandle data;  // null for a plain picture
+  int32_t width = 0;
+  int32_t height = 0;
+  mHandle pixels = nullptr;  // null when the drawn form is unknown
 };
 
 // The picture's size in device units at its resolution (device units
@@ -34,8 +39,11 @@ bool oClickUFO(oUFO* ufo, oWidget* widget, oCoord x, oCoord y, oPoint* where, vo
 // less (damaged data) counts as 16 units per 16 points.
 double oUFOScale(int32_t resolution, oCoord sixteenPoints);
 
-// A new record whose handles are byte copies of the source's; null for null.
+// A new record holding nothing, of size 0.
+oUFO* oNewUFO();
+// A new record with the same size, whose handles are byte copies of the
+// source's; null for null.
 oUFO* oDuplicateUFO(const oUFO* ufo);
-// Releases the picture, its second data handle and the record; null is
+// Releases the picture, its second data handle, the pixels and the record; null is
 // accepted.
 void oDisposeUFO(oUFO* ufo);

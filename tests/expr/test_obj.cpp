@@ -99,10 +99,9 @@ Obj** recordProp(uint8_t type, int32_t count, int32_t blockWord) {
 
 // A picture record of the bytes, without a second data handle.
 oUFO* newPicture(const std::string& bytes) {
-  auto* ufo = static_cast<oUFO*>(oAllocMem(sizeof(oUFO)));
+  oUFO* ufo = oNewUFO();
   ufo->picture = mNewHandle(static_cast<int32_t>(bytes.size()));
   std::memcpy(*ufo->picture, bytes.data(), bytes.size());
-  ufo->data = nullptr;
   return ufo;
 }
 
