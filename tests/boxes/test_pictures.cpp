@@ -40,10 +40,9 @@ std::string redPNG(int w, int h, int perMetre = -1) {
 }
 
 oUFO* pictureOf(const std::string& png) {
-  auto* ufo = static_cast<oUFO*>(oAllocMem(sizeof(oUFO)));
+  oUFO* ufo = oNewUFO();
   ufo->picture = mNewHandle(static_cast<int32_t>(png.size()));
   std::memcpy(*ufo->picture, png.data(), png.size());
-  ufo->data = nullptr;
   return ufo;
 }
 
