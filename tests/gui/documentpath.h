@@ -18,8 +18,11 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "expr/obj.h"
+#include "numeric/stack.h"
 #include "shell/events.h"
 #include "support/programs.h"
+#include "support/tempfolder.h"
 
 class DocumentPathTest : public ScreenNotebookTest {
  protected:
@@ -56,4 +59,48 @@ class DocumentPathTest : public ScreenNotebookTest {
   }
 
   std::string shotPrefix = "path";
+};
+
+// The last prop of a notebook's main theory.
+inline Obj** LastProp(Notebook* notebook) {
+  Obj** theory = notebook->theory;
+  return Slot(theory, (*theory)->count - 1);
+}
+
+// The new notebook's template with the typed line in place of its empty
+// line, in a window 700 pixels high and wide, tall enough for every line.
+inline std::string OneLineNotebook(const std::string& line) {
+  const std::string blank = NewNoteTemplate();
+  const std::string empty = "~A(?)~p0";
+  const size_t at = blank.find(empty);
+  if (at == std::string::npos) return blank;
+  std::string text = blank.substr(0, at) + "~A(" + line + ")~p0" + blank.substr(at + empty.size());
+  const std::string window = "~w143 5 289 549";
+  const size_t w = text.find(window);
+  if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
+  return text;
+}
+
+// A person's path through a document of one typed line in a fresh home: the
+// document the program opens, and a copy to lay out in this process (the
+// program holds its document locked); the value stack as the program has it.
+class OneLineDocumentTest : public DocumentPathTest {
+ protected:
+  void startWith(const std::string& name, const std::string& line) {
+    shotPrefix = name;
+    document = home.at(name + ".vsk");
+    WriteFile(document, OneLineNotebook(line));
+    WriteFile(home.at("layout.vsk"), OneLineNotebook(line));
+    InitNumStack();
+  }
+  void TearDown() override {
+    FreeNumStack();
+    DocumentPathTest::TearDown();
+  }
+  // The copy, opened and laid out in this process.
+  FileView* openLayoutCopy() { return openHere(home.at("layout.vsk")); }
+
+  TempHome home;
+  std::string document;
+  pid_t pid = -1;
 };

@@ -31,7 +31,6 @@
 #include "support/trees.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 // The Algebra menu's title in a document window's own menu bar, from its
 // left edge, and the rows of its items (separators left out): Simplify and
@@ -43,26 +42,7 @@ constexpr int kSimplifyRow = 2, kCalculusRow = 11, kIntegrateByPartsRow = 2;
 const std::string kTableQuestion = "xdotool search --onlyvisible --name '^Integral Tables$'";
 constexpr int kNotNowX = 240 + 84 / 2, kNotNowY = 94 + 24 / 2;
 
-Obj** lastProp(Notebook* notebook) {
-  Obj** theory = notebook->theory;
-  return Slot(theory, (*theory)->count - 1);
-}
 
-// The new notebook's declarations (d, cos and sin among them) and one line,
-// the integral of x·cos x, in a window 700 pixels high and wide.
-std::string integralNotebook() {
-  const std::string blank =
-      ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() + "/resources/Zelkovar/NewNote.vsk");
-  const std::string line = "~A(?)~p0";
-  const size_t at = blank.find(line);
-  if (at == std::string::npos) return blank;
-  std::string text = blank.substr(0, at) + "~A(Integral(x*cos(x)*d*x))~p0" + blank.substr(at + line.size());
-  // A window tall enough to show every line.
-  const std::string window = "~w143 5 289 549";
-  const size_t w = text.find(window);
-  if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
-  return text;
-}
 
 // An arbitrary constant c with its index becomes 0.
 Obj** zeroConstant(Obj** e) {
@@ -71,34 +51,20 @@ Obj** zeroConstant(Obj** e) {
   return nZero();
 }
 
-class IntegratingByParts : public DocumentPathTest {
+class IntegratingByParts : public OneLineDocumentTest {
  protected:
   void SetUp() override {
-    DocumentPathTest::SetUp();
-    shotPrefix = "parts";
-    document = home.at("parts.vsk");
-    WriteFile(document, integralNotebook());
-    // A copy to lay out in this process: the program holds its document
-    // locked.
-    WriteFile(home.at("layout.vsk"), integralNotebook());
-    InitNumStack();
+    OneLineDocumentTest::SetUp();
+    startWith("parts", "Integral(x*cos(x)*d*x)");
   }
-  void TearDown() override {
-    FreeNumStack();
-    DocumentPathTest::TearDown();
-  }
-
-  TempHome home;
-  std::string document;
-  pid_t pid = -1;
 };
 
 TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
   // Where the factor x shows: the notebook laid out in this process, in
   // the window its file places as the program will.
-  FileView* here = openHere(home.at("layout.vsk"));
+  FileView* here = openLayoutCopy();
   ASSERT_NE(here, nullptr);
-  Obj** integral = Slot(lastProp(here->notebook), 0);
+  Obj** integral = Slot(LastProp(here->notebook), 0);
   ASSERT_EQ(PrintTree(integral), "(j (* $x (; $cos $x) $d $x))");
   const oZone x = onScreen(here, Slot(Slot(integral, 0), 0));
   closeHere();
@@ -146,7 +112,7 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
 
   FileView* saved = openHere(document);
   ASSERT_NE(saved, nullptr);
-  Obj** last = Slot(lastProp(saved->notebook), 0);
+  Obj** last = Slot(LastProp(saved->notebook), 0);
   ASSERT_EQ((*last)->type, '=') << PrintTree(last);
   Obj** value = TravObj2(DupObj(Slot(last, 1)), zeroConstant);
   const std::string expression = PrintTree(value);

@@ -29,7 +29,6 @@
 #include "support/trees.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 // The Algebra menu's title in a document window's own menu bar, from its
 // left edge, and the rows of its items (separators left out): Rearrange ▸
@@ -37,49 +36,20 @@ namespace fs = std::filesystem;
 constexpr int kAlgebraMenuX = 193, kMenuBarY = 11;
 constexpr int kRearrangeRow = 6, kIsolateRow = 1;
 
-Obj** lastProp(Notebook* notebook) {
-  Obj** theory = notebook->theory;
-  return Slot(theory, (*theory)->count - 1);
-}
 
-// The new notebook's declarations and one line, 2*x+3=7, in a window 700
-// pixels high and wide.
-std::string equationNotebook() {
-  const std::string blank =
-      ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() + "/resources/Zelkovar/NewNote.vsk");
-  const std::string line = "~A(?)~p0";
-  const size_t at = blank.find(line);
-  if (at == std::string::npos) return blank;
-  std::string text = blank.substr(0, at) + "~A(2*x+3=7)~p0" + blank.substr(at + line.size());
-  const std::string window = "~w143 5 289 549";
-  const size_t w = text.find(window);
-  if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
-  return text;
-}
 
-class IsolatingByMenu : public DocumentPathTest {
+class IsolatingByMenu : public OneLineDocumentTest {
  protected:
   void SetUp() override {
-    DocumentPathTest::SetUp();
-    shotPrefix = "isolate";
-    document = home.at("isolate.vsk");
-    WriteFile(document, equationNotebook());
-    WriteFile(home.at("layout.vsk"), equationNotebook());
-    InitNumStack();
+    OneLineDocumentTest::SetUp();
+    startWith("isolate", "2*x+3=7");
   }
-  void TearDown() override {
-    FreeNumStack();
-    DocumentPathTest::TearDown();
-  }
-  TempHome home;
-  std::string document;
-  pid_t pid = -1;
 };
 
 TEST_F(IsolatingByMenu, ClickTheUnknownIsolateAndSave) {
-  FileView* here = openHere(home.at("layout.vsk"));
+  FileView* here = openLayoutCopy();
   ASSERT_NE(here, nullptr);
-  Obj** equation = Slot(lastProp(here->notebook), 0);
+  Obj** equation = Slot(LastProp(here->notebook), 0);
   ASSERT_EQ(PrintTree(equation), "(= (+ (* 2 $x) 3) 7)");
   const oZone x = onScreen(here, Slot(Slot(Slot(equation, 0), 0), 1));
   closeHere();
@@ -110,6 +80,6 @@ TEST_F(IsolatingByMenu, ClickTheUnknownIsolateAndSave) {
 
   FileView* saved = openHere(document);
   ASSERT_NE(saved, nullptr);
-  EXPECT_EQ(PrintTree(Slot(lastProp(saved->notebook), 0)), "(= $x 2)");
+  EXPECT_EQ(PrintTree(Slot(LastProp(saved->notebook), 0)), "(= $x 2)");
 }
 }  // namespace

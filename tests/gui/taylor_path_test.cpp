@@ -31,7 +31,6 @@
 #include "support/trees.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 // The Edit and Algebra menus' titles in a document window's own menu bar,
 // from its left edge, and the rows of their items (separators left out):
@@ -41,43 +40,14 @@ constexpr int kSelectRow = 10, kWholeLineRow = 6, kCalculusRow = 11, kTaylorRow 
 // The variable list of the Taylor dialog in its window.
 constexpr int kVarListLeft = 16, kVarListTop = 118, kVarListWidth = 200, kVarListHeight = 110;
 
-Obj** lastProp(Notebook* notebook) {
-  Obj** theory = notebook->theory;
-  return Slot(theory, (*theory)->count - 1);
-}
 
-// The new notebook's declarations and one line, sin(x), in a window 700
-// pixels high and wide.
-std::string equationNotebook() {
-  const std::string blank =
-      ReadFile(fs::read_symlink("/proc/self/exe").parent_path().string() + "/resources/Zelkovar/NewNote.vsk");
-  const std::string line = "~A(?)~p0";
-  const size_t at = blank.find(line);
-  if (at == std::string::npos) return blank;
-  std::string text = blank.substr(0, at) + "~A(sin(x))~p0" + blank.substr(at + line.size());
-  const std::string window = "~w143 5 289 549";
-  const size_t w = text.find(window);
-  if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
-  return text;
-}
 
-class TaylorByMenu : public DocumentPathTest {
+class TaylorByMenu : public OneLineDocumentTest {
  protected:
   void SetUp() override {
-    DocumentPathTest::SetUp();
-    shotPrefix = "taylor";
-    document = home.at("taylor.vsk");
-    WriteFile(document, equationNotebook());
-    WriteFile(home.at("layout.vsk"), equationNotebook());
-    InitNumStack();
+    OneLineDocumentTest::SetUp();
+    startWith("taylor", "sin(x)");
   }
-  void TearDown() override {
-    FreeNumStack();
-    DocumentPathTest::TearDown();
-  }
-  TempHome home;
-  std::string document;
-  pid_t pid = -1;
 };
 
 // Pixels of the shot that are not white.
@@ -99,7 +69,7 @@ Obj** sineLine(Notebook* notebook) {
 }
 
 TEST_F(TaylorByMenu, SelectTheLineChooseTaylorSeriesAndSave) {
-  FileView* here = openHere(home.at("layout.vsk"));
+  FileView* here = openLayoutCopy();
   ASSERT_NE(here, nullptr);
   Obj** line = sineLine(here->notebook);
   ASSERT_NE(line, nullptr);
@@ -141,7 +111,7 @@ TEST_F(TaylorByMenu, SelectTheLineChooseTaylorSeriesAndSave) {
 
   FileView* saved = openHere(document);
   ASSERT_NE(saved, nullptr);
-  Obj** series = Slot(Slot(lastProp(saved->notebook), 0), 1);
+  Obj** series = Slot(Slot(LastProp(saved->notebook), 0), 1);
   EXPECT_EQ(PrintTree(series), "(+ (- (* (/ 1 6) (^ $x 3))) $x)");
 }
 }  // namespace
