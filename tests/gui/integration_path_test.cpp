@@ -69,15 +69,7 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
   const oZone x = onScreen(here, Slot(Slot(integral, 0), 0));
   closeHere();
 
-  pid = SpawnProgram({document}, {});
-  ASSERT_GT(pid, 0);
-  const Window splash = WindowNamed("Welcome to Zelkovar");
-  if (splash) {
-    const ScreenBox box = WindowBox(display, splash);
-    click(box.right - 40, box.top + 30);
-    WindowGone("Welcome to Zelkovar");
-  }
-  const Window window = WindowNamed("parts.vsk");
+  const Window window = StartProgramOn(display, document, "parts.vsk", &pid);
   ASSERT_NE(window, 0u);
   const ScreenBox where = WindowBox(display, window);
   shot("opened");

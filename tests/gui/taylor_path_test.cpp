@@ -76,15 +76,7 @@ TEST_F(TaylorByMenu, SelectTheLineChooseTaylorSeriesAndSave) {
   const oZone sine = onScreen(here, Slot(line, 0));
   closeHere();
 
-  pid = SpawnProgram({document}, {});
-  ASSERT_GT(pid, 0);
-  const Window splash = WindowNamed("Welcome to Zelkovar");
-  if (splash) {
-    const ScreenBox box = WindowBox(display, splash);
-    click(box.right - 40, box.top + 30);
-    WindowGone("Welcome to Zelkovar");
-  }
-  const Window window = WindowNamed("taylor.vsk");
+  const Window window = StartProgramOn(display, document, "taylor.vsk", &pid);
   ASSERT_NE(window, 0u);
   const ScreenBox where = WindowBox(display, window);
   const std::vector<ScreenBox> before = InkRows(shot("opened"), {where.left, where.top + 30, where.left + 500, where.bottom - 30});
