@@ -26,6 +26,7 @@
 #include "numeric/calculate.h"
 #include "rewrite/apply.h"
 #include "rewrite/constancy.h"
+#include "rewrite/derivative.h"
 #include "rewrite/simplify.h"
 
 UnwrapState Unwrap;
@@ -42,9 +43,10 @@ bool isKnownSign(int32_t flags) {
   return flags == kMayBePositive || flags == kMayBeNegative || flags == kMayBeNonReal;
 }
 
-// Whether a factor before the target blocks the peeling: a non-commuting
-// name or a function (class 4 or 5).
-bool blocksPeeling(Obj** factor) { return GetClass(factor) >= 4; }
+// Whether a factor at or before the target blocks the peeling: a
+// non-commuting name or a function (class 4 or 5), unless it is a
+// derivative written over its operand, which holds its operand itself.
+bool blocksPeeling(Obj** factor) { return GetClass(factor) >= 4 && !IsOverOperand(factor); }
 
 void setLhs(Obj*** lhs, Obj** side) {
   Obj** old = *lhs;

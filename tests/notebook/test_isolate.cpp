@@ -190,3 +190,41 @@ TEST_F(IsolateCommands, ATwentiethFrontierIsRefused) {
   EXPECT_EQ(recorded, 19);
 }
 }  // namespace
+
+namespace {
+// A derivative written over its operand holds that operand itself: a
+// factor or denominator beside it is peeled, where an operator standing
+// alone (which applies to what follows it) keeps the line as it is.
+TEST_F(IsolateCommands, BesideADerivativeOverItsOperandTheTargetIsPeeled) {
+  const struct {
+    char form;
+    const char* line;
+    const char* made;
+  } cases[] = {
+      {'u', "(A (= (* (p x b) y) c))",
+       "[A(\\ (p $x $b) 0) C(= $y (* (^ (p $x $b) (- 1)) $c))] | [A(= (p $x $b) 0) C(= 0 $c)]"},
+      {'v', "(A (= (* (p x b) y) c))",
+       "[A(\\ (p $x $b) 0) C(= $y (* (^ (p $x $b) (- 1)) $c))] | [A(= (p $x $b) 0) C(= 0 $c)]"},
+      {'u', "(A (< (* (p x b) y) c))",
+       "[A(< (p $x $b) 0) C(> $y (* (^ (p $x $b) (- 1)) $c))] | [A(> (p $x $b) 0) C(< $y (* (^ (p $x $b) (- 1)) $c))]"},
+      {'u', "(A (< (/ (p x b) y) c))",
+       "[A(< (p $x $b) 0) C(> (/ 1 $y) (/ $c (p $x $b)))] | [A(> (p $x $b) 0) C(< (/ 1 $y) (/ $c (p $x $b)))]"},
+      {'p', "(A (= (* (p x b) y) c))", "C(= (* (p $x $b) $y) $c)"},
+      {'p', "(A (< (/ (p x b) y) c))", "C(< (/ (p $x $b) $y) $c)"},
+  };
+  for (const auto& c : cases) {
+    given(c.line);
+    Obj** side = Slot(expr(lineCount() - 1), 0);
+    Obj** derivative = TakeObj(side, 0);
+    if (c.form != 'p') derivative = WithStyleWord(derivative, c.form);
+    SetObj(side, 0, derivative);
+    ReCompile = 1;
+    ASSERT_EQ(compile(), 0);
+    const int32_t source = lineCount() - 1;
+    ZeroTheSel();
+    selectWhole(Slot(side, 1));
+    EXPECT_EQ(run(DoIsolate), 0) << c.line << " " << c.form;
+    EXPECT_EQ(linesFrom(source + 1), c.made) << c.line << " " << c.form;
+  }
+}
+}  // namespace
