@@ -728,6 +728,14 @@ CasePairs UnsplitPairs() {
   return pairs;
 }
 
+CasePairs JoinedPairs(const CasePairs& later, const CasePairs& earlier) {
+  int32_t splits = 0;
+  while (splits < 5 && later[2 * splits + 1] != 1) ++splits;
+  CasePairs joined = earlier;
+  for (int32_t i = splits - 1; i >= 0; --i) joined = pushPair(joined, later[2 * i], later[2 * i + 1]);
+  return joined;
+}
+
 void UnWrapFrontier(int32_t index) {
   const int32_t n = Unwrap.nfrontiers;
   for (int32_t k = 0; k < n; ++k) {
