@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
 #include "numeric/stack.h"
+#include "rewrite/simplify.h"
 #include "shell/events.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
@@ -66,6 +71,20 @@ class DocumentPathTest : public ScreenNotebookTest {
 inline Obj** LastProp(Notebook* notebook) {
   Obj** theory = notebook->theory;
   return Slot(theory, (*theory)->count - 1);
+}
+
+// The value of an expression of a document opened here with the named
+// variable at the value; NaN when it cannot be evaluated.
+inline double ValueAt(Obj** expr, const char* name, double value) {
+  Obj** var = Simplify(NewSym(name));
+  double at = std::nan("");
+  {
+    const TempValueGuard guard(var);
+    SetTempValue(var, cx{value, 0});
+    if (oPROTECT(at = CalcToReal(expr))) oDropError();
+  }
+  DispObj(var);
+  return at;
 }
 
 // The new notebook's template with the typed lines, one assumption each,

@@ -54,6 +54,18 @@ TEST_F(ListCommands, ASelectedVariableTakesTheResult) {
   EXPECT_EQ(shown(line(lineCount() - 1)), "C(= $c (m 1 3 1 2 3))");
 }
 
+// A line that is the variable alone takes the result as the right side of
+// an equation.
+TEST_F(ListCommands, ABareVariableLineTakesTheResultAsAnEquation) {
+  given("(A (= a (m 1 3 1 2 2))) (A (= b (m 1 2 2 3))) (A c)");
+  ZeroTheSel();
+  selectWhole(line(0));
+  selectWhole(line(1));
+  selectWhole(expr(2));
+  ASSERT_EQ(run(DoJoinList), 0);
+  EXPECT_EQ(shown(line(lineCount() - 1)), "C(= $c (m 1 5 1 2 2 2 3))");
+}
+
 TEST_F(ListCommands, TheCombinedLineIsDerivedAgain) {
   combined("(A (= a (m 1 3 1 2 2))) (A (= b (m 1 2 2 3)))", DoUnionList);
   editRightSide(1, "(m 1 2 5 6)");
