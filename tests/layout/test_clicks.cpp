@@ -15,6 +15,7 @@
 #include "layout/tablelayout.h"
 #include "numeric/tablebuild.h"
 #include "rewrite/manipulationhooks.h"
+#include "support/trees.h"
 
 namespace {
 class Clicks : public LaidOutTest {
@@ -311,10 +312,8 @@ namespace {
 class TableClicks : public Clicks {
  protected:
   Obj** shownTable(int32_t n) {
-    const double values[] = {1, 2, 3};
-    Obj** table = NewR1Table(0, 1, n, values);
+    Obj** table = AppendedTable(document->theory, n);
     TableOf(table)->showdetails = 1;
-    AppendProp(table, document->theory);
     SizeTree(table, 0);
     return table;
   }

@@ -322,9 +322,7 @@ TEST_F(ContextMenus, ARectangleButtonRunsOnlyWhenReleasedOverIt) {
 // A click on a table's details button shows the details and ends the edit
 // of a cell; the button, inverted while pressed, is left as it was.
 TEST_F(ContextMenus, TheDetailsButtonTogglesTheDetailsAndEndsTheEdit) {
-  const double values[] = {1, 2, 3};
-  Obj** table = NewR1Table(0, 1, 3, values);
-  AppendProp(table, document->theory);
+  Obj** table = AppendedTable(document->theory, 3);
   layOut();
   paintAll();
   ReSelectTable(table, 1);

@@ -300,3 +300,10 @@ Obj** WithStyleWord(Obj** node, char word) {
   DispObj(node);
   return styled;
 }
+
+Obj** AppendedTable(Obj** theory, int32_t n) {
+  const double values[] = {1, 2, 3};
+  Obj** table = NewR1Table(0, 1, n, values);
+  AppendProp(table, theory);
+  return table;
+}
