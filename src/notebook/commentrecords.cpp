@@ -37,3 +37,26 @@ void txCommData(Obj** comment) {
     putstream->putF("~Q%c ? ? ?\n", record->kind);
   WriteEncoding(putstream, CommentTop(comment), kBlockBreaker, &background, 0, 1, 1, 0);
 }
+
+void rdComm(Sel* sel) {
+  char kind = 'c';
+  int c = getstream->getChar();
+  if (isKindLetter(c)) {
+    for (int i = 0; i < kKindFields; ++i) GetLong(-kKindFieldLimit, kKindFieldLimit);
+    kind = static_cast<char>(c);
+    c = getstream->getChar();
+  }
+  if (c == '\n') c = getstream->getChar();
+  if (c != ']') oError(kErrBadStreamData);
+  getstream->unGetChar(c);
+  eExpr* tree = ReadEncoding(getstream);
+  if (!tree->isString()) {
+    delete tree;
+    oError(kErrBadStreamData);
+  }
+  oColor background = DecodedBackColor;
+  background.alpha = 255;
+  Obj** comment = NewCommentFromExprWithBGColor(static_cast<eString*>(tree), kind, oPackColor(&background, occBGR));
+  PlaceProp(comment, sel);
+  Select(comment, kSelWhole);
+}

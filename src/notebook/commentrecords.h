@@ -9,3 +9,7 @@ struct Obj;
 
 // Writes "~Q", the kind's line and the block to putstream.
 void txCommData(Obj** comment);
+
+// The reader for the letter 'Q': reads the kind and the block, places the
+// comment after the place's entry and selects it as a whole.
+void rdComm(Sel* sel);

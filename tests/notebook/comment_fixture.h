@@ -1,9 +1,8 @@
 // Comments as tests build them with the box factories: words of one style
 // and colour, spaces, fractions and pictures of a checked pattern in a
-// paragraph, and the comment prop holding it.
+// paragraph, and the comparison of box trees with every style, colour and
+// picture.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstring>
 #include <string>
@@ -40,35 +39,23 @@ inline eString* RowOfWord(const char* text) {
   return row;
 }
 
-// A PNG of w by h pixels checked pixel by pixel in two colours (0xRRGGBB),
-// the first at the top left.
-inline std::string CheckedPNG(int w, int h, uint32_t first, uint32_t second) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint32_t pixel = (x + y) % 2 ? second : first;
-      std::memcpy(data + y * stride + 4 * x, &pixel, 4);
-    }
-  cairo_surface_mark_dirty(s);
-  std::string png;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* bytes, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &png);
-  cairo_surface_destroy(s);
-  return png;
-}
-
-inline eUFO* PictureBox(const std::string& png) {
+// A picture as a document's comment holds it: a bitmap of w by h pixels
+// (filler, red, green, blue each), checked pixel by pixel in two colours
+// (0xRRGGBB), the first at the top left.
+inline eUFO* CheckedPicture(int w, int h, uint32_t first, uint32_t second) {
   oUFO* ufo = oNewUFO();
-  ufo->picture = mNewHandle(static_cast<int32_t>(png.size()));
-  std::memcpy(*ufo->picture, png.data(), png.size());
+  ufo->width = w;
+  ufo->height = h;
+  ufo->pixels = mNewHandle(4 * w * h);
+  auto* p = reinterpret_cast<uint8_t*>(*ufo->pixels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x, p += 4) {
+      const uint32_t colour = (x + y) % 2 ? second : first;
+      p[0] = 0;
+      p[1] = static_cast<uint8_t>(colour >> 16);
+      p[2] = static_cast<uint8_t>(colour >> 8);
+      p[3] = static_cast<uint8_t>(colour);
+    }
   return eNewUFO(ufo, nullptr, 0);
 }
 
@@ -82,6 +69,9 @@ inline eDxString* Paragraph(std::initializer_list<eExpr*> boxes) {
 
 inline eExpr* Space() { return eNewPseudo('s', nullptr, 0); }
 
+// A pixel (0xRRGGBB) mostly blue: blue above 150, red and green below 100.
+inline bool Bluish(uint32_t p) { return (p & 255) > 150 && (p >> 16 & 255) < 100 && (p >> 8 & 255) < 100; }
+
 // The colours of the fixture's words and picture.
 constexpr uint8_t kRedByte = 0xE0, kBlueByte = 0x03;
 constexpr uint32_t kPictureFirst = 0x00FF00, kPictureSecond = 0x800080;
@@ -92,7 +82,14 @@ constexpr int kPictureWidth = 12, kPictureHeight = 8;
 inline eDxString* FixtureParagraph() {
   return Paragraph({StyledWord("Large", 24, kRedByte), Space(), StyledWord("small", 10, kBlueByte), Space(),
                     eNewFraction(RowOfWord("1"), RowOfWord("2")), Space(),
-                    PictureBox(CheckedPNG(kPictureWidth, kPictureHeight, kPictureFirst, kPictureSecond))});
+                    CheckedPicture(kPictureWidth, kPictureHeight, kPictureFirst, kPictureSecond)});
+}
+
+// Two handles both null or of the same bytes.
+inline bool SameBytes(mHandle a, mHandle b) {
+  if (!a || !b) return a == b;
+  const int32_t n = mGetHandleSize(a);
+  return n == mGetHandleSize(b) && std::memcmp(*a, *b, n) == 0;
 }
 
 // Two box trees of the same kinds and counts, words of the same text, every
@@ -113,8 +110,9 @@ inline bool SameBoxes(eExpr* a, eExpr* b) {
   if (a->isUFO()) {
     const oUFO* ua = static_cast<eUFO*>(a)->ufo;
     const oUFO* ub = static_cast<eUFO*>(b)->ufo;
-    const int32_t n = mGetHandleSize(ua->picture);
-    if (n != mGetHandleSize(ub->picture) || std::memcmp(*ua->picture, *ub->picture, n) != 0) return false;
+    if (ua->width != ub->width || ua->height != ub->height || !SameBytes(ua->picture, ub->picture) ||
+        !SameBytes(ua->data, ub->data) || !SameBytes(ua->pixels, ub->pixels))
+      return false;
   }
   for (int i = 0; i < a->count; ++i)
     if (!SameBoxes(a->get(i), b->get(i))) return false;

@@ -16,7 +16,6 @@
 #include "layout/image_fixture.h"
 #include "layout/ports.h"
 #include "platform/recordport.h"
-#include "platform/surface.h"
 #include "support/trees.h"
 
 namespace {
@@ -104,12 +103,6 @@ class CommentLayout : public ProgramStartTest {
     DrawMainTheory(theory, &origin);
     return image;
   }
-  // The pixel at (x, y) of the image as 0xRRGGBB.
-  static uint32_t pixel(oPixMap* map, oCoord x, oCoord y) {
-    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(map->internalport));
-    const uint8_t* p = px.data + (y + map->offset.y) * px.stride + 4 * (x + map->offset.x);
-    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-  }
   // A box's zone on the image, from the root box placed in its prop.
   static oZone absolute(Obj** comment, eExpr* box) {
     SettWhere(comment);
@@ -126,11 +119,10 @@ class CommentLayout : public ProgramStartTest {
   static int countWhere(oPixMap* map, const oZone& z, Test test) {
     int n = 0;
     for (oCoord y = z.top; y < z.bottom; ++y)
-      for (oCoord x = z.left; x < z.right; ++x) n += test(pixel(map, x, y));
+      for (oCoord x = z.left; x < z.right; ++x) n += test(PixelOf(map, x, y));
     return n;
   }
-  // Mostly blue: blue above 150, red and green below 100.
-  static bool bluish(uint32_t p) { return (p & 255) > 150 && (p >> 16) < 100 && (p >> 8 & 255) < 100; }
+
 
   Obj** theory = nullptr;
   oRecordingPort measure{{0, 0, 10, 10, 0, 0}, 16};
@@ -180,8 +172,8 @@ TEST_F(CommentLayout, ACommentShowsItsStyledTextFractionAndPictureOnItsBackgroun
   const oZone picture = absolute(yellow, top->get(6));
   EXPECT_GT(count(image.get(), large, 0xFF0000), 20);
   EXPECT_EQ(count(image.get(), large, 0x0000FF), 0);
-  EXPECT_GT(countWhere(image.get(), small, bluish), 5);
-  EXPECT_EQ(countWhere(image.get(), large, bluish), 0);
+  EXPECT_GT(countWhere(image.get(), small, Bluish), 5);
+  EXPECT_EQ(countWhere(image.get(), large, Bluish), 0);
   EXPECT_GT(count(image.get(), large, 0xFFFF00), 20) << "the background between the strokes";
   EXPECT_GT(count(image.get(), fraction, 0x000000), 5);
   EXPECT_GT(large.bottom - large.top, small.bottom - small.top) << "two sizes";
@@ -189,11 +181,11 @@ TEST_F(CommentLayout, ACommentShowsItsStyledTextFractionAndPictureOnItsBackgroun
   ASSERT_EQ(picture.bottom - picture.top, kPictureHeight);
   for (oCoord y = 0; y < kPictureHeight; ++y)
     for (oCoord x = 0; x < kPictureWidth; ++x)
-      ASSERT_EQ(pixel(image.get(), picture.left + x, picture.top + y), (x + y) % 2 ? kPictureSecond : kPictureFirst)
+      ASSERT_EQ(PixelOf(image.get(), picture.left + x, picture.top + y), (x + y) % 2 ? kPictureSecond : kPictureFirst)
           << x << ", " << y;
   SettWhere(yellow);
   const oZone row = tWhere;
-  EXPECT_EQ(pixel(image.get(), row.right - 2, (row.top + row.bottom) / 2), 0xFFFF00u) << "right of the text";
+  EXPECT_EQ(PixelOf(image.get(), row.right - 2, (row.top + row.bottom) / 2), 0xFFFF00u) << "right of the text";
   const oZone column = {row.left, row.top, row.left + dIconSize, row.bottom, 0, 0};
   EXPECT_EQ(count(image.get(), column, 0xFFFF00), 0) << "the icon column";
   EXPECT_GT(countWhere(image.get(), column, [](uint32_t p) { return p != 0xFFFFFF; }), 20) << "the icon";

@@ -3,6 +3,10 @@
 // that cannot write a comment fails, says so and leaves the old file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "base/color.h"
@@ -12,6 +16,7 @@
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
 #include "expr/obj.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
@@ -25,7 +30,24 @@ class CommentRecords : public OpeningNotebookTest {
   static std::string recordOf(Obj** comment) {
     return WrittenText([&] { PutObj(comment, false); });
   }
+  // Reads the text at the end of the active notebook, as pasting does.
+  static int16_t pasted(const std::string& text) {
+    ZeroTheSel();
+    const int16_t error = paste(text);
+    if (error) oDropError();
+    return error;
+  }
+  static Obj** lastProp() { return Slot(MainTheory, (*MainTheory)->count - 1); }
 };
+
+std::string dataFile(const std::string& leaf) {
+  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
+  std::ifstream in(std::filesystem::path(fixtures ? fixtures : "tests/support") / ".." / "notebook" / "data" / leaf,
+                   std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // The background in the block: the comment's colour, white for none; a
 // comment of another kind than 'c' has its letter and three "?" fields.
@@ -50,6 +72,61 @@ TEST_F(CommentRecords, TheRecordCarriesTheKindAndTheBackgroundAndEndsWithTheInfo
     EXPECT_EQ(text.substr(text.size() - end.size()), end) << text;
     DispObj(comment);
   }
+}
+
+// Read back, a comment has its kind, its text with every style and colour,
+// and its background: yellow stays yellow, none becomes opaque white; its
+// record is written again as it was read.
+TEST_F(CommentRecords, ACommentReadsBackWithItsKindTextAndBackground) {
+  const struct {
+    char kind;
+    int32_t bgcolor;
+    oColor read;
+  } cases[] = {
+      {'c', oPackColor(&oYellow, occBGR), {255, 255, 0, 255}},
+      {'c', -1, {255, 255, 255, 255}},
+      {'o', -1, {255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Obj** source = NewCommentFromExprWithBGColor(FixtureParagraph(), c.kind, c.bgcolor);
+    const std::string text = recordOf(source);
+    ASSERT_EQ(pasted(text), 0) << text;
+    Obj** comment = lastProp();
+    ASSERT_EQ((*comment)->type, 'Q');
+    const ComBlock* record = CommentRecord(comment);
+    EXPECT_EQ(record->kind, c.kind);
+    EXPECT_NE(record->bgcolor, -1);
+    oColor background;
+    oUnpackColor(&background, record->bgcolor, occBGR);
+    EXPECT_EQ(background.red, c.read.red);
+    EXPECT_EQ(background.green, c.read.green);
+    EXPECT_EQ(background.blue, c.read.blue);
+    EXPECT_TRUE(SameBoxes(CommentTop(comment), CommentTop(source)));
+    EXPECT_EQ(CommentRecord(comment)->header->extra(), comment);
+    EXPECT_EQ(recordOf(comment), text);
+    DispObj(source);
+  }
+}
+
+// A document of comments, one of them a tag's in a graph, reads and writes
+// back byte for byte.
+TEST_F(CommentRecords, DocumentsWithCommentsReadAndWriteBackByteForByte) {
+  const std::string text = dataFile("comments.vsk");
+  ASSERT_FALSE(text.empty());
+  Notebook* nb = open(text);
+  EXPECT_EQ(written(nb), text);
+}
+
+// Malformed records raise 13136: no block after the kind's line, a kind's
+// line of two fields, a block cut short.
+TEST_F(CommentRecords, AMalformedRecordIs13136) {
+  const char* texts[] = {
+      "~Q\nplain text~p0\n0 ",
+      "~Qo ? ?\n]|Expr|[#b @`bb#_b#_b#_}_]|[~p0\n0 ",
+      "~Q\n]|Expr|[#b @`bb#_b#_b#_})!# b$L",
+  };
+  for (const char* text : texts) EXPECT_EQ(pasted(text), kErrBadStreamData) << text;
 }
 
 // A comment of 51 families cannot be written: the save fails with 13161
