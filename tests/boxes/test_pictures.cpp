@@ -89,6 +89,35 @@ TEST_F(Pictures, APictureIsDrawnInItsZoneAndTakesNoClickOfItsOwn) {
   EXPECT_EQ(sel.left, 2);
 }
 
+// A picture read from a document may hold only its bitmap (filler, red,
+// green, blue a pixel): it measures its pixels and draws them; native data
+// that is no PNG does not hide the bitmap.
+TEST_F(Pictures, APictureWithoutPNGDataMeasuresAndDrawsItsBitmap) {
+  for (const bool native : {false, true}) {
+    SCOPED_TRACE(native);
+    oUFO* ufo = oNewUFO();
+    ufo->width = 3;
+    ufo->height = 2;
+    ufo->pixels = mNewHandle(4 * 3 * 2);
+    const unsigned char bitmap[24] = {0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0,
+                                      0, 0, 0, 255, 0, 255, 0, 0, 0, 0, 0, 255};
+    std::memcpy(*ufo->pixels, bitmap, sizeof bitmap);
+    if (native) {
+      ufo->picture = mNewHandle(4);
+      std::memcpy(*ufo->picture, "PICT", 4);
+    }
+    show({word("a"), eNewUFO(ufo, nullptr, 0)});
+    paint();
+    eSetWhere(row()->get(1));
+    const oZone z = eWhere;
+    ASSERT_EQ(z.right - z.left, 3);
+    ASSERT_EQ(z.bottom - z.top, 2);
+    const uint32_t expected[2][3] = {{0xFF0000, 0x0000FF, 0xFF0000}, {0x0000FF, 0xFF0000, 0x0000FF}};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel(z.left + x, z.top + y), expected[y][x]) << x << ", " << y;
+  }
+}
+
 TEST_F(Pictures, DeletingACopyLeavesTheOriginalsPicture) {
   const std::string png = redPNG(4, 4);
   eUFO* original = eNewUFO(pictureOf(png), nullptr, 0);

@@ -108,6 +108,9 @@ TEST_F(CommentInTheProgram, TheCommentShowsAsPaintedHereAndIsSavedAsItWasRead) {
   const std::string text = notebookWith(fixtureRecord);
   ASSERT_NE(text, "");
   ASSERT_EQ(recordIn(fixtureRecord), fixtureRecord.substr(0, fixtureRecord.find("]|[") + 3));
+  EXPECT_NE(fixtureRecord.find("|1"), std::string::npos) << "the picture's size";
+  EXPECT_NE(fixtureRecord.find("|3"), std::string::npos) << "its PNG";
+  EXPECT_EQ(fixtureRecord.find("|p"), std::string::npos) << "no native data";
   WriteFile(document, text);
   WriteFile(layoutCopy, text);
 
