@@ -82,7 +82,7 @@ void DrawComment(Obj** comment) {
   oColor color;
   oUnpackColor(&color, record->bgcolor, occBGR);
   color.alpha = 255;
-  const oColor savedBackground = DrawPort->background;
+  const oColor savedForeground = DrawPort->foreground, savedBackground = DrawPort->background;
   DrawPort->setColors(&oBlack, &color);
   enterCommentLayout();
   ePrintDrawing = oDoingPrinting;
@@ -105,7 +105,7 @@ void DrawComment(Obj** comment) {
   LastColorByte = 0;
   DrawSubExpr(header);
 
-  DrawPort->setColors(&oBlack, &savedBackground);
+  DrawPort->setColors(&savedForeground, &savedBackground);
   tWhere = w;
   const oZone under = zoneOf(w.left, w.top + r.bottom - dOne, w.right, w.bottom + dOne);
   DrawPort->eraseZone(&under);
