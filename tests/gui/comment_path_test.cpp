@@ -66,9 +66,14 @@ class CommentInTheProgram : public DocumentPathTest {
     if (empty == std::string::npos) return "";
     return text.insert(empty, records);
   }
-  // The first prop of the type in the main theory of a notebook.
-  static Obj** firstOfType(FileView* view, uint8_t type) {
-    Obj** theory = view->notebook->theory;
+  // The document the program opens and its copy, opened here; the first
+  // prop of the type in the copy's main theory, or null.
+  Obj** openCopyAt(const std::string& text, uint8_t type, FileView** view) {
+    WriteFile(document, text);
+    WriteFile(layoutCopy, text);
+    *view = openHere(layoutCopy);
+    if (!*view) return nullptr;
+    Obj** theory = (*view)->notebook->theory;
     for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i)
       if ((*Slot(theory, i))->type == type) return Slot(theory, i);
     return nullptr;
@@ -111,12 +116,8 @@ TEST_F(CommentInTheProgram, TheCommentShowsAsPaintedHereAndIsSavedAsItWasRead) {
   EXPECT_NE(fixtureRecord.find("|1"), std::string::npos) << "the picture's size";
   EXPECT_NE(fixtureRecord.find("|3"), std::string::npos) << "its PNG";
   EXPECT_EQ(fixtureRecord.find("|p"), std::string::npos) << "no native data";
-  WriteFile(document, text);
-  WriteFile(layoutCopy, text);
-
-  FileView* here = openHere(layoutCopy);
-  ASSERT_NE(here, nullptr);
-  Obj** comment = firstOfType(here, 'Q');
+  FileView* here = nullptr;
+  Obj** comment = openCopyAt(text, 'Q', &here);
   ASSERT_NE(comment, nullptr);
   oZone row, picture;
   SettWhere(comment);
@@ -161,11 +162,8 @@ TEST_F(CommentInTheProgram, ATagShowsItsCommentsTextInItsGraph) {
                             commentRecord(Paragraph({StyledWord("peak", 24, kBlueByte)}), -1, 1) + "~t~p0\n0 ";
   const std::string text = notebookWith(graph);
   ASSERT_NE(text, "");
-  WriteFile(document, text);
-  WriteFile(layoutCopy, text);
-  FileView* here = openHere(layoutCopy);
-  ASSERT_NE(here, nullptr);
-  Obj** graphProp = firstOfType(here, 'G');
+  FileView* here = nullptr;
+  Obj** graphProp = openCopyAt(text, 'G', &here);
   ASSERT_NE(graphProp, nullptr);
   const oZone zone = onScreen(here, graphProp);
   closeHere();
