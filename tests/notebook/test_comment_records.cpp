@@ -15,12 +15,14 @@
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
+#include "eqedit/encoding.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/textwriter.h"
+#include "base/ostream.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
 
@@ -119,14 +121,22 @@ TEST_F(CommentRecords, DocumentsWithCommentsReadAndWriteBackByteForByte) {
 }
 
 // Malformed records raise 13136: no block after the kind's line, a kind's
-// line of two fields, a block cut short.
+// line of two fields, a block cut short, a block whose root is no row.
 TEST_F(CommentRecords, AMalformedRecordIs13136) {
-  const char* texts[] = {
+  eExpr* fraction = eNewFraction(RowOfWord("1"), RowOfWord("2"));
+  const oColor white = oWhite;
+  const std::string fractionBlock =
+      WrittenText([&] { WriteEncoding(putstream, fraction, nullptr, &white, 0, 1, 1, 0); });
+  delete fraction;
+  const std::string texts[] = {
       "~Q\nplain text~p0\n0 ",
       "~Qo ? ?\n]|Expr|[#b @`bb#_b#_b#_}_]|[~p0\n0 ",
       "~Q\n]|Expr|[#b @`bb#_b#_b#_})!# b$L",
+      "~Q\n" + fractionBlock + "~p0\n0 ",
   };
-  for (const char* text : texts) EXPECT_EQ(pasted(text), kErrBadStreamData) << text;
+  const int32_t props = (*MainTheory)->count;
+  for (const std::string& text : texts) EXPECT_EQ(pasted(text), kErrBadStreamData) << text;
+  EXPECT_EQ((*MainTheory)->count, props) << "no comment is made";
 }
 
 // A comment of 51 families cannot be written: the save fails with 13161
