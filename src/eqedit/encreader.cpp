@@ -42,7 +42,6 @@ constexpr size_t kMaxCapitalRun = 31;
 // Two-byte words of a row are cut into words of at most this many codes.
 constexpr int32_t kMaxAsianCodes = 126;
 constexpr size_t kMaxFamilyName = 127;
-constexpr int32_t kFourSlots = 4;
 // The hyperlink of old blocks: a bracket box of kind 1 on both sides.
 constexpr int kLinkFence = 0x11;
 constexpr uint16_t kOldVacantStop = 7808;
@@ -304,10 +303,18 @@ Box ReadDxString() {
   return paragraph;
 }
 
-std::vector<Box> readBoxes(int64_t n) {
-  std::vector<Box> boxes;
-  for (int64_t i = 0; i < n; ++i) boxes.push_back(DecNode(false, false));
-  return boxes;
+// A slot of a template or a cell of a matrix: always a row, a box of
+// another kind wrapped in one.
+Box DecSlot() {
+  Box box = DecNode(false, false);
+  if (!box->isString()) box.reset(eNewStr1(box.release()));
+  return box;
+}
+
+std::vector<Box> readSlots(int64_t n) {
+  std::vector<Box> slots;
+  for (int64_t i = 0; i < n; ++i) slots.push_back(DecSlot());
+  return slots;
 }
 
 Box ReadTemplate() {
@@ -318,14 +325,11 @@ Box ReadTemplate() {
   if (made && made->count != slots) made.reset();
   if (!made) made.reset(eNewMatrix(1, slots));
   if (!made) malformed();
-  std::vector<Box> kids = readBoxes(slots);
+  std::vector<Box> kids = readSlots(slots);
   if (Version2Encoding) {
     DecVerify('>');
   } else {
     skipTo('}');
-  }
-  if (slots == kFourSlots && !kids[1]->isString()) {
-    kids[1].reset(eNewStr1(kids[1].release()));
   }
   fillSlots(made.get(), kids);
   return Box(spike.on(made.release()));
@@ -333,7 +337,7 @@ Box ReadTemplate() {
 
 Box ReadSSS() {
   const Spike spike;
-  std::vector<Box> kids = readBoxes(3);
+  std::vector<Box> kids = readSlots(3);
   eExpr* scripts = eNewSSScript(kids[0].release(), kids[1].release(), kids[2].release(), 3);
   return Box(spike.on(scripts));
 }
@@ -344,7 +348,7 @@ Box ReadMatrix() {
   const int32_t cols = getInt();
   const int32_t kind = Version2Encoding ? 0 : getInt();
   if (rows < 1 || cols < 1) malformed();
-  std::vector<Box> cells = readBoxes(int64_t{rows} * cols);
+  std::vector<Box> cells = readSlots(int64_t{rows} * cols);
   if (Version2Encoding) DecVerify(']');
   if (kind != 1) {
     Box m(spike.on(eNewMatrix(rows, cols)));
@@ -374,7 +378,7 @@ Box ReadPile() {
   const int32_t n = getInt();
   const int32_t kind = Version2Encoding ? 1 : getInt();
   if (n < 1) malformed();
-  std::vector<Box> cells = readBoxes(n);
+  std::vector<Box> cells = readSlots(n);
   if (Version2Encoding) {
     DecVerify('}');
   } else {
@@ -397,7 +401,7 @@ Box ReadHyperLink(const Spike& spike) {
     }
   }
   Box fence(spike.on(eNewFence(nullptr, kLinkFence)));
-  fence->set(0, DecNode(false, false).release());
+  fence->set(0, DecSlot().release());
   return fence;
 }
 
