@@ -112,25 +112,27 @@ struct DepthGuard {
   ~DepthGuard() { --depth; }
 };
 
-void UnpackStyleBits(tsts* ts, int32_t sint) {
-  ts->spec.bold = sint & 3;
-  ts->spec.underline = sint >> 5 & 3;
-  ts->spec.outline = sint >> 7 & 3;
-  ts->spec.shadow = sint >> 9 & 3;
-  ts->spec.condense = sint >> 11 & 3;
-  ts->spec.extend = sint >> 13 & 3;
-  ts->styleflags = tsStyleFlags(sint >> 2 & 7, sint >> 15 & 3);
-  ts->spec.italic = tsItalic(ts->styleflags) != 0;
-}
+// Where the style bits keep each switch: the shifts of bold, underline,
+// outline, shadow, condense and extend, their width, and the shifts and
+// masks of the italic nibble and the vertical squeeze.
+struct StyleBitsLayout {
+  int switches[6];
+  int32_t switchMask;
+  int italic;
+  int32_t italicMask;
+  int vertSqueeze;
+  int32_t vertSqueezeMask;
+};
+constexpr StyleBitsLayout kStyleBits = {{0, 5, 7, 9, 11, 13}, 3, 2, 7, 15, 3};
+// The one-bit form of old blocks.
+constexpr StyleBitsLayout kOldStyleBits = {{0, 2, 3, 4, 5, 6}, 1, 11, 7, 14, 1};
 
-void OldUnpackStyleBits(tsts* ts, int32_t sint) {
-  ts->spec.bold = sint & 1;
-  ts->spec.underline = sint >> 2 & 1;
-  ts->spec.outline = sint >> 3 & 1;
-  ts->spec.shadow = sint >> 4 & 1;
-  ts->spec.condense = sint >> 5 & 1;
-  ts->spec.extend = sint >> 6 & 1;
-  ts->styleflags = tsStyleFlags(sint >> 11 & 7, sint >> 14 & 1);
+void unpackStyleBits(tsts* ts, int32_t sint, const StyleBitsLayout& layout) {
+  uint8_t* switches[] = {&ts->spec.bold,   &ts->spec.underline, &ts->spec.outline,
+                         &ts->spec.shadow, &ts->spec.condense,  &ts->spec.extend};
+  for (int i = 0; i < 6; ++i) *switches[i] = static_cast<uint8_t>(sint >> layout.switches[i] & layout.switchMask);
+  ts->styleflags = tsStyleFlags(sint >> layout.italic & layout.italicMask,
+                                sint >> layout.vertSqueeze & layout.vertSqueezeMask);
   ts->spec.italic = tsItalic(ts->styleflags) != 0;
 }
 
@@ -450,12 +452,12 @@ Box DecNode(bool okBrace, bool onechar) {
       case '$': return ReadSSS();
       case '&':
         curstyle = getInt();
-        UnpackStyleBits(&curtypestyle, curstyle);
+        unpackStyleBits(&curtypestyle, curstyle, kStyleBits);
         break;
       case '=': {
         const int32_t raw = getInt();
         curstyle = (raw & 127) | (raw & 128) << 7;
-        OldUnpackStyleBits(&curtypestyle, curstyle);
+        unpackStyleBits(&curtypestyle, curstyle, kOldStyleBits);
         break;
       }
       case '(': return ReadSimpString();

@@ -512,12 +512,11 @@ bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) 
 }
 
 namespace {
-void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
-                   const oColor& fore, const oColor* back) {
+// The source part of the image scaled into the zone of the port over what
+// is there, a source pixel a block of whole pixels.
+void paintScaled(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
   const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
-  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
-  cairo_surface_t* image = imageSurface(imageno, fore, back);
   Drawing d(port);
   cairo_t* cr = d.cr();
   cairo_rectangle(cr, zone.left, zone.top, w, h);
@@ -528,6 +527,15 @@ void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_paint(cr);
+}
+
+void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                   const oColor& fore, const oColor* back) {
+  const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
+  const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+  cairo_surface_t* image = imageSurface(imageno, fore, back);
+  paintScaled(port, image, source, zone);
   cairo_surface_destroy(image);
 }
 }  // namespace
@@ -550,16 +558,7 @@ void oHeadlessBackend::drawPixels(const oNativePort& port, const void* pixels, i
     for (int32_t x = 0; x < width; ++x, from += 4) to[x] = uint32_t{from[1]} << 16 | uint32_t{from[2]} << 8 | from[3];
   }
   cairo_surface_mark_dirty(image);
-  Drawing d(port);
-  cairo_t* cr = d.cr();
-  cairo_rectangle(cr, zone.left, zone.top, w, h);
-  cairo_clip(cr);
-  cairo_translate(cr, zone.left, zone.top);
-  cairo_scale(cr, w / width, h / height);
-  cairo_set_source_surface(cr, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_paint(cr);
+  paintScaled(port, image, {0, 0, width, height, 0, 0}, zone);
   cairo_surface_destroy(image);
 }
 
