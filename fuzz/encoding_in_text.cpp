@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.find("exprcode") == std::string_view::npos) {
     FUZZ_CHECK(code == 0);
   } else {
-    FUZZ_CHECK(code == 0 || code == kErrBadStreamData || code == kErrTooManyFamiliesInBlock || code == 13155 ||
+    FUZZ_CHECK(code == 0 || code == kErrBadStreamData || code == kErrTooManyFamilies || code == 13155 ||
                code == kErrOutOfMemory);
   }
   if (!tree) return 0;
   std::string block;
   const int16_t written = WrittenBlock(tree, &block);
   delete tree;
-  FUZZ_CHECK(written == 0 || written == kErrTooManyFamiliesInBlock);
+  FUZZ_CHECK(written == 0 || written == kErrTooManyFamilies);
   if (written) return 0;
   eExpr* back = nullptr;
   FUZZ_CHECK(oPROTECT(back = EncodingToTree(block.data(), static_cast<int32_t>(block.size()))) == 0 && back);

@@ -1,14 +1,13 @@
 // What the encoding targets share: the run-time with the program's named
-// styles and a first family pool, and the block of a tree as the copy
-// command writes it.
+// styles and a first family pool, and the block of a tree.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-class eExpr;
+#include "eqedit/familytable.h"
 
-constexpr int16_t kErrTooManyFamiliesInBlock = 13161;
+class eExpr;
 
 void StartEncodingFuzzRuntime();
 // The block of the tree without line breaks (which would cut words the

@@ -32,7 +32,7 @@ int16_t RewrittenBlock(const std::string& text, std::string* rewritten) {
 }
 
 bool isReadingError(int16_t code) {
-  return code == kErrBadStreamData || code == kErrTooManyFamiliesInBlock || code == 13155 ||
+  return code == kErrBadStreamData || code == kErrTooManyFamilies || code == 13155 ||
          code == kErrOutOfMemory;
 }
 }  // namespace
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   delete tree;
   // Pictures take the neutral style, which may be one family more than
   // the block defined.
-  if (code == kErrTooManyFamiliesInBlock) return 0;
+  if (code == kErrTooManyFamilies) return 0;
   FUZZ_CHECK(code == 0);
   std::string normal;
   FUZZ_CHECK(RewrittenBlock(text, &normal) == 0);
