@@ -42,7 +42,6 @@ constexpr size_t kMaxCapitalRun = 31;
 // Two-byte words of a row are cut into words of at most this many codes.
 constexpr int32_t kMaxAsianCodes = 126;
 constexpr size_t kMaxFamilyName = 127;
-constexpr int32_t kFourSlots = 4;
 // The hyperlink of old blocks: a bracket box of kind 1 on both sides.
 constexpr int kLinkFence = 0x11;
 constexpr uint16_t kOldVacantStop = 7808;
@@ -113,25 +112,27 @@ struct DepthGuard {
   ~DepthGuard() { --depth; }
 };
 
-void UnpackStyleBits(tsts* ts, int32_t sint) {
-  ts->spec.bold = sint & 3;
-  ts->spec.underline = sint >> 5 & 3;
-  ts->spec.outline = sint >> 7 & 3;
-  ts->spec.shadow = sint >> 9 & 3;
-  ts->spec.condense = sint >> 11 & 3;
-  ts->spec.extend = sint >> 13 & 3;
-  ts->styleflags = tsStyleFlags(sint >> 2 & 7, sint >> 15 & 3);
-  ts->spec.italic = tsItalic(ts->styleflags) != 0;
-}
+// Where the style bits keep each switch: the shifts of bold, underline,
+// outline, shadow, condense and extend, their width, and the shifts and
+// masks of the italic nibble and the vertical squeeze.
+struct StyleBitsLayout {
+  int switches[6];
+  int32_t switchMask;
+  int italic;
+  int32_t italicMask;
+  int vertSqueeze;
+  int32_t vertSqueezeMask;
+};
+constexpr StyleBitsLayout kStyleBits = {{0, 5, 7, 9, 11, 13}, 3, 2, 7, 15, 3};
+// The one-bit form of old blocks.
+constexpr StyleBitsLayout kOldStyleBits = {{0, 2, 3, 4, 5, 6}, 1, 11, 7, 14, 1};
 
-void OldUnpackStyleBits(tsts* ts, int32_t sint) {
-  ts->spec.bold = sint & 1;
-  ts->spec.underline = sint >> 2 & 1;
-  ts->spec.outline = sint >> 3 & 1;
-  ts->spec.shadow = sint >> 4 & 1;
-  ts->spec.condense = sint >> 5 & 1;
-  ts->spec.extend = sint >> 6 & 1;
-  ts->styleflags = tsStyleFlags(sint >> 11 & 7, sint >> 14 & 1);
+void unpackStyleBits(tsts* ts, int32_t sint, const StyleBitsLayout& layout) {
+  uint8_t* switches[] = {&ts->spec.bold,   &ts->spec.underline, &ts->spec.outline,
+                         &ts->spec.shadow, &ts->spec.condense,  &ts->spec.extend};
+  for (int i = 0; i < 6; ++i) *switches[i] = static_cast<uint8_t>(sint >> layout.switches[i] & layout.switchMask);
+  ts->styleflags = tsStyleFlags(sint >> layout.italic & layout.italicMask,
+                                sint >> layout.vertSqueeze & layout.vertSqueezeMask);
   ts->spec.italic = tsItalic(ts->styleflags) != 0;
 }
 
@@ -304,10 +305,18 @@ Box ReadDxString() {
   return paragraph;
 }
 
-std::vector<Box> readBoxes(int64_t n) {
-  std::vector<Box> boxes;
-  for (int64_t i = 0; i < n; ++i) boxes.push_back(DecNode(false, false));
-  return boxes;
+// A slot of a template or a cell of a matrix: always a row, a box of
+// another kind wrapped in one.
+Box DecSlot() {
+  Box box = DecNode(false, false);
+  if (!box->isString()) box.reset(eNewStr1(box.release()));
+  return box;
+}
+
+std::vector<Box> readSlots(int64_t n) {
+  std::vector<Box> slots;
+  for (int64_t i = 0; i < n; ++i) slots.push_back(DecSlot());
+  return slots;
 }
 
 Box ReadTemplate() {
@@ -318,14 +327,11 @@ Box ReadTemplate() {
   if (made && made->count != slots) made.reset();
   if (!made) made.reset(eNewMatrix(1, slots));
   if (!made) malformed();
-  std::vector<Box> kids = readBoxes(slots);
+  std::vector<Box> kids = readSlots(slots);
   if (Version2Encoding) {
     DecVerify('>');
   } else {
     skipTo('}');
-  }
-  if (slots == kFourSlots && !kids[1]->isString()) {
-    kids[1].reset(eNewStr1(kids[1].release()));
   }
   fillSlots(made.get(), kids);
   return Box(spike.on(made.release()));
@@ -333,7 +339,7 @@ Box ReadTemplate() {
 
 Box ReadSSS() {
   const Spike spike;
-  std::vector<Box> kids = readBoxes(3);
+  std::vector<Box> kids = readSlots(3);
   eExpr* scripts = eNewSSScript(kids[0].release(), kids[1].release(), kids[2].release(), 3);
   return Box(spike.on(scripts));
 }
@@ -344,7 +350,7 @@ Box ReadMatrix() {
   const int32_t cols = getInt();
   const int32_t kind = Version2Encoding ? 0 : getInt();
   if (rows < 1 || cols < 1) malformed();
-  std::vector<Box> cells = readBoxes(int64_t{rows} * cols);
+  std::vector<Box> cells = readSlots(int64_t{rows} * cols);
   if (Version2Encoding) DecVerify(']');
   if (kind != 1) {
     Box m(spike.on(eNewMatrix(rows, cols)));
@@ -374,7 +380,7 @@ Box ReadPile() {
   const int32_t n = getInt();
   const int32_t kind = Version2Encoding ? 1 : getInt();
   if (n < 1) malformed();
-  std::vector<Box> cells = readBoxes(n);
+  std::vector<Box> cells = readSlots(n);
   if (Version2Encoding) {
     DecVerify('}');
   } else {
@@ -397,7 +403,7 @@ Box ReadHyperLink(const Spike& spike) {
     }
   }
   Box fence(spike.on(eNewFence(nullptr, kLinkFence)));
-  fence->set(0, DecNode(false, false).release());
+  fence->set(0, DecSlot().release());
   return fence;
 }
 
@@ -446,12 +452,12 @@ Box DecNode(bool okBrace, bool onechar) {
       case '$': return ReadSSS();
       case '&':
         curstyle = getInt();
-        UnpackStyleBits(&curtypestyle, curstyle);
+        unpackStyleBits(&curtypestyle, curstyle, kStyleBits);
         break;
       case '=': {
         const int32_t raw = getInt();
         curstyle = (raw & 127) | (raw & 128) << 7;
-        OldUnpackStyleBits(&curtypestyle, curstyle);
+        unpackStyleBits(&curtypestyle, curstyle, kOldStyleBits);
         break;
       }
       case '(': return ReadSimpString();

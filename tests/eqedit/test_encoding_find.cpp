@@ -11,11 +11,7 @@ class EncodingFind : public EncodingTest {
   // The tree of the first block in the text; *code receives an error that
   // reached the caller.
   static BoxTree found(const std::string& text, int16_t* code = nullptr) {
-    eExpr* tree = nullptr;
-    const int16_t failed = oPROTECT(tree = TextToTree(text.data(), static_cast<int32_t>(text.size())));
-    if (failed) oDropError();
-    if (code) *code = failed;
-    return BoxTree(tree);
+    return protectedTree([&] { return TextToTree(text.data(), static_cast<int32_t>(text.size())); }, code);
   }
   static std::string firstWord(const BoxTree& tree) {
     eExpr* box = tree.get();

@@ -158,6 +158,17 @@ TEST_F(EncodingReader, TemplateCodesMakeTheirKind) {
   ASSERT_TRUE(dynamic_cast<eLongDivision*>(tree.get()));
   ASSERT_TRUE(tree->get(1)->isString());
   EXPECT_EQ(words(tree->get(1)), Words{"a"});
+  // So is a box of any kind other than a row in any slot or cell, which
+  // the writer would write back to back with its neighbours.
+  tree = decoded(block("$ab!-S"));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(words(tree->get(0)), Words{"ab"});
+  EXPECT_EQ(words(tree->get(1)), Words{"<box>"});
+  EXPECT_EQ(words(tree->get(2)), Words{"s"});
+  tree = decoded(block("[!\" ab_}"));
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(words(tree->get(0)), Words{"ab"});
+  EXPECT_TRUE(tree->get(1)->isString());
   // Records a later writer adds before the "}" are passed over.
   tree = decoded(block("<b R__ab`q}"));
   ASSERT_TRUE(dynamic_cast<eRoot*>(tree.get()));

@@ -58,7 +58,9 @@ class EncodingRoundTrip : public EncodingTest {
     EXPECT_EQ(a->colorbyte, b->colorbyte) << where;
     EXPECT_EQ(a->tweak.x, b->tweak.x) << where;
     EXPECT_EQ(a->tweak.y, b->tweak.y) << where;
-    if (dynamic_cast<eChar*>(a)) EXPECT_EQ(styleText(a), styleText(b)) << where;
+    if (dynamic_cast<eChar*>(a)) {
+      EXPECT_EQ(styleText(a), styleText(b)) << where;
+    }
     for (int i = 0; i < a->count; ++i) expectSameBoxes(a->get(i), b->get(i), where + "/" + std::to_string(i));
   }
 
