@@ -26,6 +26,7 @@ class eAsian : public eWord {
   bool alphabetic() override { return true; }
   eWord* replace(int from, int to, const char* s) override;
   bool isAsian() override { return true; }
+  void encodeText() override;
 };
 
 eAsian* eNewAsian(const char* contents, int allocation, const tsts* ts, uint8_t colorb);

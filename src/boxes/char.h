@@ -40,6 +40,7 @@ class eChar : public eExpr {
   void backspace(int which) override;
   bool isPunctuation() override;
   int32_t whereChar(char c) override;
+  void encodeText() override;
 
   virtual bool alphabetic() { return false; }
   virtual bool funcname() { return false; }
@@ -76,6 +77,7 @@ class ePseudo : public eChar {
   int32_t whereChar(char c) override;
   bool alphabetic() override { return type == 'l' || type == 'h'; }
   bool equal(eExpr* pattern, int how) override;
+  void encodeText() override;
 
  private:
   void drawdots(int dx, int dy, int32_t fontsize);

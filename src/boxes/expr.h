@@ -52,7 +52,7 @@ class eExpr : public oObject {
   ~eExpr() override = default;
   virtual eExpr* dupExpr();
   // The box in the equation encoding; written by the encoder.
-  virtual void encodeText() {}
+  virtual void encodeText();
   virtual eExpr* get(int i);
   virtual eExpr* take(int i);
   virtual void set(int i, eExpr* e);

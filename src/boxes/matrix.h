@@ -97,6 +97,7 @@ class eSimpMatrix : public eMatrix {
   eMatrix* replaceRow(int start, int end, int nnew) override;
   eMatrix* replaceCol(int start, int end, int nnew) override;
   bool equal(eExpr* pattern, int how) override;
+  void encodeText() override;
 };
 
 // Null below one row or one column.
@@ -136,6 +137,7 @@ class eDxMatrix : public eMatrix {
   eExpr* extract(esel* sel) override;
   bool isDxMatrix() override { return true; }
   bool equal(eExpr* pattern, int how) override;
+  void encodeText() override;
   int32_t leftOffset(int col) override { return boundaries()[nrows + 1 + col]; }
   int32_t topOffset(int row) override { return boundaries()[row]; }
   eMatrix* replaceRow(int start, int end, int nnew) override;

@@ -16,6 +16,7 @@ class eUFO : public eChar {
   void click(oPoint* from, oPoint* to, esel* sel) override;
   void rclick(oPoint* from, oPoint* to, esel* sel) override;
   bool isUFO() override { return true; }
+  void encodeText() override;
   int32_t whereChar(char) override { return kNoSuchChar; }
 };
 

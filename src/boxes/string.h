@@ -69,6 +69,7 @@ class eSimpString : public eString {
   eExpr* extract(esel* sel) override;
   eString* replace(int from, int to, int n) override;
   bool equal(eExpr* pattern, int how) override;
+  void encodeText() override;
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));

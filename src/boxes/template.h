@@ -36,6 +36,7 @@ class eTemplate : public eExpr {
   void newLine(int n) override;
   void newField(int n) override;
   bool equal(eExpr* pattern, int how) override;
+  void encodeText() override;
   // The code eNewTemplate remakes the template from.
   virtual void getTCode(int* code);
   virtual void finishdraw();

@@ -52,6 +52,7 @@ class eWord : public eChar {
   void asianKeystroke(uint16_t c) override;
   void backspace(int which) override;
   bool isWord() override { return true; }
+  void encodeText() override;
   bool equal(eExpr* pattern, int how) override;
   int32_t whereChar(char c) override;
   bool alphabetic() override;
