@@ -44,11 +44,14 @@ void eDoPaste() { oError(kErrUnimplemented); }
 void eDoCopy(uint8_t, uint8_t, int) { oError(kErrUnimplemented); }
 
 // A tree without a box to type in gets an empty row.
+void giveRootARow() {
+  eExpr* root = TheExprContext->expr;
+  if (root && root->count > 0 && !root->get(0)) root->set(0, eNewBlank());
+}
+
 eExpr* firstBoxOfRoot() {
   eExpr* root = TheExprContext->expr;
-  if (!root || root->count == 0) return nullptr;
-  if (!root->get(0)) root->set(0, eNewBlank());
-  return root->get(0);
+  return root && root->count > 0 ? root->get(0) : nullptr;
 }
 
 // Nothing selected: a caret at the end of the root's first box, or of the
@@ -120,6 +123,7 @@ void eUserCommand(int cmd, int akeystroke) {
   PleaseSquelch = 0;
   if (eqedit::oneShotCommand(cmd)) return;
   const int c = cmd & ~kBackSelect;
+  giveRootARow();
   PrePreModify(typingKind(c, akeystroke));
   esel* saved = eSaveSel();
   if (saved == EndSavedSel && !placeDefaultCaret(saved)) {

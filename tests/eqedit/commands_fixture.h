@@ -37,6 +37,13 @@ class CommandTest : public PaneTest {
     PaneTest::TearDown();
   }
 
+  // The tree an undo installed is the context's.
+  eString* show(std::initializer_list<eExpr*> boxes) {
+    root = static_cast<eHeader*>(context.expr);
+    return PaneTest::show(boxes);
+  }
+  eString* row() const { return static_cast<eString*>(context.expr->get(0)); }
+
   // The equation encoding of a tree, without line breaks.
   static std::string encoding(eExpr* tree) {
     oOMemoryStream* out = oNewOMemoryStream(64);
@@ -59,8 +66,7 @@ class CommandTest : public PaneTest {
     delete tree;
     return text;
   }
-  std::string shown() const { return encoding(context.expr->get(0)); }
-  eString* liveRow() const { return static_cast<eString*>(context.expr->get(0)); }
+  std::string shown() const { return encoding(row()); }
 
   void key(int code, int kind = 1) { eUserCommand(code, kind); }
   void typeKeys(const char* keys) {
