@@ -15,6 +15,8 @@
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
+#include "eqedit/eundo.h"
+#include "layout/typing.h"
 #include "gui/xscreen.h"
 #include "layout/typestyles.h"
 #include "shell/keys.h"
@@ -22,35 +24,14 @@
 
 namespace {
 const oPoint kOrigin = {20, 30};
-constexpr int kRightArrow = kKeyCodeLeftArrow + 1;
-
-// One editing command on every saved selection.
-template <class Apply>
-void onEverySelection(Apply apply) {
-  esel* saved = eSaveSel();
-  for (esel* s = saved; s != EndSavedSel; ++s) {
-    if (!s->expr) continue;
-    TheSel = *s;
-    apply();
-  }
-  eDisposeSel(saved);
-  UnifyWords();
-}
 }  // namespace
 
+// Keys become editing commands through the keystroke table; Return starts
+// a new line.
 uint8_t EquationPane::keystroke(int c) {
-  if (c >= 32 && c <= 126) {
-    TheCommand = c;
-    onEverySelection([] { TheSel.expr->keystroke(); });
-  } else if (c == kKeyCodeLeftArrow) {
-    onEverySelection([] { TheSel.expr->arrowLeft(&TheSel); });
-  } else if (c == kRightArrow) {
-    onEverySelection([] { TheSel.expr->arrowRight(&TheSel); });
-  } else if (c == kKeyCodeReturn) {
-    onEverySelection([] { TheSel.expr->newLine(-1); });
-  } else {
-    return 0;
-  }
+  const int32_t command = c == kKeyCodeReturn ? kCmdNewLine : TranslateChar(c);
+  if (!command) return 0;
+  eUserCommand(command, 1);
   paint();
   return 1;
 }
@@ -68,6 +49,7 @@ void EquationPane::click(const oPoint* pnt) {
 }
 
 void EquationPane::paint() {
+  if (TheExprContext) root = static_cast<eHeader*>(TheExprContext->expr);
   setColors(nullptr, nullptr);
   eraseZone(&portzone);
   InvalUnder(root);
@@ -120,7 +102,8 @@ void EquationPaneTest::SetUp() {
 
 void EquationPaneTest::TearDown() {
   TheExprWidget = nullptr;
-  if (pane) delete pane->root;
+  eForgetUndoOfContext(&context);
+  if (pane) delete static_cast<eExpr*>(context.expr);
   TheExprContext = nullptr;
   eTheSelection = nullptr;
   oDisposeMem(context.sels);
@@ -151,7 +134,7 @@ void EquationPaneTest::insert(eExpr* box) {
 }
 
 void EquationPaneTest::showRow(eString* row) {
-  delete pane->root;
+  delete context.expr;
   pane->root = eNewHeader(row, nullptr);
   ResetContext(&context, pane->root);
   pane->paint();
