@@ -90,7 +90,7 @@ bool isDigitOrDecimal(eWord* w, int32_t i) {
 
 // Applies the command to every entry of the private copy of the
 // selections; an error frees the copy and ends the command before it is
-// passed on.
+// passed on. The working selection holds only while the command runs.
 void applyToEach(int cmd, esel* saved) {
   try {
     for (esel* s = saved; s != EndSavedSel; ++s) {
@@ -102,10 +102,12 @@ void applyToEach(int cmd, esel* saved) {
       oTakeABreath();
     }
   } catch (...) {
+    TheSel = {};
     eDisposeSel(saved);
     PostPostModify();
     throw;
   }
+  TheSel = {};
   eDisposeSel(saved);
 }
 
@@ -135,10 +137,12 @@ void eUserCommand(int cmd, int akeystroke) {
     try {
       insertTab(saved);
     } catch (...) {
+      TheSel = {};
       eDisposeSel(saved);
       PostPostModify();
       throw;
     }
+    TheSel = {};
     eDisposeSel(saved);
     return PostPostModify();
   }
