@@ -88,19 +88,13 @@ bool isDigitOrDecimal(eWord* w, int32_t i) {
   return c == static_cast<unsigned char>(oDecimalChar) || oGetCharType(c, ClassFamily(&w->abstractstyle)) == kDigitClass;
 }
 
-// Applies the command to every entry of the private copy of the
-// selections; an error frees the copy and ends the command before it is
-// passed on. The working selection holds only while the command runs.
-void applyToEach(int cmd, esel* saved) {
+// Runs the work on the private copy of the selections, then frees the
+// copy; an error frees it too and ends the command before it is passed on.
+// The working selection holds only while the command runs.
+template <class Work>
+void onTheCopy(esel* saved, Work work) {
   try {
-    for (esel* s = saved; s != EndSavedSel; ++s) {
-      if (!s->expr) continue;
-      TheCommand = cmd;
-      TheSel = *s;
-      HandleBackSelect();
-      DoCommand();
-      oTakeABreath();
-    }
+    work();
   } catch (...) {
     TheSel = {};
     eDisposeSel(saved);
@@ -109,6 +103,17 @@ void applyToEach(int cmd, esel* saved) {
   }
   TheSel = {};
   eDisposeSel(saved);
+}
+
+void applyToEach(int cmd, esel* saved) {
+  for (esel* s = saved; s != EndSavedSel; ++s) {
+    if (!s->expr) continue;
+    TheCommand = cmd;
+    TheSel = *s;
+    HandleBackSelect();
+    DoCommand();
+    oTakeABreath();
+  }
 }
 
 // The selection the command found stays selected.
@@ -134,19 +139,10 @@ void eUserCommand(int cmd, int akeystroke) {
     return oBeep();
   }
   if (c == kCmdTab) {
-    try {
-      insertTab(saved);
-    } catch (...) {
-      TheSel = {};
-      eDisposeSel(saved);
-      PostPostModify();
-      throw;
-    }
-    TheSel = {};
-    eDisposeSel(saved);
+    onTheCopy(saved, [saved] { insertTab(saved); });
     return PostPostModify();
   }
-  applyToEach(cmd, saved);
+  onTheCopy(saved, [cmd, saved] { applyToEach(cmd, saved); });
   if (!kBulkMode) UnifyWords();
   PostPostModify();
   if (PleaseSquelch) SquelchNextVariation();

@@ -38,14 +38,6 @@ constexpr int kUndoRow = 1, kCommentStyleRow = 11, kBoldRow = 2, kFontSizeStyleR
 
 class CommentStylePath : public EquationPaneTest {
  protected:
-  Shot shot(Window x, const std::string& name) {
-    runAWhile(15);
-    return importWindow(x, testing::TempDir() + "zelkovar-commentstyle-" + name + ".png");
-  }
-  void key(Window x, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " key --delay 80 " + keys);
-    runAWhile(20);
-  }
   // Passes of the main loop while a command of comments not yet built may
   // raise "not available" from the menu; until the condition holds.
   template <class Condition>
@@ -97,26 +89,6 @@ class CommentStylePath : public EquationPaneTest {
     eUserCommand(command, 1);
     pane->paint();
   }
-  // A point of the pane on the screen, as xdotool takes it.
-  std::string screenAt(Window x, int32_t px, int32_t py) {
-    const oZone z = inWindow({px, py, px + 1, py + 1, 0, 0}, x);
-    int rx = 0, ry = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, x, DefaultRootWindow(display), z.left, z.top, &rx, &ry, &child);
-    return std::to_string(rx) + " " + std::to_string(ry);
-  }
-  void personDrags(Window x, oPoint from, oPoint to) {
-    const std::string done = testing::TempDir() + "zelkovar-commentstyle-drag.done";
-    std::remove(done.c_str());
-    std::string moves;
-    for (int step = 1; step <= 6; ++step) {
-      moves += " mousemove " + screenAt(x, from.x + (to.x - from.x) * step / 6, from.y) + " sleep 0.08";
-    }
-    RunCommand("(xdotool mousemove " + screenAt(x, from.x, from.y) + " mousedown 1 sleep 0.3" + moves +
-               " sleep 0.4 mouseup 1; touch " + done + ") >/dev/null 2>&1 &");
-    runUntil([&] { return std::ifstream(done).good(); }, 100000);
-    runAWhile(20);
-  }
   eExpr* xBox() { return pane->root->get(0)->get(0)->get(0)->get(0); }
   static int darkIn(const Shot& s, const oZone& z) {
     int n = 0;
@@ -163,10 +135,10 @@ TEST_F(CommentStylePath, BoldThenTwoStepsLargerThenUndoAndRedo) {
     return eWhere;
   }();
   const int32_t middle = (paneRow.top + paneRow.bottom) / 2;
-  personDrags(x, {paneRow.left + 1, middle}, {paneRow.right + 8, middle});
+  personDrags(x, {paneRow.left + 1, middle}, {paneRow.right + 8, middle}, false);
   ASSERT_NE(eTheSelection[0].expr, nullptr) << "the drag selected the row";
 
-  const Shot plain = shot(x, "plain");
+  const Shot plain = shot(x, "commentstyle-plain");
   const oZone plainX = zoneOf(xBox(), x);
   const int plainInk = darkIn(plain, plainX);
   const int plainHeight = inkHeight(plain, plainX);
@@ -174,22 +146,22 @@ TEST_F(CommentStylePath, BoldThenTwoStepsLargerThenUndoAndRedo) {
 
   ASSERT_TRUE(personPicks(x, {kCommentStyleRow, kBoldRow})) << "Edit ▸ Comment Style ▸ Bold";
   send(0x6004);
-  const Shot bold = shot(x, "bold");
+  const Shot bold = shot(x, "commentstyle-bold");
   EXPECT_GT(darkIn(bold, zoneOf(xBox(), x)), plainInk) << "bold ink is heavier";
 
   ASSERT_TRUE(personPicks(x, {kFontSizeStyleRow})) << "Edit ▸ Comment Font, Size and Style…";
   personTypesIntoTheDialog("2 Return", 0x6400);
-  const Shot larger = shot(x, "larger");
+  const Shot larger = shot(x, "commentstyle-larger");
   const int largerHeight = inkHeight(larger, zoneOf(xBox(), x));
   EXPECT_NEAR(largerHeight, plainHeight * 18 / 12, 1) << plainHeight << " rows before";
 
   ASSERT_TRUE(personPicks(x, {kUndoRow})) << "Edit ▸ Undo";
   send(0x6111);
-  const Shot undone = shot(x, "undone");
+  const Shot undone = shot(x, "commentstyle-undone");
   EXPECT_TRUE(panePixels(undone, x) == panePixels(bold, x)) << "the pane as after Bold";
   ASSERT_TRUE(personPicks(x, {kUndoRow})) << "Edit ▸ Undo again";
   send(0x6111);
-  const Shot redone = shot(x, "redone");
+  const Shot redone = shot(x, "commentstyle-redone");
   EXPECT_TRUE(panePixels(redone, x) == panePixels(larger, x)) << "the pane as after the dialog";
 }
 }  // namespace

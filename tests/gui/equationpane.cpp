@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "base/breath.h"
 #include "base/memory.h"
@@ -153,4 +155,38 @@ oZone EquationPaneTest::zoneOf(eExpr* box, Window x) {
   SizePort = pane;
   eSetWhere(box);
   return inWindow(eWhere, x);
+}
+
+Shot EquationPaneTest::shot(Window x, const std::string& name) {
+  runAWhile(15);
+  return importWindow(x, testing::TempDir() + "zelkovar-" + name + ".png");
+}
+
+void EquationPaneTest::key(Window x, const std::string& keys) {
+  RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " key --delay 80 " + keys);
+  runAWhile(20);
+}
+
+std::string EquationPaneTest::screenAt(Window x, int32_t px, int32_t py) {
+  const oZone z = inWindow({px, py, px + 1, py + 1, 0, 0}, x);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, x, DefaultRootWindow(display), z.left, z.top, &rx, &ry, &child);
+  return std::to_string(rx) + " " + std::to_string(ry);
+}
+
+void EquationPaneTest::personDrags(Window x, oPoint from, oPoint to, bool ctrl) {
+  const std::string done = testing::TempDir() + "zelkovar-pane-drag.done";
+  std::remove(done.c_str());
+  std::string moves;
+  for (int step = 1; step <= 8; ++step) {
+    moves += " mousemove " + screenAt(x, from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8) +
+             " sleep 0.08";
+  }
+  const std::string down = ctrl ? " keydown ctrl sleep 0.2" : "";
+  const std::string up = ctrl ? " sleep 0.2 keyup ctrl" : "";
+  RunCommand("(xdotool mousemove " + screenAt(x, from.x, from.y) + down + " mousedown 1 sleep 0.3" + moves +
+             " sleep 0.5 mouseup 1" + up + "; touch " + done + ") >/dev/null 2>&1 &");
+  runUntil([&] { return std::ifstream(done).good(); }, 100000);
+  runAWhile(20);
 }
