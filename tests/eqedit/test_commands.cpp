@@ -145,7 +145,9 @@ TEST_F(Commands, EveryCommandOfTheTableLeavesItsTreeSelectionsAndBeeps) {
     for (int code : c.codes) key(code);
     EXPECT_EQ(shown(), expected(c.after()));
     EXPECT_EQ(selections().size(), c.selectionsAfter);
-    if (c.selectionsAfter == 1) EXPECT_EQ(selectedText(), c.selectedAfter);
+    if (c.selectionsAfter == 1) {
+      EXPECT_EQ(selectedText(), c.selectedAfter);
+    }
     EXPECT_EQ(oBeepCount() - beeps, c.beeps);
   }
 }
@@ -185,6 +187,17 @@ TEST_F(Commands, AnErrorInsideACommandKeepsTheFinishedSelectionsAndFreesTheCopy)
   EXPECT_EQ(shown(), expected(rowOf({matrixOf(1, 1, {rowOf({word("7")})}), word("+"), word("b")})));
   ASSERT_EQ(selections().size(), 1u) << "the selection outside no longer selected";
   EXPECT_TRUE(eAreNested(row()->get(0), selections()[0].expr)) << "the caret after the number in the cell";
+}
+
+// Cut, paste and splitting come with comments: until then they say so and
+// change nothing.
+TEST_F(Commands, CommentCommandsAreNotAvailableYetAndChangeNothing) {
+  for (int code : {0x6113, 0x6114, 0x6115, 0x6641}) {
+    show({word("ab")});
+    eSelect(row()->get(0), 0, 1, 0, 0);
+    EXPECT_EQ(failing(code), kErrUnimplemented) << std::hex << code;
+    EXPECT_EQ(shown(), expected(rowOf({word("ab")}))) << std::hex << code;
+  }
 }
 
 TEST_F(Commands, ARootWithoutARowGetsAnEmptyRowFirst) {

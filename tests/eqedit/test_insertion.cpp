@@ -135,6 +135,17 @@ TEST_F(Insertion, UnmarkingKeepsTheContentsInOrderAndLeavesTheRootRowAlone) {
   EXPECT_EQ(shown(), expected(rowOf({word("x"), word("+")})));
 }
 
+TEST_F(Insertion, ACleanInsertionReplacesTheSelectionAndPutsTheCaretAfter) {
+  show({word("ab"), word("+")});
+  TheSel = {row(), 0, 1, 0, 0};
+  DoInsertionClean(eNewFraction(quest(), quest()), true);
+  EXPECT_EQ(shown(), expected(rowOf({eNewFraction(quest(), quest()), word("+")})));
+  const esel s = selected();
+  EXPECT_EQ(s.expr, row());
+  EXPECT_EQ(s.left, 1);
+  EXPECT_EQ(s.right, 1);
+}
+
 TEST_F(Insertion, APlaceholderIsFoundInTheSelection) {
   show({word("x"), word("a?b?")});
   esel s = {row(), 0, 2, 0, 0};
