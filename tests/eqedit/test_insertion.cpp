@@ -135,6 +135,18 @@ TEST_F(Insertion, UnmarkingKeepsTheContentsInOrderAndLeavesTheRootRowAlone) {
   EXPECT_EQ(shown(), expected(rowOf({word("x"), word("+")})));
 }
 
+TEST_F(Insertion, UnmarkingAFractionOrAWholeMatrixRemovesTheTemplateAroundIt) {
+  show({word("+"), eNewFraction(rowOf({word("a")}), rowOf({word("b")}))});
+  eSelect(row()->get(1)->get(0)->get(0), 0, 1, 0, 0);
+  key(0x6611);
+  EXPECT_EQ(shown(), expected(rowOf({word("+"), word("a")}))) << "the numerator's selected part stays";
+
+  show({eNewFence(rowOf({matrixOf(1, 2, {rowOf({word("x")}), rowOf({word("y")})})}), 17)});
+  eSelect(row()->get(0)->get(0)->get(0), 0, 2, 0, 1);
+  key(0x6611);
+  EXPECT_EQ(shown(), expected(rowOf({matrixOf(1, 2, {rowOf({word("x")}), rowOf({word("y")})})})));
+}
+
 TEST_F(Insertion, ACleanInsertionReplacesTheSelectionAndPutsTheCaretAfter) {
   show({word("ab"), word("+")});
   TheSel = {row(), 0, 1, 0, 0};
