@@ -6,7 +6,6 @@
 #include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/expr.h"
-#include "boxes/matrix.h"
 #include "boxes/nudge.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"

@@ -273,7 +273,7 @@ int FSSDialog(bool relative, const char* text) {
       ts.spec.extend = static_cast<uint8_t>(aux.ExtendedChange);
     }
   }
-  if (answers.SameFamily) {
+  if (answers.SameFamily || answers.Family < 0) {
     std::strcpy(ts.spec.family, "*");
   } else {
     char name[256] = {};

@@ -7,7 +7,6 @@
 #include "boxes/expr.h"
 #include "boxes/hilite.h"
 #include "boxes/selection.h"
-#include "boxes/word.h"
 #include "eqedit/command.h"
 #include "eqedit/eundo.h"
 #include "layout/boxhooks.h"
