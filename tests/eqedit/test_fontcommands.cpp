@@ -105,6 +105,23 @@ TEST_F(FontCommands, TheDialogOpensOnTheSelectionsStyleWithItsLegend) {
   EXPECT_EQ(items.value.at(9), 1);
 }
 
+TEST_F(FontCommands, MoreStylesSetsTheFurtherSwitchesAndReturnsToTheDialog) {
+  SelectedTypeStyle = zero();
+  dialogs.script({809, nullptr, 19});
+  dialogs.script({810, [](oDialogItems& items) { items.value[5] = 1; }, 2});
+  dialogs.script({809, nullptr, 1});
+  EXPECT_EQ(FSSDialog(true, ""), 33);
+  EXPECT_EQ(SelectedTypeStyle.spec.outline, 1);
+  EXPECT_EQ(SelectedTypeStyle.spec.shadow, kSwitchUnset);
+
+  SelectedTypeStyle = zero();
+  dialogs.script({809, nullptr, 19});
+  dialogs.script({810, [](oDialogItems& items) { items.value[5] = 1; }, 3});
+  dialogs.script({809, nullptr, 1});
+  EXPECT_EQ(FSSDialog(true, ""), 33);
+  EXPECT_EQ(SelectedTypeStyle.spec.outline, kSwitchUnset) << "cancelled, the switches stay";
+}
+
 TEST_F(FontCommands, ConfirmedTheDialogSetsEachSelection) {
   show({word("ab"), word("+"), word("cd")});
   eSelect(row()->get(0), 0, 2, 0, 0);
