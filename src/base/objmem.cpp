@@ -277,16 +277,19 @@ void newChunk(int32_t target) {
   if (!reserve) reserve = oAllocMem(kChunkSize);
 }
 
-// The block an allocation of size bytes uses: from the list of its size;
-// else, after merging the waiting releases, from the smallest list that
-// has one that fits, from the tail, or from a new chunk that becomes the
-// tail.
+// The block an allocation of size bytes uses: from the smallest list that
+// has one that fits, the list of its size first; else, after merging the
+// waiting releases, from the lists again, from the tail, or from a new
+// chunk that becomes the tail. Merging only when nothing fits keeps blocks
+// of the sizes in use from being merged and split again.
 FreeBlock takeFreeBlock(int32_t size, bool* fromTail) {
   const int list = listOf(size);
   *fromTail = false;
-  if (FreeBlock f = takeFromList(list, size); f.header) return f;
-  if (!waitingReleases.empty()) mergeWaitingReleases();
   if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  if (!waitingReleases.empty()) {
+    mergeWaitingReleases();
+    if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  }
   while (!tail.header || tail.header->size < size) newChunk(size);
   *fromTail = true;
   return std::exchange(tail, FreeBlock{nullptr, 0});
