@@ -103,6 +103,12 @@ void flushRun(TermList* tl, int start, int end, std::vector<Obj**>* factors) {
   runFactors(tl, start, end, &numerator, &denominator);
   if (numerator.empty() && denominator.empty()) return;
   newmadeproduct = numerator.size() > 1;
+  // Powers of terms are never products, so a run without a denominator
+  // gives its factors as they are.
+  if (denominator.empty()) {
+    factors->insert(factors->end(), numerator.begin(), numerator.end());
+    return;
+  }
   Obj** run = numerator.empty() ? nOne() : productOf(numerator);
   if (!denominator.empty()) run = nDiv(run, productOf(denominator));
   if (!isType(run, '*')) {
