@@ -97,26 +97,21 @@ Obj** productOf(std::vector<Obj**>& factors) {
 }
 
 // A run of terms (slots start to end - 1, none when end is not after
-// start) rebuilt as one fraction and appended to the factors.
+// start) rebuilt as one fraction and appended to the factors. Powers of
+// terms are never products, so a run without a denominator appends its
+// factors as they are.
 void flushRun(TermList* tl, int start, int end, std::vector<Obj**>* factors) {
-  std::vector<Obj**> numerator, denominator;
-  runFactors(tl, start, end, &numerator, &denominator);
-  if (numerator.empty() && denominator.empty()) return;
-  newmadeproduct = numerator.size() > 1;
-  // Powers of terms are never products, so a run without a denominator
-  // gives its factors as they are.
-  if (denominator.empty()) {
-    factors->insert(factors->end(), numerator.begin(), numerator.end());
-    return;
-  }
-  Obj** run = numerator.empty() ? nOne() : productOf(numerator);
-  if (!denominator.empty()) run = nDiv(run, productOf(denominator));
-  if (!isType(run, '*')) {
-    factors->push_back(run);
-    return;
-  }
-  for (int32_t i = 0; i < (*run)->count; ++i) factors->push_back(TakeObj(run, i));
-  DispObj(run);
+  const size_t first = factors->size();
+  std::vector<Obj**> denominator;
+  runFactors(tl, start, end, factors, &denominator);
+  const size_t made = factors->size() - first;
+  if (made == 0 && denominator.empty()) return;
+  newmadeproduct = made > 1;
+  if (denominator.empty()) return;
+  std::vector<Obj**> numerator(factors->begin() + static_cast<std::ptrdiff_t>(first), factors->end());
+  factors->resize(first);
+  Obj** over = numerator.empty() ? nOne() : productOf(numerator);
+  factors->push_back(nDiv(over, productOf(denominator)));
 }
 
 bool isBarrier(Obj** what) { return GetClass(what) > 2 || isType(what, '*'); }
