@@ -46,6 +46,27 @@ Obj** magnitudeOf(int32_t v) {
 // A signed integer as a number node (a negative one under a negation).
 Obj** signedInt(int32_t v) { return v < 0 ? nNegate(magnitudeOf(v)) : magnitudeOf(v); }
 
+// The trees made from a term list for a node still to be built, disposed
+// with the list's remaining terms when an error (the user's interruption,
+// which any allocation can raise) ends the building first.
+struct PendingTrees {
+  TermList* tl;
+  std::vector<Obj**> trees;
+  bool handedOver = false;
+  explicit PendingTrees(TermList* list) : tl(list) {}
+  PendingTrees(const PendingTrees&) = delete;
+  PendingTrees& operator=(const PendingTrees&) = delete;
+  ~PendingTrees() {
+    if (handedOver) return;
+    for (Obj** t : trees) DispObj(t);
+    if (tl) DisposeTermListAndTerms(tl);
+  }
+  // The list itself freed, its terms all taken.
+  void disposeList() {
+    DisposeTermList(std::exchange(tl, nullptr));
+  }
+};
+
 // The terms are freed with the list when sorting or combining is
 // interrupted by an error.
 template <class Work>
@@ -272,7 +293,8 @@ void siDiv(Obj** obj, Obj*** pobj) {
 void siNiceMult(Obj** obj, Obj*** pobj) { *pobj = RecoverMult(NewTermList(obj, '*', '/', '^')); }
 
 Obj** RecoverAdd(TermList* tl) {
-  std::vector<Obj**> terms;
+  PendingTrees pending{tl};
+  std::vector<Obj**>& terms = pending.trees;
   for (int i = 0; i < tl->nTerms; ++i) {
     Term& t = tl->terms[i];
     Obj** what = std::exchange(t.what, nullptr);
@@ -280,9 +302,10 @@ Obj** RecoverAdd(TermList* tl) {
     else terms.push_back(signedRatProd(what, t.rat));
   }
   Obj** numeric = sumNumericPart(tl);
-  DisposeTermList(tl);
+  pending.disposeList();
   if (numeric) terms.push_back(numeric);
   Obj** sum = nodeOf('+', terms);
+  pending.handedOver = true;
   if (numeric) FlipForI(sum, (*sum)->count);
   return SmoothObj(sum);
 }
@@ -332,7 +355,8 @@ void FactorSort(TermList* tl) {
 }
 
 Obj** RecoverMult(TermList* tl) {
-  std::vector<Obj**> factors;
+  PendingTrees pending{tl};
+  std::vector<Obj**>& factors = pending.trees;
   int runStart = 0;
   for (int i = 0; i < tl->nTerms; ++i) {
     Term& t = tl->terms[i];
@@ -342,7 +366,9 @@ Obj** RecoverMult(TermList* tl) {
     runStart = i + 1;
   }
   flushRun(tl, runStart, tl->nTerms, &factors);
-  Obj** product = spliceLastProduct(SmoothObj(nodeOf('*', factors)));
+  Obj** made = nodeOf('*', factors);
+  pending.handedOver = true;
+  Obj** product = spliceLastProduct(SmoothObj(made));
   const Coefficient c = productNumericPart(tl);
   DisposeTermList(tl);
   return withCoefficient(product, c);
