@@ -13,6 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartEncodingFuzzRuntime();
   InputScope scope;
+  FreshFamilyPool pool;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   eExpr* tree = nullptr;
   const int16_t code = oPROTECT(tree = TextToTree(text.data(), static_cast<int32_t>(text.size())));

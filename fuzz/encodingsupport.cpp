@@ -15,9 +15,18 @@ void StartEncodingFuzzRuntime() {
   StartFuzzRuntime();
   CopyDefaultTypeStyles();
   RecalcFontSizes();
-  // The family pool is made by the first style packed, and kept.
-  eStyle packed;
-  PackTypeStyle(&TheZeroTypeStyle, &packed);
+}
+
+FreshFamilyPool::FreshFamilyPool() : savedTab(familytab), savedAlloc(familyalloc), savedLast(familylast) {
+  familytab = nullptr;
+  familyalloc = familylast = 0;
+}
+
+FreshFamilyPool::~FreshFamilyPool() {
+  if (familytab) oDisposeMem(familytab);
+  familytab = savedTab;
+  familyalloc = savedAlloc;
+  familylast = savedLast;
 }
 
 int16_t WrittenBlock(eExpr* tree, std::string* text) {

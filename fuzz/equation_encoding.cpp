@@ -40,6 +40,7 @@ bool isReadingError(int16_t code) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartEncodingFuzzRuntime();
   InputScope scope;
+  FreshFamilyPool pool;
   int16_t code = 0;
   eExpr* tree = readFrom(reinterpret_cast<const char*>(data), size, &code);
   FUZZ_CHECK((code == 0) == (tree != nullptr));

@@ -23,6 +23,14 @@ void encodeChildren(eExpr* box, int n) {
   for (int i = 0; i < n; ++i) box->get(i)->encodeText();
 }
 
+// The opener, a number, every child, the end.
+void encodeList(eExpr* box, char opener, int32_t number) {
+  textstr->putChar(opener);
+  textstr->putInt(number);
+  encodeChildren(box, box->count);
+  textstr->putChar('}');
+}
+
 // Word characters stand for themselves, any other byte is two characters.
 void putWordByte(unsigned char c) {
   if (IsEncodingWordChar(c)) {
@@ -97,10 +105,7 @@ void eTemplate::encodeText() {
     encodeChildren(this, 3);
     return;
   }
-  textstr->putChar('<');
-  textstr->putInt(code);
-  encodeChildren(this, count);
-  textstr->putChar('}');
+  encodeList(this, '<', code);
 }
 
 void eSimpString::encodeText() {
@@ -115,10 +120,7 @@ void eSimpString::encodeText() {
     subs[0]->encodeText();
     return;
   }
-  textstr->putChar('(');
-  textstr->putInt(count);
-  encodeChildren(this, count);
-  textstr->putChar('}');
+  encodeList(this, '(', count);
 }
 
 void eDxString::encodeText() {
