@@ -18,6 +18,7 @@
 #include "boxes/templates.h"
 #include "eqedit/command.h"
 #include "eqedit/encoding.h"
+#include "eqedit/encodedtext.h"
 #include "eqedit/eundo.h"
 #include "layout/typing.h"
 #include "platform/events.h"
@@ -46,19 +47,8 @@ class CommandTest : public PaneTest {
 
   // The equation encoding of a tree, without line breaks.
   static std::string encoding(eExpr* tree) {
-    oOMemoryStream* out = oNewOMemoryStream(64);
     const oColor white = {255, 255, 255, 255};
-    const int16_t code = oPROTECT(WriteEncoding(out, tree, nullptr, &white, 1, 1, 1, 0));
-    char* text = nullptr;
-    int32_t length = 0;
-    out->finish(&text, &length);
-    std::string result(text, static_cast<size_t>(length));
-    oDisposeMem(text);
-    if (code) {
-      oDropError();
-      return "error " + std::to_string(code);
-    }
-    return result;
+    return EncodedText(tree, nullptr, &white, true, false);
   }
   // The encoding of a tree made for the comparison, which is deleted.
   static std::string expected(eExpr* tree) {

@@ -18,6 +18,7 @@
 #include "boxes/string.h"
 #include "boxes/word.h"
 #include "eqedit/encoding.h"
+#include "eqedit/encodedtext.h"
 #include "eqedit/typestyles_fixture.h"
 #include "eqedit/ufostream.h"
 
@@ -57,19 +58,7 @@ class EncodingTest : public TypeStyleTest {
     bool explicitDefaults = false;
   };
   static std::string encoded(eExpr* tree, const Writing& how) {
-    oOMemoryStream* out = oNewOMemoryStream(64);
-    const int16_t code = oPROTECT(WriteEncoding(out, tree, how.breaker, &how.background, how.transparent, 1, 1,
-                                                how.explicitDefaults));
-    char* text = nullptr;
-    int32_t length = 0;
-    out->finish(&text, &length);
-    std::string result(text, static_cast<size_t>(length));
-    oDisposeMem(text);
-    if (code) {
-      oDropError();
-      return "error " + std::to_string(code);
-    }
-    return result;
+    return EncodedText(tree, how.breaker, &how.background, how.transparent, how.explicitDefaults);
   }
   static std::string encoded(eExpr* tree) { return encoded(tree, Writing{}); }
   // The block of the tree, which is deleted afterwards.
