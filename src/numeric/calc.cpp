@@ -235,13 +235,10 @@ void StartCalc(uint8_t thruVars) {
   EmptyStack();
   ++evaluationSerial;
   ThruVars = thruVars;
-  // Two slots a step: a plain loop compiles to a string store, whose
+  // Unrolled into plain stores: a loop compiles to a string store, whose
   // start-up cost weighs on every point of a plot.
-  static_assert(kArgSlots % 2 == 0);
-  for (int i = 0; i < kArgSlots; i += 2) {
-    CurrentArgs[i] = nullptr;
-    CurrentArgs[i + 1] = nullptr;
-  }
+#pragma GCC unroll 26
+  for (int i = 0; i < kArgSlots; ++i) CurrentArgs[i] = nullptr;
 }
 
 void CalcObj(Obj** obj) {
