@@ -69,7 +69,7 @@ uint8_t* topReal() {
 inline void replaceOperandsByReal(const Operands& operands, double r) {
   if (operands.a[0] == kRealKind) {
     StoreReal(operands.a + kScalarHeaderSize, r);
-    PopEntries(1);
+    PopTopOnto(operands.a);
     return;
   }
   operands.pop();
@@ -335,8 +335,8 @@ void PowStack() {
   // A real to a positive integer power, as PowInt makes it, in place.
   if (operands.scalars() && b[0] == kIntegerKind && operands.a[0] == kRealKind && operands.intB() > 0) {
     const uint32_t count = static_cast<uint32_t>(operands.intB());
-    PopEntries(1);
-    uint8_t* x = topReal();
+    PopTopOnto(operands.a);
+    uint8_t* x = operands.a + kScalarHeaderSize;
     StoreReal(x, realPower(LoadReal(x), count));
     return;
   }
