@@ -63,6 +63,19 @@ uint8_t* topReal() {
   return isScalarEntry(cStackLevel) && cStackLevel[0] == kRealKind ? cStackLevel + kScalarHeaderSize : nullptr;
 }
 
+// Replaces the two top scalars by the real r. When the lower one is a real,
+// r takes its payload and the top is popped: the same entry a pop of both
+// and a push would make, without moving the level twice.
+inline void replaceOperandsByReal(const Operands& operands, double r) {
+  if (operands.a[0] == kRealKind) {
+    StoreReal(operands.a + kScalarHeaderSize, r);
+    PopTopOnto(operands.a);
+    return;
+  }
+  operands.pop();
+  PushReal(r);
+}
+
 // Raises 13249 unless a scalar of a kind could be pushed.
 void requireRoomFor(uint8_t kind) {
   if (cStackLevel - cStack <= ScalarLength(kind) + 10) oError(kErrStackFull);
@@ -252,9 +265,7 @@ void AddStack() {
   }
   // The room a result above the operands would need is still asked.
   requireRoomFor(kRealKind);
-  const double sum = operands.realB() + operands.realA();
-  operands.pop();
-  PushReal(sum);
+  replaceOperandsByReal(operands, operands.realB() + operands.realA());
 }
 
 void AddStackMatrix() {
@@ -295,9 +306,7 @@ void MultStack() {
     operands.pop();
     pushIntegerProduct(a, b);
   } else if (operands.floats()) {
-    const double product = operands.realA() * operands.realB();
-    operands.pop();
-    PushReal(product);
+    replaceOperandsByReal(operands, operands.realA() * operands.realB());
   } else {
     const cx b = PopComplex();
     const cx a = PopComplex();
@@ -313,9 +322,7 @@ void DivStack() {
     operands.pop();
     pushIntegerQuotient(a, b);
   } else if (operands.floats()) {
-    const double quotient = operands.realA() / operands.realB();
-    operands.pop();
-    PushReal(quotient);
+    replaceOperandsByReal(operands, operands.realA() / operands.realB());
   } else {
     RecipStack();
     MultStack();
@@ -328,8 +335,8 @@ void PowStack() {
   // A real to a positive integer power, as PowInt makes it, in place.
   if (operands.scalars() && b[0] == kIntegerKind && operands.a[0] == kRealKind && operands.intB() > 0) {
     const uint32_t count = static_cast<uint32_t>(operands.intB());
-    PopEntries(1);
-    uint8_t* x = topReal();
+    PopTopOnto(operands.a);
+    uint8_t* x = operands.a + kScalarHeaderSize;
     StoreReal(x, realPower(LoadReal(x), count));
     return;
   }

@@ -61,29 +61,31 @@ void showingOnError(Obj** obj, Body&& body) {
   }
 }
 
-// A temporary value as it is pushed: a kind and its payload, with the
-// payload's size at hand, so that a push need not look it up.
+// A temporary value as it is pushed: the whole entry, header and payload,
+// placed at the end of a fixed-size image, so that a push copies the image
+// below the level at once and lowers the level by the entry's length (the
+// bytes before the entry land in free room).
+constexpr int32_t kEntryImageSize = kScalarHeaderSize + sizeof(cx);
 struct PushedValue {
-  uint8_t kind;
-  uint8_t size;
-  alignas(cx) uint8_t bytes[sizeof(cx)];
+  uint8_t length;
+  alignas(4) uint8_t image[kEntryImageSize];
+
+  uint8_t* entry() { return image + kEntryImageSize - length; }
+  const uint8_t* entry() const { return image + kEntryImageSize - length; }
 };
 
-void setInt(PushedValue* v, int32_t n) {
-  v->kind = kIntegerKind;
-  v->size = sizeof n;
-  StoreInt(v->bytes, n);
+void setEntry(PushedValue* v, uint8_t kind, const void* bytes, uint8_t size) {
+  v->length = static_cast<uint8_t>(kScalarHeaderSize + size);
+  const StackValue header = ScalarHeader(kind);
+  std::memcpy(v->entry(), &header, kScalarHeaderSize);
+  std::memcpy(v->entry() + kScalarHeaderSize, bytes, size);
 }
 
-void setReal(PushedValue* v, double r) {
-  v->kind = kRealKind;
-  v->size = sizeof r;
-  StoreReal(v->bytes, r);
-}
+void setInt(PushedValue* v, int32_t n) { setEntry(v, kIntegerKind, &n, sizeof n); }
+void setReal(PushedValue* v, double r) { setEntry(v, kRealKind, &r, sizeof r); }
 
 // A real goes as the integer it equals when it is one; a complex value
-// with no imaginary part as its real part. Written in place, so that
-// nothing reads back a copy of bytes just stored.
+// with no imaginary part as its real part.
 void setPushedTempValue(PushedValue* v, uint8_t type, const TempValue& value) {
   switch (type) {
     case kIntegerKind: return setInt(v, value.intval);
@@ -95,14 +97,24 @@ void setPushedTempValue(PushedValue* v, uint8_t type, const TempValue& value) {
     default: {
       const cx c = value.complexval;
       if (c.im == 0) return setReal(v, c.re);
-      v->kind = kComplexKind;
-      v->size = sizeof c;
-      StoreComplex(v->bytes, c);
+      setEntry(v, kComplexKind, &c, sizeof c);
     }
   }
 }
 
-void pushValue(const PushedValue& v) { PushScalar(v.kind, v.size, v.bytes); }
+// Whether the whole image fits below the level, as the one-copy push needs.
+bool roomForImage() { return RoomForScalar(kEntryImageSize); }
+
+void pushImage(const PushedValue& v) {
+  std::memcpy(cStackLevel - kEntryImageSize, v.image, kEntryImageSize);
+  NewEntry(v.length);
+}
+
+void pushValue(const PushedValue& v) {
+  if (roomForImage()) return pushImage(v);
+  const uint8_t* entry = v.entry();
+  PushScalar(entry[0], v.length - kScalarHeaderSize, entry + kScalarHeaderSize);
+}
 
 // Raised by StartCalc: what holds only for one evaluation is kept with it.
 uint64_t evaluationSerial = 1;
@@ -223,13 +235,10 @@ void StartCalc(uint8_t thruVars) {
   EmptyStack();
   ++evaluationSerial;
   ThruVars = thruVars;
-  // Two slots a step: a plain loop compiles to a string store, whose
+  // Unrolled into plain stores: a loop compiles to a string store, whose
   // start-up cost weighs on every point of a plot.
-  static_assert(kArgSlots % 2 == 0);
-  for (int i = 0; i < kArgSlots; i += 2) {
-    CurrentArgs[i] = nullptr;
-    CurrentArgs[i + 1] = nullptr;
-  }
+#pragma GCC unroll 26
+  for (int i = 0; i < kArgSlots; ++i) CurrentArgs[i] = nullptr;
 }
 
 void CalcObj(Obj** obj) {
@@ -356,8 +365,8 @@ namespace {
 
 bool PushKeptTempValue(Obj** var) {
   const PushedValue* value = ThruVars ? keptTempValue(var) : nullptr;
-  if (!value || !RoomForScalar(value->size)) return false;
-  pushValue(*value);
+  if (!value || !roomForImage()) return false;
+  pushImage(*value);
   return true;
 }
 

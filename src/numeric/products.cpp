@@ -51,21 +51,55 @@ void caMult(Obj** obj) {
 
 void EvOpFromHere(Obj** obj, int32_t index) { EvOpBefore(obj, index, (*obj)->count); }
 
-void EvOpBefore(Obj** obj, int32_t index, int32_t end) {
-  if (index == end) return PushInt(1);
+namespace {
+// Evaluates the rest of the product from index on when the factor there
+// stands for it by itself (the last factor, a fraction form, a
+// differential, a sum or product over a range); false for an ordinary
+// factor, which multiplies what follows it.
+bool evalProductRest(Obj** obj, int32_t index, int32_t end) {
+  if (index == end) {
+    PushInt(1);
+    return true;
+  }
   const int32_t last = (*obj)->count - 1;
   Obj** f = Slot(obj, index);
-  if (index == last) return CalcOperand(f);
+  if (index == last) {
+    CalcOperand(f);
+    return true;
+  }
   if ((*f)->type == '\'') EncodeVar(f);
   // A fraction form is a value of its own, not an operator on what follows.
-  if ((*f)->type == 'p' && !IsDerivFraction(f)) return EvPartial(obj, index, f, end);
-  if (index == last - 1 && IsD(f) && IsKnowable(Slot(obj, last))) return GetVarDiff(Slot(obj, last));
-  if ((*f)->type == 's') return EvSumProd(obj, index, f, end);
-  if (index == end - 1) return CalcOperand(f);
-  EvOpBefore(obj, index + 1, end);
-  CalcOperand(f);
-  oTakeABreath();
-  MultStack();
+  if ((*f)->type == 'p' && !IsDerivFraction(f)) {
+    EvPartial(obj, index, f, end);
+    return true;
+  }
+  if (index == last - 1 && IsD(f) && IsKnowable(Slot(obj, last))) {
+    GetVarDiff(Slot(obj, last));
+    return true;
+  }
+  if ((*f)->type == 's') {
+    EvSumProd(obj, index, f, end);
+    return true;
+  }
+  if (index == end - 1) {
+    CalcOperand(f);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+// The factors are looked at from index on until one evaluates the rest;
+// the ordinary ones before it are then multiplied in from the right, the
+// nearest first, as a product of one factor and the rest of it.
+void EvOpBefore(Obj** obj, int32_t index, int32_t end) {
+  int32_t rest = index;
+  while (!evalProductRest(obj, rest, end)) ++rest;
+  for (int32_t i = rest - 1; i >= index; --i) {
+    CalcOperand(Slot(obj, i));
+    oTakeABreath();
+    MultStack();
+  }
 }
 
 void EvSumProd(Obj** opobj, int32_t index, Obj** sumobj, int32_t end) {

@@ -228,6 +228,14 @@ inline void PopEntries(int32_t n) {
   cStackLevel = cStackBelow[cStackDepth];
 }
 
+// Removes the top entry, the one below it starting at below: the level
+// returns to that start without reading it back.
+inline void PopTopOnto(uint8_t* below) {
+  oASSERT(cStackDepth > 1 && below == cStackBelow[cStackDepth - 1]);
+  --cStackDepth;
+  cStackLevel = below;
+}
+
 inline uint8_t* EntryData(uint8_t* stackptr) {
   return stackptr + (stackptr[1] == 0 ? kScalarHeaderSize : MatrixHeaderLength(stackptr));
 }
