@@ -1,0 +1,239 @@
+#include "platform/mufo.h"
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/clipboard.h"
+#include "base/error.h"
+#include "base/filekinds.h"
+#include "base/filename.h"
+#include "base/fileops.h"
+#include "base/nativeport.h"
+#include "base/pixmap.h"
+#include "platform/pictcodec.h"
+#include "platform/pictport.h"
+#include "platform/surface_cairo.h"
+
+namespace {
+const uint8_t* bytesOf(mHandle h) { return reinterpret_cast<const uint8_t*>(*h); }
+size_t sizeOf(mHandle h) { return h ? static_cast<size_t>(mGetHandleSize(h)) : 0; }
+
+mHandle handleOf(const void* data, int32_t len) {
+  mHandle h = mNewHandle(std::max(len, 0));
+  if (len > 0) std::memcpy(*h, data, len);
+  return h;
+}
+
+mHandle copyOf(mHandle h) { return h ? handleOf(*h, mGetHandleSize(h)) : nullptr; }
+
+int16_t word(const uint8_t* p) { return static_cast<int16_t>(p[0] << 8 | p[1]); }
+
+// The descent comment: a long comment of kind 100 whose data start with
+// 0xB7 "xpr" and the id 0, then the descent; the first one wins, found
+// only where the whole pattern fits.
+int16_t descentOf(const uint8_t* p, size_t size) {
+  static const uint8_t head[] = {0xA1, 0x00, 0x64};
+  static const uint8_t mark[] = {0xB7, 'x', 'p', 'r', 0x00, 0x00};
+  constexpr size_t kPatternLength = 3 + 2 + 6 + 2;
+  for (size_t i = 0; i + kPatternLength <= size; ++i) {
+    if (std::memcmp(p + i, head, 3) == 0 && std::memcmp(p + i + 5, mark, 6) == 0) return word(p + i + 11);
+  }
+  return 0;
+}
+
+mRect frameOf(const uint8_t* p, size_t size) {
+  if (size < 10) return {0, 0, 0, 0};
+  return {word(p + 2), word(p + 4), word(p + 6), word(p + 8)};
+}
+
+constexpr oColor kGrey = {128, 128, 128, 255};
+}  // namespace
+
+mUFO* mCreateUFO(mHandle pict, mHandle moviedata) {
+  auto* ufo = static_cast<mUFO*>(oAllocMem(sizeof(mUFO)));
+  ufo->pict = pict;
+  ufo->movieflat = moviedata;
+  ufo->tactile = frameOf(bytesOf(pict), sizeOf(pict));
+  ufo->descent = descentOf(bytesOf(pict), sizeOf(pict));
+  return ufo;
+}
+
+void mAttachQuickTime(mUFO* ufo, const void* data, int32_t len) {
+  mHandle movie = handleOf(data, len);
+  if (ufo->movieflat) mDisposeHandle(ufo->movieflat);
+  ufo->movieflat = movie;
+}
+
+mUFO* mGetUFOFromBin(const void* data, int32_t len) { return mCreateUFO(handleOf(data, len), nullptr); }
+
+mUFO* oDuplicateUFO(const mUFO* ufo) {
+  mHandle pict = copyOf(ufo->pict);
+  mHandle movie = nullptr;
+  try {
+    movie = copyOf(ufo->movieflat);
+  } catch (...) {
+    mDisposeHandle(pict);
+    throw;
+  }
+  return mCreateUFO(pict, movie);
+}
+
+void oDisposeUFO(mUFO* ufo) {
+  if (!ufo) return;
+  if (ufo->pict) mDisposeHandle(ufo->pict);
+  if (ufo->movieflat) mDisposeHandle(ufo->movieflat);
+  oDisposeMem(ufo);
+}
+
+void oGetUFOInfo(const mUFO* ufo, int32_t* width, int32_t* height, int32_t* baseline, int32_t* sixteenPoints,
+                 oColorConf* colorCap) {
+  oZone frame = {};
+  int version = 2;
+  oPictFrame(bytesOf(ufo->pict), sizeOf(ufo->pict), &frame, &version);
+  if (width) *width = frame.right - frame.left;
+  if (height) *height = frame.bottom - frame.top;
+  if (baseline && height) *baseline = *height - ufo->descent;
+  *sixteenPoints = 16;
+  if (colorCap) *colorCap = version == 1 ? occMono : occColorScreen;
+}
+
+oZone oUFODestination(const mUFO* ufo, const oGraphPort* port, oCoord x, oCoord y) {
+  int32_t w = 0, h = 0, points = 16;
+  oGetUFOInfo(ufo, &w, &h, nullptr, &points, nullptr);
+  const int64_t factor = (port->sixteenPoints + 8) / 16;
+  auto edge = [](int64_t v) { return static_cast<oCoord>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return {x, y, edge(int64_t{x} + w * factor), edge(int64_t{y} + h * factor), 0, 0};
+}
+
+void oDrawUFO(const mUFO* ufo, oGraphPort* port, oCoord x, oCoord y) {
+  auto* native = dynamic_cast<oNativePort*>(port);
+  if (!native || !ufo) return;
+  const oZone dest = oUFODestination(ufo, port, x, y);
+  mSetThePort(native);
+  if (!oPlayPicture(bytesOf(ufo->pict), sizeOf(ufo->pict), native, dest))
+    native->frameZone(&dest, std::max(1, native->onePoint), &kGrey, oSolid, 0);
+}
+
+mUFO* oMakePixmapUFO(oPixMap* pixmap, oColorConf colorCap) {
+  oPictPort* port = oNewPictPort(pixmap->portzone, colorCap, 0, 0, 0);
+  port->restorePix(pixmap->portzone.left, pixmap->portzone.top, pixmap);
+  return port->finishUFO();
+}
+
+namespace {
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+std::string oUFOToPNG(const mUFO* ufo) {
+  int32_t w = 0, h = 0, points = 16;
+  oGetUFOInfo(ufo, &w, &h, nullptr, &points, nullptr);
+  oZone zone = {0, 0, std::max(1, w), std::max(1, h), 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, occXRGB));
+  if (!map) oError(kErrOutOfMemory);
+  map->eraseZone(&map->portzone);
+  oDrawUFO(ufo, map.get(), 0, 0);
+  mResetThePort();
+  std::string png;
+  oSurface* surface = mSetupBitmap(map.get());
+  cairo_surface_flush(surface->image);
+  cairo_surface_write_to_png_stream(surface->image, appendBytes, &png);
+  mReleaseBitmap(map.get());
+  return png;
+}
+
+mUFO* oGetClipboardUFO() {
+  char* data = nullptr;
+  int32_t size = 0;
+  oGetClipboardText(&data, &size, kClipPicture);
+  if (!data) return nullptr;
+  mUFO* ufo = nullptr;
+  try {
+    ufo = mGetUFOFromBin(data, size);
+  } catch (...) {
+    oDisposeMem(data);
+    throw;
+  }
+  oDisposeMem(data);
+  return ufo;
+}
+
+void oSetClipboardUFO(const mUFO* ufo, bool, int32_t) {
+  const std::string png = oUFOToPNG(ufo);
+  if (!oStartToCopy()) return;
+  const auto size = static_cast<int32_t>(sizeOf(ufo->pict));
+  char* pict = static_cast<char*>(oAllocMem(size));
+  std::memcpy(pict, *ufo->pict, size);
+  oSetClipboardText(pict, size, kClipPicture, 0);
+  oSetClipboardFlavour("image/png", png);
+  oFlushCopy();
+}
+
+void PictHandle(mUFO** slot, const uint8_t* data, int32_t len) {
+  if (*slot) return;
+  if (len < 2 || (len & 0xFFFF) != static_cast<uint16_t>(data[0] << 8 | data[1])) oError(kErrBadStreamData);
+  *slot = mGetUFOFromBin(data, len);
+}
+
+void MovieHandle(mUFO** slot, const uint8_t* data, int32_t len) {
+  if (!*slot) oError(kErrBadStreamData);
+  mAttachQuickTime(*slot, data, len);
+}
+
+namespace {
+constexpr int32_t kSmallestPictureFile = 25;
+constexpr size_t kPictureFileHead = 512;
+constexpr size_t kChunk = 16384;
+}  // namespace
+
+void oMakeUFOFile(const oFilename& filename, mUFO* ufo) {
+  const size_t size = sizeOf(ufo->pict);
+  if (size < kSmallestPictureFile) oError(kErrOutOfMemory);
+  oFilename safename;
+  FILE* file = oCreateSafeSaveFile(filename, &safename);
+  int16_t failure = 0;
+  static const char zeros[kPictureFileHead] = {};
+  if (std::fwrite(zeros, 1, kPictureFileHead, file) != kPictureFileHead) failure = oSystemError(errno);
+  for (size_t at = 0; !failure && at < size; at += kChunk) {
+    const size_t n = std::min(kChunk, size - at);
+    if (std::fwrite(bytesOf(ufo->pict) + at, 1, n, file) != n) failure = oSystemError(errno);
+  }
+  if (!failure && (std::fflush(file) != 0 || fsync(fileno(file)) != 0)) failure = oSystemError(errno);
+  if (!failure) failure = oPROTECT(oPlaceSafeSaveFile(file, filename, safename));
+  if (failure) {
+    std::fclose(file);
+    if (!safename.get_name().empty() && oPROTECT(oDeleteFile(safename))) oDropError();
+    oCheck(failure);
+  }
+  std::fclose(file);
+  oSetFileType(filename, static_cast<char>(0xB9), 't');
+  oDisposeUFO(ufo);
+}
+
+uint32_t GetPictSignature(const mUFO* ufo) {
+  static const uint8_t signature[] = {'G', 'r', 0x89, 'p', 'h', 0xAF, 'b', 'j'};
+  const uint8_t* p = bytesOf(ufo->pict);
+  const size_t size = std::min<size_t>(sizeOf(ufo->pict), 1024);
+  for (size_t i = 14; i + sizeof signature <= size; ++i) {
+    if (std::memcmp(p + i, signature, sizeof signature) == 0)
+      return static_cast<uint32_t>(p[i - 14]) << 24 | static_cast<uint32_t>(p[i - 13]) << 16 |
+             static_cast<uint32_t>(p[i - 12]) << 8 | p[i - 11];
+  }
+  return 0;
+}
+
+bool mSendPictForEditing(const mUFO*, const mRect&, void (*)(mUFO*, void*), void*) { return false; }
+
+bool mQuickTimeCapable() { return false; }
+
+mHandle mGetAnyQuickTimeData() { return nullptr; }
+
+bool oClickUFO(mUFO*, oWidget*, oCoord, oCoord, oPoint*, void (*)(mUFO*, void*), void*) { return false; }

@@ -1,0 +1,86 @@
+// Foreign picture objects: a picture in the platform format (a handle of
+// its bytes, platform/pictcodec.h), optionally with flattened movie data,
+// which the program keeps and draws without understanding it. Made from
+// bytes, from a finished picture port, from a pixel map, from the
+// clipboard or from the embedded-object stream's components.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/color.h"
+#include "base/memory.h"
+#include "base/port.h"
+
+class oFilename;
+class oPixMap;
+class oWidget;
+
+// A rectangle of the platform picture format.
+struct mRect {
+  int16_t top, left, bottom, right;
+};
+
+struct mUFO {
+  mHandle pict;       // owned
+  mHandle movieflat;  // owned, or null
+  mRect tactile;      // the picture's frame when the object was made
+  int16_t descent;    // below the baseline, from the descent comment; 0 without one
+};
+
+// A new object owning both handles (moviedata may be null).
+mUFO* mCreateUFO(mHandle pict, mHandle moviedata);
+// A copy of len bytes of movie data becomes the object's movie.
+void mAttachQuickTime(mUFO* ufo, const void* data, int32_t len);
+// An object without a movie of a copy of len picture bytes.
+mUFO* mGetUFOFromBin(const void* data, int32_t len);
+// A deep copy, its frame and descent read again from the copy.
+mUFO* oDuplicateUFO(const mUFO* ufo);
+void oDisposeUFO(mUFO* ufo);
+// Any output but sixteenPoints may be null; baseline needs height. Width
+// and height in points, baseline height less the descent, sixteenPoints
+// 16, colorCap occMono for a version 1 picture, else occColorScreen.
+void oGetUFOInfo(const mUFO* ufo, int32_t* width, int32_t* height, int32_t* baseline, int32_t* sixteenPoints,
+                 oColorConf* colorCap);
+// The rectangle the picture fills at (x, y) on a port: its frame's size
+// times (sixteenPoints + 8) / 16, in 32 bits.
+oZone oUFODestination(const mUFO* ufo, const oGraphPort* port, oCoord x, oCoord y);
+// Draws the picture there; one that cannot be played shows a grey frame.
+void oDrawUFO(const mUFO* ufo, oGraphPort* port, oCoord x, oCoord y);
+// The pixel map recorded into a new picture in the format.
+mUFO* oMakePixmapUFO(oPixMap* pixmap, oColorConf colorCap);
+// The clipboard's picture (image/x-pict), or null without one.
+mUFO* oGetClipboardUFO();
+// Puts the picture on the clipboard as image/x-pict and, played on white,
+// as image/png; cut and clipType are not used.
+void oSetClipboardUFO(const mUFO* ufo, bool cut, int32_t clipType);
+// The played picture as PNG bytes, white under it.
+std::string oUFOToPNG(const mUFO* ufo);
+
+// The stream reader's handlers of the components 'p' (the picture) and
+// 'q' (the movie) of one object slot: 13136 for a picture whose length
+// differs from its size word, or a movie before any picture; a second
+// picture is ignored.
+void PictHandle(mUFO** slot, const uint8_t* data, int32_t len);
+void MovieHandle(mUFO** slot, const uint8_t* data, int32_t len);
+
+// Writes the picture as a picture file (512 zero bytes, then the picture)
+// by a safe save, and disposes the object; -108 before any file for a
+// picture of fewer than 25 bytes; a failed write is raised, the target
+// untouched. The file gets the picture kind only when written.
+void oMakeUFOFile(const oFilename& filename, mUFO* ufo);
+
+// The creator code of a picture's editing signature (the bytes
+// "Gr\x89phØbj" within its first 1024 bytes, the code 14 bytes before
+// them); 0 without one.
+uint32_t GetPictSignature(const mUFO* ufo);
+// No picture is sent to another program for editing: false.
+bool mSendPictForEditing(const mUFO* ufo, const mRect& where, void (*modifyproc)(mUFO*, void*), void* modifyarg);
+
+// Movies: there is no movie system, so none is taken from the clipboard
+// and none plays; a click uses a picture only to send it for editing or
+// play its movie, so it is never used (false).
+bool mQuickTimeCapable();
+mHandle mGetAnyQuickTimeData();
+bool oClickUFO(mUFO* ufo, oWidget* widget, oCoord x, oCoord y, oPoint* where, void (*modifyproc)(mUFO*, void*),
+               void* modifyarg);
