@@ -65,7 +65,8 @@ void PictHandle(mUFO** slot, const uint8_t* data, int32_t len);
 void MovieHandle(mUFO** slot, const uint8_t* data, int32_t len);
 
 // Writes the picture as a picture file (512 zero bytes, then the picture)
-// by a safe save, and disposes the object; -108 before any file for a
+// by a safe save, and disposes the object once written (on an error the
+// caller keeps it); -108 before any file for a
 // picture of fewer than 25 bytes; a failed write is raised, the target
 // untouched. The file gets the picture kind only when written.
 void oMakeUFOFile(const oFilename& filename, mUFO* ufo);
