@@ -472,9 +472,9 @@ size_t dataLength(const Cursor& c, uint16_t opcode, size_t at, int version) {
 }  // namespace
 
 bool oPictFrame(const uint8_t* pict, size_t size, oZone* frame, int* version) {
-  if (!pict || size < 12) return false;
+  if (!pict || size < 10) return false;
   *frame = readRect(pict + 2);
-  *version = pict[10] == 0x11 && pict[11] == 0x01 ? 1 : 2;
+  *version = size >= 12 && pict[10] == 0x11 && pict[11] == 0x01 ? 1 : 2;
   return true;
 }
 
@@ -523,16 +523,23 @@ class Player {
   oCoord y(int32_t v) const { return dest.top + static_cast<oCoord>(int64_t{v - frame.top} * height() / fh); }
   int32_t width() const { return dest.right - dest.left; }
   int32_t height() const { return dest.bottom - dest.top; }
-  oPoint at(const uint8_t* p) const { return {x(readWord(p + 2)), y(readWord(p))}; }
+  // Points far outside what can be seen are brought nearer, so that no
+  // shape of a damaged picture takes long to draw.
+  oCoord nearX(oCoord v) const { return std::clamp(v, savedClip.left - reach(), savedClip.right + reach()); }
+  oCoord nearY(oCoord v) const { return std::clamp(v, savedClip.top - reach(), savedClip.bottom + reach()); }
+  oCoord reach() const {
+    return std::max(savedClip.right - savedClip.left, savedClip.bottom - savedClip.top) + 64;
+  }
+  oPoint at(const uint8_t* p) const { return {nearX(x(readWord(p + 2))), nearY(y(readWord(p)))}; }
   oZone zone(const uint8_t* p) const {
     const oZone r = readRect(p);
-    return {x(r.left), y(r.top), x(r.right), y(r.bottom), 0, 0};
+    return {nearX(x(r.left)), nearY(y(r.top)), nearX(x(r.right)), nearY(y(r.bottom)), 0, 0};
   }
   oPoint scaledPen() const {
     auto scale = [](int32_t v, int32_t to, int32_t from) {
       return v <= 0 ? 0 : std::max<int32_t>(1, static_cast<int32_t>(int64_t{v} * to / from));
     };
-    return {scale(pen.x, width(), fw), scale(pen.y, height(), fh)};
+    return {std::min(scale(pen.x, width(), fw), reach()), std::min(scale(pen.y, height(), fh), reach())};
   }
   void clipTo(const oZone& r) {
     oZone mapped = {x(r.left), y(r.top), x(r.right), y(r.bottom), 0, 0};
@@ -593,6 +600,7 @@ void Player::shape(uint16_t opcode, const oZone& z) {
 }
 
 void Player::arc(uint16_t opcode, const oZone& z, int16_t start, int16_t angle) {
+  angle = std::clamp<int16_t>(angle, -360, 360);
   lastShape = z;
   lastStart = start;
   lastAngle = angle;
@@ -641,7 +649,7 @@ void Player::text(oPoint where, const uint8_t* pstring) {
     const int16_t found = mGetFontNum(named->second.c_str());
     if (found != kUnknownFontFamily) family = found;
   }
-  const oFontID fid = {family, static_cast<int16_t>(std::min<int64_t>(points, 2000)), textFace};
+  const oFontID fid = {family, static_cast<int16_t>(std::min<int64_t>(points, reach())), textFace};
   const int fontix = oGetFontIndex(&fid, fid.size);
   port->drawDeluxeString(bytes.c_str(), fontix, where.x, where.y, &fore, 1);
 }
@@ -681,9 +689,11 @@ void Player::bits(const oPictOp& op) {
   q += 18;
   if (region) q += readUWord(q);
   const int32_t w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
-  const bool playable = w > 0 && h > 0 && w <= 8192 && h <= 8192 &&
-                        (direct ? (pixelSize == 32 && (components == 3 || components == 4)) || pixelSize == 16
-                                : pixelSize == 1 || pixelSize == 2 || pixelSize == 4 || pixelSize == 8);
+  const bool knownDepth = direct ? (pixelSize == 32 && (components == 3 || components == 4)) || pixelSize == 16
+                                 : pixelSize == 1 || pixelSize == 2 || pixelSize == 4 || pixelSize == 8;
+  if (!knownDepth) return;
+  const int32_t widest = direct ? (pixelSize == 16 ? rowBytes / 2 : rowBytes / 4 + 1) : rowBytes * 8 / pixelSize;
+  const bool playable = w > 0 && h > 0 && w <= std::max(widest, 1) && int64_t{w} * h <= 4000000;
   if (!playable) return;
   oZone mapZone = {0, 0, w, h, 0, 0};
   std::unique_ptr<oPixMap> map(oNewPixMap(&mapZone, port->sixteenPoints, occXRGB));

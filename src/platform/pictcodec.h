@@ -110,7 +110,8 @@ struct oPictOp {
   size_t length;
 };
 
-// The frame and version of a picture; false when the head is too short.
+// The frame and version of a picture (2 unless its version word says 1);
+// false when it is too short for a frame.
 bool oPictFrame(const uint8_t* pict, size_t size, oZone* frame, int* version);
 // Steps over every opcode until the end opcode, calling visit for each;
 // false, having read nothing past the end, when the picture is shorter
