@@ -93,7 +93,7 @@ void oBackend::fillOval(const oNativePort&, const oZone&, const oColor&) {}
 void oBackend::frameArc(const oNativePort&, const oZone&, int, int, oPoint, const oColor&) {}
 void oBackend::copyPixels(oSurface*, const oZone&, const oNativePort&, const oZone&, const oColor*, const oColor*) {}
 bool oBackend::pictureSize(int16_t, int32_t*, int32_t*) { return false; }
-void oBackend::drawPNG(const oNativePort&, const void*, int32_t, const oZone&) {}
+void oBackend::drawPixels(const oNativePort&, const void*, int32_t, int32_t, const oZone&) {}
 void oBackend::drawImage(const oNativePort&, int32_t, const oZone&, const oZone&, const oColor&, const oColor*) {}
 
 void oBackend::openWindow(oWindow*, const char*, const oZone&) {}

@@ -223,9 +223,11 @@ class oBackend {
                           const oColor* fore, const oColor* back);
   // The frame of the picture resource of the id; false when there is none.
   virtual bool pictureSize(int16_t id, int32_t* width, int32_t* height);
-  // PNG data scaled into the zone over what is there; data that is not a
-  // PNG draws nothing.
-  virtual void drawPNG(const oNativePort& port, const void* data, int32_t size, const oZone& zone);
+  // A picture of width × height pixels of 4 bytes (a filler, red, green,
+  // blue) in rows of 4 × width bytes, scaled into the zone over what is
+  // there.
+  virtual void drawPixels(const oNativePort& port, const void* pixels, int32_t width, int32_t height,
+                          const oZone& zone);
   // The part source of the image (base/images.h) scaled into the zone: an
   // icon's set bits in fore, its clear ones in back (left out without
   // back); a picture over what is there.

@@ -1,8 +1,5 @@
 #include "base/ufo.h"
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -21,16 +18,6 @@ mHandle copyOfHandle(mHandle h) {
 
 namespace {
 constexpr int32_t kPictureSixteenPoints = 16;
-constexpr unsigned char kPNGSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-uint32_t bigEndian(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
-// Dots per metre of a physical-size chunk in metres to units per 16 points.
-int32_t resolutionOf(uint32_t perMetre) {
-  return static_cast<int32_t>(std::lround(std::min<double>(perMetre, 1e6) * 0.0254 * 16 / 72));
-}
 }  // namespace
 
 void oGetUFOInfo(const oUFO* ufo, int32_t* width, int32_t* height, int32_t* baseline, int32_t* resolution,
@@ -38,22 +25,10 @@ void oGetUFOInfo(const oUFO* ufo, int32_t* width, int32_t* height, int32_t* base
   *width = *height = *baseline = 0;
   *resolution = kPictureSixteenPoints;
   if (colour) *colour = oTransparentColor;
-  if (!ufo || !ufo->picture) return;
-  const auto* p = reinterpret_cast<const unsigned char*>(*ufo->picture);
-  const int32_t size = mGetHandleSize(ufo->picture);
-  if (size < 24 || std::memcmp(p, kPNGSignature, 8) != 0) return;
-  *width = static_cast<int32_t>(std::min<uint32_t>(bigEndian(p + 16), INT32_MAX));
-  *height = static_cast<int32_t>(std::min<uint32_t>(bigEndian(p + 20), INT32_MAX));
-  *baseline = *height;
-  for (int32_t at = 8; at + 8 <= size;) {
-    const uint32_t length = bigEndian(p + at);
-    if (std::memcmp(p + at + 4, "IDAT", 4) == 0 || length > static_cast<uint32_t>(size - at - 8)) break;
-    if (std::memcmp(p + at + 4, "pHYs", 4) == 0 && length == 9 && p[at + 16] == 1) {
-      *resolution = resolutionOf(bigEndian(p + at + 8));
-      break;
-    }
-    at += 12 + static_cast<int32_t>(length);
-  }
+  if (!ufo || !ufo->pixels) return;
+  *width = ufo->width;
+  *height = ufo->height;
+  *baseline = ufo->height;
 }
 
 double oUFOScale(int32_t resolution, oCoord sixteenPoints) {
@@ -62,12 +37,11 @@ double oUFOScale(int32_t resolution, oCoord sixteenPoints) {
 
 void oDrawUFO(const oUFO* ufo, oGraphPort* port, oCoord x, oCoord y) {
   auto* native = dynamic_cast<oNativePort*>(port);
-  if (!native || !ufo || !ufo->picture) return;
-  int32_t w = 0, h = 0, base = 0, resolution = 0;
-  oGetUFOInfo(ufo, &w, &h, &base, &resolution, nullptr);
-  const double scale = oUFOScale(resolution, port->sixteenPoints);
-  const oZone zone = {x, y, x + static_cast<oCoord>(w * scale), y + static_cast<oCoord>(h * scale), 0, 0};
-  oGetBackend().drawPNG(*native, *ufo->picture, mGetHandleSize(ufo->picture), zone);
+  if (!native || !ufo || !ufo->pixels) return;
+  const double scale = oUFOScale(kPictureSixteenPoints, port->sixteenPoints);
+  const oZone zone = {x, y, x + static_cast<oCoord>(ufo->width * scale), y + static_cast<oCoord>(ufo->height * scale),
+                      0, 0};
+  oGetBackend().drawPixels(*native, *ufo->pixels, ufo->width, ufo->height, zone);
 }
 
 bool oClickUFO(oUFO*, oWidget*, oCoord, oCoord, oPoint*, void (*)(void*, void*), void*) { return false; }

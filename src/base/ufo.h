@@ -23,13 +23,12 @@ struct oUFO {
 
 // The picture's size in device units at its resolution (device units
 // per 16 points), and its baseline (its height: a picture has no descent).
-// The picture is PNG data, measured at 16 units per 16 points unless its
-// physical-size chunk gives another density; data that is no PNG measures
-// 0 by 0. colour may be null.
+// The drawn form is measured, a pixel a point (16 units per 16 points); a
+// record whose drawn form is unknown measures 0 by 0. colour may be null.
 void oGetUFOInfo(const oUFO* ufo, int32_t* width, int32_t* height, int32_t* baseline, int32_t* resolution,
                  oColor* colour);
-// Draws the picture with its top left at (x, y), scaled to the port's
-// resolution.
+// Draws the drawn form with its top left at (x, y), scaled to the port's
+// resolution; nothing when it is unknown.
 void oDrawUFO(const oUFO* ufo, oGraphPort* port, oCoord x, oCoord y);
 // Pictures take no clicks of their own (no movie plays in place, no
 // outside editor is offered), so this answers false.

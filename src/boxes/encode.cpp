@@ -36,6 +36,14 @@ void putWordByte(unsigned char c) {
 void putInts(std::initializer_list<int32_t> values) {
   for (int32_t v : values) textstr->putInt(v);
 }
+
+// A matrix's prefix, its dimensions, its kind and its cells.
+void encodeCells(eMatrix* m, int32_t kind) {
+  EncBoxPrefix(m);
+  textstr->putChar('[');
+  putInts({m->nrows, m->ncols, kind});
+  encodeChildren(m, m->nrows * m->ncols);
+}
 }  // namespace
 
 void eExpr::encodeText() { EncBoxPrefix(this); }
@@ -129,18 +137,12 @@ void eDxString::encodeText() {
 }
 
 void eSimpMatrix::encodeText() {
-  eExpr::encodeText();
-  textstr->putChar('[');
-  putInts({nrows, ncols, 0});
-  encodeChildren(this, nrows * ncols);
+  encodeCells(this, 0);
   textstr->putChar('}');
 }
 
 void eDxMatrix::encodeText() {
-  eExpr::encodeText();
-  textstr->putChar('[');
-  putInts({nrows, ncols, 1});
-  encodeChildren(this, nrows * ncols);
+  encodeCells(this, 1);
   putInts({vjust, hjust, rowuneven, coluneven, 0, nooverhang, 0, 0});
   for (int32_t p : rowpartitions) textstr->putInt(p);
   for (int32_t p : colpartitions) textstr->putInt(p);

@@ -96,27 +96,26 @@ bool isUnder(eExpr* root, eExpr* box) {
   return box == root;
 }
 
-// Rows two, four and more levels below the root that are linked to
-// another row of the same tree: one record for each row and the next of
-// its ring.
+// Every row below the root linked to another row of the same tree: one
+// record for each row and the next of its ring, in the order of the tree.
+// Below a row root rows lie only two, four and more levels down; below a
+// template root they lie one, three and more levels down, and are linked
+// alike.
 void WriteCohorts(eExpr* root, eExpr* superstr) {
   for (int i = 0; i < superstr->count; ++i) {
-    eExpr* c = superstr->get(i);
-    for (int j = 0; j < c->count; ++j) {
-      eExpr* s = c->get(j);
-      if (s->isString()) {
-        eString* partner = static_cast<eString*>(s)->cohort;
-        if (partner != s && isUnder(root, partner)) {
-          textstr->putString("`c");
-          writecocode(root, s);
-          textstr->putInt(kPathEnd);
-          writecocode(root, partner);
-          textstr->putInt(kPathEnd);
-          textstr->putChar('}');
-        }
+    eExpr* s = superstr->get(i);
+    if (s->isString()) {
+      eString* partner = static_cast<eString*>(s)->cohort;
+      if (partner != s && isUnder(root, partner)) {
+        textstr->putString("`c");
+        writecocode(root, s);
+        textstr->putInt(kPathEnd);
+        writecocode(root, partner);
+        textstr->putInt(kPathEnd);
+        textstr->putChar('}');
       }
-      WriteCohorts(root, s);
     }
+    WriteCohorts(root, s);
   }
 }
 

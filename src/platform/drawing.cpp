@@ -512,12 +512,11 @@ bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) 
 }
 
 namespace {
-void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
-                   const oColor& fore, const oColor* back) {
+// The source part of the image scaled into the zone of the port over what
+// is there, a source pixel a block of whole pixels.
+void paintScaled(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
   const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
-  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
-  cairo_surface_t* image = imageSurface(imageno, fore, back);
   Drawing d(port);
   cairo_t* cr = d.cr();
   cairo_rectangle(cr, zone.left, zone.top, w, h);
@@ -528,41 +527,38 @@ void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_paint(cr);
+}
+
+void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                   const oColor& fore, const oColor* back) {
+  const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
+  const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
+  cairo_surface_t* image = imageSurface(imageno, fore, back);
+  paintScaled(port, image, source, zone);
   cairo_surface_destroy(image);
 }
 }  // namespace
 
-namespace {
-struct PNGBytes {
-  const unsigned char* at;
-  size_t left;
-};
-
-cairo_status_t readPNGBytes(void* closure, unsigned char* data, unsigned int length) {
-  auto* bytes = static_cast<PNGBytes*>(closure);
-  if (length > bytes->left) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, bytes->at, length);
-  bytes->at += length;
-  bytes->left -= length;
-  return CAIRO_STATUS_SUCCESS;
-}
-}  // namespace
-
-void oHeadlessBackend::drawPNG(const oNativePort& port, const void* data, int32_t size, const oZone& zone) {
-  PNGBytes bytes = {static_cast<const unsigned char*>(data), static_cast<size_t>(std::max(0, size))};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readPNGBytes, &bytes);
+void oHeadlessBackend::drawPixels(const oNativePort& port, const void* pixels, int32_t width, int32_t height,
+                                  const oZone& zone) {
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0) {
-    Drawing d(port);
-    cairo_t* cr = d.cr();
-    cairo_rectangle(cr, zone.left, zone.top, w, h);
-    cairo_clip(cr);
-    cairo_translate(cr, zone.left, zone.top);
-    cairo_scale(cr, w / cairo_image_surface_get_width(image), h / cairo_image_surface_get_height(image));
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_paint(cr);
+  if (width < 1 || height < 1 || w <= 0 || h <= 0) return;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    return;
   }
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const auto* from = static_cast<const unsigned char*>(pixels);
+  for (int32_t y = 0; y < height; ++y) {
+    auto* to = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int32_t x = 0; x < width; ++x, from += 4) to[x] = uint32_t{from[1]} << 16 | uint32_t{from[2]} << 8 | from[3];
+  }
+  cairo_surface_mark_dirty(image);
+  paintScaled(port, image, {0, 0, width, height, 0, 0}, zone);
   cairo_surface_destroy(image);
 }
 

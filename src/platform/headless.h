@@ -75,7 +75,8 @@ class oHeadlessBackend : public oBackend {
   void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
                   const oColor* fore, const oColor* back) override;
   bool pictureSize(int16_t id, int32_t* width, int32_t* height) override;
-  void drawPNG(const oNativePort& port, const void* data, int32_t size, const oZone& zone) override;
+  void drawPixels(const oNativePort& port, const void* pixels, int32_t width, int32_t height,
+                  const oZone& zone) override;
   void drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone, const oColor& fore,
                  const oColor* back) override;
 

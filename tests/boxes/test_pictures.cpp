@@ -1,48 +1,26 @@
-// Picture characters: PNG pictures sized to the port, drawn, copied.
+// Picture characters: pictures sized to the port, drawn, copied.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstring>
-#include <string>
 
 #include "base/memory.h"
+#include "base/istream.h"
+#include "base/ostream.h"
 #include "boxes/picture.h"
+#include "eqedit/ufostream.h"
 #include "pane_fixture.h"
 
 namespace {
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// A solid red PNG of w by h pixels; with perMetre, a physical-size chunk
-// of that density in dots per metre right after the header.
-std::string redPNG(int w, int h, int perMetre = -1) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, 1, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  std::string png;
-  cairo_surface_write_to_png_stream(s, appendBytes, &png);
-  cairo_surface_destroy(s);
-  if (perMetre >= 0) {
-    std::string chunk = std::string("\0\0\0\x09pHYs", 8);
-    for (int k = 0; k < 2; ++k) {
-      for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>(perMetre >> shift & 0xFF);
-    }
-    chunk += '\x01';
-    chunk += std::string(4, '\0');  // the check sum is not read
-    png.insert(33, chunk);
-  }
-  return png;
-}
-
-oUFO* pictureOf(const std::string& png) {
+// A picture record as the object stream reads it: native bytes, and a
+// solid red drawn form of w by h pixels.
+oUFO* redPicture(int w, int h) {
   oUFO* ufo = oNewUFO();
-  ufo->picture = mNewHandle(static_cast<int32_t>(png.size()));
-  std::memcpy(*ufo->picture, png.data(), png.size());
+  ufo->picture = mNewHandle(4);
+  std::memcpy(*ufo->picture, "PICT", 4);
+  ufo->width = w;
+  ufo->height = h;
+  ufo->pixels = mNewHandle(4 * w * h);
+  for (int i = 0; i < w * h; ++i) std::memcpy(*ufo->pixels + 4 * i, "\0\xFF\0\0", 4);
   return ufo;
 }
 
@@ -51,20 +29,16 @@ using Pictures = PaneTest;
 TEST_F(Pictures, APictureKeepsItsPixelSizeOnTheScreenAndDoublesAtTwiceTheResolution) {
   struct Case {
     oCoord sixteenPoints;
-    int perMetre;
     oZone zone;
   };
   // The axis a quarter of the font size (12 points) above the baseline.
   const Case cases[] = {
-      {16, -1, {0, 0, 20, 10, 10 - 3, 10}},
-      {32, -1, {0, 0, 40, 20, 20 - 6, 20}},
-      {16, 5669, {0, 0, 10, 5, 5 - 3, 5}},
-      {16, 0, {0, 0, 20, 10, 10 - 3, 10}},
+      {16, {0, 0, 20, 10, 10 - 3, 10}},
+      {32, {0, 0, 40, 20, 20 - 6, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sixteenPoints);
-    SCOPED_TRACE(c.perMetre);
-    show({eNewUFO(pictureOf(redPNG(20, 10, c.perMetre)), nullptr, 0)});
+    show({eNewUFO(redPicture(20, 10), nullptr, 0)});
     oRecordingPort at({0, 0, 400, 100, 0, 0}, c.sixteenPoints);
     RetroSizeExpr(root, &at);
     const oZone& z = row()->get(0)->where;
@@ -76,7 +50,7 @@ TEST_F(Pictures, APictureKeepsItsPixelSizeOnTheScreenAndDoublesAtTwiceTheResolut
 }
 
 TEST_F(Pictures, APictureIsDrawnInItsZoneAndTakesNoClickOfItsOwn) {
-  show({word("a"), eNewUFO(pictureOf(redPNG(20, 10)), nullptr, 0)});
+  show({word("a"), eNewUFO(redPicture(20, 10), nullptr, 0)});
   paint();
   eSetWhere(row()->get(1));
   const oZone z = eWhere;
@@ -89,16 +63,42 @@ TEST_F(Pictures, APictureIsDrawnInItsZoneAndTakesNoClickOfItsOwn) {
   EXPECT_EQ(sel.left, 2);
 }
 
+TEST_F(Pictures, APictureReadFromItsObjectStreamIsDrawnFromItsBitmap) {
+  oUFO* written = redPicture(6, 3);
+  oOMemoryStream* out = oNewOMemoryStream(64);
+  oufoWriteNative = 0;
+  oWriteUFO(out, nullptr, written);
+  oufoWriteNative = 1;
+  oDisposeUFO(written);
+  char* text = nullptr;
+  int32_t length = 0;
+  out->finish(&text, &length);
+  oIMemoryStream in(text, length);
+  oUFO* read = oReadUFO(&in);
+  oDisposeMem(text);
+  ASSERT_FALSE(read->picture);
+  show({eNewUFO(read, nullptr, 0)});
+  paint();
+  eSetWhere(row()->get(0));
+  EXPECT_EQ(eWhere.right - eWhere.left, 6);
+  EXPECT_EQ(eWhere.bottom - eWhere.top, 3);
+  EXPECT_EQ(pixel(eWhere.left, eWhere.top), 0xFF0000u);
+  EXPECT_EQ(pixel(eWhere.right - 1, eWhere.bottom - 1), 0xFF0000u);
+  EXPECT_EQ(pixel(eWhere.right, eWhere.top), 0xFFFFFFu);
+}
+
 TEST_F(Pictures, DeletingACopyLeavesTheOriginalsPicture) {
-  const std::string png = redPNG(4, 4);
-  eUFO* original = eNewUFO(pictureOf(png), nullptr, 0);
+  eUFO* original = eNewUFO(redPicture(4, 4), nullptr, 0);
   show({original});
   auto* copy = static_cast<eUFO*>(original->dupExpr());
   EXPECT_NE(copy->ufo, original->ufo);
   EXPECT_NE(copy->ufo->picture, original->ufo->picture);
+  EXPECT_NE(copy->ufo->pixels, original->ufo->pixels);
   delete copy;
-  ASSERT_EQ(mGetHandleSize(original->ufo->picture), static_cast<int32_t>(png.size()));
-  EXPECT_EQ(std::memcmp(*original->ufo->picture, png.data(), png.size()), 0);
+  ASSERT_EQ(mGetHandleSize(original->ufo->picture), 4);
+  EXPECT_EQ(std::memcmp(*original->ufo->picture, "PICT", 4), 0);
+  ASSERT_EQ(mGetHandleSize(original->ufo->pixels), 64);
+  EXPECT_EQ(std::memcmp(*original->ufo->pixels + 60, "\0\xFF\0\0", 4), 0);
   EXPECT_TRUE(original->isUFO());
   EXPECT_FALSE(original->equal(original, 0)) << "pictures never compare equal";
 }

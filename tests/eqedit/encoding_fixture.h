@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -78,13 +79,17 @@ class EncodingTest : public TypeStyleTest {
   }
   static std::string encodedOnce(eExpr* tree) { return encodedOnce(tree, Writing{}); }
 
-  // The tree read from the text, or null with the error code in *code.
-  static BoxTree decoded(const std::string& text, int16_t* code = nullptr) {
+  // The tree the reading gives, or null with the error that reached the
+  // caller in *code.
+  static BoxTree protectedTree(const std::function<eExpr*()>& read, int16_t* code) {
     eExpr* tree = nullptr;
-    const int16_t failed = oPROTECT(tree = EncodingToTree(text.data(), static_cast<int32_t>(text.size())));
+    const int16_t failed = oPROTECT(tree = read());
     if (failed) oDropError();
     if (code) *code = failed;
     return BoxTree(tree);
+  }
+  static BoxTree decoded(const std::string& text, int16_t* code = nullptr) {
+    return protectedTree([&] { return EncodingToTree(text.data(), static_cast<int32_t>(text.size())); }, code);
   }
   static int16_t readError(const std::string& text) {
     int16_t code = 0;

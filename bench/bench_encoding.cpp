@@ -1,0 +1,109 @@
+// The equation encoding of a comment-like tree of 10,000 boxes (words of
+// letters and of digits in three styles and colours, a fraction every 20
+// boxes), written as a comment is written (goal: under 5 ms) and read back
+// (goal: under 10 ms); and of a row holding one 1000 × 1000 picture,
+// written with its bitmap form and read back (goal: under 200 ms each).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/ostream.h"
+#include "boxbench.h"
+#include "boxes/picture.h"
+#include "boxes/templates.h"
+#include "eqedit/encoding.h"
+#include "eqedit/ufostream.h"
+
+namespace {
+constexpr int kBoxes = 10000;
+constexpr int kSide = 1000;
+
+tsts styleOf(int i) {
+  static const char* const kFamilies[] = {"Helvetica", "Courier", "*"};
+  tsts ts = TheZeroTypeStyle;
+  std::strcpy(ts.spec.family, kFamilies[i % 3]);
+  ts.spec.size = 10 + 2 * (i % 3);
+  ts.spec.bold = static_cast<uint8_t>(i % 2);
+  return ts;
+}
+
+eExpr* boxAt(int i) {
+  const tsts ts = styleOf(i / 7);
+  const auto colour = static_cast<uint8_t>(i % 11 == 0 ? 224 : 0);
+  if (i % 20 == 19) return eNewFraction(eNewStr1(eNewWord("a", 0, &ts, 0)), eNewStr1(eNewWord("2", 0, &ts, 0)));
+  return eNewWord(i % 2 ? "1234" : "word", 0, &ts, colour);
+}
+
+eString* commentRow() {
+  eString* row = eNewString(kBoxes);
+  for (int i = 0; i < kBoxes; ++i) row->set(i, boxAt(i));
+  return row;
+}
+
+eString* pictureRow() {
+  oUFO* ufo = oNewUFO();
+  ufo->width = ufo->height = kSide;
+  ufo->pixels = mNewHandle(4 * kSide * kSide);
+  auto* p = reinterpret_cast<unsigned char*>(*ufo->pixels);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x, p += 4) {
+      p[0] = 0;
+      p[1] = static_cast<unsigned char>(x);
+      p[2] = static_cast<unsigned char>(y);
+      p[3] = static_cast<unsigned char>((x / 50 + y / 50) % 2 ? 255 : 0);
+    }
+  }
+  return eNewStr1(eNewUFO(ufo, nullptr, 0));
+}
+
+std::string written(eExpr* tree) {
+  oOMemoryStream* out = oNewOMemoryStream(1 << 16);
+  const oColor yellow = {255, 255, 0, 255};
+  WriteEncoding(out, tree, "\n  ", &yellow, 0, 1, 0, 0);
+  char* text = nullptr;
+  int32_t length = 0;
+  out->finish(&text, &length);
+  std::string block(text, static_cast<size_t>(length));
+  oDisposeMem(text);
+  return block;
+}
+
+void writeBench(benchmark::State& state, eString* (*make)()) {
+  if (!StartBoxBench()) {
+    state.SkipWithError("no resource file");
+    return;
+  }
+  eString* tree = make();
+  for (auto _ : state) benchmark::DoNotOptimize(written(tree));
+  delete tree;
+}
+
+void readBench(benchmark::State& state, eString* (*make)()) {
+  if (!StartBoxBench()) {
+    state.SkipWithError("no resource file");
+    return;
+  }
+  eString* tree = make();
+  const std::string block = written(tree);
+  delete tree;
+  for (auto _ : state) {
+    eExpr* back = EncodingToTree(block.data(), static_cast<int32_t>(block.size()));
+    state.PauseTiming();
+    if (!back || back->count < 1) state.SkipWithError("the block did not read back");
+    delete back;
+    state.ResumeTiming();
+  }
+}
+
+void BM_WriteCommentTree(benchmark::State& state) { writeBench(state, commentRow); }
+void BM_ReadCommentTree(benchmark::State& state) { readBench(state, commentRow); }
+void BM_WritePicture(benchmark::State& state) { writeBench(state, pictureRow); }
+void BM_ReadPicture(benchmark::State& state) { readBench(state, pictureRow); }
+}  // namespace
+
+BENCHMARK(BM_WriteCommentTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadCommentTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WritePicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadPicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();
