@@ -9,12 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/breath.h"
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/filekinds.h"
 #include "base/filename.h"
 #include "base/fileops.h"
 #include "base/nativeport.h"
+#include "base/ostream.h"
 #include "base/pixmap.h"
 #include "platform/pictcodec.h"
 #include "platform/pictport.h"
@@ -175,6 +177,64 @@ void oSetClipboardUFO(const mUFO* ufo, bool, int32_t) {
   oSetClipboardText(pict, size, kClipPicture, 0);
   oSetClipboardFlavour("image/png", png);
   oFlushCopy();
+}
+
+void RestoreColorPix2(const oPSImageTarget& target, oCoord x, oCoord y, oPixMap* pixmap) {
+  oOStream* out = target.out;
+  const int32_t w = pixmap->size.x, h = pixmap->size.y;
+  const int32_t rowbytes = (12 * w + 7) / 8;
+  if (target.kind == 0) {
+    out->putF("gsave /mUFOpicstr %d string def ", rowbytes);
+    out->putString(target.point.c_str());
+    out->putLine("translate");
+    out->putF("%d %d 8 [1 0 0 %d 0 %d]", w, h, target.upsidedown ? -1 : 1, 0);
+    out->putLine("{currentfile mUFOpicstr readhexstring pop } false 3 colorimage");
+  } else if (target.kind == 1) {
+    const double s = 16.0 / std::max(1, target.sixteenPoints);
+    const double top = static_cast<double>(target.portHeight) - y;
+    out->putLine("() 0 XG");
+    out->putFLine("[1 0 0 1 %.5f %.5f ] %.5f %.5f 0 Xh", x * s, top * s, w * s, h * s);
+    out->putFLine("[1 0 0 1 %.5f %.5f ] 0 0 %.5f %.5f %.5f %.5f 8 4 0 0 0 0 ", x * s, top * s, w * s, h * s, w * s,
+                  h * s);
+    out->putFLine("%%%%BeginData: %lld", static_cast<long long>(h) * rowbytes);
+    out->putLine("XI");
+  }
+  uint8_t* pixels;
+  int32_t rowBytes;
+  pixmap->get24Data(&pixels, &rowBytes);
+  const oColorConf format = pixmap->colorCap;
+  const int step = occSizeByte(format);
+  static const char kDigits[] = "0123456789ABCDEF";
+  const int16_t code = oPROTECT({
+    for (int32_t row = 0; row < h; ++row) {
+      if (target.kind == 1) out->putString("%");
+      for (int32_t column = 0; column < w; ++column) {
+        const uint8_t* p = pixels + static_cast<size_t>(row) * rowBytes + column * step;
+        char hex[7];
+        const uint8_t rgb[3] = {p[occRedPos(format)], p[occGreenPos(format)], p[occBluePos(format)]};
+        for (int c = 0; c < 3; ++c) {
+          hex[2 * c] = kDigits[rgb[c] >> 4];
+          hex[2 * c + 1] = kDigits[rgb[c] & 15];
+        }
+        hex[6] = 0;
+        out->putString(hex);
+        if (column % 16 == 15) {
+          if (target.kind == 0) out->putChar(' ');
+          oTakeABreath();
+        }
+      }
+      out->putChar('\n');
+      oTakeABreath();
+    }
+  });
+  pixmap->set24Data(pixels, false);
+  oCheck(code);
+  if (target.kind == 1) {
+    out->putLine("%%EndData");
+    out->putLine("XH");
+  } else if (target.kind == 0) {
+    out->putLine("grestore");
+  }
 }
 
 void PictHandle(mUFO** slot, const uint8_t* data, int32_t len) {

@@ -13,6 +13,7 @@
 #include "base/port.h"
 
 class oFilename;
+class oOStream;
 class oPixMap;
 class oWidget;
 
@@ -56,6 +57,24 @@ mUFO* oGetClipboardUFO();
 void oSetClipboardUFO(const mUFO* ufo, bool cut, int32_t clipType);
 // The played picture as PNG bytes, white under it.
 std::string oUFOToPNG(const mUFO* ufo);
+
+// Where PostScript output puts a colour image: its stream, its kind (0
+// plain PostScript, 1 Illustrator-style procedures, others the pixel rows
+// only), the image's corner as the port writes points, and the port's
+// orientation, resolution and height.
+struct oPSImageTarget {
+  oOStream* out;
+  int32_t kind;
+  std::string point;
+  bool upsidedown;
+  oCoord sixteenPoints;
+  oCoord portHeight;
+};
+// Writes the pixel map at (x, y) as a colour image: six upper-case
+// hexadecimal digits a pixel, a row a line, plain PostScript breaking a
+// row with a space after every 16 pixels; counts are 32-bit. Takes a
+// breath every 16 pixels and after each row.
+void RestoreColorPix2(const oPSImageTarget& target, oCoord x, oCoord y, oPixMap* pixmap);
 
 // The stream reader's handlers of the components 'p' (the picture) and
 // 'q' (the movie) of one object slot: 13136 for a picture whose length

@@ -13,6 +13,7 @@
 #include "base/backend.h"
 #include "base/error.h"
 #include "base/filename.h"
+#include "base/ostream.h"
 #include "base/pixmap.h"
 #include "platform/mufo.h"
 #include "platform/pictcodec.h"
@@ -229,6 +230,37 @@ TEST_F(ForeignPictures, WithoutMoviesClicksAreNotUsed) {
   EXPECT_FALSE(oClickUFO(ufo, nullptr, 0, 0, &where, nullptr, nullptr));
   EXPECT_EQ(bytesOf(ufo), before);
   oDisposeUFO(ufo);
+}
+
+// The colour image PostScript output writes of a pixel map.
+std::string colourImage(int32_t kind, int width, int height, const oColor& colour) {
+  oZone zone = {0, 0, width, height, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, occXRGB));
+  map->paintZone(&zone, &colour);
+  oOMemoryStream* out = oNewOMemoryStream(256);
+  RestoreColorPix2({out, kind, "10 20 ", false, 16, 300}, 10, 20, map.get());
+  char* text = nullptr;
+  int32_t length = 0;
+  out->finish(&text, &length);
+  std::string result(text, static_cast<size_t>(length));
+  oDisposeMem(text);
+  return result;
+}
+
+// Memory streams end lines as the program's text does, with CR.
+TEST_F(ForeignPictures, ColourImagesAreSixHexDigitsAPixelInRowsOfLines) {
+  const std::string plain = colourImage(0, 33, 1, {0x12, 0xAB, 0xF0, 255});
+  const std::string pixels16 = [] {
+    std::string s;
+    for (int i = 0; i < 16; ++i) s += "12ABF0";
+    return s;
+  }();
+  EXPECT_EQ(plain, "gsave /mUFOpicstr 50 string def 10 20 translate\r33 1 8 [1 0 0 1 0 0]"
+                   "{currentfile mUFOpicstr readhexstring pop } false 3 colorimage\r" +
+                       pixels16 + " " + pixels16 + " 12ABF0\rgrestore\r");
+  const std::string procedures = colourImage(1, 200, 200, oBlack);
+  EXPECT_NE(procedures.find("%%BeginData: 60000\rXI\r%000000"), std::string::npos) << "counts in 32 bits";
+  EXPECT_EQ(procedures.substr(procedures.size() - 14), "\r%%EndData\rXH\r");
 }
 
 TEST_F(ForeignPictures, TheSignatureNamesItsCreatorFourteenBytesBefore) {
