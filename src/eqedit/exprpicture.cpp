@@ -11,7 +11,6 @@
 #include "boxes/driver.h"
 #include "boxes/expr.h"
 #include "boxes/string.h"
-#include "eqedit/edit.h"
 #include "eqedit/encoding.h"
 #include "output/printstate.h"
 #include "platform/pictcodec.h"
@@ -117,20 +116,6 @@ std::string encodingOf(eExpr* tree, const oColor* back, uint8_t transparent) {
   return result;
 }
 
-// The drawing flags of output, raised while the picture is drawn.
-class PrintDrawing {
- public:
-  PrintDrawing() : print(ePrintDrawing), doing(oDoingPrinting) { ePrintDrawing = oDoingPrinting = 1; }
-  ~PrintDrawing() {
-    ePrintDrawing = print;
-    oDoingPrinting = doing;
-  }
-  PrintDrawing(const PrintDrawing&) = delete;
-  PrintDrawing& operator=(const PrintDrawing&) = delete;
-
- private:
-  uint8_t print, doing;
-};
 
 mRect rectOf(const oZone& z) {
   return {static_cast<int16_t>(z.top), static_cast<int16_t>(z.left), static_cast<int16_t>(z.bottom),
@@ -170,7 +155,7 @@ mHandle mTreeToPict(eExpr* graexpr, eExpr*, const oColor* back, uint8_t txparent
     port->setColors(&port->foreground, back);
     if (!txparent) port->eraseZone(&port->portzone);
     {
-      PrintDrawing flags;
+      OutputDrawingFlags flags;
       DrawExpr(graexpr, port, 0, 0, 0, 0, 0, 0);
     }
     port->endNonPostScript();

@@ -15,7 +15,6 @@
 #include "expr/outline.h"
 #include "expr/theory.h"
 #include "graphs/graphlayout.h"
-#include "eqedit/edit.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
@@ -170,26 +169,16 @@ oZone FindEnclosingZone(const Sel* selection) {
 }
 
 namespace {
-// The flags of drawing for output, raised for the picture's drawing.
-class OutputDrawing {
+// A precalculating draw, which graphs do not interrupt, for its lifetime.
+class Precalculating {
  public:
-  OutputDrawing()
-      : precalculating(gPrecalculating), printing(oDoingPrinting), printDrawing(ePrintDrawing) {
-    gPrecalculating = true;
-    oDoingPrinting = 1;
-    ePrintDrawing = 1;
-  }
-  ~OutputDrawing() {
-    gPrecalculating = precalculating;
-    oDoingPrinting = printing;
-    ePrintDrawing = printDrawing;
-  }
-  OutputDrawing(const OutputDrawing&) = delete;
-  OutputDrawing& operator=(const OutputDrawing&) = delete;
+  Precalculating() : was(gPrecalculating) { gPrecalculating = true; }
+  ~Precalculating() { gPrecalculating = was; }
+  Precalculating(const Precalculating&) = delete;
+  Precalculating& operator=(const Precalculating&) = delete;
 
  private:
-  bool precalculating;
-  uint8_t printing, printDrawing;
+  bool was;
 };
 }  // namespace
 
@@ -205,7 +194,8 @@ void CopySelAsPict() {
   oPictPort* port = oNewPictPort(zone, occColorScreen, 0, 0, 0);
   int16_t code = 0;
   {
-    OutputDrawing flags;
+    OutputDrawingFlags flags;
+    Precalculating precalculating;
     if (ActiveNotebook) SetUpdatePrefs(&ActiveNotebook->prefs);
     SetDrawPort(port);
     VisDrawArea = zone;

@@ -4,7 +4,6 @@
 
 #include "base/error.h"
 #include "base/pixmap.h"
-#include "eqedit/edit.h"
 #include "output/printstate.h"
 #include "platform/pictport.h"
 
@@ -71,25 +70,11 @@ void whiteMark(oPictPort* port, oCoord x, oCoord y) {
   port->endLine();
 }
 
-// The flags of drawing for output, raised while the graph is drawn.
-class OutputFlags {
- public:
-  OutputFlags() : print(ePrintDrawing), doing(oDoingPrinting) { ePrintDrawing = oDoingPrinting = 1; }
-  ~OutputFlags() {
-    ePrintDrawing = print;
-    oDoingPrinting = doing;
-  }
-  OutputFlags(const OutputFlags&) = delete;
-  OutputFlags& operator=(const OutputFlags&) = delete;
-
- private:
-  uint8_t print, doing;
-};
 
 void drawOwn(oPictPort* port, const GraphPictSettings& settings, const GraphPictDrawer& drawer, oZone bounds) {
   if (!settings.bitmapPict) {
     port->setColors(&port->foreground, &oWhite);
-    OutputFlags flags;
+    OutputDrawingFlags flags;
     drawer.draw(port);
     return;
   }
