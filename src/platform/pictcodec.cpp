@@ -644,7 +644,9 @@ void Player::text(oPoint where, const uint8_t* pstring) {
   textLocation = where;
   const int64_t points = int64_t{textSize} * height() * 16 / fh / std::max(1, port->sixteenPoints);
   if (bytes.empty() || points <= 0) return;
-  int16_t family = fontFamily;
+  // The family by its name, else by its number when that is one of ours,
+  // else the text font: a picture names no font the program lacks.
+  int16_t family = GetFontMapping(fontFamily) == '?' ? oStandardFont('t').font : fontFamily;
   if (auto named = fontNames.find(fontFamily); named != fontNames.end()) {
     const int16_t found = mGetFontNum(named->second.c_str());
     if (found != kUnknownFontFamily) family = found;
