@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test. Tests labelled gui run under a
-# virtual display, also when other tests failed; the exit status is
-# non-zero when any test failed.
+# Installs, builds and runs every test. Tests labelled gui run under virtual
+# displays, also when other tests failed; the exit status is non-zero when
+# any test failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/build.sh"
@@ -9,8 +9,5 @@ cd "$root/build"
 jobs=$(nproc)
 status=0
 ctest --output-on-failure --timeout 120 -j "$jobs" -LE gui || status=1
-if ctest -N -L gui | grep -q "Total Tests: [1-9]"; then
-  # One at a time: they share the display.
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 300 -L gui || status=1
-fi
+bash "$root/scripts/run-gui-tests.sh" || status=1
 exit "$status"

@@ -268,6 +268,40 @@ bool climbsForMoveOver(Obj** obj) {
   return IsUnary(parent) || ((*parent)->type == ';' && (*obj)->parentindex >= 1);
 }
 
+// Each frontier moves its object over in its own line. Moving over unwraps
+// again from the side, which starts the frontiers afresh: the frontiers it
+// leaves are gathered, each after the case path of the frontier it came
+// from, so that every case records the cases that made it.
+void moveEachFrontierOver() {
+  struct Frontier {
+    Obj** node;
+    CasePairs pairs;
+  };
+  std::vector<Frontier> before;
+  for (int32_t k = 0; k < Unwrap.nfrontiers; ++k) before.push_back({Unwrap.frontier[k], Unwrap.frontiersituation[k]});
+  std::vector<Frontier> after;
+  for (const Frontier& f : before) {
+    Unwrap.nfrontiers = 1;
+    Unwrap.frontier[0] = f.node;
+    Unwrap.frontiersituation[0] = ReManipulating ? f.pairs : UnsplitPairs();
+    Obj** parent = (*f.node)->parent;
+    Getptype(relationAbove(parent), parent, f.node);
+    for (int32_t k = 0; k < Unwrap.nfrontiers; ++k) {
+      if (static_cast<int32_t>(after.size()) >= kFrontierLimit) {
+        Unwrap.wrapErrorCode = kErrTooManyCases;
+        break;
+      }
+      const CasePairs& made = Unwrap.frontiersituation[k];
+      after.push_back({Unwrap.frontier[k], ReManipulating ? made : JoinedPairs(made, f.pairs)});
+    }
+  }
+  Unwrap.nfrontiers = static_cast<int32_t>(after.size());
+  for (int32_t k = 0; k < Unwrap.nfrontiers; ++k) {
+    Unwrap.frontier[k] = after[k].node;
+    Unwrap.frontiersituation[k] = after[k].pairs;
+  }
+}
+
 void UnWrapMoveOver(Obj** target) {
   int side = 0;
   Obj** relation = GetEquation(target, &side);
@@ -287,11 +321,7 @@ void UnWrapMoveOver(Obj** target) {
   } else {
     oneFrontier(obj);
   }
-  const std::vector<Obj**> frontiers(Unwrap.frontier.begin(), Unwrap.frontier.begin() + Unwrap.nfrontiers);
-  for (Obj** f : frontiers) {
-    Obj** parent = (*f)->parent;
-    Getptype(relationAbove(parent), parent, f);
-  }
+  moveEachFrontierOver();
   if (side != 1) return;
   for (int32_t k = 0; k < Unwrap.nfrontiers; ++k) {
     if (Obj** r = relationAbove(Unwrap.frontier[k])) FlipRelational(r);

@@ -21,6 +21,7 @@
 #include "numeric/calculate.h"
 #include "rewrite/commands.h"
 #include "rewrite/equiv.h"
+#include "rewrite/expand.h"
 #include "rewrite/manipulationhooks.h"
 #include "rewrite/simplify.h"
 #include "rewrite/substitute.h"
@@ -32,6 +33,8 @@ constexpr int32_t kNewtonFunctionId = 169;
 constexpr int32_t kMakeDefinitionCode = 29965;
 constexpr int32_t kNewtonSetUpCode = 32775;
 constexpr int16_t kOpCalculate = 4;
+constexpr int16_t kOpFullExpand = 2;
+constexpr int16_t kOpFactorInsideRoot = 19;
 
 uint8_t completeSquareDone = 0;
 uint8_t completeSquareOnLeft = 1;
@@ -145,9 +148,9 @@ void DoCompleteSquare() {
 }
 
 void DoReduceRoot() {
-  ManipHooks().singleManipulate(FactorInsideRoot, 19);
-  DoExpand();
-  DoExpand();
+  ManipHooks().singleManipulate(FactorInsideRoot, kOpFactorInsideRoot);
+  ManipHooks().singleManipulate(Expand, kOpFullExpand);
+  ManipHooks().singleManipulate(Expand, kOpFullExpand);
   SelectionMoves({kMoveWholeRelation, kMoveFirstOperand, kMoveNextOperand, kMoveAllOperands});
   DoSimplify();
   SelectionMoves({kMoveWholeProp, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});

@@ -26,6 +26,7 @@
 #include "numeric/calculate.h"
 #include "rewrite/apply.h"
 #include "rewrite/constancy.h"
+#include "rewrite/derivative.h"
 #include "rewrite/simplify.h"
 
 UnwrapState Unwrap;
@@ -42,9 +43,10 @@ bool isKnownSign(int32_t flags) {
   return flags == kMayBePositive || flags == kMayBeNegative || flags == kMayBeNonReal;
 }
 
-// Whether a factor before the target blocks the peeling: a non-commuting
-// name or a function (class 4 or 5).
-bool blocksPeeling(Obj** factor) { return GetClass(factor) >= 4; }
+// Whether a factor at or before the target blocks the peeling: a
+// non-commuting name or a function (class 4 or 5), unless it is a
+// derivative written over its operand, which holds its operand itself.
+bool blocksPeeling(Obj** factor) { return GetClass(factor) >= 4 && !IsOverOperand(factor); }
 
 void setLhs(Obj*** lhs, Obj** side) {
   Obj** old = *lhs;
@@ -724,6 +726,14 @@ CasePairs UnsplitPairs() {
   CasePairs pairs{};
   pairs[1] = 1;
   return pairs;
+}
+
+CasePairs JoinedPairs(const CasePairs& later, const CasePairs& earlier) {
+  int32_t splits = 0;
+  while (splits < 5 && later[2 * splits + 1] != 1) ++splits;
+  CasePairs joined = earlier;
+  for (int32_t i = splits - 1; i >= 0; --i) joined = pushPair(joined, later[2 * i], later[2 * i + 1]);
+  return joined;
 }
 
 void UnWrapFrontier(int32_t index) {

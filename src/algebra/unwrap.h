@@ -80,6 +80,9 @@ extern UnwrapState Unwrap;
 
 // A path that never split: the pair (0, 1) first.
 CasePairs UnsplitPairs();
+// The splits of a later unwrap (its pairs before the first single case) in
+// front of the path that led to it; five pairs at most.
+CasePairs JoinedPairs(const CasePairs& later, const CasePairs& earlier);
 // Peels every layer from the side of the relation down to obj (null: the
 // quadratic or absolute-value layer of qsum).
 void UnWrapLeft(Obj** obj);

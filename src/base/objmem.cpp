@@ -26,9 +26,9 @@ constexpr int32_t kExactListMax = 1024;
 constexpr int kExactLists = kExactListMax / kBlockAlign + 1;
 constexpr int kFirstPowerListBits = 11;  // bit width of the sizes just above kExactListMax
 constexpr int kLists = kExactLists + 64 - kFirstPowerListBits;
-// A released block takes in the free blocks after it at once; one that
-// follows a free block waits to go into it until an allocation finds the
-// list of its size empty, or until this many wait.
+// A released block goes on the list of its size at once; one beside a free
+// block waits to be merged with it until an allocation finds no free block
+// that fits, or until this many wait.
 constexpr size_t kMaxWaitingReleases = 4096;
 // The three bytes after a header's use count: the chunk's number in a
 // block in use, its place in its list in a free block, and in their top
@@ -220,25 +220,33 @@ bool takeInFollowing(BlockHeader* h, chd* c) {
   return tookTail;
 }
 
-// A released block goes into the free block just before it, when both
-// are still free.
-void mergeIntoPrevious(FreeBlock f) {
+// A released block that is still free takes in the free blocks after it
+// and goes into the free block just before it, when there are such.
+void mergeNeighbours(FreeBlock f) {
   BlockHeader* h = f.header;
   chd* c = chunkNumbered(f.chunk);
-  if (!isHeader(c, h) || h->refcount != 0 || !previousFree(h)) return;  // merged already, in use again, or alone
-  BlockHeader* before = previousHeader(c, h);
-  oASSERT(before && before->refcount == 0);
+  if (!isHeader(c, h) || h->refcount != 0) return;  // merged already, or in use again
   takeOffList(h);
-  takeOffList(before);
-  before->size += h->size + kHeaderSize;
-  unmarkHeader(c, h);
-  --c->nblocks;
-  if (h == tail.header) tail.header = before;
-  else putOnList(before, f.chunk);
+  const bool tookTail = takeInFollowing(h, c) || h == tail.header;
+  if (previousFree(h)) {
+    BlockHeader* before = previousHeader(c, h);
+    oASSERT(before && before->refcount == 0);
+    takeOffList(before);
+    before->size += h->size + kHeaderSize;
+    unmarkHeader(c, h);
+    --c->nblocks;
+    h = before;
+  }
+  if (tookTail) {
+    tail.header = h;
+    setTag(h, kUnlisted);
+  } else {
+    putOnList(h, f.chunk);
+  }
 }
 
 void mergeWaitingReleases() {
-  for (const FreeBlock& f : waitingReleases) mergeIntoPrevious(f);
+  for (const FreeBlock& f : waitingReleases) mergeNeighbours(f);
   waitingReleases.clear();
 }
 
@@ -277,16 +285,19 @@ void newChunk(int32_t target) {
   if (!reserve) reserve = oAllocMem(kChunkSize);
 }
 
-// The block an allocation of size bytes uses: from the list of its size;
-// else, after merging the waiting releases, from the smallest list that
-// has one that fits, from the tail, or from a new chunk that becomes the
-// tail.
+// The block an allocation of size bytes uses: from the smallest list that
+// has one that fits, the list of its size first; else, after merging the
+// waiting releases, from the lists again, from the tail, or from a new
+// chunk that becomes the tail. Merging only when nothing fits keeps blocks
+// of the sizes in use from being merged and split again.
 FreeBlock takeFreeBlock(int32_t size, bool* fromTail) {
   const int list = listOf(size);
   *fromTail = false;
-  if (FreeBlock f = takeFromList(list, size); f.header) return f;
-  if (!waitingReleases.empty()) mergeWaitingReleases();
   if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  if (!waitingReleases.empty()) {
+    mergeWaitingReleases();
+    if (FreeBlock f = takeFreeBlockFrom(list, size); f.header) return f;
+  }
   while (!tail.header || tail.header->size < size) newChunk(size);
   *fromTail = true;
   return std::exchange(tail, FreeBlock{nullptr, 0});
@@ -355,14 +366,11 @@ void oDisposeObjBlock(void* d) {
   if (!c) return;
   const uint32_t number = tagOf(h);
   countBlock(c, -(h->size + kHeaderSize), -1);
-  if (takeInFollowing(h, c)) {
-    tail.header = h;
-    setTag(h, kUnlisted);
-  } else {
-    putOnList(h, number);
-  }
-  setPreviousFree(nextHeader(h), true);
-  if (previousFree(h)) {
+  putOnList(h, number);
+  BlockHeader* next = nextHeader(h);
+  setPreviousFree(next, true);
+  const bool nextFree = next->refcount == 0 && !isEndMarker(c, next);
+  if (previousFree(h) || nextFree) {
     waitingReleases.push_back({h, number});
     if (waitingReleases.size() > kMaxWaitingReleases) mergeWaitingReleases();
   }

@@ -55,8 +55,10 @@ void twdrag(oPoint* here) {
   AllTweakGhosts(&delta);
 }
 
+// A drag of no step changes nothing.
 void twrelease(oPoint*) {
   AllTweakGhosts(nullptr);
+  if (twdist.x == 0 && twdist.y == 0) return;
   PrePreModify(0);
   forEachSelection([](esel* s) {
     const int32_t f = fontSizeOf(s);

@@ -61,6 +61,9 @@ eWord* eNewWord(const char* contents, int allocation, const tsts* ts, uint8_t co
 eWord* eWord::giveWayTo(eWord* w) {
   w->abstractstyle = abstractstyle;
   w->tweak = tweak;
+  // Where it was laid out last, so that a repaint finds its place.
+  w->where = where;
+  w->eversized = eversized;
   eReplaceSel(this, w);
   if (parent) {
     parent->set(parentindex, w);

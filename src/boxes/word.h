@@ -72,8 +72,8 @@ class eWord : public eChar {
 
  protected:
   char firstChar() override { return charcount ? text[0] : 0; }
-  // The grown word w, in this one's style and nudge, takes this one's
-  // place in its row and its selections; this one is deleted.
+  // The grown word w, in this one's style, nudge and last layout, takes
+  // this one's place in its row and its selections; this one is deleted.
   eWord* giveWayTo(eWord* w);
   // Cuts the word at left for a typed character: the text from right on
   // comes back, with the row and the gap (at, replacing over children)

@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "base/dialogdesc.h"
+#include "base/dialoghost.h"
+#include "eqedit/fontcommands.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
 #include "platform/listbox.h"
 #include "shell/dialogitems.h"
 
 namespace {
-constexpr int16_t kSameFamily = 6, kSize = 10;
+constexpr int16_t kLegend = 3, kSameFamily = 6, kSize = 10;
 constexpr int kSelectAll = 32000;
 constexpr int16_t kExprFamily = 5, kMainSize = 7, kSmallSize = 9, kTinySize = 11;
 constexpr int32_t kLargestMainSize = 127, kSmallestSize = 6;
@@ -26,7 +28,10 @@ void showSize(int16_t item, int32_t size) {
 
 const char* FamilySelection = "";
 
-void SetupFSS() { oSelectDText(kSize, 0, kSelectAll); }
+void SetupFSS() {
+  oSelectDText(kSize, 0, kSelectAll);
+  oSetDText(kLegend, FSSLegend());
+}
 
 void FSSFamilyChanged(int16_t) { oSetCheck(kSameFamily, 0); }
 

@@ -13,7 +13,7 @@ class oListBox;
 
 // The family the family list of dialog 809 chooses at first.
 extern const char* FamilySelection;
-// Set-up of 809: the whole size text selected.
+// Set-up of 809: the whole size text selected, the legend shown.
 void SetupFSS();
 // A click that chose another family unticks the same-family box 6.
 void FSSFamilyChanged(int16_t item);

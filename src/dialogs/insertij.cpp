@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/integers.h"
 #include "layout/typing.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool PrepInsertIJ() {
   answers.Depth = InsertIndex.depth;
   std::snprintf(answers.StartingIndex, sizeof answers.StartingIndex, "%d", static_cast<int>(InsertIndex.start));
   if (DoInsertIJDialog(&answers) != 1) return false;
-  InsertIndex.start = static_cast<int32_t>(std::strtol(answers.StartingIndex, nullptr, 10));
+  InsertIndex.start = oSaturateToInt32(std::strtod(answers.StartingIndex, nullptr));
   InsertIndex.depth = answers.Depth;
   if (answers.RowCol >= 0 && answers.RowCol < kPatternCount) {
     InsertIndex.rowFactor = kPatterns[answers.RowCol].row;

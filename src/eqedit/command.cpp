@@ -1,88 +1,281 @@
 #include "eqedit/command.h"
 
+#include "base/breath.h"
+#include "base/error.h"
+#include "base/reals.h"
+#include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/expr.h"
+#include "boxes/nudge.h"
 #include "boxes/selection.h"
+#include "boxes/string.h"
+#include "boxes/word.h"
+#include "dialogs/insertij.h"
+#include "eqedit/edit.h"
+#include "eqedit/eundo.h"
+#include "eqedit/insertion.h"
+#include "layout/boxhooks.h"
+#include "layout/typestyles.h"
+#include "layout/typing.h"
+#include "layout/usercommand.h"
+#include "notebook/commands.h"
+#include "platform/textmeasure.h"
 #include "shell/keys.h"
+#include "shell/startup.h"
 
 esel TheSel = {};
 int32_t TheCommand = 0;
 esel InsertedSel = {};
-uint8_t kBulkMode = 0;
+uint8_t PleaseSquelch = 0;
+void (*eNotebookCommand)(int32_t code, int32_t arg) = tUserCommand;
 
 namespace {
-tsts sharedStyle;
-bool anyCharacter;
+constexpr int32_t kBackSelect = 0x8000;
+constexpr int32_t kNotTyping = 0x4000;
+constexpr int32_t kEditing = 0x2000;
+constexpr int32_t kCmdNotebookSave = 0x7563, kCmdNotebookPrint = 0x7564;
+constexpr int kDigitClass = 1;
 
-void sectCharacter(eChar* c) {
-  tsts style = TheZeroTypeStyle;
-  UnpackTypeStyle(&style, &c->abstractstyle);
-  if (anyCharacter) {
-    SectTypeStyle(&sharedStyle, &style);
-  } else {
-    sharedStyle = style;
-    anyCharacter = true;
+// The comment-editing steps come with comments: until then they are not
+// available, or have nothing to act on.
+void SplitComment() { oError(kErrUnimplemented); }
+void eDoPaste() { oError(kErrUnimplemented); }
+void eDoCopy(uint8_t, uint8_t, int) { oError(kErrUnimplemented); }
+
+// A tree without a box to type in gets an empty row.
+void giveRootARow() {
+  eExpr* root = TheExprContext->expr;
+  if (root && root->count > 0 && !root->get(0)) root->set(0, eNewBlank());
+}
+
+eExpr* firstBoxOfRoot() {
+  eExpr* root = TheExprContext->expr;
+  return root && root->count > 0 ? root->get(0) : nullptr;
+}
+
+// Nothing selected: a caret at the end of the root's first box, or of the
+// last cell of the one matrix it holds.
+bool placeDefaultCaret(esel* entry) {
+  eExpr* box = firstBoxOfRoot();
+  if (!box) return false;
+  if (box->count == 1 && box->get(0)->isMatrix()) {
+    eExpr* matrix = box->get(0);
+    box = matrix->get(matrix->count - 1);
   }
+  box->getEndSel(entry);
+  entry[1].expr = nullptr;
+  EndSavedSel = entry + 1;
+  return true;
+}
+
+int typingKind(int c, int akeystroke) {
+  if (c == kCmdDeleteBack) return 2;
+  if (c == kCmdNewLine) return 3;
+  if ((c & 0x3FFF) == 0) return 0;
+  return akeystroke;
+}
+
+void insertTab(esel* first) {
+  ePseudo* tab = eNewPseudo('T', &TheZeroTypeStyle, 0);
+  SquelchNextVariation();
+  TheSel = *first;
+  DoInsertion(tab, 1);
+}
+
+bool isDigitOrDecimal(eWord* w, int32_t i) {
+  const unsigned char c = static_cast<unsigned char>(w->text[i]);
+  return c == static_cast<unsigned char>(oDecimalChar) || oGetCharType(c, ClassFamily(&w->abstractstyle)) == kDigitClass;
+}
+
+// Runs the work on the private copy of the selections, then frees the
+// copy; an error frees it too and ends the command before it is passed on.
+// The working selection holds only while the command runs.
+template <class Work>
+void onTheCopy(esel* saved, Work work) {
+  try {
+    work();
+  } catch (...) {
+    TheSel = {};
+    eDisposeSel(saved);
+    PostPostModify();
+    throw;
+  }
+  TheSel = {};
+  eDisposeSel(saved);
+}
+
+void applyToEach(int cmd, esel* saved) {
+  for (esel* s = saved; s != EndSavedSel; ++s) {
+    if (!s->expr) continue;
+    TheCommand = cmd;
+    TheSel = *s;
+    HandleBackSelect();
+    DoCommand();
+    oTakeABreath();
+  }
+}
+
+// The selection the command found stays selected.
+void keepSelection() { eSelectSel(&TheSel); }
+
+void moveWithCaret(void (eExpr::*move)(esel*)) {
+  SquelchNextVariation();
+  (TheSel.expr->*move)(&TheSel);
 }
 }  // namespace
 
-void PrePreModify(int) {}
-
-void PreModify(eExpr*) {}
-
-void PostModify(eExpr* box) {
-  for (eExpr* e = box; e; e = e->parent) e->desize();
-}
-
-eExpr* TheCommandWord() {
-  tsts style;
-  uint8_t colorbyte = 0;
-  GetTheCommandFont(&style, &colorbyte);
-  return eNewChar(static_cast<char>(TheCommand & 0xFF), &style, colorbyte);
-}
-
-void GetTheCommandFont(tsts* ts, uint8_t* colorbyte) {
-  eExpr* box = TheSel.expr;
-  auto* word = box && box->isWord() ? static_cast<eChar*>(box) : nullptr;
-  const bool stylePending = TheExprContext && !SameTypeStyle(&TheExprContext->nextstyle, &TheZeroTypeStyle);
-  if (stylePending) {
-    *ts = TheExprContext->nextstyle;
-  } else if (word) {
-    *ts = TheZeroTypeStyle;
-    UnpackTypeStyle(ts, &word->abstractstyle);
-  } else {
-    *ts = TheZeroTypeStyle;
+void eUserCommand(int cmd, int akeystroke) {
+  if (!TheExprContext) return;
+  PleaseSquelch = 0;
+  if (eqedit::oneShotCommand(cmd)) return;
+  const int c = cmd & ~kBackSelect;
+  giveRootARow();
+  PrePreModify(typingKind(c, akeystroke));
+  esel* saved = eSaveSel();
+  if (saved == EndSavedSel && !placeDefaultCaret(saved)) {
+    eDisposeSel(saved);
+    PostPostModify();
+    return oBeep();
   }
-  if (TheExprContext && TheExprContext->nextcolorbyte >= 0) {
-    *colorbyte = static_cast<uint8_t>(TheExprContext->nextcolorbyte);
-  } else {
-    *colorbyte = word ? word->colorbyte : 0;
+  if (c == kCmdTab) {
+    onTheCopy(saved, [saved] { insertTab(saved); });
+    return PostPostModify();
   }
+  onTheCopy(saved, [cmd, saved] { applyToEach(cmd, saved); });
+  if (!kBulkMode) UnifyWords();
+  PostPostModify();
+  if (PleaseSquelch) SquelchNextVariation();
+  if (!kBulkMode) SetExprPaneFont(nullptr, 1);
 }
-
-void GetAbstractFont(const esel* sel, tsts* ts) {
-  anyCharacter = false;
-  if (sel->expr) {
-    const esel inserted = InsertedSel;
-    esel s = *sel;
-    s.expr->traverseSel(&s, false, true, nullptr, sectCharacter, nullptr);
-    InsertedSel = inserted;
-  }
-  if (anyCharacter) {
-    CertifyTypeStyle(&sharedStyle);
-    *ts = sharedStyle;
-  } else {
-    ZeroTypeStyle(ts);
-  }
-}
-
-void SetExprPaneFont(void*, int) {}
 
 int32_t TranslateChar(int key) { return key >= 0 && key < kKeyCodeCount ? KeystrokeCommands[key] : 0; }
 
-void InvalUnder(eExpr* box) {
-  box->sized = 0;
-  for (int i = 0; i < box->count; ++i) {
-    if (eExpr* child = box->get(i)) InvalUnder(child);
+bool eqedit::oneShotCommand(int cmd) {
+  if ((cmd & 0xFF00) == 0x6000) {
+    PrepChangeFont(&TheTypeStyles[cmd & 31]);
+    return false;
   }
+  if ((cmd & 0xFF00) == 0x6700) {
+    TheExprContext->nextcolorbyte = cmd & 0xFF;
+    return false;
+  }
+  switch (cmd) {
+    case 0x0000: return true;
+    case kCmdInsertIndex: return !PrepInsertIJ();
+    case 0x6101: eNotebookCommand(kCmdNewNotebook, 0); return true;
+    case 0x6102: eNotebookCommand(kCmdOpenNotebook, 0); return true;
+    case 0x6103: eNotebookCommand(kCmdNotebookSave, 0); return true;
+    case 0x6104: eNotebookCommand(kCmdNotebookPrint, 0); return true;
+    case kCmdUndo: eDoUndo(); return true;
+    case kCmdCut: eDoCopy(1, 0, 0); return false;
+    case kCmdCopy: case 0x6125: eDoCopy(0, 0, 1); return true;
+    case kCmdPaste: eDoPaste(); return true;
+    case 0x6124: eDoCopy(0, 1, 0); return true;
+    case 0x6203: FlipRulerMode(); return true;
+    case kCmdSelAll: SelectAllVosk(); return true;
+    case kCmdSelectEverything: SelectEverything(); return true;
+    case 0x6400: return FSSPrep() == 0;
+    case 0x6611: DoUnmark(); return true;
+    case kCmdNewAssumption: SplitComment(); return true;
+    default: return false;
+  }
+}
+
+void DoCommand() {
+  if (!(TheCommand & kNotTyping)) {
+    TheSel.expr->keystroke();
+  } else if (!(TheCommand & kEditing)) {
+    DoInsertionCommand();
+  } else {
+    DoEditingCommand();
+  }
+}
+
+void DoEditingCommand() {
+  eExpr* S = TheSel.expr;
+  const int cmd = TheCommand;
+  if ((cmd >= 0x6000 && cmd <= 0x60FF) || cmd == 0x6400 || cmd == 0x6401) return SetFont(&TheSel);
+  if (cmd >= 0x6700 && cmd <= 0x67FF) return SetColor(&TheSel, cmd);
+  switch (cmd) {
+    case kCmdCut: case kCmdClear: return S->backspace(0);
+    case 0x6153: S->change(); return keepSelection();
+    case kCmdSelIn: return moveWithCaret(&eExpr::selectIn);
+    case kCmdSelOut: return moveWithCaret(&eExpr::selectOut);
+    case kCmdSelInFirst: return moveWithCaret(&eExpr::selectFirst);
+    case kCmdSelOutStop: return moveWithCaret(&eExpr::escape);
+    case 0x6310: return moveWithCaret(&eExpr::arrowLeft);
+    case 0x6311: return moveWithCaret(&eExpr::arrowRight);
+    case 0x6312: return moveWithCaret(&eExpr::arrowUp);
+    case 0x6313: return moveWithCaret(&eExpr::arrowDown);
+    case 0x6501: return DoTweak(&TheSel, -1, 0);
+    case 0x6502: return DoTweak(&TheSel, 1, 0);
+    case 0x6503: return DoTweak(&TheSel, 0, -1);
+    case 0x6504: return DoTweak(&TheSel, 0, 1);
+    case 0x6511: return DoUntweak(&TheSel, false);
+    case 0x6512: return DoUntweak(&TheSel, true);
+    case kCmdDeleteBack:
+      SquelchNextVariation();
+      return S->backspace(-1);
+    case kCmdNewLine: return S->newLine(-1);
+    case kCmdNewField: return S->newField(-1);
+    case 0x6620: case 0x6621:
+      if (S->parent) {
+        S->parent->raiseLower(cmd == 0x6620, S->parentindex);
+      } else {
+        oBeep();
+      }
+      return keepSelection();
+    default:
+      oBeep();
+      return keepSelection();
+  }
+}
+
+void HandleBackSelect() {
+  if (!(TheCommand & kBackSelect)) return;
+  TheCommand &= ~kBackSelect;
+  esel& sel = TheSel;
+  eExpr* box = sel.expr;
+  if (sel.left == sel.right && sel.left > 0) --sel.left;
+  if (box->isWord()) {
+    auto* w = static_cast<eWord*>(box);
+    if (w->funcname()) {
+      sel.left = 0;
+      sel.right = w->charcount;
+    } else if (isnum(w)) {
+      while (sel.left > 0 && isDigitOrDecimal(w, sel.left)) --sel.left;
+      if (!isDigitOrDecimal(w, sel.left)) ++sel.left;
+    }
+  }
+  if (box->count > 0 && box->isString() && sel.left < box->count) {
+    eExpr* before = box->get(sel.left);
+    if (before->isSpace() || before->isTab()) ++sel.left;
+  }
+}
+
+bool isnum(eWord* w) { return TheSel.left < w->charcount && isDigitOrDecimal(w, TheSel.left); }
+
+void SelectAllVosk() {}
+
+void eInsertText(const char* textdata, int32_t len) {
+  PreBulkModify();
+  try {
+    for (int32_t i = 0; i < len; ++i) {
+      const unsigned char b = static_cast<unsigned char>(textdata[i]);
+      if (b == '\r' && i + 1 < len && textdata[i + 1] == '\n') {
+        ++i;
+      } else if (b < 0x20) {
+        continue;
+      } else if (i + 1 < len && oFirstAsianByte(b)) {
+        ProcessAsianKeystroke(static_cast<UniChar>(b << 8 | static_cast<unsigned char>(textdata[i + 1])));
+        ++i;
+      } else {
+        eUserCommand(TranslateChar(b), 0);
+      }
+    }
+  } catch (...) {
+    PostBulkModify();
+    throw;
+  }
+  PostBulkModify();
 }

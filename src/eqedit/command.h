@@ -1,6 +1,12 @@
-// The editing command being executed, in its least form: the selection it
-// works on, its code, the modify bracket around each change of a box, the
-// box a typed character becomes and the style and colour it gets.
+// The editing commands of the box editor: every edit of a box tree arrives
+// as one 16-bit command code (a typed character, an insertion, an editing
+// command) and is applied to each selection in turn inside the modify
+// protocol: one undo snapshot per command, the highlight hidden while boxes
+// change, a changed leaf repainted at once where that is cheap.
+//
+// Command code bits: 15 back-select (the caret first widens back over the
+// item before it), 14 set for an insertion or editing command, 13 (with 14)
+// set for an editing command; the low byte is the argument.
 #pragma once
 
 #include <cstdint>
@@ -13,26 +19,75 @@ class eExpr;
 extern esel TheSel;
 extern int32_t TheCommand;  // a typing command's low byte is the character
 extern esel InsertedSel;    // what an insertion or traversal produced
-extern uint8_t kBulkMode;
+extern uint8_t kBulkMode;   // many changes at once: no per-command work
+extern uint8_t eChanges;    // some box changed during the command
+// Some step of the command took the pending next-character style.
+extern uint8_t PleaseSquelch;
 
-void PrePreModify(int mode);
+// The one entry of editing commands; typing is the undo kind (0 a change
+// that always takes its own snapshot). Nothing without an editing context.
+void eUserCommand(int cmd, int typing);
+// The command code bound to a program key code; 0 for a key without one.
+int32_t TranslateChar(int key);
+// Types the bytes as keys in one undo step; control characters are
+// dropped, CR LF counts as one.
+void eInsertText(const char* textdata, int32_t len);
+
+// Where the editor hands the notebook's new, open, save and print
+// commands: the notebook's command entry.
+extern void (*eNotebookCommand)(int32_t code, int32_t arg);
+
+namespace eqedit {
+// Runs a command that acts once for the whole editor; false when it must
+// still be applied to each selection.
+bool oneShotCommand(int cmd);
+}  // namespace eqedit
+
+// The command of TheCommand at TheSel.
+void DoCommand();
+void DoEditingCommand();
+// With bit 15 of TheCommand: widens a caret back over the digits or the
+// function name before it (never over a space or tab), then clears the bit.
+void HandleBackSelect();
+// The character at the selection's left index is a digit or the decimal
+// character.
+bool isnum(class eWord* w);
+// Selects the whole comment being edited; nothing without one.
+void SelectAllVosk();
+
+// The command state as the program starts: no undo snapshot, no bulk
+// mode, no commands counted while input was pending.
+void eResetCommandState();
+
+// The modify protocol.
+void PrePreModify(int typing);
 void PreModify(eExpr* box);
-// The box and the boxes around it are laid out again at the next sizing.
+// The box changed: the host marks it and the boxes above it for sizing,
+// and a changed leaf is repainted at once unless bulk or faster mode is on.
 void PostModify(eExpr* box);
+void PostModifyPaint(eExpr* box);
+// One snapshot and one repaint around many changes.
+void PreBulkModify();
+void PostBulkModify();
+void eInvalAbove(eExpr* box);
+void eInvalOver(eExpr* box);
+// Clears the sized flag of the box and every box under it.
+void InvalUnder(eExpr* box);
+// The selected boxes get the colour byte in cmd's low byte.
+void SetColor(esel* sel, int cmd);
+// The colour for a box inserted at sel: the pending one, else that of the
+// box at the selection; black when none.
+uint8_t GetSelColor(esel* sel);
+
 // A one-character box for the command's character in the command's style
 // and colour.
 eExpr* TheCommandWord();
-// The pending style and colour of the editing context when there are
-// ones; otherwise the style and colour of the word the working selection
-// lies in (none in a row).
+// The style and colour of a box the command makes at TheSel: the common
+// style of the selection with the pending style imposed, the command's
+// named style when it carries one, and GetSelColor.
 void GetTheCommandFont(tsts* ts, uint8_t* colorbyte);
-// The style the characters of the selection share; what they differ in
-// is left unset.
+// The common style of the selection's characters, slippery styles left out.
 void GetAbstractFont(const esel* sel, tsts* ts);
-// Brings the shown font up to date with the selection; no pane shows one.
-void SetExprPaneFont(void* palette, int flag);
-// The command bound to a program key code in KeystrokeCommands; 0 for a
-// key without one.
-int32_t TranslateChar(int key);
-// Clears the sized flag of the box and every box under it.
-void InvalUnder(eExpr* box);
+void SectFont(const esel* sel, tsts* ts, bool firsttime, bool doingslippery);
+
+#include "eqedit/fontcommands.h"

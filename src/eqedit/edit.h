@@ -11,9 +11,10 @@ struct esel;
 eExpr* eDuplicate(eExpr* box);
 // The selected part as a new box, severed like a duplicate.
 eExpr* eExtract(esel* sel);
-// Puts box in place of what TheSel selects and selects the first "?"
-// placeholder inserted, else the caret after the insertion.
-void DoInsertion(eExpr* box, int flag);
+// Puts box in place of what TheSel selects; with questwild the old
+// selection fills the box's first "?" placeholder. The "?" inserted is
+// selected, else the caret after the insertion.
+void DoInsertion(eExpr* box, int questwild);
 
 // Set while a print job draws boxes; nothing prints boxes yet.
 extern uint8_t ePrintDrawing;

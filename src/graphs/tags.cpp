@@ -5,6 +5,10 @@
 #include "base/assert.h"
 #include "base/breath.h"
 #include "base/port.h"
+#include "boxes/driver.h"
+#include "boxes/template.h"
+#include "eqedit/command.h"
+#include "eqedit/edit.h"
 #include "expr/theory.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
@@ -13,8 +17,11 @@
 #include "graphs/projection.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
+#include "layout/typestyles.h"
+#include "layout/updateprefs.h"
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
+#include "notebook/prefs.h"
 
 namespace {
 constexpr int32_t kAlignMenu = 195;
@@ -29,22 +36,28 @@ void computePoint(Obj** vector, Point3D* p) {
   CalcToP3D(vector, p);
 }
 
-// The comment drawn at the anchor by the alignment. Comments draw with
-// their own layout, which leaves their place in the notebook as it was.
+// The comment's box tree drawn at the anchor by the alignment, as for a
+// picture. Its root's zone and sized flag are kept, so that the comment's
+// layout in the notebook stays as it was.
 void drawComText(Obj** plot, Obj** comment) {
   oPoint pixel;
   if (!P3DToPix(GetPD(TagPlotOf(plot)->cache, 0), &pixel, 0)) return;
-  const oZone savedWhere = (*comment)->where;
-  const uint8_t savedSized = (*comment)->sized;
-  const oZone savedT = tWhere;
-  SizeComment(comment);
-  const oPoint origin = TagTextOrigin(TagPlotOf(plot)->alignpopup.value, pixel, tWidth, tHeight);
+  eHeader* root = CommentRecord(comment)->header;
+  const oZone savedWhere = root->where;
+  const uint8_t savedSized = root->sized;
+  const uint8_t savedPrinting = ePrintDrawing;
+  LocalTypeStyle = TheTypeStyles[0];
+  InvalUnder(root);
+  SizeSubExpr(root);
+  ePrintDrawing = 1;
   DrawPort->setColors(&oBlack, &oWhite);
-  tWhere = {origin.x, origin.y, origin.x + tWidth, origin.y + tHeight, tMath, 0};
-  DrawComment(comment);
-  tWhere = savedT;
-  (*comment)->where = savedWhere;
-  (*comment)->sized = savedSized;
+  const oCoord width = root->where.right - root->where.left;
+  const oCoord height = root->where.bottom - root->where.top;
+  const oPoint origin = TagTextOrigin(TagPlotOf(plot)->alignpopup.value, pixel, width, height);
+  DrawExpr(root, DrawPort, 0, 0, UpdatePrefs ? UpdatePrefs->rulers : 0, 0, origin.x, origin.y);
+  root->where = savedWhere;
+  root->sized = savedSized;
+  ePrintDrawing = savedPrinting;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Notebook comments and their editing in the equation editor.
+// Notebook comments: props of styled text whose content is a tree of
+// equation-editor boxes, and their editing in the equation editor.
 #pragma once
 
 #include <cstdint>
@@ -6,10 +7,13 @@
 #include "expr/obj.h"
 
 struct oPoint;
+class eHeader;
+class eString;
 
-// The record a comment prop Q owns (its one data word). The root box of
-// its text joins it with the equation editor.
+// The record a comment prop Q owns (its one data word). The root box
+// holds the top paragraph in its one slot and points back at the prop.
 struct ComBlock {
+  eHeader* header;  // owned with the whole box tree
   char kind;        // a lower-case letter; the program makes 'c'
   int32_t bgcolor;  // background colour as an occBGR pixel value; -1 white
 };
@@ -21,28 +25,39 @@ inline ComBlock*& CommentRecord(Obj** comment) { return reinterpret_cast<ComBloc
 extern Obj** theComment;
 extern uint8_t inDrawComment;
 
+// A new comment prop of the kind holding the row as its top paragraph
+// (the comment owns it from now on), on the background colour (an occBGR
+// pixel value, -1 for white). The prop is not inserted anywhere.
+Obj** NewCommentFromExprWithBGColor(eString* dx, char kindchar, int32_t color);
+// The comment's top paragraph: the one slot of its root box.
+eString* CommentTop(Obj** comment);
+
 // Ends the editing of a comment, if one is being edited.
 void ZeroComment();
 // A press on a comment's text, which the comment editor takes.
 void ClickComment(Obj** comment, oPoint* downpt);
 // One blink of the caret of the comment being edited, if one is.
 void IdleComment();
-// Forgets the laid-out boxes of a comment, to be measured again.
+// Forgets the laid-out boxes of a comment and the prop's size up to the
+// root, to be measured again.
 void DeSizeComment(Obj** comment);
 
-// The size pass of a comment prop into tWidth, tHeight and tMath, and its
-// draw pass at tWhere. Until comments hold text, a comment is its icon
-// column beside one empty line.
+// The size pass of a comment prop into tWidth, tHeight and tMath: the
+// text right of the icon column, its axis on the prop's axis, at least
+// an icon high. The root box is placed relative to the prop's zone.
 void SizeComment(Obj** comment);
+// The draw pass at tWhere: the text on the comment's background, the
+// margins erased around it.
 void DrawComment(Obj** comment);
 
-// A new comment prop with a copy of the comment's record and its outline
-// level and collapsed and locked flags (a root).
+// A new comment prop with a deep copy of the box tree, the same kind and
+// background, at the source's outline level with its collapsed and
+// locked flags (a root).
 Obj** DuplicateComment(Obj** comment);
-// Frees the comment's record; the node itself is released by the caller.
+// Frees the box tree and the comment's record; the node itself is
+// released by the caller.
 void DisposeComment(Obj** comment);
 
-class eString;
-// Backspace at the very start of a comment's equation; no comment holds
-// boxes yet, so there is no comment to merge or select: the caret stays.
+// Backspace at the very start of a comment's equation; comments are not
+// edited yet, so there is no comment to merge or select: the caret stays.
 void eDeleteAtStartOfExpr(eString* row);

@@ -94,6 +94,7 @@ bool RunDialog() {
 // component.
 void storeValue(Obj** table, int32_t i) {
   double* values = TableValues(table);
+  const bool iscomplex = TableOf(table)->iscomplex;
   if (!TopScalar()) {
     double first = 0, second = 0;
     Pop2Vector(&first, &second);
@@ -127,14 +128,14 @@ void tabulate(Obj** table, Obj** kept) {
   EndCalc();
 }
 
-Obj** newTableOfRange() {
-  return iscomplex ? NewC1Table(ntRange.min, ntRange.inc, ntRange.topIndex, nullptr)
-                   : NewR1Table(ntRange.min, ntRange.inc, ntRange.topIndex, nullptr);
+Obj** newTableOfRange(bool complex) {
+  return complex ? NewC1Table(ntRange.min, ntRange.inc, ntRange.topIndex, nullptr)
+                 : NewR1Table(ntRange.min, ntRange.inc, ntRange.topIndex, nullptr);
 }
 
-void nameTable(Obj** table) {
-  if (!IsKnowable(evalexpr) || !ntRange.var || IsSameThing(evalexpr, ntRange.var)) return;
-  SetObj0(table, NewBin(';', DupObj(evalexpr), DupObj(ntRange.var)));
+void nameTable(Obj** table, Obj** expr) {
+  if (!IsKnowable(expr) || !ntRange.var || IsSameThing(expr, ntRange.var)) return;
+  SetObj0(table, NewBin(';', DupObj(expr), DupObj(ntRange.var)));
 }
 
 // The loop variable and the current theory go on every way out.
@@ -156,15 +157,7 @@ void FormTable(Obj** nearby, Obj** theory) {
   JudgeComplexity();
   if (!RunDialog()) return;
   SetTheory(theory);
-  Obj** table = newTableOfRange();
-  const int16_t code = oPROTECT({
-    nameTable(table);
-    tabulate(table, kept);
-  });
-  if (code) {
-    DispObj(table);
-    oError(code);
-  }
+  Obj** table = TabulateOverRange(kept, iscomplex);
   InsertProp(table, nearby);
   if (nearby) (*table)->level = static_cast<uint8_t>((*GetObjProp(nearby))->level + 1);
   UndoSavePropIns(table);
@@ -201,6 +194,19 @@ void TableFromExpr(const Sel* sel) {
   FormTable(sel->obj, GetObjTheory(sel->obj));
 }
 }  // namespace
+
+Obj** TabulateOverRange(Obj** expr, bool complex) {
+  Obj** table = newTableOfRange(complex);
+  const int16_t code = oPROTECT({
+    nameTable(table, expr);
+    tabulate(table, expr);
+  });
+  if (code) {
+    DispObj(table);
+    oError(code);
+  }
+  return table;
+}
 
 oListBox* InitNTBox() { return NewVarListBox(kNTVariables, ntRange.var, nullptr); }
 

@@ -30,6 +30,12 @@ enum : int16_t {
   kNTIncrement = 20,
 };
 
+// The expression evaluated at every value of ntRange, in the current
+// theory, into a new table (complex values when complex is set), named
+// expr(var) when expr is a variable tabulated against another; the loop
+// variable keeps no temporary value.
+Obj** TabulateOverRange(Obj** expr, bool complex);
+
 // Hooks of dialog 824: the variable list over item 11, the variable of the
 // range selected; a change of the start, end or count recomputes the
 // increment, a change of the increment the end.

@@ -7,6 +7,7 @@
 #include "expr/steps.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
+#include "notebook/commentrecords.h"
 #include "notebook/filewriter.h"
 #include "notebook/textwriter.h"
 #include "rewrite/rules.h"
@@ -95,6 +96,11 @@ void txPageBreak(Obj** prop) {
   txPropInfo(prop);
 }
 
+void txComm(Obj** prop) {
+  txCommData(prop);
+  txPropInfo(prop);
+}
+
 }  // namespace
 
 void InstallPropRecordWriters() {
@@ -105,6 +111,7 @@ void InstallPropRecordWriters() {
   SetMsgHandler<TextHandler>(TextMsg, "I", txIndep);
   SetMsgHandler<TextHandler>(TextMsg, "H", txRule);
   SetMsgHandler<TextHandler>(TextMsg, "B", txPageBreak);
+  SetMsgHandler<TextHandler>(TextMsg, "Q", txComm);
 }
 
 namespace {

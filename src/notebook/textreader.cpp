@@ -14,6 +14,7 @@
 #include "layout/desize.h"
 #include "layout/typing.h"
 #include "notebook/commands.h"
+#include "notebook/commentrecords.h"
 #include "notebook/docversion.h"
 #include "notebook/fields.h"
 #include "notebook/lock.h"
@@ -194,7 +195,7 @@ void rdVerifier(Sel* sel) {
 using RecordReader = void (*)(Sel* sel);
 
 // The readers by letter from '@' to 'w'; a letter without one is malformed.
-// Scatter, field, surface and contour plots and comments are not read yet.
+// Scatter, field, surface and contour plots are not read yet.
 struct LetterTable {
   RecordReader readers[kLastLetter - kFirstLetter + 1] = {};
   LetterTable() {
@@ -208,6 +209,7 @@ struct LetterTable {
         {'t', rdThEnd},   {'v', rdVersion},    {'w', rdWindow},
         {'G', rdGraph},   {'Z', rdG3D},        {'L', rdCurvePlot},  {'X', rdAxis},        {'R', rdGrid},
         {'Y', rdTag},     {'g', rdGraphicCache},
+        {'Q', rdComm},
     };
     for (const auto& e : entries) readers[e.letter - kFirstLetter] = e.reader;
   }

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/objmem.h"
+#include "eqedit/eundo.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/numbers.h"
@@ -178,9 +179,11 @@ void ResetUndo() {
   nmods = 0;
   undoundo = false;
   modnotebook = nullptr;
+  eResetUndo();
 }
 
 void ForgetUndoOf(Notebook* notebook) {
+  eForgetUndoOfNotebook(notebook);
   if (modnotebook == notebook) ResetUndo();
 }
 
@@ -243,6 +246,7 @@ void UndoSaveCutLoose(Obj** conclusion, Obj** gone) {
 
 void DoUndo() {
   StopMovingGraphs();
+  if (DoCommentUndo()) return;
   if (!modnotebook || modnotebook != ActiveNotebook) return;
   if (nmods >= kUndoEntries) oErrorDialog(kErrUndoIncomplete);
   DeDrawNotebook(modnotebook);

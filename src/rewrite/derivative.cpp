@@ -2,6 +2,7 @@
 
 #include "base/errordialog.h"
 #include "base/error.h"
+#include "base/objmem.h"
 #include "expr/commute.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
@@ -371,3 +372,10 @@ Obj** sDerivative(Obj** obj) {
 }
 
 bool IsDerivative(Obj** obj) { return (*obj)->type == 'p' || IsD(obj); }
+
+bool IsOverOperand(Obj** partial) {
+  if ((*partial)->type != 'p' || (*partial)->count != 2) return false;
+  if (_GetObjHandleSize(reinterpret_cast<ObjHandle>(partial)) < kObjHeaderSize + 3 * kSlotSize) return false;
+  const auto style = reinterpret_cast<uintptr_t>(ObjWord(partial, 2));
+  return style == 'u' || style == 'v';
+}

@@ -26,3 +26,6 @@ Obj** sDerivative(Obj** obj);
 
 // A derivative operator: a partial-derivative node or the differential d.
 bool IsDerivative(Obj** obj);
+// A partial-derivative node written over its operand (the forms 'u' with d
+// and 'v' with the partial sign): it holds its operand itself.
+bool IsOverOperand(Obj** partial);

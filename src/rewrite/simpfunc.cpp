@@ -188,16 +188,6 @@ Obj** adjointByKind(Obj** u) {
   }
 }
 
-int32_t styleWord(Obj** partial) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(partial, (*partial)->count)));
-}
-
-bool isOverOperand(Obj** partial) {
-  if ((*partial)->count != 2) return false;
-  const int32_t style = styleWord(partial);
-  return style == 'u' || style == 'v';
-}
-
 // A derivative factor whose operand is the empty slot.
 bool isBareOperator(Obj** factor) { return isType(factor, 'p') && (*factor)->count == 2 && IsUnk(Slot(factor, 1)); }
 
@@ -338,7 +328,7 @@ void siAdjoint(Obj** obj, Obj*** pobj) {
 }
 
 void siPartial(Obj** obj, Obj*** pobj) {
-  if (!isOverOperand(obj) || IsUnk(Slot(obj, 1))) {
+  if (!IsOverOperand(obj) || IsUnk(Slot(obj, 1))) {
     siOther(obj, pobj);
     return;
   }

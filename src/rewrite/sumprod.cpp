@@ -46,6 +46,27 @@ Obj** magnitudeOf(int32_t v) {
 // A signed integer as a number node (a negative one under a negation).
 Obj** signedInt(int32_t v) { return v < 0 ? nNegate(magnitudeOf(v)) : magnitudeOf(v); }
 
+// The trees made from a term list for a node still to be built, disposed
+// with the list's remaining terms when an error (the user's interruption,
+// which any allocation can raise) ends the building first.
+struct PendingTrees {
+  TermList* tl;
+  std::vector<Obj**> trees;
+  bool handedOver = false;
+  explicit PendingTrees(TermList* list) : tl(list) {}
+  PendingTrees(const PendingTrees&) = delete;
+  PendingTrees& operator=(const PendingTrees&) = delete;
+  ~PendingTrees() {
+    if (handedOver) return;
+    for (Obj** t : trees) DispObj(t);
+    if (tl) DisposeTermListAndTerms(tl);
+  }
+  // The list itself freed, its terms all taken.
+  void disposeList() {
+    DisposeTermList(std::exchange(tl, nullptr));
+  }
+};
+
 // The terms are freed with the list when sorting or combining is
 // interrupted by an error.
 template <class Work>
@@ -97,20 +118,21 @@ Obj** productOf(std::vector<Obj**>& factors) {
 }
 
 // A run of terms (slots start to end - 1, none when end is not after
-// start) rebuilt as one fraction and appended to the factors.
+// start) rebuilt as one fraction and appended to the factors. Powers of
+// terms are never products, so a run without a denominator appends its
+// factors as they are.
 void flushRun(TermList* tl, int start, int end, std::vector<Obj**>* factors) {
-  std::vector<Obj**> numerator, denominator;
-  runFactors(tl, start, end, &numerator, &denominator);
-  if (numerator.empty() && denominator.empty()) return;
-  newmadeproduct = numerator.size() > 1;
-  Obj** run = numerator.empty() ? nOne() : productOf(numerator);
-  if (!denominator.empty()) run = nDiv(run, productOf(denominator));
-  if (!isType(run, '*')) {
-    factors->push_back(run);
-    return;
-  }
-  for (int32_t i = 0; i < (*run)->count; ++i) factors->push_back(TakeObj(run, i));
-  DispObj(run);
+  const size_t first = factors->size();
+  std::vector<Obj**> denominator;
+  runFactors(tl, start, end, factors, &denominator);
+  const size_t made = factors->size() - first;
+  if (made == 0 && denominator.empty()) return;
+  newmadeproduct = made > 1;
+  if (denominator.empty()) return;
+  std::vector<Obj**> numerator(factors->begin() + static_cast<std::ptrdiff_t>(first), factors->end());
+  factors->resize(first);
+  Obj** over = numerator.empty() ? nOne() : productOf(numerator);
+  factors->push_back(nDiv(over, productOf(denominator)));
 }
 
 bool isBarrier(Obj** what) { return GetClass(what) > 2 || isType(what, '*'); }
@@ -271,7 +293,8 @@ void siDiv(Obj** obj, Obj*** pobj) {
 void siNiceMult(Obj** obj, Obj*** pobj) { *pobj = RecoverMult(NewTermList(obj, '*', '/', '^')); }
 
 Obj** RecoverAdd(TermList* tl) {
-  std::vector<Obj**> terms;
+  PendingTrees pending{tl};
+  std::vector<Obj**>& terms = pending.trees;
   for (int i = 0; i < tl->nTerms; ++i) {
     Term& t = tl->terms[i];
     Obj** what = std::exchange(t.what, nullptr);
@@ -279,9 +302,10 @@ Obj** RecoverAdd(TermList* tl) {
     else terms.push_back(signedRatProd(what, t.rat));
   }
   Obj** numeric = sumNumericPart(tl);
-  DisposeTermList(tl);
+  pending.disposeList();
   if (numeric) terms.push_back(numeric);
   Obj** sum = nodeOf('+', terms);
+  pending.handedOver = true;
   if (numeric) FlipForI(sum, (*sum)->count);
   return SmoothObj(sum);
 }
@@ -331,7 +355,8 @@ void FactorSort(TermList* tl) {
 }
 
 Obj** RecoverMult(TermList* tl) {
-  std::vector<Obj**> factors;
+  PendingTrees pending{tl};
+  std::vector<Obj**>& factors = pending.trees;
   int runStart = 0;
   for (int i = 0; i < tl->nTerms; ++i) {
     Term& t = tl->terms[i];
@@ -341,7 +366,9 @@ Obj** RecoverMult(TermList* tl) {
     runStart = i + 1;
   }
   flushRun(tl, runStart, tl->nTerms, &factors);
-  Obj** product = spliceLastProduct(SmoothObj(nodeOf('*', factors)));
+  Obj** made = nodeOf('*', factors);
+  pending.handedOver = true;
+  Obj** product = spliceLastProduct(SmoothObj(made));
   const Coefficient c = productNumericPart(tl);
   DisposeTermList(tl);
   return withCoefficient(product, c);

@@ -241,6 +241,13 @@ int MultOrder(Obj** a, Obj** b) { return MultOrderOfClasses(a, GetClass(a), b, G
 int MultOrderOfClasses(Obj** a, uint8_t classA, Obj** b, uint8_t classB) {
   const int byClass = smallerFirst(classA, classB);
   if (byClass != kSameRank) return byClass;
+  // Two variables, the commonest factors, come to their own order by
+  // every step below.
+  if (type(a) == 'v' && type(b) == 'v') {
+    int order = kSameRank;
+    orVarRef(a, b, &order);
+    return order;
+  }
   if (type(a) == 'v' && type(b) == '+') return kFirstGoesFirst;
   if (type(a) == '+' && type(b) == 'v') return kSecondGoesFirst;
   if (IsI(a) && goesBeforeI(b)) return kSecondGoesFirst;

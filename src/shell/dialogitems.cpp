@@ -103,7 +103,9 @@ void oEnableEditTextItem(int32_t item, unsigned char state) {
 
 void oEnablePopupMenuItem(int32_t item, unsigned char state) { mEnableItem(item, state != 0); }
 
+// A dialog that is not shown (a scripted one) has no field to select in.
 void oSelectDText(int32_t id, int start, int end) {
+  if (!mTheDialog) return;
   mDialogItem& it = itemOfKind(id, oDialogItemKind::edit);
   if (id == mKeystrokeField) it.field->select(0, kSelectAll);
   else it.field->select(static_cast<int16_t>(start), static_cast<int16_t>(end));

@@ -3,6 +3,8 @@
 #include "base/helplinks.h"
 
 namespace {
+constexpr int32_t kCommandKeyCode = 0x200;
+
 // The keys of a new run: every character key types its character, Delete
 // deletes backwards, forward delete forwards, Tab goes to the next empty
 // slot, the arrow keys move the selection. Return, Enter and their shifted
@@ -17,6 +19,10 @@ struct DefaultBindings {
     table[kKeyCodeForwardDelete] = 0x6116;
     table[kKeyCodeTab] = 9;
     for (int32_t arrow = 0; arrow < 4; ++arrow) table[kKeyCodeLeftArrow + arrow] = 0x6310 + arrow;
+    // Ctrl+^ and Ctrl+_: a superscript or subscript over what the caret
+    // follows.
+    table[kCommandKeyCode + '^'] = 0xC202;
+    table[kCommandKeyCode + '_'] = 0xC203;
   }
 };
 DefaultBindings keystrokeTable;

@@ -3,6 +3,7 @@
 #include "base/istream.h"
 #include "base/window.h"
 #include "documentsupport/written.h"
+#include "eqedit/command.h"
 #include "expr/compile.h"
 #include "expr/predef.h"
 #include "layout/engine.h"
@@ -32,6 +33,7 @@ void ResetDocumentToStartingState() {
   VisDrawArea = {};
   DrawPort = nullptr;
   SizePort = nullptr;
+  eResetCommandState();
 }
 
 void PrefsTest::SetUp() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/error.h"
@@ -24,6 +25,7 @@
 #include "layout/ports.h"
 #include "notebook/dependencies.h"
 #include "notebook/views.h"
+#include "notebook/comment_fixture.h"
 #include "numeric/calc.h"
 #include "numeric/stack.h"
 #include "output/printstate.h"
@@ -89,6 +91,18 @@ class GraphImaging : public ProgramStartTest {
       }
     }
     return n;
+  }
+  // The box of the red pixels of a map.
+  static Ink redInk(oPixMap* map) {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(map->internalport));
+    Ink ink;
+    for (int32_t v = 0; v < px.height; ++v)
+      for (int32_t h = 0; h < px.width; ++h) {
+        const uint8_t* p = px.data + v * px.stride + 4 * h;
+        if (p[2] != 255 || p[1] > 80 || p[0] > 80) continue;
+        ink = {std::min(ink.left, h), std::min(ink.top, v), std::max(ink.right, h), std::max(ink.bottom, v)};
+      }
+    return ink;
   }
   std::vector<Obj**> queue() const { return notebook->graphsToDo; }
 
@@ -322,9 +336,9 @@ TEST_F(GraphImaging, A3DGraphShowsItsFrameWithTheNotYetAvailableMessage) {
   EXPECT_TRUE(WritePng(GetPxMap(graph), "graph_3d.png"));
 }
 
-// A tag whose comment follows it one level deeper draws its stem; one
-// without its comment shows 13316 in the frame.
-TEST_F(GraphImaging, ATagDrawsItsStemAndWithoutItsCommentShows13316) {
+// A tag whose comment follows it one level deeper draws its stem and the
+// comment's text; one without its comment shows 13316 in the frame.
+TEST_F(GraphImaging, ATagDrawsItsStemAndItsCommentAndWithoutItsCommentShows13316) {
   Obj** graph = addGraph(false);
   Obj** tag = addPlot(graph, NewTagPlot(Tree("(m 1 2 (- 3) 1)"), Tree("(m 1 2 3 (- 1))"), 5));
   TagPlotOf(tag)->stempopup.value = 1;
@@ -334,18 +348,49 @@ TEST_F(GraphImaging, ATagDrawsItsStemAndWithoutItsCommentShows13316) {
   idle();
   ASSERT_NE(GetPxMap(graph), nullptr);
   EXPECT_GT(pixelsOf(GetPxMap(graph), ErrorColor), 0) << "13316";
-  Obj** comment = NewObj('Q', kSlotSize);
-  ObjWord(comment, 0) = nullptr;
+  Obj** comment = NewCommentFromExprWithBGColor(Paragraph({StyledWord("Tag", 24, kRedByte)}), 'c', -1);
   InsertObj(graph, (*graph)->count, comment);
   (*comment)->level = (*tag)->level + 1;
   DeQualifyGraph(graph, false);
   layOut();
+  const oZone laidOut = CommentRecord(comment)->header->where;
+  const bool sized = CommentRecord(comment)->header->sized;
   paint();
   idle();
   ASSERT_NE(GetPxMap(graph), nullptr);
   EXPECT_TRUE(WritePng(GetPxMap(graph), "graph_tag.png"));
   EXPECT_EQ(pixelsOf(GetPxMap(graph), ErrorColor), 0);
   EXPECT_GT(pixelsOf(GetPxMap(graph), {0, 0, 255, 255}), 100) << "the stem";
+  EXPECT_GT(pixelsOf(GetPxMap(graph), oRed), 30) << "the comment's red word";
+  const oZone& kept = CommentRecord(comment)->header->where;
+  EXPECT_EQ(kept.left, laidOut.left) << "the comment's place in the notebook stays";
+  EXPECT_EQ(kept.top, laidOut.top);
+  EXPECT_EQ(CommentRecord(comment)->header->sized, sized);
+}
+
+// Alignment 11 puts the text's top left at the anchor, 33 its bottom
+// right: the red word of the first lies right of and below that of the
+// second.
+TEST_F(GraphImaging, ATagsTextLiesByItsAlignmentAroundTheAnchor) {
+  Obj** graph = addGraph(false);
+  Obj** tag = addPlot(graph, NewTagPlot(Tree("(m 1 2 0 0)"), Tree("(m 1 2 0 0)"), 5));
+  Obj** comment = NewCommentFromExprWithBGColor(Paragraph({StyledWord("Tag", 24, kRedByte)}), 'c', -1);
+  InsertObj(graph, (*graph)->count, comment);
+  (*comment)->level = (*tag)->level + 1;
+  Ink ink[2];
+  const int32_t alignments[2] = {11, 33};
+  for (int i = 0; i < 2; ++i) {
+    TagPlotOf(tag)->alignpopup.value = alignments[i];
+    DeQualifyGraph(graph, false);
+    layOut();
+    paint();
+    idle();
+    ASSERT_NE(GetPxMap(graph), nullptr);
+    ink[i] = redInk(GetPxMap(graph));
+    ASSERT_GE(ink[i].right, 0) << alignments[i];
+  }
+  EXPECT_GE(ink[0].left, ink[1].right);
+  EXPECT_GE(ink[0].top, ink[1].bottom);
 }
 
 TEST_F(GraphImaging, APropsPictureIsDrawnOnceAndAgainWhenMoreOfItShows) {

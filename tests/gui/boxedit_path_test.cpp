@@ -22,39 +22,6 @@ class EditingByHand : public EquationPaneTest {
  protected:
   static eWord* word(const char* text) { return eNewWord(text, 0, &TheZeroTypeStyle, 0); }
   static eString* rowOf(eExpr* box) { return eNewStr1(box); }
-  Shot shot(Window x, const std::string& name) {
-    runAWhile(15);
-    return importWindow(x, testing::TempDir() + "zelkovar-boxedit-" + name + ".png");
-  }
-  void key(Window x, const std::string& keys) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " key --delay 80 " + keys);
-    runAWhile(20);
-  }
-  // A point of the pane on the screen.
-  std::string screenAt(Window x, int32_t px, int32_t py) {
-    const oZone z = inWindow({px, py, px + 1, py + 1, 0, 0}, x);
-    int rx = 0, ry = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, x, DefaultRootWindow(display), z.left, z.top, &rx, &ry, &child);
-    return std::to_string(rx) + " " + std::to_string(ry);
-  }
-  // A press at from and the mouse moved in steps to to, with Ctrl held
-  // when asked; the person's moves run beside this process, which tracks.
-  void personDrags(Window x, oPoint from, oPoint to, bool ctrl) {
-    const std::string done = testing::TempDir() + "zelkovar-boxedit-drag.done";
-    std::remove(done.c_str());
-    std::string moves;
-    for (int step = 1; step <= 8; ++step) {
-      moves += " mousemove " + screenAt(x, from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8) +
-               " sleep 0.08";
-    }
-    const std::string down = ctrl ? " keydown ctrl sleep 0.2" : "";
-    const std::string up = ctrl ? " sleep 0.2 keyup ctrl" : "";
-    RunCommand("(xdotool mousemove " + screenAt(x, from.x, from.y) + down + " mousedown 1 sleep 0.3" + moves +
-               " sleep 0.5 mouseup 1" + up + "; touch " + done + ") >/dev/null 2>&1 &");
-    runUntil([&] { return std::ifstream(done).good(); }, 100000);
-    runAWhile(20);
-  }
   // A key without symbols.
   KeyCode spareKey() {
     int lo = 0, hi = 0;
@@ -106,7 +73,7 @@ TEST_F(EditingByHand, RightLeftAndReturnMoveTheCaretAndStackTheNumerator) {
   EXPECT_EQ(eTheSelection[0].left, 2);
   key(x, "Left");
   EXPECT_EQ(eTheSelection[0].left, 1);
-  Shot s = shot(x, "caret");
+  Shot s = shot(x, "boxedit-caret");
   oZone caret = inWindow(caretZone(), x);
   EXPECT_TRUE(dark(s.at(caret.left, (caret.top + caret.bottom) / 2))) << "the caret's inverted pixels";
   EXPECT_FALSE(dark(s.at(caret.left - 3, caret.top + 1)));
@@ -117,7 +84,7 @@ TEST_F(EditingByHand, RightLeftAndReturnMoveTheCaretAndStackTheNumerator) {
   auto* grid = static_cast<eMatrix*>(holder->get(0));
   EXPECT_EQ(grid->nrows, 2);
   EXPECT_EQ(eTheSelection[0].expr, grid->get(1)) << "the caret at the second line's start";
-  s = shot(x, "stacked");
+  s = shot(x, "boxedit-stacked");
   caret = inWindow(caretZone(), x);
   EXPECT_TRUE(dark(s.at(caret.left, (caret.top + caret.bottom) / 2)));
   const oZone second = zoneOf(grid->get(1), x);
@@ -131,7 +98,7 @@ TEST_F(EditingByHand, ACtrlDragOfTheNumeratorMovesItsInkAtMostHalfTheFontSize) {
   eExpr* num = pane->root->get(0)->get(0)->get(0);
   eSelect(num, 0, 1, 0, 0);
   pane->paint();
-  const Shot before = shot(x, "nudge-before");
+  const Shot before = shot(x, "boxedit-nudge-before");
   const oZone z = paneZone(num);
   oZone band = inWindow(z, x);
   band.left -= 10;
@@ -141,7 +108,7 @@ TEST_F(EditingByHand, ACtrlDragOfTheNumeratorMovesItsInkAtMostHalfTheFontSize) {
   const oPoint from = {(z.left + z.right) / 2, (z.top + z.bottom) / 2};
   personDrags(x, from, {from.x + 160, from.y}, true);
   EXPECT_EQ(pane->root->get(0)->get(0)->get(0)->tweak.x, 32) << "ten steps, clamped";
-  const Shot after = shot(x, "nudge-after");
+  const Shot after = shot(x, "boxedit-nudge-after");
   EXPECT_EQ(leftmostInk(after, band), inkBefore + 6);
 }
 
@@ -165,7 +132,7 @@ TEST_F(EditingByHand, TypingATwoByteCharacterInksItsGlyphInTheNewWord) {
   KeySym none = NoSymbol;
   XChangeKeyboardMapping(display, spare, 1, &none, 1);
   XSync(display, False);
-  const Shot s = shot(x, "asian");
+  const Shot s = shot(x, "boxedit-asian");
   const oZone zone = zoneOf(w, x);
   int ink = 0;
   for (int py = zone.top; py < zone.bottom; ++py) {
@@ -190,7 +157,7 @@ TEST_F(EditingByHand, DraggingARulerStopReSortsTheStopsAndShowsItsIconAtTheDrop)
   ASSERT_EQ(ds->tabstops[0].location(), 144);
   EXPECT_EQ(ds->tabstops[1].location(), 160);
   EXPECT_EQ(ds->tabstops[2].location(), 216);
-  const Shot s = shot(x, "ruler");
+  const Shot s = shot(x, "boxedit-ruler");
   const oZone icon = inWindow({z.left + 160 - 6, z.top + 15, z.left + 160 + 7, z.top + 22, 0, 0}, x);
   EXPECT_TRUE(dark(s.at(icon.left + 6, icon.top + 3))) << "the stop's upright at the drop";
   EXPECT_FALSE(dark(s.at(icon.left + 6 - 88, icon.top + 3))) << "none where it was";

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/breath.h"
 #include "base/error.h"
@@ -18,8 +20,12 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "expr/numbers.h"
 #include "expr/obj.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
 #include "numeric/stack.h"
+#include "rewrite/simplify.h"
 #include "shell/events.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
@@ -67,30 +73,49 @@ inline Obj** LastProp(Notebook* notebook) {
   return Slot(theory, (*theory)->count - 1);
 }
 
-// The new notebook's template with the typed line in place of its empty
-// line, in a window 700 pixels high and wide, tall enough for every line.
-inline std::string OneLineNotebook(const std::string& line) {
+// The value of an expression of a document opened here with the named
+// variable at the value; NaN when it cannot be evaluated.
+inline double ValueAt(Obj** expr, const char* name, double value) {
+  Obj** var = Simplify(NewSym(name));
+  double at = std::nan("");
+  {
+    const TempValueGuard guard(var);
+    SetTempValue(var, cx{value, 0});
+    if (oPROTECT(at = CalcToReal(expr))) oDropError();
+  }
+  DispObj(var);
+  return at;
+}
+
+// The new notebook's template with the typed lines, one assumption each,
+// in place of its empty line, in a window 700 pixels high and wide, tall
+// enough for every line.
+inline std::string LinesNotebook(const std::vector<std::string>& lines) {
   const std::string blank = NewNoteTemplate();
   const std::string empty = "~A(?)~p0";
   const size_t at = blank.find(empty);
   if (at == std::string::npos) return blank;
-  std::string text = blank.substr(0, at) + "~A(" + line + ")~p0" + blank.substr(at + empty.size());
+  std::string props;
+  for (const std::string& line : lines) props += (props.empty() ? "~A(" : "\n0 ~A(") + line + ")~p0";
+  std::string text = blank.substr(0, at) + props + blank.substr(at + empty.size());
   const std::string window = "~w143 5 289 549";
   const size_t w = text.find(window);
   if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
   return text;
 }
+inline std::string OneLineNotebook(const std::string& line) { return LinesNotebook({line}); }
 
-// A person's path through a document of one typed line in a fresh home: the
+// A person's path through a document of typed lines in a fresh home: the
 // document the program opens, and a copy to lay out in this process (the
 // program holds its document locked); the value stack as the program has it.
 class OneLineDocumentTest : public DocumentPathTest {
  protected:
-  void startWith(const std::string& name, const std::string& line) {
+  void startWith(const std::string& name, const std::string& line) { startWithLines(name, {line}); }
+  void startWithLines(const std::string& name, const std::vector<std::string>& lines) {
     shotPrefix = name;
     document = home.at(name + ".vsk");
-    WriteFile(document, OneLineNotebook(line));
-    WriteFile(home.at("layout.vsk"), OneLineNotebook(line));
+    WriteFile(document, LinesNotebook(lines));
+    WriteFile(home.at("layout.vsk"), LinesNotebook(lines));
     InitNumStack();
   }
   void TearDown() override {

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include "base/breath.h"
 #include "base/memory.h"
@@ -15,6 +17,8 @@
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
+#include "eqedit/eundo.h"
+#include "layout/typing.h"
 #include "gui/xscreen.h"
 #include "layout/typestyles.h"
 #include "shell/keys.h"
@@ -22,35 +26,14 @@
 
 namespace {
 const oPoint kOrigin = {20, 30};
-constexpr int kRightArrow = kKeyCodeLeftArrow + 1;
-
-// One editing command on every saved selection.
-template <class Apply>
-void onEverySelection(Apply apply) {
-  esel* saved = eSaveSel();
-  for (esel* s = saved; s != EndSavedSel; ++s) {
-    if (!s->expr) continue;
-    TheSel = *s;
-    apply();
-  }
-  eDisposeSel(saved);
-  UnifyWords();
-}
 }  // namespace
 
+// Keys become editing commands through the keystroke table; Return starts
+// a new line.
 uint8_t EquationPane::keystroke(int c) {
-  if (c >= 32 && c <= 126) {
-    TheCommand = c;
-    onEverySelection([] { TheSel.expr->keystroke(); });
-  } else if (c == kKeyCodeLeftArrow) {
-    onEverySelection([] { TheSel.expr->arrowLeft(&TheSel); });
-  } else if (c == kRightArrow) {
-    onEverySelection([] { TheSel.expr->arrowRight(&TheSel); });
-  } else if (c == kKeyCodeReturn) {
-    onEverySelection([] { TheSel.expr->newLine(-1); });
-  } else {
-    return 0;
-  }
+  const int32_t command = c == kKeyCodeReturn ? kCmdNewLine : TranslateChar(c);
+  if (!command) return 0;
+  eUserCommand(command, 1);
   paint();
   return 1;
 }
@@ -68,6 +51,7 @@ void EquationPane::click(const oPoint* pnt) {
 }
 
 void EquationPane::paint() {
+  if (TheExprContext) root = static_cast<eHeader*>(TheExprContext->expr);
   setColors(nullptr, nullptr);
   eraseZone(&portzone);
   InvalUnder(root);
@@ -120,7 +104,8 @@ void EquationPaneTest::SetUp() {
 
 void EquationPaneTest::TearDown() {
   TheExprWidget = nullptr;
-  if (pane) delete pane->root;
+  eForgetUndoOfContext(&context);
+  if (pane) delete static_cast<eExpr*>(context.expr);
   TheExprContext = nullptr;
   eTheSelection = nullptr;
   oDisposeMem(context.sels);
@@ -151,7 +136,7 @@ void EquationPaneTest::insert(eExpr* box) {
 }
 
 void EquationPaneTest::showRow(eString* row) {
-  delete pane->root;
+  delete context.expr;
   pane->root = eNewHeader(row, nullptr);
   ResetContext(&context, pane->root);
   pane->paint();
@@ -170,4 +155,38 @@ oZone EquationPaneTest::zoneOf(eExpr* box, Window x) {
   SizePort = pane;
   eSetWhere(box);
   return inWindow(eWhere, x);
+}
+
+Shot EquationPaneTest::shot(Window x, const std::string& name) {
+  runAWhile(15);
+  return importWindow(x, testing::TempDir() + "zelkovar-" + name + ".png");
+}
+
+void EquationPaneTest::key(Window x, const std::string& keys) {
+  RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " key --delay 80 " + keys);
+  runAWhile(20);
+}
+
+std::string EquationPaneTest::screenAt(Window x, int32_t px, int32_t py) {
+  const oZone z = inWindow({px, py, px + 1, py + 1, 0, 0}, x);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, x, DefaultRootWindow(display), z.left, z.top, &rx, &ry, &child);
+  return std::to_string(rx) + " " + std::to_string(ry);
+}
+
+void EquationPaneTest::personDrags(Window x, oPoint from, oPoint to, bool ctrl) {
+  const std::string done = testing::TempDir() + "zelkovar-pane-drag.done";
+  std::remove(done.c_str());
+  std::string moves;
+  for (int step = 1; step <= 8; ++step) {
+    moves += " mousemove " + screenAt(x, from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8) +
+             " sleep 0.08";
+  }
+  const std::string down = ctrl ? " keydown ctrl sleep 0.2" : "";
+  const std::string up = ctrl ? " sleep 0.2 keyup ctrl" : "";
+  RunCommand("(xdotool mousemove " + screenAt(x, from.x, from.y) + down + " mousedown 1 sleep 0.3" + moves +
+             " sleep 0.5 mouseup 1" + up + "; touch " + done + ") >/dev/null 2>&1 &");
+  runUntil([&] { return std::ifstream(done).good(); }, 100000);
+  runAWhile(20);
 }

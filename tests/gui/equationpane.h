@@ -54,6 +54,15 @@ class EquationPaneTest : public ScreenNotebookTest {
   oZone inWindow(oZone z, Window x);
   oZone zoneOf(eExpr* box, Window x);
 
+  // What a person does: the window's shot (its name in the temporary
+  // folder), keys sent to the window, a point of the pane on the screen,
+  // and a press at from with the mouse moved in steps to to (Ctrl held
+  // when asked), run beside this process, which tracks.
+  Shot shot(Window x, const std::string& name);
+  void key(Window x, const std::string& keys);
+  std::string screenAt(Window x, int32_t px, int32_t py);
+  void personDrags(Window x, oPoint from, oPoint to, bool ctrl);
+
   ExprContext context = {};
   EquationPane* pane = nullptr;
   oWindow* window = nullptr;

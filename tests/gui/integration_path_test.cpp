@@ -109,15 +109,7 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
   Obj** value = TravObj2(DupObj(Slot(last, 1)), zeroConstant);
   const std::string expression = PrintTree(value);
   EXPECT_EQ(expression.find("(j "), std::string::npos) << "no integral left: " << expression;
-  Obj** var = Simplify(NewSym("x"));
-  {
-    const TempValueGuard guard(var);
-    SetTempValue(var, cx{1, 0});
-    double at1 = 0;
-    EXPECT_EQ(oPROTECT(at1 = CalcToReal(value)), 0) << expression;
-    EXPECT_DOUBLE_EQ(at1, 1.3817732906760363) << expression;
-  }
-  DispObj(var);
+  EXPECT_DOUBLE_EQ(ValueAt(value, "x", 1), 1.3817732906760363) << expression;
   DispObj(value);
 }
 }  // namespace

@@ -3,7 +3,7 @@
 // Calculus ▸ Taylor Series; the dialog shows the notebook's variable in its
 // list, Return keeps its choices, and the new line holds the series to the
 // third power. Saved and read back, the last line's right side is
-// x − x³/6.
+// x − x³/6, 0.4791666666666667 at x = 0.5.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -105,5 +105,6 @@ TEST_F(TaylorByMenu, SelectTheLineChooseTaylorSeriesAndSave) {
   ASSERT_NE(saved, nullptr);
   Obj** series = Slot(Slot(LastProp(saved->notebook), 0), 1);
   EXPECT_EQ(PrintTree(series), "(+ (- (* (/ 1 6) (^ $x 3))) $x)");
+  EXPECT_DOUBLE_EQ(ValueAt(series, "x", 0.5), 0.4791666666666667);
 }
 }  // namespace

@@ -24,6 +24,12 @@ Ink InkOf(oPixMap* map, const oZone& zone) {
   return ink;
 }
 
+uint32_t PixelOf(oPixMap* map, oCoord x, oCoord y) {
+  const oSurfacePixels px = oGetSurfacePixels(surfaceOf(map));
+  const uint8_t* p = px.data + (y + map->offset.y) * px.stride + 4 * (x + map->offset.x);
+  return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+
 bool WritePng(oPixMap* map, const std::string& path) { return WritePng(surfaceOf(map), path); }
 
 bool WritePng(oSurface* surface, const std::string& path) {

@@ -6,19 +6,6 @@
 #include "platform/resources.h"
 #include "support/fixture_resources.h"
 
-Obj** WithStyleWord(Obj** node, char word) {
-  const int32_t count = (*node)->count;
-  Obj** styled = NewObj((*node)->type, (count + 1) * kSlotSize);
-  (*styled)->count = count;
-  for (int32_t i = 0; i < count; ++i) {
-    (*styled)->data.subobj[i] = nullptr;
-    SetObj(styled, i, TakeObj(node, i));
-  }
-  ObjWord(styled, count) = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint8_t>(word)));
-  DispObj(node);
-  return styled;
-}
-
 void LayoutTest::SetUp() {
   PrefsTest::SetUp();
   useApplicationResources();

@@ -30,10 +30,6 @@ inline Box BoxOf(Obj** node) {
   return {z.right - z.left, z.bottom - z.top, z.math};
 }
 
-// The tree with the word after its operand slots (the form of a partial
-// derivative, the direction of a limit); the tree given is consumed.
-Obj** WithStyleWord(Obj** node, char word);
-
 class LayoutTest : public PrefsTest {
  protected:
   void SetUp() override;

@@ -10,7 +10,12 @@
 #include "notebook/comment.h"
 #include "notebook/notebookmanips.h"
 #include "layout/clicks.h"
+#include "layout/ports.h"
+#include "layout/tableclicks.h"
+#include "layout/tablelayout.h"
+#include "numeric/tablebuild.h"
 #include "rewrite/manipulationhooks.h"
+#include "support/trees.h"
 
 namespace {
 class Clicks : public LaidOutTest {
@@ -298,5 +303,52 @@ TEST_F(PropClicks, APressRightOfTheIconOfALineWaitingForADerivationQueuesIt) {
     EXPECT_EQ(icon.obj, line) << "its icon still selects it";
   }
   InstallNotebookManipulationHooks();
+}
+}  // namespace
+
+namespace {
+// Presses among the values of a table with its details shown, laid out at
+// the origin.
+class TableClicks : public Clicks {
+ protected:
+  Obj** shownTable(int32_t n) {
+    Obj** table = AppendedTable(document->theory, n);
+    TableOf(table)->showdetails = 1;
+    SizeTree(table, 0);
+    return table;
+  }
+  // A press at the point of the table's zone.
+  static Sel pressed(Obj** table, oPoint at) {
+    Sel sel = {nullptr, 7};
+    tWhere = (*table)->where;
+    at.x += tWhere.left;
+    at.y += tWhere.top;
+    oPoint up = at;
+    clTable(table, &at, &up, &sel);
+    return sel;
+  }
+  static oPoint middleOfCell(Obj** table, int32_t cell) {
+    oZone z;
+    GetTableCellLocation(table, cell, &z);
+    return {(z.left + z.right) / 2, (z.top + z.bottom) / 2};
+  }
+};
+
+TEST_F(TableClicks, APressOnAValueEditsIt) {
+  Obj** table = shownTable(3);
+  const Sel sel = pressed(table, middleOfCell(table, 1));
+  EXPECT_EQ(TableOf(table)->editval, 1);
+  EXPECT_EQ(sel.obj, TableOf(table)->editnum);
+  EXPECT_STREQ((*TableOf(table)->editnum)->data.strval, "2");
+}
+
+// Mended: an empty table has no value to edit, wherever the press.
+TEST_F(TableClicks, APressAmongTheValuesOfAnEmptyTableIsNotTaken) {
+  Obj** table = shownTable(0);
+  const oPoint whereValuesStand = middleOfCell(shownTable(3), 0);
+  const Sel sel = pressed(table, whereValuesStand);
+  EXPECT_EQ(TableOf(table)->editval, kNoCell);
+  EXPECT_EQ(TableOf(table)->domain1.nvalues, 0);
+  EXPECT_NE(sel.obj, TableOf(table)->editnum);
 }
 }  // namespace

@@ -22,8 +22,11 @@
 #include "layout/propclicks.h"
 #include "layout/rclicks.h"
 #include "layout/scan.h"
+#include "layout/tableclicks.h"
+#include "layout/tablelayout.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
+#include "numeric/tablebuild.h"
 #include "output/copy.h"
 #include "platform/eventqueue.h"
 #include "platform/headless.h"
@@ -314,6 +317,37 @@ TEST_F(ContextMenus, ARectangleButtonRunsOnlyWhenReleasedOverIt) {
     log.onDelay = nullptr;
     EXPECT_EQ(runs, comeBack ? 1 : 0) << (comeBack ? "back over it" : "dragged off");
   }
+}
+
+// A click on a table's details button shows the details and ends the edit
+// of a cell; the button, inverted while pressed, is left as it was.
+TEST_F(ContextMenus, TheDetailsButtonTogglesTheDetailsAndEndsTheEdit) {
+  Obj** table = AppendedTable(document->theory, 3);
+  layOut();
+  paintAll();
+  ReSelectTable(table, 1);
+  const Edges at = zoneOf(table);
+  const Table* t = TableOf(table);
+  const oPoint icon = TableDetailsIconSize();
+  oPoint down = {at.left + t->displaystart + t->displaywidth + 6 + icon.x / 2, at.top + 1 + icon.y / 2};
+  oZone frame = {};
+  std::vector<oZone> inFront;
+  oGetBackend().storeFrames(static_cast<oSurface*>(view->internalport), &frame, &inFront);
+  oMoveMouse({frame.left + view->offset.x + down.x, frame.top + view->offset.y + down.y});
+  oMouse().down = true;
+  int step = 0;
+  log.onDelay = [&] {
+    if (++step == 3) oMouse().down = false;
+  };
+  const std::vector<uint8_t> before = pixels();
+  oPoint up = down;
+  Sel sel = {nullptr, 7};
+  tWhere = {at.left, at.top, at.right, at.bottom, 0, 0};
+  clTable(table, &down, &up, &sel);
+  log.onDelay = nullptr;
+  EXPECT_EQ(TableOf(table)->showdetails, 1);
+  EXPECT_EQ(TableOf(table)->editval, kNoCell) << "the edit ends";
+  EXPECT_EQ(changedBox(before, pixels()), (Edges{0, 0, 0, 0})) << "the button is inverted once and restored";
 }
 
 TEST(ContourResolution, StepsBetweenTheValues) {

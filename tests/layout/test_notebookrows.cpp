@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "boxes/dxstring.h"
+#include "boxes/word.h"
 #include "expr/conclusion.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -50,13 +52,13 @@ class NotebookRows : public LayoutTest, public ::testing::WithParamInterface<oCo
     return prop;
   }
 
+  // A comment of one word.
   static Obj** comment() {
-    Obj** q = NewObj('Q', kSlotSize);
-    auto* record = static_cast<ComBlock*>(oAllocMem(sizeof(ComBlock)));
-    *record = {'c', -1};
-    CommentRecord(q) = record;
-    (*q)->count = 0;
-    return q;
+    tsts style;
+    ZeroTypeStyle(&style);
+    eDxString* top = eNewDxString(1, nullptr);
+    top->set(0, eNewWord("Note", 0, &style, 0));
+    return NewCommentFromExprWithBGColor(top, 'c', -1);
   }
 
   Obj** theory = nullptr;

@@ -93,3 +93,22 @@ TEST_F(TableLayout, TheDetailsAddTheButtonsTheHeaderAndARowForEachValue) {
   EXPECT_EQ(open - closed, 6 * TableLineHeight() + dMainSize + dSixteen + dFour);
 }
 }  // namespace
+
+namespace {
+// The column of the values is as wide as a sample number of the shown
+// digits and nine more characters, and never wider than the whole sample
+// of 28, whatever digit count a file gives.
+TEST_F(TableLayout, TheValueColumnIsCutAtTheLongestSample) {
+  const auto columnWidth = [this](uint8_t digits) {
+    prefs.digits = digits;
+    Obj** t = table({1, 2, 3});
+    TableOf(t)->showdetails = 1;
+    SizeTree(t, 0);
+    return TableOf(t)->numwidth;
+  };
+  const oCoord shortest = columnWidth(15), longest = columnWidth(19);
+  EXPECT_LT(shortest, longest);
+  EXPECT_EQ(columnWidth(20), longest);
+  EXPECT_EQ(columnWidth(60), longest);
+}
+}  // namespace

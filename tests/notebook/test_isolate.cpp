@@ -190,3 +190,92 @@ TEST_F(IsolateCommands, ATwentiethFrontierIsRefused) {
   EXPECT_EQ(recorded, 19);
 }
 }  // namespace
+
+namespace {
+// A derivative written over its operand holds that operand itself: a
+// factor or denominator beside it is peeled, where an operator standing
+// alone (which applies to what follows it) keeps the line as it is.
+TEST_F(IsolateCommands, BesideADerivativeOverItsOperandTheTargetIsPeeled) {
+  const struct {
+    char form;
+    const char* line;
+    const char* made;
+  } cases[] = {
+      {'u', "(A (= (* (p x b) y) c))",
+       "[A(\\ (p $x $b) 0) C(= $y (* (^ (p $x $b) (- 1)) $c))] | [A(= (p $x $b) 0) C(= 0 $c)]"},
+      {'v', "(A (= (* (p x b) y) c))",
+       "[A(\\ (p $x $b) 0) C(= $y (* (^ (p $x $b) (- 1)) $c))] | [A(= (p $x $b) 0) C(= 0 $c)]"},
+      {'u', "(A (< (* (p x b) y) c))",
+       "[A(< (p $x $b) 0) C(> $y (* (^ (p $x $b) (- 1)) $c))] | [A(> (p $x $b) 0) C(< $y (* (^ (p $x $b) (- 1)) $c))]"},
+      {'u', "(A (< (/ (p x b) y) c))",
+       "[A(< (p $x $b) 0) C(> (/ 1 $y) (/ $c (p $x $b)))] | [A(> (p $x $b) 0) C(< (/ 1 $y) (/ $c (p $x $b)))]"},
+      {'p', "(A (= (* (p x b) y) c))", "C(= (* (p $x $b) $y) $c)"},
+      {'p', "(A (< (/ (p x b) y) c))", "C(< (/ (p $x $b) $y) $c)"},
+  };
+  for (const auto& c : cases) {
+    given(c.line);
+    Obj** side = Slot(expr(lineCount() - 1), 0);
+    Obj** derivative = TakeObj(side, 0);
+    if (c.form != 'p') derivative = WithStyleWord(derivative, c.form);
+    SetObj(side, 0, derivative);
+    ReCompile = 1;
+    ASSERT_EQ(compile(), 0);
+    const int32_t source = lineCount() - 1;
+    ZeroTheSel();
+    selectWhole(Slot(side, 1));
+    EXPECT_EQ(run(DoIsolate), 0) << c.line << " " << c.form;
+    EXPECT_EQ(linesFrom(source + 1), c.made) << c.line << " " << c.form;
+  }
+}
+}  // namespace
+
+namespace {
+// Moving over a term under a square splits the line at the square: each
+// case moves the term over in its own line and records its own case, so
+// that each is derived again in its case.
+class MovingOverPastASplit : public IsolateCommands {
+ protected:
+  void SetUp() override {
+    IsolateCommands::SetUp();
+    made = after("(A (= (^ (+ x a) 2) 9))", {{0, 0, 1}}, DoMoveOver);
+  }
+  // The last words of the step of a case's line: the mode (1, plain) and
+  // the case pairs.
+  std::vector<int32_t> modeAndCasePairs(int32_t caseLine) {
+    Obj** conclusion = Slot(line(caseLine), FirstProp(line(caseLine)));
+    const auto& all = steps(conclusion);
+    if (all.empty() || all.back().opcode != kOpMoveOver) return {};
+    const auto& words = all.back().words;
+    return std::vector<int32_t>(words.end() - 5, words.end());
+  }
+  std::string made;
+};
+
+TEST_F(MovingOverPastASplit, EachCaseMovesTheTermOver) {
+  EXPECT_EQ(made, "[C(= $x (+ (^ 9 (/ 1 2)) (- $a)))] | [C(= $x (+ (- (^ 9 (/ 1 2))) (- $a)))]");
+  EXPECT_EQ(modeAndCasePairs(1), (std::vector<int32_t>{1, 0, 2, 0, 1}));
+  EXPECT_EQ(modeAndCasePairs(2), (std::vector<int32_t>{1, 1, 2, 0, 1}));
+}
+
+TEST_F(MovingOverPastASplit, EachCaseIsDerivedAgainInItsCase) {
+  editRightSide(0, "16");
+  replayWhileIdle();
+  EXPECT_EQ(linesFrom(1), "[C(= $x (+ (^ 16 (/ 1 2)) (- $a)))] | [C(= $x (+ (- (^ 16 (/ 1 2))) (- $a)))]");
+}
+}  // namespace
+
+namespace {
+// A factor that does not commute blocks the move in every case of the
+// split: each case keeps its line, with the case that made it.
+TEST_F(MovingOverPastASplit, ABlockedMoveKeepsEachCaseWithItsPath) {
+  Declare("q", 4, MainTheory);
+  const int32_t source = lineCount();
+  given("(A (= (^ (* a q b) 2) 9))");
+  ZeroTheSel();
+  selectWhole(at(source, {0, 0, 2}));
+  ASSERT_EQ(run(DoMoveOver), 0);
+  EXPECT_EQ(linesFrom(source + 1), "[C(= (* $a $q $b) (^ 9 (/ 1 2)))] | [C(= (* $a $q $b) (- (^ 9 (/ 1 2))))]");
+  EXPECT_EQ(modeAndCasePairs(source + 1), (std::vector<int32_t>{1, 0, 2, 0, 1}));
+  EXPECT_EQ(modeAndCasePairs(source + 2), (std::vector<int32_t>{1, 1, 2, 0, 1}));
+}
+}  // namespace

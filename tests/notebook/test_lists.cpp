@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "algebra/commands.h"
 #include "algebra/lists.h"
 #include "notebook/algebra_lines_fixture.h"
+#include "notebook/undo.h"
+#include "numeric/tablebuild.h"
 
 namespace {
 // The list commands on list lines of the notebook.
@@ -51,6 +54,18 @@ TEST_F(ListCommands, ASelectedVariableTakesTheResult) {
   EXPECT_EQ(shown(line(lineCount() - 1)), "C(= $c (m 1 3 1 2 3))");
 }
 
+// A line that is the variable alone takes the result as the right side of
+// an equation.
+TEST_F(ListCommands, ABareVariableLineTakesTheResultAsAnEquation) {
+  given("(A (= a (m 1 3 1 2 2))) (A (= b (m 1 2 2 3))) (A c)");
+  ZeroTheSel();
+  selectWhole(line(0));
+  selectWhole(line(1));
+  selectWhole(expr(2));
+  ASSERT_EQ(run(DoJoinList), 0);
+  EXPECT_EQ(shown(line(lineCount() - 1)), "C(= $c (m 1 5 1 2 2 2 3))");
+}
+
 TEST_F(ListCommands, TheCombinedLineIsDerivedAgain) {
   combined("(A (= a (m 1 3 1 2 2))) (A (= b (m 1 2 2 3)))", DoUnionList);
   editRightSide(1, "(m 1 2 5 6)");
@@ -84,5 +99,59 @@ TEST_F(ListCommands, OneListIsManipulated) {
   selectWhole(Slot(expr(lineCount() - 1), 1));
   ASSERT_EQ(run(DoFlattenList), 0);
   EXPECT_EQ(shown(line(lineCount() - 1)), "C(= $y (m 1 4 1 2 3 (m 1 1 4)))") << "one level";
+}
+}  // namespace
+
+namespace {
+// Convert Table to List: a selected table gives the assumption name = list
+// of its values, right after it.
+class TableToList : public ListCommands {
+ protected:
+  // A table of the values named by the tree, appended as a line.
+  Obj** tableLine(Obj** table, const char* name) {
+    DispObj(TakeObj0(table));
+    SetObj0(table, Tree(name));
+    AppendProp(table, theory());
+    ReCompile = 1;
+    EXPECT_EQ(compile(), 0);
+    return table;
+  }
+  std::string converted(Obj** table) {
+    const int32_t count = lineCount();
+    ZeroTheSel();
+    selectWhole(table);
+    EXPECT_EQ(run(DoConvertTableToList), 0);
+    if (lineCount() != count + 1) return "no line";
+    return shown(Slot(theory(), (*table)->parentindex + 1));
+  }
+};
+
+TEST_F(TableToList, TheValuesFollowTheTableAsAList) {
+  const double values[] = {1, 2.5, 4};
+  Obj** table = tableLine(NewR1Table(0, 0.5, 3, values), "y");
+  EXPECT_EQ(converted(table), "A(= $y (m 1 3 1 2.5 4))");
+  EXPECT_EQ((*Slot(theory(), (*table)->parentindex))->type, 'N') << "the table stays";
+  EXPECT_TRUE(TreeIsSound(theory()));
+  DoUndo();
+  EXPECT_EQ(shown(line(lineCount() - 1))[0], 'N') << "undo takes the list away";
+}
+
+TEST_F(TableToList, ComplexUnnamedAndUndefinedValues) {
+  const cx complexValues[] = {{1, 2}, {3, 0}};
+  EXPECT_EQ(converted(tableLine(NewC1Table(0, 1, 2, complexValues), "y")), "A(= $y (m 1 2 (+ 1 (* 2 $i)) 3))");
+  const double undefined[] = {NAN, 1};
+  EXPECT_EQ(converted(tableLine(NewR1Table(0, 1, 2, undefined), "?")), "A(= ? (m 1 2 ? 1))");
+}
+
+TEST_F(TableToList, WhatIsNoTableGivesNoLine) {
+  given("(A (= y (m 1 2 1 2)))");
+  EXPECT_EQ(converted(line(lineCount() - 1)), "no line");
+  ZeroTheSel();
+  EXPECT_EQ(run(DoConvertTableToList), 0) << "nothing selected";
+  EXPECT_EQ(lineCount(), 1);
+  // The step's replay on what is no longer a table answers the empty slot.
+  Obj** replayed = ConvertTableToList(Tree("(m 1 2 1 2)"));
+  EXPECT_EQ(PrintTree(replayed), "?");
+  DispObj(replayed);
 }
 }  // namespace

@@ -94,3 +94,63 @@ TEST_F(MultiStepCommands, EightFactorsAreSolvedOneByOne) {
   EXPECT_EQ(lineCount(), 1 + 1 + 16);
 }
 }  // namespace
+
+namespace {
+// Reduce Root: the radicand factored, the root of the product expanded into
+// roots of its factors, twice, and the result simplified, each step a line.
+TEST_F(MultiStepCommands, ReducingARootFactorsExpandsAndSimplifies) {
+  EXPECT_EQ(after("(A (= y (% 12)))", {{1}}, DoReduceRoot),
+            "C(= $y (% (* (^ 2 2) 3))) | C(= $y (* (% (^ 2 2)) (% 3))) | C(= $y (* 2 (% 3)))");
+  const int32_t last = lineCount() - 1;
+  EXPECT_EQ(steps(line(last - 2)).back().opcode, 19);
+  EXPECT_EQ(steps(line(last - 1)).back().opcode, 2);
+  EXPECT_EQ(steps(line(last)).back().opcode, 2);
+}
+
+TEST_F(MultiStepCommands, RootsReduceToTheirSimplestForm) {
+  const struct {
+    const char* line;
+    const char* reduced;
+  } cases[] = {
+      {"(A (= y (% 50)))", "C(= $y (* 5 (% 2)))"},
+      {"(A (= y (% 8)))", "C(= $y (* 2 (% 2)))"},
+      {"(A (= y (* 3 (% 18))))", "C(= $y (* 9 (% 2)))"},
+      {"(A (= y ($ 54 3)))", "C(= $y (* 3 ($ 2 3)))"},
+      {"(A (= y (% (* 12 x))))", "C(= $y (* 2 (% (* 3 $x))))"},
+      {"(A (= y (% (* 8 (^ x 2)))))", "C(= $y (* 2 (% 2) (| $x)))"},
+  };
+  for (const auto& c : cases) {
+    after(c.line, {{1}}, DoReduceRoot);
+    EXPECT_EQ(lastLine(), c.reduced) << c.line;
+  }
+}
+
+// A root with no square factor, and what holds no root, are left as they
+// are: no step changes them, so no line is made.
+TEST_F(MultiStepCommands, NothingToReduceMakesNoLine) {
+  EXPECT_EQ(after("(A (= y (% 7)))", {{1}}, DoReduceRoot), "");
+  EXPECT_EQ(after("(A (+ (% 12) (% 27)))", {{}}, DoReduceRoot), "");
+  EXPECT_EQ(after("(A x)", {{}}, DoReduceRoot), "");
+}
+
+// With two roots selected, each step applies to each of them.
+TEST_F(MultiStepCommands, TwoSelectedRootsAreReducedSideBySide) {
+  given("(A (= y (% 12))) (A (= x (% 8)))");
+  ZeroTheSel();
+  selectWhole(at(0, {1}));
+  selectWhole(at(1, {1}));
+  ASSERT_EQ(run(DoReduceRoot), 0);
+  EXPECT_EQ(linesFrom(0),
+            "A(= $y (% 12)) | C(= $y (% (* (^ 2 2) 3))) | C(= $y (* (% (^ 2 2)) (% 3))) | C(= $y (* 2 (% 3))) | "
+            "A(= $x (% 8)) | C(= $x (% (^ 2 3))) | C(= $x (* 2 (% 2)))");
+}
+
+// Each line is derived again by its own step: the last, an expansion, takes
+// the root of the square in place.
+TEST_F(MultiStepCommands, AReducedRootIsDerivedAgain) {
+  after("(A (= y (% 12)))", {{1}}, DoReduceRoot);
+  editRightSide(0, "(% 18)");
+  replayWhileIdle();
+  EXPECT_EQ(linesFrom(1), "C(= $y (% (* 2 (^ 3 2)))) | C(= $y (* (% 2) (% (^ 3 2)))) | C(= $y (* (% 2) 3))");
+}
+}  // namespace

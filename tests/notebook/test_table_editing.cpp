@@ -12,16 +12,12 @@
 #include "layout/tableclicks.h"
 #include "layout/typing.h"
 #include "numeric/tablebuild.h"
+#include "support/trees.h"
 
 namespace {
 class TableEditing : public NotebookCompilingTest {
  protected:
-  Obj** tableOf(int32_t n) {
-    const double values[] = {1, 2, 3};
-    Obj** table = NewR1Table(0, 1, n, values);
-    AppendProp(table, theory());
-    return table;
-  }
+  Obj** tableOf(int32_t n) { return AppendedTable(theory(), n); }
   // The key typed into the cell being edited, its number selected whole.
   void key(Obj** table, int32_t code) {
     Obj** num = TableOf(table)->editnum;

@@ -146,6 +146,7 @@ TEST_F(TableText, MalformedTextIsAnErrorAndKeepsTheValuesBefore) {
       {true, "1 2\n3\n", 13297, 1},
       {false, "1\n-\n", 13297, 1},
       {false, "1\n.\n2\n", 13297, 1},
+      {false, "1\n+\n", 13297, 1},
   };
   for (const auto& c : cases) {
     Obj** table = c.complex ? NewC1Table(0, 1, 0, nullptr) : NewR1Table(0, 1, 0, nullptr);
@@ -166,12 +167,24 @@ TEST_F(TableText, TheOffendingTokenIsShownInQuotesAndCutWhenLong) {
 }
 
 TEST_F(TableText, UnevenAbscissasGiveTheGridOneOne) {
-  Obj** table = NewR1Table(0, 1, 0, nullptr);
-  ASSERT_EQ(read(table, "0 1\n1 2\n3 3\n"), 0);
-  EXPECT_EQ(valuesOf(table), (std::vector<double>{1, 2, 3}));
-  EXPECT_EQ(TableOf(table)->domain1.start, 1);
-  EXPECT_EQ(TableOf(table)->domain1.incr, 1);
-  DispObj(table);
+  const struct {
+    const char* text;
+    std::vector<double> values;
+  } cases[] = {
+      {"0 1\n1 2\n3 3\n", {1, 2, 3}},
+      {"0 1\n1 2\n2 3\n4 4\n", {1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    dialogs.messages.clear();
+    Obj** table = NewR1Table(0, 1, 0, nullptr);
+    ASSERT_EQ(read(table, c.text), 0) << c.text;
+    EXPECT_EQ(valuesOf(table), c.values) << c.text;
+    EXPECT_EQ(TableOf(table)->domain1.start, 1) << c.text;
+    EXPECT_EQ(TableOf(table)->domain1.incr, 1) << c.text;
+    ASSERT_EQ(dialogs.messages.size(), 1u) << c.text;
+    EXPECT_EQ(dialogs.messages[0].text, oErrorString(13298)) << "the grid is shown as it is made";
+    DispObj(table);
+  }
 }
 
 TEST_F(TableText, ACountedReadStopsAtItsCountAndFindsMalformedLinesMalformed) {

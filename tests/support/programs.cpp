@@ -86,23 +86,25 @@ int WaitForExit(pid_t pid, int boundSeconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int64_t ProcessorTicks(pid_t pid) {
+namespace {
+// The fields of /proc/<pid>/stat after the command's name in brackets (which
+// may hold spaces), numbered from 3 as the proc manual numbers them.
+std::vector<std::string> statFields(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The fields after the command's name in brackets, which may hold spaces.
   const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  int64_t user = -1, system = -1;
-  for (int i = 3; fields >> field; ++i) {
-    if (i == 14) user = std::stoll(field);
-    if (i == 15) {
-      system = std::stoll(field);
-      break;
-    }
-  }
-  return user < 0 || system < 0 ? -1 : user + system;
+  if (close == std::string::npos) return {};
+  std::istringstream stream(text.substr(close + 2));
+  std::vector<std::string> fields = {"", "", ""};
+  for (std::string field; stream >> field;) fields.push_back(field);
+  return fields;
+}
+}  // namespace
+
+int64_t ProcessorTicks(pid_t pid) {
+  const std::vector<std::string> fields = statFields(pid);
+  if (fields.size() <= 15) return -1;
+  return std::stoll(fields[14]) + std::stoll(fields[15]);
 }
 
 int64_t ProgramsProcessorTicks() {
@@ -113,6 +115,8 @@ int64_t ProgramsProcessorTicks() {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     if (std::filesystem::read_symlink(entry.path() / "exe", ignored).string() != program) continue;
+    const std::vector<std::string> fields = statFields(std::stoi(name));
+    if (fields.size() <= 3 || fields[3] != std::to_string(getpid())) continue;
     ticks += std::max<int64_t>(0, ProcessorTicks(std::stoi(name)));
   }
   return ticks;

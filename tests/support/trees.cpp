@@ -287,3 +287,23 @@ int32_t ObjBlocksInUse() {
   (void)spares;
   return TotalBlocksAllocated;
 }
+
+Obj** WithStyleWord(Obj** node, char word) {
+  const int32_t count = (*node)->count;
+  Obj** styled = NewObj((*node)->type, (count + 1) * kSlotSize);
+  (*styled)->count = count;
+  for (int32_t i = 0; i < count; ++i) {
+    (*styled)->data.subobj[i] = nullptr;
+    SetObj(styled, i, TakeObj(node, i));
+  }
+  ObjWord(styled, count) = reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint8_t>(word)));
+  DispObj(node);
+  return styled;
+}
+
+Obj** AppendedTable(Obj** theory, int32_t n) {
+  const double values[] = {1, 2, 3};
+  Obj** table = NewR1Table(0, 1, n, values);
+  AppendProp(table, theory);
+  return table;
+}

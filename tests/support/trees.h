@@ -32,6 +32,14 @@ std::string PrintTree(Obj** tree);
 // Appends the props the text describes ("(V x) (A (= x 1))") to a theory.
 void AddProps(Obj** theory, const std::string& props);
 
+// A real table of the first n (at most 3) of the values 1, 2, 3, from 0 by
+// 1, appended to the theory as its last prop.
+Obj** AppendedTable(Obj** theory, int32_t n);
+
+// The tree with the word after its operand slots (the form of a partial
+// derivative, the direction of a limit); the tree given is consumed.
+Obj** WithStyleWord(Obj** node, char word);
+
 // Every child slot of every node holds a node whose parent and parentindex
 // point back at that slot, and every type code has a kind.
 ::testing::AssertionResult TreeIsSound(Obj** tree);

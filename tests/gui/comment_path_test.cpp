@@ -1,0 +1,192 @@
+// A person opens a notebook holding a comment in the program on the
+// display: words in two sizes and colours, a fraction and a picture on a
+// yellow background. Its row shows the same pixels as the document painted
+// in this process, the picture's checked pixels exactly at its box. The
+// person types an assumption below it and saves: the comment's record in
+// the file is the one it was opened with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+
+#include "base/color.h"
+#include "base/pixmap.h"
+#include "documentsupport/written.h"
+#include "expr/obj.h"
+#include "expr/theory.h"
+#include "gui/documentpath.h"
+#include "layout/engine.h"
+#include "layout/image_fixture.h"
+#include "layout/ports.h"
+#include "notebook/comment_fixture.h"
+#include "notebook/textwriter.h"
+
+namespace {
+// The comment's record as the program writes it: "~Q" up to the end of its
+// encoding block.
+std::string recordIn(const std::string& text) {
+  const size_t start = text.find("~Q");
+  const size_t end = text.find("]|[", start);
+  if (start == std::string::npos || end == std::string::npos) return "";
+  return text.substr(start, end + 3 - start);
+}
+
+class CommentInTheProgram : public DocumentPathTest {
+ protected:
+  void SetUp() override {
+    DocumentPathTest::SetUp();
+    InitNumStack();
+    shotPrefix = "comment";
+    document = home.at("comment.vsk");
+    layoutCopy = home.at("layout.vsk");
+  }
+  void TearDown() override {
+    FreeNumStack();
+    DocumentPathTest::TearDown();
+  }
+
+  // The records of a comment of the paragraph at the outline level.
+  static std::string commentRecord(eDxString* top, int32_t bgcolor, uint8_t level) {
+    Obj** comment = NewCommentFromExprWithBGColor(top, 'c', bgcolor);
+    (*comment)->level = level;
+    const std::string text = WrittenText([&] { PutObj(comment, false); });
+    DispObj(comment);
+    return text;
+  }
+  // The new notebook's template in a window 700 pixels high and wide, the
+  // records before its empty line.
+  static std::string notebookWith(const std::string& records) {
+    std::string text = NewNoteTemplate();
+    const std::string window = "~w143 5 289 549";
+    const size_t w = text.find(window);
+    if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
+    const size_t empty = text.find("~A(?)~p0");
+    if (empty == std::string::npos) return "";
+    return text.insert(empty, records);
+  }
+  // The document the program opens and its copy, opened here; the first
+  // prop of the type in the copy's main theory, or null.
+  Obj** openCopyAt(const std::string& text, uint8_t type, FileView** view) {
+    WriteFile(document, text);
+    WriteFile(layoutCopy, text);
+    *view = openHere(layoutCopy);
+    if (!*view) return nullptr;
+    Obj** theory = (*view)->notebook->theory;
+    for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i)
+      if ((*Slot(theory, i))->type == type) return Slot(theory, i);
+    return nullptr;
+  }
+
+  // The row of the comment painted on an image over its zone as the view
+  // lays it out, and the zone of the comment and of its picture on the
+  // screen.
+  std::unique_ptr<oPixMap> paintRow(FileView* view, Obj** comment, oZone* row, oZone* picture) {
+    *row = onScreen(view, comment);
+    SettWhere(comment);
+    const oZone zone = tWhere;
+    eExpr* ufo = CommentTop(comment)->get(6);
+    *picture = ufo->where;
+    for (eExpr* box = ufo->parent; box; box = box->parent) oOffsetZone(picture, box->where.left, box->where.top);
+    oOffsetZone(picture, row->left, row->top);
+    auto image = NewImage(zone, 16);
+    oGraphPort* const before = DrawPort;
+    const oZone visible = VisDrawArea;
+    SetDrawPort(image.get());
+    VisDrawArea = zone;
+    Obj** theory = view->notebook->theory;
+    const oPoint origin = {(*theory)->where.left, (*theory)->where.top};
+    DrawMainTheory(theory, &origin);
+    SetDrawPort(before);
+    VisDrawArea = visible;
+    return image;
+  }
+
+  TempHome home;
+  std::string document, layoutCopy, fixtureRecord;
+  pid_t pid = -1;
+};
+
+TEST_F(CommentInTheProgram, TheCommentShowsAsPaintedHereAndIsSavedAsItWasRead) {
+  fixtureRecord = commentRecord(FixtureParagraph(), oPackColor(&oYellow, occBGR), 0);
+  const std::string text = notebookWith(fixtureRecord);
+  ASSERT_NE(text, "");
+  ASSERT_EQ(recordIn(fixtureRecord), fixtureRecord.substr(0, fixtureRecord.find("]|[") + 3));
+  EXPECT_NE(fixtureRecord.find("|1"), std::string::npos) << "the picture's size";
+  EXPECT_NE(fixtureRecord.find("|3"), std::string::npos) << "its PNG";
+  EXPECT_EQ(fixtureRecord.find("|p"), std::string::npos) << "no native data";
+  FileView* here = nullptr;
+  Obj** comment = openCopyAt(text, 'Q', &here);
+  ASSERT_NE(comment, nullptr);
+  oZone row, picture;
+  SettWhere(comment);
+  const oZone inView = tWhere;
+  std::unique_ptr<oPixMap> painted = paintRow(here, comment, &row, &picture);
+  closeHere();
+
+  const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  const XPixels opened = shot("opened");
+  int differing = 0;
+  for (oCoord y = 0; y < row.bottom - row.top; ++y)
+    for (oCoord x = 0; x < row.right - row.left; ++x)
+      differing += opened.at(row.left + x, row.top + y) != PixelOf(painted.get(), inView.left + x, inView.top + y);
+  EXPECT_EQ(differing, 0) << "the row on the screen is the row painted here";
+  WritePng(painted.get(), testing::TempDir() + "zelkovar-comment-painted.png");
+  ASSERT_EQ(picture.right - picture.left, kPictureWidth);
+  ASSERT_EQ(picture.bottom - picture.top, kPictureHeight);
+  for (oCoord y = 0; y < kPictureHeight; ++y)
+    for (oCoord x = 0; x < kPictureWidth; ++x)
+      ASSERT_EQ(opened.at(picture.left + x, picture.top + y), (x + y) % 2 ? kPictureSecond : kPictureFirst)
+          << x << ", " << y;
+
+  keys(window, "y equal 2");
+  shot("typed");
+  keys(window, "ctrl+s");
+  keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+  const std::string saved = ReadFile(document);
+  EXPECT_EQ(recordIn(saved), recordIn(fixtureRecord));
+  EXPECT_NE(saved.find("~A(y=2)"), std::string::npos) << saved;
+}
+
+// A graph of x -4:4 and y -1.5:1.5 with a tag at the origin whose text's
+// top left is there, its comment a large blue word one level deeper: once
+// the graph is imaged, the word shows right of and below the frame's
+// middle.
+TEST_F(CommentInTheProgram, ATagShowsItsCommentsTextInItsGraph) {
+  const std::string graph = "~G1 1 321 481\n0 1 5 4 10\n(-4...4):(-1.5...1.5):(?=0...2*'p):('p/5):(10)"
+                            "~Y11 0 ? ? 8405120 (0,0):(0,0)~p0\n0 " +
+                            commentRecord(Paragraph({StyledWord("peak", 24, kBlueByte)}), -1, 1) + "~t~p0\n0 ";
+  const std::string text = notebookWith(graph);
+  ASSERT_NE(text, "");
+  FileView* here = nullptr;
+  Obj** graphProp = openCopyAt(text, 'G', &here);
+  ASSERT_NE(graphProp, nullptr);
+  const oZone zone = onScreen(here, graphProp);
+  closeHere();
+
+  const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  ScreenBox ink;
+  for (int wait = 0; wait < 20 && ink.right <= ink.left; ++wait) {
+    const XPixels s = shot("tag");
+    ink = {INT32_MAX, INT32_MAX, -1, -1};
+    for (int y = zone.top; y < zone.bottom; ++y)
+      for (int x = zone.left; x < zone.right; ++x)
+        if (Bluish(s.at(x, y)))
+          ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    if (ink.right <= ink.left) Settle(500);
+  }
+  ASSERT_GT(ink.right, ink.left) << "the tag's word is drawn";
+  const int middleX = (zone.left + zone.right) / 2, middleY = (zone.top + zone.bottom) / 2;
+  EXPECT_NEAR(ink.left, middleX, 15) << "the word's left at the graph's middle";
+  EXPECT_NEAR(ink.top, middleY, 15) << "the word's top at the graph's middle";
+  EXPECT_GT(ink.right - ink.left, 30) << "a word of 24 points";
+  keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+}
+}  // namespace
