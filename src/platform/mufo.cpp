@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "base/backend.h"
 #include "base/breath.h"
 #include "base/clipboard.h"
 #include "base/error.h"
@@ -55,6 +57,47 @@ mRect frameOf(const uint8_t* p, size_t size) {
 }
 
 constexpr oColor kGrey = {128, 128, 128, 255};
+
+struct PNGReading {
+  const uint8_t* at;
+  size_t left;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* reading = static_cast<PNGReading*>(closure);
+  if (length > reading->left) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, reading->at, length);
+  reading->at += length;
+  reading->left -= length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Draws the PNG scaled into the zone; false when it cannot be decoded.
+bool drawPNG(mHandle png, oNativePort* port, const oZone& dest) {
+  PNGReading reading = {bytesOf(png), sizeOf(png)};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readBytes, &reading);
+  const bool decoded = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+  if (decoded) {
+    cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* rows = cairo_image_surface_get_data(image);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t v;
+        std::memcpy(&v, rows + static_cast<size_t>(y) * stride + 4 * x, 4);
+        uint8_t* out = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+        out[0] = 0;
+        out[1] = static_cast<uint8_t>(v >> 16);
+        out[2] = static_cast<uint8_t>(v >> 8);
+        out[3] = static_cast<uint8_t>(v);
+      }
+    oGetBackend().drawPixels(*port, pixels.data(), w, h, dest);
+  }
+  cairo_surface_destroy(image);
+  return decoded;
+}
 }  // namespace
 
 mUFO* mCreateUFO(mHandle pict, mHandle moviedata) {
@@ -63,7 +106,15 @@ mUFO* mCreateUFO(mHandle pict, mHandle moviedata) {
   ufo->movieflat = moviedata;
   ufo->tactile = frameOf(bytesOf(pict), sizeOf(pict));
   ufo->descent = descentOf(bytesOf(pict), sizeOf(pict));
+  ufo->png = nullptr;
+  ufo->fromBitmap = 0;
   return ufo;
+}
+
+void mAttachPNG(mUFO* ufo, const void* data, int32_t len) {
+  mHandle png = handleOf(data, len);
+  if (ufo->png) mDisposeHandle(ufo->png);
+  ufo->png = png;
 }
 
 void mAttachQuickTime(mUFO* ufo, const void* data, int32_t len) {
@@ -75,21 +126,24 @@ void mAttachQuickTime(mUFO* ufo, const void* data, int32_t len) {
 mUFO* mGetUFOFromBin(const void* data, int32_t len) { return mCreateUFO(handleOf(data, len), nullptr); }
 
 mUFO* oDuplicateUFO(const mUFO* ufo) {
-  mHandle pict = copyOf(ufo->pict);
-  mHandle movie = nullptr;
+  if (!ufo) return nullptr;
+  mUFO* copy = mCreateUFO(copyOf(ufo->pict), nullptr);
+  copy->fromBitmap = ufo->fromBitmap;
   try {
-    movie = copyOf(ufo->movieflat);
+    copy->movieflat = copyOf(ufo->movieflat);
+    copy->png = copyOf(ufo->png);
   } catch (...) {
-    mDisposeHandle(pict);
+    oDisposeUFO(copy);
     throw;
   }
-  return mCreateUFO(pict, movie);
+  return copy;
 }
 
 void oDisposeUFO(mUFO* ufo) {
   if (!ufo) return;
   if (ufo->pict) mDisposeHandle(ufo->pict);
   if (ufo->movieflat) mDisposeHandle(ufo->movieflat);
+  if (ufo->png) mDisposeHandle(ufo->png);
   oDisposeMem(ufo);
 }
 
@@ -97,18 +151,20 @@ void oGetUFOInfo(const mUFO* ufo, int32_t* width, int32_t* height, int32_t* base
                  oColorConf* colorCap) {
   oZone frame = {};
   int version = 2;
-  oPictFrame(bytesOf(ufo->pict), sizeOf(ufo->pict), &frame, &version);
+  if (ufo) oPictFrame(bytesOf(ufo->pict), sizeOf(ufo->pict), &frame, &version);
   if (width) *width = frame.right - frame.left;
   if (height) *height = frame.bottom - frame.top;
-  if (baseline && height) *baseline = *height - ufo->descent;
+  if (baseline && height) *baseline = *height - (ufo ? ufo->descent : 0);
   *sixteenPoints = 16;
   if (colorCap) *colorCap = version == 1 ? occMono : occColorScreen;
 }
 
+int32_t oUFOFactor(oCoord sixteenPoints) { return (sixteenPoints + 8) / 16; }
+
 oZone oUFODestination(const mUFO* ufo, const oGraphPort* port, oCoord x, oCoord y) {
   int32_t w = 0, h = 0, points = 16;
   oGetUFOInfo(ufo, &w, &h, nullptr, &points, nullptr);
-  const int64_t factor = (port->sixteenPoints + 8) / 16;
+  const int64_t factor = oUFOFactor(port->sixteenPoints);
   auto edge = [](int64_t v) { return static_cast<oCoord>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   return {x, y, edge(int64_t{x} + w * factor), edge(int64_t{y} + h * factor), 0, 0};
 }
@@ -118,7 +174,8 @@ void oDrawUFO(const mUFO* ufo, oGraphPort* port, oCoord x, oCoord y) {
   if (!native || !ufo) return;
   const oZone dest = oUFODestination(ufo, port, x, y);
   mSetThePort(native);
-  if (!oPlayPicture(bytesOf(ufo->pict), sizeOf(ufo->pict), native, dest))
+  if (oPlayPicture(bytesOf(ufo->pict), sizeOf(ufo->pict), native, dest)) return;
+  if (!ufo->png || !drawPNG(ufo->png, native, dest))
     native->frameZone(&dest, std::max(1, native->onePoint), &kGrey, oSolid, 0);
 }
 

@@ -2,7 +2,8 @@
 // its bytes, platform/pictcodec.h), optionally with flattened movie data,
 // which the program keeps and draws without understanding it. Made from
 // bytes, from a finished picture port, from a pixel map, from the
-// clipboard or from the embedded-object stream's components.
+// clipboard or from the embedded-object stream's components. They are
+// the pictures of picture props and of picture characters in equations.
 #pragma once
 
 #include <cstdint>
@@ -27,26 +28,39 @@ struct mUFO {
   mHandle movieflat;  // owned, or null
   mRect tactile;      // the picture's frame when the object was made
   int16_t descent;    // below the baseline, from the descent comment; 0 without one
+  mHandle png;        // owned, or null: the PNG the object was read with, drawn
+                      // where the picture cannot be played and written back as it came
+  uint8_t fromBitmap;  // the picture was recorded from a stream's bitmap form, which
+                       // alone is written again
 };
 
-// A new object owning both handles (moviedata may be null).
+// A new object owning both handles (moviedata may be null), without a PNG.
 mUFO* mCreateUFO(mHandle pict, mHandle moviedata);
 // A copy of len bytes of movie data becomes the object's movie.
 void mAttachQuickTime(mUFO* ufo, const void* data, int32_t len);
 // An object without a movie of a copy of len picture bytes.
 mUFO* mGetUFOFromBin(const void* data, int32_t len);
-// A deep copy, its frame and descent read again from the copy.
+// A deep copy, its frame and descent read again from the copy; null for
+// null.
 mUFO* oDuplicateUFO(const mUFO* ufo);
+// Null is accepted.
 void oDisposeUFO(mUFO* ufo);
+// A copy of len PNG bytes becomes the object's PNG.
+void mAttachPNG(mUFO* ufo, const void* data, int32_t len);
 // Any output but sixteenPoints may be null; baseline needs height. Width
 // and height in points, baseline height less the descent, sixteenPoints
-// 16, colorCap occMono for a version 1 picture, else occColorScreen.
+// 16, colorCap occMono for a version 1 picture, else occColorScreen. A
+// null object measures 0 by 0.
 void oGetUFOInfo(const mUFO* ufo, int32_t* width, int32_t* height, int32_t* baseline, int32_t* sixteenPoints,
                  oColorConf* colorCap);
+// How many device units a point of a picture takes on a port of the
+// resolution: (sixteenPoints + 8) / 16.
+int32_t oUFOFactor(oCoord sixteenPoints);
 // The rectangle the picture fills at (x, y) on a port: its frame's size
-// times (sixteenPoints + 8) / 16, in 32 bits.
+// times the factor, in 32 bits.
 oZone oUFODestination(const mUFO* ufo, const oGraphPort* port, oCoord x, oCoord y);
-// Draws the picture there; one that cannot be played shows a grey frame.
+// Draws the picture there; one that cannot be played shows its PNG when
+// it has one, else a grey frame. Nothing for a null object.
 void oDrawUFO(const mUFO* ufo, oGraphPort* port, oCoord x, oCoord y);
 // The pixel map recorded into a new picture in the format.
 mUFO* oMakePixmapUFO(oPixMap* pixmap, oColorConf colorCap);

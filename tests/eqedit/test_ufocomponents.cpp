@@ -30,21 +30,15 @@ TEST_F(UFOComponents, PictureAndMovieBytesComeBackUnchanged) {
   int32_t length = 0;
   out->finish(&text, &length);
 
-  oUFO* back = oNewUFO();
+  mUFO* back = nullptr;
   oIMemoryStream* in = oNewIMemoryStream(text, length);
-  while (ReadOne(in, back)) {
+  while (ReadOne(in, &back)) {
   }
   in->close();
   oDisposeMem(text);
-  EXPECT_EQ(bytesOf(back->picture), bytesOf(ufo->pict));
-  EXPECT_EQ(bytesOf(back->data), movie);
-
-  mUFO* slot = nullptr;
-  PictHandle(&slot, reinterpret_cast<const uint8_t*>(*back->picture), mGetHandleSize(back->picture));
-  MovieHandle(&slot, reinterpret_cast<const uint8_t*>(*back->data), mGetHandleSize(back->data));
-  ASSERT_NE(slot, nullptr);
-  EXPECT_EQ(bytesOf(slot->movieflat), movie);
-  oDisposeUFO(slot);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(bytesOf(back->pict), bytesOf(ufo->pict));
+  EXPECT_EQ(bytesOf(back->movieflat), movie);
   oDisposeUFO(back);
   oDisposeUFO(ufo);
 }
