@@ -70,15 +70,24 @@ TEST_F(ForeignPictures, ADescentPatternCutOffByTheEndIsNotRead) {
   oDisposeUFO(ufo);
 }
 
-TEST_F(ForeignPictures, AVersionOnePictureIsMonochrome) {
-  const std::vector<uint8_t> bytes = {0, 14, 0, 0, 0, 0, 0, 20, 0, 30, 0x11, 0x01, 0xFF, 0};
-  mUFO* ufo = mGetUFOFromBin(bytes.data(), static_cast<int32_t>(bytes.size()));
-  int32_t w, points;
-  oColorConf format;
-  oGetUFOInfo(ufo, &w, nullptr, nullptr, &points, &format);
-  EXPECT_EQ(w, 30);
-  EXPECT_EQ(format, occMono);
-  oDisposeUFO(ufo);
+TEST_F(ForeignPictures, AVersionOnePictureIsMonochromeAndAVersionTwoOneColour) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    oColorConf format;
+  } cases[] = {
+      {{0, 14, 0, 0, 0, 0, 0, 20, 0, 30, 0x11, 0x01, 0xFF, 0}, occMono},
+      {{0, 16, 0, 0, 0, 0, 0, 20, 0, 30, 0x00, 0x11, 0x02, 0xFF, 0x00, 0xFF}, occColorScreen},
+  };
+  for (const auto& c : cases) {
+    mUFO* ufo = mGetUFOFromBin(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+    int32_t w, points;
+    oColorConf format;
+    oGetUFOInfo(ufo, &w, nullptr, nullptr, &points, &format);
+    EXPECT_EQ(w, 30);
+    EXPECT_EQ(points, 16);
+    EXPECT_EQ(format, c.format);
+    oDisposeUFO(ufo);
+  }
 }
 
 TEST_F(ForeignPictures, PicturesAreDrawnAtThePortsResolution) {
