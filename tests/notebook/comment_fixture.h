@@ -39,10 +39,13 @@ inline eString* RowOfWord(const char* text) {
   return row;
 }
 
-// A picture as a document's comment holds it: w by h pixels checked pixel
-// by pixel in two colours (0xRRGGBB), the first at the top left.
+// A picture as a document's comment holds it when read from its bitmap
+// form: w by h pixels checked pixel by pixel in two colours (0xRRGGBB),
+// the first at the top left.
 inline eUFO* CheckedPicture(int w, int h, uint32_t first, uint32_t second) {
-  return eNewUFO(PixelPicture(w, h, [=](int32_t x, int32_t y) { return (x + y) % 2 ? second : first; }), nullptr, 0);
+  mUFO* ufo = PixelPicture(w, h, [=](int32_t x, int32_t y) { return (x + y) % 2 ? second : first; });
+  ufo->fromBitmap = 1;
+  return eNewUFO(ufo, nullptr, 0);
 }
 
 // A paragraph of the boxes in order.
