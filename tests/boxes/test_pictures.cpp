@@ -1,7 +1,7 @@
 // Picture characters: pictures sized to the port, drawn, copied.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 #include "base/memory.h"
 #include "base/istream.h"

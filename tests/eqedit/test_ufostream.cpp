@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,11 +33,6 @@ class ObjectStream : public ModelTest {
     std::string result(text, static_cast<size_t>(length));
     oDisposeMem(text);
     return result;
-  }
-  static mHandle handleOf(const std::string& bytes) {
-    mHandle h = mNewHandle(static_cast<int32_t>(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    return h;
   }
   static std::string bytesOf(mHandle h) { return h ? std::string(*h, static_cast<size_t>(mGetHandleSize(h))) : ""; }
   // A 2 × 1 picture: one red pixel, one blue.
