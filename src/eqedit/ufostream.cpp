@@ -101,10 +101,11 @@ mUFO* pictureOfPixels(const uint8_t* pixels, oColorConf format) {
   return ufo;
 }
 
-// A PNG of another size than the one stated is refused; the first PNG is
-// kept with the object, and builds it when nothing did before.
+// A PNG of another size than the one stated is refused; the first PNG
+// builds the object when nothing did before, and is kept with it or with
+// the stream's picture. A monochrome form read before keeps the object.
 void readPNG(mUFO** pufo, const std::vector<unsigned char>& png) {
-  if (statedWidth == 0 || (*pufo && (*pufo)->png)) return;
+  if (statedWidth == 0 || (*pufo && ((*pufo)->png || (*pufo)->fromBitmap))) return;
   int32_t width = 0, height = 0;
   const auto length = static_cast<int32_t>(png.size());
   if (!opngImageSize(png.data(), length, &width, &height) || width != statedWidth || height != statedHeight) {
@@ -127,6 +128,13 @@ void readMonochrome(mUFO** pufo, const std::vector<unsigned char>& text) {
   if (!map->restoreData(reinterpret_cast<const char*>(text.data()), text.size())) malformed();
   *pufo = oMakePixmapUFO(map.get(), occMono);
   (*pufo)->fromBitmap = 1;
+}
+
+// A movie is written only after a picture, so an object built from the
+// bitmap form that gets one is written with its recorded picture.
+void readMovie(mUFO** pufo, const std::vector<unsigned char>& movie) {
+  MovieHandle(pufo, movie.data(), static_cast<int32_t>(movie.size()));
+  (*pufo)->fromBitmap = 0;
 }
 
 // Passes over an unlisted component: chars characters from "!" to "~",
@@ -285,7 +293,7 @@ bool ReadOne(oIStream* s, mUFO** pufo) {
       const auto length = static_cast<int32_t>(data.size());
       if (tag == '3') readPNG(pufo, data);
       else if (tag == 'p') PictHandle(pufo, data.data(), length);
-      else MovieHandle(pufo, data.data(), length);
+      else readMovie(pufo, data);
       return true;
     }
     default:

@@ -233,6 +233,26 @@ TEST_F(ObjectStream, ADuplicateOutlivesItsOriginal) {
   EXPECT_EQ(oDuplicateUFO(nullptr), nullptr);
 }
 
+// A movie after the bitmap form: written again, the movie follows the
+// bitmap recorded as a picture, and both read back.
+TEST_F(ObjectStream, AMovieAfterTheBitmapFormIsWrittenAfterItsPicture) {
+  const std::string bitmap = bitmapStream();
+  const std::string movie = "||q%$||D/X?9||9";  // the 4 bytes "moov"
+  int16_t code = 0;
+  mUFO* ufo = read(bitmap.substr(0, bitmap.size() - 3) + movie, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(bytesOf(ufo->movieflat), "moov");
+  const std::string text = streamOf(ufo);
+  EXPECT_EQ(text.substr(0, 3), "||p");
+  mUFO* back = read(text, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(bytesOf(back->movieflat), "moov");
+  EXPECT_EQ(bytesOf(back->pict), bytesOf(ufo->pict));
+  EXPECT_EQ(drawn(back), (std::vector<uint32_t>{0xFF0000, 0x0000FF}));
+  oDisposeUFO(back);
+  oDisposeUFO(ufo);
+}
+
 TEST_F(ObjectStream, UnlistedComponentsAreSkippedByTheirCount) {
   const std::string text = bitmapStream();
   // Ten characters from "!" to "~"; the mark and the blanks do not count.
