@@ -6,14 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/ostream.h"
+#include "base/pixmap.h"
 #include "boxbench.h"
 #include "boxes/picture.h"
 #include "boxes/templates.h"
 #include "eqedit/encoding.h"
 #include "eqedit/ufostream.h"
+#include "platform/mufo.h"
 
 namespace {
 constexpr int kBoxes = 10000;
@@ -42,19 +45,20 @@ eString* commentRow() {
 }
 
 eString* pictureRow() {
-  oUFO* ufo = oNewUFO();
-  ufo->width = ufo->height = kSide;
-  ufo->pixels = mNewHandle(4 * kSide * kSide);
-  auto* p = reinterpret_cast<unsigned char*>(*ufo->pixels);
+  oZone zone = {0, 0, kSide, kSide, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, occXRGB));
+  uint8_t* brick = nullptr;
+  int32_t rowBytes = 0;
+  map->get24Data(&brick, &rowBytes);
   for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x, p += 4) {
-      p[0] = 0;
-      p[1] = static_cast<unsigned char>(x);
-      p[2] = static_cast<unsigned char>(y);
-      p[3] = static_cast<unsigned char>((x / 50 + y / 50) % 2 ? 255 : 0);
+    for (int x = 0; x < kSide; ++x) {
+      const oColor c = {static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                        static_cast<uint8_t>((x / 50 + y / 50) % 2 ? 255 : 0), 255};
+      set24Pixel(brick, rowBytes, x, y, &c);
     }
   }
-  return eNewStr1(eNewUFO(ufo, nullptr, 0));
+  map->set24Data(brick, true);
+  return eNewStr1(eNewUFO(oMakePixmapUFO(map.get(), occColorScreen), nullptr, 0));
 }
 
 std::string written(eExpr* tree) {

@@ -176,6 +176,11 @@ void oSetClipboardText(char* text, int32_t size, int32_t cliptype, int32_t) {
   oDisposeMem(text);
 }
 
+void oSetClipboardFlavour(const char* type, const std::string& bytes) {
+  oASSERT(_mThePasteboard);
+  put(type, bytes);
+}
+
 bool oFlushCopy() {
   oASSERT(_mThePasteboard);
   if (--oStartCopyCount > 0) return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum : int32_t {
   kClipText = 1,          // the program's Mac Roman text; UTF-8 with LF on the platform
@@ -42,6 +43,10 @@ bool oStartToCopy();
 // the block. With size 0 or less nothing is put and the block stays the
 // caller's. cf is not used.
 void oSetClipboardText(char* text, int32_t size, int32_t cliptype, int32_t cf);
+
+// Puts bytes as one platform flavour (a MIME type) of the open
+// transaction, for data no kind stands for.
+void oSetClipboardFlavour(const char* type, const std::string& bytes);
 
 // Closes a transaction; the outermost one hands the collected kinds to
 // the platform. True when the program holds the clipboard. Without an

@@ -6,10 +6,12 @@
 #include "base/fonttable.h"
 #include "base/images.h"
 #include "base/pixmap.h"
+#include "base/rotation.h"
 #include "base/trace.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 oMeasurePort* currentPort = nullptr;
@@ -86,13 +88,44 @@ void oNativePort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y
   oGetBackend().drawText(*this, lonelyF ? "f " : s, fontix, x, y, *c);
 }
 
-void oNativePort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m, int) {
+void oNativePort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                                  int rotation) {
   std::string bytes;
   for (const UniChar* p = a; *p; ++p) {
     if (*p > 0xFF) bytes += static_cast<char>(*p >> 8);
     bytes += static_cast<char>(*p & 0xFF);
   }
-  drawDeluxeString(bytes.c_str(), fontix, x, y, c, m);
+  drawRotatedString(bytes.c_str(), fontix, x, y, c, m, rotation);
+}
+
+namespace {
+// A monochrome map over the zone at the port's resolution, which the
+// caller owns.
+std::unique_ptr<oPixMap> monochromeMapLike(const oNativePort* port, oZone* zone) {
+  std::unique_ptr<oPixMap> map(oNewPixMap(zone, port->sixteenPoints, occMono));
+  if (!map) oError(kErrOutOfMemory);
+  map->onePoint = port->onePoint;
+  return map;
+}
+}  // namespace
+
+void oNativePort::drawRotatedString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                                    int rotation) {
+  if (rotation == 0) {
+    drawDeluxeString(s, fontix, x, y, c, m);
+    return;
+  }
+  oZone zone;
+  stringZone(s, fontix, &zone);
+  if (zone.right <= zone.left || zone.bottom <= zone.top) return;
+  std::unique_ptr<oPixMap> upright = monochromeMapLike(this, &zone);
+  oPoint loc = {zone.left, zone.top + zone.base};
+  upright->drawDeluxeString(s, fontix, loc.x, loc.y, &oBlack, 0);
+  std::unique_ptr<oPixMap> turned(oRotatePixMap(upright.get(), rotation));
+  oRotateZone(rotation, &zone);
+  oRotateCoords(rotation, &loc.x, &loc.y);
+  const oColor back = background;
+  restoreColorize(zone.left + x - loc.x, zone.top + y - loc.y, turned.get(), c, &back);
 }
 
 void oNativePort::startDeluxeLine(oCoord size, const oColor* color, oLineStyle linestyle, oMode mode) {
@@ -263,8 +296,18 @@ void mUprightIntegral(oNativePort* port, const oZone* pzone, oCoord spacing, int
 
 void oNativePort::integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
                                int rotation) {
-  if (rotation != 0) oUnimplemented();
-  mUprightIntegral(this, z, spacing, multiplicity, flags, thickness);
+  if (rotation == 0) {
+    mUprightIntegral(this, z, spacing, multiplicity, flags, thickness);
+    return;
+  }
+  oZone zone = *z;
+  oRotateZone(rotation, &zone);
+  std::unique_ptr<oPixMap> upright = monochromeMapLike(this, &zone);
+  upright->eraseZone(&upright->portzone);
+  mUprightIntegral(upright.get(), &upright->portzone, spacing, multiplicity, flags, thickness);
+  std::unique_ptr<oPixMap> turned(oRotatePixMap(upright.get(), rotation));
+  const oColor fore = foreground;
+  restoreColorize(z->left, z->top, turned.get(), &fore, nullptr);
 }
 
 namespace {

@@ -45,7 +45,13 @@ class oNativePort : public oGraphPort {
   ~oNativePort() override;
   // Text mode 1 overlays; any other mode copies.
   void drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) override;
-  // Two-byte codes are drawn as their byte pairs in the font's text.
+  // Turned text: drawn upright into a monochrome map, turned, and put
+  // on the port in the colour over the port's background; the mode counts
+  // only without a turn.
+  void drawRotatedString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                         int rotation) override;
+  // Two-byte codes are drawn as their byte pairs in the font's text,
+  // turned as drawRotatedString turns.
   void drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
                        int rotation) override;
   // A pen of the thickness hangs right of and below the path; modes 0 to 3
@@ -77,6 +83,8 @@ class oNativePort : public oGraphPort {
   // Upright integral signs, multiplicity of them spacing apart; flags 1 or
   // 2 add the contour circle, 2 its arrowhead (on the right with 1 too), 16
   // straight middle strokes.
+  // A rotation turns the signs drawn upright into a monochrome map, put
+  // on the port in the foreground over what is there.
   void integralSign(const oZone* z, oCoord spacing, int multiplicity, int flags, oCoord thickness,
                     int rotation) override;
   // The port's pixels at (x, y), of to's size, into to from its top left.

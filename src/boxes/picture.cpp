@@ -1,7 +1,5 @@
 #include "boxes/picture.h"
 
-#include <cmath>
-
 #include "base/breath.h"
 #include "boxes/driver.h"
 #include "boxes/selection.h"
@@ -9,7 +7,7 @@
 
 namespace {
 // The outside editor hands back a changed picture: lay it out again.
-void modifyproc(void*, void* box) { PostModify(static_cast<eExpr*>(box)); }
+void modifyproc(mUFO*, void* box) { PostModify(static_cast<eExpr*>(box)); }
 }  // namespace
 
 eUFO* eNewUFO(void* startval, const tsts* ts, unsigned char cb) {
@@ -21,7 +19,7 @@ eUFO* eNewUFO(void* startval, const tsts* ts, unsigned char cb) {
   u->colorbyte = cb;
   u->actualindex = kNotLaidOut;
   u->actualvert = 0;
-  u->ufo = static_cast<oUFO*>(startval);
+  u->ufo = static_cast<mUFO*>(startval);
   return u;
 }
 
@@ -37,15 +35,11 @@ eExpr* eUFO::dupExpr() {
 
 void eUFO::size() {
   eChar::size();
-  int32_t right = 0, bottom = 0, base = 0, resolution = 0;
-  oGetUFOInfo(ufo, &right, &bottom, &base, &resolution, nullptr);
-  const double scale = oUFOScale(resolution, SizePort->sixteenPoints);
-  if (std::fabs(scale - 1) > 0.0001) {
-    right = static_cast<int32_t>(right * scale);
-    bottom = static_cast<int32_t>(bottom * scale);
-    base = static_cast<int32_t>(base * scale);
-  }
-  where = {0, 0, right, bottom, base - fontsize / 4, base};
+  int32_t width = 0, height = 0, base = 0, points = 16;
+  oGetUFOInfo(ufo, &width, &height, &base, &points, nullptr);
+  const int32_t factor = oUFOFactor(SizePort->sixteenPoints);
+  base *= factor;
+  where = {0, 0, width * factor, height * factor, base - fontsize / 4, base};
 }
 
 void eUFO::draw() { oDrawUFO(ufo, DrawPort, eWhere.left, eWhere.top); }

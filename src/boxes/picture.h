@@ -2,12 +2,12 @@
 // like one character, its size the picture's scaled to the port.
 #pragma once
 
-#include "base/ufo.h"
+#include "platform/mufo.h"
 #include "boxes/char.h"
 
 class eUFO : public eChar {
  public:
-  oUFO* ufo;  // owned
+  mUFO* ufo;  // owned
 
   ~eUFO() override;
   eExpr* dupExpr() override;

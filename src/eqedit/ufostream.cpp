@@ -1,6 +1,7 @@
 #include "eqedit/ufostream.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "base/errordialog.h"
 #include "base/istream.h"
 #include "base/ostream.h"
+#include "base/nativeport.h"
 #include "base/pixmap.h"
+#include "eqedit/ufocomponents.h"
 #include "output/png.h"
 
 uint8_t oufoWritePNG = 1;
@@ -33,12 +36,6 @@ void putHeader(oOStream* s, const char* mark, char type, int32_t chars, int32_t 
 
 [[noreturn]] void malformed() { oError(kErrBadStreamData); }
 
-mHandle handleOf(const std::vector<unsigned char>& bytes) {
-  mHandle h = mNewHandle(static_cast<int32_t>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
 // A component's data, as many bytes as its counts state and the input holds.
 std::vector<unsigned char> readBinary(oIStream* s, int32_t bytes) {
   std::vector<unsigned char> data;
@@ -60,55 +57,84 @@ std::vector<unsigned char> readText(oIStream* s, int32_t chars) {
   return data;
 }
 
-void readSize(oUFO* ufo, const std::vector<unsigned char>& text) {
-  if (ufo->pixels) return;
+// The size the last "1" component stated, which the "2" and "3"
+// components are read at.
+int32_t statedWidth = 0;
+int32_t statedHeight = 0;
+
+// A size no bitmap can have raises 13136 while it is what the object is
+// to be built from; beside a picture already read it only leaves the
+// stream's PNG unused.
+void readSize(mUFO* built, const std::vector<unsigned char>& text) {
   oIMemoryStream in(reinterpret_cast<const char*>(text.data()), static_cast<int32_t>(text.size()));
   const int32_t width = in.getInt();
   const int32_t height = in.getInt();
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
-      int64_t{width} * height > kMaxPixels)
-    malformed();
-  ufo->width = width;
-  ufo->height = height;
+  statedWidth = statedHeight = 0;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxPixels) {
+    if (!built) malformed();
+    return;
+  }
+  statedWidth = width;
+  statedHeight = height;
 }
 
-void readPNG(oUFO* ufo, const std::vector<unsigned char>& png) {
-  if (ufo->pixels || ufo->width == 0) return;
+std::unique_ptr<oPixMap> statedPixMap(oColorConf format) {
+  oZone zone = {0, 0, statedWidth, statedHeight, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, format));
+  if (!map) oError(kErrOutOfMemory);
+  return map;
+}
+
+// The pixels, 4 bytes a pixel (a filler, red, green, blue) in rows of 4 ×
+// the stated width, recorded as a picture.
+mUFO* pictureOfPixels(const uint8_t* pixels, oColorConf format) {
+  std::unique_ptr<oPixMap> map = statedPixMap(occXRGB);
+  uint8_t* brick = nullptr;
+  int32_t rowBytes = 0;
+  map->get24Data(&brick, &rowBytes);
+  for (int32_t y = 0; y < statedHeight; ++y)
+    std::memcpy(brick + static_cast<size_t>(y) * rowBytes, pixels + static_cast<size_t>(y) * 4 * statedWidth,
+                4 * static_cast<size_t>(statedWidth));
+  map->set24Data(brick, true);
+  mUFO* ufo = oMakePixmapUFO(map.get(), format);
+  ufo->fromBitmap = 1;
+  return ufo;
+}
+
+// A PNG of another size than the one stated is refused; the first PNG
+// builds the object when nothing did before, and is kept with it or with
+// the stream's picture. A monochrome form read before keeps the object.
+void readPNG(mUFO** pufo, const std::vector<unsigned char>& png) {
+  if (statedWidth == 0 || (*pufo && ((*pufo)->png || (*pufo)->fromBitmap))) return;
   int32_t width = 0, height = 0;
   const auto length = static_cast<int32_t>(png.size());
-  if (!opngImageSize(png.data(), length, &width, &height) || width != ufo->width || height != ufo->height) {
+  if (!opngImageSize(png.data(), length, &width, &height) || width != statedWidth || height != statedHeight) {
     oErrorAuxString("height or width don't conform to other clues");
     oError(kErrPNG);
   }
-  mHandle pixels = mNewHandle(4 * width * height);
-  const int16_t code = oPROTECT(opngDecodeOLD(reinterpret_cast<uint8_t*>(*pixels), width, height, 4 * width,
-                                              png.data(), length));
-  if (code) mDisposeHandle(pixels);
-  oCheck(code);
-  ufo->pixels = pixels;
+  if (!*pufo) {
+    std::vector<uint8_t> pixels(4 * static_cast<size_t>(width) * height);
+    opngDecodeOLD(pixels.data(), width, height, 4 * width, png.data(), length);
+    *pufo = pictureOfPixels(pixels.data(), occColorScreen);
+  }
+  mAttachPNG(*pufo, png.data(), length);
 }
 
-// A monochrome picture from its stored text form: dark pixels black, the
-// others white; a text that ends before the image raises 13136.
-void readMonochrome(oUFO* ufo, const std::vector<unsigned char>& text) {
-  if (ufo->pixels || ufo->width == 0) return;
-  std::vector<uint8_t> rows;
-  if (!oTextToMonoRows(reinterpret_cast<const char*>(text.data()), text.size(), ufo->width, ufo->height, &rows))
-    malformed();
-  const int32_t rowBytes = (ufo->width + 7) / 8;
-  mHandle pixels = mNewHandle(4 * ufo->width * ufo->height);
-  auto* out = reinterpret_cast<uint8_t*>(*pixels);
-  for (int32_t y = 0; y < ufo->height; ++y)
-    for (int32_t x = 0; x < ufo->width; ++x, out += 4) {
-      const bool dark = rows[static_cast<size_t>(y) * rowBytes + x / 8] & (0x80 >> (x % 8));
-      out[0] = 0;
-      out[1] = out[2] = out[3] = dark ? 0 : 255;
-    }
-  ufo->pixels = pixels;
+// A monochrome picture from its stored text form; a text that ends before
+// the image raises 13136.
+void readMonochrome(mUFO** pufo, const std::vector<unsigned char>& text) {
+  if (*pufo || statedWidth == 0) return;
+  std::unique_ptr<oPixMap> map = statedPixMap(occMono);
+  if (!map->restoreData(reinterpret_cast<const char*>(text.data()), text.size())) malformed();
+  *pufo = oMakePixmapUFO(map.get(), occMono);
+  (*pufo)->fromBitmap = 1;
 }
 
-void keepBytes(mHandle* slot, const std::vector<unsigned char>& bytes) {
-  if (!*slot) *slot = handleOf(bytes);
+// A movie is written only after a picture, so an object built from the
+// bitmap form that gets one is written with its recorded picture.
+void readMovie(mUFO** pufo, const std::vector<unsigned char>& movie) {
+  MovieHandle(pufo, movie.data(), static_cast<int32_t>(movie.size()));
+  (*pufo)->fromBitmap = 0;
 }
 
 // Passes over an unlisted component: chars characters from "!" to "~",
@@ -154,36 +180,67 @@ void oWriteUFOTextual(oOStream* s, const char* breaker, char type, const char* d
   }
 }
 
-void WriteAlsoBitmap(oOStream* s, const char* breaker, const oUFO* ufo) {
+namespace {
+// The PNG the object was read with, when it is of the size written.
+bool keptPNGFits(const mUFO* ufo, int32_t width, int32_t height) {
+  if (!ufo->png) return false;
+  int32_t w = 0, h = 0;
+  return opngImageSize(reinterpret_cast<const uint8_t*>(*ufo->png), mGetHandleSize(ufo->png), &w, &h) &&
+         w == width && h == height;
+}
+
+// The object drawn on white as a PNG without alpha; raises what drawing
+// or encoding raises.
+void writeDrawnPNG(oOStream* s, const char* breaker, const mUFO* ufo, int32_t width, int32_t height) {
+  oZone zone = {0, 0, width, height, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, occXRGB));
+  if (!map) oError(kErrOutOfMemory);
+  map->eraseZone(&map->portzone);
+  oDrawUFO(ufo, map.get(), 0, 0);
+  mResetThePort();
+  uint8_t* brick = nullptr;
+  int32_t rowBytes = 0;
+  map->get24Data(&brick, &rowBytes);
+  uint8_t* png = nullptr;
+  int32_t pngLength = 0;
+  const int16_t code = oPROTECT(opngEncode(&png, &pngLength, brick, width, height, rowBytes, "", false));
+  map->set24Data(brick, false);
+  oCheck(code);
+  oWriteUFOBinary(s, breaker, '3', png, pngLength, 1);
+  oDisposeMem(png);
+}
+}  // namespace
+
+void WriteAlsoBitmap(oOStream* s, const char* breaker, const mUFO* ufo) {
+  int32_t width = 0, height = 0, points = 16;
+  oGetUFOInfo(ufo, &width, &height, nullptr, &points, nullptr);
   oOMemoryStream* size = oNewOMemoryStream(16);
-  for (int32_t v : {ufo->width, ufo->height, -1, -1, -1}) size->putInt(v);
+  for (int32_t v : {width, height, -1, -1, -1}) size->putInt(v);
   char* text = nullptr;
   int32_t length = 0;
   size->finish(&text, &length);
   oWriteUFOTextual(s, breaker, '1', text, length);
   oDisposeMem(text);
-  if (!oufoWritePNG || !ufo->pixels) return;
-  uint8_t* png = nullptr;
-  int32_t pngLength = 0;
-  const int16_t code = oPROTECT(opngEncode(&png, &pngLength, reinterpret_cast<const uint8_t*>(*ufo->pixels),
-                                           ufo->width, ufo->height, 4 * ufo->width, "", false));
-  if (code) {
-    oDropError();
+  if (!oufoWritePNG || width < 1 || height < 1) return;
+  if (keptPNGFits(ufo, width, height)) {
+    oWriteUFOBinary(s, breaker, '3', reinterpret_cast<const unsigned char*>(*ufo->png), mGetHandleSize(ufo->png), 1);
     return;
   }
-  oWriteUFOBinary(s, breaker, '3', png, pngLength, 1);
-  oDisposeMem(png);
+  oOMemoryStream* drawn = oNewOMemoryStream(1024);
+  if (oPROTECT(writeDrawnPNG(drawn, breaker, ufo, width, height))) {
+    oDropError();
+    drawn->finish(&text, &length);
+    oDisposeMem(text);
+    return;
+  }
+  drawn->finish(&text, &length);
+  s->putText(text, length);
+  oDisposeMem(text);
 }
 
-void oWriteUFO(oOStream* s, const char* breaker, const oUFO* ufo) {
+void oWriteUFO(oOStream* s, const char* breaker, const mUFO* ufo) {
   const std::string mark = breakerMark(breaker);
-  auto writeNative = [&](char type, mHandle h) {
-    if (h) oWriteUFOBinary(s, mark.c_str(), type, reinterpret_cast<unsigned char*>(*h), mGetHandleSize(h), 1);
-  };
-  if (oufoWriteNative) {
-    writeNative('p', ufo->picture);
-    writeNative('q', ufo->data);
-  }
+  if (oufoWriteNative && !ufo->fromBitmap) oWriteUFOComponents(s, breaker, ufo);
   WriteAlsoBitmap(s, mark.c_str(), ufo);
   s->putString(mark.c_str());
   s->putChar('9');
@@ -212,7 +269,7 @@ uint32_t ReadOneLong(oIStream* s) {
   return static_cast<uint32_t>(word);
 }
 
-bool ReadOne(oIStream* s, oUFO* ufo) {
+bool ReadOne(oIStream* s, mUFO** pufo) {
   const int tag = GetNonBreaker(s);
   if (tag == kEndOfInput || tag == '9' || tag >= 128) return false;
   const int32_t chars = s->getInt();
@@ -224,8 +281,8 @@ bool ReadOne(oIStream* s, oUFO* ufo) {
       if (chars != bytes) malformed();
       {
         const std::vector<unsigned char> text = readText(s, chars);
-        if (tag == '1') readSize(ufo, text);
-        else readMonochrome(ufo, text);
+        if (tag == '1') readSize(*pufo, text);
+        else readMonochrome(pufo, text);
       }
       return true;
     case '3':
@@ -233,8 +290,10 @@ bool ReadOne(oIStream* s, oUFO* ufo) {
     case 'q': {
       if (int64_t{chars} != 5 * ((int64_t{bytes} + 3) / 4)) malformed();
       const std::vector<unsigned char> data = readBinary(s, bytes);
-      if (tag == '3') readPNG(ufo, data);
-      else keepBytes(tag == 'p' ? &ufo->picture : &ufo->data, data);
+      const auto length = static_cast<int32_t>(data.size());
+      if (tag == '3') readPNG(pufo, data);
+      else if (tag == 'p') PictHandle(pufo, data.data(), length);
+      else readMovie(pufo, data);
       return true;
     }
     default:
@@ -242,12 +301,13 @@ bool ReadOne(oIStream* s, oUFO* ufo) {
   }
 }
 
-oUFO* oReadUFO(oIStream* s) {
-  oUFO* ufo = oNewUFO();
+mUFO* oReadUFO(oIStream* s) {
+  statedWidth = statedHeight = 0;
+  mUFO* ufo = nullptr;
   try {
-    while (ReadOne(s, ufo)) {
+    while (ReadOne(s, &ufo)) {
     }
-    if (!ufo->pixels) malformed();
+    if (!ufo) malformed();
   } catch (...) {
     oDisposeUFO(ufo);
     throw;

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "base/ufo.h"
+#include "platform/mufo.h"
 
 class oIStream;
 class oOStream;
@@ -27,28 +27,32 @@ class oOStream;
 extern uint8_t oufoWritePNG;
 extern uint8_t oufoWriteNative;
 
-// Writes the stream of one object: "p" and "q" when native components are
-// written and the object has them, then "1", then "3" when PNG is written
-// and the object's pixels are known, then the end tag.
-void oWriteUFO(oOStream* s, const char* breaker, const oUFO* ufo);
+// Writes the stream of one object: "p" and "q" (the movie only when the
+// object has one) when native components are written and the picture is
+// not only a recording of a bitmap form read before, then "1", then "3"
+// when PNG is written, then the end tag.
+void oWriteUFO(oOStream* s, const char* breaker, const mUFO* ufo);
 // One binary or text component; breaker is the whole mark here. A null
 // data writes only the header of a text component.
 void oWriteUFOBinary(oOStream* s, const char* breaker, char type, const unsigned char* dp, int32_t dlen,
                      unsigned char bigendian);
 void oWriteUFOTextual(oOStream* s, const char* breaker, char type, const char* data, int32_t len);
-// The "1" component and, unless PNG fails, the "3" component.
-void WriteAlsoBitmap(oOStream* s, const char* breaker, const oUFO* ufo);
+// The "1" component and, unless PNG fails, the "3" component: the PNG the
+// object was read with when it is of the object's size, else the object
+// drawn on white.
+void WriteAlsoBitmap(oOStream* s, const char* breaker, const mUFO* ufo);
 // One group of five digits.
 void WriteOneLong(oOStream* s, uint32_t word);
 
 // Reads one stream through its end tag (or the end of the input) into a
 // new object; 13136 when it held no usable picture, 13155 when its PNG
-// cannot be decoded. The native data comes back as bytes, the pixels from
-// the bitmap form.
-oUFO* oReadUFO(oIStream* s);
-// Reads one component into the object; false at the end tag or the end of
-// the input.
-bool ReadOne(oIStream* s, oUFO* ufo);
+// cannot be decoded or is not of the stated size. The object is the "p"
+// picture when there is one, else the bitmap form recorded as a picture
+// (fromBitmap); it keeps the stream's PNG either way.
+mUFO* oReadUFO(oIStream* s);
+// Reads one component into the object *pufo (null until one is built);
+// false at the end tag or the end of the input.
+bool ReadOne(oIStream* s, mUFO** pufo);
 // The next character outside breaker marks; -1 at the end of the input.
 int GetNonBreaker(oIStream* s);
 uint32_t ReadOneLong(oIStream* s);

@@ -5,12 +5,12 @@
 
 #include "base/error.h"
 #include "base/objmem.h"
-#include "base/ufo.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/hooks.h"
 #include "expr/numbers.h"
 #include "expr/theory.h"
+#include "platform/mufo.h"
 #include "rewrite/simplify.h"
 #include "base/breath.h"
 
@@ -145,7 +145,7 @@ void duGrid(Obj** obj, Obj*** copy) {
 
 void duPict(Obj** obj, Obj*** copy) {
   duX(obj, copy);
-  ObjWord(*copy, kPointerWord) = oDuplicateUFO(static_cast<oUFO*>(ObjWord(obj, kPointerWord)));
+  ObjWord(*copy, kPointerWord) = oDuplicateUFO(static_cast<mUFO*>(ObjWord(obj, kPointerWord)));
 }
 
 void duComment(Obj** obj, Obj*** copy) { *copy = DocumentHooks().duplicateComment(obj); }
@@ -198,7 +198,7 @@ void diGrid(Obj** obj) {
 }
 
 void diPict(Obj** obj) {
-  oDisposeUFO(static_cast<oUFO*>(ObjWord(obj, kPointerWord)));
+  oDisposeUFO(static_cast<mUFO*>(ObjWord(obj, kPointerWord)));
   ObjWord(obj, kPointerWord) = nullptr;
   diProp(obj);
 }

@@ -12,6 +12,17 @@
 #include "notebook/lock.h"
 #include "notebook/notebook.h"
 #include "notebook/textwriter.h"
+#include "expr/outline.h"
+#include "expr/theory.h"
+#include "graphs/graphlayout.h"
+#include "layout/engine.h"
+#include "layout/highlight.h"
+#include "layout/ports.h"
+#include "layout/updateprefs.h"
+#include "notebook/views.h"
+#include "output/printstate.h"
+#include "platform/mufo.h"
+#include "platform/pictport.h"
 
 namespace {
 constexpr int16_t kErrSeveralForAnEquation = 13319;
@@ -118,8 +129,89 @@ void CopySelAsExpr() {
   oError(kErrUnimplemented);
 }
 
+namespace {
+void unite(oZone* into, const oZone& zone, bool* first) {
+  if (zone.right < zone.left) return;  // not laid out
+  if (*first) *into = zone;
+  else oUnionZone(into, &zone, into);
+  *first = false;
+}
+
+// The laid-out zone of a node relative to the main theory.
+oZone zoneInTheory(Obj** node) {
+  SettWhere(MainTheory);
+  const oPoint origin = {tWhere.left, tWhere.top};
+  SettWhere(node);
+  oZone zone = tWhere;
+  if (zone.right >= zone.left) oOffsetZone(&zone, -origin.x, -origin.y);
+  return zone;
+}
+}  // namespace
+
+oZone FindEnclosingZone(const Sel* selection) {
+  oZone zone = {0, 0, 0, 0, 0, 0};
+  bool first = true;
+  for (const Sel* item = selection; item->obj; ++item) {
+    Obj** node = item->obj;
+    if ((*node)->type == '(' && (*node)->count > 0) node = (*node)->data.subobj[0];
+    unite(&zone, zoneInTheory(node), &first);
+    if ((*node)->collapsed) continue;
+    Obj** line = GetObjProp(node);
+    Obj** parent = line ? (*line)->parent : nullptr;
+    if (!parent) continue;
+    const int32_t end = PropAndKids(parent, (*line)->parentindex);
+    for (int32_t i = (*line)->parentindex; i < end && i < (*parent)->count; ++i) {
+      Obj** kid = (*parent)->data.subobj[i];
+      if (kid && !(*kid)->hidden) unite(&zone, zoneInTheory(kid), &first);
+    }
+  }
+  return zone;
+}
+
+namespace {
+// A precalculating draw, which graphs do not interrupt, for its lifetime.
+class Precalculating {
+ public:
+  Precalculating() : was(gPrecalculating) { gPrecalculating = true; }
+  ~Precalculating() { gPrecalculating = was; }
+  Precalculating(const Precalculating&) = delete;
+  Precalculating& operator=(const Precalculating&) = delete;
+
+ private:
+  bool was;
+};
+}  // namespace
+
 void CopySelAsPict() {
-  if (readyToCopy()) oError(kErrUnimplemented);
+  if (!readyToCopy()) return;
+  const oZone zone = FindEnclosingZone(TheSelection);
+  std::vector<Sel> saved(kMaxSelItems + 1);
+  HiliteSel(0);
+  SaveSel(saved.data());
+  ZeroTheSel();
+  oGraphPort* const previousPort = DrawPort;
+  const oZone previousArea = VisDrawArea;
+  oPictPort* port = oNewPictPort(zone, occColorScreen, 0, 0, 0);
+  int16_t code = 0;
+  {
+    OutputDrawingFlags flags;
+    Precalculating precalculating;
+    if (ActiveNotebook) SetUpdatePrefs(&ActiveNotebook->prefs);
+    SetDrawPort(port);
+    VisDrawArea = zone;
+    port->eraseZone(&zone);
+    const oPoint origin = {0, 0};
+    code = oPROTECT(DrawMainTheory(MainTheory, &origin));
+  }
+  mUFO* ufo = port->finishUFO();
+  if (previousPort) SetDrawPort(previousPort);
+  VisDrawArea = previousArea;
+  if (!code) code = oPROTECT(oSetClipboardUFO(ufo, false, kClipPicture));
+  oDisposeUFO(ufo);
+  RestoreSel(saved.data());
+  HiliteSel(1);
+  if (saved[0].obj) ScrollToSel(saved[0].obj, saved[0].whole);
+  oCheck(code);
 }
 
 void CopySelAsEPSPDF(int) {

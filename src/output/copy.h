@@ -2,11 +2,14 @@
 // text (with the equation encoding when it can be made), as the equation
 // encoding alone, as a picture, as EPS or PDF. A locked notebook refuses
 // every copy (13350); with nothing selected none does anything. Until the
-// equation encoding, pictures, PostScript and a copy of whole lines exist
-// those copies report that they are not available yet (13134).
+// equation encoding, PostScript and a copy of whole lines exist those
+// copies report that they are not available yet (13134).
 #pragma once
 
 #include <cstdint>
+
+#include "base/zone.h"
+#include "expr/selection.h"
 
 struct Obj;
 
@@ -26,6 +29,12 @@ char* CopySelAsText(int32_t* length);
 bool CopySel();
 // The equation encoding of the one selected item; 13319 with more.
 void CopySelAsExpr();
+// A picture of the selected lines, drawn as for output without the
+// highlight, on the clipboard (image/x-pict and image/png).
 void CopySelAsPict();
+// The union of the selected items' zones relative to the main theory, each
+// with its line and the lines below it unless collapsed (hidden lines
+// left out).
+oZone FindEnclosingZone(const Sel* selection);
 // 0x6126 EPS and 0x6128 PDF to the clipboard, 0x6127 and 0x6129 to a file.
 void CopySelAsEPSPDF(int code);

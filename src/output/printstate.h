@@ -16,3 +16,16 @@ extern int32_t PageWidthScreenUnits;
 extern uint8_t makeEPSFile;
 // Set while Illustrator-style PostScript is written; nothing writes it yet.
 extern uint8_t InAIPS;
+
+// Raises oDoingPrinting and the equation editor's ePrintDrawing for its
+// lifetime: drawing for output, not for the screen.
+class OutputDrawingFlags {
+ public:
+  OutputDrawingFlags();
+  ~OutputDrawingFlags();
+  OutputDrawingFlags(const OutputDrawingFlags&) = delete;
+  OutputDrawingFlags& operator=(const OutputDrawingFlags&) = delete;
+
+ private:
+  uint8_t printing, printDrawing;
+};

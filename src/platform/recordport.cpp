@@ -28,6 +28,12 @@ void oRecordingPort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoor
                        colorText(c).c_str(), m));
 }
 
+void oRecordingPort::drawRotatedString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                                       int rotation) {
+  calls.push_back(text("drawRotatedString \"%s\" font %d at %d,%d color %s mode %d rotation %d", s, fontix, x, y,
+                       colorText(c).c_str(), m, rotation));
+}
+
 void oRecordingPort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
                                      int) {
   std::string codes;

@@ -17,6 +17,8 @@ class oRecordingPort : public oGraphPort {
   void unsetPort() override {}
   void setPort() override {}
   void drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m) override;
+  void drawRotatedString(const char* s, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                         int rotation) override;
   // Recorded as the codes in hexadecimal.
   void drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
                        int rotation) override;

@@ -107,7 +107,6 @@ TEST_F(Ports, BasePortsCannotSaveTheirPixels) {
 TEST(PortsDeathTest, AnOperationThePortLacksFailsTheConsistencyCheck) {
   oRecordingPort port({0, 0, 10, 10, 0, 0}, 16);
   oGraphPort& base = port;
-  EXPECT_DEATH(base.drawRotatedString("a", 0, 1, 1, &oBlack, 0, 90),
-               "failed assertion `the port provides drawRotatedString'");
+  EXPECT_DEATH(base.savePix(1, 1, nullptr), "failed assertion `the port provides savePix'");
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // Picture characters: pictures sized to the port, drawn, copied.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 #include "base/memory.h"
 #include "base/istream.h"
@@ -9,20 +9,10 @@
 #include "boxes/picture.h"
 #include "eqedit/ufostream.h"
 #include "pane_fixture.h"
+#include "support/pictures.h"
 
 namespace {
-// A picture record as the object stream reads it: native bytes, and a
-// solid red drawn form of w by h pixels.
-oUFO* redPicture(int w, int h) {
-  oUFO* ufo = oNewUFO();
-  ufo->picture = mNewHandle(4);
-  std::memcpy(*ufo->picture, "PICT", 4);
-  ufo->width = w;
-  ufo->height = h;
-  ufo->pixels = mNewHandle(4 * w * h);
-  for (int i = 0; i < w * h; ++i) std::memcpy(*ufo->pixels + 4 * i, "\0\xFF\0\0", 4);
-  return ufo;
-}
+mUFO* redPicture(int w, int h) { return SolidPicture(w, h, 0xFF0000); }
 
 using Pictures = PaneTest;
 
@@ -64,7 +54,7 @@ TEST_F(Pictures, APictureIsDrawnInItsZoneAndTakesNoClickOfItsOwn) {
 }
 
 TEST_F(Pictures, APictureReadFromItsObjectStreamIsDrawnFromItsBitmap) {
-  oUFO* written = redPicture(6, 3);
+  mUFO* written = redPicture(6, 3);
   oOMemoryStream* out = oNewOMemoryStream(64);
   oufoWriteNative = 0;
   oWriteUFO(out, nullptr, written);
@@ -74,9 +64,9 @@ TEST_F(Pictures, APictureReadFromItsObjectStreamIsDrawnFromItsBitmap) {
   int32_t length = 0;
   out->finish(&text, &length);
   oIMemoryStream in(text, length);
-  oUFO* read = oReadUFO(&in);
+  mUFO* read = oReadUFO(&in);
   oDisposeMem(text);
-  ASSERT_FALSE(read->picture);
+  ASSERT_TRUE(read->png);
   show({eNewUFO(read, nullptr, 0)});
   paint();
   eSetWhere(row()->get(0));
@@ -92,13 +82,13 @@ TEST_F(Pictures, DeletingACopyLeavesTheOriginalsPicture) {
   show({original});
   auto* copy = static_cast<eUFO*>(original->dupExpr());
   EXPECT_NE(copy->ufo, original->ufo);
-  EXPECT_NE(copy->ufo->picture, original->ufo->picture);
-  EXPECT_NE(copy->ufo->pixels, original->ufo->pixels);
+  EXPECT_NE(copy->ufo->pict, original->ufo->pict);
+  const std::string bytes(*original->ufo->pict, mGetHandleSize(original->ufo->pict));
   delete copy;
-  ASSERT_EQ(mGetHandleSize(original->ufo->picture), 4);
-  EXPECT_EQ(std::memcmp(*original->ufo->picture, "PICT", 4), 0);
-  ASSERT_EQ(mGetHandleSize(original->ufo->pixels), 64);
-  EXPECT_EQ(std::memcmp(*original->ufo->pixels + 60, "\0\xFF\0\0", 4), 0);
+  EXPECT_EQ(std::string(*original->ufo->pict, mGetHandleSize(original->ufo->pict)), bytes);
+  paint();
+  eSetWhere(original);
+  EXPECT_EQ(pixel(eWhere.right - 1, eWhere.bottom - 1), 0xFF0000u) << "the original still draws";
   EXPECT_TRUE(original->isUFO());
   EXPECT_FALSE(original->equal(original, 0)) << "pictures never compare equal";
 }

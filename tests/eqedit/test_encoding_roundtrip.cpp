@@ -12,6 +12,7 @@
 #include "boxes/template.h"
 #include "boxes/templates.h"
 #include "encoding_fixture.h"
+#include "support/pictures.h"
 
 namespace {
 class EncodingRoundTrip : public EncodingTest {
@@ -171,13 +172,8 @@ TEST_F(EncodingRoundTrip, FiftyFamiliesAndLongRows) {
 }
 
 TEST_F(EncodingRoundTrip, PicturesKeepTheirPixelsAndNativeBytes) {
-  oUFO* ufo = oNewUFO();
-  ufo->width = 2;
-  ufo->height = 1;
-  ufo->pixels = mNewHandle(8);
-  std::memcpy(*ufo->pixels, "\0\xFF\0\0\0\0\0\xFF", 8);
-  ufo->picture = mNewHandle(4);
-  std::memcpy(*ufo->picture, "PICT", 4);
+  mUFO* ufo = PixelPicture(2, 1, [](int32_t x, int32_t) { return x == 0 ? 0xFF0000u : 0x0000FFu; });
+  const std::string native(*ufo->pict, mGetHandleSize(ufo->pict));
   eExpr* picture = nudged(eNewUFO(ufo, nullptr, 224), 2, 3);
   BoxTree tree(row({word("a"), picture, word("b")}));
   Writing how;
@@ -188,9 +184,12 @@ TEST_F(EncodingRoundTrip, PicturesKeepTheirPixelsAndNativeBytes) {
   expectSameBoxes(tree.get(), back.get(), "root");
   auto* read = dynamic_cast<eUFO*>(back->get(1));
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->ufo->width, 2);
-  EXPECT_EQ(std::string(*read->ufo->pixels, 8), std::string("\0\xFF\0\0\0\0\0\xFF", 8));
-  EXPECT_EQ(std::string(*read->ufo->picture, 4), "PICT");
+  int32_t width = 0, height = 0, points = 16;
+  oGetUFOInfo(read->ufo, &width, &height, nullptr, &points, nullptr);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
+  EXPECT_EQ(std::string(*read->ufo->pict, mGetHandleSize(read->ufo->pict)), native);
+  EXPECT_TRUE(read->ufo->png) << "the stream's PNG kept with the picture";
   EXPECT_EQ(encoded(back.get(), how), text);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "boxes/picture.h"
 #include "boxes/templates.h"
 #include "encoding_fixture.h"
+#include "support/pictures.h"
 
 namespace {
 using EncodingWriter = EncodingTest;
@@ -166,9 +167,7 @@ TEST_F(EncodingWriter, AParagraphEndBreaksPastThirtySeven) {
 }
 
 TEST_F(EncodingWriter, TheBreakerReachesEmbeddedObjects) {
-  oUFO* ufo = oNewUFO();
-  ufo->width = 1;
-  ufo->height = 1;
+  mUFO* ufo = SolidPicture(1, 1, 0x000000);
   oufoWritePNG = 0;
   eExpr* picture = eNewUFO(ufo, nullptr, 0);
   oOMemoryStream* out = oNewOMemoryStream(64);

@@ -7,12 +7,12 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/objmem.h"
-#include "base/ufo.h"
 #include "expr/construct.h"
 #include "expr/hooks.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "platform/events.h"
+#include "platform/mufo.h"
 #include "platform/ticks.h"
 #include "base/breath.h"
 #include "support/runtime.h"
@@ -97,12 +97,9 @@ Obj** recordProp(uint8_t type, int32_t count, int32_t blockWord) {
   return prop;
 }
 
-// A picture record of the bytes, without a second data handle.
-oUFO* newPicture(const std::string& bytes) {
-  oUFO* ufo = oNewUFO();
-  ufo->picture = mNewHandle(static_cast<int32_t>(bytes.size()));
-  std::memcpy(*ufo->picture, bytes.data(), bytes.size());
-  return ufo;
+// A picture record of the bytes, without a movie.
+mUFO* newPicture(const std::string& bytes) {
+  return mGetUFOFromBin(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 // Graphs, plots, pictures and comments copy their records' blocks and
@@ -145,12 +142,12 @@ TEST_F(Nodes, GraphsPlotsPicturesAndCommentsAreCopiedAndDisposed) {
         EXPECT_EQ(ObjWord(copy, 0), nullptr) << "a comment without a record copies none";
       }
       if (c.type == 'P') {
-        auto* source = static_cast<oUFO*>(ObjWord(prop, 0));
-        auto* copied = static_cast<oUFO*>(ObjWord(copy, 0));
+        auto* source = static_cast<mUFO*>(ObjWord(prop, 0));
+        auto* copied = static_cast<mUFO*>(ObjWord(copy, 0));
         ASSERT_NE(copied, source);
-        ASSERT_NE(copied->picture, source->picture);
-        EXPECT_EQ(std::string(*copied->picture, 4), "pict");
-        EXPECT_EQ(copied->data, nullptr);
+        ASSERT_NE(copied->pict, source->pict);
+        EXPECT_EQ(std::string(*copied->pict, 4), "pict");
+        EXPECT_EQ(copied->movieflat, nullptr);
       }
       DispObj(copy);
       DispObj(prop);

@@ -22,6 +22,7 @@
 #include "layout/ports.h"
 #include "notebook/comment_fixture.h"
 #include "notebook/textwriter.h"
+#include "platform/mufo.h"
 
 namespace {
 // The comment's record as the program writes it: "~Q" up to the end of its
@@ -103,6 +104,49 @@ class CommentInTheProgram : public DocumentPathTest {
     return image;
   }
 
+  // The program opens the notebook of the record: the comment's row shows
+  // the pixels painted here, its picture the checked pixels; after an
+  // assumption typed and a save the record is the one opened.
+  void expectShownAsPaintedAndSavedAsRead() {
+    const std::string text = notebookWith(fixtureRecord);
+    ASSERT_NE(text, "");
+    ASSERT_EQ(recordIn(fixtureRecord), fixtureRecord.substr(0, fixtureRecord.find("]|[") + 3));
+    FileView* here = nullptr;
+    Obj** comment = openCopyAt(text, 'Q', &here);
+    ASSERT_NE(comment, nullptr);
+    oZone row, picture;
+    SettWhere(comment);
+    const oZone inView = tWhere;
+    std::unique_ptr<oPixMap> painted = paintRow(here, comment, &row, &picture);
+    closeHere();
+
+    const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
+    ASSERT_NE(window, 0u);
+    const XPixels opened = shot("opened");
+    int differing = 0;
+    for (oCoord y = 0; y < row.bottom - row.top; ++y)
+      for (oCoord x = 0; x < row.right - row.left; ++x)
+        differing += opened.at(row.left + x, row.top + y) != PixelOf(painted.get(), inView.left + x, inView.top + y);
+    EXPECT_EQ(differing, 0) << "the row on the screen is the row painted here";
+    WritePng(painted.get(), testing::TempDir() + "zelkovar-comment-painted.png");
+    ASSERT_EQ(picture.right - picture.left, kPictureWidth);
+    ASSERT_EQ(picture.bottom - picture.top, kPictureHeight);
+    for (oCoord y = 0; y < kPictureHeight; ++y)
+      for (oCoord x = 0; x < kPictureWidth; ++x)
+        ASSERT_EQ(opened.at(picture.left + x, picture.top + y), (x + y) % 2 ? kPictureSecond : kPictureFirst)
+            << x << ", " << y;
+
+    keys(window, "y equal 2");
+    shot("typed");
+    keys(window, "ctrl+s");
+    keys(window, "ctrl+q");
+    EXPECT_EQ(WaitForExit(pid, 60), 0);
+    pid = -1;
+    const std::string saved = ReadFile(document);
+    EXPECT_EQ(recordIn(saved), recordIn(fixtureRecord));
+    EXPECT_NE(saved.find("~A(y=2)"), std::string::npos) << saved;
+  }
+
   TempHome home;
   std::string document, layoutCopy, fixtureRecord;
   pid_t pid = -1;
@@ -110,46 +154,33 @@ class CommentInTheProgram : public DocumentPathTest {
 
 TEST_F(CommentInTheProgram, TheCommentShowsAsPaintedHereAndIsSavedAsItWasRead) {
   fixtureRecord = commentRecord(FixtureParagraph(), oPackColor(&oYellow, occBGR), 0);
-  const std::string text = notebookWith(fixtureRecord);
-  ASSERT_NE(text, "");
-  ASSERT_EQ(recordIn(fixtureRecord), fixtureRecord.substr(0, fixtureRecord.find("]|[") + 3));
   EXPECT_NE(fixtureRecord.find("|1"), std::string::npos) << "the picture's size";
   EXPECT_NE(fixtureRecord.find("|3"), std::string::npos) << "its PNG";
   EXPECT_EQ(fixtureRecord.find("|p"), std::string::npos) << "no native data";
-  FileView* here = nullptr;
-  Obj** comment = openCopyAt(text, 'Q', &here);
-  ASSERT_NE(comment, nullptr);
-  oZone row, picture;
-  SettWhere(comment);
-  const oZone inView = tWhere;
-  std::unique_ptr<oPixMap> painted = paintRow(here, comment, &row, &picture);
-  closeHere();
+  expectShownAsPaintedAndSavedAsRead();
+}
 
-  const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
-  ASSERT_NE(window, 0u);
-  const XPixels opened = shot("opened");
-  int differing = 0;
-  for (oCoord y = 0; y < row.bottom - row.top; ++y)
-    for (oCoord x = 0; x < row.right - row.left; ++x)
-      differing += opened.at(row.left + x, row.top + y) != PixelOf(painted.get(), inView.left + x, inView.top + y);
-  EXPECT_EQ(differing, 0) << "the row on the screen is the row painted here";
-  WritePng(painted.get(), testing::TempDir() + "zelkovar-comment-painted.png");
-  ASSERT_EQ(picture.right - picture.left, kPictureWidth);
-  ASSERT_EQ(picture.bottom - picture.top, kPictureHeight);
-  for (oCoord y = 0; y < kPictureHeight; ++y)
-    for (oCoord x = 0; x < kPictureWidth; ++x)
-      ASSERT_EQ(opened.at(picture.left + x, picture.top + y), (x + y) % 2 ? kPictureSecond : kPictureFirst)
-          << x << ", " << y;
-
-  keys(window, "y equal 2");
-  shot("typed");
-  keys(window, "ctrl+s");
-  keys(window, "ctrl+q");
-  EXPECT_EQ(WaitForExit(pid, 60), 0);
-  pid = -1;
-  const std::string saved = ReadFile(document);
-  EXPECT_EQ(recordIn(saved), recordIn(fixtureRecord));
-  EXPECT_NE(saved.find("~A(y=2)"), std::string::npos) << saved;
+// The comment's picture comes with a native picture the program cannot
+// play (it has no end) and its PNG: the PNG shows, and both are saved as
+// they came.
+TEST_F(CommentInTheProgram, APictureThatCannotBePlayedShowsItsPNG) {
+  eDxString* paragraph = FixtureParagraph();
+  auto* box = static_cast<eUFO*>(paragraph->get(6));
+  ASSERT_TRUE(box->isUFO());
+  std::string bytes(*box->ufo->pict, mGetHandleSize(box->ufo->pict));
+  ASSERT_EQ(bytes.substr(bytes.size() - 2), std::string("\0\xFF", 2)) << "the end opcode";
+  bytes.resize(bytes.size() - 2);
+  bytes[0] = static_cast<char>(bytes.size() >> 8);
+  bytes[1] = static_cast<char>(bytes.size() & 0xFF);
+  const std::string png = oUFOToPNG(box->ufo);
+  oDisposeUFO(box->ufo);
+  box->ufo = mGetUFOFromBin(bytes.data(), static_cast<int32_t>(bytes.size()));
+  mAttachPNG(box->ufo, png.data(), static_cast<int32_t>(png.size()));
+  fixtureRecord = commentRecord(paragraph, oPackColor(&oYellow, occBGR), 0);
+  EXPECT_NE(fixtureRecord.find("|p"), std::string::npos) << "the native picture";
+  EXPECT_NE(fixtureRecord.find("|3"), std::string::npos) << "its PNG";
+  shotPrefix = "unplayable";
+  expectShownAsPaintedAndSavedAsRead();
 }
 
 // A graph of x -4:4 and y -1.5:1.5 with a tag at the origin whose text's

@@ -9,7 +9,6 @@
 
 #include "base/color.h"
 #include "base/memory.h"
-#include "base/ufo.h"
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
 #include "boxes/picture.h"
@@ -19,6 +18,7 @@
 #include "eqedit/compactstyle.h"
 #include "eqedit/typestyle.h"
 #include "notebook/comment.h"
+#include "support/pictures.h"
 
 // The neutral style at a size in points (0: the size in force).
 inline tsts StyleAtSize(int32_t points) {
@@ -39,23 +39,12 @@ inline eString* RowOfWord(const char* text) {
   return row;
 }
 
-// A picture as a document's comment holds it: a bitmap of w by h pixels
-// (filler, red, green, blue each), checked pixel by pixel in two colours
-// (0xRRGGBB), the first at the top left.
+// A picture as a document's comment holds it when read from its bitmap
+// form: w by h pixels checked pixel by pixel in two colours (0xRRGGBB),
+// the first at the top left.
 inline eUFO* CheckedPicture(int w, int h, uint32_t first, uint32_t second) {
-  oUFO* ufo = oNewUFO();
-  ufo->width = w;
-  ufo->height = h;
-  ufo->pixels = mNewHandle(4 * w * h);
-  auto* p = reinterpret_cast<uint8_t*>(*ufo->pixels);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x, p += 4) {
-      const uint32_t colour = (x + y) % 2 ? second : first;
-      p[0] = 0;
-      p[1] = static_cast<uint8_t>(colour >> 16);
-      p[2] = static_cast<uint8_t>(colour >> 8);
-      p[3] = static_cast<uint8_t>(colour);
-    }
+  mUFO* ufo = PixelPicture(w, h, [=](int32_t x, int32_t y) { return (x + y) % 2 ? second : first; });
+  ufo->fromBitmap = 1;
   return eNewUFO(ufo, nullptr, 0);
 }
 
@@ -108,11 +97,9 @@ inline bool SameBoxes(eExpr* a, eExpr* b) {
       return false;
   }
   if (a->isUFO()) {
-    const oUFO* ua = static_cast<eUFO*>(a)->ufo;
-    const oUFO* ub = static_cast<eUFO*>(b)->ufo;
-    if (ua->width != ub->width || ua->height != ub->height || !SameBytes(ua->picture, ub->picture) ||
-        !SameBytes(ua->data, ub->data) || !SameBytes(ua->pixels, ub->pixels))
-      return false;
+    const mUFO* ua = static_cast<eUFO*>(a)->ufo;
+    const mUFO* ub = static_cast<eUFO*>(b)->ufo;
+    if (!SameBytes(ua->pict, ub->pict) || !SameBytes(ua->movieflat, ub->movieflat)) return false;
   }
   for (int i = 0; i < a->count; ++i)
     if (!SameBoxes(a->get(i), b->get(i))) return false;

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/backend.h"
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
+#include "layout/updateprefs.h"
 #include "support/trees.h"
 
 namespace {
@@ -92,11 +97,11 @@ TEST_F(Copying, EachCopyRefusesWhatItCannotDo) {
     const char* what;
     bool locked;
     int items;
-    int16_t copySel, asExpr, asPict;
+    int16_t copySel, asExpr, asPict, asEPS;
   } cases[] = {
-      {"a locked notebook", true, 1, kErrLocked, kErrLocked, kErrLocked},
-      {"two items as an equation", false, 2, 0, kErrSeveralForAnEquation, kErrUnimplemented},
-      {"one item: the equation encoding is not there yet", false, 1, 0, kErrUnimplemented, kErrUnimplemented},
+      {"a locked notebook", true, 1, kErrLocked, kErrLocked, kErrLocked, kErrLocked},
+      {"two items as an equation", false, 2, 0, kErrSeveralForAnEquation, 0, kErrUnimplemented},
+      {"one item: the equation encoding is not there yet", false, 1, 0, kErrUnimplemented, 0, kErrUnimplemented},
   };
   for (const auto& c : cases) {
     ZeroTheSel();
@@ -108,11 +113,38 @@ TEST_F(Copying, EachCopyRefusesWhatItCannotDo) {
     EXPECT_EQ(clipboardText(), c.locked ? "before" : (c.items == 1 ? "x" : "(x,x)")) << c.what;
     EXPECT_EQ(oPROTECT(CopySelAsExpr()), c.asExpr) << c.what;
     EXPECT_EQ(oPROTECT(CopySelAsPict()), c.asPict) << c.what;
-    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(0x6128)), c.asPict) << c.what;
+    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(0x6128)), c.asEPS) << c.what;
     oDropError();
   }
   document->encryptKey = 0;
   document->encryptLock = 0;
+}
+
+TEST_F(Copying, APictureOfTheSelectedLineGoesToTheClipboardWithItsPNG) {
+  AddProps(theory(), "(A (= x 3)) (A (= y 4))");
+  SetUpdatePrefs(&document->prefs);
+  SetSizePort(ScreenMeasurePort());
+  SizeTree(theory(), 0);
+  ZeroTheSel();
+  TheSelection[0] = {line(2), kSelWhole};
+  TheSelection[1] = {nullptr, 0};
+  const oZone zone = FindEnclosingZone(TheSelection);
+  ASSERT_GT(zone.right, zone.left);
+  ASSERT_GT(zone.bottom, zone.top);
+  ASSERT_EQ(oPROTECT(CopySelAsPict()), 0);
+  const std::vector<std::string> types = oGetBackend().clipboardTypes();
+  EXPECT_NE(std::find(types.begin(), types.end(), "image/png"), types.end());
+  std::string pict;
+  ASSERT_TRUE(oGetBackend().readClipboard("image/x-pict", &pict));
+  ASSERT_GT(pict.size(), 10u);
+  const auto word = [&](size_t at) { return static_cast<int16_t>(static_cast<uint8_t>(pict[at]) << 8 | static_cast<uint8_t>(pict[at + 1])); };
+  EXPECT_EQ(static_cast<uint16_t>(word(0)), pict.size() & 0xFFFF) << "the size word is its length";
+  EXPECT_EQ(word(2), zone.top);
+  EXPECT_EQ(word(4), zone.left);
+  EXPECT_EQ(word(6), zone.bottom);
+  EXPECT_EQ(word(8), zone.right);
+  EXPECT_EQ(TheSelection[0].obj, line(2)) << "the selection is back";
+  EXPECT_EQ(clipboardText(), "none") << "the picture took the clipboard's place";
 }
 
 TEST_F(Copying, WholeLinesAreNotCopiedYet) {

@@ -1,0 +1,3 @@
+#include "base/outputport.h"
+
+std::vector<oFontID> opsDocFonts;
