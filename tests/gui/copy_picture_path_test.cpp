@@ -60,19 +60,9 @@ int wordAt(const std::string& bytes, size_t at) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1]));
 }
 
-class CopyingAPicture : public ProgramRunTest {
+class CopyingAPicture : public NewNotebookTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    notebook = StartProgramWithItsNewNotebook(&pid);
-    ASSERT_NE(notebook, 0u);
-    const ScreenBox window = WindowBox(display, notebook);
-    band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
-  }
-  std::vector<ScreenBox> rowsShown(const std::string& name) {
-    Settle();
-    return InkRows(KeptShot(display, "copy-picture-" + name), band);
-  }
+  CopyingAPicture() : NewNotebookTest("copy-picture-", 400) {}
   static std::string xclip(const std::string& arguments) {
     return RunCommand("timeout 10 xclip -selection clipboard " + arguments + " 2>/dev/null");
   }
@@ -82,9 +72,6 @@ class CopyingAPicture : public ProgramRunTest {
     RunCommand("timeout 10 xclip -selection clipboard -t " + type + " -o > '" + path + "' 2>/dev/null");
     return ReadFile(path);
   }
-
-  Window notebook = 0;
-  ScreenBox band;
 };
 
 TEST_F(CopyingAPicture, TheSelectedLineReachesOtherProgramsAsAPictureAndAPNG) {

@@ -23,23 +23,9 @@ constexpr int kUndoItem = 1, kSelectItem = 10, kSelectWholeExpressionItem = 5, k
 // default expression size, to the right.
 constexpr int kIconWidth = 16;
 
-class DerivationInTheProgram : public ProgramRunTest {
+class DerivationInTheProgram : public NewNotebookTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    notebook = StartProgramWithItsNewNotebook(&pid);
-    ASSERT_NE(notebook, 0u);
-    const ScreenBox window = WindowBox(display, notebook);
-    // The rows' icons and expressions, below the menu bar and left of
-    // the scroll bar.
-    band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
-  }
-
-  std::vector<ScreenBox> rowsShown(const std::string& name) {
-    Settle();
-    return InkRows(KeptShot(display, "derivation-" + name), band);
-  }
-
+  DerivationInTheProgram() : NewNotebookTest("derivation-", 400) {}
   void type(const std::string& text) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(notebook) + " type --delay 60 '" + text + "'");
     Settle();
@@ -48,9 +34,6 @@ class DerivationInTheProgram : public ProgramRunTest {
     return ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem});
   }
   static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
-
-  Window notebook = 0;
-  ScreenBox band;
 };
 
 // Typed, the caret stands after the 4: Select Whole Expression takes the

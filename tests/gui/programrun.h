@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/xscreen.h"
@@ -97,4 +98,31 @@ class ProgramRunTest : public OnTheDisplayTest {
   }
 
   pid_t pid = -1;
+};
+
+// A test that starts the program with its new notebook. The band is where
+// the rows' icons and expressions show: below the menu bar, left of the
+// scroll bar, as wide as the test asks; shots keep the prefix's name.
+class NewNotebookTest : public ProgramRunTest {
+ protected:
+  NewNotebookTest(std::string shotPrefix, int bandWidth) : prefix(std::move(shotPrefix)), width(bandWidth) {}
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    notebook = StartProgramWithItsNewNotebook(&pid);
+    ASSERT_NE(notebook, 0u);
+    const ScreenBox window = WindowBox(display, notebook);
+    band = {window.left, window.top + 30, window.left + width, window.bottom - 30};
+  }
+  // The ink rows of the band once the program has settled.
+  std::vector<ScreenBox> rowsShown(const std::string& name) {
+    Settle();
+    return InkRows(KeptShot(display, prefix + name), band);
+  }
+
+  Window notebook = 0;
+  ScreenBox band;
+
+ private:
+  std::string prefix;
+  int width;
 };

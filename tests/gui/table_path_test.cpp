@@ -24,15 +24,9 @@ constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5, kTablesItem = 14
 constexpr int kValueColumn = 240, kFourthValueRow = 116;
 constexpr int kEndX = 400, kEndY = 176, kCountX = 400, kCountY = 208, kOkX = 420, kOkY = 304;
 
-class TableInTheProgram : public ProgramRunTest {
+class TableInTheProgram : public NewNotebookTest {
  protected:
-  void SetUp() override {
-    ProgramRunTest::SetUp();
-    notebook = StartProgramWithItsNewNotebook(&pid);
-    ASSERT_NE(notebook, 0u);
-    const ScreenBox window = WindowBox(display, notebook);
-    band = {window.left, window.top + 30, window.left + 600, window.bottom - 30};
-  }
+  TableInTheProgram() : NewNotebookTest("table-", 600) {}
   XPixels shot(const std::string& name) {
     Settle();
     return KeptShot(display, "table-" + name);
@@ -46,9 +40,6 @@ class TableInTheProgram : public ProgramRunTest {
     type(text);
     Settle(300);
   }
-
-  Window notebook = 0;
-  ScreenBox band;
 };
 
 TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
