@@ -166,5 +166,3 @@ void DisposeComment(Obj** comment) {
   }
   CommentRecord(comment) = nullptr;
 }
-
-void eDeleteAtStartOfExpr(eString* row) { eSelect(row, 0, 0, 0, 0); }

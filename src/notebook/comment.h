@@ -73,6 +73,15 @@ Obj** DuplicateComment(Obj** comment);
 // released by the caller.
 void DisposeComment(Obj** comment);
 
-// Backspace at the very start of a comment's equation; comments are not
-// edited yet, so there is no comment to merge or select: the caret stays.
+// Backspace at the first position of a row of the comment being edited:
+// nothing in a theory's first prop; after another comment the two merge
+// (without undo) and editing goes on in it at the junction; after any other
+// prop the comment is selected as a whole.
 void eDeleteAtStartOfExpr(eString* row);
+// A top paragraph brought to plain content or exactly one galley: the
+// items beside a galley become its rows, further galleys join it, one-column
+// matrices inside its rows are spread into rows of their own.
+void CleanUpComment(eString* topstr);
+// The paragraph holds exactly one galley: a one-column matrix of
+// paragraphs.
+bool hasgalley(eString* str);

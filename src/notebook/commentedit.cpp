@@ -100,7 +100,12 @@ void SelectComment(Obj** comment) {
 void SelectInComment(Obj** comment) {
   eString* top = CommentTop(comment);
   SelectComment(comment);
-  eSelect(top, 0, top->count, 0, 0);
+  ShowCommentSelection(top, 0, top->count);
+}
+
+void ShowCommentSelection(eString* row, int32_t left, int32_t right) {
+  myContext.sels[0].expr = nullptr;
+  eSelect(row, left, right, 0, 0);
   BlinkThere = 1;
   placeOrigin();
   eHiliteToggle();
@@ -206,8 +211,6 @@ void CommentAsianKeystroke(uint16_t c) {
   }
   ProcessAsianKeystroke(c);
 }
-
-void SplitComment() { oError(kErrUnimplemented); }
 
 // A one-letter word naming a variable defined in the comment's theory is
 // not a function name; longer words and the spoken text always are. Boxes

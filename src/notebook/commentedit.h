@@ -8,6 +8,7 @@
 #include "expr/obj.h"
 
 class eExpr;
+class eString;
 struct ExprContext;
 
 // The one editing context of comments and the theory holding the comment
@@ -23,6 +24,9 @@ extern uint8_t oDoingZuroVevivComment;
 void SelectComment(Obj** comment);
 // Enters the comment with its whole top paragraph selected.
 void SelectInComment(Obj** comment);
+// The editor's selection in the edited comment becomes the range of the
+// row, caret shown.
+void ShowCommentSelection(eString* row, int32_t left, int32_t right);
 // A key or command code for the comment being edited.
 void KeyComment(int32_t chr);
 // The codes a comment turns into notebook commands; true when taken.

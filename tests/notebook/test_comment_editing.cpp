@@ -4,12 +4,16 @@
 // in a comment, and one-letter words as names of the comment's theory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
+#include "boxes/matrix.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "boxes/word.h"
@@ -248,4 +252,182 @@ TEST_F(CommentEditing, ATwoByteCharacterWithNoCommentEditedMakesOne) {
   EXPECT_EQ(types(), "AQA") << "the next goes into the same comment";
 }
 
+// Comments made of text in the notebook, in order, with the caret or a
+// range placed in one.
+class CommentSplitting : public CommentEditing {
+ protected:
+  static Obj** comment(const char* text) {
+    Obj** c = NewComment(text, 0, 'c');
+    AppendProp(c, MainTheory);
+    return c;
+  }
+  // Enters the comment with the range of the box's positions selected.
+  static void select(Obj** c, eExpr* box, int32_t left, int32_t right) {
+    SelectComment(c);
+    myContext.sels[0] = {box, left, right, 0, 0};
+    myContext.sels[1].expr = nullptr;
+  }
+  static std::string textOf(Obj** c) { return itemsOf(CommentTop(c)); }
+};
+
+TEST_F(CommentSplitting, TheTextBeforeTheCaretBecomesANewCommentBeforeIt) {
+  const struct {
+    const char* text;
+    int word;  // the box selected: a word by its index, or -1 for the row
+    int32_t left, right;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"w1 w2 w3 w4 w5", 4, 2, 2, "w1|_|w2|_|w3", "_|w4|_|w5"},
+      {"w1 w2 w3 w4 w5", -1, 5, 5, "w1|_|w2|_|w3", "_|w4|_|w5"},
+      {"alpha beta", 2, 2, 2, "alpha|_|be", "ta"},
+      {"a b c", -1, 1, 3, "a", "_|c"},
+      {"abcdef", 0, 2, 4, "ab", "ef"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.left));
+    view = newNotebook();
+    ZeroTheSel();
+    first = (*MainTheory)->count;
+    Obj** edited = comment(c.text);
+    (*edited)->level = 1;
+    CommentRecord(edited)->bgcolor = 0x00FFFF;
+    eString* top = CommentTop(edited);
+    select(edited, c.word < 0 ? static_cast<eExpr*>(top) : top->get(c.word), c.left, c.right);
+    type({kNewComment});
+    ASSERT_EQ(types(), "QQ");
+    Obj** half = prop(0);
+    EXPECT_EQ(textOf(half), c.first);
+    EXPECT_EQ(textOf(edited), c.second);
+    EXPECT_EQ(theComment, edited);
+    EXPECT_EQ(eTheSelection[0].expr, CommentTop(edited));
+    EXPECT_EQ(eTheSelection[0].left, 0);
+    EXPECT_EQ(eTheSelection[0].right, 0);
+    EXPECT_EQ((*half)->level, 1);
+    EXPECT_EQ(CommentRecord(half)->bgcolor, 0x00FFFF);
+    EXPECT_EQ(CommentRecord(half)->kind, 'c');
+  }
+}
+
+// A comment of a galley of the rows, in the notebook.
+Obj** galleyComment(std::initializer_list<const char*> rows) {
+  eMatrix* galley = eNewMatrix(static_cast<int>(rows.size()), 1);
+  int i = 0;
+  for (const char* row : rows) galley->set(i++, AppendText(eNewDxString(0, nullptr), row, static_cast<int32_t>(std::strlen(row)), &TheZeroTypeStyle, 0));
+  Obj** c = NewCommentFromExpr(Paragraph({galley}), 'c');
+  AppendProp(c, MainTheory);
+  return c;
+}
+
+// The rows of a comment's galley, or its top paragraph, "/" between rows.
+std::string rowsOf(Obj** c) {
+  eString* top = CommentTop(c);
+  if (!hasgalley(top)) return itemsOf(top);
+  std::string text;
+  eExpr* galley = top->get(0);
+  for (int i = 0; i < galley->count; ++i) text += (i ? "/" : "") + itemsOf(static_cast<eString*>(galley->get(i)));
+  return text;
+}
+
+TEST_F(CommentSplitting, SplittingInTheSecondOfThreeGalleyRowsCutsTheGalley) {
+  Obj** edited = galleyComment({"one", "two three", "four"});
+  eExpr* second = CommentTop(edited)->get(0)->get(1);
+  select(edited, second->get(2), 2, 2);
+  type({kNewComment});
+  ASSERT_EQ(types(), "QQ");
+  EXPECT_EQ(rowsOf(prop(0)), "one/two|_|th");
+  EXPECT_EQ(rowsOf(edited), "ree/four");
+  Obj** single = galleyComment({"a b", "c"});
+  select(single, CommentTop(single)->get(0)->get(0), 1, 1);
+  type({kNewComment});
+  EXPECT_FALSE(hasgalley(CommentTop(prop(2)))) << "a half of one row has no galley";
+  EXPECT_EQ(rowsOf(prop(2)), "a");
+  EXPECT_EQ(rowsOf(single), "_|b/c");
+}
+
+TEST_F(CommentSplitting, BackspaceMergesGalleysAndPlainTextInTheFourWays) {
+  const struct {
+    bool galleyBefore, galleyAfter;
+    const char* merged;
+  } cases[] = {
+      {true, true, "p1/p2/c1/c2"},
+      {false, true, "p/c1/c2"},
+      {true, false, "p1/p2/c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.merged);
+    view = newNotebook();
+    ZeroTheSel();
+    first = (*MainTheory)->count;
+    Obj** before = c.galleyBefore ? galleyComment({"p1", "p2"}) : comment("p");
+    Obj** edited = c.galleyAfter ? galleyComment({"c1", "c2"}) : comment("c");
+    eString* start = c.galleyAfter ? static_cast<eString*>(CommentTop(edited)->get(0)->get(0)) : CommentTop(edited);
+    select(edited, start, 0, 0);
+    type({0x6602});
+    ASSERT_EQ(types(), "Q");
+    EXPECT_EQ(theComment, before);
+    EXPECT_EQ(rowsOf(before), c.merged);
+  }
+}
+
+TEST_F(CommentSplitting, UndoJoinsTheHalvesAgain) {
+  Obj** edited = comment("w1 w2 w3");
+  select(edited, CommentTop(edited), 3, 3);
+  type({kNewComment});
+  ASSERT_EQ(types(), "QQ");
+  type({kUndo});
+  ASSERT_EQ(types(), "Q");
+  EXPECT_EQ(textOf(prop(0)), "w1|_|w2|_|w3");
+}
+
+TEST_F(CommentSplitting, InsideAFractionTheKeyAddsALineInstead) {
+  Obj** edited = comment("half");
+  eString* top = CommentTop(edited);
+  select(edited, top, 1, 1);
+  type({0x4301, '1'});
+  ASSERT_EQ(CommentTop(edited)->count, 2) << "the word and the fraction";
+  type({kNewComment});
+  EXPECT_EQ(types(), "Q") << "no new comment";
+}
+
+TEST_F(CommentSplitting, BackspaceAtTheStartMergesIntoTheCommentBefore) {
+  Obj** before = comment("ab");
+  Obj** edited = comment("cd");
+  select(edited, CommentTop(edited), 0, 0);
+  type({0x6602});
+  ASSERT_EQ(types(), "Q");
+  EXPECT_EQ(theComment, before);
+  std::string joined = textOf(before);
+  joined.erase(std::remove(joined.begin(), joined.end(), '|'), joined.end());
+  EXPECT_EQ(joined, "abcd");
+  type({kUndo});
+  EXPECT_EQ(types(), "Q") << "a merge is not undone";
+}
+
+TEST_F(CommentSplitting, BackspaceAtTheStartAfterALineSelectsTheComment) {
+  add("(A x)");
+  Obj** edited = comment("cd");
+  select(edited, CommentTop(edited), 0, 0);
+  type({0x6602});
+  EXPECT_EQ(types(), "AQ");
+  EXPECT_EQ(theComment, nullptr);
+  EXPECT_EQ(TheSelection[0].obj, edited);
+  EXPECT_EQ(TheSelection[0].whole, kSelWhole);
+}
+
+TEST_F(CommentSplitting, WordsAroundAGalleyBecomeItsRows) {
+  eMatrix* galley = eNewMatrix(2, 1);
+  galley->set(0, Paragraph({StyledWord("r1", 0, 0)}));
+  galley->set(1, Paragraph({StyledWord("r2", 0, 0)}));
+  eDxString* top = Paragraph({StyledWord("a", 0, 0), galley, StyledWord("b", 0, 0)});
+  Obj** c = NewCommentFromExpr(top, 'c');
+  CleanUpComment(CommentTop(c));
+  eString* clean = CommentTop(c);
+  ASSERT_TRUE(hasgalley(clean));
+  eExpr* rows = clean->get(0);
+  ASSERT_EQ(rows->count, 4);
+  const char* expected[] = {"a", "r1", "r2", "b"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(itemsOf(static_cast<eString*>(rows->get(i))), expected[i]) << i;
+  DispObj(c);
+}
 }  // namespace
