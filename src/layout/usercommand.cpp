@@ -190,7 +190,7 @@ constexpr SelectionCommand kSelectionCommands[] = {
 bool oneShotCommand(int32_t code) {
   // Styles, colours and editing of the whole text of selected comments.
   if ((code & 0xFF00) == 0x6000 || (code & 0xFF00) == 0x6700 || code == 0x6400) {
-    notAvailable();
+    SetWholeCommentText(code);
     return true;
   }
   // The insert-index dialog first; cancelled, the command is done.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/color.h"
+#include "base/error.h"
 #include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
@@ -26,6 +28,7 @@
 #include "layout/desize.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
+#include "notebook/commands.h"
 #include "notebook/commentedit.h"
 #include "support/trees.h"
 
@@ -429,5 +432,53 @@ TEST_F(CommentSplitting, WordsAroundAGalleyBecomeItsRows) {
   const char* expected[] = {"a", "r1", "r2", "b"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(itemsOf(static_cast<eString*>(rows->get(i))), expected[i]) << i;
   DispObj(c);
+}
+using CommentStyles = CommentSplitting;
+
+TEST_F(CommentStyles, TheColourMenusItemsGiveTheirColourBytes) {
+  const struct {
+    int32_t red, green, blue;
+    uint8_t byte;
+  } cases[] = {{255, 0, 0, 0xE0}, {145, 0, 255, 0x83}, {0, 0, 0, 0x00}, {255, 255, 255, 0xFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.red);
+    Obj** edited = comment("ab");
+    select(edited, CommentTop(edited)->get(0), 0, 2);
+    SetComColor(c.red, c.green, c.blue);
+    EXPECT_EQ(CommentTop(edited)->get(0)->colorbyte, c.byte);
+  }
+}
+
+TEST_F(CommentStyles, TheBackgroundCommandRecoloursOnlyASelectedComment) {
+  Obj** line = add("(A x)");
+  Obj** c = comment("ab");
+  Select(c, kSelWhole);
+  SetComBGColor(255, 255, 0);
+  EXPECT_EQ(CommentRecord(c)->bgcolor, oPackColor(&oYellow, occBGR));
+  ZeroTheSel();
+  Select(line, kSelWhole);
+  SetComBGColor(0, 0, 255);
+  EXPECT_EQ(CommentRecord(c)->bgcolor, oPackColor(&oYellow, occBGR)) << "a line selected: nothing changes";
+}
+
+TEST_F(CommentStyles, BoldChangesTheSelectedCommentsAsWholesOnly) {
+  Obj** line = add("(A x)");
+  Obj** first = comment("ab cd");
+  Obj** second = comment("ef");
+  Select(line, kSelWhole);
+  Select(first, kSelWhole);
+  Select(second, kSelWhole);
+  EXPECT_EQ(oPROTECT(SetWholeCommentText(0x6004)), 0);
+  for (Obj** c : {first, second}) {
+    eString* top = CommentTop(c);
+    for (int i = 0; i < top->count; i += 2) EXPECT_TRUE(static_cast<eChar*>(top->get(i))->abstractstyle.bold) << i;
+  }
+  EXPECT_EQ(theComment, nullptr);
+  EXPECT_EQ(PrintTree(Slot(line, 0)), "x");
+  EXPECT_EQ(SelSize(TheSelection), 3) << "the selection stays";
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  EXPECT_EQ(oPROTECT(SetWholeCommentText(0x6004)), 13330);
+  oDropError();
 }
 }  // namespace
