@@ -34,8 +34,7 @@ uint8_t rulerMode() { return UpdatePrefs ? UpdatePrefs->rulers : 0; }
 
 // The layout state a comment's boxes are sized and drawn in: the plain
 // guide modes with the preferences' rulers and the first type style.
-void enterCommentLayout(Obj** comment) {
-  commentTheory = (*comment)->parent;
+void enterCommentLayout() {
   if (theComment) myContext.rulerMode = rulerMode();
   SetGuideVars(0, 0, rulerMode(), 0);
   LocalTypeStyle = TheTypeStyles[0];
@@ -43,6 +42,14 @@ void enterCommentLayout(Obj** comment) {
 
 // The wrap width of new comments without preferences, in points.
 constexpr int32_t kDefaultCommentWidth = 468;
+
+// The theory of the comment being laid out, for the passes over its boxes;
+// afterwards the theory of the comment being edited again, if any.
+struct InCommentTheory {
+  Obj** previous = commentTheory;
+  explicit InCommentTheory(Obj** comment) { commentTheory = (*comment)->parent; }
+  ~InCommentTheory() { commentTheory = previous; }
+};
 
 oZone zoneOf(oCoord left, oCoord top, oCoord right, oCoord bottom) { return {left, top, right, bottom, 0, 0}; }
 }  // namespace
@@ -95,7 +102,8 @@ void DeSizeComment(Obj** comment) {
 
 void SizeComment(Obj** comment) {
   eHeader* header = CommentRecord(comment)->header;
-  enterCommentLayout(comment);
+  InCommentTheory theory(comment);
+  enterCommentLayout();
   SizeSubExpr(header);
   const oZone& r = header->where;
   const int32_t m = r.math;
@@ -117,7 +125,8 @@ void DrawComment(Obj** comment) {
   color.alpha = 255;
   const oColor savedForeground = DrawPort->foreground, savedBackground = DrawPort->background;
   DrawPort->setColors(&oBlack, &color);
-  enterCommentLayout(comment);
+  InCommentTheory theory(comment);
+  enterCommentLayout();
   ePrintDrawing = oDoingPrinting;
 
   const oZone w = tWhere;

@@ -115,6 +115,7 @@ void ZeroComment() {
   if (!theComment) return;
   if (TheExprContext == &myContext) eHiliteToggle();
   theComment = nullptr;
+  commentTheory = nullptr;
   myContext.expr = nullptr;
   if (myContext.sels) myContext.sels[0].expr = nullptr;
 }
@@ -122,6 +123,7 @@ void ZeroComment() {
 void ForgetComment(Obj** comment) {
   if (comment != theComment) return;
   theComment = nullptr;
+  commentTheory = nullptr;
   myContext.expr = nullptr;
   if (myContext.sels) myContext.sels[0].expr = nullptr;
   if (TheExprContext == &myContext) TheExprContext = nullptr;

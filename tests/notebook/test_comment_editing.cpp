@@ -26,6 +26,9 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/desize.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
+#include "platform/recordport.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
 #include "notebook/commands.h"
@@ -102,6 +105,20 @@ TEST_F(CommentWords, AOneLetterWordNamingAVariableOfTheTheoryIsNoFunctionName) {
     EXPECT_EQ(word->funcname(), c.function);
   }
   commentTheory = nullptr;
+  DispObj(theory);
+}
+
+// The theory of a comment laid out is not kept once the pass is over: the
+// theory may go before the next word is measured.
+TEST_F(CommentWords, LayingOutACommentKeepsNoHoldOnItsTheory) {
+  Obj** theory = NewMainTheory(nullptr);
+  Obj** comment = NewComment("x", 0, 'c');
+  InsertObj(theory, (*theory)->count, comment);
+  oRecordingPort measure{{0, 0, 10, 10, 0, 0}, 16};
+  SetDrawPort(&measure);
+  SizeTree(theory, 0);
+  EXPECT_EQ(commentTheory, nullptr);
+  SetDrawPort(nullptr);
   DispObj(theory);
 }
 
