@@ -209,7 +209,12 @@ void eString::firstPosBackspace(int) {
     container->firstPosBackspace(i);
     return;
   }
-  if (!container->parent) {
+  // The first row of the tree, or of a galley of paragraphs that starts
+  // the root's row.
+  eExpr* top = container->parent;
+  const bool firstOfGalley = container->isMatrix() && container->get(0)->isDxString() && container->parentindex == 0 &&
+                             top && top->parent && !top->parent->parent;
+  if (!container->parent || firstOfGalley) {
     eDeleteAtStartOfExpr(this);
     return;
   }

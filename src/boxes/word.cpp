@@ -100,8 +100,6 @@ eExpr* eWord::extract(esel* sel) {
 
 bool eWord::alphabetic() { return charcount && classOf(text[0], ClassFamily(&abstractstyle)) == 0; }
 
-bool eWord::funcname() { return charcount != 1; }
-
 void eWord::getEndSel(esel* sel) { *sel = {this, charcount, charcount, 0, 0}; }
 
 void eWord::getWholeSel(esel* sel) {

@@ -19,6 +19,7 @@
 #include "layout/typing.h"
 #include "layout/usercommand.h"
 #include "notebook/commands.h"
+#include "notebook/commentedit.h"
 #include "platform/textmeasure.h"
 #include "shell/keys.h"
 #include "shell/startup.h"
@@ -36,9 +37,8 @@ constexpr int32_t kEditing = 0x2000;
 constexpr int32_t kCmdNotebookSave = 0x7563, kCmdNotebookPrint = 0x7564;
 constexpr int kDigitClass = 1;
 
-// The comment-editing steps come with comments: until then they are not
-// available, or have nothing to act on.
-void SplitComment() { oError(kErrUnimplemented); }
+// Pasting and copying inside a comment come later: until then they are
+// not available.
 void eDoPaste() { oError(kErrUnimplemented); }
 void eDoCopy(uint8_t, uint8_t, int) { oError(kErrUnimplemented); }
 

@@ -9,6 +9,7 @@
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
 #include "layout/boxhooks.h"
+#include "notebook/commentedit.h"
 #include "notebook/notebook.h"
 
 namespace {
@@ -36,10 +37,6 @@ const void* commentOf(const ExprContext* context) {
   auto* header = dynamic_cast<eHeader*>(context->expr);
   return header ? header->extra() : nullptr;
 }
-
-// Makes the snapshot's comment the one being edited; comments come later.
-void InstallComment(eExpr*) {}
-void SelectInComment(const void*) {}
 }  // namespace
 
 // A run of one typing kind continues only where its snapshot is still
@@ -109,7 +106,7 @@ void eResetUndoState() {
 
 bool DoCommentUndo() {
   if (!undoTree || UndoNotebook != ActiveNotebook) return false;
-  if (TheExprContext && commentOf(TheExprContext) != undoComment) SelectInComment(undoComment);
+  if (TheExprContext && commentOf(TheExprContext) != undoComment) SelectInComment(static_cast<Obj**>(const_cast<void*>(undoComment)));
   eDoUndo();
   return true;
 }

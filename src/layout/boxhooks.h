@@ -1,7 +1,7 @@
 // What notebook layout does for the equation editor's boxes: the
 // apostrophe flag of text drawing, the guide colours, and the ends of
-// changes made to boxes of comments. No comment holds boxes yet, so the
-// two ends have nothing to re-lay out or scroll to.
+// changes made to boxes of comments, which re-lay out and repaint the
+// comment and scroll to the editor's selection.
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,8 @@
 #include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/commands.h"
+#include "notebook/comment.h"
+#include "notebook/commentedit.h"
 #include "notebook/manipulate.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
@@ -188,7 +190,7 @@ constexpr SelectionCommand kSelectionCommands[] = {
 bool oneShotCommand(int32_t code) {
   // Styles, colours and editing of the whole text of selected comments.
   if ((code & 0xFF00) == 0x6000 || (code & 0xFF00) == 0x6700 || code == 0x6400) {
-    notAvailable();
+    SetWholeCommentText(code);
     return true;
   }
   // The insert-index dialog first; cancelled, the command is done.
@@ -323,7 +325,7 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
       if (obj && IsTableEditNumber(obj)) return false;
       InsAssume(obj, true);
       return true;
-    case kCmdNewComment: notAvailable(); return true;
+    case kCmdNewComment: DoNewComment(obj, true, 'c'); return true;
     case 0x6643: DoNewIndepDecl(); return true;
     case 0x6644: notAvailable(); return true;  // a new rule
     case 0x6645: DoNewVarDef(); return true;
@@ -347,6 +349,10 @@ void NotebookChar(int32_t code) {
   }
   if (saved[0].obj) return;
   if (DoControlChar(code, nullptr, kSelWhole) || !WorthyOfNewProp(code)) return;
+  if (ActiveNotebook->prefs.ReturnKey == kCmdNewComment) {
+    DoNewComment(nullptr, false, 'c');
+    return KeyComment(code);
+  }
   InsAssume(nullptr, false);
   Sel slot[kMaxSelItems + 1];
   SaveSel(slot);
@@ -381,9 +387,15 @@ void tUserCommand(int32_t code, int32_t) {
   if (stage([&] { done = oneShotUniversal(code); }) && !done) {
     if (!ActiveNotebook) return;
     if (stage([&] { done = oneShotNotebook(code); }) && !done) {
-      ChangeThisTime = 0;
-      code = TranslateLikeLike(code);
-      stage([&] { typeAtTheSelection(&code); });
+      if (theComment) {
+        FromFile = 0;
+        FromKeyboard = 1;
+        if (stage([&] { KeyComment(code); })) return;
+      } else {
+        ChangeThisTime = 0;
+        code = TranslateLikeLike(code);
+        stage([&] { typeAtTheSelection(&code); });
+      }
     }
   }
   HiliteSel(true);

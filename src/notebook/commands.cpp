@@ -28,11 +28,6 @@ void DoShowIcons(int32_t mode) {
 void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
 void DoShowPageBreaks() { oError(kErrUnimplemented); }
 void DoEditStarters() { oError(kErrUnimplemented); }
-void SetComStyle(int32_t) { oError(kErrUnimplemented); }
-void SetComColor(int32_t, int32_t, int32_t) { oError(kErrUnimplemented); }
-void SetComBGColor(int32_t, int32_t, int32_t) { oError(kErrUnimplemented); }
-void SetOtherComColor() { oError(kErrUnimplemented); }
-void SetOtherComBGColor() { oError(kErrUnimplemented); }
 void DoEnterKeyPrefs() { oError(kErrUnimplemented); }
 void DoShowSteps() { oError(kErrUnimplemented); }
 void FlipRulerMode() { oError(kErrUnimplemented); }

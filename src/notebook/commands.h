@@ -29,6 +29,10 @@ void SetComColor(int32_t red, int32_t green, int32_t blue);
 void SetComBGColor(int32_t red, int32_t green, int32_t blue);
 void SetOtherComColor();
 void SetOtherComBGColor();
+// A style, colour or font code (0x60nn, 0x67nn, 0x6400) applied to the
+// whole text of every comment among the selected props and their kids;
+// 13330 when there is none.
+void SetWholeCommentText(int32_t cmd);
 void DoEnterKeyPrefs();
 void DoShowSteps();
 void FlipRulerMode();

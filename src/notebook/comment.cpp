@@ -1,11 +1,18 @@
 #include "notebook/comment.h"
 
+#include <cstring>
+
 #include "base/color.h"
 #include "base/memory.h"
+#include "base/nativeport.h"
+#include "boxes/char.h"
 #include "boxes/driver.h"
+#include "boxes/dxstring.h"
+#include "boxes/hilite.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "boxes/template.h"
+#include "boxes/word.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
 #include "layout/desize.h"
@@ -13,6 +20,8 @@
 #include "layout/proprows.h"
 #include "layout/typestyles.h"
 #include "layout/updateprefs.h"
+#include "notebook/commentedit.h"
+#include "notebook/notebook.h"
 #include "notebook/prefs.h"
 #include "output/printstate.h"
 
@@ -26,9 +35,21 @@ uint8_t rulerMode() { return UpdatePrefs ? UpdatePrefs->rulers : 0; }
 // The layout state a comment's boxes are sized and drawn in: the plain
 // guide modes with the preferences' rulers and the first type style.
 void enterCommentLayout() {
+  if (theComment) myContext.rulerMode = rulerMode();
   SetGuideVars(0, 0, rulerMode(), 0);
   LocalTypeStyle = TheTypeStyles[0];
 }
+
+// The wrap width of new comments without preferences, in points.
+constexpr int32_t kDefaultCommentWidth = 468;
+
+// The theory of the comment being laid out, for the passes over its boxes;
+// afterwards the theory of the comment being edited again, if any.
+struct InCommentTheory {
+  Obj** previous = commentTheory;
+  explicit InCommentTheory(Obj** comment) { commentTheory = (*comment)->parent; }
+  ~InCommentTheory() { commentTheory = previous; }
+};
 
 oZone zoneOf(oCoord left, oCoord top, oCoord right, oCoord bottom) { return {left, top, right, bottom, 0, 0}; }
 }  // namespace
@@ -45,13 +66,32 @@ Obj** NewCommentFromExprWithBGColor(eString* dx, char kindchar, int32_t color) {
 
 eString* CommentTop(Obj** comment) { return static_cast<eString*>(CommentRecord(comment)->header->get(0)); }
 
-// Comment editing comes with the equation editor in the notebook; until
-// then no comment is ever being edited.
-void ZeroComment() {}
-void IdleComment() {}
+Obj** NewCommentFromExpr(eDxString* dx, char kindchar) { return NewCommentFromExprWithBGColor(dx, kindchar, -1); }
 
-// Comments are not edited yet, so a press on one places no caret.
-void ClickComment(Obj**, oPoint*) {}
+eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, uint8_t colorby) {
+  eWord* word = nullptr;
+  for (int32_t i = 0; i < cnt; ++i) {
+    if (text[i] == ' ') {
+      word = nullptr;
+      dx = dx->replaceString(dx->count, dx->count, eNewPseudo('s', ts, colorby));
+      continue;
+    }
+    if (!word || word->charcount > kJoinLimit) {
+      word = eNewWord("", 0, ts, colorby);
+      dx = dx->replaceString(dx->count, dx->count, word);
+    }
+    const char one[] = {text[i], 0};
+    word = word->replace(word->charcount, word->charcount, one);
+  }
+  return dx;
+}
+
+Obj** NewComment(const char* text, int32_t width, char kindchar) {
+  eDxString* dx = eNewDxString(0, nullptr);
+  dx->colwidth = width ? width : ThePrefs ? ThePrefs->comWidth : kDefaultCommentWidth;
+  dx = static_cast<eDxString*>(AppendText(dx, text, static_cast<int32_t>(std::strlen(text)), &TheZeroTypeStyle, 0));
+  return NewCommentFromExpr(dx, kindchar);
+}
 
 void DeSizeComment(Obj** comment) {
   eHeader* header = CommentRecord(comment)->header;
@@ -62,6 +102,7 @@ void DeSizeComment(Obj** comment) {
 
 void SizeComment(Obj** comment) {
   eHeader* header = CommentRecord(comment)->header;
+  InCommentTheory theory(comment);
   enterCommentLayout();
   SizeSubExpr(header);
   const oZone& r = header->where;
@@ -84,6 +125,7 @@ void DrawComment(Obj** comment) {
   color.alpha = 255;
   const oColor savedForeground = DrawPort->foreground, savedBackground = DrawPort->background;
   DrawPort->setColors(&oBlack, &color);
+  InCommentTheory theory(comment);
   enterCommentLayout();
   ePrintDrawing = oDoingPrinting;
 
@@ -104,6 +146,7 @@ void DrawComment(Obj** comment) {
   eWhere.top = w.top;
   LastColorByte = 0;
   DrawSubExpr(header);
+  if (comment == theComment && DrawPort == static_cast<oGraphPort*>(TheExprWidget)) eHiliteToggle();
 
   DrawPort->setColors(&savedForeground, &savedBackground);
   tWhere = w;
@@ -125,11 +168,10 @@ Obj** DuplicateComment(Obj** comment) {
 }
 
 void DisposeComment(Obj** comment) {
+  ForgetComment(comment);
   if (ComBlock* record = CommentRecord(comment)) {
     delete record->header;
     oDisposeMem(record);
   }
   CommentRecord(comment) = nullptr;
 }
-
-void eDeleteAtStartOfExpr(eString* row) { eSelect(row, 0, 0, 0, 0); }

@@ -6,8 +6,11 @@
 
 #include "expr/obj.h"
 
+struct tsts;
+
 struct oPoint;
 class eHeader;
+class eDxString;
 class eString;
 
 // The record a comment prop Q owns (its one data word). The root box
@@ -32,12 +35,24 @@ Obj** NewCommentFromExprWithBGColor(eString* dx, char kindchar, int32_t color);
 // The comment's top paragraph: the one slot of its root box.
 eString* CommentTop(Obj** comment);
 
-// Ends the editing of a comment, if one is being edited.
+// Ends the editing of a comment, if one is being edited: its highlight is
+// hidden, nothing is tidied.
 void ZeroComment();
-// A press on a comment's text, which the comment editor takes.
+// A press on a comment's text (tWhere its zone), which enters the comment
+// and places the editor's caret at the point pinned into the text.
 void ClickComment(Obj** comment, oPoint* downpt);
 // One blink of the caret of the comment being edited, if one is.
 void IdleComment();
+
+// Appends the text to the paragraph: each blank a space, the other
+// characters in words of at most 17 characters, in the style and colour
+// byte. Returns the paragraph, which may have been reallocated.
+eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, uint8_t colorby);
+// A comment of the text in the zero type style, colour byte 0, wrapped at
+// width points (0: the preferences' comment width, 468 without them).
+Obj** NewComment(const char* text, int32_t width, char kindchar);
+// A comment of the paragraph on a white background.
+Obj** NewCommentFromExpr(eDxString* dx, char kindchar);
 // Forgets the laid-out boxes of a comment and the prop's size up to the
 // root, to be measured again.
 void DeSizeComment(Obj** comment);
@@ -58,6 +73,15 @@ Obj** DuplicateComment(Obj** comment);
 // released by the caller.
 void DisposeComment(Obj** comment);
 
-// Backspace at the very start of a comment's equation; comments are not
-// edited yet, so there is no comment to merge or select: the caret stays.
+// Backspace at the first position of a row of the comment being edited:
+// nothing in a theory's first prop; after another comment the two merge
+// (without undo) and editing goes on in it at the junction; after any other
+// prop the comment is selected as a whole.
 void eDeleteAtStartOfExpr(eString* row);
+// A top paragraph brought to plain content or exactly one galley: the
+// items beside a galley become its rows, further galleys join it, one-column
+// matrices inside its rows are spread into rows of their own.
+void CleanUpComment(eString* topstr);
+// The paragraph holds exactly one galley: a one-column matrix of
+// paragraphs.
+bool hasgalley(eString* str);

@@ -16,6 +16,7 @@
 #include "layout/updateprefs.h"
 #include "notebook/commands.h"
 #include "notebook/comment.h"
+#include "notebook/commentedit.h"
 #include "notebook/menustate.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebookmanips.h"
@@ -23,7 +24,7 @@
 #include "notebook/replay.h"
 #include "rewrite/apply.h"
 
-void Notebook::asianKeystroke(uint16_t) {}
+void Notebook::asianKeystroke(uint16_t c) { CommentAsianKeystroke(c); }
 
 oPoint seldown = {0, 0};
 Sel oldsel = {nullptr, 0};

@@ -23,6 +23,8 @@ struct DefaultBindings {
     // follows.
     table[kCommandKeyCode + '^'] = 0xC202;
     table[kCommandKeyCode + '_'] = 0xC203;
+    // Ctrl+/: a fraction template.
+    table[kCommandKeyCode + '/'] = 0x4301;
   }
 };
 DefaultBindings keystrokeTable;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/color.h"
 #include "base/pixmap.h"
@@ -21,6 +22,7 @@
 #include "layout/image_fixture.h"
 #include "layout/ports.h"
 #include "notebook/comment_fixture.h"
+#include "boxes/word.h"
 #include "notebook/textwriter.h"
 #include "platform/mufo.h"
 
@@ -217,6 +219,117 @@ TEST_F(CommentInTheProgram, ATagShowsItsCommentsTextInItsGraph) {
   EXPECT_NEAR(ink.top, middleY, 15) << "the word's top at the graph's middle";
   EXPECT_GT(ink.right - ink.left, 30) << "a word of 24 points";
   keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+}
+// Runs of dark pixels inside a box of a shot: across, the runs of columns
+// holding one, split at a gap of more than three columns; down, the runs of
+// rows holding one. Each run's box covers its dark pixels.
+std::vector<ScreenBox> DarkRuns(const XPixels& shot, const ScreenBox& box, bool across) {
+  std::vector<ScreenBox> runs;
+  const int from = across ? box.left : box.top, to = across ? box.right : box.bottom;
+  int gap = 0;
+  for (int i = from; i < to; ++i) {
+    ScreenBox line = {INT32_MAX, INT32_MAX, -1, -1};
+    const int other0 = across ? box.top : box.left, other1 = across ? box.bottom : box.right;
+    for (int j = other0; j < other1; ++j) {
+      const int x = across ? i : j, y = across ? j : i;
+      if (!IsDark(shot.at(x, y))) continue;
+      line = {std::min(line.left, x), std::min(line.top, y), std::max(line.right, x + 1), std::max(line.bottom, y + 1)};
+    }
+    if (line.right < 0) {
+      ++gap;
+      continue;
+    }
+    if (runs.empty() || gap > (across ? 3 : 0)) runs.push_back(line);
+    ScreenBox& r = runs.back();
+    r = {std::min(r.left, line.left), std::min(r.top, line.top), std::max(r.right, line.right),
+         std::max(r.bottom, line.bottom)};
+    gap = 0;
+  }
+  return runs;
+}
+
+// A person selects the one line of a document by its icon, makes a comment
+// with Enter, types words and a fraction into it and saves: the comment's
+// row shows the words with the fraction's two numbers stacked right of
+// them, the file holds the words and 1 over 2, and the document opened
+// again shows the row at the same place.
+TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAsSaved) {
+  std::string text = notebookWith("");
+  const size_t empty = text.find("~A(?)");
+  ASSERT_NE(empty, std::string::npos);
+  text.replace(empty, 5, "~A(a=1)");
+  FileView* here = nullptr;
+  Obj** line = openCopyAt(text, 'A', &here);
+  ASSERT_NE(line, nullptr);
+  const oZone lineZone = onScreen(here, line);
+  const int textLeft = lineZone.left + dIconSize + dIconHalf;
+  closeHere();
+  // The comment's text below the line: its words and the fraction.
+  const ScreenBox below = {textLeft, lineZone.bottom, textLeft + 300, lineZone.bottom + 60};
+  auto partsOf = [&](const XPixels& s) { return DarkRuns(s, below, true); };
+
+  const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  click(lineZone.left + 3, (lineZone.top + lineZone.bottom) / 2);
+  keys(window, "KP_Enter");
+  keys(window, "H a l f space i s space");
+  keys(window, "ctrl+slash 1");
+  const XPixels numerator = shot("numerator");
+  const std::vector<ScreenBox> before = partsOf(numerator);
+  ASSERT_EQ(before.size(), 3u) << "Half, is and the fraction";
+  const std::vector<ScreenBox> slots = DarkRuns(numerator, before.back(), false);
+  ASSERT_GE(slots.size(), 3u) << "1, the bar and the empty denominator";
+  const ScreenBox bar = slots[1];
+  EXPECT_LE(bar.bottom - bar.top, 2);
+  const ScreenBox under = {bar.left, bar.bottom, bar.right, slots.back().bottom};
+  const std::vector<ScreenBox> slot = DarkRuns(numerator, under, true);
+  ASSERT_EQ(slot.size(), 1u) << "the empty slot's sign";
+  // A double click selects the slot's sign, which the key replaces.
+  RunCommand("xdotool mousemove " + std::to_string((slot[0].left + slot[0].right) / 2) + " " +
+             std::to_string((slot[0].top + slot[0].bottom) / 2) + " click --repeat 2 --delay 80 1");
+  Settle(400);
+  keys(window, "2");
+  const XPixels written = shot("written");
+  const std::vector<ScreenBox> parts = partsOf(written);
+  ASSERT_EQ(parts.size(), 3u);
+  const std::vector<ScreenBox> stacked = DarkRuns(written, parts[2], false);
+  ASSERT_EQ(stacked.size(), 3u) << "the numerator, the bar and the denominator";
+  EXPECT_LT(stacked[0].bottom, parts[0].bottom) << "the numerator above the words' baseline";
+  EXPECT_GT(stacked[2].top, parts[0].top) << "the denominator below their top";
+  EXPECT_GT(parts[2].left, parts[1].right) << "right of the words";
+  keys(window, "ctrl+s");
+  keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+
+  const std::string saved = ReadFile(document);
+  ASSERT_NE(saved.find("~Q"), std::string::npos) << saved;
+  Obj** comment = openCopyAt(saved, 'Q', &here);
+  ASSERT_NE(comment, nullptr);
+  eString* top = CommentTop(comment);
+  ASSERT_EQ(top->count, 5);
+  EXPECT_STREQ(static_cast<eWord*>(top->get(0))->text, "Half");
+  EXPECT_TRUE(top->get(1)->isSpace());
+  EXPECT_STREQ(static_cast<eWord*>(top->get(2))->text, "is");
+  EXPECT_TRUE(top->get(3)->isSpace());
+  eExpr* fraction = top->get(4);
+  ASSERT_EQ(fraction->count, 2);
+  EXPECT_STREQ(static_cast<eWord*>(fraction->get(0)->get(0))->text, "1");
+  EXPECT_STREQ(static_cast<eWord*>(fraction->get(1)->get(0))->text, "2");
+  closeHere();
+
+  const Window again = StartProgramOn(display, document, "comment.vsk", &pid);
+  ASSERT_NE(again, 0u);
+  const std::vector<ScreenBox> reopened = partsOf(shot("reopened"));
+  ASSERT_EQ(reopened.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(reopened[i].left, parts[i].left, 1);
+    EXPECT_NEAR(reopened[i].top, parts[i].top, 1);
+  }
+  keys(again, "ctrl+q");
   EXPECT_EQ(WaitForExit(pid, 60), 0);
   pid = -1;
 }
