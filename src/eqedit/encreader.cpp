@@ -58,7 +58,7 @@ int32_t curstyle = -1;
 char curFontMap = 'm';
 uint8_t curcolorbyte = 0;
 oPoint curtweak = {0, 0};
-int depth = 0;
+int depth = 0, rowDepth = 0;
 
 [[noreturn]] void malformed() { oError(kErrBadStreamData); }
 
@@ -110,6 +110,24 @@ struct DepthGuard {
     }
   }
   ~DepthGuard() { --depth; }
+};
+
+// Rows count toward a depth of their own: the reader wraps what stands
+// alone in a slot in a row, so a tree it accepted may be written with a row
+// at every other level, and that text must read back.
+struct RowLevel {
+  RowLevel() {
+    --depth;
+    if (++rowDepth > kMaxDepth) {
+      --rowDepth;
+      ++depth;
+      malformed();
+    }
+  }
+  ~RowLevel() {
+    --rowDepth;
+    ++depth;
+  }
 };
 
 // Where the style bits keep each switch: the shifts of bold, underline,
@@ -255,6 +273,7 @@ eString* rowOf(std::vector<Box>& kids) {
 }
 
 Box ReadSimpString() {
+  const RowLevel row;
   const Spike spike;
   const int32_t n = count();
   std::vector<Box> kids = DecString(Version2Encoding ? static_cast<size_t>(n) : SIZE_MAX);
@@ -262,6 +281,7 @@ Box ReadSimpString() {
 }
 
 Box ReadOneChildRow() {
+  const RowLevel row;
   const Spike spike;
   Box only = DecNode(false, true);
   if (only->isString()) malformed();
@@ -550,7 +570,7 @@ void startBlock(oIStream* stream) {
   curFontMap = 'm';
   curcolorbyte = 0;
   curtweak = {0, 0};
-  depth = 0;
+  depth = rowDepth = 0;
   DecodedBackColor = oWhite;
   DecodedBackTransparent = 1;
 }

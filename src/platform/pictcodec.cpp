@@ -695,7 +695,9 @@ void Player::bits(const oPictOp& op) {
                                  : pixelSize == 1 || pixelSize == 2 || pixelSize == 4 || pixelSize == 8;
   if (!knownDepth) return;
   const int32_t widest = direct ? (pixelSize == 16 ? rowBytes / 2 : rowBytes / 4 + 1) : rowBytes * 8 / pixelSize;
-  const bool playable = w > 0 && h > 0 && w <= std::max(widest, 1) && int64_t{w} * h <= 4000000;
+  // A pixel map's side is at most 32000 pixels (a longer one is cut).
+  const bool playable = w > 0 && h > 0 && w <= std::max(widest, 1) && w <= 32000 && h <= 32000 &&
+                        int64_t{w} * h <= 4000000;
   if (!playable) return;
   oZone mapZone = {0, 0, w, h, 0, 0};
   std::unique_ptr<oPixMap> map(oNewPixMap(&mapZone, port->sixteenPoints, occXRGB));

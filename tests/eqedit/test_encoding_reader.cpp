@@ -289,7 +289,10 @@ TEST_F(EncodingReader, MalformedBlocksRaise13136) {
 
 TEST_F(EncodingReader, DeepButBoundedNestingReads) {
   const std::string text = block(std::string(400, '$') + std::string(801, '_'));
-  EXPECT_TRUE(decoded(text));
+  BoxTree tree = decoded(text);
+  ASSERT_TRUE(tree);
+  // Written again, every slot holds a row: the text still reads.
+  EXPECT_TRUE(decoded(encoded(tree.get())));
 }
 
 TEST_F(EncodingReader, AFiftyFirstFamilyRaises13161) {
