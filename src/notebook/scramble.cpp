@@ -62,6 +62,8 @@ int DekryptStream::getChar() {
 
 void DekryptStream::unGetChar(int c) { pushback = c; }
 
+void DekryptStream::getBinary(char* buf, int32_t requested, int32_t* actual) { getText(buf, requested, actual); }
+
 int32_t DekryptStream::tell() {
   const bool pending = pushback != kEndOfInput;
   const int32_t pos = pending ? lastPos : baseStream->tell();

@@ -38,6 +38,8 @@ class DekryptStream : public oIStream {
   DekryptStream(oIStream* in, int32_t key) : baseStream(in), seed(key) {}
   int getChar() override;
   void unGetChar(int c) override;
+  // The unscrambled characters: the section is text throughout.
+  void getBinary(char* buf, int32_t requested, int32_t* actual) override;
   int32_t tell() override;
   // A position tell did not give raises 13136.
   void seek(int32_t pos) override;

@@ -209,7 +209,7 @@ struct LetterTable {
         {'t', rdThEnd},   {'v', rdVersion},    {'w', rdWindow},
         {'G', rdGraph},   {'Z', rdG3D},        {'L', rdCurvePlot},  {'X', rdAxis},        {'R', rdGrid},
         {'Y', rdTag},     {'g', rdGraphicCache},
-        {'Q', rdComm},
+        {'Q', rdComm},    {'m', ReadCompatFontMap},
     };
     for (const auto& e : entries) readers[e.letter - kFirstLetter] = e.reader;
   }

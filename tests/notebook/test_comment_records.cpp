@@ -15,12 +15,16 @@
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
+#include "boxes/matrix.h"
 #include "eqedit/encoding.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "notebook/fields.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "notebook/prefs.h"
 #include "notebook/textwriter.h"
 #include "base/ostream.h"
 #include "support/tempfolder.h"
@@ -120,7 +124,8 @@ TEST_F(CommentRecords, DocumentsWithCommentsReadAndWriteBackByteForByte) {
   EXPECT_EQ(written(nb), text);
 }
 
-// Malformed records raise 13136: no block after the kind's line, a kind's
+// Malformed records raise 13136: text after the kind's line that is
+// neither a block nor an older comment's counts, a kind's
 // line of two fields, a block cut short, a block whose root is no row.
 TEST_F(CommentRecords, AMalformedRecordIs13136) {
   eExpr* fraction = eNewFraction(RowOfWord("1"), RowOfWord("2"));
@@ -137,6 +142,157 @@ TEST_F(CommentRecords, AMalformedRecordIs13136) {
   const int32_t props = (*MainTheory)->count;
   for (const std::string& text : texts) EXPECT_EQ(pasted(text), kErrBadStreamData) << text;
   EXPECT_EQ((*MainTheory)->count, props) << "no comment is made";
+}
+
+// Older comments: the text after "~Q" with its counts, then the style
+// table, 20 big-endian bytes a run after the run count.
+struct OlderRun {
+  uint16_t start, font;
+  uint8_t face;
+  uint16_t size, red, green, blue;
+};
+
+std::string bigEndian(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 255)}; }
+
+std::string styleTable(uint16_t count, std::initializer_list<OlderRun> runs) {
+  std::string table = bigEndian(count);
+  for (const OlderRun& r : runs)
+    table += bigEndian(0) + bigEndian(r.start) + bigEndian(12) + bigEndian(10) + bigEndian(r.font) +
+             static_cast<char>(r.face) + '\0' + bigEndian(r.size) + bigEndian(r.red) + bigEndian(r.green) +
+             bigEndian(r.blue);
+  return table;
+}
+
+std::string olderComment(const std::string& text, const std::string& table) {
+  return "~Q0 300 " + std::to_string(text.size()) + " " + std::to_string(table.size()) + " " + text + table +
+         "~p0\n0 ";
+}
+
+// The font map of these documents: 3 Helvetica (the later 3 Courier
+// ignored), 20 New York; 7 is not in it.
+const std::string kFontMap = "~m3 Helvetica 20 \"New York\" 3 Courier -1 \n";
+
+// A style as an older run gives it: family, size, the three face bits
+// and the squeeze of one.
+tsts OlderStyle(const char* family, int32_t size, uint8_t bold, uint8_t italic, uint8_t underline) {
+  tsts style = StyleAtSize(size);
+  std::snprintf(style.spec.family, sizeof style.spec.family, "%s", family);
+  style.spec.bold = bold;
+  style.spec.italic = italic;
+  style.spec.underline = underline;
+  style.styleflags = tsStyleFlags(italic, 1);
+  return style;
+}
+
+eDxString* WidthParagraph(int32_t colwidth, std::initializer_list<eExpr*> boxes) {
+  eDxString* dx = Paragraph(boxes);
+  dx->colwidth = colwidth;
+  return dx;
+}
+
+class OlderComments : public CommentRecords {
+ protected:
+  void SetUp() override {
+    CommentRecords::SetUp();
+    std::snprintf(ThePrefs->exprFamily, sizeof ThePrefs->exprFamily, "%s", "New York");
+  }
+};
+
+// One line is a plain paragraph of the run's words; two lines a paragraph
+// holding a one-column galley of one paragraph a line, all at the width.
+TEST_F(OlderComments, OneLineIsAParagraphAndTwoLinesAGalleyOfTwoParagraphs) {
+  const tsts times = OlderStyle("Times", 12, 0, 0, 0);
+  const std::string plainRun = styleTable(1, {{0, 7, 0, 12, 0, 0, 0}});
+
+  ASSERT_EQ(pasted(kFontMap + olderComment("One line", plainRun)), 0);
+  eDxString* oneLine = WidthParagraph(
+      300, {eNewWord("One", 0, &times, 0), eNewPseudo('s', &times, 0), eNewWord("line", 0, &times, 0)});
+  Obj** comment = lastProp();
+  ASSERT_EQ((*comment)->type, 'Q');
+  EXPECT_EQ(CommentRecord(comment)->kind, 'c');
+  EXPECT_TRUE(SameBoxes(CommentTop(comment), oneLine));
+  EXPECT_EQ(static_cast<eDxString*>(CommentTop(comment))->colwidth, 300);
+  delete oneLine;
+
+  ASSERT_EQ(pasted(kFontMap + olderComment("First line\nSecond", plainRun)), 0);
+  comment = lastProp();
+  eMatrix* galley = eNewMatrix(2, 1);
+  galley->set(0, WidthParagraph(300, {eNewWord("First", 0, &times, 0), eNewPseudo('s', &times, 0),
+                                      eNewWord("line", 0, &times, 0)}));
+  galley->set(1, WidthParagraph(300, {eNewWord("Second", 0, &times, 0)}));
+  eDxString* twoLines = WidthParagraph(300, {galley});
+  eString* top = CommentTop(comment);
+  EXPECT_TRUE(hasgalley(top));
+  EXPECT_TRUE(SameBoxes(top, twoLines));
+  EXPECT_EQ(static_cast<eDxString*>(top)->colwidth, 300);
+  for (int row = 0; row < 2; ++row)
+    EXPECT_EQ(static_cast<eDxString*>(top->get(0)->get(row))->colwidth, 300) << row;
+  delete twoLines;
+}
+
+// Each run has its font's family from the map (the first entry of a
+// number; Times when unmapped; undecided for the notebook's expression
+// family), its size, face and colour byte; a run may end inside a word;
+// table bytes that look like line ends (a size of 13) are read as they are.
+TEST_F(OlderComments, RunsHaveTheirMappedFamilySizeFaceAndColour) {
+  const std::string text = "Bold it\nunder times";
+  const std::string table = styleTable(4, {{0, 3, 1, 14, 0, 0, 0},
+                                           {5, 20, 2, 12, 0x12FF, 0, 0},
+                                           {8, 3, 4, 13, 0, 0, 0xFF},
+                                           {14, 7, 0, 18, 0, 0xFF, 0}});
+  ASSERT_EQ(pasted(kFontMap + olderComment(text, table)), 0);
+  const tsts bold = OlderStyle("Helvetica", 14, 1, 0, 0);
+  const tsts italic = OlderStyle("*", 12, 0, 1, 0);
+  const tsts underline = OlderStyle("Helvetica", 13, 0, 0, 1);
+  const tsts times = OlderStyle("Times", 18, 0, 0, 0);
+  eMatrix* galley = eNewMatrix(2, 1);
+  galley->set(0, WidthParagraph(300, {eNewWord("Bold", 0, &bold, 0), eNewPseudo('s', &bold, 0),
+                                      eNewWord("it", 0, &italic, 0xE0)}));
+  galley->set(1, WidthParagraph(300, {eNewWord("under", 0, &underline, 0x03), eNewPseudo('s', &underline, 0x03),
+                                      eNewWord("times", 0, &times, 0x1C)}));
+  eDxString* expected = WidthParagraph(300, {galley});
+  EXPECT_TRUE(SameBoxes(CommentTop(lastProp()), expected));
+  delete expected;
+}
+
+// A style table too short for its count, or a run start that goes back or
+// lies past the text, is 13136 and makes no comment; with the Option key
+// held the runs before the faulty one are used, the last of them running
+// to the end of the text.
+TEST_F(OlderComments, AMalformedStyleTableIs13136OrWithOptionKeepsTheRunsThatFit) {
+  const OlderRun bold = {0, 7, 1, 12, 0, 0, 0};
+  enum Kept { kWholeText, kLastWord, kNothing };
+  const struct {
+    const char* name;
+    std::string table;
+    Kept withOption;
+  } cases[] = {
+      {"shorter than its count", styleTable(2, {bold}), kWholeText},
+      {"a start going back", styleTable(2, {{3, 7, 1, 12, 0, 0, 0}, {1, 7, 0, 12, 0, 0, 0}}), kLastWord},
+      {"a start past the text", styleTable(2, {bold, {9, 7, 0, 12, 0, 0, 0}}), kWholeText},
+      {"a table cut inside its count", std::string(1, '\0'), kNothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t props = (*MainTheory)->count;
+    EXPECT_EQ(pasted(kFontMap + olderComment("To do", c.table)), kErrBadStreamData);
+    EXPECT_EQ((*MainTheory)->count, props) << "no comment is made";
+  }
+  const tsts times = OlderStyle("Times", 12, 1, 0, 0);
+  const bool before = ReadingWithOption;
+  ReadingWithOption = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pasted(kFontMap + olderComment("To do", c.table)), 0);
+    eDxString* expected = c.withOption == kNothing ? WidthParagraph(300, {})
+                          : c.withOption == kLastWord
+                              ? WidthParagraph(300, {eNewWord("do", 0, &times, 0)})
+                              : WidthParagraph(300, {eNewWord("To", 0, &times, 0), eNewPseudo('s', &times, 0),
+                                                     eNewWord("do", 0, &times, 0)});
+    EXPECT_TRUE(SameBoxes(CommentTop(lastProp()), expected));
+    delete expected;
+  }
+  ReadingWithOption = before;
 }
 
 // A comment of 51 families cannot be written: the save fails with 13161

@@ -93,6 +93,24 @@ TEST_F(Lock, APushedBackCharacterComesOnceWithoutSteppingTheSeed) {
   in->close();
 }
 
+// Bytes asked for as they are come unscrambled from a scrambled section,
+// at most as many as asked, after a pushed-back character.
+TEST_F(Lock, BytesReadAsTheyAreComeUnscrambled) {
+  const std::string text = scrambled("Q0 2 ab", 77);
+  oIStream* in = NewDekryptStream(oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size())), 77);
+  EXPECT_EQ(in->getChar(), 'Q');
+  in->unGetChar('Q');
+  char buf[8] = {};
+  int32_t actual = 0;
+  in->getBinary(buf, 4, &actual);
+  EXPECT_EQ(actual, 4);
+  EXPECT_EQ(std::string(buf, 4), "Q0 2");
+  in->getBinary(buf, 8, &actual);
+  EXPECT_EQ(actual, 3);
+  EXPECT_EQ(std::string(buf, 3), " ab");
+  in->close();
+}
+
 TEST_F(Lock, SeekingBackReadsWithTheSeedOfThatPosition) {
   const std::string text = scrambled("ab cd ef", 4242);
   oIStream* in = NewDekryptStream(oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size())), 4242);
