@@ -276,25 +276,39 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
   keys(window, "KP_Enter");
   keys(window, "H a l f space i s space");
   keys(window, "ctrl+slash 1");
-  const XPixels numerator = shot("numerator");
-  const std::vector<ScreenBox> before = partsOf(numerator);
+  // As after the 2 below, shots are taken until the blinking caret is off.
+  std::vector<ScreenBox> before, slots, slot;
+  for (int look = 0; look < 12; ++look) {
+    const XPixels numerator = shot("numerator");
+    before = partsOf(numerator);
+    slots = before.size() == 3u ? DarkRuns(numerator, before.back(), false) : std::vector<ScreenBox>{};
+    if (slots.size() >= 3u) {
+      slot = DarkRuns(numerator, {slots[1].left, slots[1].bottom, slots[1].right, slots.back().bottom}, true);
+      if (slot.size() == 1u) break;
+    }
+    Settle(150);
+  }
   ASSERT_EQ(before.size(), 3u) << "Half, is and the fraction";
-  const std::vector<ScreenBox> slots = DarkRuns(numerator, before.back(), false);
   ASSERT_GE(slots.size(), 3u) << "1, the bar and the empty denominator";
   const ScreenBox bar = slots[1];
   EXPECT_LE(bar.bottom - bar.top, 2);
-  const ScreenBox under = {bar.left, bar.bottom, bar.right, slots.back().bottom};
-  const std::vector<ScreenBox> slot = DarkRuns(numerator, under, true);
   ASSERT_EQ(slot.size(), 1u) << "the empty slot's sign";
   // A double click selects the slot's sign, which the key replaces.
   RunCommand("xdotool mousemove " + std::to_string((slot[0].left + slot[0].right) / 2) + " " +
              std::to_string((slot[0].top + slot[0].bottom) / 2) + " click --repeat 2 --delay 80 1");
   Settle(400);
   keys(window, "2");
-  const XPixels written = shot("written");
-  const std::vector<ScreenBox> parts = partsOf(written);
+  // The caret blinks after the 2: shots are taken until one falls in its
+  // dark phase, where only the fraction's three parts stand in its column.
+  std::vector<ScreenBox> parts, stacked;
+  for (int look = 0; look < 12; ++look) {
+    const XPixels written = shot("written");
+    parts = partsOf(written);
+    if (parts.size() == 3u) stacked = DarkRuns(written, parts[2], false);
+    if (stacked.size() == 3u) break;
+    Settle(150);
+  }
   ASSERT_EQ(parts.size(), 3u);
-  const std::vector<ScreenBox> stacked = DarkRuns(written, parts[2], false);
   ASSERT_EQ(stacked.size(), 3u) << "the numerator, the bar and the denominator";
   EXPECT_LT(stacked[0].bottom, parts[0].bottom) << "the numerator above the words' baseline";
   EXPECT_GT(stacked[2].top, parts[0].top) << "the denominator below their top";
