@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "benchruntime.h"
+#include "benchnotebook.h"
 #include "medianreporter.h"
 
 #include "base/error.h"
@@ -31,9 +31,7 @@
 #include "layout/engine.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
-#include "notebook/exprhooks.h"
 #include "notebook/notebook.h"
-#include "numeric/stack.h"
 
 namespace {
 constexpr int32_t kWidth = 600;
@@ -48,12 +46,8 @@ struct CurveBench {
   std::unique_ptr<oPixMap> image;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InitNumStack();
-    InstallNotebookHooks();
-    Notebook* notebook = new Notebook;
-    SetActiveNotebook(notebook);
+    Notebook* notebook = StartBenchNotebook();
+    if (!notebook) return false;
     SetUpdatePrefs(&notebook->prefs);
     Declare("x", 2, MainTheory);
     DeclarePredef("sin", 256, MainTheory);

@@ -4,7 +4,7 @@
 // idle rounds replay it, the deepest first, until the queue is empty.
 #include <benchmark/benchmark.h>
 
-#include "benchruntime.h"
+#include "benchnotebook.h"
 
 #include "base/error.h"
 #include "expr/compile.h"
@@ -12,17 +12,14 @@
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
-#include "expr/predef.h"
 #include "expr/selection.h"
 #include "expr/settings.h"
 #include "expr/steps.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "notebook/dependencies.h"
-#include "notebook/exprhooks.h"
 #include "notebook/notebook.h"
 #include "notebook/replay.h"
-#include "numeric/stack.h"
 
 namespace {
 constexpr int32_t kChain = 100;
@@ -35,12 +32,8 @@ struct ChainNotebook {
   Obj** last = nullptr;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InitNumStack();
-    InstallNotebookHooks();
-    notebook = new Notebook;
-    SetActiveNotebook(notebook);
+    notebook = StartBenchNotebook();
+    if (!notebook) return false;
     AutoSimplifyMode = 1;
     Declare("x", 2, MainTheory);
     assumption = NewAssum(nEqual(nPlus(NewSym("x"), NewSym("x")), NewInt(4)));

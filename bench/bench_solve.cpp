@@ -4,7 +4,7 @@
 // 0 and its solution. Goal: a median under 250 ms.
 #include <benchmark/benchmark.h>
 
-#include "benchruntime.h"
+#include "benchnotebook.h"
 
 #include <string>
 #include <utility>
@@ -21,10 +21,8 @@
 #include "expr/settings.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
-#include "notebook/exprhooks.h"
 #include "notebook/notebook.h"
 #include "notebook/undo.h"
-#include "numeric/stack.h"
 #include "rewrite/expand.h"
 
 namespace {
@@ -49,12 +47,8 @@ struct SolveNotebook {
   Obj** line = nullptr;
 
   bool start() {
-    if (!StartBenchRuntime()) return false;
-    InitPredefTable();
-    InitNumStack();
-    InstallNotebookHooks();
-    notebook = new Notebook;
-    SetActiveNotebook(notebook);
+    notebook = StartBenchNotebook();
+    if (!notebook) return false;
     AutoSimplifyMode = 1;
     // One step's result is large: answered once with "do not ask again".
     ExpandBigThings = 1;
