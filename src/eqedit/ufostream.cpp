@@ -57,6 +57,11 @@ std::vector<unsigned char> readText(oIStream* s, int32_t chars) {
   return data;
 }
 
+// A size a bitmap form may have.
+bool isBitmapSize(int32_t width, int32_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && int64_t{width} * height <= kMaxPixels;
+}
+
 // The size the last "1" component stated, which the "2" and "3"
 // components are read at.
 int32_t statedWidth = 0;
@@ -70,7 +75,7 @@ void readSize(mUFO* built, const std::vector<unsigned char>& text) {
   const int32_t width = in.getInt();
   const int32_t height = in.getInt();
   statedWidth = statedHeight = 0;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxPixels) {
+  if (!isBitmapSize(width, height)) {
     if (!built) malformed();
     return;
   }
@@ -221,7 +226,7 @@ void WriteAlsoBitmap(oOStream* s, const char* breaker, const mUFO* ufo) {
   size->finish(&text, &length);
   oWriteUFOTextual(s, breaker, '1', text, length);
   oDisposeMem(text);
-  if (!oufoWritePNG || width < 1 || height < 1) return;
+  if (!oufoWritePNG || !isBitmapSize(width, height)) return;
   if (keptPNGFits(ufo, width, height)) {
     oWriteUFOBinary(s, breaker, '3', reinterpret_cast<const unsigned char*>(*ufo->png), mGetHandleSize(ufo->png), 1);
     return;

@@ -37,9 +37,10 @@ void oWriteUFO(oOStream* s, const char* breaker, const mUFO* ufo);
 void oWriteUFOBinary(oOStream* s, const char* breaker, char type, const unsigned char* dp, int32_t dlen,
                      unsigned char bigendian);
 void oWriteUFOTextual(oOStream* s, const char* breaker, char type, const char* data, int32_t len);
-// The "1" component and, unless PNG fails, the "3" component: the PNG the
-// object was read with when it is of the object's size, else the object
-// drawn on white.
+// The "1" component and, unless PNG fails or the object's size is none a
+// bitmap form may have (which the reader would not use), the "3"
+// component: the PNG the object was read with when it is of the object's
+// size, else the object drawn on white.
 void WriteAlsoBitmap(oOStream* s, const char* breaker, const mUFO* ufo);
 // One group of five digits.
 void WriteOneLong(oOStream* s, uint32_t word);

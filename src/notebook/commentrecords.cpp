@@ -13,6 +13,7 @@
 #include "boxes/dxstring.h"
 #include "boxes/expr.h"
 #include "boxes/matrix.h"
+#include "boxes/picture.h"
 #include "boxes/string.h"
 #include "eqedit/encoding.h"
 #include "expr/errors.h"
@@ -25,6 +26,7 @@
 #include "notebook/recordreaders.h"
 #include "notebook/textwriter.h"
 #include "platform/fonts.h"
+#include "platform/mufo.h"
 
 namespace {
 // The fields of a kind's line, read and not used.
@@ -161,6 +163,22 @@ eDxString* olderContent(OlderParagraphs* p) {
   top->set(0, p->galley);
   return top;
 }
+
+// The byte count of picture and movie records, and the room a picture
+// comment's paragraph leaves beside its picture, in points.
+constexpr int32_t kLeastRawBytes = 10;
+constexpr int32_t kMostRawBytes = 16000000;
+constexpr int32_t kPictureRoom = 10;
+
+// The bytes of a picture or movie record: its count, then as many bytes.
+std::vector<uint8_t> rawBytes() {
+  const int32_t count = GetLong(kLeastRawBytes, kMostRawBytes);
+  std::vector<uint8_t> bytes(count);
+  int32_t read = 0;
+  getstream->getBinary(reinterpret_cast<char*>(bytes.data()), count, &read);
+  if (read < count) oError(kErrBadStreamData);
+  return bytes;
+}
 }  // namespace
 
 void txCommData(Obj** comment) {
@@ -248,3 +266,37 @@ void ReadCompatFontMap(Sel* sel) {
 }
 
 void ResetCompatFontMap() { FontEntries.clear(); }
+
+Obj** NewPictCommentV1(const uint8_t* data, int32_t len) {
+  mUFO* picture = nullptr;
+  PictHandle(&picture, data, len);
+  int32_t width = 0, sixteenPoints = 16;
+  oGetUFOInfo(picture, &width, nullptr, nullptr, &sixteenPoints, nullptr);
+  eDxString* dx = newParagraph(1, width * oScreenSixteenPoints / sixteenPoints + kPictureRoom);
+  dx->set(0, eNewUFO(picture, nullptr, 0));
+  return NewCommentFromExpr(dx, 'c');
+}
+
+// Only a picture character can take a movie: a comment of one word is
+// refused like any other content.
+void AttachQuickTimeV1(Obj** comment, const uint8_t* data, int32_t len) {
+  eString* top = CommentTop(comment);
+  eExpr* only = top->count == 1 ? top->get(0) : nullptr;
+  if (!only || only->count != 0 || !only->isUFO()) oError(kErrBadStreamData);
+  mAttachQuickTime(static_cast<eUFO*>(only)->ufo, data, len);
+}
+
+void rdPict(Sel* sel) {
+  const std::vector<uint8_t> bytes = rawBytes();
+  Obj** comment = NewPictCommentV1(bytes.data(), static_cast<int32_t>(bytes.size()));
+  PlaceProp(comment, sel);
+  Select(comment, kSelWhole);
+}
+
+void rdQuickTime(Sel* sel) {
+  const std::vector<uint8_t> bytes = rawBytes();
+  Obj** comment = sel->obj;
+  if (!comment || (*comment)->type != 'Q' || !CommentRecord(comment)) oError(kErrBadStreamData);
+  AttachQuickTimeV1(comment, bytes.data(), static_cast<int32_t>(bytes.size()));
+  Select(comment, kSelWhole);
+}

@@ -2,7 +2,10 @@
 // one equation-encoding block whose background is the comment's colour.
 // The prop writer follows it with the info record. Older documents hold a
 // comment as text with a binary table of style runs instead of the block,
-// and name the fonts of those runs in the font map record "~m".
+// and name the fonts of those runs in the font map record "~m"; their
+// picture comments are the raw bytes of a picture ("~P"), to which a movie
+// record ("~`") may attach raw movie bytes. Those two are read, never
+// written: such a comment is written as a block like any other.
 #pragma once
 
 #include <cstdint>
@@ -44,3 +47,20 @@ eDxString* FormDx(const char* textblock, int32_t textcnt, const MacStScrpRec* st
 void ReadCompatFontMap(Sel* sel);
 // Empties the font map of older comments.
 void ResetCompatFontMap();
+
+// A comment of kind 'c' whose paragraph holds a picture made of a copy of
+// the bytes, wrapped at the picture's width on the screen and 10 more;
+// bytes whose size word is not their length raise 13136, as the block's
+// reader would refuse them.
+Obj** NewPictCommentV1(const uint8_t* data, int32_t len);
+// A copy of the bytes becomes the movie of the picture that is a picture
+// comment's whole content; 13136 for a comment holding anything else.
+void AttachQuickTimeV1(Obj** comment, const uint8_t* data, int32_t len);
+
+// The readers for the letters 'P' and '`': a byte count from 10 to
+// 16,000,000, its blank, then that many bytes as they are; fewer bytes
+// than counted raise 13136. 'P' places a picture comment after the
+// place's entry, '`' attaches a movie to the comment selected there;
+// either then selects the comment as a whole.
+void rdPict(Sel* sel);
+void rdQuickTime(Sel* sel);

@@ -210,6 +210,7 @@ struct LetterTable {
         {'G', rdGraph},   {'Z', rdG3D},        {'L', rdCurvePlot},  {'X', rdAxis},        {'R', rdGrid},
         {'Y', rdTag},     {'g', rdGraphicCache},
         {'Q', rdComm},    {'m', ReadCompatFontMap},
+        {'P', rdPict},    {'`', rdQuickTime},
     };
     for (const auto& e : entries) readers[e.letter - kFirstLetter] = e.reader;
   }

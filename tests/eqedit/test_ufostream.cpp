@@ -166,6 +166,36 @@ TEST_F(ObjectStream, NativePartsComeBackAsBytesAndAreWrittenAgainUnchanged) {
   oDisposeUFO(back);
 }
 
+// A picture whose frame no bitmap form may have (none wide, wider than
+// 32,000, or of more than 2^24 pixels) is written with its size but no PNG,
+// which the reader would not use; it reads back and is written again as it
+// was.
+TEST_F(ObjectStream, APictureOfASizeNoBitmapHasIsWrittenWithoutAPNG) {
+  const struct {
+    int16_t width, height;
+  } frames[] = {{0, 10}, {32001, 1}, {20000, 1000}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.width);
+    mUFO* made = newPicture();
+    std::string picture = bytesOf(made->pict);
+    oDisposeUFO(made);
+    const char frame[8] = {0, 0, 0, 0, static_cast<char>(f.height >> 8), static_cast<char>(f.height & 255),
+                           static_cast<char>(f.width >> 8), static_cast<char>(f.width & 255)};
+    picture.replace(2, 8, frame, 8);
+    mUFO* ufo = mGetUFOFromBin(picture.data(), static_cast<int32_t>(picture.size()));
+    const std::string text = streamOf(ufo);
+    oDisposeUFO(ufo);
+    EXPECT_NE(text.find("||1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("||3"), std::string::npos) << text;
+    int16_t code = 0;
+    mUFO* back = read(text, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(bytesOf(back->pict), picture);
+    EXPECT_EQ(streamOf(back), text);
+    oDisposeUFO(back);
+  }
+}
+
 // A stream's picture "p" with its PNG "3" of another colour: the picture
 // is drawn while it can be played, the PNG where it cannot, a grey frame
 // without a PNG; the object is written back as it was read.

@@ -82,6 +82,15 @@ class CommentInTheProgram : public DocumentPathTest {
     return nullptr;
   }
 
+  // A box of a comment whose row lies at the zone on the screen.
+  static oZone boxOnScreen(eExpr* box, const oZone& row) {
+    oZone zone = box->where;
+    for (eExpr* outer = box->parent; outer; outer = outer->parent)
+      oOffsetZone(&zone, outer->where.left, outer->where.top);
+    oOffsetZone(&zone, row.left, row.top);
+    return zone;
+  }
+
   // The row of the comment painted on an image over its zone as the view
   // lays it out, and the zone of the comment and of its picture on the
   // screen.
@@ -89,10 +98,7 @@ class CommentInTheProgram : public DocumentPathTest {
     *row = onScreen(view, comment);
     SettWhere(comment);
     const oZone zone = tWhere;
-    eExpr* ufo = CommentTop(comment)->get(6);
-    *picture = ufo->where;
-    for (eExpr* box = ufo->parent; box; box = box->parent) oOffsetZone(picture, box->where.left, box->where.top);
-    oOffsetZone(picture, row->left, row->top);
+    *picture = boxOnScreen(CommentTop(comment)->get(6), *row);
     auto image = NewImage(zone, 16);
     oGraphPort* const before = DrawPort;
     const oZone visible = VisDrawArea;
@@ -183,6 +189,52 @@ TEST_F(CommentInTheProgram, APictureThatCannotBePlayedShowsItsPNG) {
   EXPECT_NE(fixtureRecord.find("|3"), std::string::npos) << "its PNG";
   shotPrefix = "unplayable";
   expectShownAsPaintedAndSavedAsRead();
+}
+
+// A notebook of an older program holds a picture comment as the raw bytes
+// of a picture of 24 by 16 pixels in blocks of two colours: the program
+// shows those pixels at the picture's box (but its last row, which the
+// strip erased under a comment's text covers, from a unit above the text's
+// bottom), and saves the comment as a block that carries the same picture.
+TEST_F(CommentInTheProgram, AnOlderPictureCommentShowsItsPictureAndIsSavedAsABlock) {
+  auto colour = [](int32_t x, int32_t y) { return (x / 4 + y / 4) % 2 ? 0x2040C0u : 0xF0C020u; };
+  mUFO* made = PixelPicture(24, 16, colour);
+  const std::string bytes(*made->pict, mGetHandleSize(made->pict));
+  oDisposeUFO(made);
+  const std::string text = notebookWith("~P" + std::to_string(bytes.size()) + " " + bytes + "~p0\n0 ");
+  ASSERT_NE(text, "");
+  FileView* here = nullptr;
+  Obj** comment = openCopyAt(text, 'Q', &here);
+  ASSERT_NE(comment, nullptr);
+  const oZone picture = boxOnScreen(CommentTop(comment)->get(0), onScreen(here, comment));
+  closeHere();
+  ASSERT_EQ(picture.right - picture.left, 24);
+  ASSERT_EQ(picture.bottom - picture.top, 16);
+
+  shotPrefix = "older-picture";
+  const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  const XPixels opened = shot("opened");
+  for (oCoord y = 0; y < 15; ++y)
+    for (oCoord x = 0; x < 24; ++x)
+      ASSERT_EQ(opened.at(picture.left + x, picture.top + y), colour(x, y)) << x << ", " << y;
+  keys(window, "y equal 2");
+  keys(window, "ctrl+s");
+  keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+
+  const std::string saved = ReadFile(document);
+  EXPECT_EQ(saved.find("~P"), std::string::npos);
+  EXPECT_NE(saved.find("~Q\n]|Expr|["), std::string::npos) << saved;
+  comment = openCopyAt(saved, 'Q', &here);
+  ASSERT_NE(comment, nullptr);
+  eString* top = CommentTop(comment);
+  ASSERT_EQ(top->count, 1);
+  ASSERT_TRUE(top->get(0)->isUFO());
+  const mUFO* kept = static_cast<eUFO*>(top->get(0))->ufo;
+  EXPECT_EQ(std::string(*kept->pict, mGetHandleSize(kept->pict)), bytes);
+  closeHere();
 }
 
 // A graph of x -4:4 and y -1.5:1.5 with a tag at the origin whose text's

@@ -1,7 +1,8 @@
 // Making comments and editing them in the notebook: text becomes words and
 // spaces, New Comment places a comment of one selected blank, the keys a
 // comment turns into notebook commands, two-byte characters always landing
-// in a comment, and one-letter words as names of the comment's theory.
+// in a comment, one-letter words as names of the comment's theory, and
+// comments of the clipboard's picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,17 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "base/clipboard.h"
 #include "base/color.h"
 #include "base/error.h"
 #include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
 #include "boxes/matrix.h"
+#include "boxes/picture.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "boxes/word.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
+#include "eqedit/exprpicture.h"
 #include "eqedit/typestyle.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -33,6 +37,7 @@
 #include "notebook/comment.h"
 #include "notebook/commands.h"
 #include "notebook/commentedit.h"
+#include "notebook/commentpicture.h"
 #include "support/trees.h"
 
 namespace {
@@ -497,5 +502,82 @@ TEST_F(CommentStyles, BoldChangesTheSelectedCommentsAsWholesOnly) {
   Select(Slot(line, 0), kSelWhole);
   EXPECT_EQ(oPROTECT(SetWholeCommentText(0x6004)), 13330);
   oDropError();
+}
+
+// New comments of the clipboard's picture: a picture of this program's
+// equation becomes that equation's boxes, any other picture a picture
+// character; the comment comes after the object asked, selected as a
+// whole, and no clipboard picture makes nothing.
+class PictureComments : public CommentEditing {
+ protected:
+  void SetUp() override {
+    CommentEditing::SetUp();
+    emptyClipboard();
+  }
+  void TearDown() override {
+    emptyClipboard();
+    CommentEditing::TearDown();
+  }
+  // A copy of nothing leaves the clipboard empty.
+  static void emptyClipboard() {
+    ASSERT_TRUE(oStartToCopy());
+    oFlushCopy();
+  }
+  // Puts the picture on the clipboard and disposes it.
+  static void copy(mUFO* picture) {
+    oSetClipboardUFO(picture, false, kClipPicture);
+    oDisposeUFO(picture);
+  }
+};
+
+TEST_F(PictureComments, WithoutAPictureOnTheClipboardNothingIsMade) {
+  Obj** x = add("(A x)");
+  EXPECT_FALSE(DoNewPict(x));
+  EXPECT_EQ(types(), "A");
+  EXPECT_FALSE(view->notebook->changed);
+}
+
+// A picture the program did not make stays a picture: the comment's
+// paragraph, at the paragraph's default width of 300, holds it alone.
+TEST_F(PictureComments, AForeignPictureBecomesACommentHoldingThePicture) {
+  Obj** x = add("(A x) (A y)");
+  mUFO* picture = SolidPicture(20, 10, 0xFF0000);
+  const std::string bytes(*picture->pict, mGetHandleSize(picture->pict));
+  copy(picture);
+  ASSERT_TRUE(DoNewPict(x));
+  ASSERT_EQ(types(), "AQA");
+  Obj** comment = prop(1);
+  const ComBlock* record = CommentRecord(comment);
+  EXPECT_EQ(record->kind, 'c');
+  EXPECT_EQ(record->bgcolor, -1);
+  auto* top = static_cast<eDxString*>(CommentTop(comment));
+  EXPECT_EQ(top->colwidth, 300);
+  ASSERT_EQ(top->count, 1);
+  ASSERT_TRUE(top->get(0)->isUFO());
+  const mUFO* held = static_cast<eUFO*>(top->get(0))->ufo;
+  EXPECT_EQ(std::string(*held->pict, mGetHandleSize(held->pict)), bytes);
+  EXPECT_EQ(TheSelection[0].obj, comment);
+  EXPECT_EQ(TheSelection[0].whole, kSelWhole);
+  EXPECT_EQ(TheSelection[1].obj, nullptr);
+  EXPECT_EQ(theComment, nullptr) << "selected as a whole, not edited";
+  EXPECT_TRUE(view->notebook->changed);
+  type({kUndo});
+  EXPECT_EQ(types(), "AQA") << "there is nothing to undo";
+}
+
+// The program's picture of 1 over 2 gives back the fraction, not the
+// picture.
+TEST_F(PictureComments, APictureOfThisProgramsEquationBecomesTheEquation) {
+  Obj** x = add("(A x)");
+  eString* row = RowOfWord("a");
+  row = row->replaceString(1, 1, eNewFraction(RowOfWord("1"), RowOfWord("2")));
+  copy(ExprToUFO(row, row, &oWhite, 0));
+  ASSERT_TRUE(DoNewPict(x));
+  ASSERT_EQ(types(), "AQ");
+  eDxString* expected = Paragraph({StyledWord("a", 0, 0), eNewFraction(RowOfWord("1"), RowOfWord("2"))});
+  EXPECT_TRUE(SameBoxes(CommentTop(prop(1)), expected));
+  EXPECT_EQ(TheSelection[0].obj, prop(1));
+  delete expected;
+  delete row;
 }
 }  // namespace

@@ -325,3 +325,115 @@ TEST_F(CommentSaving, ASaveThatMeetsTooManyFamiliesFailsSaysSoAndLeavesTheOldFil
   EXPECT_EQ(ReadFile(path), old);
 }
 }  // namespace
+
+namespace {
+// The bytes of a picture of w by h pixels of one colour (0xRRGGBB).
+std::string pictureBytes(int32_t w, int32_t h, uint32_t colour) {
+  mUFO* picture = SolidPicture(w, h, colour);
+  std::string bytes(*picture->pict, mGetHandleSize(picture->pict));
+  oDisposeUFO(picture);
+  return bytes;
+}
+
+// The record of raw bytes an older document holds: the letter, the count,
+// a blank and the bytes.
+std::string rawRecord(char letter, const std::string& bytes) {
+  return std::string("~") + letter + std::to_string(bytes.size()) + " " + bytes;
+}
+
+constexpr char kMovieBytes[] = "moov\x00\x01\x0D\x0A\xFF movie data";
+const std::string kMovie(kMovieBytes, sizeof kMovieBytes - 1);
+
+// The picture character that is a comment's whole content, or null.
+const mUFO* onlyPicture(Obj** comment) {
+  eString* top = CommentTop(comment);
+  if (top->count != 1 || !top->get(0)->isUFO()) return nullptr;
+  return static_cast<eUFO*>(top->get(0))->ufo;
+}
+
+std::string bytesOf(mHandle h) { return h ? std::string(*h, mGetHandleSize(h)) : "none"; }
+
+// A picture record makes a comment of kind 'c' holding the picture's bytes
+// as they came, wrapped at its 100 points and 10 more; a movie record
+// after it gives that picture its movie bytes, line ends and all.
+TEST_F(CommentRecords, APictureRecordMakesAPictureCommentAndAMovieRecordGivesItsMovie) {
+  const std::string bytes = pictureBytes(100, 8, 0x0000FF);
+  ASSERT_EQ(pasted(rawRecord('P', bytes) + "~p0\n0 "), 0);
+  Obj** comment = lastProp();
+  ASSERT_EQ((*comment)->type, 'Q');
+  EXPECT_EQ(CommentRecord(comment)->kind, 'c');
+  EXPECT_EQ(static_cast<eDxString*>(CommentTop(comment))->colwidth, 110);
+  const mUFO* picture = onlyPicture(comment);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(bytesOf(picture->pict), bytes);
+  EXPECT_EQ(bytesOf(picture->movieflat), "none");
+  EXPECT_EQ(TheSelection[0].obj, comment);
+
+  ASSERT_EQ(pasted(rawRecord('`', kMovie) + "~A(x=1)~p0\n0 "), 0);
+  EXPECT_EQ(bytesOf(picture->movieflat), kMovie);
+  EXPECT_EQ((*lastProp())->type, 'A') << "reading goes on after the movie's bytes";
+}
+
+// Written, a picture comment is a block carrying the picture, its movie
+// and its PNG; read back it holds the same bytes and is written again as
+// it was.
+TEST_F(CommentRecords, APictureCommentIsWrittenAsABlockThatReadsAndWritesBackTheSame) {
+  const std::string bytes = pictureBytes(30, 12, 0x00FF00);
+  ASSERT_EQ(pasted(rawRecord('P', bytes) + "~p0\n0 " + rawRecord('`', kMovie)), 0);
+  Obj** older = lastProp();
+  const std::string record = recordOf(older);
+  EXPECT_EQ(record.substr(0, 12), "~Q\n]|Expr|[#") << record;
+  for (const char* component : {"|p", "|q", "|1", "|3"}) EXPECT_NE(record.find(component), std::string::npos) << component;
+  EXPECT_EQ(record.find("~P"), std::string::npos);
+  ASSERT_EQ(pasted(record), 0);
+  Obj** comment = lastProp();
+  ASSERT_NE(comment, older);
+  EXPECT_TRUE(SameBoxes(CommentTop(comment), CommentTop(older)));
+  const mUFO* picture = onlyPicture(comment);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(bytesOf(picture->movieflat), kMovie);
+  EXPECT_EQ(recordOf(comment), record);
+}
+
+// Counts out of range, bytes fewer than counted, and a picture whose size
+// word is not its length are 13136 and make no comment; a movie record
+// where no picture comment is selected is 13136 and attaches nothing.
+TEST_F(CommentRecords, MalformedPictureAndMovieRecordsAre13136) {
+  const std::string bytes = pictureBytes(10, 10, 0xFF0000);
+  std::string wrongSize = bytes;
+  wrongSize[1] = static_cast<char>(wrongSize[1] + 1);
+  const std::string pictures[] = {
+      "~P9 123456789~p0\n0 ",
+      "~P16000001 " + bytes,
+      "~P" + std::to_string(bytes.size() + 1) + " " + bytes,
+      "~Pmany " + bytes,
+      rawRecord('P', wrongSize) + "~p0\n0 ",
+  };
+  const int32_t props = (*MainTheory)->count;
+  for (const std::string& text : pictures) EXPECT_EQ(pasted(text), kErrBadStreamData) << text;
+  EXPECT_EQ((*MainTheory)->count, props) << "no comment is made";
+
+  Obj** word = NewCommentFromExprWithBGColor(Paragraph({StyledWord("Note", 0, 0)}), 'c', -1);
+  const std::string wordComment = recordOf(word);
+  DispObj(word);
+  const struct {
+    const char* name;
+    std::string before;
+    std::string movie;
+  } movies[] = {
+      {"after an assumption", "~A(x=1)~p0\n0 ", rawRecord('`', kMovie)},
+      {"after a comment of a word", wordComment, rawRecord('`', kMovie)},
+      {"fewer bytes than counted", rawRecord('P', bytes) + "~p0\n0 ", "~`100 " + kMovie},
+      {"a count below 10", rawRecord('P', bytes) + "~p0\n0 ", "~`9 123456789"},
+  };
+  for (const auto& c : movies) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pasted(c.before), 0);
+    Obj** before = lastProp();
+    EXPECT_EQ(pasted(c.movie), kErrBadStreamData);
+    EXPECT_EQ(lastProp(), before);
+    if (const mUFO* picture = (*before)->type == 'Q' ? onlyPicture(before) : nullptr)
+      EXPECT_EQ(picture->movieflat, nullptr);
+  }
+}
+}  // namespace

@@ -91,6 +91,8 @@ TEST_F(TextReader, DocumentsComeBackByteForByteAndOlderOnesAsTheirGoldenRewrites
       {"locked.vsk", "locked.vsk"},
       {"older.vsk", "older.rewritten.vsk"},
       {"older.rewritten.vsk", "older.rewritten.vsk"},
+      {"pictures.vsk", "pictures.rewritten.vsk"},
+      {"pictures.rewritten.vsk", "pictures.rewritten.vsk"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
