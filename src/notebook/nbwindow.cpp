@@ -18,6 +18,7 @@
 #include "expr/variables.h"
 #include "layout/engine.h"
 #include "layout/updateprefs.h"
+#include "notebook/comment.h"
 #include "notebook/menustate.h"
 #include "notebook/nbfiles.h"
 #include "notebook/notebook.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr int32_t kNotebookWindowStyle = 7;
 constexpr int32_t kUntitledPattern = 602;
 constexpr int32_t kLockedText = 599;
+constexpr int32_t kFirstCommentText = 600;
 constexpr char kChangedMark[] = "*";
 
 int32_t untitledCounter = 1;
@@ -229,7 +231,13 @@ Obj** appendEmptyAssumption(Obj** theory) {
 }
 }  // namespace
 
+// The first prop is a collapsed comment, under which the declarations go,
+// hidden.
 void DefaultProps(Notebook* notebook) {
+  const char* text = oGetString(kFirstCommentText);
+  Obj** comment = NewComment(text ? text : "", notebook->prefs.comWidth, 'c');
+  (*comment)->collapsed = 1;
+  InsertObj(notebook->theory, FirstProp(notebook->theory), comment);
   declareTheUsualNames(notebook->theory);
   Obj** slot = appendEmptyAssumption(notebook->theory);
   ZeroTheSel();

@@ -126,19 +126,31 @@ int32_t keptDeletionOf(Obj** prop) {
   return -1;
 }
 
-// A node put back is unfolded into view, laid out again and, outside
-// conclusions, changed.
+// A node put back is laid out again and, outside conclusions, changed.
 void changed(Obj** obj) {
-  ExposeThis(obj);
   LiteDeSize(obj);
   Obj** prop = GetObjProp(obj);
   if (!prop || (*prop)->type != 'C') ChangeObj(obj);
 }
 
+bool childIsThere(const UndoEntry& e) { return e.parent && (*e.parent)->count > e.index; }
+
+// The children put back are unfolded into view once every entry has run:
+// props put back one at a time stand, until their row heads are back too,
+// under rows they were never under. A prop put back is not unfolded, so
+// that the outline is again what it was, its collapsed rows included.
+void exposeChildrenPutBack() {
+  for (int32_t i = 0; i < nmods; ++i) {
+    const UndoEntry& e = entries[i];
+    if (e.mode != kModChild || !childIsThere(e)) continue;
+    if ((*RootObj(e.parent))->type == 'M') ExposeThis(Slot(e.parent, e.index));
+  }
+}
+
 void runEntry(UndoEntry& e) {
   switch (e.mode) {
     case kModChild: {
-      if (!e.parent || (*e.parent)->count <= e.index) return;
+      if (!childIsThere(e)) return;
       Obj** current = TakeObj(e.parent, e.index);
       SetObj(e.parent, e.index, e.obj);
       changed(e.obj);
@@ -258,6 +270,7 @@ void DoUndo() {
   } else {
     for (int32_t i = 0; i < nmods; ++i) runEntry(entries[i]);
   }
+  exposeChildrenPutBack();
   ReCompile = 1;
   CheckReCompile();
   HiliteSel(true);

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +26,6 @@
 
 
 namespace {
-namespace fs = std::filesystem;
 
 // The splash (DLOG 1046) centred on the 1280 by 1024 screen; a click in it
 // takes it down.
@@ -38,8 +36,6 @@ constexpr int kSplashClick = 240;
 // The scroll bars along the right and bottom edges of a notebook window.
 constexpr int kScrollBar = 15;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-std::string programFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
 // Waits the time, then until the program is idle.
 void pause(int ms) {
@@ -159,10 +155,7 @@ class EndToEnd : public ::testing::Test {
   // of its template, then x (and any other declarations given, in the
   // file's form) declared and the assumption.
   void prepare(const std::string& assumption, const std::string& declarations = "") {
-    const std::string settings = ReadFile(programFolder() + "/resources/Zelkovar/NewNote.vsk");
-    ASSERT_NE(settings.find("~V"), std::string::npos);
-    WriteFile(document(), settings.substr(0, settings.find("~V")) + declarations + "~V?v0 (x)~p0\n0 ~A(" +
-                              assumption + ")~p0\n0 ~e\n");
+    WriteFile(document(), NewNoteSettings() + declarations + "~V?v0 (x)~p0\n0 ~A(" + assumption + ")~p0\n0 ~e\n");
   }
 
   // Starts the program on the document and takes the splash down; the

@@ -27,10 +27,10 @@
 #include "platform/mufo.h"
 
 namespace {
-// The comment's record as the program writes it: "~Q" up to the end of its
-// encoding block.
+// The last comment's record as the program writes it (the template's own
+// comment comes first): "~Q" up to the end of its encoding block.
 std::string recordIn(const std::string& text) {
-  const size_t start = text.find("~Q");
+  const size_t start = text.rfind("~Q");
   const size_t end = text.find("]|[", start);
   if (start == std::string::npos || end == std::string::npos) return "";
   return text.substr(start, end + 3 - start);
@@ -69,15 +69,16 @@ class CommentInTheProgram : public DocumentPathTest {
     if (empty == std::string::npos) return "";
     return text.insert(empty, records);
   }
-  // The document the program opens and its copy, opened here; the first
-  // prop of the type in the copy's main theory, or null.
+  // The document the program opens and its copy, opened here; the last
+  // prop of the type in the copy's main theory (the template's own comment
+  // comes first), or null.
   Obj** openCopyAt(const std::string& text, uint8_t type, FileView** view) {
     WriteFile(document, text);
     WriteFile(layoutCopy, text);
     *view = openHere(layoutCopy);
     if (!*view) return nullptr;
     Obj** theory = (*view)->notebook->theory;
-    for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i)
+    for (int32_t i = (*theory)->count - 1; i >= FirstProp(theory); --i)
       if ((*Slot(theory, i))->type == type) return Slot(theory, i);
     return nullptr;
   }
@@ -371,7 +372,7 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
   pid = -1;
 
   const std::string saved = ReadFile(document);
-  ASSERT_NE(saved.find("~Q"), std::string::npos) << saved;
+  ASSERT_NE(saved.rfind("~Q"), saved.find("~Q")) << "the person's comment after the template's: " << saved;
   Obj** comment = openCopyAt(saved, 'Q', &here);
   ASSERT_NE(comment, nullptr);
   eString* top = CommentTop(comment);

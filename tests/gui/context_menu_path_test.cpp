@@ -32,9 +32,7 @@ class ContextMenuInTheProgram : public ProgramRunTest {
 
 TEST_F(ContextMenuInTheProgram, SimplifyFromTheContextMenuAddsAConclusionAndANewLineIsSavedWithIt) {
   const std::string document = home.at("sum.vsk");
-  const std::string blank = NewNoteTemplate();
-  ASSERT_NE(blank.find("~V"), std::string::npos);
-  WriteFile(document, blank.substr(0, blank.find("~V")) + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n");
+  WriteFile(document, NewNoteSettings() + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n");
   const Window window = StartProgramOn(display, document, "sum.vsk", &pid);
   ASSERT_NE(window, 0u);
   const ScreenBox box = WindowBox(display, window);

@@ -59,7 +59,7 @@ TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRem
     }
     ASSERT_TRUE(selectTheWholeExpression());
     typed = rowsShown(std::string(way.how) + "-selected");
-    ASSERT_EQ(typed.size(), 13u) << "twelve declarations and the assumption";
+    ASSERT_EQ(typed.size(), 4u) << "the first comment's two lines and its collapse dots, and the assumption";
     const ScreenBox assumption = typed.back();
 
     ASSERT_TRUE(way.simplify());

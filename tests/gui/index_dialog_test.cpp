@@ -34,9 +34,7 @@ class GeneratedDialogs : public OnTheDisplayTest {
   // The document: the template's settings, A, B and x declared, then
   // A = (1, 2, 3; 4, 5, 6) and B = (x + 1)^20.
   void prepare() {
-    const std::string settings = NewNoteTemplate();
-    ASSERT_NE(settings.find("~V"), std::string::npos);
-    WriteFile(document(), settings.substr(0, settings.find("~V")) +
+    WriteFile(document(), NewNoteSettings() +
                               "~V?v0 (A)~p0\n0 ~V?v0 (B)~p0\n0 ~V?v0 (x)~p0\n0 ~A(A=(1,2,3;4,5,6))~p0\n"
                               "0 ~A(B=(x+1)^20)~p0\n0 ~e\n");
   }

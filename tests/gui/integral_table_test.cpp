@@ -54,8 +54,7 @@ class IntegralTablePath : public ScreenNotebookTest {
  protected:
   void SetUp() override {
     ScreenNotebookTest::SetUp();
-    const std::string blank = NewNoteTemplate();
-    std::string settings = blank.substr(0, blank.find("~V"));
+    std::string settings = NewNoteSettings();
     const std::string window = "~w143 5 289 549";
     const size_t w = settings.find(window);
     if (w != std::string::npos) settings.replace(w, window.size(), "~w30 5 960 700");

@@ -17,11 +17,14 @@
 #include "base/window.h"
 #include "dialogs/dialoghooks.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "layout/engine.h"
+#include "layout/image_fixture.h"
+#include "layout/ports.h"
 #include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
@@ -107,11 +110,11 @@ std::vector<int> inkRowTops(const XPixels& shot, int left, int width, int top, i
   return tops;
 }
 
-// The notebook in front, painted: the rows of its twelve declarations and
-// its empty assumption down its left side, its blank part where the
-// splash was.
+// The notebook in front, painted: the rows of its first comment (two
+// lines and the collapse dots) and its empty assumption down its left
+// side, its blank part where the splash was.
 void expectTheNotebookShown(const XPixels& shot) {
-  EXPECT_GE(inkRowTops(shot, 8, 300, 30, 330).size(), 12u) << "the notebook's rows";
+  EXPECT_GE(inkRowTops(shot, 8, 300, 30, 330).size(), 4u) << "the notebook's rows";
   EXPECT_EQ(inkIn(shot, kSplashLeft, kSplashTop, kSplashWidth, kSplashHeight).dark, 0) << "where the splash was";
 }
 
@@ -323,26 +326,52 @@ class BlankNotebookLayout : public DesktopTest {
     DesktopTest::TearDown();
   }
 
-  // The tops of the notebook's rows, in the order shown.
-  static std::vector<int> rowTops() {
+  // The tops of the ink rows of the new notebook painted here as the
+  // program lays it out, 300 units wide from its left, without the
+  // selection's highlight; the rows of the props shown, in their order.
+  static std::vector<int> paintedRowTops(int* rowsShown) {
     DoNewNotebook();
     Obj** theory = NBViewList->notebook->theory;
+    *rowsShown = 0;
+    for (int32_t i = FirstProp(theory); i < (*theory)->count; i = NextPropRow(theory, i)) ++*rowsShown;
+    const oZone& zone = (*theory)->where;
+    auto image = NewImage(zone, 16);
+    oGraphPort* const before = DrawPort;
+    const oZone visible = VisDrawArea;
+    SetDrawPort(image.get());
+    VisDrawArea = zone;
+    const oPoint origin = {zone.left, zone.top};
+    DrawMainTheory(theory, &origin);
+    SetDrawPort(before);
+    VisDrawArea = visible;
     std::vector<int> tops;
-    for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
-      SettWhere(Slot(theory, i));
-      tops.push_back(tWhere.top);
+    bool inRow = false;
+    for (oCoord y = zone.top; y < zone.bottom; ++y) {
+      bool ink = false;
+      for (oCoord x = zone.left; x < zone.left + 300 && !ink; ++x) ink = IsDark(PixelOf(image.get(), x, y));
+      if (ink && !inRow) tops.push_back(y);
+      inRow = ink;
     }
     return tops;
   }
 };
 
 // Started without documents, the program shows "Untitled 1": the rows of
-// its declarations are spaced on the screen as the layout spaces them; a
-// termination signal then ends the program normally.
+// its first comment, collapsed over the declarations, are spaced on the
+// screen as the layout spaces them; a termination signal then ends the
+// program normally.
 TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminationSignal) {
-  const std::vector<int> laidOut = rowTops();
-  ASSERT_EQ(laidOut.size(), 13u) << "twelve declarations and an empty assumption";
+  // A fresh home, so that the notebook painted here is made from the
+  // program's own template, as the program's is.
   TempHome home;
+  int rowsShown = 0;
+  const std::vector<int> painted = paintedRowTops(&rowsShown);
+  ASSERT_EQ(rowsShown, 2) << "the first comment and the empty assumption";
+  // The comment's two lines and its collapse dots, the assumption's row.
+  ASSERT_GE(painted.size(), 4u);
+  // The last row is the assumption's, whose empty slot is highlighted on
+  // the screen.
+  const size_t spacings = painted.size() - 2;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   pid_t pid;
@@ -359,15 +388,15 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   const std::vector<int> shown =
       inkRowTops(shot, std::max(0, where.left), 300, std::max(0, where.top), std::min(shot.height, where.bottom));
   bool found = false;
-  for (size_t start = 0; start + 12 <= shown.size() && !found; ++start) {
+  for (size_t start = 0; start + spacings < shown.size() && !found; ++start) {
     bool spaced = true;
-    for (size_t k = 0; k + 1 < 12 && spaced; ++k) {
-      const int want = laidOut[k + 1] - laidOut[k];
+    for (size_t k = 0; k < spacings && spaced; ++k) {
+      const int want = painted[k + 1] - painted[k];
       spaced = std::abs(shown[start + k + 1] - shown[start + k] - want) <= 1;
     }
     found = spaced;
   }
-  EXPECT_TRUE(found) << "no run of twelve ink rows spaced as the layout's " << laidOut[1] - laidOut[0];
+  EXPECT_TRUE(found) << "no run of " << spacings + 1 << " ink rows spaced as the painted comment's";
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(ExitStatus(pid), 0);
   XCloseDisplay(display);

@@ -143,6 +143,11 @@ std::string NewNoteTemplate() {
                   "/resources/Zelkovar/NewNote.vsk");
 }
 
+std::string NewNoteSettings() {
+  const std::string text = NewNoteTemplate();
+  return text.substr(0, text.find("~Q"));
+}
+
 void Settle(int milliseconds) {
   pause(milliseconds);
   WaitUntilProgramsIdle();

@@ -31,6 +31,9 @@ int QuitWithoutSaving(Display* display, pid_t pid);
 // The text of the program's new-notebook template, as the program beside
 // this test program reads it.
 std::string NewNoteTemplate();
+// The template's records before its first prop (its version, window and
+// settings), with which a prepared document starts.
+std::string NewNoteSettings();
 // Lets the program take in what was sent and draw it: waits the time, then
 // until the program is idle.
 void Settle(int milliseconds = 600);

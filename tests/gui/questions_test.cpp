@@ -142,9 +142,7 @@ TEST_F(Questions, ATerminationSignalWhileTheQuestionWaitsSavesARecoveryFileAndEn
 // asks for the password, which unlocks it, and it is written.
 TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   const std::string document = home.at("lock.vsk");
-  const std::string blank = NewNoteTemplate();
-  ASSERT_NE(blank.find("~V"), std::string::npos);
-  WriteFile(document, blank.substr(0, blank.find("~V")) + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
+  WriteFile(document, NewNoteSettings() + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
 
   Window window = startOn(document, "lock.vsk");
   ASSERT_NE(window, 0u);

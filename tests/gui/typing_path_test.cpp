@@ -148,8 +148,8 @@ class TypingIntoTheProgram : public DesktopTest {
   }
 
   // Where the store's top left corner shows on the screen: the offset at
-  // which the shot holds the store's first rows (icons, words and popups
-  // of the first declarations, no highlight) pixel for pixel.
+  // which the shot holds the store's first rows (the first comment's icon
+  // and words, no highlight) pixel for pixel.
   static bool storeOnScreen(const oSurfacePixels& store, const oZone& rows, const XPixels& shot, oPoint* at) {
     for (int dy = -rows.top; dy < 200; ++dy)
       for (int dx = -rows.left; dx < 200; ++dx) {
@@ -170,11 +170,17 @@ class TypingIntoTheProgram : public DesktopTest {
 // The zone comes from the same notebook laid out headless with the same
 // keys; the program's window shows that layout where its first rows show.
 TEST_F(TypingIntoTheProgram, TheKeysInkOnlyTheAssumptionsLaidOutZone) {
+  // A fresh home, so that the notebook laid out here is made from the
+  // program's own template, as the program's is.
+  TempHome home;
   FileView* laidOut = paintedNewNotebook();
   const oSurfacePixels store = storeOf(laidOut);
   // The store's coordinates of the view's content.
   const oPoint content = {laidOut->subzone.left - laidOut->portzone.left, laidOut->subzone.top - laidOut->portzone.top};
-  const oZone firstRows = {content.x, content.y, content.x + 300, content.y + 60, 0, 0};
+  Obj** theory = laidOut->notebook->theory;
+  SettWhere(Slot(theory, FirstProp(theory)));
+  oZone firstRows = tWhere;
+  oOffsetZone(&firstRows, content.x, content.y);
   for (const char key : std::string("x+x=4")) laidOut->notebook->keystroke(key);
   runMainLoop();
   Obj** assumption = lastProp(laidOut->notebook);
@@ -183,7 +189,6 @@ TEST_F(TypingIntoTheProgram, TheKeysInkOnlyTheAssumptionsLaidOutZone) {
   oZone zone = tWhere;
   oOffsetZone(&zone, content.x, content.y);
 
-  TempHome home;
   pid_t pid = -1;
   const Window notebook = StartProgramWithItsNewNotebook(&pid);
   ASSERT_NE(notebook, 0u);

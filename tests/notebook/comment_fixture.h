@@ -74,6 +74,16 @@ inline eDxString* FixtureParagraph() {
                     CheckedPicture(kPictureWidth, kPictureHeight, kPictureFirst, kPictureSecond)});
 }
 
+// The text of a row of words and spaces, "?" for any other box.
+inline std::string TextOf(eString* row) {
+  std::string text;
+  for (int i = 0; i < row->count; ++i) {
+    eExpr* box = row->get(i);
+    text += box->isWord() ? static_cast<eWord*>(box)->text : box->isSpace() ? " " : "?";
+  }
+  return text;
+}
+
 // Two handles both null or of the same bytes.
 inline bool SameBytes(mHandle a, mHandle b) {
   if (!a || !b) return a == b;

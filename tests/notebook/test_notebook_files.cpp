@@ -20,9 +20,11 @@
 #include "base/menus.h"
 #include "base/specialfolders.h"
 #include "base/window.h"
+#include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
 #include "expr/obj.h"
+#include "expr/outline.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/usercommand.h"
@@ -258,7 +260,8 @@ TEST_F(NotebookFiles, ALastEmptyAssumptionGetsTheCaret) {
 }
 
 // The user folder starts as a copy of the program's: New opens its
-// template untitled, with the caret in its empty assumption.
+// template untitled, its first comment collapsed over the declarations,
+// with the caret in its empty assumption.
 TEST_F(NotebookFiles, NewOpensTheTemplateOfTheUserFolderUntitled) {
   DoNewNotebook();
   ASSERT_EQ(views(), 1);
@@ -269,8 +272,16 @@ TEST_F(NotebookFiles, NewOpensTheTemplateOfTheUserFolderUntitled) {
   EXPECT_EQ(view->lockfile, nullptr);
   EXPECT_EQ(view->originalName.get_name(), "NewNote.vsk");
   Obj** theory = view->notebook->theory;
+  Obj** comment = Slot(theory, FirstProp(theory));
+  ASSERT_EQ((*comment)->type, 'Q');
+  EXPECT_EQ((*comment)->collapsed, 1);
+  EXPECT_EQ(TextOf(CommentTop(comment)),
+            "A new notebook: type an equation in the empty line below, select it and choose a command of the "
+            "Algebra menu.");
+  EXPECT_EQ(PropAndKids(theory, FirstProp(theory)), (*theory)->count - 1) << "every declaration under it";
   Obj** last = Slot(theory, (*theory)->count - 1);
   ASSERT_EQ((*last)->type, 'A');
+  EXPECT_EQ((*last)->level, 0);
   EXPECT_EQ(view->notebook->theSelection[0].obj, Slot(last, 0));
   EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "base/menus.h"
 #include "base/window.h"
+#include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
@@ -117,8 +118,9 @@ TEST_F(NotebookWindow, ANewNotebookTakesTheDefaultsOrTheActiveOnesSettings) {
   EXPECT_EQ(MainTheory, first->theory);
 }
 
-// Declarations go to the top of the theory, so the last declared comes
-// first.
+// The first prop is a collapsed comment of the program's text, as wide as
+// the settings' comments. Declarations go to the top of the theory under
+// it, hidden, so the last declared comes first.
 TEST_F(NotebookWindow, ABlankNotebookDeclaresTheUsualNamesAndSelectsAnEmptyAssumption) {
   DoNewNotebook();
   Notebook* notebook = static_cast<FileView*>(NBViewList)->notebook;
@@ -128,16 +130,32 @@ TEST_F(NotebookWindow, ABlankNotebookDeclaresTheUsualNamesAndSelectsAnEmptyAssum
   } declared[] = {{"k", 2}, {"n", 1}, {"c", 1}, {"a", 2}, {"z", 2}, {"y", 2}, {"x", 2}};
   Obj** theory = notebook->theory;
   const int32_t first = FirstProp(theory);
-  ASSERT_EQ((*theory)->count - first, 7 + 5 + 1);
+  ASSERT_EQ((*theory)->count - first, 1 + 7 + 5 + 1);
+  Obj** comment = propOf(notebook, 0);
+  ASSERT_EQ((*comment)->type, 'Q');
+  EXPECT_EQ((*comment)->level, 0);
+  EXPECT_EQ((*comment)->collapsed, 1);
+  EXPECT_EQ(CommentRecord(comment)->kind, 'c');
+  EXPECT_EQ(CommentRecord(comment)->bgcolor, -1);
+  auto* top = static_cast<eDxString*>(CommentTop(comment));
+  EXPECT_EQ(top->colwidth, 468);
+  EXPECT_EQ(TextOf(top),
+            "A new notebook: type an equation in the empty line below, select it and choose a command of the "
+            "Algebra menu.");
   // The five predefined definitions stand above the declarations.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ((*propOf(notebook, i))->type, 'V') << i;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ((*propOf(notebook, 1 + i))->type, 'V') << i;
+    EXPECT_EQ((*propOf(notebook, 1 + i))->level, 1) << i;
+  }
   for (int i = 0; i < 7; ++i) {
-    Obj** prop = propOf(notebook, 5 + i);
+    Obj** prop = propOf(notebook, 6 + i);
     ASSERT_EQ((*prop)->type, 'V');
     EXPECT_STREQ((*Slot(prop, 0))->data.strval, declared[i].name);
+    EXPECT_EQ((*prop)->level, 1) << declared[i].name;
   }
-  Obj** last = propOf(notebook, 12);
+  Obj** last = propOf(notebook, 13);
   ASSERT_EQ((*last)->type, 'A');
+  EXPECT_EQ((*last)->level, 0);
   EXPECT_EQ((*Slot(last, 0))->type, '?');
   EXPECT_EQ(notebook->theSelection[0].obj, Slot(last, 0));
   EXPECT_EQ(notebook->theSelection[0].whole, -1);
@@ -189,7 +207,8 @@ TEST_F(NotebookWindow, EachWindowHasAWindowMenuItemThatGoesWithIt) {
 }
 
 // The main loop brings the new window forward: its notebook becomes the
-// active one and the window paints it.
+// active one and the window paints it: the first comment's row and the
+// empty assumption below it.
 TEST_F(NotebookWindow, TheMainLoopActivatesTheNewWindowAndPaintsItsNotebook) {
   DoNewNotebook();
   auto* view = static_cast<FileView*>(NBViewList);
@@ -204,7 +223,11 @@ TEST_F(NotebookWindow, TheMainLoopActivatesTheNewWindowAndPaintsItsNotebook) {
   Obj** theory = view->notebook->theory;
   EXPECT_GE(ink.top, (*theory)->where.top);
   EXPECT_LT(ink.top, (*theory)->where.bottom);
-  EXPECT_GT(ink.bottom, ink.top + 12 * 10) << "thirteen rows";
+  Obj** assumption = propOf(view->notebook, 13);
+  EXPECT_LT(ink.top, (*theory)->where.top + (*propOf(view->notebook, 0))->where.bottom) << "the comment's row";
+  EXPECT_GT(ink.bottom, (*theory)->where.top + (*assumption)->where.top) << "the empty assumption's row below it";
+  EXPECT_LE(ink.bottom, (*theory)->where.top + (*assumption)->where.bottom)
+      << "nothing below it: the declarations are hidden under the collapsed comment";
 }
 
 // Algebra ▸ Expand, and Go On, the large-result question's first item.

@@ -1,6 +1,7 @@
 // Undo of the last action in the notebook it was recorded in.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "documentsupport/typing_fixture.h"
 #include "layout/typing.h"
 #include "notebook/dependencies.h"
+#include "notebook/comment.h"
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
@@ -157,6 +159,78 @@ TEST_F(Undo, DeletingTheWholeTextOfANameIsUndone) {
   ASSERT_EQ(lastProp(), "(A (+ a ?))");
   type({kCmdUndo});
   EXPECT_EQ(lastProp(), "(A (+ $a $b))");
+}
+}  // namespace
+
+namespace {
+// An outline of a collapsed comment "Q" and assumptions named by a letter,
+// each written with its level and a "*" when collapsed ("Q0* a1 b0"),
+// after the declarations of the letters.
+class UndoAroundACollapsedComment : public TypingTest {
+ protected:
+  void given(const std::string& outline) {
+    DeleteObj(MainTheory, FirstProp(MainTheory), (*MainTheory)->count);
+    for (const char* name : {"a", "b", "c", "d", "e"}) declare(name, 1);
+    std::istringstream words(outline);
+    std::string word;
+    while (words >> word) {
+      Obj** prop = word[0] == 'Q' ? NewComment("Declarations", 0, 'c') : Tree(std::string("(A ") + word[0] + ")");
+      (*prop)->level = static_cast<uint8_t>(std::stoi(word.substr(1)));
+      (*prop)->collapsed = word.find('*') != std::string::npos;
+      InsertObj(MainTheory, (*MainTheory)->count, prop);
+    }
+  }
+  // A name printed plain or bound ("$a").
+  static char nameOf(Obj** prop) { return (*prop)->type == 'Q' ? 'Q' : PrintTree(Slot(prop, 0)).back(); }
+  static Obj** prop(char name) {
+    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+      Obj** p = Slot(MainTheory, i);
+      if ((*p)->type != 'V' && nameOf(p) == name) return p;
+    }
+    return nullptr;
+  }
+  static std::string outline() {
+    std::string text;
+    for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+      Obj** p = Slot(MainTheory, i);
+      if ((*p)->type == 'V') continue;
+      if (!text.empty()) text += ' ';
+      text += nameOf(p) + std::to_string((*p)->level);
+      if ((*p)->collapsed) text += '*';
+    }
+    return text;
+  }
+};
+
+// Deleting a row takes its kids with it. Undo puts the props back one at a
+// time, the last first, so a kid is back before the row it belongs to; the
+// collapsed comment above must not be unfolded for it. Undo gives the
+// outline back as it was, collapsed rows included; redo deletes again.
+TEST_F(UndoAroundACollapsedComment, DeletingAndUndoingGivesTheOutlineBackAsItWas) {
+  const struct {
+    const char* what;
+    const char* deleted;
+    const char* after;
+  } cases[] = {
+      {"a row below the comment, with its kids", "c", "Q0* a1 b1"},
+      {"the collapsed comment, with the props under it", "Q", "c0 d1 e2"},
+      {"a prop under the comment", "a", "Q0* b1 c0 d1 e2"},
+      {"a prop under the comment and a row below it", "bc", "Q0* a1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    given("Q0* a1 b1 c0 d1 e2");
+    ZeroTheSel();
+    for (const char* name = c.deleted; *name; ++name) Select(prop(*name), kSelWhole);
+    type({kCmdDeleteBack});
+    ASSERT_EQ(outline(), c.after);
+    type({kCmdUndo});
+    EXPECT_EQ(outline(), "Q0* a1 b1 c0 d1 e2");
+    type({kCmdUndo});
+    EXPECT_EQ(outline(), c.after) << "redone";
+    type({kCmdUndo});
+    EXPECT_EQ(outline(), "Q0* a1 b1 c0 d1 e2") << "undone again";
+  }
 }
 }  // namespace
 
