@@ -498,4 +498,23 @@ TEST_F(CommentStyles, BoldChangesTheSelectedCommentsAsWholesOnly) {
   EXPECT_EQ(oPROTECT(SetWholeCommentText(0x6004)), 13330);
   oDropError();
 }
+
+// The font, size and style dialog is scripted once, confirmed with an
+// absolute size of 24 points; a second showing would find no answer.
+TEST_F(CommentStyles, TheFontDialogOverThreeCommentsAsksOnceAndSetsAllAlike) {
+  Obj** comments[] = {comment("ab"), comment("cd ef"), comment("g")};
+  for (Obj** c : comments) Select(c, kSelWhole);
+  dialogs.script({809,
+                  [](oDialogItems& items) {
+                    items.text[10] = "24";
+                    for (int16_t radio = 7; radio <= 9; ++radio) items.value[radio] = radio == 7;
+                  },
+                  1});
+  EXPECT_EQ(oPROTECT(SetWholeCommentText(0x6400)), 0);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  for (Obj** c : comments) {
+    eString* top = CommentTop(c);
+    for (int i = 0; i < top->count; i += 2) EXPECT_EQ(static_cast<eChar*>(top->get(i))->abstractstyle.size, 24) << i;
+  }
+}
 }  // namespace
