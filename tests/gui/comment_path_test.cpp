@@ -82,6 +82,26 @@ class CommentInTheProgram : public DocumentPathTest {
     return nullptr;
   }
 
+  // The new notebook's template with the one line a = 1 is the document;
+  // the line's zone on the screen as its copy, opened here, lays it out
+  // (empty when the document could not be made).
+  oZone oneLineDocument() {
+    std::string text = notebookWith("");
+    const size_t empty = text.find("~A(?)");
+    if (empty == std::string::npos) return {};
+    text.replace(empty, 5, "~A(a=1)");
+    FileView* here = nullptr;
+    Obj** line = openCopyAt(text, 'A', &here);
+    const oZone zone = line ? onScreen(here, line) : oZone{};
+    if (here) closeHere();
+    return zone;
+  }
+  // Where a comment's text below the line stands on the screen.
+  static ScreenBox textBelow(const oZone& line) {
+    const int textLeft = line.left + dIconSize + dIconHalf;
+    return {textLeft, line.bottom, textLeft + 300, line.bottom + 60};
+  }
+
   // The row of the comment painted on an image over its zone as the view
   // lays it out, and the zone of the comment and of its picture on the
   // screen.
@@ -256,18 +276,11 @@ std::vector<ScreenBox> DarkRuns(const XPixels& shot, const ScreenBox& box, bool 
 // them, the file holds the words and 1 over 2, and the document opened
 // again shows the row at the same place.
 TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAsSaved) {
-  std::string text = notebookWith("");
-  const size_t empty = text.find("~A(?)");
-  ASSERT_NE(empty, std::string::npos);
-  text.replace(empty, 5, "~A(a=1)");
-  FileView* here = nullptr;
-  Obj** line = openCopyAt(text, 'A', &here);
-  ASSERT_NE(line, nullptr);
-  const oZone lineZone = onScreen(here, line);
-  const int textLeft = lineZone.left + dIconSize + dIconHalf;
-  closeHere();
+  const oZone lineZone = oneLineDocument();
+  ASSERT_GT(lineZone.right, lineZone.left);
   // The comment's text below the line: its words and the fraction.
-  const ScreenBox below = {textLeft, lineZone.bottom, textLeft + 300, lineZone.bottom + 60};
+  const ScreenBox below = textBelow(lineZone);
+  FileView* here = nullptr;
   auto partsOf = [&](const XPixels& s) { return DarkRuns(s, below, true); };
 
   const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
@@ -354,17 +367,10 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
 // ink, the 2 ending well above the 1's baseline; saved, the comment holds
 // the script.
 TEST_F(CommentInTheProgram, MathematicsPastedIntoACommentShowsTypeset) {
-  std::string text = notebookWith("");
-  const size_t empty = text.find("~A(?)");
-  ASSERT_NE(empty, std::string::npos);
-  text.replace(empty, 5, "~A(a=1)");
+  const oZone lineZone = oneLineDocument();
+  ASSERT_GT(lineZone.right, lineZone.left);
+  const ScreenBox below = textBelow(lineZone);
   FileView* here = nullptr;
-  Obj** line = openCopyAt(text, 'A', &here);
-  ASSERT_NE(line, nullptr);
-  const oZone lineZone = onScreen(here, line);
-  const int textLeft = lineZone.left + dIconSize + dIconHalf;
-  closeHere();
-  const ScreenBox below = {textLeft, lineZone.bottom, textLeft + 300, lineZone.bottom + 60};
 
   const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
   ASSERT_NE(window, 0u);

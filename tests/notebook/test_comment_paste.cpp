@@ -16,9 +16,11 @@
 #include "boxes/string.h"
 #include "boxes/templates.h"
 #include "boxes/word.h"
+#include "comment_editing_fixture.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "eqedit/command.h"
+#include "eqedit/encodedtext.h"
 #include "eqedit/exprpicture.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -32,7 +34,6 @@
 #include "notebook/docversion.h"
 #include "notebook/fields.h"
 #include "support/trees.h"
-#include "../eqedit/encodedtext.h"
 
 namespace {
 constexpr int32_t kPaste = 0x6115;
@@ -65,18 +66,11 @@ void putOnClipboard(int32_t kind, const std::string& bytes) {
   oFlushCopy();
 }
 
-class CommentPaste : public BlankTemplateTest {
+class CommentPaste : public CommentEditing {
  protected:
-  void SetUp() override {
-    BlankTemplateTest::SetUp();
-    view = newNotebook();
-    ZeroTheSel();
-    first = (*MainTheory)->count;
-  }
   void TearDown() override {
     eNotebookCommand = tUserCommand;
-    ZeroTheSel();
-    BlankTemplateTest::TearDown();
+    CommentEditing::TearDown();
   }
   // A comment of the text after the props there are, being edited with
   // the caret at its end.
@@ -89,16 +83,7 @@ class CommentPaste : public BlankTemplateTest {
     myContext.sels[1].expr = nullptr;
     return comment;
   }
-  // The types of the props after those the new notebook starts with.
-  std::string types() const {
-    std::string t;
-    for (int32_t i = first; i < (*MainTheory)->count; ++i) t += static_cast<char>((*Slot(MainTheory, i))->type);
-    return t;
-  }
-  FileView* view = nullptr;
-  int32_t first = 0;
 };
-
 TEST_F(CommentPaste, WhatTheClipboardHoldsGoesIntoTheCommentByWhatItIs) {
   eExpr* half = eNewFraction(RowOfWord("1"), RowOfWord("2"));
   const std::string encoded = EncodedText(half, nullptr, &oWhite, true, false);
@@ -167,7 +152,7 @@ TEST_F(CommentPaste, APictureOfThisProgramBringsItsEquationAndAForeignOneItself)
 
 TEST_F(CommentPaste, RecordsOfTheTextMakeLinesAfterTheComment) {
   Obj** comment = editedComment("ab");
-  AddProps(MainTheory, "(A (= z 0))");
+  add("(A (= z 0))");
   PasteVoskTextIntoComment("x+~A(c=3)", 9);
   EXPECT_EQ(types(), "QAA");
   EXPECT_EQ(PrintTree(Slot(MainTheory, first + 1)), "(A (= $c 3))");
