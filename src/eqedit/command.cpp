@@ -179,16 +179,16 @@ void pastePicture() {
 }
 
 // The clipboard's text by what it resembles (judged only in a comment of
-// the program's own kind): comment records go to the notebook's Paste as
-// props, mathematics is read as notebook text into boxes, a table of
-// numbers becomes a new table, an encoding block its tree, anything else
-// is typed.
+// the program's own kind): comment records pasted in a comment go to the
+// notebook's Paste as props, mathematics is read as notebook text into
+// boxes, a table of numbers becomes a new table, an encoding block its
+// tree, anything else is typed.
 void pasteText() {
   const ClipboardText text(kClipText);
   if (!text.data) return;
-  const bool ownKind = EditingComment() && CommentRecord(theComment)->kind == 'c';
-  const char judged = ownKind ? TextResemblance(text.data) : 0;
-  if (startsWith(text.data, "~Q")) {
+  const bool inComment = EditingComment();
+  const char judged = inComment && CommentRecord(theComment)->kind == 'c' ? TextResemblance(text.data) : 0;
+  if (inComment && startsWith(text.data, "~Q")) {
     ZeroComment();
     return eNotebookCommand(kCmdPaste, 0);
   }
