@@ -34,6 +34,7 @@
 #include "notebook/comment.h"
 #include "notebook/commands.h"
 #include "notebook/commentedit.h"
+#include "shell/genmenu.h"
 #include "support/trees.h"
 
 namespace {
@@ -425,6 +426,24 @@ TEST_F(CommentStyles, TheColourMenusItemsGiveTheirColourBytes) {
     select(edited, CommentTop(edited)->get(0), 0, 2);
     SetComColor(c.red, c.green, c.blue);
     EXPECT_EQ(CommentTop(edited)->get(0)->colorbyte, c.byte);
+  }
+}
+
+// The items of the text colour menu colour the selected word, those of
+// the background colour menu the comment.
+TEST_F(CommentStyles, TheColourMenusItemsColourTheTextAndTheBackground) {
+  const struct {
+    int16_t menu, item;
+    uint8_t byte;
+    int32_t background;
+  } cases[] = {{134, 6, 0xE0, -1}, {134, 12, 0x83, -1}, {135, 8, 0x00, oPackColor(&oYellow, occBGR)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Obj** edited = comment("ab");
+    select(edited, CommentTop(edited)->get(0), 0, 2);
+    genMenu(c.menu, c.item);
+    EXPECT_EQ(CommentTop(edited)->get(0)->colorbyte, c.byte);
+    EXPECT_EQ(CommentRecord(edited)->bgcolor, c.background);
   }
 }
 
