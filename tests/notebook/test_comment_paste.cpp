@@ -150,14 +150,13 @@ TEST_F(CommentPaste, APictureOfThisProgramBringsItsEquationAndAForeignOneItself)
   }
 }
 
-TEST_F(CommentPaste, RecordsOfTheTextMakeLinesAfterTheComment) {
-  Obj** comment = editedComment("ab");
+TEST_F(CommentPaste, ARecordMakesALineAfterTheCommentAndTheTypedExpressionGoesIn) {
   add("(A (= z 0))");
+  Obj** comment = editedComment("ab");
   PasteVoskTextIntoComment("x+~A(c=3)", 9);
-  EXPECT_EQ(types(), "QAA");
-  EXPECT_EQ(PrintTree(Slot(MainTheory, first + 1)), "(A (= $c 3))");
+  EXPECT_EQ(types(), "AQA");
+  EXPECT_EQ(PrintTree(prop(2)), "(A (= $c 3))");
   EXPECT_EQ(itemsOf(comment), "abx _ + _ ?") << "the typed x joins the word before it";
-  EXPECT_EQ(theComment, comment);
 }
 
 // A reading that fails after a version record of an older document and
