@@ -156,6 +156,10 @@ void oGetClipboardText(char** data, int32_t* psize, int32_t cliptype) {
   }
 }
 
+ClipboardText::~ClipboardText() {
+  if (data) oDisposeMem(data);
+}
+
 bool oStartToCopy() {
   if (!_mThePasteboard) {
     collected.clear();

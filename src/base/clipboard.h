@@ -34,6 +34,17 @@ void oGetClipboardInfo(int32_t* cliptypes);
 // them.
 void oGetClipboardText(char** data, int32_t* psize, int32_t cliptype);
 
+// The clipboard's bytes of a kind, fetched as oGetClipboardText does and
+// freed when it goes; data stays null without that kind.
+struct ClipboardText {
+  char* data = nullptr;
+  int32_t size = 0;
+  explicit ClipboardText(int32_t cliptype) { oGetClipboardText(&data, &size, cliptype); }
+  ~ClipboardText();
+  ClipboardText(const ClipboardText&) = delete;
+  ClipboardText& operator=(const ClipboardText&) = delete;
+};
+
 // Opens a copy transaction; true when the clipboard can be written. The
 // outermost transaction empties the clipboard.
 bool oStartToCopy();

@@ -1,25 +1,35 @@
 #include "eqedit/command.h"
 
+#include <cstring>
+
 #include "base/breath.h"
+#include "base/clipboard.h"
 #include "base/error.h"
 #include "base/reals.h"
 #include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/expr.h"
 #include "boxes/nudge.h"
+#include "boxes/picture.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "boxes/word.h"
 #include "dialogs/insertij.h"
 #include "eqedit/edit.h"
+#include "eqedit/encoding.h"
 #include "eqedit/eundo.h"
+#include "eqedit/exprpicture.h"
 #include "eqedit/insertion.h"
 #include "layout/boxhooks.h"
 #include "layout/typestyles.h"
 #include "layout/typing.h"
 #include "layout/usercommand.h"
 #include "notebook/commands.h"
+#include "notebook/comment.h"
 #include "notebook/commentedit.h"
+#include "notebook/commentpaste.h"
+#include "notebook/tablebuttons.h"
+#include "notebook/textresemblance.h"
 #include "platform/textmeasure.h"
 #include "shell/keys.h"
 #include "shell/startup.h"
@@ -37,9 +47,7 @@ constexpr int32_t kEditing = 0x2000;
 constexpr int32_t kCmdNotebookSave = 0x7563, kCmdNotebookPrint = 0x7564;
 constexpr int kDigitClass = 1;
 
-// Pasting and copying inside a comment come later: until then they are
-// not available.
-void eDoPaste() { oError(kErrUnimplemented); }
+// Copying inside a comment comes later: until then it is not available.
 void eDoCopy(uint8_t, uint8_t, int) { oError(kErrUnimplemented); }
 
 // A tree without a box to type in gets an empty row.
@@ -66,6 +74,17 @@ bool placeDefaultCaret(esel* entry) {
   entry[1].expr = nullptr;
   EndSavedSel = entry + 1;
   return true;
+}
+
+// The editor's selections saved, a caret at the end of the text when it
+// has none; null, after a beep, when there is no text to place one in.
+esel* takeSelections() {
+  esel* saved = eSaveSel();
+  if (saved != EndSavedSel || placeDefaultCaret(saved)) return saved;
+  eDisposeSel(saved);
+  PostPostModify();
+  oBeep();
+  return nullptr;
 }
 
 int typingKind(int c, int akeystroke) {
@@ -115,6 +134,74 @@ void applyToEach(int cmd, esel* saved) {
   }
 }
 
+// Inserts the tree at the editor's first selection; finished, the words
+// beside it merge and the change is shown.
+void insertTree(eExpr* tree, bool finish) {
+  PrePreModify(0);
+  esel* saved = takeSelections();
+  if (!saved) {
+    delete tree;
+    return;
+  }
+  onTheCopy(saved, [saved, tree, finish] {
+    TheSel = *saved;
+    if (finish) DoInsertion(tree, 1);
+    else DoInsertionClean(tree, false);
+  });
+  if (!finish) return;
+  UnifyWords();
+  PostPostModify();
+}
+
+bool startsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+
+// The clipboard's equation encoding, decoded, goes in; an encoding that
+// does not decode puts nothing.
+void pasteEncoding() {
+  const ClipboardText text(kClipEncoding);
+  if (!text.data) return;
+  if (eExpr* tree = TextToTree(text.data, text.size)) InsertExpr(tree);
+}
+
+// The clipboard's picture: the equation a picture of this program carries,
+// else the picture itself as one character.
+void pastePicture() {
+  mUFO* ufo = oGetClipboardUFO();
+  if (!ufo) return;
+  eExpr* tree = nullptr;
+  if (oPROTECT(tree = UFOToExpr(ufo))) oDropError();
+  if (tree && tree->count > 0) {
+    oDisposeUFO(ufo);
+    return InsertExpr(tree);
+  }
+  delete tree;
+  InsertExpr(eNewUFO(ufo, nullptr, 0));
+}
+
+// The clipboard's text by what it resembles (judged only in a comment of
+// the program's own kind): comment records pasted in a comment go to the
+// notebook's Paste as props, mathematics is read as notebook text into
+// boxes, a table of numbers becomes a new table, an encoding block its
+// tree, anything else is typed.
+void pasteText() {
+  const ClipboardText text(kClipText);
+  if (!text.data) return;
+  const bool inComment = EditingComment();
+  const char judged = inComment && CommentRecord(theComment)->kind == 'c' ? TextResemblance(text.data) : 0;
+  if (inComment && startsWith(text.data, "~Q")) {
+    ZeroComment();
+    return eNotebookCommand(kCmdPaste, 0);
+  }
+  eExpr* tree = TextToTree(text.data, text.size);
+  if (!tree && judged == 't') return PasteVoskTextIntoComment(text.data, text.size);
+  if (judged == 'n') {
+    delete tree;
+    return PasteNewTable();
+  }
+  if (tree) return InsertExpr(tree);
+  eInsertText(text.data, text.size);
+}
+
 // The selection the command found stays selected.
 void keepSelection() { eSelectSel(&TheSel); }
 
@@ -124,6 +211,18 @@ void moveWithCaret(void (eExpr::*move)(esel*)) {
 }
 }  // namespace
 
+void eDoPaste() {
+  int32_t kinds = 0;
+  oGetClipboardInfo(&kinds);
+  if ((kinds & kClipEncoding) && EditingComment()) return pasteEncoding();
+  if (kinds & kClipText) return pasteText();
+  if (kinds & kClipPicture) pastePicture();
+}
+
+void InsertExpr(eExpr* tree) { insertTree(tree, true); }
+
+void InsertExprNoUnify(eExpr* tree) { insertTree(tree, false); }
+
 void eUserCommand(int cmd, int akeystroke) {
   if (!TheExprContext) return;
   PleaseSquelch = 0;
@@ -131,12 +230,8 @@ void eUserCommand(int cmd, int akeystroke) {
   const int c = cmd & ~kBackSelect;
   giveRootARow();
   PrePreModify(typingKind(c, akeystroke));
-  esel* saved = eSaveSel();
-  if (saved == EndSavedSel && !placeDefaultCaret(saved)) {
-    eDisposeSel(saved);
-    PostPostModify();
-    return oBeep();
-  }
+  esel* saved = takeSelections();
+  if (!saved) return;
   if (c == kCmdTab) {
     onTheCopy(saved, [saved] { insertTab(saved); });
     return PostPostModify();

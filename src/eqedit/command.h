@@ -29,6 +29,21 @@ extern uint8_t PleaseSquelch;
 void eUserCommand(int cmd, int typing);
 // The command code bound to a program key code; 0 for a key without one.
 int32_t TranslateChar(int key);
+// Inserts the box tree (now the editor's) at the editor's first selection,
+// or at the end of the text when nothing is selected, with the caret on its
+// first placeholder (the old selection filling it); words beside it merge
+// and the change is shown.
+void InsertExpr(eExpr* tree);
+// The same with the caret after the tree, leaving the words and the
+// showing of the change to the caller.
+void InsertExprNoUnify(eExpr* tree);
+// Paste: the clipboard's equation encoding while a comment is edited, else
+// its text, else its picture. Text of comment records goes to the
+// notebook's Paste; in a comment of the program's kind, text that looks
+// like mathematics is read as notebook text into boxes and a table of
+// numbers becomes a new table; an encoding block in the text goes in as
+// its tree; other text is typed.
+void eDoPaste();
 // Types the bytes as keys in one undo step; control characters are
 // dropped, CR LF counts as one.
 void eInsertText(const char* textdata, int32_t len);

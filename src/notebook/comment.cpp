@@ -1,10 +1,12 @@
 #include "notebook/comment.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/color.h"
 #include "base/memory.h"
 #include "base/nativeport.h"
+#include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/driver.h"
 #include "boxes/dxstring.h"
@@ -23,6 +25,7 @@
 #include "notebook/commentedit.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
+#include "notebook/textresemblance.h"
 #include "output/printstate.h"
 
 Obj** theComment = nullptr;
@@ -69,6 +72,7 @@ eString* CommentTop(Obj** comment) { return static_cast<eString*>(CommentRecord(
 Obj** NewCommentFromExpr(eDxString* dx, char kindchar) { return NewCommentFromExprWithBGColor(dx, kindchar, -1); }
 
 eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, uint8_t colorby) {
+  const bool twoByte = TextResemblance(std::string(text, cnt).c_str()) == 'j';
   eWord* word = nullptr;
   for (int32_t i = 0; i < cnt; ++i) {
     if (text[i] == ' ') {
@@ -76,12 +80,14 @@ eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, 
       dx = dx->replaceString(dx->count, dx->count, eNewPseudo('s', ts, colorby));
       continue;
     }
-    if (!word || word->charcount > kJoinLimit) {
-      word = eNewWord("", 0, ts, colorby);
+    const bool pair = twoByte && i + 1 < cnt && text[i + 1] != 0;
+    if (!word || word->isAsian() != pair || word->charcount / word->step() > kJoinLimit) {
+      word = pair ? eNewAsian("", 0, ts, colorby) : eNewWord("", 0, ts, colorby);
       dx = dx->replaceString(dx->count, dx->count, word);
     }
-    const char one[] = {text[i], 0};
-    word = word->replace(word->charcount, word->charcount, one);
+    const char character[] = {text[i], pair ? text[i + 1] : '\0', 0};
+    word = word->replace(word->charcount, word->charcount, character);
+    if (pair) ++i;
   }
   return dx;
 }

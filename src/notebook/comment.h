@@ -46,7 +46,9 @@ void IdleComment();
 
 // Appends the text to the paragraph: each blank a space, the other
 // characters in words of at most 17 characters, in the style and colour
-// byte. Returns the paragraph, which may have been reallocated.
+// byte. Text judged two-byte script goes in two-byte words, each character
+// its byte and the next. Returns the paragraph, which may have been
+// reallocated.
 eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, uint8_t colorby);
 // A comment of the text in the zero type style, colour byte 0, wrapped at
 // width points (0: the preferences' comment width, 468 without them).

@@ -83,6 +83,8 @@ void placeNewComment(Obj** comment, Obj** selobj) {
 Obj** firstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
 }  // namespace
 
+bool EditingComment() { return theComment && TheExprContext == &myContext; }
+
 void SelectComment(Obj** comment) {
   if (theComment == comment) return;
   if (theComment) ZeroComment();

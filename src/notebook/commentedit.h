@@ -19,6 +19,8 @@ extern Obj** commentTheory;
 // a function name.
 extern uint8_t oDoingZuroVevivComment;
 
+// A comment is being edited in its own editing context (not a dialog's).
+bool EditingComment();
 // Makes the comment the one being edited; the notebook's selection is
 // cleared.
 void SelectComment(Obj** comment);

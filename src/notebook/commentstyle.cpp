@@ -23,8 +23,6 @@ constexpr int32_t kColourPrompt = 307;
 constexpr int16_t kErrNoCommentSelected = 13330;
 constexpr int32_t kCmdStyle = 0x6000, kCmdColour = 0x6700, kCmdFontDialog = 0x6400, kCmdChosenFont = 0x6401;
 
-bool editingComment() { return theComment && TheExprContext == &myContext; }
-
 // The colour a colour byte stands for, to preset the colour picker.
 oColor expandedColourByte(uint8_t c) {
   oColor colour = {};
@@ -63,16 +61,16 @@ uint8_t colourByte(int32_t red, int32_t green, int32_t blue) {
 }  // namespace
 
 void SetComStyle(int32_t n) {
-  if (editingComment()) eUserCommand(kCmdStyle + n, 1);
+  if (EditingComment()) eUserCommand(kCmdStyle + n, 1);
 }
 
 void SetComColor(int32_t red, int32_t green, int32_t blue) {
-  if (editingComment()) eUserCommand(kCmdColour + colourByte(red, green, blue), 1);
+  if (EditingComment()) eUserCommand(kCmdColour + colourByte(red, green, blue), 1);
 }
 
 void SetOtherComColor() {
   oColor colour;
-  if (editingComment() && eTheSelection[0].expr && pickColour(&colour)) SetComColor(colour.red, colour.green, colour.blue);
+  if (EditingComment() && eTheSelection[0].expr && pickColour(&colour)) SetComColor(colour.red, colour.green, colour.blue);
 }
 
 void SetComBGColor(int32_t red, int32_t green, int32_t blue) {
@@ -86,7 +84,7 @@ void SetComBGColor(int32_t red, int32_t green, int32_t blue) {
 
 void SetOtherComBGColor() {
   oColor colour;
-  if (editingComment() && eTheSelection && pickColour(&colour)) SetComBGColor(colour.red, colour.green, colour.blue);
+  if (EditingComment() && eTheSelection && pickColour(&colour)) SetComBGColor(colour.red, colour.green, colour.blue);
 }
 
 void SetWholeCommentText(int32_t cmd) {

@@ -29,18 +29,6 @@ namespace {
 constexpr int32_t kDefaultName = 170, kSavePrompt = 171, kOpenPrompt = 182;
 constexpr int32_t kCopyBufferSize = 1000;
 
-// The clipboard's text, freed when it goes.
-struct ClipboardText {
-  char* data = nullptr;
-  int32_t size = 0;
-  ClipboardText() { oGetClipboardText(&data, &size, kClipText); }
-  ~ClipboardText() {
-    if (data) oDisposeMem(data);
-  }
-  ClipboardText(const ClipboardText&) = delete;
-  ClipboardText& operator=(const ClipboardText&) = delete;
-};
-
 bool clipboardHasText() {
   int32_t kinds = 0;
   oGetClipboardInfo(&kinds);
@@ -115,7 +103,7 @@ void TableCopy(Obj** table) {
 
 void TablePaste(Obj** table) {
   if (!clipboardHasText()) return;
-  const ClipboardText text;
+  const ClipboardText text(kClipText);
   HiliteSel(0);
   ResetUndo();
   ForeModify(table);
@@ -125,7 +113,7 @@ void TablePaste(Obj** table) {
 }
 
 void PasteNewTable() {
-  const ClipboardText text;
+  const ClipboardText text(kClipText);
   if (!text.data) return;
   Obj** table = NewR1Table(0, 1, 0, nullptr);
   if (oPROTECT(readText(table, text))) {

@@ -1,6 +1,9 @@
+#include <cstring>
 #include <functional>
 #include <vector>
 
+#include "base/clipboard.h"
+#include "base/memory.h"
 #include "commands_fixture.h"
 #include "layout/usercommand.h"
 
@@ -192,12 +195,52 @@ TEST_F(Commands, AnErrorInsideACommandKeepsTheFinishedSelectionsAndFreesTheCopy)
 // Cut, paste and splitting come with comments: until then they say so and
 // change nothing.
 TEST_F(Commands, CommentCommandsAreNotAvailableYetAndChangeNothing) {
-  for (int code : {0x6113, 0x6114, 0x6115, 0x6641}) {
+  for (int code : {0x6113, 0x6114, 0x6641}) {
     show({word("ab")});
     eSelect(row()->get(0), 0, 1, 0, 0);
     EXPECT_EQ(failing(code), kErrUnimplemented) << std::hex << code;
     EXPECT_EQ(shown(), expected(rowOf({word("ab")}))) << std::hex << code;
   }
+}
+
+void putOnClipboard(int32_t kind, const char* text) {
+  ASSERT_TRUE(oStartToCopy());
+  const auto size = static_cast<int32_t>(std::strlen(text));
+  char* data = static_cast<char*>(oAllocMem(size));
+  std::memcpy(data, text, size);
+  oSetClipboardText(data, size, kind, 0);
+  oFlushCopy();
+}
+
+// Outside a comment pasted text is not judged but typed, and an equation
+// encoding is not taken from its own flavour.
+TEST_F(Commands, PasteOutsideACommentTypesTheClipboardsText) {
+  const struct {
+    int32_t kind;
+    const char* text;
+    const char* typed;
+  } cases[] = {{kClipText, "cd", "abcd"}, {kClipEncoding, "]|Expr|[]|[", "ab"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_NO_FATAL_FAILURE(putOnClipboard(c.kind, c.text));
+    show({word("ab")});
+    eSelect(row()->get(0), 2, 2, 0, 0);
+    key(0x6115);
+    EXPECT_EQ(shown(), expected(rowOf({word(c.typed)})));
+  }
+}
+
+TEST_F(Commands, CommentRecordsPastedOutsideACommentAreTypedNotSentToTheNotebook) {
+  static int sent = 0;
+  sent = 0;
+  eNotebookCommand = [](int32_t, int32_t) { ++sent; };
+  ASSERT_NO_FATAL_FAILURE(putOnClipboard(kClipText, "~Qc"));
+  show({word("ab")});
+  eSelect(row()->get(0), 2, 2, 0, 0);
+  key(0x6115);
+  eNotebookCommand = tUserCommand;
+  EXPECT_EQ(sent, 0);
+  EXPECT_NE(shown(), expected(rowOf({word("ab")}))) << "typed";
 }
 
 TEST_F(Commands, ARootWithoutARowGetsAnEmptyRowFirst) {

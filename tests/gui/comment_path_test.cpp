@@ -91,6 +91,25 @@ class CommentInTheProgram : public DocumentPathTest {
     oOffsetZone(&zone, row.left, row.top);
     return zone;
   }
+  // The new notebook's template with the one line a = 1 is the document;
+  // the line's zone on the screen as its copy, opened here, lays it out
+  // (empty when the document could not be made).
+  oZone oneLineDocument() {
+    std::string text = notebookWith("");
+    const size_t empty = text.find("~A(?)");
+    if (empty == std::string::npos) return {};
+    text.replace(empty, 5, "~A(a=1)");
+    FileView* here = nullptr;
+    Obj** line = openCopyAt(text, 'A', &here);
+    const oZone zone = line ? onScreen(here, line) : oZone{};
+    if (here) closeHere();
+    return zone;
+  }
+  // Where a comment's text below the line stands on the screen.
+  static ScreenBox textBelow(const oZone& line) {
+    const int textLeft = line.left + dIconSize + dIconHalf;
+    return {textLeft, line.bottom, textLeft + 300, line.bottom + 60};
+  }
 
   // The row of the comment painted on an image over its zone as the view
   // lays it out, and the zone of the comment and of its picture on the
@@ -309,18 +328,11 @@ std::vector<ScreenBox> DarkRuns(const XPixels& shot, const ScreenBox& box, bool 
 // them, the file holds the words and 1 over 2, and the document opened
 // again shows the row at the same place.
 TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAsSaved) {
-  std::string text = notebookWith("");
-  const size_t empty = text.find("~A(?)");
-  ASSERT_NE(empty, std::string::npos);
-  text.replace(empty, 5, "~A(a=1)");
-  FileView* here = nullptr;
-  Obj** line = openCopyAt(text, 'A', &here);
-  ASSERT_NE(line, nullptr);
-  const oZone lineZone = onScreen(here, line);
-  const int textLeft = lineZone.left + dIconSize + dIconHalf;
-  closeHere();
+  const oZone lineZone = oneLineDocument();
+  ASSERT_GT(lineZone.right, lineZone.left);
   // The comment's text below the line: its words and the fraction.
-  const ScreenBox below = {textLeft, lineZone.bottom, textLeft + 300, lineZone.bottom + 60};
+  const ScreenBox below = textBelow(lineZone);
+  FileView* here = nullptr;
   auto partsOf = [&](const XPixels& s) { return DarkRuns(s, below, true); };
 
   const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
@@ -399,5 +411,47 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
   keys(again, "ctrl+q");
   EXPECT_EQ(WaitForExit(pid, 60), 0);
   pid = -1;
+}
+
+// A person makes a comment below the one line of a document, another
+// program puts x^2+1 on the clipboard and Ctrl+V pastes it into the
+// comment: its row shows x with a raised 2, a plus and a 1 as three runs of
+// ink, the 2 ending well above the 1's baseline; saved, the comment holds
+// the script.
+TEST_F(CommentInTheProgram, MathematicsPastedIntoACommentShowsTypeset) {
+  const oZone lineZone = oneLineDocument();
+  ASSERT_GT(lineZone.right, lineZone.left);
+  const ScreenBox below = textBelow(lineZone);
+  FileView* here = nullptr;
+
+  const Window window = StartProgramOn(display, document, "comment.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  click(lineZone.left + 3, (lineZone.top + lineZone.bottom) / 2);
+  keys(window, "KP_Enter");
+  RunCommand("printf '%s' 'x^2+1' | xclip -selection clipboard -i -t UTF8_STRING >/dev/null 2>&1");
+  keys(window, "ctrl+v");
+  std::vector<ScreenBox> parts, raised;
+  for (int look = 0; look < 12 && parts.size() != 3u; ++look) {
+    const XPixels pasted = shot("pasted");
+    parts = DarkRuns(pasted, below, true);
+    if (parts.size() == 3u)
+      raised = DarkRuns(pasted, {parts[0].right - 3, parts[0].top, parts[0].right, parts[0].bottom}, false);
+    if (parts.size() != 3u) Settle(150);
+  }
+  ASSERT_EQ(parts.size(), 3u) << "x squared, the plus and the 1";
+  ASSERT_FALSE(raised.empty());
+  EXPECT_LT(raised.back().bottom, parts[2].bottom - 2) << "the 2 above the baseline";
+  keys(window, "ctrl+s");
+  keys(window, "ctrl+q");
+  EXPECT_EQ(WaitForExit(pid, 60), 0);
+  pid = -1;
+
+  const std::string saved = ReadFile(document);
+  Obj** comment = openCopyAt(saved, 'Q', &here);
+  ASSERT_NE(comment, nullptr);
+  eString* top = CommentTop(comment);
+  ASSERT_GE(top->count, 1);
+  EXPECT_EQ(top->get(0)->debugclass, '_') << "the script box";
+  closeHere();
 }
 }  // namespace

@@ -22,6 +22,7 @@
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "boxes/word.h"
+#include "comment_editing_fixture.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "eqedit/exprpicture.h"
@@ -38,6 +39,7 @@
 #include "notebook/commands.h"
 #include "notebook/commentedit.h"
 #include "notebook/commentpicture.h"
+#include "shell/genmenu.h"
 #include "support/trees.h"
 
 namespace {
@@ -126,45 +128,6 @@ TEST_F(CommentWords, LayingOutACommentKeepsNoHoldOnItsTheory) {
   SetDrawPort(nullptr);
   DispObj(theory);
 }
-
-// A notebook in its window with lines typed into it.
-class CommentEditing : public BlankTemplateTest {
- protected:
-  void SetUp() override {
-    BlankTemplateTest::SetUp();
-    view = newNotebook();
-    ZeroTheSel();
-    first = (*MainTheory)->count;
-  }
-  void TearDown() override {
-    ZeroTheSel();
-    BlankTemplateTest::TearDown();
-  }
-  // Adds the props in the tree notation; the first new one.
-  static Obj** add(const std::string& props) {
-    const int32_t before = (*MainTheory)->count;
-    AddProps(MainTheory, props);
-    return Slot(MainTheory, before);
-  }
-  // The types of the props after those the new notebook starts with.
-  std::string types() const {
-    std::string t;
-    for (int32_t i = first; i < (*MainTheory)->count; ++i) t += (*Slot(MainTheory, i))->type;
-    return t;
-  }
-  Obj** prop(int32_t i) const { return Slot(MainTheory, first + i); }
-  static void type(const std::vector<int32_t>& codes) {
-    for (int32_t code : codes) tUserCommand(code, 1);
-  }
-  // The editor's selection in the comment being edited.
-  static bool wholeTopSelected() {
-    eString* top = CommentTop(theComment);
-    const esel& s = eTheSelection[0];
-    return s.expr == top && s.left == 0 && s.right == top->count && !eTheSelection[1].expr;
-  }
-  FileView* view = nullptr;
-  int32_t first = 0;
-};
 
 TEST_F(CommentEditing, NewCommentGoesAfterTheFirstSelectedLineWithItsBlankSelected) {
   Obj** x = add("(A x) (A y)");
@@ -471,6 +434,24 @@ TEST_F(CommentStyles, TheColourMenusItemsGiveTheirColourBytes) {
   }
 }
 
+// The items of the text colour menu colour the selected word, those of
+// the background colour menu the comment.
+TEST_F(CommentStyles, TheColourMenusItemsColourTheTextAndTheBackground) {
+  const struct {
+    int16_t menu, item;
+    uint8_t byte;
+    int32_t background;
+  } cases[] = {{134, 6, 0xE0, -1}, {134, 12, 0x83, -1}, {135, 8, 0x00, oPackColor(&oYellow, occBGR)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Obj** edited = comment("ab");
+    select(edited, CommentTop(edited)->get(0), 0, 2);
+    genMenu(c.menu, c.item);
+    EXPECT_EQ(CommentTop(edited)->get(0)->colorbyte, c.byte);
+    EXPECT_EQ(CommentRecord(edited)->bgcolor, c.background);
+  }
+}
+
 TEST_F(CommentStyles, TheBackgroundCommandRecoloursOnlyASelectedComment) {
   Obj** line = add("(A x)");
   Obj** c = comment("ab");
@@ -579,5 +560,24 @@ TEST_F(PictureComments, APictureOfThisProgramsEquationBecomesTheEquation) {
   EXPECT_EQ(TheSelection[0].obj, prop(1));
   delete expected;
   delete row;
+}
+
+// The font, size and style dialog is scripted once, confirmed with an
+// absolute size of 24 points; a second showing would find no answer.
+TEST_F(CommentStyles, TheFontDialogOverThreeCommentsAsksOnceAndSetsAllAlike) {
+  Obj** comments[] = {comment("ab"), comment("cd ef"), comment("g")};
+  for (Obj** c : comments) Select(c, kSelWhole);
+  dialogs.script({809,
+                  [](oDialogItems& items) {
+                    items.text[10] = "24";
+                    for (int16_t radio = 7; radio <= 9; ++radio) items.value[radio] = radio == 7;
+                  },
+                  1});
+  EXPECT_EQ(oPROTECT(SetWholeCommentText(0x6400)), 0);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  for (Obj** c : comments) {
+    eString* top = CommentTop(c);
+    for (int i = 0; i < top->count; i += 2) EXPECT_EQ(static_cast<eChar*>(top->get(i))->abstractstyle.size, 24) << i;
+  }
 }
 }  // namespace
