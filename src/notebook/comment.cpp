@@ -71,8 +71,11 @@ eString* CommentTop(Obj** comment) { return static_cast<eString*>(CommentRecord(
 
 Obj** NewCommentFromExpr(eDxString* dx, char kindchar) { return NewCommentFromExprWithBGColor(dx, kindchar, -1); }
 
-eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, uint8_t colorby) {
-  const bool twoByte = TextResemblance(std::string(text, cnt).c_str()) == 'j';
+eString* AppendText(eString* dx, const char* shared, int32_t cnt, const tsts* ts, uint8_t colorby) {
+  // A copy: judging looks up texts, which may reuse the buffer the text is in.
+  const std::string copy(shared, cnt);
+  const char* text = copy.c_str();
+  const bool twoByte = TextResemblance(text) == 'j';
   eWord* word = nullptr;
   for (int32_t i = 0; i < cnt; ++i) {
     if (text[i] == ' ') {

@@ -94,6 +94,14 @@ TEST_F(CommentText, ANewCommentWrapsAtTheWidthAskedOrTheDefault) {
 
 using CommentWords = ProgramStartTest;
 
+// The first comment of a new notebook is made of a numbered text, whose
+// shared buffer the judging of the text looks up another text into.
+TEST_F(CommentWords, ACommentOfANumberedTextHoldsThatText) {
+  Obj** comment = NewComment(oGetString(600), 0, 'c');
+  EXPECT_EQ(itemsOf(CommentTop(comment)).substr(0, 18), "A|_|new|_|notebook");
+  DispObj(comment);
+}
+
 // In a theory of its own that defines x.
 TEST_F(CommentWords, AOneLetterWordNamingAVariableOfTheTheoryIsNoFunctionName) {
   Obj** theory = NewMainTheory(nullptr);
