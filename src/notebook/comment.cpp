@@ -100,6 +100,12 @@ void DeSizeComment(Obj** comment) {
   header->get(0)->desize();
 }
 
+void DeDrawAllComments(Notebook* notebook) {
+  TravObj(
+      notebook->theory, [](Obj** obj) { if ((*obj)->type == 'Q') DeSizeComment(obj); }, [](Obj**) {});
+  DeDrawNotebook(notebook);
+}
+
 void SizeComment(Obj** comment) {
   eHeader* header = CommentRecord(comment)->header;
   InCommentTheory theory(comment);

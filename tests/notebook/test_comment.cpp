@@ -11,6 +11,7 @@
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/obj.h"
+#include "repaint_counter.h"
 #include "expr/theory.h"
 #include "layout/engine.h"
 #include "layout/image_fixture.h"
@@ -214,5 +215,35 @@ TEST_F(CommentLayout, ForgettingTheLayoutUnsizesTheBoxesAndThePropUpToTheRoot) {
   EXPECT_FALSE((*theory)->sized);
   SizeTree(theory, 0);
   EXPECT_TRUE(top->get(0)->sized);
+}
+
+class AllComments : public NotebookTest {
+ protected:
+  Obj** theory() { return document->theory; }
+  Obj** prop(int32_t slot) { return Slot(theory(), slot); }
+};
+
+// Every comment of the notebook, in a case theory too, forgets its
+// layout, other props keep theirs, and the view repaints.
+TEST_F(AllComments, EveryCommentForgetsItsLayoutAndTheViewRepaints) {
+  AddProps(theory(), "(A x) (T (A y))");
+  Obj** top = NewCommentFromExprWithBGColor(Paragraph({RowOfWord("a")}), 'c', -1);
+  InsertObj(theory(), (*theory())->count, top);
+  Obj** cases = prop((*theory())->count - 2);
+  Obj** inner = NewCommentFromExprWithBGColor(Paragraph({RowOfWord("b")}), 'c', -1);
+  InsertObj(cases, (*cases)->count, inner);
+  for (Obj** obj : {top, inner, prop((*theory())->count - 3)}) (*obj)->sized = 1;
+  for (Obj** comment : {top, inner}) CommentRecord(comment)->header->sized = 1;
+  RepaintCounter view;
+  document->marry(&view);
+  DeDrawAllComments(document);
+  for (Obj** comment : {top, inner}) {
+    EXPECT_FALSE((*comment)->sized);
+    EXPECT_FALSE(CommentRecord(comment)->header->sized);
+  }
+  EXPECT_TRUE((*prop((*theory())->count - 3))->sized) << "the assumption keeps its layout";
+  EXPECT_EQ(view.wholeViews, 1);
+  document->views[0] = nullptr;
+  document->nviews = 0;
 }
 }  // namespace

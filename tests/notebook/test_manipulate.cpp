@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "base/pane.h"
 #include "expr/outline.h"
 #include "expr/steps.h"
 #include "notebook/manipulation_fixture.h"
+#include "repaint_counter.h"
 #include "rewrite/commands.h"
 #include "rewrite/rules.h"
 
@@ -157,15 +157,6 @@ TEST_F(Manipulating, ACollapsedSourceRowOpensUnlessItIsLocked) {
     EXPECT_EQ((*made)->collapsed, locked ? 1 : 0) << locked;
   }
 }
-
-// Counts the requests to repaint the whole view.
-class RepaintCounter : public oPane {
- public:
-  void invalidate(const oZone* zone) override {
-    if (!zone) ++wholeViews;
-  }
-  int32_t wholeViews = 0;
-};
 
 TEST_F(Manipulating, SeveralSourcesRepaintTheNotebookOnce) {
   given("(A (= (+ x x) 4)) (A (= (+ y y) 4)) (A (= (+ a a) 4))");
