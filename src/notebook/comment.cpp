@@ -14,6 +14,7 @@
 #include "boxes/template.h"
 #include "boxes/word.h"
 #include "eqedit/command.h"
+#include "eqedit/docfonts.h"
 #include "eqedit/edit.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
@@ -104,6 +105,10 @@ void DeDrawAllComments(Notebook* notebook) {
   TravObj(
       notebook->theory, [](Obj** obj) { if ((*obj)->type == 'Q') DeSizeComment(obj); }, [](Obj**) {});
   DeDrawNotebook(notebook);
+}
+
+void CommentPSFonts(Obj** comment) {
+  if ((*comment)->sized) CollectDocFonts(CommentRecord(comment)->header);
 }
 
 void SizeComment(Obj** comment) {

@@ -60,6 +60,9 @@ void DeSizeComment(Obj** comment);
 // DeSizeComment on every comment of the notebook, in theories and graphs
 // too, and every view of it repainted.
 void DeDrawAllComments(Notebook* notebook);
+// Adds the fonts of a laid-out comment's characters to the fonts the
+// PostScript document declares; nothing for a comment not laid out.
+void CommentPSFonts(Obj** comment);
 
 // The size pass of a comment prop into tWidth, tHeight and tMath: the
 // text right of the icon column, its axis on the prop's axis, at least

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/memory.h"
+#include "base/outputport.h"
 #include "boxes/template.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
@@ -215,6 +217,26 @@ TEST_F(CommentLayout, ForgettingTheLayoutUnsizesTheBoxesAndThePropUpToTheRoot) {
   EXPECT_FALSE((*theory)->sized);
   SizeTree(theory, 0);
   EXPECT_TRUE(top->get(0)->sized);
+}
+
+// The fonts a PostScript document declares for a comment: one for each
+// distinct font its characters were laid out in, none before its layout.
+TEST_F(CommentLayout, ALaidOutCommentDeclaresEachOfItsFontsOnce) {
+  opsDocFonts.clear();
+  Obj** comment = add(FixtureParagraph(), -1);
+  CommentPSFonts(comment);
+  EXPECT_TRUE(opsDocFonts.empty()) << "not laid out";
+  SetDrawPort(&measure);
+  SizeTree(theory, 0);
+  CommentPSFonts(comment);
+  std::vector<int16_t> sizes;
+  for (const oFontID& font : opsDocFonts) sizes.push_back(font.size);
+  CommentPSFonts(comment);
+  EXPECT_EQ(opsDocFonts.size(), sizes.size()) << "each font once";
+  // Large at 24, the spaces and the fraction's digits at the comment's 14,
+  // small at 10: each first met put at the front.
+  EXPECT_EQ(sizes, (std::vector<int16_t>{10, 14, 24}));
+  opsDocFonts.clear();
 }
 
 class AllComments : public NotebookTest {
