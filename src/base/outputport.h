@@ -27,3 +27,6 @@ class oOutputPort : public oNativePort {
 // The fonts a PostScript document declares, in order; output ports draw
 // one space in each before anything else.
 extern std::vector<oFontID> opsDocFonts;
+// Adds the font of font table entry fontix to opsDocFonts, at the front,
+// unless the same font is listed already.
+void opsIncludeDocFont(int fontix);

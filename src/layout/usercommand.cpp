@@ -101,7 +101,7 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x6208, [] { flipSetting(&Prefs::autoSimplify); }},
     {0x6209, [] { flipSetting(&Prefs::autoCasing); }},
     {0x6643, DoNewIndepDecl},
-    {0x6644, notAvailable},  // a new rule
+    {0x6644, DoNewRule},
     {0x6645, DoNewVarDef},
     {0x7461, notAvailable},  // starting an animation
     {0x7462, notAvailable},  // stopping it
@@ -327,7 +327,7 @@ bool DoControlChar(int32_t code, Obj** obj, int32_t whole) {
       return true;
     case kCmdNewComment: DoNewComment(obj, true, 'c'); return true;
     case 0x6643: DoNewIndepDecl(); return true;
-    case 0x6644: notAvailable(); return true;  // a new rule
+    case 0x6644: DoNewRule(); return true;
     case 0x6645: DoNewVarDef(); return true;
     case 0x7520: DoNewTable(); return true;
     default: return false;

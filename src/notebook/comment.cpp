@@ -16,6 +16,7 @@
 #include "boxes/template.h"
 #include "boxes/word.h"
 #include "eqedit/command.h"
+#include "eqedit/docfonts.h"
 #include "eqedit/edit.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
@@ -107,6 +108,16 @@ void DeSizeComment(Obj** comment) {
   InvalUnder(header);
   LiteDeSize(comment);
   header->get(0)->desize();
+}
+
+void DeDrawAllComments(Notebook* notebook) {
+  TravObj(
+      notebook->theory, [](Obj** obj) { if ((*obj)->type == 'Q') DeSizeComment(obj); }, [](Obj**) {});
+  DeDrawNotebook(notebook);
+}
+
+void CommentPSFonts(Obj** comment) {
+  if ((*comment)->sized) CollectDocFonts(CommentRecord(comment)->header);
 }
 
 void SizeComment(Obj** comment) {

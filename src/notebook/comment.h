@@ -7,6 +7,7 @@
 #include "expr/obj.h"
 
 struct tsts;
+class Notebook;
 
 struct oPoint;
 class eHeader;
@@ -58,6 +59,12 @@ Obj** NewCommentFromExpr(eDxString* dx, char kindchar);
 // Forgets the laid-out boxes of a comment and the prop's size up to the
 // root, to be measured again.
 void DeSizeComment(Obj** comment);
+// DeSizeComment on every comment of the notebook, in theories and graphs
+// too, and every view of it repainted.
+void DeDrawAllComments(Notebook* notebook);
+// Adds the fonts of a laid-out comment's characters to the fonts the
+// PostScript document declares; nothing for a comment not laid out.
+void CommentPSFonts(Obj** comment);
 
 // The size pass of a comment prop into tWidth, tHeight and tMath: the
 // text right of the icon column, its axis on the prop's axis, at least

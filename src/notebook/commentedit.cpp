@@ -23,6 +23,7 @@
 #include "layout/typing.h"
 #include "layout/updateprefs.h"
 #include "notebook/comment.h"
+#include "notebook/manipulate.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
 #include "notebook/tablecommands.h"
@@ -166,7 +167,7 @@ bool SpecialCase(int32_t chr) {
     }
     case kCmdNewComment: SplitComment(); return true;
     case 0x6643: DoNewIndepDecl(); return true;
-    case 0x6644: oError(kErrUnimplemented); return true;
+    case 0x6644: DoNewRule(); return true;
     case 0x6645: DoNewVarDef(); return true;
     case 0x7520: DoNewTable(); return true;
     default: return false;

@@ -8,6 +8,7 @@
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/obj.h"
+#include "expr/numbers.h"
 #include "expr/outline.h"
 #include "expr/selection.h"
 #include "expr/stepdata.h"
@@ -320,6 +321,41 @@ void ScrollToCurrentSel() {
 
 void DoTransform() { SingleManipulate(UserTransform, 3); }
 void DoCalculate() { SingleManipulate(CalculateIt, 4); }
+
+namespace {
+// The rule an entry's prop gives: an equality's sides as pattern and
+// result, else two empty slots.
+Obj** ruleFrom(Obj** prop) {
+  if (prop && ((*prop)->type == 'A' || (*prop)->type == 'C')) {
+    Obj** equation = Slot(prop, 0);
+    if ((*equation)->type == '=') return NewRule(DupObj(Slot(equation, 0)), DupObj(Slot(equation, 1)));
+  }
+  return NewRule(NewUnk(), NewUnk());
+}
+
+// A new rule after the prop (at the end of the main theory for none), its
+// pattern selected.
+void newRuleAfter(Obj** prop) {
+  Obj** rule = ruleFrom(prop);
+  InsertProp(rule, prop);
+  UndoSavePropIns(rule);
+  DeSizeObj(rule);
+  Select(Slot(rule, 0), kSelWhole);
+  ScrollToSel(Slot(rule, 0), kSelWhole);
+}
+}  // namespace
+
+void DoNewRule() {
+  if (!ActiveNotebook) return;
+  HiliteSel(false);
+  Sel local[kTableSize];
+  SaveSel(local);
+  ZeroTheSel();
+  ResetUndo();
+  if (!local[0].obj) newRuleAfter(nullptr);
+  for (int32_t i = 0; local[i].obj; ++i) newRuleAfter(GetObjProp(local[i].obj));
+  HiliteSel(true);
+}
 
 void DoRoundIt() { tUserCommand(kCmdRoundIt, 0); }
 void DoRoundItUp() { tUserCommand(kCmdRoundItUp, 0); }

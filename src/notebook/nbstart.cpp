@@ -10,6 +10,7 @@
 #include "base/window.h"
 #include "dialogs/palette.h"
 #include "layout/desize.h"
+#include "notebook/comment.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
@@ -55,7 +56,10 @@ void oPrintFile(const oFilename* filename, char kind) {
 
 void oInvalidatePixMaps() {
   if (ThePalettePane) ThePalettePane->invalidate(nullptr);
-  for (Notebook* nb = NotebookList; nb; nb = nb->next) DePixNotebook(nb);
+  for (Notebook* nb = NotebookList; nb; nb = nb->next) {
+    DePixNotebook(nb);
+    DeDrawAllComments(nb);
+  }
 }
 
 void OpenDocuments(const std::vector<std::string>& paths) {

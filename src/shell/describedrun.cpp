@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/nativeport.h"
 #include "base/window.h"
+#include "layout/dialogwidget.h"
 #include "platform/describeditems.h"
 #include "platform/dialogwidget.h"
 #include "platform/listbox.h"
@@ -66,15 +67,11 @@ void setUpItem(const oDialogDescription& d, const oDescribedItem& it, void* a, s
   }
 }
 
-// A press on a clickable widget shows it inverted while the mouse is over
-// it; released inside, it closes the dialog with its status.
+// A press on a clickable widget: released inside, it closes the dialog
+// with its status.
 void clickWidget(const oDescribedItem& it, void* a) {
-  if (!it.clickable || !it.clickable(it.clickId)) return;
   oWidget* widget = hasField(it.port) ? portOf<oWidget>(a, it) : nullptr;
-  if (!widget) return;
-  const oZone zone = widget->portzone;
-  if (mTrackItemPress(it.item, [widget, &zone](bool) { widget->invertZone(&zone, nullptr); }))
-    oDialogStatus = it.clickId + 1;
+  if (it.clickable && widget) DoWidgetClick(it.clickable, widget, it.clickId);
 }
 
 void clickList(const oDescribedItem& it, void* a) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/runtime_fixture.h"
@@ -111,5 +112,73 @@ TEST_F(TransformChoiceOnTheRuntime, TheCandidatesAreDrawnOnTheWindowAndAClickOnO
   EXPECT_EQ(PrintTree(result), "(+ (/ x y) 2)") << "the empty box and the expression took no click";
   EXPECT_EQ(mTheDialog, nullptr);
   DispObj(result);
+}
+
+// Whether a box shows pressed: its top-left corner, blank when the box is
+// drawn as it is, dark when inverted.
+bool showsPressed(int16_t item) {
+  const oZone& b = mDialogItemOf(item).bounds;
+  return inkIn(oGetBackend().windowStore(mTheDialog->window), {b.left + 1, b.top + 1, b.left + 2, b.top + 2, 0, 0})
+             .right >= 0;
+}
+
+// The mouse pressed over the second box, then moved over the items of the
+// path, one each poll of the press, and released over the last; "P" for a
+// poll that saw the box pressed, "." unpressed.
+struct PressCase {
+  std::vector<int16_t> path;
+  const char* looks;
+  bool stillOpen;
+  const char* result;
+};
+
+TEST_F(TransformChoiceOnTheRuntime, APressedBoxTakesItsCandidateOnlyWhenReleasedOverIt) {
+  const int16_t box = kTransformFirstBoxItem + 1;
+  const PressCase cases[] = {
+      {{box}, "P", false, "(+ (/ x y) 2)"},
+      {{box, kTransformOriginalItem}, "P.", true, "(/ x y)"},
+      {{box, kTransformOriginalItem, box}, "P.P", false, "(+ (/ x y) 2)"},
+      {{box, kTransformFirstBoxItem, kTransformOriginalItem}, "P..", true, "(/ x y)"},
+  };
+  givenCandidates(3);
+  for (const PressCase& c : cases) {
+    SCOPED_TRACE(c.looks);
+    std::string looks;
+    bool openAfter = false, pressedAfter = true;
+    size_t next = 0;
+    int step = 0;
+    watching.onDelay = [&]() {
+      if (!oMouse().down || !mTheDialog) return;
+      looks += showsPressed(box) ? "P" : ".";
+      if (++next == c.path.size()) {
+        oMouse().down = false;
+        return;
+      }
+      oMouse().where = clickOn(c.path[next]).where;
+    };
+    watching.onIdle = [&]() {
+      if (!mTheDialog) return;
+      if (step == 0) {
+        oEventRecord press = clickOn(c.path[0]);
+        press.modifiers = 0;
+        oMouse().down = true;
+        oQueueEvent(press);
+      } else if (step == 1) {
+        openAfter = true;
+        pressedAfter = showsPressed(box);
+        oQueueEvent(clickOn(kTransformCancelItem));
+      }
+      ++step;
+    };
+    Obj** result = TransformInteractive(Tree("(/ x y)"));
+    EXPECT_EQ(looks, c.looks);
+    EXPECT_EQ(openAfter, c.stillOpen);
+    if (c.stillOpen) EXPECT_FALSE(pressedAfter) << "the box is shown as it was";
+    EXPECT_EQ(PrintTree(result), c.result);
+    EXPECT_EQ(mTheDialog, nullptr);
+    DispObj(result);
+    watching.onDelay = nullptr;
+    watching.onIdle = nullptr;
+  }
 }
 }  // namespace

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/memory.h"
+#include "base/outputport.h"
 #include "boxes/template.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/obj.h"
+#include "repaint_counter.h"
 #include "expr/theory.h"
 #include "layout/engine.h"
 #include "layout/image_fixture.h"
@@ -214,5 +217,55 @@ TEST_F(CommentLayout, ForgettingTheLayoutUnsizesTheBoxesAndThePropUpToTheRoot) {
   EXPECT_FALSE((*theory)->sized);
   SizeTree(theory, 0);
   EXPECT_TRUE(top->get(0)->sized);
+}
+
+// The fonts a PostScript document declares for a comment: one for each
+// distinct font its characters were laid out in, none before its layout.
+TEST_F(CommentLayout, ALaidOutCommentDeclaresEachOfItsFontsOnce) {
+  opsDocFonts.clear();
+  Obj** comment = add(FixtureParagraph(), -1);
+  CommentPSFonts(comment);
+  EXPECT_TRUE(opsDocFonts.empty()) << "not laid out";
+  SetDrawPort(&measure);
+  SizeTree(theory, 0);
+  CommentPSFonts(comment);
+  std::vector<int16_t> sizes;
+  for (const oFontID& font : opsDocFonts) sizes.push_back(font.size);
+  CommentPSFonts(comment);
+  EXPECT_EQ(opsDocFonts.size(), sizes.size()) << "each font once";
+  // Large at 24, the spaces and the fraction's digits at the comment's 14,
+  // small at 10: each first met put at the front.
+  EXPECT_EQ(sizes, (std::vector<int16_t>{10, 14, 24}));
+  opsDocFonts.clear();
+}
+
+class AllComments : public NotebookTest {
+ protected:
+  Obj** theory() { return document->theory; }
+  Obj** prop(int32_t slot) { return Slot(theory(), slot); }
+};
+
+// Every comment of the notebook, in a case theory too, forgets its
+// layout, other props keep theirs, and the view repaints.
+TEST_F(AllComments, EveryCommentForgetsItsLayoutAndTheViewRepaints) {
+  AddProps(theory(), "(A x) (T (A y))");
+  Obj** top = NewCommentFromExprWithBGColor(Paragraph({RowOfWord("a")}), 'c', -1);
+  InsertObj(theory(), (*theory())->count, top);
+  Obj** cases = prop((*theory())->count - 2);
+  Obj** inner = NewCommentFromExprWithBGColor(Paragraph({RowOfWord("b")}), 'c', -1);
+  InsertObj(cases, (*cases)->count, inner);
+  for (Obj** obj : {top, inner, prop((*theory())->count - 3)}) (*obj)->sized = 1;
+  for (Obj** comment : {top, inner}) CommentRecord(comment)->header->sized = 1;
+  RepaintCounter view;
+  document->marry(&view);
+  DeDrawAllComments(document);
+  for (Obj** comment : {top, inner}) {
+    EXPECT_FALSE((*comment)->sized);
+    EXPECT_FALSE(CommentRecord(comment)->header->sized);
+  }
+  EXPECT_TRUE((*prop((*theory())->count - 3))->sized) << "the assumption keeps its layout";
+  EXPECT_EQ(view.wholeViews, 1);
+  document->views[0] = nullptr;
+  document->nviews = 0;
 }
 }  // namespace

@@ -190,6 +190,7 @@ TEST_F(CommentEditing, KeysOfNotebookCommandsMakeLinesInsteadOfText) {
       {kNewAssumption, "AQA"},
       {0x6645, "AQV"},
       {0x6643, "AQI"},
+      {0x6644, "AQH"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

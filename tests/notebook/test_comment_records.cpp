@@ -12,6 +12,7 @@
 #include "base/color.h"
 #include "base/error.h"
 #include "base/filename.h"
+#include "base/fonttable.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
@@ -21,12 +22,15 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "notebook/fields.h"
+#include "notebook/commentrecords.h"
+#include "notebook/commentstyled.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
 #include "notebook/textwriter.h"
 #include "base/ostream.h"
+#include "platform/fonts.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
 
@@ -293,6 +297,54 @@ TEST_F(OlderComments, AMalformedStyleTableIs13136OrWithOptionKeepsTheRunsThatFit
     delete expected;
   }
   ReadingWithOption = before;
+}
+
+// A comment of one style run made from text: the family the font map
+// gives the font's number, its size (12 in the second form), bold from
+// bit 0 of the style alone, the colour's byte; the second text follows in
+// the zero style and colour byte 0; wrapped at 468, kind 'c'.
+TEST_F(OlderComments, CommentsOfOneStyleRunTakeTheFontsFamilySizeBoldAndColour) {
+  const oFontID courier = {mGetFontNum("Courier"), 14, 0};
+  const int fontix = oGetFontIndex(&courier, 0);
+  ASSERT_EQ(pasted("~m" + std::to_string(courier.font) + " Helvetica -1 \n"), 0);
+  const oColor red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+  const tsts bold14 = OlderStyle("Helvetica", 14, 1, 0, 0);
+  const tsts plain14 = OlderStyle("Helvetica", 14, 0, 0, 0);
+  const tsts bold12 = OlderStyle("Helvetica", 12, 1, 0, 0);
+  const tsts zero = StyleAtSize(0);
+  eMatrix* galley = eNewMatrix(2, 1);
+  galley->set(0, WidthParagraph(468, {eNewWord("One", 0, &plain14, 0x03)}));
+  galley->set(1, WidthParagraph(468, {eNewWord("Two", 0, &plain14, 0x03)}));
+  const struct {
+    const char* text;
+    const char* textb;  // null: the first form
+    int style;
+    const oColor* color;
+    eDxString* expected;
+  } cases[] = {
+      {"Big day", nullptr, 1, &red,
+       WidthParagraph(468, {eNewWord("Big", 0, &bold14, 0xE0), eNewPseudo('s', &bold14, 0xE0),
+                            eNewWord("day", 0, &bold14, 0xE0)})},
+      {"Big", nullptr, 6, &red, WidthParagraph(468, {eNewWord("Big", 0, &plain14, 0xE0)})},
+      {"One\nTwo", nullptr, 0, &blue, WidthParagraph(468, {galley})},
+      {"", nullptr, 1, &red, WidthParagraph(468, {})},
+      {"Head", "tail end", 1, &blue,
+       WidthParagraph(468, {eNewWord("Head", 0, &bold12, 0x03), eNewWord("tail", 0, &zero, 0),
+                            eNewPseudo('s', &zero, 0), eNewWord("end", 0, &zero, 0)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Obj** comment = c.textb ? CreateCommentWithStyle2(c.text, c.textb, fontix, c.style, c.color)
+                            : CreateCommentWithStyle(c.text, fontix, c.style, c.color);
+    ASSERT_EQ((*comment)->type, 'Q');
+    EXPECT_EQ(CommentRecord(comment)->kind, 'c');
+    EXPECT_EQ(CommentRecord(comment)->bgcolor, -1);
+    EXPECT_TRUE(SameBoxes(CommentTop(comment), c.expected));
+    EXPECT_EQ(static_cast<eDxString*>(CommentTop(comment))->colwidth, 468);
+    DispObj(comment);
+    delete c.expected;
+  }
+  ResetCompatFontMap();
 }
 
 // A comment of 51 families cannot be written: the save fails with 13161

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "base/pane.h"
 #include "expr/outline.h"
 #include "expr/steps.h"
 #include "notebook/manipulation_fixture.h"
+#include "repaint_counter.h"
 #include "rewrite/commands.h"
+#include "rewrite/rules.h"
 
 namespace {
 class Manipulating : public ManipulatingTest {};
@@ -157,15 +158,6 @@ TEST_F(Manipulating, ACollapsedSourceRowOpensUnlessItIsLocked) {
   }
 }
 
-// Counts the requests to repaint the whole view.
-class RepaintCounter : public oPane {
- public:
-  void invalidate(const oZone* zone) override {
-    if (!zone) ++wholeViews;
-  }
-  int32_t wholeViews = 0;
-};
-
 TEST_F(Manipulating, SeveralSourcesRepaintTheNotebookOnce) {
   given("(A (= (+ x x) 4)) (A (= (+ y y) 4)) (A (= (+ a a) 4))");
   RepaintCounter view;
@@ -181,5 +173,52 @@ TEST_F(Manipulating, SeveralSourcesRepaintTheNotebookOnce) {
   EXPECT_EQ(view.wholeViews, 1) << "three sources";
   document->views[0] = nullptr;
   document->nviews = 0;
+}
+
+// The rule of line i as pattern -> result.
+std::string ruleText(Obj** rule) { return PrintTree(Slot(rule, 0)) + " -> " + PrintTree(Slot(rule, 1)); }
+
+TEST_F(Manipulating, NewRuleMakesARuleAfterEachSelectedLineWithItsPatternSelected) {
+  // Line 0 holds x = 2, line 1 y + 1; the entries are chosen by what the
+  // case selects, the new rules found at the given lines.
+  const struct {
+    const char* what;
+    std::vector<int32_t> selectedLines;  // -1: the 2 of line 0
+    char line0Type;
+    const char* types;
+    std::vector<int32_t> ruleLines;
+    std::vector<std::string> rules;
+  } cases[] = {
+      {"an equality", {0}, 'A', "AHA", {1}, {"$x -> 2"}},
+      {"a part of an equality", {-1}, 'A', "AHA", {1}, {"$x -> 2"}},
+      {"a conclusion's equality", {0}, 'C', "CHA", {1}, {"$x -> 2"}},
+      {"no equality", {1}, 'A', "AAH", {2}, {"? -> ?"}},
+      {"nothing", {}, 'A', "AAH", {2}, {"? -> ?"}},
+      {"two lines", {0, 1}, 'A', "AHAH", {1, 3}, {"$x -> 2", "? -> ?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    given("(A (= x 2)) (A (+ y 1))");
+    (*line(0))->type = static_cast<uint8_t>(c.line0Type);
+    ZeroTheSel();
+    for (int32_t i : c.selectedLines) selectWhole(i < 0 ? Slot(expr(0), 1) : line(i));
+    ASSERT_EQ(run(DoNewRule), 0);
+    EXPECT_EQ(types(), c.types);
+    for (size_t k = 0; k < c.rules.size(); ++k) {
+      Obj** rule = line(c.ruleLines[k]);
+      ASSERT_EQ((*rule)->type, 'H');
+      EXPECT_EQ((*rule)->parent, MainTheory);
+      EXPECT_EQ(ruleText(rule), c.rules[k]);
+      EXPECT_EQ(RuleClass(rule), 3) << "a Transform rule";
+      EXPECT_EQ(TheSelection[k].obj, Slot(rule, 0)) << "the pattern selected";
+      EXPECT_EQ(TheSelection[k].whole, kSelWhole);
+    }
+    EXPECT_EQ(TheSelection[c.rules.size()].obj, nullptr);
+    EXPECT_TRUE(TreeIsSound(theory()));
+    DoUndo();
+    EXPECT_EQ(types(), std::string(1, c.line0Type) + "A") << "undo takes the rules away";
+    ResetUndo();
+    DeleteObj(theory(), firstLine, (*theory())->count);
+  }
 }
 }  // namespace
