@@ -32,9 +32,7 @@ class RulesPath : public ProgramRunTest {
   // props given as the document writes them; its window.
   void start(const std::string& props, Window* notebook) {
     const std::string document = home.at("Documents/rules.vsk");
-    const std::string settings = NewNoteTemplate();
-    ASSERT_NE(settings.find("~V"), std::string::npos);
-    WriteFile(document, settings.substr(0, settings.find("~V")) + props);
+    WriteFile(document, NewNoteSettings() + props);
     *notebook = StartProgramOn(display, document, "rules.vsk", &pid);
     ASSERT_NE(*notebook, 0u);
     window = WindowBox(display, *notebook);
