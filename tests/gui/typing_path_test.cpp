@@ -81,6 +81,10 @@ class TypingIntoTheNewNotebook : public ScreenNotebookTest {
     XSync(display, False);
     return held;
   }
+
+  // A fresh home, so that the new notebook is made from the program's own
+  // template, not from one a user folder holds.
+  TempHome home;
 };
 
 TEST_F(TypingIntoTheNewNotebook, TheKeysFillTheEmptyAssumptionAndInkOnlyItsZone) {
