@@ -90,6 +90,8 @@ bool oSurfZelkovar(const char* typestr) {
   return oWebSurfTo(helpAddress(typestr).c_str()) != 0;
 }
 
+void oStartDownloadDialog() { oUnimplemented(); }
+
 char oGetLanguageCategory() {
   if (oglcans == 0) oglcans = oglc();
   return oglcans;

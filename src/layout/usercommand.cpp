@@ -27,8 +27,10 @@
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
 #include "notebook/quit.h"
+#include "notebook/starters.h"
 #include "notebook/undo.h"
 #include "notebook/views.h"
+#include "notebook/webexport.h"
 #include "layout/tableclicks.h"
 #include "notebook/tablecommands.h"
 #include "output/copy.h"
@@ -65,13 +67,12 @@ void copyBeforeCutting() {
   if (!CopySel() && TheSelection[0].obj) oError(kErrNotCut);
 }
 
-// The starter notebooks are not available yet.
 bool oneShotUniversal(int32_t code) {
   switch (code) {
     case kCmdQuit: oDoQuit(false); return true;
     case kCmdNewNotebook: DoNewNotebook(); return true;
     case kCmdOpenNotebook: DoOpenNotebook(); return true;
-    case kCmdStarterNotebook: notAvailable(); return true;
+    case kCmdStarterNotebook: DoStarterNotebook(); return true;
     default: return false;
   }
 }
@@ -125,7 +126,7 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7564, notAvailable},  // print
     {0x7567, DoRevert},
     {0x7568, [] { DoSaveAsNotebook(); }},
-    {0x7569, notAvailable},  // save as a web page
+    {0x7569, DoSaveAsHTML},
 };
 
 bool oneShotNotebook(int32_t code) {

@@ -27,7 +27,6 @@ void DoShowIcons(int32_t mode) {
 
 void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
 void DoShowPageBreaks() { oError(kErrUnimplemented); }
-void DoEditStarters() { oError(kErrUnimplemented); }
 void DoEnterKeyPrefs() { oError(kErrUnimplemented); }
 void DoShowSteps() { oError(kErrUnimplemented); }
 void FlipRulerMode() { oError(kErrUnimplemented); }
@@ -39,4 +38,3 @@ void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }
 void DoGraphSavingPrefs() { oError(kErrUnimplemented); }
 void DoGraphDialog() { oError(kErrUnimplemented); }
-void DoDownloadStarters() { oError(kErrUnimplemented); }
