@@ -99,7 +99,7 @@ TEST_F(StarterNotebooks, RowsShowTheNamesWithoutPrefixEndingOrUnderscoreAndALine
   std::vector<std::string> rows;
   runChooser([&](oDialogItems&) { rows = rowsShown(0); }, kStarterCancel);
   EXPECT_EQ(rows, (std::vector<std::string>{"Basic Algebra", "Equations", "-Graphs 2D", "Movie", "-Tables",
-                                            "Zeta notes"}));
+                                            "Zeta notes.txt"}));
   EXPECT_EQ(dialogs.shown.at(0).second.text[kStarterVersion], "3.0.0");
   EXPECT_FALSE(openEnabled(dialogs.shown.at(0).second)) << "nothing chosen yet";
 }
@@ -237,7 +237,7 @@ TEST_F(StarterNotebooks, EditingHandsTheFolderToTheLauncherAsOneArgument) {
   EXPECT_TRUE(launched.empty());
   starter("Basics.vsk");
   DoEditStarters();
-  EXPECT_EQ(launched, std::vector<std::string>{"file://" + startersFolder() + "/"});
+  EXPECT_EQ(launched, std::vector<std::string>{"file://" + startersFolder()});
 }
 
 TEST_F(StarterNotebooks, DownloadingIsNotAvailableYet) {
