@@ -16,6 +16,7 @@
 #include "notebook/newtable.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
+#include "notebook/starters.h"
 #include "platform/dialogdraw.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
@@ -150,6 +151,10 @@ TEST_F(DescribedDialogs, HitsGiveTheirStatuses) {
       {ODEIndepDialogDescription, 0, kReturn, 1},    {ODEIndepDialogDescription, 2, 0, 0},
       {ODEDepDialogDescription, 0, kReturn, 1},      {ODEDepDialogDescription, 2, 0, 0},
       {ExprFontDialogDescription, 0, kReturn, 1},    {ExprFontDialogDescription, 2, 0, 0},
+      {SaveAsHTMLDialogDescription, 0, kReturn, 1},  {SaveAsHTMLDialogDescription, 0, kEnter, 1},
+      {SaveAsHTMLDialogDescription, 0, kEscape, 0},  {SaveAsHTMLDialogDescription, 9, 0, 0},
+      {StarterNotebookDialogDescription, 5, 0, 1},   {StarterNotebookDialogDescription, 7, 0, 2},
+      {StarterNotebookDialogDescription, 20, 0, 4},  {StarterNotebookDialogDescription, 0, kEscape, 0},
   };
   for (const auto& c : cases) {
     const oDialogDescription d =
@@ -157,6 +162,23 @@ TEST_F(DescribedDialogs, HitsGiveTheirStatuses) {
     const int32_t status = c.item ? hit(d, c.item) : pressed(d, c.key);
     EXPECT_EQ(status, c.status) << c.dialog.name << " item " << c.item << " key " << c.key;
   }
+}
+
+// With nothing openable chosen the starter chooser's Open is disabled, so
+// Return hits Cancel; the chooser shows the program's version.
+TEST_F(DescribedDialogs, ReturnCancelsTheStarterChooserWhileOpenIsDisabled) {
+  ForgetStarterChoice();
+  std::string version;
+  watching.onIdle = [&, sent = false]() mutable {
+    if (!mTheDialog || sent) return;
+    version = oGetDText(kStarterVersion);
+    oQueueEvent(key(kReturn));
+    sent = true;
+  };
+  StarterNotebookAnswers answers{};
+  EXPECT_EQ(DoStarterNotebookDialog(&answers), 0);
+  watching.onIdle = nullptr;
+  EXPECT_EQ(version, "3.0.0");
 }
 
 TEST_F(DescribedDialogs, EscapeDoesNothingInTheErrorDialog) {
