@@ -21,6 +21,7 @@
 #include "notebook/comment.h"
 #include "notebook/commentpicture.h"
 #include "notebook/commentrecords.h"
+#include "notebook/dependencies.h"
 #include "notebook/manipulate.h"
 #include "notebook/notebook.h"
 #include "notebook/tablebuttons.h"
@@ -130,6 +131,27 @@ void restoreTargetCell(MatrixTarget* target) {
   Select(target->matrix, MatWhole(&target->block));
 }
 
+// The empty line the paste is aimed at, or null: the assumption whose one
+// slot, empty, is the first selected object.
+Obj** emptyLineAimedAt() {
+  Obj** obj = firstSelected();
+  return obj && IsUnk(obj) && (*obj)->parent && (*(*obj)->parent)->type == 'A' ? (*obj)->parent : nullptr;
+}
+
+// Still empty (the parentheses typed for the paste aside) after props were
+// read after it, the line gives up its place to them.
+void dropEmptyLine(Obj** line, int32_t propsBefore) {
+  Obj** theory = (*line)->parent;
+  if (!theory || !IsUnk(SkipParens(Slot(line, 0))) || (*theory)->count <= propsBefore) return;
+  Unselect(SkipParens(Slot(line, 0)));
+  Unselect(Slot(line, 0));
+  const int32_t index = (*line)->parentindex;
+  const bool kept = UndoKeepPropDel(line);
+  PropFuneral(line);
+  if (kept) TakeObj(theory, index);
+  DeleteObj(theory, index, index + 1);
+}
+
 // A new comment of the boxes after the selection, laid out.
 void commentOfBoxes(eExpr* boxes) {
   eString* dx = eNewDxString(0, nullptr)->replaceString(0, 0, boxes);
@@ -184,7 +206,10 @@ void InsertText(char* buf, int32_t size) {
   ResetCompatFontMap();
   MatrixTarget target;
   if (isMatrix(firstSelected())) aimAtMatrix(&target, buf, size);
+  Obj** emptyLine = emptyLineAimedAt();
+  const int32_t propsBefore = emptyLine ? (*(*emptyLine)->parent)->count : 0;
   const int16_t error = oPROTECT(typeText(target, buf, size));
+  if (emptyLine) dropEmptyLine(emptyLine, propsBefore);
   if (target.matrix) {
     if (error) restoreTargetCell(&target);
     else spreadOverBlock(&target);

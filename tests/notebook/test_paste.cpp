@@ -122,6 +122,7 @@ TEST_F(Pasting, ReadTextGoesWhereTheSelectionIs) {
       {"(A (* a b))", {0, 1}, 0, "x^2+1", "(A (* $a (+ (^ $x 2) 1)))"},
       {"(A ?)", {0}, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
       {"(A (= a 1))", {}, 1, "~A(c=3)~p0\n0 ", "(A (= $a 1)) (A (= $c 3))"},
+      {"(A ?)", {0}, 1, "~A(c=3)~p0\n0 ", "(A (= $c 3))"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
