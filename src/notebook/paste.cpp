@@ -91,12 +91,24 @@ void saveForUndo(const MatrixTarget& target) {
   for (Sel* s = saved; s->obj; ++s) ForeModify(s->obj);
 }
 
+// An empty slot with a caret in it or beside it is selected whole, so that
+// what is pasted fills it rather than being multiplied by it.
+void wholeEmptySlots() {
+  Sel saved[kMaxSelItems + 1];
+  SaveSel(saved);
+  for (Sel* s = saved; s->obj; ++s) {
+    if (IsUnk(s->obj)) s->whole = kSelWhole;
+  }
+  RestoreSel(saved);
+}
+
 // The text read at the selection, into a fresh pair of parentheses at a
 // selected expression.
 void typeText(const MatrixTarget& target, const char* buf, int32_t size) {
   saveForUndo(target);
   FromKeyboard = 0;
   FromFile = 0;
+  wholeEmptySlots();
   if (firstSelected() && !IsProp(firstSelected())) {
     NotebookChar('(');
     if (!IsUnk(firstSelected())) NotebookChar(kKeyBackspace);

@@ -115,14 +115,19 @@ TEST_F(Pasting, ReadTextGoesWhereTheSelectionIs) {
   const struct {
     const char* props;
     std::vector<int> selected;  // the path from the first new prop; empty: the prop
+    int32_t whole;
     int level;
     const char* text;
     const char* result;
   } cases[] = {
-      {"(A (* a b))", {0, 1}, 0, "x^2+1", "(A (* $a (+ (^ $x 2) 1)))"},
-      {"(A ?)", {0}, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
-      {"(A (= a 1))", {}, 1, "~A(c=3)~p0\n0 ", "(A (= $a 1)) (A (= $c 3))"},
-      {"(A ?)", {0}, 1, "~A(c=3)~p0\n0 ", "(A (= $c 3))"},
+      {"(A (* a b))", {0, 1}, kSelWhole, 0, "x^2+1", "(A (* $a (+ (^ $x 2) 1)))"},
+      {"(A ?)", {0}, kSelWhole, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
+      {"(A ?)", {0}, kSelCaretBefore, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
+      {"(A ?)", {0}, kSelCaretAfter, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
+      {"(A ?)", {0}, 0x00010001, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
+      {"(A ?)", {0}, 0, 0, "x^2+1", "(A (+ (^ $x 2) 1))"},
+      {"(A (= a 1))", {}, kSelWhole, 1, "~A(c=3)~p0\n0 ", "(A (= $a 1)) (A (= $c 3))"},
+      {"(A ?)", {0}, kSelWhole, 1, "~A(c=3)~p0\n0 ", "(A (= $c 3))"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -132,7 +137,7 @@ TEST_F(Pasting, ReadTextGoesWhereTheSelectionIs) {
     (*line)->level = static_cast<uint8_t>(c.level);
     Obj** at = line;
     for (int i : c.selected) at = Slot(at, i);
-    Select(at, kSelWhole);
+    Select(at, c.whole);
     ASSERT_NO_FATAL_FAILURE(paste(c.text));
     EXPECT_EQ(added(), c.result);
     for (int32_t i = first; i < (*MainTheory)->count; ++i) EXPECT_EQ((*Slot(MainTheory, i))->level, c.level);
