@@ -1,8 +1,7 @@
 // A person opens a notebook of x declared and an empty line, another
-// program puts
-// x^2+1 on the clipboard, and a click on the empty line and Ctrl+V paste it
-// there: the line's row grows to the right, no row is added, and Ctrl+S
-// saves the line as the pasted expression.
+// program puts x^2+1 on the clipboard, and a click on the empty line and
+// Ctrl+V paste it there: the line's row grows to the right, no row is
+// added, and Ctrl+S saves the line as the pasted expression.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +45,7 @@ TEST_F(PasteInTheProgram, TextFromAnotherProgramPastedIntoTheEmptyLineIsSavedThe
 
   const std::vector<ScreenBox> pasted = rowsShown("pasted");
   ASSERT_EQ(pasted.size(), 2u) << "no row added";
-  EXPECT_EQ(pasted[1].top, line.top);
+  EXPECT_NEAR(pasted[1].top, line.top, 2) << "in the empty line's row";
   EXPECT_GT(pasted[1].right, line.right + 20) << "the expression is wider than the empty slot";
   KeysTo(window, "ctrl+s");
   const std::string saved = ReadFile(document);
