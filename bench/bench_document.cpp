@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchruntime.h"
+#include "generateddocument.h"
 
 #include <memory>
 #include <string>
@@ -26,31 +27,6 @@
 #include "notebook/textwriter.h"
 
 namespace {
-constexpr int kProps = 1000;
-constexpr int kCaseEvery = 50;  // every 50th prop is a case theory of 4 props
-
-// An assumption of about 150 bytes over the declared x, y and z.
-std::string assumption(int i) {
-  const std::string n = std::to_string(i);
-  return "~A(y=" + n + "*x^2+x/(y+" + n + ")-sqrt(x+2)*abs(y-1)+(x+y+z)^3/(z^2+1)-2*x*y*z+4.5*x^3-7*y^2+z/(x+" + n +
-         ")+(x-y)*(y-z)*(z-x)+(x+1)*(y+2)*(z+3)-x^4/(y^2+z^2+1))~p0\n0 ";
-}
-
-std::string documentText() {
-  std::string text = "~v300 200\n~w143 5 289 549 0 0 0 0 ~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n0 ";
-  for (int i = 3; i < kProps; ++i) {
-    if (i % kCaseEvery) {
-      text += assumption(i);
-      continue;
-    }
-    text += "~T";
-    for (int j = 0; j < 4; ++j) text += assumption(i + j);
-    text += "~t~p0\n0 ";
-    i += 4;
-  }
-  return text + "~e\n";
-}
-
 struct DocumentBench {
   std::string text;
   std::unique_ptr<oPixMap> image;
@@ -61,7 +37,7 @@ struct DocumentBench {
     InitPredefTable();
     oZone zone = {0, 0, 1024, 768, 0, 0};
     image.reset(oNewPixMap(&zone, 16, occColorScreen));
-    text = documentText();
+    text = GeneratedDocument();
     return true;
   }
 };

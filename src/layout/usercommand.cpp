@@ -26,6 +26,7 @@
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
+#include "notebook/paste.h"
 #include "notebook/quit.h"
 #include "notebook/starters.h"
 #include "notebook/undo.h"
@@ -160,7 +161,7 @@ constexpr SelectionCommand kSelectionCommands[] = {
     {0, [] {}, true, false},
     {kCmdCut, copyBeforeCutting, true, true},
     {kCmdCopy, [] { CopySel(); }, false, false},
-    {kCmdPaste, notAvailable, true, false},
+    {kCmdPaste, PasteSel, true, false},
     {kCmdClear, [] {}, true, true},
     {0x6124, CopySelAsPict, false, false},
     {0x6125, CopySelAsExpr, false, false},

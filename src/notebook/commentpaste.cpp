@@ -1,7 +1,6 @@
 #include "notebook/commentpaste.h"
 
 #include "base/error.h"
-#include "base/istream.h"
 #include "boxes/selection.h"
 #include "eqedit/command.h"
 #include "expr/compile.h"
@@ -15,44 +14,11 @@
 #include "layout/typing.h"
 #include "notebook/commentedit.h"
 #include "notebook/comment.h"
-#include "notebook/docversion.h"
-#include "notebook/fields.h"
 #include "notebook/notebook.h"
 #include "notebook/textreader.h"
 #include "notebook/views.h"
 
 namespace {
-// What reading the text changes, put back however the reading ends: the
-// input stream, the typing mode, and the version rules (the older
-// precedences among them) that a version record in the text put in force.
-class ReadingPastedText {
- public:
-  ReadingPastedText(const char* data, int32_t size) {
-    FromKeyboard = 0;
-    FromFile = 0;
-    getstream = oNewIMemoryStream(data, size);
-    Fortranish = 1;
-  }
-  ~ReadingPastedText() {
-    getstream->close();
-    getstream = outerStream;
-    Fortranish = typingMode;
-    ForgetVersion();
-    ReadingVersion = 0;
-  }
-  ReadingPastedText(const ReadingPastedText&) = delete;
-  ReadingPastedText& operator=(const ReadingPastedText&) = delete;
-
- private:
-  oIStream* const outerStream = getstream;
-  const uint8_t typingMode = Fortranish;
-};
-
-void readPastedText(const char* data, int32_t size) {
-  const ReadingPastedText reading(data, size);
-  InterpText();
-}
-
 // The expression typed into the temporary line, as boxes at the editor's
 // selection; nothing for an empty slot.
 void insertTyped(Obj** expr) {
@@ -86,7 +52,9 @@ void PasteVoskTextIntoComment(const char* data, int32_t size) {
   ZeroTheSel();
   Select(Slot(line, 0), kSelWhole);
 
-  const int16_t error = oPROTECT(readPastedText(data, size));
+  FromKeyboard = 0;
+  FromFile = 0;
+  const int16_t error = oPROTECT(ReadPastedText(data, size));
   SelectComment(comment);
   if (first.expr) eSelectSel(&first);
   Obj** expr = TakeObj0(line);

@@ -54,3 +54,11 @@ void ForgetVersion() {
   Version100 = Version110 = Version150 = false;
   RetroGradePrecedence(false);
 }
+
+void PutBackVersion(const VersionRules& rules) {
+  VersionReadIn = rules.readIn;
+  Version100 = rules.v100;
+  Version110 = rules.v110;
+  Version150 = rules.v150;
+  RetroGradePrecedence(Version150);
+}

@@ -26,3 +26,13 @@ extern bool Version150;   // 150 or less: the older operator precedences
 void ReadVersion();
 // Ends what ReadVersion set for one document.
 void ForgetVersion();
+
+// The version rules in force, kept where a reading may change them and
+// put back after it.
+struct VersionRules {
+  int16_t readIn = VersionReadIn;
+  bool v100 = Version100;
+  bool v110 = Version110;
+  bool v150 = Version150;
+};
+void PutBackVersion(const VersionRules& rules);

@@ -128,6 +128,7 @@ void PasteNewTable() {
   }
   InsertProp(table, nullptr);
   DeSizeObj(table);
+  ZeroTheSel();
   Select(TableOf(table)->funcname, kSelWhole);
   ScrollToCurrentSel();
 }

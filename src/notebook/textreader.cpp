@@ -217,6 +217,32 @@ struct LetterTable {
 };
 const LetterTable letters;
 
+// What reading pasted text changes, put back however the reading ends:
+// the input stream, the typing mode and the version rules.
+class PastedTextReading {
+ public:
+  PastedTextReading(const char* data, int32_t size) : stream(oNewIMemoryStream(data, size)) {
+    getstream = stream;
+    Fortranish = 1;
+  }
+  ~PastedTextReading() {
+    stream->close();
+    getstream = outerStream;
+    Fortranish = typingMode;
+    ReadingVersion = readingVersion;
+    PutBackVersion(rules);
+  }
+  PastedTextReading(const PastedTextReading&) = delete;
+  PastedTextReading& operator=(const PastedTextReading&) = delete;
+
+ private:
+  oIStream* const outerStream = getstream;
+  const uint8_t typingMode = Fortranish;
+  const int32_t readingVersion = ReadingVersion;
+  const VersionRules rules;
+  oIStream* const stream;
+};
+
 // A line continuation: the LF after the escape, then one or more blanks.
 void continueLine(const Sel* sel) {
   int c = getstream->getChar();
@@ -271,6 +297,11 @@ void InterpText() {
       NotebookChar(c);
     oTakeABreath();
   }
+}
+
+void ReadPastedText(const char* data, int32_t size) {
+  const PastedTextReading reading(data, size);
+  InterpText();
 }
 
 void ReadInObj() {

@@ -34,6 +34,13 @@ void InterpText();
 // One record at every selected place; at one place.
 void InterpEscape();
 void Interp1Escape(Sel* sel);
+// Reads the text (which need not end in a zero byte) at the active
+// notebook's selection as a piece of a document, as pasting reads it: from
+// a stream of its own, in the document's typing mode. However the reading
+// ends, the input stream, the typing mode and the version rules (the older
+// precedences among them) that a version record in the text put in force
+// are as before; an error of the reading is passed on after that.
+void ReadPastedText(const char* data, int32_t size);
 // Reads getstream into the active notebook at its selection with the
 // document's typing mode, then applies the settings read and lays the
 // notebook out afresh; the version rules end with it, error or not.

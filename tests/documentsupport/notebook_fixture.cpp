@@ -12,6 +12,7 @@
 #include "layout/snoop.h"
 #include "layout/typing.h"
 #include "layout/updateprefs.h"
+#include "notebook/docversion.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
@@ -34,6 +35,10 @@ void ResetDocumentToStartingState() {
   DrawPort = nullptr;
   SizePort = nullptr;
   eResetCommandState();
+  getstream = nullptr;
+  Fortranish = FromFile = FromKeyboard = 0;
+  ReadingVersion = VersionReadIn = 0;
+  ForgetVersion();
 }
 
 void PrefsTest::SetUp() {
@@ -115,12 +120,5 @@ std::string OpeningNotebookTest::written(Notebook* nb) {
 }
 
 int16_t OpeningNotebookTest::paste(const std::string& text) {
-  oIStream* in = oNewIMemoryStream(text.data(), static_cast<int32_t>(text.size()));
-  getstream = in;
-  Fortranish = 1;
-  const int16_t error = oPROTECT(InterpText());
-  Fortranish = 0;
-  getstream = nullptr;
-  in->close();
-  return error;
+  return oPROTECT(ReadPastedText(text.data(), static_cast<int32_t>(text.size())));
 }

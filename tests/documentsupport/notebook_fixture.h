@@ -48,7 +48,8 @@ class BlankTemplateTest : public ProgramStartTest {
 
 // The engine's starting state, and the document layer's: no selection
 // shown, no caret, the random seeds unstirred, no node being laid out, no
-// port drawn or measured on.
+// port drawn or measured on, no stream being read, no typing mode and no
+// document version in force.
 void ResetDocumentToStartingState();
 
 using NotebookTest = ActiveDocumentTest<PrefsTest, Notebook, SetActiveNotebook>;

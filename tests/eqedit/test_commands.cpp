@@ -1,11 +1,10 @@
-#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "base/clipboard.h"
-#include "base/memory.h"
 #include "commands_fixture.h"
 #include "layout/usercommand.h"
+#include "support/clipboardfill.h"
 
 namespace {
 class Commands : public CommandTest {
@@ -203,15 +202,6 @@ TEST_F(Commands, CommentCommandsAreNotAvailableYetAndChangeNothing) {
   }
 }
 
-void putOnClipboard(int32_t kind, const char* text) {
-  ASSERT_TRUE(oStartToCopy());
-  const auto size = static_cast<int32_t>(std::strlen(text));
-  char* data = static_cast<char*>(oAllocMem(size));
-  std::memcpy(data, text, size);
-  oSetClipboardText(data, size, kind, 0);
-  oFlushCopy();
-}
-
 // Outside a comment pasted text is not judged but typed, and an equation
 // encoding is not taken from its own flavour.
 TEST_F(Commands, PasteOutsideACommentTypesTheClipboardsText) {
@@ -222,7 +212,7 @@ TEST_F(Commands, PasteOutsideACommentTypesTheClipboardsText) {
   } cases[] = {{kClipText, "cd", "abcd"}, {kClipEncoding, "]|Expr|[]|[", "ab"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    ASSERT_NO_FATAL_FAILURE(putOnClipboard(c.kind, c.text));
+    ASSERT_NO_FATAL_FAILURE(PutOnClipboard(c.kind, c.text));
     show({word("ab")});
     eSelect(row()->get(0), 2, 2, 0, 0);
     key(0x6115);
@@ -234,7 +224,7 @@ TEST_F(Commands, CommentRecordsPastedOutsideACommentAreTypedNotSentToTheNotebook
   static int sent = 0;
   sent = 0;
   eNotebookCommand = [](int32_t, int32_t) { ++sent; };
-  ASSERT_NO_FATAL_FAILURE(putOnClipboard(kClipText, "~Qc"));
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, "~Qc"));
   show({word("ab")});
   eSelect(row()->get(0), 2, 2, 0, 0);
   key(0x6115);

@@ -33,6 +33,7 @@
 #include "notebook/commentpaste.h"
 #include "notebook/docversion.h"
 #include "notebook/fields.h"
+#include "support/clipboardfill.h"
 #include "support/trees.h"
 
 namespace {
@@ -56,14 +57,6 @@ std::string itemsOf(Obj** comment) {
   std::string text;
   for (int i = 0; i < top->count; ++i) text += (i ? " " : "") + brief(top->get(i));
   return text;
-}
-
-void putOnClipboard(int32_t kind, const std::string& bytes) {
-  ASSERT_TRUE(oStartToCopy());
-  char* data = static_cast<char*>(oAllocMem(static_cast<int32_t>(bytes.size())));
-  std::memcpy(data, bytes.data(), bytes.size());
-  oSetClipboardText(data, static_cast<int32_t>(bytes.size()), kind, 0);
-  oFlushCopy();
 }
 
 class CommentPaste : public CommentEditing {
@@ -102,7 +95,7 @@ TEST_F(CommentPaste, WhatTheClipboardHoldsGoesIntoTheCommentByWhatItIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    ASSERT_NO_FATAL_FAILURE(putOnClipboard(c.kind, c.bytes));
+    ASSERT_NO_FATAL_FAILURE(PutOnClipboard(c.kind, c.bytes));
     Obj** comment = editedComment("ab", c.commentKind);
     tUserCommand(kPaste, 1);
     EXPECT_EQ(itemsOf(comment), c.items);
@@ -112,7 +105,7 @@ TEST_F(CommentPaste, WhatTheClipboardHoldsGoesIntoTheCommentByWhatItIs) {
 }
 
 TEST_F(CommentPaste, ATableOfNumbersBecomesANewTableAndTheCommentStaysAsItWas) {
-  ASSERT_NO_FATAL_FAILURE(putOnClipboard(kClipText, "12\n34\n56\n"));
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, "12\n34\n56\n"));
   Obj** comment = editedComment("ab");
   tUserCommand(kPaste, 1);
   EXPECT_EQ(types(), "QN");
@@ -123,7 +116,7 @@ TEST_F(CommentPaste, CommentRecordsGoToTheNotebooksPasteAndEditingEnds) {
   static std::vector<int32_t> sent;
   sent.clear();
   eNotebookCommand = [](int32_t code, int32_t) { sent.push_back(code); };
-  ASSERT_NO_FATAL_FAILURE(putOnClipboard(kClipText, "~Qc\n]|Expr|[]|[\n"));
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, "~Qc\n]|Expr|[]|[\n"));
   Obj** comment = editedComment("ab");
   tUserCommand(kPaste, 1);
   EXPECT_EQ(sent, std::vector<int32_t>{kPaste});

@@ -13,6 +13,7 @@
 #include "expr/theory.h"
 #include "notebook/tablebuttons.h"
 #include "numeric/tablebuild.h"
+#include "support/clipboardfill.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
 
@@ -30,13 +31,6 @@ class TableButtons : public NotebookCompilingTest {
     std::string text = data ? std::string(data, size) : "";
     if (data) oDisposeMem(data);
     return text;
-  }
-  static void putOnClipboard(const std::string& text) {
-    ASSERT_TRUE(oStartToCopy());
-    char* data = static_cast<char*>(oAllocMem(static_cast<int32_t>(text.size())));
-    std::memcpy(data, text.data(), text.size());
-    oSetClipboardText(data, static_cast<int32_t>(text.size()), kClipText, 0);
-    oFlushCopy();
   }
   TempHome home;
 };
@@ -84,7 +78,7 @@ TEST_F(TableButtons, LoadKeepsTheValuesReadBeforeAnError) {
 }
 
 TEST_F(TableButtons, PastingThreeNumbersMakesAComplexTable) {
-  putOnClipboard("1 2 3");
+  PutOnClipboard(kClipText, "1 2 3");
   const int32_t before = (*theory())->count;
   PasteNewTable();
   ASSERT_EQ((*theory())->count, before + 1);
