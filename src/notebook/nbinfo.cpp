@@ -81,11 +81,12 @@ void disposeArbNames() {
 }
 
 // The name of the variable in the list's chosen cell into the field; a
-// cell without one leaves the field.
+// cell without one leaves the field. The cells hold names; a reference is
+// turned back into its name.
 void takeChosenName(int32_t cell, char* field) {
   Obj** var = GetVarListBox(cell);
   if (!var) return;
-  DecodeVar(var);
+  if ((*var)->type == 'v') DecodeVar(var);
   if ((*var)->type == '\'') std::snprintf(field, kTextSize, "%s", (*var)->data.strval);
   DispObj(var);
 }

@@ -76,14 +76,16 @@ class InfoDialogs : public BlankTemplateTest {
     return shownText(dialogs.shown.size() - 1, item);
   }
 
-  // The row of the collected variable list that holds the name.
+  // The row of the collected variable list that holds the name (as a name
+  // or as a reference).
   static int rowNamed(const char* name) {
     for (int row = 0;; ++row) {
       Obj** var = GetVarListBox(row);
       if (!var) return -1;
+      if ((*var)->type == 'v') DecodeVar(var);
       const std::string printed = PrintTree(var);
       DispObj(var);
-      if (printed == std::string("$") + name) return row;
+      if (printed == name) return row;
     }
   }
 
@@ -293,7 +295,9 @@ TEST_F(InfoDialogs, TheArbitraryNamesAreChosenFromTheVariables) {
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(shownText(0, kArbNumber), "100");
   EXPECT_TRUE(dialogs.messages.empty()) << "c, n and k are declared in a blank notebook";
+  ASSERT_GE(rowNamed("b"), 0);
   EXPECT_EQ(preselected, (std::vector<int>{rowNamed("c"), rowNamed("n"), rowNamed("k")}));
+  EXPECT_GE(preselected[0], 0);
   EXPECT_STREQ(ThePrefs->arbRealName, "c");
   EXPECT_STREQ(ThePrefs->arbIntName, "n");
   EXPECT_STREQ(ThePrefs->arbVarName, "b");
