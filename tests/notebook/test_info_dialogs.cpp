@@ -17,12 +17,14 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "layout/proprows.h"
 #include "notebook/commands.h"
 #include "notebook/dependencies.h"
 #include "notebook/getinfo.h"
 #include "notebook/nbinfo.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/undo.h"
 #include "platform/listbox.h"
 #include "support/trees.h"
 
@@ -100,8 +102,8 @@ TEST_F(InfoDialogs, ABlankNotebookCountsItsNamesCommentAndProps) {
   EXPECT_EQ(c.nprops - 1, 14);
   EXPECT_EQ(c.ntheories, 1);
   EXPECT_EQ(c.nrules + c.n2d + c.n3d, 0);
-  EXPECT_EQ(notebookInfoItem(kGNIContents).rfind("14 props, 1 comments, 0 rules and 12 names; ", 0), 0u);
-  EXPECT_EQ(shownText(0, kGNITheories), "1 theories, 0 2D graphs and 0 3D graphs.");
+  EXPECT_EQ(notebookInfoItem(kGNIContents).rfind("Props: 14, comments: 1, rules: 0, names: 12; objects in all: ", 0), 0u);
+  EXPECT_EQ(shownText(0, kGNITheories), "Theories: 1, 2D graphs: 0, 3D graphs: 0.");
   EXPECT_EQ(shownText(0, kGNIFile), "-") << "an untitled notebook has no file";
   EXPECT_EQ(shownText(0, kGNISaver), "");
   EXPECT_EQ(shownText(0, kGNILock), "None") << "without a password the item keeps its own text";
@@ -131,6 +133,35 @@ TEST_F(InfoDialogs, TheLockAndTheOldestReaderFollowThePassword) {
   EXPECT_EQ(notebookInfoItem(kGNISaver), "A <b>");
 }
 
+TEST_F(InfoDialogs, FewerDigitsShowEveryRealNarrowerAtOnce) {
+  given("(A 3.14159265358979) (A (+ x 2.71828182845905))");
+  Obj** reals[] = {expr(0), Slot(expr(1), 1)};
+  auto widths = [&] {
+    std::vector<int32_t> w;
+    for (Obj** r : reals) w.push_back((*r)->where.right - (*r)->where.left);
+    return w;
+  };
+  DoSetPrecision(15);
+  const std::vector<int32_t> wide = widths();
+  DoSetPrecision(2);
+  const std::vector<int32_t> narrow = widths();
+  EXPECT_EQ(ThePrefs->digits, 2);
+  for (size_t i = 0; i < wide.size(); ++i) EXPECT_LT(narrow[i], wide[i]) << i;
+  EXPECT_TRUE(nb->changed);
+}
+
+TEST_F(InfoDialogs, ClarifyCompilesTheNotebookAfreshAndForgetsTheUndo) {
+  AddProps(nb->theory, "(A (= x 5))");
+  ASSERT_EQ((*Slot(expr(0), 0))->type, '\'');
+  ZeroTheSel();
+  DoNewPageBreak();
+  const int32_t count = (*nb->theory)->count;
+  DoClarify();
+  EXPECT_EQ((*Slot(expr(0), 0))->type, 'v') << "the new line's name is bound to its declaration";
+  DoUndo();
+  EXPECT_EQ((*nb->theory)->count, count) << "the page break cannot be undone any more";
+}
+
 TEST_F(InfoDialogs, TheOldestReaderAsAVersionText) {
   const struct {
     int16_t reader;
@@ -151,7 +182,7 @@ TEST_F(InfoDialogs, ThreeSelectedObjectsShowThreeDialogsInSelectionOrder) {
     const char* kind;
     const char* subExpressions;
   } expected[] = {{"This is a variable.", ""},
-                  {"This is a sum.", "It has 2 sub-expressions."},
+                  {"This is a sum.", "Sub-expressions: 2."},
                   {"This is a real number.", ""}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(dialogs.shown[i].first, kGetInfo);
