@@ -1,7 +1,6 @@
 // A person asks the program on the display about what a notebook holds: in
-// a notebook holding x^2+1, clicks the expression, chooses Edit ▸ Select ▸
-// Select Whole Expression and Notebook ▸ Get Info; the dialog draws the
-// sum and says what it is, and Return closes it. Notebook ▸ Notebook Info
+// a notebook holding x^2+1, clicks the sum and chooses Notebook ▸ Get Info;
+// the dialog draws the sum and says what it is, and Return closes it. Notebook ▸ Notebook Info
 // shows the notebook's counts, and Return closes it too.
 #include <gtest/gtest.h>
 
@@ -15,10 +14,10 @@
 #include "support/programs.h"
 
 namespace {
-// The Edit and Notebook menus' titles in a document window's own menu bar,
-// from its left edge, and the rows of their items (separators left out).
-constexpr int kEditMenuX = 58, kNotebookMenuX = 120, kMenuBarY = 11;
-constexpr int kSelectRow = 10, kWholeExpressionRow = 5, kGetInfoRow = 9, kNotebookInfoRow = 10;
+// The Notebook menu's title in a document window's own menu bar, from its
+// left edge, and the rows of its items (separators left out).
+constexpr int kNotebookMenuX = 120, kMenuBarY = 11;
+constexpr int kGetInfoRow = 9, kNotebookInfoRow = 10;
 // Items of the dialogs in their windows (left, top, width, height): the
 // object drawn and the kind of object (Get Info), the counts (Notebook Info).
 constexpr ScreenBox kObjectItem = {16, 12, 16 + 408, 12 + 80};
@@ -48,7 +47,6 @@ TEST_F(InfoByMenu, GetInfoOnTheSelectedSumThenNotebookInfo) {
   ASSERT_NE(window, 0u);
   const ScreenBox where = WindowBox(display, window);
   click((sum.left + sum.right) / 2, (sum.top + sum.bottom) / 2);
-  ASSERT_TRUE(ChooseFromMenu(display, where.left + kEditMenuX, where.top + kMenuBarY, {kSelectRow, kWholeExpressionRow}));
   ASSERT_TRUE(ChooseFromMenu(display, where.left + kNotebookMenuX, where.top + kMenuBarY, {kGetInfoRow}));
   const Window info = WindowNamed("Get Info");
   ASSERT_NE(info, 0u);
