@@ -21,8 +21,10 @@
 #include "notebook/commands.h"
 #include "notebook/comment.h"
 #include "notebook/commentedit.h"
+#include "notebook/getinfo.h"
 #include "notebook/manipulate.h"
 #include "notebook/nbfiles.h"
+#include "notebook/nbinfo.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
@@ -108,12 +110,12 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7461, notAvailable},  // starting an animation
     {0x7462, notAvailable},  // stopping it
     {0x7481, notAvailable},  // redrawing every graph
-    {0x7502, notAvailable},  // clarify
+    {0x7502, DoClarify},
     {0x7503, showOrHidePalette},
     {0x7504, DoNewPageBreak},
     {0x7505, DoNewCase},
     {0x7506, [] { DoMakeDefinition(false); }},
-    {0x7507, notAvailable},  // get info
+    {0x7507, DoGetInfo},
     {0x7508, DoNotebookFontPrefs},
     {0x750A, [] { DoCollapse(0); }},  // expand the selection
     {0x750B, [] { DoCollapse(1); }},  // collapse it

@@ -1,7 +1,10 @@
 #include "notebook/commands.h"
 
 #include "base/error.h"
+#include "layout/desize.h"
 #include "layout/updateprefs.h"
+#include "notebook/manipulate.h"
+#include "notebook/menustate.h"
 #include "notebook/notebook.h"
 
 uint8_t mCurrentContextMenu = 0;
@@ -16,7 +19,11 @@ void PrefsChanged() {
 void DoSetPrecision(int32_t digits) {
   if (!ThePrefs) return;
   ThePrefs->digits = digits;
-  PrefsChanged();
+  DeSizeNotebook(ActiveNotebook);
+  DeSizeObj(MainTheory);
+  ChangeNotebook();
+  ScrollToCurrentSel();
+  ActualizePrefs();
 }
 
 void DoShowIcons(int32_t mode) {
@@ -30,10 +37,8 @@ void DoShowPageBreaks() { oError(kErrUnimplemented); }
 void DoEnterKeyPrefs() { oError(kErrUnimplemented); }
 void DoShowSteps() { oError(kErrUnimplemented); }
 void FlipRulerMode() { oError(kErrUnimplemented); }
-void DoNotebookInfo() { oError(kErrUnimplemented); }
 void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
 void DoCommentsDialog() { oError(kErrUnimplemented); }
-void DoArbConDlg() { oError(kErrUnimplemented); }
 void DoNumIntPrefs() { oError(kErrUnimplemented); }
 void DoNewGraphPrefs() { oError(kErrUnimplemented); }
 void DoGraphSavingPrefs() { oError(kErrUnimplemented); }

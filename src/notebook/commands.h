@@ -36,6 +36,7 @@ void SetWholeCommentText(int32_t cmd);
 void DoEnterKeyPrefs();
 void DoShowSteps();
 void FlipRulerMode();
+// Dialog 850 about the active notebook (notebook/nbinfo.h).
 void DoNotebookInfo();
 void DoNotebookFontPrefs();
 void DoCommentsDialog();
@@ -50,6 +51,8 @@ void DoReManipulateAll();
 void DoDeContingent();
 void DoDeDependent();
 void DoDivertCascade();
+// The base names and next number of arbitrary constants (dialog 839;
+// notebook/nbinfo.h).
 void DoArbConDlg();
 void DoNumIntPrefs();
 void DoNewGraphPrefs();
