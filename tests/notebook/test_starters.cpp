@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@
 #include "platform/events.h"
 #include "platform/listbox.h"
 #include "platform/recordport.h"
-#include "platform/resources.h"
 #include "shell/dialogs.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
