@@ -109,6 +109,13 @@ TEST_F(InfoDialogs, ABlankNotebookCountsItsNamesCommentAndProps) {
   EXPECT_EQ(shownText(0, kGNILock), "None") << "without a password the item keeps its own text";
 }
 
+TEST_F(InfoDialogs, TheFileOfTheFirstViewIsNamedInTheDialogsCharacters) {
+  auto* view = static_cast<FileView*>(nb->views[0]);
+  view->untitled = 0;
+  view->filename.set_name("\xC3\x9C" "bung.vsk");
+  EXPECT_EQ(notebookInfoItem(kGNIFile), "\x86" "bung.vsk");
+}
+
 TEST_F(InfoDialogs, CasesRulesAndGraphsAreCountedWhereverTheyAre) {
   given("(T (A x) (H (^ x 2) (* x x)))");
   const NotebookCounts c = countem(nb);
