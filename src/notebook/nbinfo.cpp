@@ -8,6 +8,7 @@
 #include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/filename.h"
+#include "base/macroman.h"
 #include "dialogs/gendialogs.h"
 #include "dialogs/itemformat.h"
 #include "dialogs/varlistbox.h"
@@ -54,7 +55,11 @@ void cntm(Obj** obj) {
 std::string fileText(Notebook* nb) {
   const auto* view = nb->nviews > 0 ? dynamic_cast<FileView*>(nb->views[0]) : nullptr;
   if (!view || view->untitled) return "-";
-  return oGetFriendlyFilename(view->filename);
+  // File names are UTF-8, dialog texts Mac Roman; a character without a
+  // Mac Roman byte ends the name shown.
+  std::string shown;
+  oUtf8ToMacRoman(oGetFriendlyFilename(view->filename), &shown);
+  return shown;
 }
 
 // The three base names the lists of dialog 839 preselect, as symbols

@@ -18,6 +18,8 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/proprows.h"
+#include "layout/usercommand.h"
+#include "notebook/comment.h"
 #include "notebook/commands.h"
 #include "notebook/dependencies.h"
 #include "notebook/getinfo.h"
@@ -107,6 +109,13 @@ TEST_F(InfoDialogs, ABlankNotebookCountsItsNamesCommentAndProps) {
   EXPECT_EQ(shownText(0, kGNIFile), "-") << "an untitled notebook has no file";
   EXPECT_EQ(shownText(0, kGNISaver), "");
   EXPECT_EQ(shownText(0, kGNILock), "None") << "without a password the item keeps its own text";
+}
+
+TEST_F(InfoDialogs, TheFileOfTheFirstViewIsNamedInTheDialogsCharacters) {
+  auto* view = static_cast<FileView*>(nb->views[0]);
+  view->untitled = 0;
+  view->filename.set_name("\xC3\x9C" "bung.vsk");
+  EXPECT_EQ(notebookInfoItem(kGNIFile), "\x86" "bung.vsk");
 }
 
 TEST_F(InfoDialogs, CasesRulesAndGraphsAreCountedWhereverTheyAre) {
@@ -212,6 +221,21 @@ TEST_F(InfoDialogs, MoreInfoIsOfferedForVariablesAndResultsOnly) {
   EXPECT_TRUE(moreInfoDisabled(0)) << "a number";
   EXPECT_FALSE(moreInfoDisabled(1)) << "a variable";
   EXPECT_FALSE(moreInfoDisabled(2)) << "a conclusion";
+}
+
+TEST_F(InfoDialogs, WhileACommentIsEditedTheCommentIsDescribed) {
+  constexpr int32_t kNewCommentCode = 0x6642;
+  given("(A x)");
+  selectOnly({expr(0)});
+  tUserCommand(kNewCommentCode, 1);
+  Obj** comment = line(1);
+  ASSERT_EQ(theComment, comment);
+  ASSERT_EQ(TheSelection[0].obj, nullptr);
+  dialogs.script({kGetInfo, nullptr, kOK});
+  ASSERT_EQ(oPROTECT(DoGetInfo()), 0);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(shownText(0, kGetInfoKind), "This is a comment.");
+  EXPECT_EQ(TheSelection[0].obj, comment) << "the comment is selected whole";
 }
 
 TEST_F(InfoDialogs, NothingSelectedIsAnError) {
