@@ -20,23 +20,16 @@ constexpr int kComputeRow = 6, kSimplifyRow = 3;
 // default expression size, to the right.
 constexpr int kIconWidth = 16;
 
-class ContextMenuInTheProgram : public ProgramRunTest {
+class ContextMenuInTheProgram : public DocumentRowsTest {
  protected:
-  std::vector<ScreenBox> rowsShown(const std::string& name) {
-    Settle();
-    return InkRows(KeptShot(display, "context-menu-" + name), band);
-  }
-
-  ScreenBox band;
+  ContextMenuInTheProgram() : DocumentRowsTest("context-menu-") {}
 };
 
 TEST_F(ContextMenuInTheProgram, SimplifyFromTheContextMenuAddsAConclusionAndANewLineIsSavedWithIt) {
   const std::string document = home.at("sum.vsk");
   WriteFile(document, NewNoteSettings() + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n");
-  const Window window = StartProgramOn(display, document, "sum.vsk", &pid);
+  const Window window = startOn(document, "sum.vsk");
   ASSERT_NE(window, 0u);
-  const ScreenBox box = WindowBox(display, window);
-  band = {box.left, box.top + 30, box.left + 400, box.bottom - 30};
 
   const std::vector<ScreenBox> opened = rowsShown("opened");
   ASSERT_EQ(opened.size(), 2u) << "the declaration of x and the assumption";

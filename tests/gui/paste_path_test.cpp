@@ -17,23 +17,16 @@ namespace {
 // its expression.
 constexpr int kIconWidth = 16;
 
-class PasteInTheProgram : public ProgramRunTest {
+class PasteInTheProgram : public DocumentRowsTest {
  protected:
-  std::vector<ScreenBox> rowsShown(const std::string& name) {
-    Settle();
-    return InkRows(KeptShot(display, "paste-" + name), band);
-  }
-
-  ScreenBox band;
+  PasteInTheProgram() : DocumentRowsTest("paste-") {}
 };
 
 TEST_F(PasteInTheProgram, TextFromAnotherProgramPastedIntoTheEmptyLineIsSavedThere) {
   const std::string document = home.at("empty.vsk");
   WriteFile(document, NewNoteSettings() + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
-  const Window window = StartProgramOn(display, document, "empty.vsk", &pid);
+  const Window window = startOn(document, "empty.vsk");
   ASSERT_NE(window, 0u);
-  const ScreenBox box = WindowBox(display, window);
-  band = {box.left, box.top + 30, box.left + 400, box.bottom - 30};
 
   const std::vector<ScreenBox> opened = rowsShown("opened");
   ASSERT_EQ(opened.size(), 2u) << "the declaration of x and the empty line";

@@ -103,6 +103,32 @@ class ProgramRunTest : public OnTheDisplayTest {
   pid_t pid = -1;
 };
 
+// A test of the program started on a prepared document, whose rows of
+// ink are watched in a band of its window: below the menu bar, left of the
+// scroll bar, 400 pixels wide; shots keep the prefix's name.
+class DocumentRowsTest : public ProgramRunTest {
+ protected:
+  explicit DocumentRowsTest(std::string shotPrefix) : prefix(std::move(shotPrefix)) {}
+  // The document's window, or 0.
+  Window startOn(const std::string& document, const std::string& title) {
+    const Window window = StartProgramOn(display, document, title, &pid);
+    if (!window) return 0;
+    const ScreenBox box = WindowBox(display, window);
+    band = {box.left, box.top + 30, box.left + 400, box.bottom - 30};
+    return window;
+  }
+  // The ink rows of the band once the program has settled.
+  std::vector<ScreenBox> rowsShown(const std::string& name) {
+    Settle();
+    return InkRows(KeptShot(display, prefix + name), band);
+  }
+
+  ScreenBox band;
+
+ private:
+  std::string prefix;
+};
+
 // A test that starts the program with its new notebook. The band is where
 // the rows' icons and expressions show: below the menu bar, left of the
 // scroll bar, as wide as the test asks; shots keep the prefix's name.

@@ -16,6 +16,7 @@
 #include "boxes/templates.h"
 #include "boxes/word.h"
 #include "eqedit/compactstyle.h"
+#include "eqedit/encodedtext.h"
 #include "eqedit/typestyle.h"
 #include "notebook/comment.h"
 #include "support/pictures.h"
@@ -60,6 +61,14 @@ inline eExpr* Space() { return eNewPseudo('s', nullptr, 0); }
 
 // A pixel (0xRRGGBB) mostly blue: blue above 150, red and green below 100.
 inline bool Bluish(uint32_t p) { return (p & 255) > 150 && (p >> 16 & 255) < 100 && (p >> 8 & 255) < 100; }
+
+// The encoding block of the fraction 1/2 on white.
+inline std::string EncodedHalf() {
+  eExpr* half = eNewFraction(RowOfWord("1"), RowOfWord("2"));
+  std::string encoded = EncodedText(half, nullptr, &oWhite, true, false);
+  delete half;
+  return encoded;
+}
 
 // The colours of the fixture's words and picture.
 constexpr uint8_t kRedByte = 0xE0, kBlueByte = 0x03;

@@ -78,9 +78,7 @@ class CommentPaste : public CommentEditing {
   }
 };
 TEST_F(CommentPaste, WhatTheClipboardHoldsGoesIntoTheCommentByWhatItIs) {
-  eExpr* half = eNewFraction(RowOfWord("1"), RowOfWord("2"));
-  const std::string encoded = EncodedText(half, nullptr, &oWhite, true, false);
-  delete half;
+  const std::string encoded = EncodedHalf();
   const struct {
     int32_t kind;
     std::string bytes;

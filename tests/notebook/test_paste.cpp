@@ -11,10 +11,8 @@
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/errordialog.h"
-#include "boxes/templates.h"
 #include "comment_editing_fixture.h"
 #include "comment_fixture.h"
-#include "eqedit/encodedtext.h"
 #include "expr/construct.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -167,9 +165,7 @@ TEST_F(Pasting, SpreadsheetTextFillsTheSelectedBlockOfAMatrixOrReplacesTheWholeO
 }
 
 TEST_F(Pasting, AnEncodingBecomesACommentAfterTheSelection) {
-  eExpr* half = eNewFraction(RowOfWord("1"), RowOfWord("2"));
-  const std::string encoded = EncodedText(half, nullptr, &oWhite, true, false);
-  delete half;
+  const std::string encoded = EncodedHalf();
   const struct {
     int32_t kind;
     std::string bytes;
