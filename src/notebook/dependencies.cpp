@@ -1,6 +1,7 @@
 #include "notebook/dependencies.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "base/assert.h"
 #include "base/error.h"
@@ -45,6 +46,33 @@ bool restsOn(Obj** prop, Obj** chprop) {
     if (ContingAt(prop, i) == chprop) return true;
   }
   return false;
+}
+
+// The props rested on in the main theory while a RestedOnIndex lives.
+std::unordered_set<Obj**>* RestedOn = nullptr;
+Obj** IndexedTheory = nullptr;
+
+void gatherRestedOn(Obj** theory) {
+  auto gather = [](Obj** prop) {
+    if ((*prop)->type != 'C' && !IsGraph(prop)) return;
+    for (int32_t i = 0; i < ContingCount(prop); ++i) RestedOn->insert(ContingAt(prop, i));
+  };
+  gather(theory);
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** p = Slot(theory, i);
+    gather(p);
+    if (IsTheory(p)) gatherRestedOn(p);
+  }
+}
+
+bool withinIndexedTheory(Obj** obj) {
+  while (obj && obj != IndexedTheory) obj = (*obj)->parent;
+  return obj != nullptr;
+}
+
+// Nothing can rest on the prop: the index says so for the theory it covers.
+bool knownUnrestedOn(Obj** prop) {
+  return RestedOn && withinIndexedTheory(prop) && !RestedOn->contains(prop);
 }
 
 void emptyContings(Obj** prop) {
@@ -183,11 +211,28 @@ void ChangeObj(Obj** obj) {
   if ((*obj)->type == 'n' && (*obj)->parent && (*(*obj)->parent)->type == 'N') TableOf((*obj)->parent)->numbermod = 1;
   if (ApplyMode) return;
   Obj** prop = GetObjProp(obj);
-  if (prop && (*prop)->type && std::strchr("AVNH", (*prop)->type)) DQScan(GetObjTheory(prop), prop, false);
+  if (prop && (*prop)->type && std::strchr("AVNH", (*prop)->type) && !knownUnrestedOn(prop)) {
+    DQScan(GetObjTheory(prop), prop, false);
+  }
   if (Obj** graph = enclosingGraph(prop)) {
     if (GraphRecord(graph)->animated && FromKeyboard) FixAniParms(graph);
     DeQualifyGraph(graph, false);
   }
+}
+
+RestedOnIndex::RestedOnIndex() {
+  if (RestedOn || !MainTheory) return;
+  owns_ = true;
+  RestedOn = new std::unordered_set<Obj**>;
+  IndexedTheory = MainTheory;
+  gatherRestedOn(MainTheory);
+}
+
+RestedOnIndex::~RestedOnIndex() {
+  if (!owns_) return;
+  delete RestedOn;
+  RestedOn = nullptr;
+  IndexedTheory = nullptr;
 }
 
 void PropFuneral(Obj** prop) {

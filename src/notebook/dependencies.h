@@ -32,6 +32,21 @@ void ZeroContings(Obj** prop);
 // (with the settings asking for it) and passes the change on.
 void DeQualify(Obj** prop);
 
+// While one lives, the change hook looks for what rests on a changed prop
+// of the main theory only when the prop was rested on as the guard began:
+// the many keys a paste types go into props it makes, on which nothing can
+// rest before their typing is done.
+class RestedOnIndex {
+ public:
+  RestedOnIndex();
+  ~RestedOnIndex();
+  RestedOnIndex(const RestedOnIndex&) = delete;
+  RestedOnIndex& operator=(const RestedOnIndex&) = delete;
+
+ private:
+  bool owns_ = false;
+};
+
 // The change hook every edit ends with: knowledge is to be compiled again,
 // the notebook is changed, and what rests on the changed prop is to be
 // derived again (not in Apply mode); a graph holding it is computed again.

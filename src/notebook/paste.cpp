@@ -113,6 +113,7 @@ void typeText(const MatrixTarget& target, const char* buf, int32_t size) {
     NotebookChar('(');
     if (!IsUnk(firstSelected())) NotebookChar(kKeyBackspace);
   }
+  RestedOnIndex restedOn;
   ReadPastedText(buf, size);
 }
 

@@ -33,6 +33,19 @@ TEST_F(Dependencies, AnEditedAssumptionUnfoundsItsConclusionsAndTheirs) {
   EXPECT_EQ(document->remanipsToDo, queued) << "the latest first";
 }
 
+// A paste gathers the rested-on lines once; an edit of one of them is still
+// passed on.
+TEST_F(Dependencies, WhileAPasteReadsItsTextAnEditedRestedOnLineStillUnfoundsItsConclusions) {
+  given("(A (= (+ x x) 4))");
+  const std::vector<Obj**> chain = ChainOfConclusions(line(0), 2);
+  {
+    RestedOnIndex restedOn;
+    editRightSide(0, "6");
+  }
+  EXPECT_TRUE(unfounded(chain[0]));
+  EXPECT_TRUE(unfounded(chain[1])) << "through the first conclusion";
+}
+
 TEST_F(Dependencies, NothingIsUnfoundedInApplyModeOrWithoutRecalculation) {
   given("(A (= (+ x x) 4))");
   const std::vector<Obj**> chain = ChainOfConclusions(line(0), 1);
