@@ -10,7 +10,23 @@
 #include "support/trees.h"
 
 namespace {
-using Operators = EvalTest;
+// The value of a tree with x given a value first.
+struct CaseAtX {
+  double x;
+  const char* tree;
+  const char* value;
+};
+
+class Operators : public EvalTest {
+ protected:
+  template <size_t N>
+  void expectValuesAtX(Obj** x, const CaseAtX (&cases)[N]) {
+    for (const auto& c : cases) {
+      SetTempValue(x, c.x);
+      EXPECT_EQ(evaluated(c.tree), c.value) << c.tree << " at " << c.x;
+    }
+  }
+};
 
 struct Case {
   const char* tree;
@@ -67,21 +83,14 @@ TEST_F(Operators, Relations) {
 TEST_F(Operators, ConditionalTakesTheFirstTrueRow) {
   given("(V x)");
   Obj** x = var("x");
-  const struct {
-    double x;
-    const char* tree;
-    const char* value;
-  } cases[] = {
+  const CaseAtX cases[] = {
       {-3, "({ (m 2 2 x (> x 0) (- x) 1))", "i 3"},
       {3, "({ (m 2 2 x (> x 0) (- x) 1))", "i 3"},
       {3, "({ (m 2 2 x ? 5 1))", "r nan"},  // a NaN condition ends it
       {3, "({ (m 2 2 x 0 5 (< x 0)))", "r nan"},
       {3, "({ (m 1 2 x 0.5))", "i 3"},
   };
-  for (const auto& c : cases) {
-    SetTempValue(x, c.x);
-    EXPECT_EQ(evaluated(c.tree), c.value) << c.tree << " at " << c.x;
-  }
+  expectValuesAtX(x, cases);
   ResetTempValue(x);
   EXPECT_EQ(Printed(failure("({ (m 1 3 1 2 3))")), "13214 ({ (m 1 3 1 2 3))");
   EXPECT_EQ(Printed(failure("({ 5)")), "13214 ({ 5)");
@@ -91,11 +100,7 @@ TEST_F(Operators, ConditionalTakesTheFirstTrueRow) {
 TEST_F(Operators, AVariablesValueTakesTheKindsOfTheOperators) {
   given("(V x)");
   Obj** x = var("x");
-  const struct {
-    double x;
-    const char* tree;
-    const char* value;
-  } cases[] = {
+  const CaseAtX cases[] = {
       {0.0, "(- x)", "i 0"},  // an integer, so no negative zero
       {-0.0, "(/ 1 (- x))", "r inf"},
       {0.0, "(* x (- 1.5))", "r -0"},
@@ -113,10 +118,7 @@ TEST_F(Operators, AVariablesValueTakesTheKindsOfTheOperators) {
       {-2147483647, "(- (+ x (- 1)))", "r 2147483648"},
       {3, "(^ (- x) 3)", "i -27"},
   };
-  for (const auto& c : cases) {
-    SetTempValue(x, c.x);
-    EXPECT_EQ(evaluated(c.tree), c.value) << c.tree << " at " << c.x;
-  }
+  expectValuesAtX(x, cases);
   SetTempValue(x, cx{0, 1});
   EXPECT_EQ(evaluated("(* x x)"), "r -1");
   EXPECT_EQ(evaluated("(+ x 1)"), "c (1, 1)");
