@@ -44,36 +44,44 @@ struct Operands {
 
   Operands() : a(GetOperand(1)), b(GetOperand(0)) {}
   bool scalars() const { return isScalarEntry(a) && isScalarEntry(b); }
-  // Both scalars of kind integer (what BothInt tests).
-  bool integers() const { return scalars() && a[0] == kIntegerKind && b[0] == kIntegerKind; }
   // Both scalars of kind integer or real (what BothFloat tests).
   bool floats() const { return scalars() && isFloatKind(a[0]) && isFloatKind(b[0]); }
-  int32_t intA() const { return LoadInt(a + kScalarHeaderSize); }
-  int32_t intB() const { return LoadInt(b + kScalarHeaderSize); }
-  double realA() const { return realOf(a[0], a + kScalarHeaderSize); }
-  double realB() const { return realOf(b[0], b + kScalarHeaderSize); }
+  FloatScalar floatA() const { return FloatAt(a); }
+  FloatScalar floatB() const { return FloatAt(b); }
   static void pop() { PopEntries(2); }
 
   static bool isFloatKind(uint8_t kind) { return kind == kIntegerKind || kind == kRealKind; }
 };
 
-// The payload of the top entry when it is a real scalar, else null: a real
-// computed from it then takes its place without a pop and a push.
-uint8_t* topReal() {
-  return isScalarEntry(cStackLevel) && cStackLevel[0] == kRealKind ? cStackLevel + kScalarHeaderSize : nullptr;
+// Whether the top entry is a scalar of kind integer or real.
+bool topFloat() { return TopScalar() && TopType() != kComplexKind; }
+
+void storeFloat(uint8_t* payload, FloatScalar v) {
+  if (v.kind == kIntegerKind) {
+    StoreInt(payload, v.intval);
+  } else {
+    StoreReal(payload, v.realval);
+  }
 }
 
-// Replaces the two top scalars by the real r. When the lower one is a real,
-// r takes its payload and the top is popped: the same entry a pop of both
+// Replaces the two top scalars by r. When the lower one is of r's kind, r
+// takes its payload and the top is popped: the same entry a pop of both
 // and a push would make, without moving the level twice.
-inline void replaceOperandsByReal(const Operands& operands, double r) {
-  if (operands.a[0] == kRealKind) {
-    StoreReal(operands.a + kScalarHeaderSize, r);
+inline void replaceOperandsBy(const Operands& operands, FloatScalar r) {
+  if (operands.a[0] == r.kind) {
+    storeFloat(operands.a + kScalarHeaderSize, r);
     PopTopOnto(operands.a);
     return;
   }
   operands.pop();
-  PushReal(r);
+  PushFloat(r);
+}
+
+// Replaces the top scalar by r, in place when it is of r's kind.
+void replaceTopBy(FloatScalar r) {
+  if (TopType() == r.kind) return storeFloat(cStackLevel + kScalarHeaderSize, r);
+  PopBytes();
+  PushFloat(r);
 }
 
 // Raises 13249 unless a scalar of a kind could be pushed.
@@ -93,33 +101,18 @@ double realPower(double x, uint32_t count) {
   return result;
 }
 
-void pushIntegerProduct(int32_t a, int32_t b) {
-  if (a > -kSmallFactor && a < kSmallFactor && b > -kSmallFactor && b < kSmallFactor) {
-    PushInt(a * b);
-    return;
-  }
+FloatScalar integerProduct(int32_t a, int32_t b) {
+  if (a > -kSmallFactor && a < kSmallFactor && b > -kSmallFactor && b < kSmallFactor) return IntegerScalar(a * b);
   const double product = static_cast<double>(a) * b;
-  if (product >= -2147483648.0 && product < 2147483648.0) {
-    PushInt(static_cast<int32_t>(product));
-  } else {
-    PushReal(product);
-  }
+  if (product >= -2147483648.0 && product < 2147483648.0) return IntegerScalar(static_cast<int32_t>(product));
+  return RealScalar(product);
 }
 
-void pushIntegerQuotient(int32_t a, int32_t b) {
-  if (b == 0) {
-    PushReal(a > 0 ? oInfinity : a < 0 ? oNegInfinity : oNAN);
-  } else if (b == -1) {
-    if (a == INT32_MIN) {
-      PushReal(kMinusMostNegative);
-    } else {
-      PushInt(-a);
-    }
-  } else if (a / b * b == a) {
-    PushInt(a / b);
-  } else {
-    PushReal(static_cast<double>(a) / b);
-  }
+FloatScalar integerQuotient(int32_t a, int32_t b) {
+  if (b == 0) return RealScalar(a > 0 ? oInfinity : a < 0 ? oNegInfinity : oNAN);
+  if (b == -1) return a == INT32_MIN ? RealScalar(kMinusMostNegative) : IntegerScalar(-a);
+  if (a / b * b == a) return IntegerScalar(a / b);
+  return RealScalar(static_cast<double>(a) / b);
 }
 
 // A view off the diagonal of a scalar spread over a square.
@@ -233,23 +226,57 @@ void NegValue(uint8_t t, uint8_t* p) {
   }
 }
 
+FloatScalar FloatSum(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) {
+    int32_t sum;
+    if (oCheckedAdd(b.intval, a.intval, &sum)) return IntegerScalar(sum);
+  }
+  return RealScalar(b.real() + a.real());
+}
+
+FloatScalar FloatProduct(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return integerProduct(a.intval, b.intval);
+  return RealScalar(a.real() * b.real());
+}
+
+FloatScalar FloatQuotient(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return integerQuotient(a.intval, b.intval);
+  return RealScalar(a.real() / b.real());
+}
+
+FloatScalar FloatNegation(FloatScalar a) {
+  if (a.kind == kRealKind) return RealScalar(-a.realval);
+  return a.intval == INT32_MIN ? RealScalar(kMinusMostNegative) : IntegerScalar(oWrapSub(0, a.intval));
+}
+
+FloatScalar FloatAbs(FloatScalar a) { return RealScalar(std::fabs(a.real())); }
+
+FloatScalar FloatIntPower(FloatScalar base, int32_t n) {
+  if (n == 0) return IntegerScalar(1);
+  uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  if (n < 0) base = RealScalar(1.0 / base.real());
+  if (base.kind == kRealKind) return RealScalar(realPower(base.realval, count));
+  FloatScalar result = IntegerScalar(1);
+  while (count != 0) {
+    if (count & 1) result = FloatProduct(result, base);
+    count >>= 1;
+    if (count != 0) base = FloatProduct(base, base);
+  }
+  return result;
+}
+
 namespace {
-// The sum of two integers (exact while it fits) or of a complex scalar and
-// another, made beside the stack so that nothing moves, then replacing both
-// operands. Out of line, so that the common real sum saves no registers.
-[[gnu::noinline]] void addExactScalars(const Operands& operands) {
+// The sum of a complex scalar and another, made beside the stack so that
+// nothing moves, then replacing both operands. Out of line, so that the
+// common real sum saves no registers.
+[[gnu::noinline]] void addComplexScalars(const Operands& operands) {
   uint8_t* const b = operands.b;
   uint8_t* const a = operands.a;
-  uint8_t kind = std::max(a[0], b[0]);
-  requireRoomFor(kind);
+  requireRoomFor(kComplexKind);
   alignas(cx) uint8_t sum[sizeof(cx)];
-  if (!AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, sum)) {
-    kind = kRealKind;
-    requireRoomFor(kind);
-    AddValue(b[0], EntryData(b), a[0], EntryData(a), kind, sum);
-  }
+  AddValue(b[0], EntryData(b), a[0], EntryData(a), kComplexKind, sum);
   PopEntries(2);
-  PushScalar(kind, ScalarLength(kind), sum);
+  PushScalar(kComplexKind, sizeof(cx), sum);
 }
 }  // namespace
 
@@ -259,13 +286,14 @@ void AddStack() {
     AddStackMatrix();
     return;
   }
-  if (!operands.floats() || operands.integers()) {
-    addExactScalars(operands);
+  if (!operands.floats()) {
+    addComplexScalars(operands);
     return;
   }
+  const FloatScalar sum = FloatSum(operands.floatA(), operands.floatB());
   // The room a result above the operands would need is still asked.
-  requireRoomFor(kRealKind);
-  replaceOperandsByReal(operands, operands.realB() + operands.realA());
+  requireRoomFor(sum.kind);
+  replaceOperandsBy(operands, sum);
 }
 
 void AddStackMatrix() {
@@ -300,13 +328,8 @@ void MultStack() {
   const Operands operands;
   if (!operands.scalars()) {
     CalcMatrixMultiply();
-  } else if (operands.integers()) {
-    const int32_t b = operands.intB();
-    const int32_t a = operands.intA();
-    operands.pop();
-    pushIntegerProduct(a, b);
   } else if (operands.floats()) {
-    replaceOperandsByReal(operands, operands.realA() * operands.realB());
+    replaceOperandsBy(operands, FloatProduct(operands.floatA(), operands.floatB()));
   } else {
     const cx b = PopComplex();
     const cx a = PopComplex();
@@ -316,13 +339,8 @@ void MultStack() {
 
 void DivStack() {
   const Operands operands;
-  if (operands.integers()) {
-    const int32_t b = operands.intB();
-    const int32_t a = operands.intA();
-    operands.pop();
-    pushIntegerQuotient(a, b);
-  } else if (operands.floats()) {
-    replaceOperandsByReal(operands, operands.realA() / operands.realB());
+  if (operands.floats()) {
+    replaceOperandsBy(operands, FloatQuotient(operands.floatA(), operands.floatB()));
   } else {
     RecipStack();
     MultStack();
@@ -330,16 +348,7 @@ void DivStack() {
 }
 
 void PowStack() {
-  const Operands operands;
-  const uint8_t* b = operands.b;
-  // A real to a positive integer power, as PowInt makes it, in place.
-  if (operands.scalars() && b[0] == kIntegerKind && operands.a[0] == kRealKind && operands.intB() > 0) {
-    const uint32_t count = static_cast<uint32_t>(operands.intB());
-    PopTopOnto(operands.a);
-    uint8_t* x = operands.a + kScalarHeaderSize;
-    StoreReal(x, realPower(LoadReal(x), count));
-    return;
-  }
+  const uint8_t* b = GetOperand(0);
   if (isScalarEntry(b) && b[0] == kIntegerKind) {
     PowInt();
   } else if (b[0] == kRealKind && BothFloat()) {
@@ -355,6 +364,7 @@ void PowStack() {
 
 void PowInt() {
   const int32_t n = PopInt();
+  if (topFloat()) return replaceTopBy(FloatIntPower(FloatAt(cStackLevel), n));
   if (n == 0) {
     DropStack(0, 1);
     PushInt(1);
@@ -362,10 +372,6 @@ void PowInt() {
   }
   uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   if (n < 0) RecipStack();
-  if (uint8_t* x = topReal()) {
-    StoreReal(x, realPower(LoadReal(x), count));
-    return;
-  }
   PushInt(1);
   while (count != 0) {
     if (count & 1) {
@@ -454,22 +460,14 @@ void AbsStack() {
     const cx c = PopComplex();
     const double sum = c.re * c.re + c.im * c.im;
     PushReal(std::isnan(sum) ? oNAN : std::sqrt(sum));
-  } else if (uint8_t* x = topReal()) {
-    StoreReal(x, std::fabs(LoadReal(x)));
   } else {
-    PushReal(std::fabs(PopReal()));
+    replaceTopBy(FloatAbs(FloatAt(cStackLevel)));
   }
 }
 
 void NegStack() {
-  if (TopType() == kIntegerKind && holdsMostNegative(cStackLevel)) {
-    if (TopScalar()) {
-      PopBytes();
-      PushReal(kMinusMostNegative);
-      return;
-    }
-    MakeMatrixReal();
-  }
+  if (topFloat()) return replaceTopBy(FloatNegation(FloatAt(cStackLevel)));
+  if (TopType() == kIntegerKind && holdsMostNegative(cStackLevel)) MakeMatrixReal();
   const uint8_t kind = TopType();
   uint8_t* data = EntryData(cStackLevel);
   for (int32_t i = 0, n = EntryElements(cStackLevel); i < n; ++i) NegValue(kind, data + i * ScalarLength(kind));

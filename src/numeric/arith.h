@@ -7,6 +7,44 @@
 
 #include <cstdint>
 
+#include "numeric/stack.h"
+
+// A scalar of kind integer or real held outside the stack, and what the
+// operators make of such scalars: the stack operators compute their
+// integer and real cases through these, and the evaluator calls them
+// directly where no value needs to go through the stack.
+struct FloatScalar {
+  uint8_t kind;  // kIntegerKind or kRealKind
+  union {
+    int32_t intval;
+    double realval;
+  };
+
+  double real() const { return kind == kIntegerKind ? intval : realval; }
+};
+
+inline FloatScalar IntegerScalar(int32_t n) { return {.kind = kIntegerKind, .intval = n}; }
+inline FloatScalar RealScalar(double r) { return {.kind = kRealKind, .realval = r}; }
+// The value of a scalar entry of kind integer or real.
+inline FloatScalar FloatAt(const uint8_t* entry) {
+  const uint8_t* p = entry + kScalarHeaderSize;
+  return entry[0] == kIntegerKind ? IntegerScalar(LoadInt(p)) : RealScalar(LoadReal(p));
+}
+inline void PushFloat(FloatScalar v) { v.kind == kIntegerKind ? PushInt(v.intval) : PushReal(v.realval); }
+
+// a + b, a·b, a / b: two integers give an integer while the exact result
+// fits (a zero divisor an infinity of a's sign, or NaN for 0 / 0), else a
+// real.
+FloatScalar FloatSum(FloatScalar a, FloatScalar b);
+FloatScalar FloatProduct(FloatScalar a, FloatScalar b);
+FloatScalar FloatQuotient(FloatScalar a, FloatScalar b);
+// -a (the most negative integer's negation is a real); |a|, always a real.
+FloatScalar FloatNegation(FloatScalar a);
+FloatScalar FloatAbs(FloatScalar a);
+// base^n by squarings and products, integers while they fit; base^0 is
+// the integer 1, a negative n takes the reciprocal (a real) first.
+FloatScalar FloatIntPower(FloatScalar base, int32_t n);
+
 void AddStack();
 // For matrices the top is the left factor: b times a.
 void MultStack();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/assert.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/integers.h"
 #include "expr/construct.h"
@@ -17,6 +18,7 @@
 #include "expr/theory.h"
 #include "expr/variables.h"
 #include "expr/conclusion.h"
+#include "numeric/arith.h"
 #include "numeric/fcall.h"
 #include "numeric/limits.h"
 #include "numeric/operators.h"
@@ -226,6 +228,127 @@ void setTempValue(Obj** var, uint8_t type, TempValue value) {
   last = {var, GetVarDef(var), TheTheoryKnowledge, KnowledgeEpoch,
           static_cast<int32_t>(r - KnowList(TheTheoryKnowledge)->records), keeps};
 }
+
+bool floatValue(Obj** obj, FloatScalar* value, int depth);
+
+// The variable whose kept value the walk of floatValue met last, and that
+// value: nothing a walk does changes what is kept, so a variable met again
+// in the same walk is not looked up again. Cleared as each walk starts.
+Obj** walkVardef = nullptr;
+FloatScalar walkValue{};
+
+// How deep the walk goes, and the room it asks first: on the stack, an
+// operator holds one value while its next operand is evaluated, and the
+// result of the last takes room for one more.
+constexpr int kFloatWalkDepth = 64;
+constexpr int32_t kFloatWalkRoom = (kFloatWalkDepth + 2) * kEntryImageSize;
+
+// The integer or real kept for a variable, as it would be pushed.
+bool keptFloat(Obj** var, FloatScalar* value) {
+  if (walkVardef && (*var)->type == 'v' && GetVarDef(var) == walkVardef) {
+    *value = walkValue;
+    return true;
+  }
+  const PushedValue* kept = ThruVars ? keptTempValue(var) : nullptr;
+  if (!kept || kept->entry()[0] == kComplexKind) return false;
+  *value = walkValue = FloatAt(kept->entry());
+  walkVardef = GetVarDef(var);
+  return true;
+}
+
+// floatValue for an operand: the commonest leaves without the call.
+inline bool floatOperand(Obj** obj, FloatScalar* value, int depth) {
+  const Obj* node = *obj;
+  if (node->type == 'i') {
+    *value = IntegerScalar(node->data.intval);
+    return true;
+  }
+  if (node->type == 'v') return keptFloat(obj, value);
+  return floatValue(obj, value, depth);
+}
+
+[[gnu::noinline]] bool floatSum(Obj** obj, FloatScalar* value, int depth) {
+  const int32_t n = (*obj)->count;
+  if (n == 0) {
+    *value = IntegerScalar(0);
+    return true;
+  }
+  if (!floatOperand(Slot(obj, 0), value, depth)) return false;
+  for (int32_t i = 1; i < n; ++i) {
+    FloatScalar term;
+    if (!floatOperand(Slot(obj, i), &term, depth)) return false;
+    *value = FloatSum(*value, term);
+  }
+  return true;
+}
+
+// Ordinary factors only, multiplied in from the right with a breath per
+// factor as EvOpBefore does; a differential before the last factor is
+// left to it.
+[[gnu::noinline]] bool floatProduct(Obj** obj, FloatScalar* value, int depth) {
+  const int32_t n = (*obj)->count;
+  if (n == 0) {
+    *value = IntegerScalar(1);
+    return true;
+  }
+  if (n > 1 && IsD(Slot(obj, n - 2))) return false;
+  if (!floatOperand(Slot(obj, n - 1), value, depth)) return false;
+  for (int32_t i = n - 2; i >= 0; --i) {
+    FloatScalar factor;
+    if (!floatOperand(Slot(obj, i), &factor, depth)) return false;
+    showingOnError(obj, [] { oTakeABreath(); });
+    *value = FloatProduct(*value, factor);
+  }
+  return true;
+}
+
+[[gnu::noinline]] bool floatUnary(Obj** obj, FloatScalar (*op)(FloatScalar), FloatScalar* value, int depth) {
+  if (!floatOperand(Slot(obj, 0), value, depth)) return false;
+  *value = op(*value);
+  return true;
+}
+
+[[gnu::noinline]] bool floatQuotient(Obj** obj, FloatScalar* value, int depth) {
+  FloatScalar divisor;
+  if (!floatOperand(Slot(obj, 0), value, depth) || !floatOperand(Slot(obj, 1), &divisor, depth)) return false;
+  *value = FloatQuotient(*value, divisor);
+  return true;
+}
+
+// Integer exponents only; a real one may give a complex power.
+[[gnu::noinline]] bool floatPower(Obj** obj, FloatScalar* value, int depth) {
+  FloatScalar exponent;
+  if (!floatOperand(Slot(obj, 0), value, depth) || !floatOperand(Slot(obj, 1), &exponent, depth)) return false;
+  if (exponent.kind != kIntegerKind) return false;
+  *value = FloatIntPower(*value, exponent.intval);
+  return true;
+}
+
+// The value of obj computed without the stack, by the rules the stack
+// operators follow, when obj is a number, a variable's kept integer or
+// real, or a sum, product, quotient, negation, integer power, absolute
+// value or parentheses of such; false for anything else, having changed
+// nothing, so that obj is then evaluated on the stack. The operators are
+// out of line, so that a leaf saves no registers. Nodes nested deeper
+// than depth are left to the stack too, so that the room CalcObj asks
+// before the walk is all that evaluating obj on the stack could take.
+bool floatValue(Obj** obj, FloatScalar* value, int depth) {
+  const Obj* node = *obj;
+  if (depth-- == 0) return false;
+  switch (node->type) {
+    case 'i': *value = IntegerScalar(node->data.intval); return true;
+    case 'r': *value = RealScalar(node->data.realval); return true;
+    case 'v': return keptFloat(obj, value);
+    case '(': return floatOperand(Slot(obj, 0), value, depth);
+    case '+': return floatSum(obj, value, depth);
+    case '*': return floatProduct(obj, value, depth);
+    case '/': return floatQuotient(obj, value, depth);
+    case '^': return floatPower(obj, value, depth);
+    case '-': return floatUnary(obj, FloatNegation, value, depth);
+    case '|': return floatUnary(obj, FloatAbs, value, depth);
+    default: return false;
+  }
+}
 }  // namespace
 
 OwnedTree::~OwnedTree() { DispObj(tree); }
@@ -244,7 +367,12 @@ void StartCalc(uint8_t thruVars) {
 void CalcObj(Obj** obj) {
   const int type = (*obj)->type;
   oASSERT(type >= kFirstTypeCode && type < kFirstTypeCode + kTypeCodeCount);
-  showingOnError(obj, [&] { CalcMsg[type - kFirstTypeCode](obj); });
+  showingOnError(obj, [&] {
+    FloatScalar value;
+    walkVardef = nullptr;
+    if (RoomForScalar(kFloatWalkRoom) && floatValue(obj, &value, kFloatWalkDepth)) return PushFloat(value);
+    CalcMsg[type - kFirstTypeCode](obj);
+  });
 }
 
 void EndCalc() { oASSERT(cStackLevel == cStackEnd); }

@@ -5,11 +5,28 @@
 #include "base/error.h"
 #include "numeric/calc.h"
 #include "numeric/operators.h"
+#include "platform/events.h"
 #include "eval_fixture.h"
 #include "support/trees.h"
 
 namespace {
-using Operators = EvalTest;
+// The value of a tree with x given a value first.
+struct CaseAtX {
+  double x;
+  const char* tree;
+  const char* value;
+};
+
+class Operators : public EvalTest {
+ protected:
+  template <size_t N>
+  void expectValuesAtX(Obj** x, const CaseAtX (&cases)[N]) {
+    for (const auto& c : cases) {
+      SetTempValue(x, c.x);
+      EXPECT_EQ(evaluated(c.tree), c.value) << c.tree << " at " << c.x;
+    }
+  }
+};
 
 struct Case {
   const char* tree;
@@ -66,24 +83,57 @@ TEST_F(Operators, Relations) {
 TEST_F(Operators, ConditionalTakesTheFirstTrueRow) {
   given("(V x)");
   Obj** x = var("x");
-  const struct {
-    double x;
-    const char* tree;
-    const char* value;
-  } cases[] = {
+  const CaseAtX cases[] = {
       {-3, "({ (m 2 2 x (> x 0) (- x) 1))", "i 3"},
       {3, "({ (m 2 2 x (> x 0) (- x) 1))", "i 3"},
       {3, "({ (m 2 2 x ? 5 1))", "r nan"},  // a NaN condition ends it
       {3, "({ (m 2 2 x 0 5 (< x 0)))", "r nan"},
       {3, "({ (m 1 2 x 0.5))", "i 3"},
   };
-  for (const auto& c : cases) {
-    SetTempValue(x, c.x);
-    EXPECT_EQ(evaluated(c.tree), c.value) << c.tree << " at " << c.x;
-  }
+  expectValuesAtX(x, cases);
   ResetTempValue(x);
   EXPECT_EQ(Printed(failure("({ (m 1 3 1 2 3))")), "13214 ({ (m 1 3 1 2 3))");
   EXPECT_EQ(Printed(failure("({ 5)")), "13214 ({ 5)");
+  DispObj(x);
+}
+
+TEST_F(Operators, AVariablesValueTakesTheKindsOfTheOperators) {
+  given("(V x)");
+  Obj** x = var("x");
+  const CaseAtX cases[] = {
+      {0.0, "(- x)", "i 0"},  // an integer, so no negative zero
+      {-0.0, "(/ 1 (- x))", "r inf"},
+      {0.0, "(* x (- 1.5))", "r -0"},
+      {2.5, "(* x x x)", "r 15.625"},
+      {2.5, "(^ x (- 1))", "r 0.40000000000000002"},
+      {2.5, "(^ x 0)", "i 1"},
+      {2.5, "(| (- x))", "r 2.5"},
+      {2.5, "(+ x (% 4))", "r 4.5"},
+      {2.5, "(+ (^ x 2) (^ x 0.5) (* 2 x))", "r 12.831138830084189"},
+      {46341, "(* x x)", "r 2147488281"},
+      {46341, "(^ x 2)", "r 2147488281"},
+      {46341, "(/ (* x 2) 2)", "i 46341"},
+      {46341, "(/ x 2)", "r 23170.5"},
+      {46341, "(+ x 2147483647)", "r 2147529988"},
+      {-2147483647, "(- (+ x (- 1)))", "r 2147483648"},
+      {3, "(^ (- x) 3)", "i -27"},
+  };
+  expectValuesAtX(x, cases);
+  SetTempValue(x, cx{0, 1});
+  EXPECT_EQ(evaluated("(* x x)"), "r -1");
+  EXPECT_EQ(evaluated("(+ x 1)"), "c (1, 1)");
+  ResetTempValue(x);
+  DispObj(x);
+}
+
+TEST_F(Operators, AnInterruptedProductIsShown) {
+  given("(V x)");
+  Obj** x = var("x");
+  SetTempValue(x, 1.5);
+  oRequestInterruption();
+  EXPECT_EQ(Printed(failure("(+ 1 (* x x))")), "13091 (* $x $x)");
+  oClearInterruption();
+  ResetTempValue(x);
   DispObj(x);
 }
 
