@@ -8,6 +8,7 @@
 
 #include "base/errordialog.h"
 #include "notebook/commands.h"
+#include "platform/dialogdraw.h"
 #include "notebook/prefs.h"
 #include "table_dialogs_fixture.h"
 
