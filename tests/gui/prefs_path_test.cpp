@@ -57,7 +57,7 @@ class ExpressionFontPath : public OnTheDisplayTest {
 };
 
 TEST_F(ExpressionFontPath, TheMainSizeTypedGrowsTheRowsAndIsSaved) {
-  WriteFile(document(), NewNoteSettings() + "~A(x^2+1)~p0\n0 ~A(a+b=c)~p0\n0 ~e\n");
+  WriteFile(document(), NewNoteSettings() + "~A(2^3+1)~p0\n0 ~A(1+2=3)~p0\n0 ~e\n");
   const Window window = start();
   ASSERT_NE(window, 0u);
   const std::vector<ScreenBox> before = rowsOf("opened");
