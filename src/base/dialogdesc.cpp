@@ -4,6 +4,10 @@
 
 void* mTheAnswerStruct = nullptr;
 
+namespace {
+int32_t requestedEnd = kNoStatus;
+}
+
 int32_t oRunDescribedDialog(const oDialogDescription& description, void* answers, oPoint* dialogpos) {
   return oGetDialogHost().runDescribed(description, answers, dialogpos);
 }
@@ -24,4 +28,12 @@ int32_t oDescribedButtonStatus(const oDialogDescription& description, const oDes
   if (item.item == description.ok) return 1;
   if (item.item == description.cancel) return 0;
   return kNoStatus;
+}
+
+void oEndDescribedDialog(int32_t status) { requestedEnd = status; }
+
+int32_t oTakeDescribedEnd() {
+  const int32_t status = requestedEnd;
+  requestedEnd = kNoStatus;
+  return status;
 }

@@ -83,6 +83,10 @@ const oDescribedItem* oDescribedItemOf(const oDialogDescription& description, in
 // The status a hit of the button sets: the description's, else 1 for the
 // OK item and 0 for the Cancel item; kNoStatus for none.
 int32_t oDescribedButtonStatus(const oDialogDescription& description, const oDescribedItem& item);
+// A hook asks that the dialog close with the status once it returns; the
+// host takes the request (kNoStatus when there is none), which clears it.
+void oEndDescribedDialog(int32_t status);
+int32_t oTakeDescribedEnd();
 
 // Fields of the answers record by their offsets.
 inline char* oAnswerText(void* answers, int32_t offset) { return static_cast<char*>(answers) + offset; }

@@ -2,7 +2,13 @@
 
 uint8_t IsHelpOn = 0;
 oPane* ThePalettePane = nullptr;
+int32_t CurrentPalNum = 0;
+oZone ThePaletteZone = {};
 
 // The palette window comes with the palettes; until then there is no
-// palette of names to rebuild.
+// palette to fill, show, draw or make room for.
 void LayoutNamesInPalette() {}
+void DoShowHidePalette() {}
+void InvalidatePalette() {}
+void DrawToggleModeButtons() {}
+void MakeRoomForPalette(oZone) {}

@@ -1,19 +1,33 @@
 #include "notebook/commands.h"
 
 #include "base/error.h"
+#include "base/fonttable.h"
+#include "dialogs/palette.h"
+#include "graphs/redraw.h"
 #include "layout/desize.h"
 #include "layout/updateprefs.h"
 #include "notebook/manipulate.h"
 #include "notebook/menustate.h"
 #include "notebook/notebook.h"
+#include "notebook/prefs.h"
 
 uint8_t mCurrentContextMenu = 0;
 
+// The notebook is laid out and its graphs drawn again with the settings,
+// and the menus and the palette follow them.
 void PrefsChanged() {
   if (!ThePrefs) return;
   AutoSimplifyMode = ThePrefs->autoSimplify;
+  oUseQorbel = ThePrefs->useQorbelFont != 0;
+  PrecalcFonts(ThePrefs);
   SetUpdatePrefs(ThePrefs);
+  DeSizeNotebook(ActiveNotebook);
+  InvalidatePalette();
+  ScrollToCurrentSel();
+  if (ActiveNotebook) DeDrawAllGraphs(ActiveNotebook);
   ChangeNotebook();
+  ActualizePrefs();
+  DrawToggleModeButtons();
 }
 
 void DoSetPrecision(int32_t digits) {
@@ -32,14 +46,3 @@ void DoShowIcons(int32_t mode) {
   PrefsChanged();
 }
 
-void DoPrintPrefsDialog() { oError(kErrUnimplemented); }
-void DoShowPageBreaks() { oError(kErrUnimplemented); }
-void DoEnterKeyPrefs() { oError(kErrUnimplemented); }
-void DoShowSteps() { oError(kErrUnimplemented); }
-void FlipRulerMode() { oError(kErrUnimplemented); }
-void DoNotebookFontPrefs() { oError(kErrUnimplemented); }
-void DoCommentsDialog() { oError(kErrUnimplemented); }
-void DoNumIntPrefs() { oError(kErrUnimplemented); }
-void DoNewGraphPrefs() { oError(kErrUnimplemented); }
-void DoGraphSavingPrefs() { oError(kErrUnimplemented); }
-void DoGraphDialog() { oError(kErrUnimplemented); }

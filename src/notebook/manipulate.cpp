@@ -315,8 +315,10 @@ void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
   ScrollToCurrentSel();
 }
 
+// Without a selection the views still take the notebook's new size.
 void ScrollToCurrentSel() {
   if (TheSelection && TheSelection[0].obj) ScrollToSel(TheSelection[0].obj, TheSelection[0].whole);
+  else ScrollToSel(nullptr, kSelWhole);
 }
 
 void DoTransform() { SingleManipulate(UserTransform, 3); }

@@ -153,14 +153,14 @@ void FileView::resize(const oPoint* change) {
 void FileView::activate() {
   ActiveNBView = this;
   notebook->activate(this);
-  oSetCheckMenuItem(kWindowMenu, WindowMenuItemHandler, this, true);
+  NBMenuEnable(1, WindowMenuItemHandler, this);
   LayoutNamesInPalette();
   AutoSaveUserAction(0);
 }
 
 void FileView::deactivate() {
   AutoSaveUserAction(0);
-  oSetCheckMenuItem(kWindowMenu, WindowMenuItemHandler, this, false);
+  NBMenuEnable(0, WindowMenuItemHandler, this);
   ActiveNBView = nullptr;
   notebook->deactivate(this);
 }

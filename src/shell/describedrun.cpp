@@ -95,7 +95,9 @@ void react(const oDialogDescription& d, void* a, int16_t hit) {
   }
   const int32_t status = oDescribedButtonStatus(d, *it);
   if (status != kNoStatus) oDialogStatus = status;
-  if (it->hook) it->hook(hit);
+  if (!it->hook) return;
+  it->hook(hit);
+  if (const int32_t end = oTakeDescribedEnd(); end != kNoStatus) oDialogStatus = end;
 }
 
 int32_t valueOf(const oDescribedItem& it, void* a) {

@@ -227,11 +227,16 @@ void mDrawDialogPopups() {
   for (mDialogPopup* p = mTheDialog->popups; p; p = p->next) mDrawDlgPopup(p);
 }
 
-mDialogPopup* mPopupOn(int32_t item) {
+mDialogPopup* mFindPopupOn(int32_t item) {
   for (mDialogPopup* p = mTheDialog->popups; p; p = p->next)
     if (p->dlgitem == item) return p;
-  oASSERT(!"no popup on the item");
   return nullptr;
+}
+
+mDialogPopup* mPopupOn(int32_t item) {
+  mDialogPopup* popup = mFindPopupOn(item);
+  oASSERT(popup && "no popup on the item");
+  return popup;
 }
 
 int32_t oGetPopup(int32_t item) { return mPopupOn(item)->popup.value; }

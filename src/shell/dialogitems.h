@@ -57,8 +57,10 @@ void mDrawDlgPopup(mDialogPopup* pop);
 // Lets the user choose from the popup's menu at the mouse and shows the
 // choice.
 void mClickDlgPopup(mDialogPopup* pop);
-// The popup on the item; an item without one stops the program.
+// The popup on the item; an item without one stops the program, or, for
+// mFindPopupOn, gives null.
 mDialogPopup* mPopupOn(int32_t item);
+mDialogPopup* mFindPopupOn(int32_t item);
 int32_t oGetPopup(int32_t item);
 void oSetPopup(int32_t item, int32_t value);
 // Draws the image number black on white into the item's rectangle.

@@ -43,7 +43,10 @@ class RunningDialogAccess final : public oDialogItemAccess {
   void setText(int16_t item, const char* text) override { mSetItemText(item, text); }
   std::string text(int16_t item) override { return mItemText(item); }
   void enable(int16_t item, bool enable) override { mEnableItem(item, enable); }
-  int32_t value(int16_t item) override { return mDialogItemOf(item).value; }
+  int32_t value(int16_t item) override {
+    const mDialogPopup* popup = mFindPopupOn(item);
+    return popup ? popup->popup.value : mDialogItemOf(item).value;
+  }
   void setValue(int16_t item, int32_t value) override {
     mDialogItemOf(item).value = static_cast<int16_t>(value);
     mDrawDialogItem(item);

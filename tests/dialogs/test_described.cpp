@@ -18,6 +18,7 @@
 #include "notebook/prefs.h"
 #include "notebook/starters.h"
 #include "platform/dialogdraw.h"
+#include "platform/headlessmenus.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
 #include "rewrite/gendialogs.h"
@@ -466,5 +467,43 @@ TEST_F(DescribedDialogs, TheExpressionFontFamilyList) {
   EXPECT_EQ(answers.Family, 1);
   EXPECT_EQ(answers.FamilyPort, nullptr);
   EXPECT_STREQ(answers.MainSize, "14");
+}
+}  // namespace
+
+namespace {
+// The settings dialogs' closings: the other colour of 835 closes it with 9
+// at once, 843 is cancelled by item 1 and confirmed by Return (item 2), and
+// a click on the black-and-white box of 838 leaves it ticked.
+TEST_F(DescribedDialogs, TheSettingsDialogsClose) {
+  const auto choose = [](int16_t item, int32_t choice) {
+    return [item, choice] {
+      oScriptPopupChoice(choice);
+      oQueueEvent(clickOn(item));
+    };
+  };
+  EXPECT_EQ(run(NewGraphPrefsDialogDescription, {choose(5, 212 << 16 | 20)}), 9) << "Other…";
+  EXPECT_EQ(run(NewGraphPrefsDialogDescription, {choose(5, 212 << 16 | 12), [] { oQueueEvent(clickOn(1)); }}), 1)
+      << "Blue stays open until OK";
+  oScriptPopupChoice(0);
+  EXPECT_EQ(hit(EnterKeyPrefsDialogDescription, 1), 0);
+  EXPECT_EQ(pressed(EnterKeyPrefsDialogDescription, kReturn), 1);
+  EXPECT_EQ(hit(CommentPrefsDialogDescription, 14), 0);
+  EXPECT_EQ(pressed(NumIntPrefsDialogDescription, kEscape), 0);
+
+  CommentPrefsAnswers answers{};
+  answers.BlackNWhite = 1;
+  bool ticked = false;
+  watching.onIdle = [&, step = 0]() mutable {
+    if (!mTheDialog) return;
+    if (step == 0) oQueueEvent(clickOn(10));
+    if (step == 1) {
+      ticked = oGetCheck(10);
+      oQueueEvent(clickOn(13));
+    }
+    ++step;
+  };
+  EXPECT_EQ(DoCommentPrefsDialog(&answers), 1);
+  EXPECT_TRUE(ticked);
+  EXPECT_EQ(answers.BlackNWhite, 1);
 }
 }  // namespace

@@ -105,6 +105,7 @@ int32_t hit(const oDialogDescription& d, oDialogItems* items, int16_t item) {
   if (it->kind == oDescribedKind::check) items->value[item] = !items->value[item];
   if (it->kind == oDescribedKind::widget && it->clickable && it->clickable(it->clickId)) status = it->clickId + 1;
   if (it->hook) it->hook(item);
+  if (const int32_t end = oTakeDescribedEnd(); end != kNoStatus) status = end;
   return status;
 }
 
