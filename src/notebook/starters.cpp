@@ -18,6 +18,7 @@
 #include "base/window.h"
 #include "dialogs/gendialogs.h"
 #include "notebook/commands.h"
+#include "notebook/menustate.h"
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "platform/fonts.h"
@@ -211,7 +212,9 @@ void DoStarterNotebook() {
     case 1: OpenFileView(&selectedFile, true); break;
     case 2: DoNewNotebook(); break;
     case 4: DoOpenNotebook(); break;
-    default: break;
+    default:
+      if (!ActiveNBView) NBMenuEnable(0, nullptr, nullptr);
+      break;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/surf.h"
+#include "base/menus.h"
 #include "base/window.h"
 #include "dialogs/gendialogs.h"
 #include "documentsupport/notebook_fixture.h"
@@ -221,6 +222,16 @@ TEST_F(StarterNotebooks, EachButtonClosesWithItsStatus) {
     EXPECT_EQ(views() - before, c.views) << c.what;
     EXPECT_EQ(dialogs.fileRequests.size(), c.fileChoosers) << c.what;
   }
+}
+
+// Cancelled with no notebook window left, the chooser leaves the notebook
+// menus disabled.
+TEST_F(StarterNotebooks, CancelledWithNoNotebookLeftTheNotebookMenusAreDisabled) {
+  starter("Basics.vsk");
+  ASSERT_EQ(ActiveNBView, nullptr) << "no notebook window is open";
+  oFindMenu(137)->enabled = 1;
+  runChooser([](oDialogItems&) {}, kStarterCancel);
+  EXPECT_EQ(oFindMenu(137)->enabled, 0);
 }
 
 TEST_F(StarterNotebooks, WithoutAFolderTheErrorIsShownAndANewNotebookOpens) {
