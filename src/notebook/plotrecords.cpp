@@ -198,11 +198,6 @@ void openGraph(Obj** graph, const Sel* sel) { OpenContainer(graph, sel, Slot(gra
 // A plot placed with the resolution of the graph it goes into.
 int32_t resolutionAt(const Sel* sel) { return GetGraphResolution(sel->obj); }
 
-void selectFirstSlot(Obj** plot, const Sel* sel) {
-  PlaceProp(plot, sel);
-  Select(Slot(plot, 1), kSelWhole);
-}
-
 int32_t greyOr(int32_t colour) { return colour == -1 ? kDefaultGreyColour : colour; }
 
 // The values of a read cache made never to decrease, as far as averaging

@@ -41,14 +41,6 @@ std::string fileText(const std::string& leaf) {
   return text.str();
 }
 
-// The head of a document: version, window, the settings of canonical.vsk.
-std::string head() {
-  const std::string canonical = fileText("canonical.vsk");
-  size_t at = 0;
-  for (int line = 0; line < 8; ++line) at = canonical.find('\n', at) + 1;
-  return canonical.substr(0, at);
-}
-
 class GraphDocuments : public OpeningNotebookTest {
  protected:
   GraphDocuments() { compileOnOpening = true; }
