@@ -67,9 +67,8 @@ void closeLock(FileView* view) {
 }
 
 // Holds the document open for appending, with an exclusive lock that other
-// programs (and other runs of this one) see; either failing makes the view
-// untitled and shows 13332.
-void holdDocument(FileView* view) {
+// programs (and other runs of this one) see; false when either fails.
+bool holdQuietly(FileView* view) {
   const int16_t code = oPROTECT({
     FILE* file = oFileOpen(view->filename, "a");
     if (flock(fileno(file), LOCK_EX | LOCK_NB) != 0) {
@@ -78,9 +77,15 @@ void holdDocument(FileView* view) {
     }
     view->lockfile = file;
   });
-  if (!code) return;
+  if (!code) return true;
   oDropError();
   view->lockfile = nullptr;
+  return false;
+}
+
+// Failing to hold the document makes the view untitled and shows 13332.
+void holdDocument(FileView* view) {
+  if (holdQuietly(view)) return;
   view->untitled = 1;
   oErrorDialog(kErrCannotHoldDocument);
 }
@@ -205,9 +210,20 @@ bool Notebook::save(const oFilename* filename, oScrollPane* view) {
   return true;
 }
 
+// The lock is let go while the file is replaced, then the new file is held
+// again, so the window keeps its document from other programs; after a
+// failed save the old file is held again where it can be, without a word
+// more than the save's own error.
 bool FileView::saveUnderName(const oFilename* name) {
   closeLock(this);
-  return notebook->save(name, this);
+  const bool saved = notebook->save(name, this);
+  if (untitled) return saved;
+  if (saved) {
+    holdDocument(this);
+  } else {
+    holdQuietly(this);
+  }
+  return saved;
 }
 
 bool FileView::save() {

@@ -175,6 +175,19 @@ TEST_F(NotebookFiles, AnOpenDocumentIsHeldLockedAgainstOtherPrograms) {
   ::close(other);
 }
 
+TEST_F(NotebookFiles, ASavedDocumentIsStillHeldLocked) {
+  WriteFile(doc("a.vsk"), kDocument);
+  FileView* view = open(doc("a.vsk"));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->save());
+  ASSERT_NE(view->lockfile, nullptr);
+  const int other = ::open(doc("a.vsk").c_str(), O_RDONLY);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1) << "the file the save wrote";
+  ::close(other);
+  EXPECT_FALSE(view->untitled);
+  EXPECT_TRUE(messageTexts().empty());
+}
+
 TEST_F(NotebookFiles, StationeryOpensAsAnUntitledCopy) {
   WriteFile(doc("form.vsa"), kDocument);
   FileView* view = open(doc("form.vsa"));
