@@ -58,7 +58,9 @@ int oCreateFont(const oFontSpec* spec);
 
 // The PostScript name of the family's face with the traits, or the family
 // name itself when the family has no face (the result is then false); a
-// trait the face carries itself is cleared in *cBold or *cItalic.
+// trait the face carries itself is cleared in *cBold or *cItalic. Times,
+// Helvetica, Courier and Symbol take the names printers know their
+// resident faces by ("Times-Bold"), every other family FreeType's name.
 bool oGetFontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size,
                             bool* cBold, bool* cItalic);
 
