@@ -1,11 +1,16 @@
 #include "platform/psfontfiles.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "base/breath.h"
 #include "base/specialfolders.h"
 #include "platform/folders.h"
+#include "platform/ttfps.h"
 
 namespace {
 // The standard Macintosh glyph order of TrueType 'post' tables.
@@ -53,6 +58,11 @@ constexpr size_t kPfbSegmentHeader = 6;
 // binary data are written 64 bytes of the resource to a line.
 constexpr size_t kResourceLeadBytes = 2;
 constexpr size_t kHexLineBytes = 64;
+// A Type 42 font shorter than this is taken for a failed conversion and
+// made once more.
+constexpr size_t kShortestType42 = 8000;
+constexpr int kBreathsBeforeRetry = 5;
+constexpr size_t kPSNameBuffer = 256;
 
 uint32_t bigEndian32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -78,6 +88,24 @@ std::vector<std::pair<const char*, size_t>> extraNames(const uint8_t* p, const u
     p += 1 + *p;
   }
   return names;
+}
+// The whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+size_t fileLength(const std::string& path) {
+  std::string bytes;
+  return readWholeFile(path, &bytes) ? bytes.size() : 0;
+}
+
+bool convertToType42(const std::string& source, const std::string& target, const std::string& name) {
+  char psName[kPSNameBuffer];
+  std::snprintf(psName, sizeof psName, "%s", name.c_str());
+  return oConvertTTtoPS(source.c_str(), target.c_str(), psName, sizeof psName, false);
 }
 }  // namespace
 
@@ -141,4 +169,31 @@ const char* getGlyphNamePtr(const uint8_t* buffer, size_t tableSize, uint32_t gi
   }
   *len = std::strlen(appleGlyphNames[nameIndex]);
   return appleGlyphNames[nameIndex];
+}
+
+void oGetPSNameViaTTF(const std::string& sourceFilename, bool convertToPFA, const std::string& forcedName,
+                      std::string* psName, bool* status, bool getPSData, std::string* psData, size_t* psSize) {
+  const std::string folder = mGetPathToOurFontsFolder();
+  const std::string source = sourceFilename.starts_with("/") ? sourceFilename : folder + sourceFilename;
+  const std::string target = folder + forcedName + ".pfa";
+  if (convertToPFA || getPSData) {
+    *psSize = 0;
+    if (!oIsFontsFolderFileName(forcedName + ".pfa")) return;
+  }
+  if (convertToPFA) {
+    *status = convertToType42(source, target, forcedName);
+    *psSize = fileLength(target);
+    if (*psSize < kShortestType42) {
+      for (int i = 0; i < kBreathsBeforeRetry; ++i) oTakeABreath();
+      *status = convertToType42(source, target, forcedName);
+      oTakeABreath();
+      *psSize = fileLength(target);
+    }
+  } else if (getPSData) {
+    if (readWholeFile(target, psData)) *psSize = psData->size();
+  } else {
+    char name[kPSNameBuffer] = "";
+    *status = oConvertTTtoPS(source.c_str(), nullptr, name, sizeof name, true);
+    if (*status) *psName = name;
+  }
 }

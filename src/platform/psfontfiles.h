@@ -25,6 +25,17 @@ bool oIsFontsFolderFileName(std::string_view name);
 // last 64. False, with *text empty, when the segments are malformed.
 bool oPfbToText(const uint8_t* data, size_t size, std::string* text);
 
+// A TrueType file (a path, relative to the font folder unless it starts
+// with "/") and its Type 42 font "<forcedName>.pfa" in the font folder:
+// - convertToPFA: the file converted into the Type 42 font, made once more
+//   when it comes out shorter than 8000 bytes; *status the conversion's
+//   success, *psSize the font's length. A forced name that is empty or not
+//   a font folder name gives size 0 and nothing else.
+// - getPSData: the Type 42 font read whole into *psData and *psSize.
+// - neither: only the file's PostScript name into *psName and *status.
+void oGetPSNameViaTTF(const std::string& sourceFilename, bool convertToPFA, const std::string& forcedName,
+                      std::string* psName, bool* status, bool getPSData, std::string* psData, size_t* psSize);
+
 // The name of glyph gid in a 'post' table of tableSize bytes, or null (and
 // *len 0) when it has none: format 1.0 names glyphs 0 to 257 by the
 // standard order, format 2.0 through its name indexes, the standard names

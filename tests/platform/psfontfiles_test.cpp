@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
+
 #include "support/tempfolder.h"
 
 namespace {
@@ -125,5 +127,79 @@ TEST(FontFiles, GlyphNamesComeFromThePostTable) {
   }
   size_t len = 99;
   EXPECT_EQ(getGlyphNamePtr(format2.data(), 36, 1, &len), nullptr) << "indexes past the table's end";
+}
+}  // namespace
+
+namespace {
+// The file fontconfig holds for a family's face.
+std::string fontFile(const char* family, int weight) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* file = nullptr;
+  std::string path;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+TEST(FontFiles, TrueTypeFilesGiveTheirNamesThroughTheConverter) {
+  TempHome home;
+  const std::string times = fontFile("Nimbus Roman", FC_WEIGHT_BOLD);
+  ASSERT_FALSE(times.empty());
+  WriteFile(mGetPathToOurFontsFolder() + "copy.otf", ReadFile(times));
+  const struct {
+    std::string source;
+    bool found;
+    const char* name;
+  } cases[] = {
+      {times, true, "NimbusRoman-Bold"},
+      {"copy.otf", true, "NimbusRoman-Bold"},
+      {home.at("missing.ttf"), false, "before"},
+  };
+  for (const auto& c : cases) {
+    std::string name = "before";
+    bool status = !c.found;
+    size_t size = 7;
+    oGetPSNameViaTTF(c.source, false, "", &name, &status, false, nullptr, &size);
+    EXPECT_EQ(status, c.found) << c.source;
+    EXPECT_EQ(name, c.name) << c.source;
+    EXPECT_EQ(size, 7u) << "a name-only call leaves the size";
+  }
+}
+
+TEST(FontFiles, Type42FontsAreMadeAndReadOnlyUnderPlainNames) {
+  TempHome home;
+  const std::string times = fontFile("Nimbus Roman", FC_WEIGHT_REGULAR);
+  WriteFile(mGetPathToOurFontsFolder() + "Kept.pfa", "%!PS-TrueTypeFont\n");
+  WriteFile(home.at("data/Zelkovar/Outside.pfa"), "outside");
+  const struct {
+    bool convert;
+    const char* forced;
+    size_t size;
+    const char* data;
+  } cases[] = {
+      {true, "", 0, ""},            // an empty name converts to nothing
+      {true, "../Outside", 0, ""},  // not a name of the folder
+      {true, "NimbusRoman-Regular", 0, ""},
+      {false, "Kept", 18, "%!PS-TrueTypeFont\n"},
+      {false, "../Outside", 0, ""},
+      {false, "Missing", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.convert ? "convert " : "read ") + c.forced);
+    std::string name, data;
+    bool status = true;
+    size_t size = 99;
+    oGetPSNameViaTTF(times, c.convert, c.forced, &name, &status, !c.convert, &data, &size);
+    EXPECT_EQ(size, c.size);
+    EXPECT_EQ(data, c.data);
+    if (c.convert && *c.forced && c.forced[0] != '.') EXPECT_FALSE(status) << "no Type 42 font is written yet";
+  }
 }
 }  // namespace
