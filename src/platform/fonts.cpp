@@ -340,6 +340,26 @@ bool oGetFontPostScriptName(const char* familyName, bool isBold, bool isItalic, 
   return true;
 }
 
+std::vector<std::string> oFontFormatsOfFamily(int16_t id) {
+  std::vector<std::string> formats;
+  const Family* family = familyOf(id);
+  if (!family || !family->ownFace) return formats;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family->fcFamily.c_str()));
+  FcObjectSet* wanted = FcObjectSetBuild(FC_FONTFORMAT, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch) continue;
+    const std::string name = reinterpret_cast<const char*>(format);
+    if (std::find(formats.begin(), formats.end(), name) == formats.end()) formats.push_back(name);
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(wanted);
+  FcPatternDestroy(pattern);
+  return formats;
+}
+
 int32_t oFontPixelSize(int fontix, oCoord sixteenPoints) {
   const int32_t size = entryOf(fontix).fontid.size;
   if (sixteenPoints == 16) return size;

@@ -64,6 +64,11 @@ int oCreateFont(const oFontSpec* spec);
 bool oGetFontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size,
                             bool* cBold, bool* cItalic);
 
+// fontconfig's formats of the files that hold the family's faces
+// ("TrueType", "CFF", "Type 1", ...), once each; none for a family the
+// program does not know or a stand-in.
+std::vector<std::string> oFontFormatsOfFamily(int16_t family);
+
 // The size in device units a font entry is set at on a port of the
 // resolution: its point size at 16, else scaled and rounded.
 int32_t oFontPixelSize(int fontix, oCoord sixteenPoints);
