@@ -300,6 +300,28 @@ int oCreateFont(const oFontSpec* spec) {
   return oGetFontIndex(&fid, size);
 }
 
+namespace {
+// The names every PostScript printer knows its resident base-35 faces by:
+// plain, bold, italic, bold italic.
+struct StandardNames {
+  int16_t family;
+  std::array<const char*, 4> faces;
+};
+constexpr StandardNames kStandardNames[] = {
+    {kTimesFamily, {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"}},
+    {kHelveticaFamily, {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"}},
+    {kCourierFamily, {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}},
+    {kSymbolFamily, {"Symbol", "Symbol", "Symbol", "Symbol"}},
+};
+
+// The resident name of a base-35 face, or null for any other family.
+const char* standardPostScriptName(int16_t family, bool bold, bool italic) {
+  for (const StandardNames& names : kStandardNames)
+    if (names.family == family) return names.faces[(bold ? 1 : 0) + (italic ? 2 : 0)];
+  return nullptr;
+}
+}  // namespace
+
 bool oGetFontPostScriptName(const char* familyName, bool isBold, bool isItalic, char* psname, size_t size,
                             bool* cBold, bool* cItalic) {
   const Family* family = familyOf(mGetFontNum(familyName));
@@ -308,11 +330,34 @@ bool oGetFontPostScriptName(const char* familyName, bool isBold, bool isItalic, 
     return false;
   }
   const Face* face = faceOf(family->id, (isBold ? kStyleBold : 0) | (isItalic ? kStyleItalic : 0));
-  const char* name = FT_Get_Postscript_Name(face->ft);
+  const bool carriesBold = (face->ft->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  const bool carriesItalic = (face->ft->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  const char* name = standardPostScriptName(family->id, carriesBold, carriesItalic);
+  if (!name) name = FT_Get_Postscript_Name(face->ft);
   std::snprintf(psname, size, "%s", name ? name : familyName);
-  if (face->ft->style_flags & FT_STYLE_FLAG_BOLD) *cBold = false;
-  if (face->ft->style_flags & FT_STYLE_FLAG_ITALIC) *cItalic = false;
+  if (carriesBold) *cBold = false;
+  if (carriesItalic) *cItalic = false;
   return true;
+}
+
+std::vector<std::string> oFontFormatsOfFamily(int16_t id) {
+  std::vector<std::string> formats;
+  const Family* family = familyOf(id);
+  if (!family || !family->ownFace) return formats;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family->fcFamily.c_str()));
+  FcObjectSet* wanted = FcObjectSetBuild(FC_FONTFORMAT, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
+  for (int i = 0; fonts && i < fonts->nfont; ++i) {
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch) continue;
+    const std::string name = reinterpret_cast<const char*>(format);
+    if (std::find(formats.begin(), formats.end(), name) == formats.end()) formats.push_back(name);
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(wanted);
+  FcPatternDestroy(pattern);
+  return formats;
 }
 
 int32_t oFontPixelSize(int fontix, oCoord sixteenPoints) {

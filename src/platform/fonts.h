@@ -58,9 +58,16 @@ int oCreateFont(const oFontSpec* spec);
 
 // The PostScript name of the family's face with the traits, or the family
 // name itself when the family has no face (the result is then false); a
-// trait the face carries itself is cleared in *cBold or *cItalic.
+// trait the face carries itself is cleared in *cBold or *cItalic. Times,
+// Helvetica, Courier and Symbol take the names printers know their
+// resident faces by ("Times-Bold"), every other family FreeType's name.
 bool oGetFontPostScriptName(const char* family, bool isBold, bool isItalic, char* psname, size_t size,
                             bool* cBold, bool* cItalic);
+
+// fontconfig's formats of the files that hold the family's faces
+// ("TrueType", "CFF", "Type 1", ...), once each; none for a family the
+// program does not know or a stand-in.
+std::vector<std::string> oFontFormatsOfFamily(int16_t family);
 
 // The size in device units a font entry is set at on a port of the
 // resolution: its point size at 16, else scaled and rounded.

@@ -52,7 +52,7 @@ TEST_F(FontTable, TheNinthEntryGrowsTheTableAndKeepsTheIndexes) {
 }
 
 TEST_F(FontTable, SymbolStandsForTheProgramsOwnSymbolFontWhenItIsChosen) {
-  EXPECT_EQ(psname(font(oSymbolID, 12)), "StandardSymbolsPS");
+  EXPECT_EQ(psname(font(oSymbolID, 12)), "Symbol");
   oUseQorbel = 1;
   const int viaSymbol = font(oSymbolID, 12);
   const int direct = font(oQorbelID, 12);
@@ -68,10 +68,10 @@ TEST_F(FontTable, PostScriptStyleKeepsOnlyWhatTheFaceLacks) {
     const char* psname;
     uint8_t psstyle;
   } cases[] = {
-      {0, "NimbusRoman-Regular", 0},
-      {kStyleBold, "NimbusRoman-Bold", 0},
-      {kStyleBold | kStyleItalic, "NimbusRoman-BoldItalic", 0},
-      {kStyleItalic | kStyleUnderline, "NimbusRoman-Italic", kStyleUnderline},
+      {0, "Times-Roman", 0},
+      {kStyleBold, "Times-Bold", 0},
+      {kStyleBold | kStyleItalic, "Times-BoldItalic", 0},
+      {kStyleItalic | kStyleUnderline, "Times-Italic", kStyleUnderline},
   };
   for (const auto& c : cases) {
     const int ix = font(kTimesFamily, 9, c.style);

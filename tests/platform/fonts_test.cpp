@@ -172,4 +172,33 @@ TEST_F(Fonts, ANativePortDrawsTextAndLinesOnItsSurface) {
   EXPECT_FALSE(dark(10, 9));
   oDisposeSurface(surface);
 }
+
+struct PostScriptNameCase {
+  const char* family;
+  bool bold, italic;
+  const char* name;
+  bool known, boldLeft, italicLeft;
+};
+
+TEST_F(Fonts, PostScriptNamesClearTheFacesTheFontCarries) {
+  const PostScriptNameCase cases[] = {
+      {"Times", false, false, "Times-Roman", true, false, false},
+      {"Times", true, false, "Times-Bold", true, false, false},
+      {"Times", true, true, "Times-BoldItalic", true, false, false},
+      {"Helvetica", false, true, "Helvetica-Oblique", true, false, false},
+      {"Courier", true, true, "Courier-BoldOblique", true, false, false},
+      {"Symbol", true, false, "Symbol", true, true, false},
+      {"DejaVu Sans", true, false, "DejaVuSans-Bold", true, false, false},
+      {"No Such Family Anywhere", true, true, "No Such Family Anywhere", false, true, true},
+  };
+  for (const PostScriptNameCase& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + (c.bold ? " bold" : "") + (c.italic ? " italic" : ""));
+    char name[256] = "";
+    bool boldLeft = c.bold, italicLeft = c.italic;
+    EXPECT_EQ(oGetFontPostScriptName(c.family, c.bold, c.italic, name, sizeof name, &boldLeft, &italicLeft), c.known);
+    EXPECT_EQ(std::string(name), c.name);
+    EXPECT_EQ(boldLeft, c.boldLeft);
+    EXPECT_EQ(italicLeft, c.italicLeft);
+  }
+}
 }  // namespace
