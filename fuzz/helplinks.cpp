@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> launched;
 
-void write(const fs::path& path, const std::string& text) {
+void write(const fs::path &path, const std::string &text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path) << text;
 }
 
 // A user folder with the help folder, and the texts of version, language
 // and server; once a process.
-const fs::path& helpFolder() {
+const fs::path &helpFolder() {
   static const fs::path help = [] {
     const fs::path home = FuzzFolder() + "/home";
     setenv("HOME", home.c_str(), 1);
@@ -38,27 +38,32 @@ const fs::path& helpFolder() {
     fs::create_directory_symlink(home / "data/Zelkovar/secret", folder / "up");
     fs::create_directories(folder / "page");
     fs::create_symlink(home / "outside/index.html", folder / "page/index.html");
-    write(home / "texts.rsrc",
-          "messages 256\n  592 \"en\"\n  628 \"1.0\"\n  640 \"https://help.example/\"\nend\n");
+    write(home / "texts.rsrc", "messages 256\n  592 \"en\"\n  628 \"1.0\"\n  "
+                               "640 \"https://help.example/\"\nend\n");
     std::string error;
-    if (!oOpenResourceFile((home / "texts.rsrc").string(), &error)) FuzzFailure(__FILE__, __LINE__, error.c_str());
-    oSetLaunchRecorder([](const std::string& uri) { launched.push_back(uri); });
+    if (!oOpenResourceFile((home / "texts.rsrc").string(), &error))
+      FuzzFailure(__FILE__, __LINE__, error.c_str());
+    oSetLaunchRecorder([](const std::string &uri) {
+      launched.push_back(uri);
+      return true;
+    });
     return fs::canonical(folder);
   }();
   return help;
 }
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   StartFuzzRuntime();
-  const fs::path& help = helpFolder();
+  const fs::path &help = helpFolder();
   InputScope scope;
-  const std::string topic(reinterpret_cast<const char*>(data), size);
+  const std::string topic(reinterpret_cast<const char *>(data), size);
   launched.clear();
   oSurfZelkovar(topic.c_str());
   FUZZ_CHECK(launched.size() == 1);
-  const std::string& uri = launched[0];
-  if (uri.compare(0, 8, "https://") == 0) return 0;
+  const std::string &uri = launched[0];
+  if (uri.compare(0, 8, "https://") == 0)
+    return 0;
   FUZZ_CHECK(uri.compare(0, 7, "file://") == 0);
   std::error_code error;
   fs::path page = fs::weakly_canonical(uri.substr(7), error);

@@ -52,7 +52,7 @@ std::string oBackend::userDataFolder() { return ""; }
 std::string oBackend::desktopFolder() { return ""; }
 std::string oBackend::resourceFolder() { return ""; }
 
-void oBackend::launchUri(const std::string&) {}
+bool oBackend::launchUri(const std::string&) { return false; }
 std::string oBackend::fileUri(const std::string&) { return ""; }
 
 std::string oBackend::machineFacts() { return ""; }

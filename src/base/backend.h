@@ -139,8 +139,8 @@ class oBackend {
 
   // --- Other programs ---
   // Opens an absolute URI with the user's default application, without
-  // waiting and without reporting a failure.
-  virtual void launchUri(const std::string& uri);
+  // waiting; false when no application took it.
+  virtual bool launchUri(const std::string& uri);
   // The file URI of an absolute or relative path; "" when it has none.
   virtual std::string fileUri(const std::string& path);
 

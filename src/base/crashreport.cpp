@@ -14,36 +14,42 @@
 #include "base/trace.h"
 
 std::string productVersion;
-mCrashReporter* g_CrashReporter = nullptr;
+mCrashReporter *g_CrashReporter = nullptr;
 
 namespace {
 std::string crashFolder = "/tmp";
 std::string helperProgram;
 std::string launchRecord;
 
-constexpr const char* kRecordOption = "--record-launch";
+constexpr const char *kRecordOption = "--record-launch";
 
 std::string message(int32_t n) {
-  const char* text = oGetString(n);
+  const char *text = oGetString(n);
   return text ? text : "";
 }
 
-std::string modelPath() { return oGetBackend().resourceFolder() + "/CrashPage/crash.html"; }
+std::string modelPath() {
+  return oGetBackend().resourceFolder() + "/CrashPage/crash.html";
+}
 
-bool mentions(const std::string& line, const char* word, bool anyCase) {
+bool mentions(const std::string &line, const char *word, bool anyCase) {
   std::string text = line;
   if (anyCase) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char &c : text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return text.find(word) != std::string::npos;
 }
 
 // Makes "<folder>/<stem>-XXXXXX.<extension>" exclusively and opens it.
-FILE* createUniqueFile(const char* stem, const char* extension, oFilename* name) {
+FILE *createUniqueFile(const char *stem, const char *extension,
+                       oFilename *name) {
   std::string path = crashFolder + "/" + stem + "-XXXXXX." + extension;
-  const int fd = mkostemps(path.data(), static_cast<int>(std::strlen(extension)) + 1, O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  FILE* file = fdopen(fd, "w");
+  const int fd = mkostemps(
+      path.data(), static_cast<int>(std::strlen(extension)) + 1, O_CLOEXEC);
+  if (fd < 0)
+    return nullptr;
+  FILE *file = fdopen(fd, "w");
   if (!file || !oFilenameFromPath(path, name)) {
     if (file) {
       std::fclose(file);
@@ -56,41 +62,49 @@ FILE* createUniqueFile(const char* stem, const char* extension, oFilename* name)
   return file;
 }
 
-bool writeWhole(FILE* file, const std::string& text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+bool writeWhole(FILE *file, const std::string &text) {
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), file) == text.size();
   return std::fclose(file) == 0 && written;
 }
 
-void appendLine(const std::string& file, const std::string& line) {
-  if (FILE* out = std::fopen(file.c_str(), "ae")) {
+void appendLine(const std::string &file, const std::string &line) {
+  if (FILE *out = std::fopen(file.c_str(), "ae")) {
     std::fprintf(out, "%s\n", line.c_str());
     std::fclose(out);
   }
 }
-}  // namespace
+} // namespace
 
-void mInitErrors() { productVersion = message(630) + " " + message(631) + ", " + message(628); }
+void mInitErrors() {
+  productVersion = message(630) + " " + message(631) + ", " + message(628);
+}
 
 // --- Texts of the page -------------------------------------------------------
 
-std::string oFilterMachineFacts(const std::string& facts) {
+std::string oFilterMachineFacts(const std::string &facts) {
   std::string kept;
   size_t start = 0;
   while (start < facts.size()) {
     size_t end = facts.find('\n', start);
-    if (end == std::string::npos) end = facts.size();
+    if (end == std::string::npos)
+      end = facts.size();
     std::string line = facts.substr(start, end - start);
     start = end + 1;
     line.erase(0, line.find_first_not_of(" \t"));
-    if (line.empty() || mentions(line, "serial", true) || mentions(line, "Hardware", false)) continue;
+    if (line.empty() || mentions(line, "serial", true) ||
+        mentions(line, "Hardware", false))
+      continue;
     kept += line + "\n";
   }
   return kept;
 }
 
-std::string oMachineDescription() { return oFilterMachineFacts(oGetBackend().machineFacts()); }
+std::string oMachineDescription() {
+  return oFilterMachineFacts(oGetBackend().machineFacts());
+}
 
-std::string EscapeHtml(const std::string& s) {
+std::string EscapeHtml(const std::string &s) {
   std::string escaped;
   for (const char c : s) {
     if (c == '<') {
@@ -106,35 +120,39 @@ std::string EscapeHtml(const std::string& s) {
   return escaped;
 }
 
-int File2String(const oFilename& filename, std::string* str) {
+int File2String(const oFilename &filename, std::string *str) {
   std::string path;
   if (oPROTECT(path = oFilenameToPath(filename))) {
     oDropError();
     return -1;
   }
-  FILE* file = std::fopen(path.c_str(), "re");
-  if (!file) return -1;
+  FILE *file = std::fopen(path.c_str(), "re");
+  if (!file)
+    return -1;
   str->clear();
   char piece[4096];
   size_t n;
-  while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) str->append(piece, n);
+  while ((n = std::fread(piece, 1, sizeof piece, file)) > 0)
+    str->append(piece, n);
   std::fclose(file);
   return 1;
 }
 
-std::string oFillCrashPage(const std::string& model, const CrashReporter& reporter) {
-  const std::pair<const char*, std::string> values[] = {
+std::string oFillCrashPage(const std::string &model,
+                           const CrashReporter &reporter) {
+  const std::pair<const char *, std::string> values[] = {
       {"$productVersion$", EscapeHtml(productVersion)},
       {"$platformInfo$", EscapeHtml(reporter.platformInfo)},
       {"$crashReport$", EscapeHtml(reporter.productCrashInfo)},
       {"$loggedInfo$", EscapeHtml(reporter.loggedInfo)},
       {"$dumpfileInfo$", reporter.dumpfileInfo},
-      {"<!-- BASE -->", "<base href=\"" + reporter.modelFilename.getFileURL() + "\"/>"},
+      {"<!-- BASE -->",
+       "<base href=\"" + reporter.modelFilename.getFileURL() + "\"/>"},
   };
   std::string page;
   for (size_t pos = 0; pos < model.size();) {
     bool replaced = false;
-    for (const auto& [placeholder, value] : values) {
+    for (const auto &[placeholder, value] : values) {
       if (model.compare(pos, std::strlen(placeholder), placeholder) == 0) {
         page += value;
         pos += std::strlen(placeholder);
@@ -142,31 +160,38 @@ std::string oFillCrashPage(const std::string& model, const CrashReporter& report
         break;
       }
     }
-    if (!replaced) page += model[pos++];
+    if (!replaced)
+      page += model[pos++];
   }
   return page;
 }
 
-// --- The reporter --------------------------------------------------------------
+// --- The reporter
+// --------------------------------------------------------------
 
-bool CrashReporter::DescribeMacVersion(std::string* desc) {
+bool CrashReporter::DescribeMacVersion(std::string *desc) {
   *desc += oMachineDescription();
   oTrace("HW info reported is: %s", desc->c_str());
   return true;
 }
 
-bool CrashReporter::GetHtmlModelFilename(oFilename* result) {
+bool CrashReporter::GetHtmlModelFilename(oFilename *result) {
   oTrace("Bundle location is: %s/", oGetBackend().resourceFolder().c_str());
   return oFilenameFromPath(modelPath(), result);
 }
 
-void CrashReporter::AttachCrashReportFile(const oFilename& crashFile) { File2String(crashFile, &productCrashInfo); }
+void CrashReporter::AttachCrashReportFile(const oFilename &crashFile) {
+  File2String(crashFile, &productCrashInfo);
+}
 
 int CrashReporter::GenerateCrashReport() {
   std::string model;
-  if (!GetHtmlModelFilename(&modelFilename) || File2String(modelFilename, &model) != 1) return -1;
-  FILE* page = createUniqueFile("ZKCrashReport", "html", &outputFilename);
-  if (!page) return -1;
+  if (!GetHtmlModelFilename(&modelFilename) ||
+      File2String(modelFilename, &model) != 1)
+    return -1;
+  FILE *page = createUniqueFile("ZKCrashReport", "html", &outputFilename);
+  if (!page)
+    return -1;
   return writeWhole(page, oFillCrashPage(model, *this)) ? 1 : -1;
 }
 
@@ -178,7 +203,10 @@ mCrashReporter::mCrashReporter() {
 }
 
 void mCrashReporter::Initialize() {
-  oCrashHandlerSettings settings{crashFolder, helperProgram, {kCrashPageOption, crashFolder}, &ZKDebugStream};
+  oCrashHandlerSettings settings{crashFolder,
+                                 helperProgram,
+                                 {kCrashPageOption, crashFolder},
+                                 &ZKDebugStream};
   if (!launchRecord.empty()) {
     settings.helperArguments.push_back(kRecordOption);
     settings.helperArguments.push_back(launchRecord);
@@ -188,28 +216,38 @@ void mCrashReporter::Initialize() {
 
 // --- The helper ------------------------------------------------------------
 
-int oRunCrashPageHelper(int argc, char** argv) {
+int oRunCrashPageHelper(int argc, char **argv) {
   const bool recording = argc == 6 && std::strcmp(argv[3], kRecordOption) == 0;
-  if (argc != 4 && !recording) return 2;
+  if (argc != 4 && !recording)
+    return 2;
   crashFolder = argv[2];
   std::string error;
-  const std::string resources = oGetBackend().resourceFolder() + "/Zelkovar.rsrc";
-  if (oGetBackend().openResourceFile(resources, &error)) mInitErrors();
+  const std::string resources =
+      oGetBackend().resourceFolder() + "/Zelkovar.rsrc";
+  if (oGetBackend().openResourceFile(resources, &error))
+    mInitErrors();
 
   CrashReporter reporter;
   reporter.platformInfo = oMachineDescription();
   oFilename crashLog;
-  if (!oFilenameFromPath(argv[argc - 1], &crashLog)) return 1;
+  if (!oFilenameFromPath(argv[argc - 1], &crashLog))
+    return 1;
   reporter.AttachCrashReportFile(crashLog);
-  if (reporter.GenerateCrashReport() != 1) return 1;
+  if (reporter.GenerateCrashReport() != 1)
+    return 1;
   if (recording) {
     const std::string record = argv[4];
-    oSetLaunchRecorder([record](const std::string& uri) { appendLine(record, uri); });
+    oSetLaunchRecorder([record](const std::string &uri) {
+      appendLine(record, uri);
+      return true;
+    });
   }
   reporter.SendCrashReport();
   return 0;
 }
 
-void oSetCrashFolder(const std::string& folder) { crashFolder = folder; }
-void oSetCrashHelperProgram(const std::string& program) { helperProgram = program; }
-void oSetCrashLaunchRecord(const std::string& file) { launchRecord = file; }
+void oSetCrashFolder(const std::string &folder) { crashFolder = folder; }
+void oSetCrashHelperProgram(const std::string &program) {
+  helperProgram = program;
+}
+void oSetCrashLaunchRecord(const std::string &file) { launchRecord = file; }

@@ -68,7 +68,7 @@ constexpr uint32_t kSuspendResumeMessage = 0x01000000;
 constexpr uint32_t kResumeFlag = 1;
 constexpr uint32_t kMouseMovedMessage = 0xFA000000;
 // The message of the high-level event by which the system asks the program
-// to quit (a termination signal).
+// to quit (the desktop's quit, an interrupt from the terminal).
 constexpr uint32_t kQuitRequestMessage = 0x71756974;
 
 // Window parts a press can hit.

@@ -1,6 +1,5 @@
 #include "base/filename.h"
 
-#include <cctype>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "base/backend.h"
 #include "base/error.h"
 #include "base/macroman.h"
+#include "base/percent.h"
 #include "base/reals.h"
 #include "base/specialfolders.h"
 
@@ -58,21 +58,6 @@ int16_t entryPath(const oFilename& fn, std::string* path) {
   return 0;
 }
 
-std::string percentEncoded(const std::string& path) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string url;
-  for (const char ch : path) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || std::strchr("-._~/", c)) {
-      url += ch;
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
 }  // namespace
 
 oFilename::oFilename(int16_t v, int32_t p, std::string_view n) : vRefNum(v), parID(p), name(n) {}
@@ -121,7 +106,7 @@ bool oFilename::setToSubFile(std::string_view file) {
 std::string oFilename::getFileURL() const {
   std::string path;
   if (entryPath(*this, &path) != 0) return "";
-  return "file://" + percentEncoded(path) + (oGetBackend().pathIsFolder(path) && path != "/" ? "/" : "");
+  return "file://" + oPercentEncoded(path, "/") + (oGetBackend().pathIsFolder(path) && path != "/" ? "/" : "");
 }
 
 bool oFilenamesEqual(const oFilename& a, const oFilename& b) { return a.equals(b); }

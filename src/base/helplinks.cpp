@@ -1,12 +1,12 @@
 #include "base/helplinks.h"
 
-#include <cctype>
 #include <string>
 
 #include "base/backend.h"
 #include "base/error.h"
 #include "base/filekinds.h"
 #include "base/filename.h"
+#include "base/percent.h"
 #include "base/specialfolders.h"
 #include "base/surf.h"
 
@@ -23,21 +23,6 @@ std::string message(int32_t n) {
   return text ? text : "";
 }
 
-std::string queryValue(const std::string& text) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string encoded;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      encoded += ch;
-    } else {
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 15];
-    }
-  }
-  return encoded;
-}
 
 std::string versionForQuery(std::string version) {
   for (char& c : version) {
@@ -48,9 +33,9 @@ std::string versionForQuery(std::string version) {
 
 std::string helpAddress(const char* topic) {
   const std::string version = message(kVersionMessage);
-  return message(kHelpServerMessage) + version.substr(0, 3) + "/?type=" + queryValue(topic) +
-         "&lang=" + queryValue(message(kLanguageMessage).substr(0, 2)) +
-         "&ver=" + queryValue(versionForQuery(version));
+  return message(kHelpServerMessage) + version.substr(0, 3) + "/?type=" + oPercentEncoded(topic, "") +
+         "&lang=" + oPercentEncoded(message(kLanguageMessage).substr(0, 2), "") +
+         "&ver=" + oPercentEncoded(versionForQuery(version), "");
 }
 bool liesInside(const std::string& path, const std::string& folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';

@@ -18,11 +18,18 @@ gboolean requestTermination(gpointer) {
   oGtkCancelModalRuns();
   return G_SOURCE_CONTINUE;
 }
-}  // namespace
+
+// An interrupt from the terminal quits as the Quit command does, asking
+// about changed notebooks, at the main loop's next pass.
+gboolean requestQuit(gpointer) {
+  oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
+  return G_SOURCE_CONTINUE;
+}
+} // namespace
 
 void oGtkWatchQuitSignals() {
   g_unix_signal_add(SIGTERM, requestTermination, nullptr);
-  g_unix_signal_add(SIGINT, requestTermination, nullptr);
+  g_unix_signal_add(SIGINT, requestQuit, nullptr);
 }
 
 void oGtkCancelModalRuns() {

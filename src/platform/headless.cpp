@@ -71,7 +71,7 @@ std::string oHeadlessBackend::userDataFolder() { return oUserDataFolderPath(); }
 std::string oHeadlessBackend::desktopFolder() { return oDesktopFolderPath(); }
 std::string oHeadlessBackend::resourceFolder() { return oResourceFolder(); }
 
-void oHeadlessBackend::launchUri(const std::string& uri) { oLaunchUri(uri); }
+bool oHeadlessBackend::launchUri(const std::string& uri) { return oLaunchUri(uri); }
 std::string oHeadlessBackend::fileUri(const std::string& path) { return oFileUri(path); }
 
 std::string oHeadlessBackend::machineFacts() { return oMachineFacts(); }

@@ -38,7 +38,7 @@ class oHeadlessBackend : public oBackend {
   std::string desktopFolder() override;
   std::string resourceFolder() override;
 
-  void launchUri(const std::string& uri) override;
+  bool launchUri(const std::string& uri) override;
   std::string fileUri(const std::string& path) override;
 
   std::string machineFacts() override;

@@ -2,9 +2,11 @@
 
 #include <gio/gio.h>
 
-void oLaunchUri(const std::string& uri) {
+bool oLaunchUri(const std::string& uri) {
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) g_clear_error(&error);
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+  g_clear_error(&error);
+  return launched;
 }
 
 std::string oFileUri(const std::string& path) {

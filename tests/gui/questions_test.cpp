@@ -21,7 +21,7 @@
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
-extern char** environ;
+extern char **environ;
 
 namespace {
 
@@ -41,18 +41,22 @@ constexpr int kLockRow = 8, kSetPasswordRow = 2;
 // helpers' own.
 constexpr int kExitSeconds = 60;
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // twm framing the windows while it lives.
 struct WindowManager {
-  explicit WindowManager(const std::string& settings) {
+  explicit WindowManager(const std::string &settings) {
     const std::string twm = "/usr/bin/twm";
-    char* argv[] = {const_cast<char*>(twm.c_str()), const_cast<char*>("-f"), const_cast<char*>(settings.c_str()),
-                    nullptr};
-    if (posix_spawn(&pid, twm.c_str(), nullptr, nullptr, argv, environ) != 0) pid = -1;
+    char *argv[] = {const_cast<char *>(twm.c_str()), const_cast<char *>("-f"),
+                    const_cast<char *>(settings.c_str()), nullptr};
+    if (posix_spawn(&pid, twm.c_str(), nullptr, nullptr, argv, environ) != 0)
+      pid = -1;
   }
   ~WindowManager() {
-    if (pid <= 0) return;
+    if (pid <= 0)
+      return;
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
   }
@@ -60,20 +64,19 @@ struct WindowManager {
 };
 
 class Questions : public OnTheDisplayTest {
- protected:
+protected:
   // Starts the program on the document and clicks its splash away; the
   // document's window, found by its title.
-  Window startOn(const std::string& document, const std::string& title) {
+  Window startOn(const std::string &document, const std::string &title) {
     return StartProgramOn(display, document, title, &pid);
   }
 
-  void type(Window window, const std::string& text) {
-    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 '" + text + "'");
+  void type(Window window, const std::string &text) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) +
+               " type --delay 60 '" + text + "'");
     Settle(400);
   }
-  XPixels shot(const std::string& name) {
-    return KeptShot(display, name);
-  }
+  XPixels shot(const std::string &name) { return KeptShot(display, name); }
 
   // The program's exit status once it has ended, or -1 when it has not
   // within the bound.
@@ -105,20 +108,26 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   EXPECT_EQ(box.right - box.left, kQuestionWidth);
   EXPECT_EQ(box.bottom - box.top, kQuestionHeight);
   const XPixels asked = shot("large-result-question");
-  const ScreenBox expression = {box.left + kQuestionExpression.left, box.top + kQuestionExpression.top,
-                                box.left + kQuestionExpression.right, box.top + kQuestionExpression.bottom};
+  const ScreenBox expression = {box.left + kQuestionExpression.left,
+                                box.top + kQuestionExpression.top,
+                                box.left + kQuestionExpression.right,
+                                box.top + kQuestionExpression.bottom};
   EXPECT_GT(DarkPixels(asked, expression), 100) << "the power is shown";
-  const std::vector<ScreenBox> before = InkRows(asked, {window.left, window.top + 30, box.left, window.bottom - 20});
+  const std::vector<ScreenBox> before = InkRows(
+      asked, {window.left, window.top + 30, box.left, window.bottom - 20});
 
-  RunCommand("xdotool mousemove " + std::to_string(box.left + kGoOnX) + " " + std::to_string(box.top + kGoOnY) +
-             " click 1");
+  RunCommand("xdotool mousemove " + std::to_string(box.left + kGoOnX) + " " +
+             std::to_string(box.top + kGoOnY) + " click 1");
   EXPECT_TRUE(WindowGone("Large Result"));
   Settle(1500);
   const XPixels expanded = shot("large-result-expanded");
   const std::vector<ScreenBox> after =
-      InkRows(expanded, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
-  ASSERT_EQ(after.size(), before.size()) << "the line the question was about, no other";
-  EXPECT_GE(after.back().right, window.right - 40) << "the expansion runs past the window's width";
+      InkRows(expanded, {window.left, window.top + 30, window.right - 20,
+                         window.bottom - 20});
+  ASSERT_EQ(after.size(), before.size())
+      << "the line the question was about, no other";
+  EXPECT_GE(after.back().right, window.right - 40)
+      << "the expansion runs past the window's width";
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
   pid = 0;
 }
@@ -126,7 +135,8 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
 // A termination signal while the question waits ends the program: the
 // typed line is in the recovery file of the untitled notebook, on the
 // desktop (the home folder, which has no desktop folder).
-TEST_F(Questions, ATerminationSignalWhileTheQuestionWaitsSavesARecoveryFileAndEnds) {
+TEST_F(Questions,
+       ATerminationSignalWhileTheQuestionWaitsSavesARecoveryFileAndEnds) {
   const Window notebook = StartProgramWithItsNewNotebook(&pid);
   ASSERT_NE(notebook, 0u);
   ASSERT_NE(askToExpand(notebook), 0u);
@@ -135,6 +145,25 @@ TEST_F(Questions, ATerminationSignalWhileTheQuestionWaitsSavesARecoveryFileAndEn
   EXPECT_EQ(exitStatus(), 0) << "the program ends";
   const std::string rescued = ReadFile(home.at("Untitled 1 rec"));
   EXPECT_NE(rescued.find("(x+y+z+1)^8"), std::string::npos) << rescued;
+}
+
+// An interrupt from the terminal quits as the Quit command does: a
+// changed notebook asks whether to save it, and the program runs on
+// meanwhile.
+TEST_F(Questions, AnInterruptAsksAboutTheChangedNotebook) {
+  const Window notebook = StartProgramWithItsNewNotebook(&pid);
+  ASSERT_NE(notebook, 0u);
+  type(notebook, "x=2");
+  ASSERT_NE(WindowNamed("*Untitled 1"), 0u);
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  const Window question = WindowNamed("Save Changes");
+  ASSERT_NE(question, 0u) << "the interrupt asks";
+  Settle();
+  EXPECT_GT(
+      DarkPixels(shot("interrupt-save-changes"), WindowBox(display, question)),
+      200);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 0);
 }
 
 // Saved with a password, the notebook reopens locked and its title says
@@ -147,7 +176,9 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   Window window = startOn(document, "lock.vsk");
   ASSERT_NE(window, 0u);
   const ScreenBox where = WindowBox(display, window);
-  ASSERT_TRUE(ChooseFromMenu(display, where.left + kNotebookMenuX, where.top + kMenuBarY, {kLockRow, kSetPasswordRow}));
+  ASSERT_TRUE(ChooseFromMenu(display, where.left + kNotebookMenuX,
+                             where.top + kMenuBarY,
+                             {kLockRow, kSetPasswordRow}));
   const Window password = WindowNamed("Password");
   ASSERT_NE(password, 0u);
   KeysTo(password, "s e s a m e Tab s e s a m e Return");
@@ -170,9 +201,10 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
   ASSERT_NE(question, 0u) << "closing asks";
   Settle();
   const ScreenBox box = WindowBox(display, question);
-  EXPECT_GT(DarkPixels(shot("locked-save-changes"), box), 200) << "the question and its buttons";
-  RunCommand("xdotool mousemove " + std::to_string(box.left + kSaveX) + " " + std::to_string(box.top + kSaveY) +
-             " click 1");
+  EXPECT_GT(DarkPixels(shot("locked-save-changes"), box), 200)
+      << "the question and its buttons";
+  RunCommand("xdotool mousemove " + std::to_string(box.left + kSaveX) + " " +
+             std::to_string(box.top + kSaveY) + " click 1");
   const Window unlock = WindowNamed("Unlock");
   ASSERT_NE(unlock, 0u) << "Save asks for the password";
   KeysTo(unlock, "s e s a m e Return");
@@ -188,9 +220,13 @@ TEST_F(Questions, ALockedNotebookSaysSoAndClosingItAsksAndUnlocksItToSave) {
 // A window manager that frames the windows: the saved window record of a
 // document opened, changed and saved is the one it was opened with.
 TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
-  if (RunCommand("command -v twm").empty()) GTEST_SKIP() << "no window manager (twm) to frame the windows";
-  WriteFile(home.at("twmrc"), "UsePPosition \"on\"\nRandomPlacement\nTitleFont \"fixed\"\nResizeFont \"fixed\"\n"
-                              "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
+  if (RunCommand("command -v twm").empty())
+    GTEST_SKIP() << "no window manager (twm) to frame the windows";
+  WriteFile(
+      home.at("twmrc"),
+      "UsePPosition \"on\"\nRandomPlacement\nTitleFont \"fixed\"\nResizeFont "
+      "\"fixed\"\n"
+      "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
   // The window manager ends with the test, however it ends.
   const WindowManager wm(home.at("twmrc"));
   ASSERT_GT(wm.pid, 0);
@@ -212,7 +248,8 @@ TEST_F(Questions, AWindowReopenedFromItsFileSitsWhereItWasSaved) {
     KeysTo(window, "ctrl+s ctrl+q");
     ASSERT_EQ(exitStatus(), 0);
     const std::string saved = ReadFile(document);
-    EXPECT_EQ(saved.substr(saved.find("~w"), 15), "~w200 300 400 5") << "top, left and height as opened";
+    EXPECT_EQ(saved.substr(saved.find("~w"), 15), "~w200 300 400 5")
+        << "top, left and height as opened";
   }
 }
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
 // Notebook files: opening documents into windows, saving, the question
 // when a changed notebook closes, reverting, auto-saving, the template of
 // new notebooks, and quitting with changed notebooks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "base/specialfolders.h"
 #include "base/window.h"
 #include "comment_fixture.h"
+#include "dialogs/password.h"
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
 #include "expr/obj.h"
@@ -28,7 +29,6 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/usercommand.h"
-#include "dialogs/password.h"
 #include "notebook/commands.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
@@ -39,8 +39,8 @@
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
 #include "platform/eventqueue.h"
-#include "platform/fsys.h"
 #include "platform/events.h"
+#include "platform/fsys.h"
 #include "platform/headless.h"
 #include "platform/instance.h"
 #include "platform/resources.h"
@@ -61,14 +61,15 @@ const std::string kHead = "~v300 200\n~w100 120 300 400 0 1 0 1 ";
 const std::string kDocument = kHead + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p0\n0 ~e\n";
 const std::string kEmptyAssumption = kHead + "~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n";
 // Damaged after its second assumption.
-const std::string kDamaged = kHead + "~V?v0 (x)~p0\n0 ~A(x=1)~p0\n0 ~A(x=2)~p0\n0 ~p7\n";
+const std::string kDamaged =
+    kHead + "~V?v0 (x)~p0\n0 ~A(x=1)~p0\n0 ~A(x=2)~p0\n0 ~p7\n";
 
 // Dialog 802's buttons.
 constexpr int kSave = 1, kCancel = 2, kDiscard = 3;
 constexpr int16_t kSaveChanges = 802;
 
 class NotebookFiles : public ProgramStartTest {
- protected:
+protected:
   TempHome home;
 
   void SetUp() override {
@@ -87,37 +88,45 @@ class NotebookFiles : public ProgramStartTest {
     ProgramStartTest::TearDown();
   }
 
-  std::string doc(const std::string& name) const { return home.at("docs/" + name); }
+  std::string doc(const std::string &name) const {
+    return home.at("docs/" + name);
+  }
 
-  static oFilename fileOf(const std::string& path) {
+  static oFilename fileOf(const std::string &path) {
     oFilename file;
     EXPECT_TRUE(oFilenameFromPath(path, &file)) << path;
     return file;
   }
 
-  FileView* open(const std::string& path, int16_t* error = nullptr) {
+  FileView *open(const std::string &path, int16_t *error = nullptr) {
     const oFilename file = fileOf(path);
-    FileView* view = nullptr;
+    FileView *view = nullptr;
     const int16_t code = oPROTECT(view = OpenFileView(&file, false));
-    if (error) *error = code;
-    else EXPECT_EQ(code, 0) << path;
-    if (code) oDropError();
+    if (error)
+      *error = code;
+    else
+      EXPECT_EQ(code, 0) << path;
+    if (code)
+      oDropError();
     return view;
   }
 
   // A document on disk opened in its window, made changed.
-  FileView* changedDocument(const std::string& name) {
+  FileView *changedDocument(const std::string &name) {
     WriteFile(doc(name), kDocument);
-    FileView* view = open(doc(name));
-    if (view) view->notebook->changed = 1;
+    FileView *view = open(doc(name));
+    if (view)
+      view->notebook->changed = 1;
     return view;
   }
 
   // The document opened, given a password, locked as a document saved with
   // it opens, and made changed.
-  FileView* lockedChangedDocument(const std::string& name, const char* password) {
-    FileView* view = changedDocument(name);
-    if (!view) return nullptr;
+  FileView *lockedChangedDocument(const std::string &name,
+                                  const char *password) {
+    FileView *view = changedDocument(name);
+    if (!view)
+      return nullptr;
     std::string typed = password;
     SetNotebookPassword(view->notebook, typed.data());
     view->notebook->encryptLock = 1;
@@ -125,33 +134,41 @@ class NotebookFiles : public ProgramStartTest {
     return view;
   }
 
-  static oWindow* windowOf(oPane* view) { return static_cast<oWindow*>(view->parent); }
+  static oWindow *windowOf(oPane *view) {
+    return static_cast<oWindow *>(view->parent);
+  }
   static int views() {
     int n = 0;
-    for (NotebookView* v = NBViewList; v; v = v->nextView) ++n;
+    for (NotebookView *v = NBViewList; v; v = v->nextView)
+      ++n;
     return n;
   }
-  static std::string titleOf(oPane* view) {
+  static std::string titleOf(oPane *view) {
     std::string title;
     view->getTitle(&title);
     return title;
   }
-  static std::string props(FileView* view) { return PrintTree(view->notebook->theory); }
+  static std::string props(FileView *view) {
+    return PrintTree(view->notebook->theory);
+  }
 
   std::vector<std::string> messageTexts() const {
     std::vector<std::string> texts;
-    for (const auto& m : dialogs.messages) texts.push_back(m.text);
+    for (const auto &m : dialogs.messages)
+      texts.push_back(m.text);
     return texts;
   }
 
-  void answerSaveChanges(int button) { dialogs.script({kSaveChanges, nullptr, button}); }
+  void answerSaveChanges(int button) {
+    dialogs.script({kSaveChanges, nullptr, button});
+  }
 };
 
 // Opening.
 
 TEST_F(NotebookFiles, AnOpenDocumentComesToTheFrontInsteadOfOpeningTwice) {
   WriteFile(doc("a.vsk"), kDocument);
-  FileView* first = open(doc("a.vsk"));
+  FileView *first = open(doc("a.vsk"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(open(doc("a.vsk")), first);
   EXPECT_EQ(views(), 1);
@@ -165,13 +182,14 @@ TEST_F(NotebookFiles, AnOpenDocumentComesToTheFrontInsteadOfOpeningTwice) {
 
 TEST_F(NotebookFiles, AnOpenDocumentIsHeldLockedAgainstOtherPrograms) {
   WriteFile(doc("a.vsk"), kDocument);
-  FileView* view = open(doc("a.vsk"));
+  FileView *view = open(doc("a.vsk"));
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->lockfile, nullptr);
   const int other = ::open(doc("a.vsk").c_str(), O_RDONLY);
   EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
   ASSERT_TRUE(windowOf(view)->close());
-  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock goes with the window";
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0)
+      << "the lock goes with the window";
   ::close(other);
 }
 
@@ -190,7 +208,7 @@ TEST_F(NotebookFiles, ASavedDocumentIsStillHeldLocked) {
 
 TEST_F(NotebookFiles, StationeryOpensAsAnUntitledCopy) {
   WriteFile(doc("form.vsa"), kDocument);
-  FileView* view = open(doc("form.vsa"));
+  FileView *view = open(doc("form.vsa"));
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->untitled);
   EXPECT_EQ(view->lockfile, nullptr);
@@ -220,12 +238,13 @@ TEST_F(NotebookFiles, ADamagedDocumentClosesItsWindowAndShowsTheError) {
 TEST_F(NotebookFiles, WithAltADamagedDocumentKeepsThePropsReadBeforeTheDamage) {
   WriteFile(doc("bad.vsk"), kDamaged);
   for (bool atCommand : {true, false}) {
-    SCOPED_TRACE(atCommand ? "held at the command" : "held as the chooser returns");
+    SCOPED_TRACE(atCommand ? "held at the command"
+                           : "held as the chooser returns");
     mOptionModifier = atCommand;
     oCurrentModifiers() = atCommand ? 0 : kOptionKey;
     dialogs.scriptFile(doc("bad.vsk"));
     DoOpenNotebook();
-    auto* view = static_cast<FileView*>(NBViewList);
+    auto *view = static_cast<FileView *>(NBViewList);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(props(view), "(M (V x) (A (= $x 1)) (A (= $x 2)))");
     EXPECT_FALSE(view->notebook->changed);
@@ -236,10 +255,11 @@ TEST_F(NotebookFiles, WithAltADamagedDocumentKeepsThePropsReadBeforeTheDamage) {
 }
 
 TEST_F(NotebookFiles, AReadOnlyDocumentOpensUntitledWith13332) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "file permissions do not bind the superuser";
   WriteFile(doc("ro.vsk"), kDocument);
   fs::permissions(doc("ro.vsk"), fs::perms::owner_read);
-  FileView* view = open(doc("ro.vsk"));
+  FileView *view = open(doc("ro.vsk"));
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->untitled) << "saving asks for a name";
   EXPECT_EQ(view->lockfile, nullptr);
@@ -250,7 +270,7 @@ TEST_F(NotebookFiles, ADocumentAnotherProgramHoldsOpensUntitledWith13332) {
   WriteFile(doc("held.vsk"), kDocument);
   const int other = ::open(doc("held.vsk").c_str(), O_RDONLY);
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  FileView* view = open(doc("held.vsk"));
+  FileView *view = open(doc("held.vsk"));
   ::close(other);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->untitled);
@@ -260,13 +280,14 @@ TEST_F(NotebookFiles, ADocumentAnotherProgramHoldsOpensUntitledWith13332) {
 // It keeps it while the main loop brings the window forward.
 TEST_F(NotebookFiles, ALastEmptyAssumptionGetsTheCaret) {
   WriteFile(doc("e.vsk"), kEmptyAssumption);
-  FileView* view = open(doc("e.vsk"));
+  FileView *view = open(doc("e.vsk"));
   ASSERT_NE(view, nullptr);
   mWeAreInFront = 1;
-  for (int pass = 0; pass < 20; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  for (int pass = 0; pass < 20; ++pass)
+    ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
   mWeAreInFront = 0;
-  Obj** theory = view->notebook->theory;
-  Obj** last = Slot(theory, (*theory)->count - 1);
+  Obj **theory = view->notebook->theory;
+  Obj **last = Slot(theory, (*theory)->count - 1);
   EXPECT_EQ(view->notebook->theSelection[0].obj, Slot(last, 0));
   EXPECT_EQ(view->notebook->theSelection[0].whole, -1);
   EXPECT_EQ(view->notebook->theSelection[1].obj, nullptr);
@@ -278,32 +299,35 @@ TEST_F(NotebookFiles, ALastEmptyAssumptionGetsTheCaret) {
 TEST_F(NotebookFiles, NewOpensTheTemplateOfTheUserFolderUntitled) {
   DoNewNotebook();
   ASSERT_EQ(views(), 1);
-  auto* view = static_cast<FileView*>(NBViewList);
+  auto *view = static_cast<FileView *>(NBViewList);
   EXPECT_TRUE(fs::exists(home.at("data/Zelkovar/NewNote.vsk")));
   EXPECT_TRUE(view->untitled);
   EXPECT_FALSE(view->totallyMadeUp) << "read from the template";
   EXPECT_EQ(view->lockfile, nullptr);
   EXPECT_EQ(view->originalName.get_name(), "NewNote.vsk");
-  Obj** theory = view->notebook->theory;
-  Obj** comment = Slot(theory, FirstProp(theory));
+  Obj **theory = view->notebook->theory;
+  Obj **comment = Slot(theory, FirstProp(theory));
   ASSERT_EQ((*comment)->type, 'Q');
   EXPECT_EQ((*comment)->collapsed, 1);
   EXPECT_EQ(TextOf(CommentTop(comment)),
-            "A new notebook: type an equation in the empty line below, select it and choose a command of the "
+            "A new notebook: type an equation in the empty line below, select "
+            "it and choose a command of the "
             "Algebra menu.");
-  EXPECT_EQ(PropAndKids(theory, FirstProp(theory)), (*theory)->count - 1) << "every declaration under it";
-  Obj** last = Slot(theory, (*theory)->count - 1);
+  EXPECT_EQ(PropAndKids(theory, FirstProp(theory)), (*theory)->count - 1)
+      << "every declaration under it";
+  Obj **last = Slot(theory, (*theory)->count - 1);
   ASSERT_EQ((*last)->type, 'A');
   EXPECT_EQ((*last)->level, 0);
   EXPECT_EQ(view->notebook->theSelection[0].obj, Slot(last, 0));
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(NotebookFiles, AnUnreadableTemplateGivesTheBlankNotebookWithoutAMessage) {
+TEST_F(NotebookFiles,
+       AnUnreadableTemplateGivesTheBlankNotebookWithoutAMessage) {
   WriteFile(home.at("data/Zelkovar/NewNote.vsk"), kDamaged);
   DoNewNotebook();
   ASSERT_EQ(views(), 1);
-  auto* view = static_cast<FileView*>(NBViewList);
+  auto *view = static_cast<FileView *>(NBViewList);
   EXPECT_TRUE(view->totallyMadeUp);
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -312,16 +336,17 @@ TEST_F(NotebookFiles, AnUnreadableTemplateGivesTheBlankNotebookWithoutAMessage) 
 TEST_F(NotebookFiles, TheTemplateIsTheWrittenBlankNotebook) {
   WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
   DoNewNotebook();
-  auto* view = static_cast<FileView*>(NBViewList);
+  auto *view = static_cast<FileView *>(NBViewList);
   ASSERT_TRUE(view->totallyMadeUp);
-  const std::string written = WrittenText([&] { WriteOutFile(nullptr, view->notebook); });
+  const std::string written =
+      WrittenText([&] { WriteOutFile(nullptr, view->notebook); });
   EXPECT_EQ(written, ReadFile(oResourceFolder() + "/Zelkovar/NewNote.vsk"));
 }
 
 // Saving.
 
 TEST_F(NotebookFiles, SaveWritesTheDocumentAndClearsChanged) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   view->notebook->autoSavePoints = 7;
   EXPECT_TRUE(DoSaveNotebook());
@@ -333,7 +358,7 @@ TEST_F(NotebookFiles, SaveWritesTheDocumentAndClearsChanged) {
 }
 
 TEST_F(NotebookFiles, SaveAsAsksForTheNameAndRetitlesTheWindowAndItsMenuItem) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   dialogs.scriptFile(doc("b.vsk"));
   EXPECT_TRUE(DoSaveAsNotebook());
@@ -358,10 +383,11 @@ TEST_F(NotebookFiles, TheChoosersOfferNotebooksAndProposeTheNameWithItsEnding) {
   DoOpenNotebook();
   ASSERT_EQ(dialogs.fileRequests.size(), 1u);
   EXPECT_FALSE(dialogs.fileRequests[0].save);
-  EXPECT_EQ(dialogs.fileRequests[0].endings, (std::vector<std::string>{".vsk", ".vkp", ".vsa"}));
+  EXPECT_EQ(dialogs.fileRequests[0].endings,
+            (std::vector<std::string>{".vsk", ".vkp", ".vsa"}));
 
   WriteFile(doc("form.vsa"), kDocument);
-  FileView* view = open(doc("form.vsa"));
+  FileView *view = open(doc("form.vsa"));
   ASSERT_NE(view, nullptr);
   const std::string untitled = view->filename.get_name();
   dialogs.scriptFile(std::nullopt);
@@ -369,13 +395,14 @@ TEST_F(NotebookFiles, TheChoosersOfferNotebooksAndProposeTheNameWithItsEnding) {
   ASSERT_EQ(dialogs.fileRequests.size(), 2u);
   const std::string proposed = dialogs.fileRequests[1].proposed;
   EXPECT_EQ(proposed.substr(proposed.rfind('/') + 1), untitled + ".vsk");
-  EXPECT_EQ(dialogs.fileRequests[1].endings, (std::vector<std::string>{".vsk", ".vkp"}));
+  EXPECT_EQ(dialogs.fileRequests[1].endings,
+            (std::vector<std::string>{".vsk", ".vkp"}));
   EXPECT_EQ(view->filename.get_name(), untitled) << "cancelled: the name stays";
 }
 
 TEST_F(NotebookFiles, SavingAnUntitledNotebookAsksForAName) {
   WriteFile(doc("form.vsa"), kDocument);
-  FileView* view = open(doc("form.vsa"));
+  FileView *view = open(doc("form.vsa"));
   ASSERT_NE(view, nullptr);
   dialogs.scriptFile(doc("filled.vsk"));
   EXPECT_TRUE(DoSaveNotebook());
@@ -389,18 +416,28 @@ TEST_F(NotebookFiles, TheFileTypeFollowsTheNameAndAlt) {
   if (oSetFileCode(doc("probe"), oFileCode::type, kTextType) != 0)
     GTEST_SKIP() << "the temporary folder keeps no extended attributes";
   const struct {
-    const char* name;
+    const char *name;
     bool alt;
-    const char* type;
-    const char* creator;
+    const char *type;
+    const char *creator;
   } cases[] = {
-      {"n.vsk", false, "Vs\x91" "2", "Vs\x91" "2"},
-      {"t.vsk", true, "TEXT", "VS\x91" "2"},
-      {"p.vkp", false, "Vs\x91" "2", "Vs\x91" "2"},
+      {"n.vsk", false,
+       "Vs\x91"
+       "2",
+       "Vs\x91"
+       "2"},
+      {"t.vsk", true, "TEXT",
+       "VS\x91"
+       "2"},
+      {"p.vkp", false,
+       "Vs\x91"
+       "2",
+       "Vs\x91"
+       "2"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    FileView* view = changedDocument(c.name);
+    FileView *view = changedDocument(c.name);
     ASSERT_NE(view, nullptr);
     mOptionModifier = c.alt;
     EXPECT_TRUE(DoSaveNotebook());
@@ -417,7 +454,7 @@ TEST_F(NotebookFiles, TheFileTypeFollowsTheNameAndAlt) {
 // The mend: a failed write keeps the old file and `changed`, and says so.
 // Nothing can be made in /proc, whoever runs the test.
 TEST_F(NotebookFiles, ASaveIntoAReadOnlyFolderShowsTheErrorAndKeepsChanged) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   view->filename = fileOf("/proc/a.vsk");
   EXPECT_FALSE(DoSaveNotebook());
@@ -435,7 +472,7 @@ TEST_F(NotebookFiles, ASaveIntoAReadOnlyFolderShowsTheErrorAndKeepsChanged) {
 }
 
 TEST_F(NotebookFiles, ALockedNotebookIsNotSaved) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   view->notebook->encryptKey = 12345;
   view->notebook->encryptLock = 1;
@@ -449,9 +486,9 @@ TEST_F(NotebookFiles, ALockedNotebookIsNotSaved) {
 // Closing.
 
 TEST_F(NotebookFiles, OneOfTwoViewsClosesWithoutAsking) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
-  auto* second = new FileView(view->notebook, "a.vsk", nullptr);
+  auto *second = new FileView(view->notebook, "a.vsk", nullptr);
   EXPECT_TRUE(windowOf(second)->close());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(views(), 1);
@@ -462,10 +499,11 @@ TEST_F(NotebookFiles, TheLastViewOfAChangedNotebookAsksFirst) {
     int button;
     bool closes;
     bool written;
-  } cases[] = {{kCancel, false, false}, {kDiscard, true, false}, {kSave, true, true}};
-  for (const auto& c : cases) {
+  } cases[] = {
+      {kCancel, false, false}, {kDiscard, true, false}, {kSave, true, true}};
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.button);
-    FileView* view = changedDocument("a.vsk");
+    FileView *view = changedDocument("a.vsk");
     ASSERT_NE(view, nullptr);
     WriteFile(doc("a.vsk"), "old");
     answerSaveChanges(c.button);
@@ -485,8 +523,8 @@ TEST_F(NotebookFiles, TheLastViewOfAChangedNotebookAsksFirst) {
 // Quitting closes the windows front to back; the one being closed is saved,
 // whichever is active.
 TEST_F(NotebookFiles, TheCloseTimeSaveWritesTheViewBeingClosed) {
-  FileView* a = changedDocument("a.vsk");
-  FileView* b = changedDocument("b.vsk");
+  FileView *a = changedDocument("a.vsk");
+  FileView *b = changedDocument("b.vsk");
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   WriteFile(doc("a.vsk"), "old a");
@@ -503,9 +541,9 @@ TEST_F(NotebookFiles, TheCloseTimeSaveWritesTheViewBeingClosed) {
 // lets it be written.
 TEST_F(NotebookFiles, ALockedChangedNotebookAsksAndItsSaveUnlocksItFirst) {
   const struct {
-    const char* what;
+    const char *what;
     int button;
-    const char* typed;  // null: the unlock dialog is cancelled
+    const char *typed; // null: the unlock dialog is cancelled
     bool closes, written;
   } cases[] = {
       {"don't save", kDiscard, nullptr, true, false},
@@ -513,22 +551,25 @@ TEST_F(NotebookFiles, ALockedChangedNotebookAsksAndItsSaveUnlocksItFirst) {
       {"save, another password", kSave, "guess", false, false},
       {"save, its password", kSave, "secret", true, true},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    FileView* view = lockedChangedDocument("a.vsk", "secret");
+    FileView *view = lockedChangedDocument("a.vsk", "secret");
     ASSERT_NE(view, nullptr);
     answerSaveChanges(c.button);
     if (c.button == kSave) {
       const std::string typed = c.typed ? c.typed : "";
-      dialogs.script({kUnlockPasswordDialog, [typed](oDialogItems& items) { items.text[kPasswordField] = typed; },
-                      c.typed ? kPasswordOK : kPasswordCancel});
+      dialogs.script(
+          {kUnlockPasswordDialog,
+           [typed](oDialogItems &items) { items.text[kPasswordField] = typed; },
+           c.typed ? kPasswordOK : kPasswordCancel});
     }
     EXPECT_EQ(DoCloseNotebook(), c.closes);
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown[0].first, kSaveChanges) << "asked first";
     dialogs.shown.clear();
     EXPECT_EQ(ReadFile(doc("a.vsk")) != kDocument, c.written);
-    if (c.closes) continue;
+    if (c.closes)
+      continue;
     EXPECT_TRUE(view->notebook->changed) << "what was typed is still there";
     EXPECT_TRUE(view->notebook->encryptLock);
     SetNotebookChanged(view->notebook, 0);
@@ -538,16 +579,20 @@ TEST_F(NotebookFiles, ALockedChangedNotebookAsksAndItsSaveUnlocksItFirst) {
 
 // The save of an untitled locked notebook, once unlocked, asks for its
 // name.
-TEST_F(NotebookFiles, AnUntitledLockedNotebookSavesUnderTheNameChosenOnceUnlocked) {
-  FileView* view = lockedChangedDocument("a.vsk", "secret");
+TEST_F(NotebookFiles,
+       AnUntitledLockedNotebookSavesUnderTheNameChosenOnceUnlocked) {
+  FileView *view = lockedChangedDocument("a.vsk", "secret");
   ASSERT_NE(view, nullptr);
   view->untitled = 1;
   answerSaveChanges(kSave);
-  dialogs.script({kUnlockPasswordDialog, [](oDialogItems& items) { items.text[kPasswordField] = "secret"; },
-                  kPasswordOK});
+  dialogs.script(
+      {kUnlockPasswordDialog,
+       [](oDialogItems &items) { items.text[kPasswordField] = "secret"; },
+       kPasswordOK});
   dialogs.scriptFile(doc("mine.vsk"));
   EXPECT_TRUE(DoCloseNotebook());
-  EXPECT_NE(ReadFile(doc("mine.vsk")).find("~k"), std::string::npos) << "written with its password";
+  EXPECT_NE(ReadFile(doc("mine.vsk")).find("~k"), std::string::npos)
+      << "written with its password";
   EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
 }
 
@@ -555,7 +600,7 @@ TEST_F(NotebookFiles, AnUntitledLockedNotebookSavesUnderTheNameChosenOnceUnlocke
 // with the locked text.
 TEST_F(NotebookFiles, TheTitleMarksChangesAndTheLock) {
   WriteFile(doc("a.vsk"), kDocument);
-  FileView* view = open(doc("a.vsk"));
+  FileView *view = open(doc("a.vsk"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(titleOf(view), "a.vsk");
   SetActiveNotebook(view->notebook);
@@ -567,15 +612,17 @@ TEST_F(NotebookFiles, TheTitleMarksChangesAndTheLock) {
   EXPECT_EQ(titleOf(view), "a.vsk") << "saved, with a password but not locked";
   ASSERT_TRUE(windowOf(view)->close());
 
-  FileView* locked = open(doc("a.vsk"));
+  FileView *locked = open(doc("a.vsk"));
   ASSERT_NE(locked, nullptr);
   ASSERT_TRUE(locked->notebook->encryptLock);
   EXPECT_EQ(titleOf(locked), "a.vsk (Locked)");
   SetActiveNotebook(locked->notebook);
   ChangeNotebook();
   EXPECT_EQ(titleOf(locked), "*a.vsk (Locked)");
-  dialogs.script({kUnlockPasswordDialog, [](oDialogItems& items) { items.text[kPasswordField] = "secret"; },
-                  kPasswordOK});
+  dialogs.script(
+      {kUnlockPasswordDialog,
+       [](oDialogItems &items) { items.text[kPasswordField] = "secret"; },
+       kPasswordOK});
   DoUnlockPassword();
   EXPECT_EQ(titleOf(locked), "*a.vsk");
 }
@@ -584,7 +631,7 @@ TEST_F(NotebookFiles, TheTitleMarksChangesAndTheLock) {
 // its own name: a later close saves to its document, not to a recovery
 // file.
 TEST_F(NotebookFiles, ACancelledEmergencyQuitGivesTheNameBack) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   answerSaveChanges(kCancel);
   EXPECT_FALSE(oDoQuit(true));
@@ -601,19 +648,20 @@ TEST_F(NotebookFiles, ACancelledEmergencyQuitGivesTheNameBack) {
 // A recovery copy keeps what was typed into a locked notebook, locked with
 // its password; its document stays as it was.
 TEST_F(NotebookFiles, AnEmergencyQuitSavesALockedNotebookLocked) {
-  FileView* view = lockedChangedDocument("a.vsk", "secret");
+  FileView *view = lockedChangedDocument("a.vsk", "secret");
   ASSERT_NE(view, nullptr);
   answerSaveChanges(kSave);
   EXPECT_TRUE(oDoQuit(true));
   EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
   const std::string rescued = ReadFile(doc("a.vsk rec"));
   EXPECT_NE(rescued.find("~k"), std::string::npos) << rescued;
-  EXPECT_EQ(rescued.find("x+x=4"), std::string::npos) << "not in the clear: " << rescued;
+  EXPECT_EQ(rescued.find("x+x=4"), std::string::npos)
+      << "not in the clear: " << rescued;
 }
 
 TEST_F(NotebookFiles, AnEmergencyQuitSavesBesideTheDocumentUnderACutName) {
   const std::string name = "a-notebook-with-a-long-name-indeed.vsk";
-  FileView* view = changedDocument(name);
+  FileView *view = changedDocument(name);
   ASSERT_NE(view, nullptr);
   answerSaveChanges(kSave);
   EXPECT_TRUE(oDoQuit(true));
@@ -626,7 +674,7 @@ TEST_F(NotebookFiles, AnEmergencyQuitSavesBesideTheDocumentUnderACutName) {
 // Auto-save.
 
 TEST_F(NotebookFiles, AutoSaveWritesOnTheFirstIdlePassPast10000) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   WriteFile(doc("a.vsk"), "old");
   DoAutoSave();
@@ -634,7 +682,8 @@ TEST_F(NotebookFiles, AutoSaveWritesOnTheFirstIdlePassPast10000) {
   EXPECT_EQ(view->notebook->changed, 1) << "the flip is no change";
   AutoSaveUserAction(100);
   const int64_t beeps = oBeepCount();
-  for (int pass = 1; pass <= 100; ++pass) EXPECT_EQ(view->notebook->bgsaving(), 1);
+  for (int pass = 1; pass <= 100; ++pass)
+    EXPECT_EQ(view->notebook->bgsaving(), 1);
   EXPECT_EQ(ReadFile(doc("a.vsk")), "old") << "100 points times 100 passes";
   EXPECT_EQ(oBeepCount(), beeps);
   view->notebook->bgsaving();
@@ -648,24 +697,27 @@ TEST_F(NotebookFiles, AutoSaveWritesOnTheFirstIdlePassPast10000) {
 }
 
 TEST_F(NotebookFiles, AutoSaveSkipsALockedNotebookSilently) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   view->notebook->encryptKey = 12345;
   view->notebook->encryptLock = 1;
   DoAutoSave();
   AutoSaveUserAction(100);
-  for (int pass = 1; pass <= 150; ++pass) view->notebook->bgsaving();
+  for (int pass = 1; pass <= 150; ++pass)
+    view->notebook->bgsaving();
   EXPECT_EQ(ReadFile(doc("a.vsk")), kDocument);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(NotebookFiles, AFailedAutoSaveKeepsChangedAndWaitsForTheNextIdleStretch) {
-  FileView* view = changedDocument("a.vsk");
+TEST_F(NotebookFiles,
+       AFailedAutoSaveKeepsChangedAndWaitsForTheNextIdleStretch) {
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   view->filename = fileOf("/proc/a.vsk");
   DoAutoSave();
   AutoSaveUserAction(100);
-  for (int pass = 1; pass <= 150; ++pass) view->notebook->bgsaving();
+  for (int pass = 1; pass <= 150; ++pass)
+    view->notebook->bgsaving();
   EXPECT_EQ(dialogs.messages.size(), 1u) << "once, not at every pass";
   EXPECT_TRUE(view->notebook->changed);
   EXPECT_EQ(view->notebook->autoSavePoints, 100);
@@ -674,19 +726,19 @@ TEST_F(NotebookFiles, AFailedAutoSaveKeepsChangedAndWaitsForTheNextIdleStretch) 
 // Revert.
 
 TEST_F(NotebookFiles, RevertReadsTheSavedDocumentInANewWindow) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   WriteFile(doc("a.vsk"), kHead + "~V?v0 (y)~p0\n0 ~A(y=2)~p0\n0 ~e\n");
   dialogs.script({846, nullptr, 1});
   DoRevert();
   ASSERT_EQ(views(), 1);
-  auto* fresh = static_cast<FileView*>(NBViewList);
+  auto *fresh = static_cast<FileView *>(NBViewList);
   EXPECT_EQ(props(fresh), "(M (V y) (A (= $y 2)))");
   EXPECT_FALSE(fresh->untitled);
 }
 
 TEST_F(NotebookFiles, RevertOfAnUnreadableDocumentSays13357AndStillCloses) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   WriteFile(doc("a.vsk"), "");
   dialogs.script({846, nullptr, 1});
@@ -696,7 +748,7 @@ TEST_F(NotebookFiles, RevertOfAnUnreadableDocumentSays13357AndStillCloses) {
 }
 
 TEST_F(NotebookFiles, RevertCancelledChangesNothing) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   dialogs.script({846, nullptr, 2});
   DoRevert();
@@ -706,7 +758,7 @@ TEST_F(NotebookFiles, RevertCancelledChangesNothing) {
 
 // The File menu's items reach the commands: Save As, Save, Revert, Close.
 TEST_F(NotebookFiles, TheFileMenuRunsTheFileCommands) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   dialogs.scriptFile(doc("b.vsk"));
   genMenu(129, 8);
@@ -719,7 +771,8 @@ TEST_F(NotebookFiles, TheFileMenuRunsTheFileCommands) {
   dialogs.script({846, nullptr, 1});
   genMenu(129, 11);
   ASSERT_EQ(views(), 1);
-  EXPECT_FALSE(static_cast<FileView*>(NBViewList)->notebook->changed) << "read again";
+  EXPECT_FALSE(static_cast<FileView *>(NBViewList)->notebook->changed)
+      << "read again";
   genMenu(129, 5);
   EXPECT_EQ(views(), 0);
   EXPECT_TRUE(dialogs.messages.empty());
@@ -727,7 +780,7 @@ TEST_F(NotebookFiles, TheFileMenuRunsTheFileCommands) {
 
 // The same commands by their codes, as palettes and macros give them.
 TEST_F(NotebookFiles, TheFileCommandCodesReachTheCommands) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   WriteFile(doc("a.vsk"), "old");
   tUserCommand(0x7563, 0);
@@ -754,14 +807,14 @@ TEST_F(NotebookFiles, TheDocumentsOfTheCommandLineOpenEachInItsWindow) {
   WriteFile(doc("form.vsa"), kDocument);
   OpenDocuments({doc("a.vsk"), doc("form.vsa"), doc("missing.vsk")});
   ASSERT_EQ(views(), 2);
-  EXPECT_TRUE(static_cast<FileView*>(NBViewList)->untitled) << "stationery";
+  EXPECT_TRUE(static_cast<FileView *>(NBViewList)->untitled) << "stationery";
   ASSERT_EQ(dialogs.messages.size(), 1u) << "the missing one";
   EXPECT_EQ(dialogs.messages[0].text, oErrorString(2));
 }
 
 TEST_F(NotebookFiles, QuitAsksForEachChangedNotebookAndStopsAtCancel) {
   ASSERT_NE(changedDocument("a.vsk"), nullptr);
-  FileView* b = changedDocument("b.vsk");
+  FileView *b = changedDocument("b.vsk");
   ASSERT_NE(b, nullptr);
   answerSaveChanges(kDiscard);
   answerSaveChanges(kCancel);
@@ -769,7 +822,7 @@ TEST_F(NotebookFiles, QuitAsksForEachChangedNotebookAndStopsAtCancel) {
   EXPECT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(KeepRunning, 1) << "no quit";
   ASSERT_EQ(views(), 1);
-  EXPECT_TRUE(static_cast<FileView*>(NBViewList)->notebook->changed);
+  EXPECT_TRUE(static_cast<FileView *>(NBViewList)->notebook->changed);
 }
 
 // A termination ends the program at the next pass of the main loop
@@ -777,7 +830,7 @@ TEST_F(NotebookFiles, QuitAsksForEachChangedNotebookAndStopsAtCancel) {
 // name, beside its document, which stays as it was; an unchanged one
 // leaves nothing behind.
 TEST_F(NotebookFiles, ATerminationSavesRecoveryCopiesWithoutAQuestionAndQuits) {
-  FileView* changed = changedDocument("a.vsk");
+  FileView *changed = changedDocument("a.vsk");
   ASSERT_NE(changed, nullptr);
   WriteFile(doc("b.vsk"), kDocument);
   ASSERT_NE(open(doc("b.vsk")), nullptr);
@@ -793,6 +846,23 @@ TEST_F(NotebookFiles, ATerminationSavesRecoveryCopiesWithoutAQuestionAndQuits) {
   EXPECT_FALSE(fs::exists(doc("b.vsk rec")));
 }
 
+// Every changed notebook is kept under its own recovery name, with no
+// question for any of them.
+TEST_F(NotebookFiles,
+       ATerminationKeepsEveryChangedNotebookUnderItsRecoveryName) {
+  ASSERT_NE(changedDocument("a.vsk"), nullptr);
+  ASSERT_NE(changedDocument("b.vsk"), nullptr);
+  oRequestTermination();
+  EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+  oSetDialogHost(&dialogs);
+  EXPECT_EQ(KeepRunning, 0);
+  EXPECT_EQ(views(), 0);
+  EXPECT_TRUE(dialogs.shown.empty()) << "nothing was asked";
+  EXPECT_TRUE(dialogs.messages.empty());
+  for (const char *kept : {"a.vsk rec", "b.vsk rec"})
+    EXPECT_NE(ReadFile(doc(kept)).find("~A(x+x=4)"), std::string::npos) << kept;
+}
+
 // Long work that a termination meets stops as an interruption does, so
 // that the main loop can quit; while the quit saves, work goes on.
 TEST_F(NotebookFiles, ATerminationInterruptsLongWorkButNotTheQuit) {
@@ -806,16 +876,18 @@ TEST_F(NotebookFiles, ATerminationInterruptsLongWorkButNotTheQuit) {
 // A quit request (the desktop's quit) is answered at the next pass of the
 // main loop through the same questions as the Quit command.
 TEST_F(NotebookFiles, AQuitRequestAsksAboutChangedNotebooks) {
-  FileView* view = changedDocument("a.vsk");
+  FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
   answerSaveChanges(kCancel);
   oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
-  for (int pass = 0; pass < 3; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  for (int pass = 0; pass < 3; ++pass)
+    ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(KeepRunning, 1);
   answerSaveChanges(kDiscard);
   oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
-  for (int pass = 0; pass < 3; ++pass) ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  for (int pass = 0; pass < 3; ++pass)
+    ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
   EXPECT_EQ(KeepRunning, 0);
 }
 
@@ -843,4 +915,4 @@ TEST_F(NotebookFiles, ASocketLeftByAnEndedProgramIsReplaced) {
   EXPECT_EQ(oTakeOpenRequests(), std::vector<std::string>{doc("x.vsk")});
   oStopListening();
 }
-}  // namespace
+} // namespace

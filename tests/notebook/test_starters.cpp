@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/surf.h"
 #include "base/menus.h"
+#include "base/surf.h"
 #include "base/window.h"
 #include "dialogs/gendialogs.h"
 #include "documentsupport/notebook_fixture.h"
@@ -28,14 +28,18 @@
 namespace {
 namespace fs = std::filesystem;
 
-const std::string kStarter = "~v300 200\n~w100 120 300 400 0 1 0 1 ~V?v0 (x)~p0\n0 ~A(x^2=1)~p0\n0 ~e\n";
+const std::string kStarter =
+    "~v300 200\n~w100 120 300 400 0 1 0 1 ~V?v0 (x)~p0\n0 ~A(x^2=1)~p0\n0 ~e\n";
 
 class StarterNotebooks : public ProgramStartTest {
- protected:
+protected:
   void SetUp() override {
     ProgramStartTest::SetUp();
     ForgetStarterChoice();
-    oSetLaunchRecorder([this](const std::string& uri) { launched.push_back(uri); });
+    oSetLaunchRecorder([this](const std::string &uri) {
+      launched.push_back(uri);
+      return true;
+    });
   }
   void TearDown() override {
     oSetLaunchRecorder(nullptr);
@@ -44,12 +48,19 @@ class StarterNotebooks : public ProgramStartTest {
     ProgramStartTest::TearDown();
   }
 
-  std::string startersFolder() const { return home.at("data/Zelkovar/Starters"); }
-  void starter(const std::string& name) { WriteFile(startersFolder() + "/" + name, kStarter); }
+  std::string startersFolder() const {
+    return home.at("data/Zelkovar/Starters");
+  }
+  void starter(const std::string &name) {
+    WriteFile(startersFolder() + "/" + name, kStarter);
+  }
 
-  static StarterNotebookAnswers* answers() { return static_cast<StarterNotebookAnswers*>(mTheAnswerStruct); }
-  static oListBox* list(int panel) {
-    oListBox* lists[] = {answers()->TopListPort, answers()->SecondListPort, answers()->ThirdListPort};
+  static StarterNotebookAnswers *answers() {
+    return static_cast<StarterNotebookAnswers *>(mTheAnswerStruct);
+  }
+  static oListBox *list(int panel) {
+    oListBox *lists[] = {answers()->TopListPort, answers()->SecondListPort,
+                         answers()->ThirdListPort};
     return lists[panel];
   }
   // A click on the row of the panel's list, a double click with twice.
@@ -66,25 +77,28 @@ class StarterNotebooks : public ProgramStartTest {
       oRecordingPort port({0, 16 * cell, 196, 16 * cell + 16, 0, 0}, 16);
       drawtemplate(&port, cell, panel);
       std::string row;
-      for (const std::string& call : port.calls) {
-        if (call.rfind("lineTo 195," + std::to_string(16 * cell), 0) == 0) row += "-";
+      for (const std::string &call : port.calls) {
+        if (call.rfind("lineTo 195," + std::to_string(16 * cell), 0) == 0)
+          row += "-";
         const size_t quote = call.find('"');
-        if (call.rfind("drawDeluxeString", 0) == 0) row += call.substr(quote + 1, call.find('"', quote + 1) - quote - 1);
+        if (call.rfind("drawDeluxeString", 0) == 0)
+          row += call.substr(quote + 1, call.find('"', quote + 1) - quote - 1);
       }
       rows.push_back(row);
     }
     return rows;
   }
-  static bool openEnabled(const oDialogItems& items) {
+  static bool openEnabled(const oDialogItems &items) {
     const auto it = items.disabled.find(kStarterOpen);
     return it == items.disabled.end() || !it->second;
   }
   static int views() {
     int n = 0;
-    for (NotebookView* v = NBViewList; v; v = v->nextView) ++n;
+    for (NotebookView *v = NBViewList; v; v = v->nextView)
+      ++n;
     return n;
   }
-  void runChooser(std::function<void(oDialogItems&)> moves, int closing) {
+  void runChooser(std::function<void(oDialogItems &)> moves, int closing) {
     dialogs.script({kStarterNotebookDialog, std::move(moves), closing});
     DoStarterNotebook();
   }
@@ -93,13 +107,17 @@ class StarterNotebooks : public ProgramStartTest {
   std::vector<std::string> launched;
 };
 
-TEST_F(StarterNotebooks, RowsShowTheNamesWithoutPrefixEndingOrUnderscoreAndALineAboveEachNewPrefix) {
-  for (const char* name : {"2) Movie.qt", "3) Tables.html", "1) Equations.vsk", "Zeta notes.txt", "2) Graphs_2D.VKP",
-                           "1) Basic_Algebra.vsk"})
+TEST_F(
+    StarterNotebooks,
+    RowsShowTheNamesWithoutPrefixEndingOrUnderscoreAndALineAboveEachNewPrefix) {
+  for (const char *name :
+       {"2) Movie.qt", "3) Tables.html", "1) Equations.vsk", "Zeta notes.txt",
+        "2) Graphs_2D.VKP", "1) Basic_Algebra.vsk"})
     starter(name);
   std::vector<std::string> rows;
-  runChooser([&](oDialogItems&) { rows = rowsShown(0); }, kStarterCancel);
-  EXPECT_EQ(rows, (std::vector<std::string>{"Basic Algebra", "Equations", "-Graphs 2D", "Movie", "-Tables",
+  runChooser([&](oDialogItems &) { rows = rowsShown(0); }, kStarterCancel);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Basic Algebra", "Equations",
+                                            "-Graphs 2D", "Movie", "-Tables",
                                             "Zeta notes.txt"}));
   EXPECT_EQ(dialogs.shown.at(0).second.text[kStarterVersion], "3.0.0");
   EXPECT_FALSE(openEnabled(dialogs.shown.at(0).second)) << "nothing chosen yet";
@@ -111,7 +129,7 @@ TEST_F(StarterNotebooks, AMovieBeepsAndCannotBeOpened) {
   int64_t beeps = 0;
   bool enabled = true;
   runChooser(
-      [&](oDialogItems& items) {
+      [&](oDialogItems &items) {
         beeps = oBeepCount();
         choose(0, 1);
         beeps = oBeepCount() - beeps;
@@ -125,10 +143,11 @@ TEST_F(StarterNotebooks, AMovieBeepsAndCannotBeOpened) {
 
 TEST_F(StarterNotebooks, AChosenNotebookOpensAsAnUntitledCopy) {
   starter("1) Basic_Algebra.vsk");
-  dialogs.script({kStarterNotebookDialog, [](oDialogItems&) { choose(0, 0); }, kStarterOpen});
+  dialogs.script({kStarterNotebookDialog, [](oDialogItems &) { choose(0, 0); },
+                  kStarterOpen});
   tUserCommand(kCmdStarterNotebook, 0);
   ASSERT_EQ(views(), 1);
-  auto* view = static_cast<FileView*>(NBViewList);
+  auto *view = static_cast<FileView *>(NBViewList);
   EXPECT_TRUE(view->untitled);
   EXPECT_EQ(PrintTree(view->notebook->theory), "(M (V x) (A (= (^ $x 2) 1)))");
   EXPECT_EQ(ReadFile(startersFolder() + "/1) Basic_Algebra.vsk"), kStarter);
@@ -138,7 +157,7 @@ TEST_F(StarterNotebooks, ADoubleClickOnANotebookClosesWithOpen) {
   starter("1) Basic_Algebra.vsk");
   int32_t status = -1;
   runChooser(
-      [&](oDialogItems&) {
+      [&](oDialogItems &) {
         oDialogStatus = -1;
         choose(0, 0, true);
         status = oDialogStatus;
@@ -155,7 +174,7 @@ TEST_F(StarterNotebooks, AFolderFillsTheNextListAndEmptiesTheOneAfter) {
   std::vector<std::string> second;
   bool enabledOnFolder = true;
   runChooser(
-      [&](oDialogItems& items) {
+      [&](oDialogItems &items) {
         choose(0, 0);
         enabledOnFolder = openEnabled(items);
         second = rowsShown(1);
@@ -176,27 +195,40 @@ TEST_F(StarterNotebooks, ReopeningShowsTheLastChoice) {
   starter("Algebra/Quadratic.vsk");
   starter("Basics.vsk");
   runChooser(
-      [](oDialogItems&) {
+      [](oDialogItems &) {
         choose(0, 0);
         choose(1, 1);
       },
       kStarterCancel);
   std::vector<int> chosen;
-  runChooser([&](oDialogItems&) { chosen = {list(0)->getValue(), list(1)->getValue(), list(1)->ncells}; },
-             kStarterOpen);
+  runChooser(
+      [&](oDialogItems &) {
+        chosen = {list(0)->getValue(), list(1)->getValue(), list(1)->ncells};
+      },
+      kStarterOpen);
   EXPECT_EQ(chosen, (std::vector<int>{0, 1, 2}));
   EXPECT_TRUE(openEnabled(dialogs.shown.at(1).second));
   ASSERT_EQ(views(), 1);
-  EXPECT_EQ(static_cast<FileView*>(NBViewList)->originalName.get_name(), "Quadratic.vsk");
+  EXPECT_EQ(static_cast<FileView *>(NBViewList)->originalName.get_name(),
+            "Quadratic.vsk");
 }
 
 TEST_F(StarterNotebooks, AChoiceWhoseFileWentIsForgotten) {
   starter("Algebra/Quadratic.vsk");
   starter("Basics.vsk");
-  runChooser([](oDialogItems&) { choose(0, 0); choose(1, 0); }, kStarterCancel);
+  runChooser(
+      [](oDialogItems &) {
+        choose(0, 0);
+        choose(1, 0);
+      },
+      kStarterCancel);
   fs::remove_all(startersFolder() + "/Algebra");
   std::vector<int> chosen;
-  runChooser([&](oDialogItems&) { chosen = {list(0)->getValue(), list(1)->ncells}; }, kStarterOpen);
+  runChooser(
+      [&](oDialogItems &) {
+        chosen = {list(0)->getValue(), list(1)->ncells};
+      },
+      kStarterOpen);
   EXPECT_EQ(chosen, (std::vector<int>{-1, 0}));
   EXPECT_FALSE(openEnabled(dialogs.shown.at(1).second));
   EXPECT_EQ(views(), 0);
@@ -206,19 +238,21 @@ struct StatusCase {
   int16_t closing;
   int views;
   size_t fileChoosers;
-  const char* what;
+  const char *what;
 };
 
 TEST_F(StarterNotebooks, EachButtonClosesWithItsStatus) {
   starter("Basics.vsk");
-  for (const StatusCase& c : {StatusCase{kStarterOpen, 1, 0, "1 opens the chosen notebook"},
-                              {kStarterNew, 1, 0, "2 makes a new notebook"},
-                              {kStarterOpenOther, 0, 1, "4 runs the open chooser"},
-                              {kStarterCancel, 0, 0, "0 ends"}}) {
+  for (const StatusCase &c :
+       {StatusCase{kStarterOpen, 1, 0, "1 opens the chosen notebook"},
+        {kStarterNew, 1, 0, "2 makes a new notebook"},
+        {kStarterOpenOther, 0, 1, "4 runs the open chooser"},
+        {kStarterCancel, 0, 0, "0 ends"}}) {
     dialogs.fileRequests.clear();
-    if (c.fileChoosers) dialogs.scriptFile(std::nullopt);
+    if (c.fileChoosers)
+      dialogs.scriptFile(std::nullopt);
     const int before = views();
-    runChooser([](oDialogItems&) { choose(0, 0); }, c.closing);
+    runChooser([](oDialogItems &) { choose(0, 0); }, c.closing);
     EXPECT_EQ(views() - before, c.views) << c.what;
     EXPECT_EQ(dialogs.fileRequests.size(), c.fileChoosers) << c.what;
   }
@@ -226,11 +260,12 @@ TEST_F(StarterNotebooks, EachButtonClosesWithItsStatus) {
 
 // Cancelled with no notebook window left, the chooser leaves the notebook
 // menus disabled.
-TEST_F(StarterNotebooks, CancelledWithNoNotebookLeftTheNotebookMenusAreDisabled) {
+TEST_F(StarterNotebooks,
+       CancelledWithNoNotebookLeftTheNotebookMenusAreDisabled) {
   starter("Basics.vsk");
   ASSERT_EQ(ActiveNBView, nullptr) << "no notebook window is open";
   oFindMenu(137)->enabled = 1;
-  runChooser([](oDialogItems&) {}, kStarterCancel);
+  runChooser([](oDialogItems &) {}, kStarterCancel);
   EXPECT_EQ(oFindMenu(137)->enabled, 0);
 }
 
@@ -255,4 +290,4 @@ TEST_F(StarterNotebooks, DownloadingIsNotAvailableYet) {
   EXPECT_EQ(oPROTECT(DoDownloadStarters()), 13134);
   oDropError();
 }
-}  // namespace
+} // namespace

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "base/breath.h"
 #include "base/crashreport.h"
 #include "base/cursors.h"
+#include "base/error.h"
 #include "base/errordialog.h"
 #include "base/menus.h"
 #include "base/surf.h"
@@ -30,14 +30,17 @@
 
 namespace {
 class Menus : public NotebookTest {
- protected:
+protected:
   void SetUp() override {
     NotebookTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(useApplicationResources());
     mInitErrors();
     genInitRes();
     mInitHelpMenu();
-    oSetLaunchRecorder([this](const std::string& uri) { launched.push_back(uri); });
+    oSetLaunchRecorder([this](const std::string &uri) {
+      launched.push_back(uri);
+      return true;
+    });
     KeepRunning = 1;
     mWeAreInFront = 1;
   }
@@ -50,48 +53,59 @@ class Menus : public NotebookTest {
   }
 
   // The menus reachable from the bar, through their submenus.
-  static void reach(int16_t id, std::set<int16_t>* seen) {
-    if (!seen->insert(id).second) return;
-    for (const oMenuEntry& item : oFindMenu(id)->items)
-      if (item.submenu) reach(item.submenu, seen);
+  static void reach(int16_t id, std::set<int16_t> *seen) {
+    if (!seen->insert(id).second)
+      return;
+    for (const oMenuEntry &item : oFindMenu(id)->items)
+      if (item.submenu)
+        reach(item.submenu, seen);
   }
 
   std::vector<std::string> launched;
 };
 
 TEST_F(Menus, TheBarHoldsItsMenusInOrderAndEverySubmenuIsAttached) {
-  EXPECT_EQ(oMenuBarIds(), (std::vector<int16_t>{129, 130, 137, 145, 158, 165, kHelpMenuId}));
+  EXPECT_EQ(oMenuBarIds(),
+            (std::vector<int16_t>{129, 130, 137, 145, 158, 165, kHelpMenuId}));
   EXPECT_EQ(mLastMenuInBar, 175);
   std::set<int16_t> reached;
-  for (const int16_t id : oMenuBarIds()) reach(id, &reached);
-  for (int16_t id = 129; id <= 175; ++id) EXPECT_TRUE(reached.count(id)) << "menu " << id;
+  for (const int16_t id : oMenuBarIds())
+    reach(id, &reached);
+  for (int16_t id = 129; id <= 175; ++id)
+    EXPECT_TRUE(reached.count(id)) << "menu " << id;
   EXPECT_FALSE(reached.count(128)) << "the Apple menu is not shown";
   EXPECT_EQ(reached.size(), 48u) << "129 to 175 and Help";
 }
 
 TEST_F(Menus, EveryItemTheDispatchNamesIsAnItemOfItsMenu) {
-  for (const oMenuAction& action : mMenuActions()) {
-    const oMenu* menu = oFindMenu(action.menu);
+  for (const oMenuAction &action : mMenuActions()) {
+    const oMenu *menu = oFindMenu(action.menu);
     ASSERT_NE(menu, nullptr) << action.menu;
-    ASSERT_LE(static_cast<size_t>(action.item), menu->items.size()) << action.menu << "/" << action.item;
-    const oMenuEntry& item = menu->items[action.item - 1];
+    ASSERT_LE(static_cast<size_t>(action.item), menu->items.size())
+        << action.menu << "/" << action.item;
+    const oMenuEntry &item = menu->items[action.item - 1];
     EXPECT_FALSE(item.separator) << action.menu << "/" << action.item;
     EXPECT_EQ(item.submenu, 0) << action.menu << "/" << action.item;
     EXPECT_NE(item.text, "") << action.menu << "/" << action.item;
   }
   EXPECT_EQ(oMenuItemOf(MenuItemCode(mEditMenuID, mEditMenuCut))->text, "Cut");
-  EXPECT_EQ(oMenuItemOf(MenuItemCode(mEditMenuID, mEditMenuCopy))->text, "Copy");
-  EXPECT_EQ(oMenuItemOf(MenuItemCode(mEditMenuID, mEditMenuPaste))->text, "Paste");
+  EXPECT_EQ(oMenuItemOf(MenuItemCode(mEditMenuID, mEditMenuCopy))->text,
+            "Copy");
+  EXPECT_EQ(oMenuItemOf(MenuItemCode(mEditMenuID, mEditMenuPaste))->text,
+            "Paste");
 }
 
 TEST_F(Menus, TheKeysAndModifiersHaveTheirNames) {
   const struct {
     int32_t message;
-    const char* text;
-  } names[] = {{40, "Space"}, {44, "Return"}, {50, "Delete"}, {55, "Shift-"},
-               {57, "Alt-"},  {60, "Ctrl-"},  {61, " on the keypad"}, {62, "Clear"}};
-  for (const auto& n : names) EXPECT_STREQ(oGetString(n.message), n.text) << n.message;
-  for (int32_t message = 40; message <= 62; ++message) EXPECT_STRNE(oGetString(message), "") << message;
+    const char *text;
+  } names[] = {{40, "Space"},          {44, "Return"}, {50, "Delete"},
+               {55, "Shift-"},         {57, "Alt-"},   {60, "Ctrl-"},
+               {61, " on the keypad"}, {62, "Clear"}};
+  for (const auto &n : names)
+    EXPECT_STREQ(oGetString(n.message), n.text) << n.message;
+  for (int32_t message = 40; message <= 62; ++message)
+    EXPECT_STRNE(oGetString(message), "") << message;
 }
 
 TEST_F(Menus, AMenuTheFileLacksStopsStartUpNamingIt) {
@@ -106,14 +120,16 @@ TEST_F(Menus, AMenuTheFileLacksStopsStartUpNamingIt) {
 }
 
 TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
-  const std::vector<std::string>& strings = *oGetStringList(4000);
-  const oMenu& help = *oFindMenu(kHelpMenuId);
+  const std::vector<std::string> &strings = *oGetStringList(4000);
+  const oMenu &help = *oFindMenu(kHelpMenuId);
   EXPECT_EQ(mHelpMenuBareItems, 0);
   ASSERT_EQ(help.items.size(), strings.size() + 2);
   EXPECT_TRUE(help.items[2].separator) << "a lone \"-\"";
   EXPECT_EQ(help.items[2].text, "");
-  EXPECT_EQ(help.items[11].text, "Using Zelkovar Player; Licence") << "shown as written";
-  EXPECT_EQ(help.items[13].text, "Check for Updates (Online)") << "shown as written";
+  EXPECT_EQ(help.items[11].text, "Using Zelkovar Player; Licence")
+      << "shown as written";
+  EXPECT_EQ(help.items[13].text, "Check for Updates (Online)")
+      << "shown as written";
   EXPECT_TRUE(help.items[14].separator);
   EXPECT_EQ(help.items[15].text, "About Zelkovar\xC9");
 
@@ -126,7 +142,7 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
       {0xBF960010u, 128, 1},
       {0x00810012u, 129, 18},
   };
-  for (const auto& c : choices) {
+  for (const auto &c : choices) {
     const mMenuChoice choice = mMenuBarChoice(c.message);
     EXPECT_EQ(choice.menu, c.menu) << std::hex << c.message;
     EXPECT_EQ(choice.item, c.item) << std::hex << c.message;
@@ -140,7 +156,8 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
   mInitCursorRegion();
   int16_t shown = 0;
   watching.onIdle = [&shown]() {
-    if (!mTheDialog || shown) return;
+    if (!mTheDialog || shown)
+      return;
     shown = mTheDialog->id;
     oQueueEvent(oStampedEvent(kKeyDown, 13 | 0x24 << 8, nullptr));
   };
@@ -158,9 +175,10 @@ TEST_F(Menus, KeyEquivalentsAreFoundInTheBarAndItsSubmenus) {
     uint8_t key;
     int16_t menu, item;
   } keys[] = {
-      {'q', 129, 18}, {'Q', 129, 18}, {'n', 129, 3}, {'v', 130, 8}, {'a', 132, 7}, {'=', 145, 1}, {'j', 0, 0},
+      {'q', 129, 18}, {'Q', 129, 18}, {'n', 129, 3}, {'v', 130, 8},
+      {'a', 132, 7},  {'=', 145, 1},  {'j', 0, 0},
   };
-  for (const auto& k : keys) {
+  for (const auto &k : keys) {
     const mMenuChoice choice = mMenuKey(k.key);
     EXPECT_EQ(choice.menu, k.menu) << k.key;
     EXPECT_EQ(choice.item, k.item) << k.key;
@@ -174,19 +192,20 @@ TEST_F(Menus, KeyEquivalentsAreFoundInTheBarAndItsSubmenus) {
 
 // The dispatch's entries, looked up as genMenu finds them.
 TEST_F(Menus, ItemsMapOntoTheirCommands) {
-  const oMenuAction* simplify = mMenuActionOf(145, 2);
+  const oMenuAction *simplify = mMenuActionOf(145, 2);
   ASSERT_NE(simplify, nullptr);
   EXPECT_EQ(simplify->kind, oMenuActionKind::call);
   EXPECT_EQ(simplify->call, &DoSimplify);
-  const oMenuAction* quit = mMenuActionOf(129, 18);
+  const oMenuAction *quit = mMenuActionOf(129, 18);
   ASSERT_NE(quit, nullptr);
   EXPECT_EQ(quit->kind, oMenuActionKind::code);
   EXPECT_EQ(quit->value, 0x7565);
-  const oMenuAction* digits = mMenuActionOf(140, 9);
+  const oMenuAction *digits = mMenuActionOf(140, 9);
   ASSERT_NE(digits, nullptr);
   EXPECT_EQ(digits->callWith, &DoSetPrecision);
   EXPECT_EQ(digits->value, 10);
-  for (int16_t item = 1; item <= 4; ++item) EXPECT_EQ(mMenuActionOf(138, item), nullptr);
+  for (int16_t item = 1; item <= 4; ++item)
+    EXPECT_EQ(mMenuActionOf(138, item), nullptr);
   EXPECT_EQ(mMenuActionOf(129, 2), nullptr) << "a separator";
 }
 
@@ -206,10 +225,12 @@ TEST_F(Menus, AToggleFlipsItsSwitch) {
   EXPECT_FALSE(oMenuItemOf(MenuItemCode(136, 5))->checked);
   genMenu(136, 5);
   EXPECT_EQ(ThePrefs->useQorbelFont, 1);
-  EXPECT_TRUE(oMenuItemOf(MenuItemCode(136, 5))->checked) << "the item shows the switch";
+  EXPECT_TRUE(oMenuItemOf(MenuItemCode(136, 5))->checked)
+      << "the item shows the switch";
   ThePrefs->blankSlots = 0;
   genMenu(159, 29);
-  EXPECT_TRUE(oMenuItemOf(MenuItemCode(160, 23))->checked) << "the same switch in another menu";
+  EXPECT_TRUE(oMenuItemOf(MenuItemCode(160, 23))->checked)
+      << "the same switch in another menu";
   genMenu(136, 5);
   EXPECT_EQ(ThePrefs->useQorbelFont, 0);
   ResetActiveNotebook();
@@ -257,7 +278,7 @@ TEST_F(Menus, AnActionsErrorUnhighlightsTheTitleThenGoesOn) {
 }
 
 int adHocRuns = 0;
-void adHocHandler(void* arg) { adHocRuns += *static_cast<int*>(arg); }
+void adHocHandler(void *arg) { adHocRuns += *static_cast<int *>(arg); }
 
 TEST_F(Menus, RunTimeItemsRunOnlyTheirHandlers) {
   int one = 1, ten = 10;
@@ -275,6 +296,7 @@ TEST_F(Menus, RunTimeItemsRunOnlyTheirHandlers) {
   oSetCheckMenuItem(137, adHocHandler, &ten, true);
   EXPECT_TRUE(oFindMenu(137)->items.back().checked);
   oDeleteMenuItem(137, &ten);
-  EXPECT_DEATH(oDeleteMenuItem(137, &ten), "failed assertion") << "an item that is not there";
+  EXPECT_DEATH(oDeleteMenuItem(137, &ten), "failed assertion")
+      << "an item that is not there";
 }
-}  // namespace
+} // namespace
