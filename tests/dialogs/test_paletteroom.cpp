@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "base/backend.h"
 #include "base/window.h"
 #include "dialogs/palette.h"
 #include "documentsupport/notebook_fixture.h"
@@ -46,7 +45,9 @@ const RoomCase kRoomCases[] = {
     {"FarBelowStays", kHighPalette, {150, 600, 600, 700, 0, 0}, {150, 600, 600, 700}, {150, 600, 600, 700}},
 };
 
-class PaletteRoom : public BlankTemplateTest, public testing::WithParamInterface<RoomCase> {
+// The program as it starts; the window system's moves asked for are
+// dropped at the end.
+class PaletteRoomTest : public BlankTemplateTest {
  protected:
   void TearDown() override {
     oFlushQueuedEvents(kEveryEvent);
@@ -70,6 +71,8 @@ class PaletteRoom : public BlankTemplateTest, public testing::WithParamInterface
   }
 };
 
+class PaletteRoom : public PaletteRoomTest, public testing::WithParamInterface<RoomCase> {};
+
 TEST_P(PaletteRoom, TheWindowMakesRoomAndGrowsBack) {
   const RoomCase& c = GetParam();
   oWindow* window = activeWindowAt(c.window);
@@ -90,44 +93,30 @@ TEST_P(PaletteRoom, TheWindowMakesRoomAndGrowsBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, PaletteRoom, testing::ValuesIn(kRoomCases),
                          [](const testing::TestParamInfo<RoomCase>& info) { return info.param.name; });
 
-class PaletteRoomEdges : public BlankTemplateTest {
- protected:
-  void TearDown() override {
-    oFlushQueuedEvents(kEveryEvent);
-    BlankTemplateTest::TearDown();
-  }
-};
-
 // The palette is first fitted onto the screen: one hanging over the right
 // edge comes back inside it (its frame 3 pixels right of its content), and
 // the window makes room for where it lands.
-TEST_F(PaletteRoomEdges, ThePaletteIsFittedOntoTheScreenFirst) {
-  const oZone zone = {600, 50, 850, 400, 0, 0};
-  FileView* view = NewNotebookWindow(nullptr, &zone, true);
-  auto* window = static_cast<oWindow*>(view->parent);
-  window->activate();
+TEST_F(PaletteRoomTest, ThePaletteIsFittedOntoTheScreenFirst) {
+  oWindow* window = activeWindowAt({600, 50, 850, 400, 0, 0});
   oZone palette = {900, 20, 1100, 80, 0, 0};
   MakeRoomForPalette(&palette);
   EXPECT_EQ(edges(palette), (std::vector<int32_t>{821, 20, 1021, 80}));
-  EXPECT_EQ(edges(oGetBackend().windowFrame(oGetBackend().platformWindowOf(window))),
-            (std::vector<int32_t>{600, 103, 850, 400}));
+  EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{600, 103, 850, 400}));
 }
 
 // No palette shown (its zone empty), or no notebook window, or no active
 // window: nothing moves and nothing fails.
-TEST_F(PaletteRoomEdges, WithoutAPaletteOrAWindowNothingMoves) {
+TEST_F(PaletteRoomTest, WithoutAPaletteOrAWindowNothingMoves) {
   oZone palette = kHighPalette;
   MakeRoomForPalette(&palette);
   FillInBehindPalette(&palette);
   EXPECT_EQ(edges(palette), edges(kHighPalette));
   oZone none = {};
   const oZone zone = {150, 50, 600, 500, 0, 0};
-  FileView* view = NewNotebookWindow(nullptr, &zone, true);
-  auto* window = static_cast<oWindow*>(view->parent);
-  window->activate();
+  oWindow* window = activeWindowAt(zone);
   MakeRoomForPalette(&none);
   EXPECT_EQ(edges(none), (std::vector<int32_t>{0, 0, 0, 0}));
-  EXPECT_EQ(edges(oGetBackend().windowFrame(oGetBackend().platformWindowOf(window))), edges(zone));
+  EXPECT_EQ(edges(recordOf(window)->frame), edges(zone));
   oEventRecord event;
   EXPECT_FALSE(oFindQueuedEvent(kEveryEvent, false, &event)) << "no move asked of the window system";
 }
