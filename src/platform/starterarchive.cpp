@@ -112,6 +112,20 @@ int16_t turnFolders(const fs::path& fresh, const fs::path& user) {
 }
 }  // namespace
 
+FILE* oNewArchiveFile(const std::string& folder, const std::string& name, std::string* path) {
+  std::string pattern = folder + "/." + name + ".part-XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "w+b");
+  if (!file) {
+    close(fd);
+    unlink(pattern.c_str());
+    return nullptr;
+  }
+  *path = pattern;
+  return file;
+}
+
 int16_t oUnpackZip(int archiveFd, const std::string& into) {
   if (lseek(archiveFd, 0, SEEK_SET) != 0) return kErrArchiveUnreadable;
   const std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 constexpr const char* kOldStartersName = "Starters-old";
@@ -19,6 +20,12 @@ constexpr const char* kOldStartersName = "Starters-old";
 constexpr int16_t kErrArchiveUnreadable = 13425;  // not a zip archive, or a damaged one
 constexpr int16_t kErrArchiveEntry = 13426;       // an entry that may not be unpacked
 constexpr int16_t kErrStartersPlace = 13427;      // the folders could not be written or turned
+
+// A new hidden file in the folder for downloading the archive of that
+// name into, open for writing and reading: "." and the name, ".part-" and
+// six letters or digits. Null when it cannot be made; else *path is its
+// path.
+FILE* oNewArchiveFile(const std::string& folder, const std::string& name, std::string* path);
 
 // Unpacks the zip archive read from the open file (from its start) into
 // the folder into, which exists and is empty. 0 or an error code; on

@@ -178,6 +178,14 @@ bool keyFilter(oEventRecord* ev, int16_t* item) {
     *item = mKeystrokeField;
     return captureKeystroke(ev);
   }
+  if (mTheDialog->keys) {
+    const int16_t answer = mTheDialog->keys(c, m);
+    if (answer > 0 && activeButton(answer)) return *item = answer, true;
+    if (answer >= 0) {
+      turnIntoNullEvent(ev);
+      return false;
+    }
+  }
   if (c == kReturnChar || c == kEnterChar) {
     if (activeButton(mOkButton)) return *item = mOkButton, true;
     if (activeButton(mCancelButton)) return *item = mCancelButton, true;
@@ -485,6 +493,7 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
   mDrawDialog();
   const oZone still = {0, 0, 10, 10, 0, 0};
   for (;;) {
+    if (mTheDialog->idle) mTheDialog->idle();
     if (mTermination != oTermination::none) {
       oDialogStatus = 0;
       *itemhitp = mCancelButton;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/resources.h"
 #include "support/tempfolder.h"
 
 extern char** environ;
@@ -87,6 +88,17 @@ std::vector<std::string> LoopServer::requests() const {
   for (std::string line; std::getline(lines, line);)
     if (line != "<missing>") paths.push_back(line);
   return paths;
+}
+
+std::string ResourcesWithServer(const std::string& address) {
+  std::string text = ReadFile(oResourceFolder() + "/Zelkovar.rsrc");
+  const std::string line = "  680 \"https://zelkovar.example\"";
+  const size_t at = text.find(line);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the resource file has no server address";
+    return "";
+  }
+  return text.replace(at, line.size(), "  680 \"" + address + "\"");
 }
 
 std::string MakeZip(const std::vector<ZipEntry>& entries) {

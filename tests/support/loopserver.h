@@ -37,6 +37,11 @@ class LoopServer {
   pid_t pid = -1;
 };
 
+// The text of the application resource file (resources/Zelkovar.rsrc)
+// with the starters' server, its general message 680, set to the address;
+// empty, with a test failure, when the file lacks the message.
+std::string ResourcesWithServer(const std::string& address);
+
 // The zip archive of the entries: kind 'f' a file with the data, 'd' a
 // folder, 'l' a symbolic link to the data.
 struct ZipEntry {
