@@ -152,6 +152,7 @@ TEST_F(DownloadWindow, EachSetFetchesItsArchiveAndTurnsTheFolders) {
     EXPECT_EQ(ReadFile(user(c.kept)), zip) << "the archive is kept under its own name";
     EXPECT_EQ(userEntries(), (std::vector<std::string>{"Starters", "Starters-old", c.kept}))
         << "nothing under the server's suggested name, nothing left aside";
+    EXPECT_FALSE(fs::exists(home.at("data/suggested.zip"))) << "the server suggests \"../suggested.zip\"";
     EXPECT_FALSE(StartersDownloadRunning());
   }
 }
