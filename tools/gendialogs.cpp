@@ -39,7 +39,7 @@ struct Dialog {
   int id = 0;
   std::string name, owner;
   int ok = -1, cancel = -1;
-  std::string setup;
+  std::string setup, idle, keys;
   bool message = false;
   std::vector<std::string> includes;
   std::vector<int> disable;  // items disabled once all are set up
@@ -143,6 +143,8 @@ void read(const std::string& path) {
       else if (w[0] == "ok" && w.size() == 2) open->ok = static_cast<int>(numberOf(w[1], line));
       else if (w[0] == "cancel" && w.size() == 2) open->cancel = static_cast<int>(numberOf(w[1], line));
       else if (w[0] == "setup" && w.size() == 2) open->setup = w[1];
+      else if (w[0] == "idle" && w.size() == 2) open->idle = w[1];
+      else if (w[0] == "keys" && w.size() == 2) open->keys = w[1];
       else if (w[0] == "include" && w.size() == 2) open->includes.push_back(w[1]);
       else if (w[0] == "message" && w.size() == 1) open->message = true;
       else if (w[0] == "disable" && w.size() == 2) open->disable.push_back(static_cast<int>(numberOf(w[1], line)));
@@ -257,6 +259,8 @@ std::string offset(const Dialog& d, const std::string& field) {
   return field.empty() ? "kNoField" : "static_cast<int32_t>(offsetof(" + answersOf(d) + ", " + field + "))";
 }
 
+std::string functionOrNull(const std::string& name) { return name.empty() ? "nullptr" : name; }
+
 std::string hookLambda(const std::string& call) {
   return call.empty() ? "nullptr" : "[](int16_t item) { (void)item; " + call + "; }";
 }
@@ -324,7 +328,8 @@ std::string source(const std::string& owner) {
     out << "const oDialogDescription " << descriptionOf(d) << " = {" << d.id << ", \"" << d.name << "\", " << d.ok
         << ", " << d.cancel << ", " << (setup.empty() ? "nullptr" : "[]() { " + setup + "}") << ", "
         << (hasRepaint(d) ? repaintName(d) : "nullptr") << ", " << (d.items.empty() ? "nullptr" : d.name + "Items") << ", "
-        << d.items.size() << ", " << (d.message ? "true" : "false") << "};\n\n";
+        << d.items.size() << ", " << (d.message ? "true" : "false") << ", " << functionOrNull(d.idle) << ", "
+        << functionOrNull(d.keys) << "};\n\n";
     out << "int32_t " << runnerName(d) << "(" << answersOf(d) << "* answers) {\n"
         << "  static oPoint dialogpos = {0, 0};\n"
         << "  return oRunDescribedDialog(" << descriptionOf(d) << ", answers, &dialogpos);\n}\n\n";

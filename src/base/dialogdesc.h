@@ -63,6 +63,13 @@ struct oDialogDescription {
   int16_t count;
   // A message dialog: its text is item 2, the host may record it as such.
   bool message;
+  // Runs at every pass of the dialog's loop, whether an event came or not,
+  // so that work the dialog drives goes on while it waits.
+  void (*idle)() = nullptr;
+  // Answers a key (its character and modifiers) before the host's own
+  // keys: the item the key hits, 0 when the dialog ignores the key, -1
+  // when the host's keys decide.
+  int16_t (*keys)(uint8_t c, uint16_t modifiers) = nullptr;
 };
 
 // The answers record of the dialog that runs; null when none does.

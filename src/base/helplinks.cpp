@@ -75,8 +75,6 @@ bool oSurfZelkovar(const char* typestr) {
   return oWebSurfTo(helpAddress(typestr).c_str()) != 0;
 }
 
-void oStartDownloadDialog() { oUnimplemented(); }
-
 char oGetLanguageCategory() {
   if (oglcans == 0) oglcans = oglc();
   return oglcans;

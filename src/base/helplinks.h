@@ -20,10 +20,6 @@ constexpr int32_t kLanguageMessage = 592;
 // Opens the topic's page; returns false (the opening reports nothing).
 bool oSurfZelkovar(const char* typestr);
 
-// The window that downloads the starter packages from the maker's web
-// server; not available yet (13134).
-void oStartDownloadDialog();
-
 // The language category ('r', 'w', 'j', 'a' or 'x'), computed on first use
 // and kept for the rest of the run.
 char oGetLanguageCategory();

@@ -17,6 +17,7 @@
 #include "base/specialfolders.h"
 #include "base/window.h"
 #include "dialogs/gendialogs.h"
+#include "dialogs/startersdownload.h"
 #include "notebook/commands.h"
 #include "notebook/menustate.h"
 #include "notebook/nbfiles.h"

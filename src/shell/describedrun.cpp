@@ -121,6 +121,8 @@ int32_t oRuntimeDialogHost::runDescribed(const oDialogDescription& d, void* answ
   std::deque<mDialogPopup> popups;
   clearPorts(d, answers);
   mOpenDialog(d.id, d.ok, d.cancel, -1, -1, -1, -1, -1, -1, -1, answers, dialogpos);
+  mTheDialog->idle = d.idle;
+  mTheDialog->keys = d.keys;
   const int16_t code = oPROTECT({
     for (int16_t i = 0; i < d.count; ++i) setUpItem(d, d.items[i], answers, &popups);
     for (int16_t i = 0; i < d.count; ++i)

@@ -19,6 +19,13 @@
 namespace {
 constexpr int kSelectAll = 32000;
 
+// A static text that changes is drawn on a clean background.
+void eraseItem(const mDialogItem& item) {
+  oWidget port;
+  mInitDialogPort(&port);
+  oDrawDialogBackground(&port, item.bounds);
+}
+
 bool isTextItem(const mDialogItem& item) {
   return item.kind == oDialogItemKind::statictext || item.kind == oDialogItemKind::edit;
 }
@@ -125,6 +132,7 @@ void mSetItemText(int32_t item, const char* text) {
   mDialogItem& it = mDialogItemOf(item);
   const std::string cut(text, std::min(std::strlen(text), kEditFieldBytes));
   if (!it.field) {
+    if (it.kind == oDialogItemKind::statictext && it.text != cut) eraseItem(it);
     it.text = cut;
     mDrawDialogItem(item);
     return;

@@ -110,9 +110,17 @@ void focusNextField() {
   }
 }
 
+// The button the ring marks, the one Return hits (the dialog's own keys
+// say which when they decide Return); 0 for none.
+int16_t ringedButton() {
+  if (mKeystrokeField > 0) return 0;
+  const int16_t own = mTheDialog->keys ? mTheDialog->keys(kReturnChar, 0) : -1;
+  if (own >= 0) return own;
+  return mOkButton > 0 ? mOkButton : std::max<int16_t>(mCancelButton, 0);
+}
+
 void drawDefaultRing() {
-  if (mKeystrokeField > 0) return;
-  const int16_t item = mOkButton > 0 ? mOkButton : mCancelButton;
+  const int16_t item = ringedButton();
   if (item <= 0) return;
   oWidget port;
   mInitDialogPort(&port);
@@ -177,6 +185,14 @@ bool keyFilter(oEventRecord* ev, int16_t* item) {
   if (mKeystrokeField > 0 && focus == mKeystrokeField) {
     *item = mKeystrokeField;
     return captureKeystroke(ev);
+  }
+  if (mTheDialog->keys) {
+    const int16_t answer = mTheDialog->keys(c, m);
+    if (answer > 0 && activeButton(answer)) return *item = answer, true;
+    if (answer >= 0) {
+      turnIntoNullEvent(ev);
+      return false;
+    }
   }
   if (c == kReturnChar || c == kEnterChar) {
     if (activeButton(mOkButton)) return *item = mOkButton, true;
@@ -484,7 +500,13 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
   setMouseRegion(oGetBackend().screenZone());
   mDrawDialog();
   const oZone still = {0, 0, 10, 10, 0, 0};
+  int16_t ringed = ringedButton();
   for (;;) {
+    if (mTheDialog->idle) mTheDialog->idle();
+    if (ringedButton() != ringed) {
+      ringed = ringedButton();
+      mDrawDialog();
+    }
     if (mTermination != oTermination::none) {
       oDialogStatus = 0;
       *itemhitp = mCancelButton;

@@ -36,6 +36,10 @@ struct mDialogItem {
 };
 
 using mUserItemProc = void (*)(int16_t item);
+using mDialogIdleProc = void (*)();
+// The item a key hits, 0 when the dialog ignores the key, -1 when the key
+// filter decides.
+using mDialogKeyProc = int16_t (*)(uint8_t c, uint16_t modifiers);
 
 struct mDialogRecord {
   int16_t id = 0;
@@ -44,6 +48,8 @@ struct mDialogRecord {
   mUserItemProc userProc = nullptr;
   std::set<int16_t> userItems;  // the items userProc draws
   mDialogPopup* popups = nullptr;
+  mDialogIdleProc idle = nullptr;  // run at every pass of mRunDialog
+  mDialogKeyProc keys = nullptr;   // asked about keys before the filter
 };
 
 extern mDialogRecord* mTheDialog;  // null when no dialog runs
@@ -63,7 +69,8 @@ constexpr int16_t kErrDialogMissing = 13099;
 void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid, int16_t, int16_t, int16_t, int16_t,
                  int16_t, int16_t, void* ans, oPoint* dialogpos);
 void mPrepareDialog();
-// One turn: returns when an item was hit (its number in *itemhitp);
+// One turn: returns when an item was hit (its number in *itemhitp),
+// running the dialog's idle procedure at each pass of its wait;
 // *dialogpos follows the dialog when the user moves it. Once termination
 // is requested the turn answers the Cancel item with oDialogStatus 0, as
 // Ctrl-Q does.

@@ -286,8 +286,14 @@ TEST_F(StarterNotebooks, EditingHandsTheFolderToTheLauncherAsOneArgument) {
   EXPECT_EQ(launched, std::vector<std::string>{"file://" + startersFolder()});
 }
 
-TEST_F(StarterNotebooks, DownloadingIsNotAvailableYet) {
-  EXPECT_EQ(oPROTECT(DoDownloadStarters()), 13134);
-  oDropError();
+// Done (item 4) closes the window at once: nothing is fetched or changed.
+TEST_F(StarterNotebooks, DownloadingOpensTheDownloadWindow) {
+  starter("Basics.vsk");
+  dialogs.script({1049, nullptr, 4});
+  EXPECT_EQ(oPROTECT(DoDownloadStarters()), 0);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].first, 1049);
+  EXPECT_EQ(ReadFile(startersFolder() + "/Basics.vsk"), kStarter);
+  EXPECT_FALSE(fs::exists(home.at("data/Zelkovar/Starters-old")));
 }
 } // namespace
