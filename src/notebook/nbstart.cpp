@@ -33,7 +33,9 @@ int16_t answered(int16_t code, oOpenAnswer* reply) {
 int16_t openDocument(const std::string& path, oOpenAnswer* reply) {
   oFilename file;
   if (oFilenameFromPath(path, &file)) return answered(oPROTECT(oOpenFile(&file, oGetFileType(file))), reply);
-  oErrorAuxString(path.c_str());
+  // The dialog shows the path in the program's characters as far as they go.
+  std::string shown;
+  oErrorAuxString(oUtf8ToMacRoman(path, &shown) ? shown.c_str() : path.c_str());
   return answered(kErrFileNotFound, reply);
 }
 }  // namespace

@@ -989,6 +989,20 @@ TEST_F(NotebookFiles, ALaterStartIsAnsweredWithTheErrorOfWhatDidNotOpen) {
   oStopListening();
 }
 
+// A document in a folder that is not there is answered with its whole
+// path, which the dialog shows in the program's own characters.
+TEST_F(NotebookFiles, ALaterStartIsAnsweredWithThePathOfAMissingFolder) {
+  ASSERT_TRUE(oListenAsRunningInstance());
+  const LaterStart start = laterStart({doc("gone/\xC3\xA9.vsk")});
+  EXPECT_EQ(start.answer.code, -43);
+  EXPECT_EQ(start.answer.errs,
+            "The file could not be found. It may have been moved, renamed or deleted. " + doc("gone/\xC3\xA9.vsk"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].extra, doc("gone/\x8E.vsk"));
+  EXPECT_EQ(views(), 0);
+  oStopListening();
+}
+
 // A later start without documents opens a new notebook in the running
 // program, as the program's own start does.
 TEST_F(NotebookFiles, ALaterStartWithoutDocumentsOpensANewNotebook) {
