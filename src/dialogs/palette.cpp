@@ -6,9 +6,8 @@ int32_t CurrentPalNum = 0;
 oZone ThePaletteZone = {};
 
 // The palette window comes with the palettes; until then there is no
-// palette to fill, show, draw or make room for.
+// palette to fill, show or draw.
 void LayoutNamesInPalette() {}
 void DoShowHidePalette() {}
 void InvalidatePalette() {}
 void DrawToggleModeButtons() {}
-void MakeRoomForPalette(oZone) {}

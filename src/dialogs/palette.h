@@ -25,5 +25,15 @@ void DoShowHidePalette();
 void InvalidatePalette();
 // Draws the palette's buttons of the automatic modes.
 void DrawToggleModeButtons();
-// Moves the active notebook window out of the zone.
-void MakeRoomForPalette(oZone zone);
+
+// Room for the palette (dialogs/paletteroom.cpp). Zones are the content
+// zones of windows on the screen.
+// The palette's zone is fitted onto the screen and written back; then the
+// active notebook window, where it overlaps the palette, is moved to
+// begin 23 pixels below it or cut to end 14 pixels above it. An empty
+// zone (no palette shown) changes nothing.
+void MakeRoomForPalette(oZone* pal);
+// The palette left the zone: the active window, when it had been made
+// room for there, grows back over it (up to 12 pixels above the zone's
+// top, or down to its bottom).
+void FillInBehindPalette(const oZone* pal);

@@ -75,7 +75,7 @@ void followPalette(const Prefs& p) {
     DoShowHidePalette();
     PaletteHasChanged = 0;
   } else if (oInSpankBaby) {
-    MakeRoomForPalette(ThePaletteZone);
+    MakeRoomForPalette(&ThePaletteZone);
   }
   LastPaletteShown = p.showPalette;
 }

@@ -148,21 +148,32 @@ FT_Library freetype() {
   return library;
 }
 
-// Opens the face fontconfig gives for the family with the traits.
-FT_Face openFace(const std::string& fcFamily, bool bold, bool italic) {
+// The file and face index fontconfig gives for the family with the
+// traits; false when it gives none.
+bool faceFile(const std::string& fcFamily, bool bold, bool italic, std::string* file, int* index) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(fcFamily.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPattern* match = bestMatch(pattern);
-  FT_Face face = nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    if (FT_New_Face(freetype(), reinterpret_cast<const char*>(file), index, &face) != 0) face = nullptr;
+  FcChar8* name = nullptr;
+  const bool found = match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch;
+  if (found) {
+    *file = reinterpret_cast<const char*>(name);
+    *index = 0;
+    FcPatternGetInteger(match, FC_INDEX, 0, index);
   }
   if (match) FcPatternDestroy(match);
+  return found;
+}
+
+// Opens the face fontconfig gives for the family with the traits.
+FT_Face openFace(const std::string& fcFamily, bool bold, bool italic) {
+  std::string file;
+  int index = 0;
+  if (!faceFile(fcFamily, bold, italic, &file, &index)) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(freetype(), file.c_str(), index, &face) != 0) return nullptr;
   return face;
 }
 
@@ -358,6 +369,14 @@ std::vector<std::string> oFontFormatsOfFamily(int16_t id) {
   FcObjectSetDestroy(wanted);
   FcPatternDestroy(pattern);
   return formats;
+}
+
+void mGetFontFilePath(int index, std::string* path) {
+  const Family* family = familyOf(entryOf(index).fontid.font);
+  std::string installed, file;
+  int face = 0;
+  if (!family || !family->ownFace || !installedFamily(family->fcFamily.c_str(), &installed)) return;
+  if (faceFile(family->fcFamily, false, false, &file, &face)) *path = file;
 }
 
 int32_t oFontPixelSize(int fontix, oCoord sixteenPoints) {

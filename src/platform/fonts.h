@@ -68,6 +68,10 @@ bool oGetFontPostScriptName(const char* family, bool isBold, bool isItalic, char
 // ("TrueType", "CFF", "Type 1", ...), once each; none for a family the
 // program does not know or a stand-in.
 std::vector<std::string> oFontFormatsOfFamily(int16_t family);
+// The path of the file that holds the plain face of the font entry's
+// family, as fontconfig finds it; *path is left as it was for a family
+// that is not installed or a stand-in without faces of its own.
+void mGetFontFilePath(int index, std::string* path);
 
 // The size in device units a font entry is set at on a port of the
 // resolution: its point size at 16, else scaled and rounded.

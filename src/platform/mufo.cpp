@@ -337,12 +337,15 @@ void oMakeUFOFile(const oFilename& filename, mUFO* ufo) {
 
 uint32_t GetPictSignature(const mUFO* ufo) {
   static const uint8_t signature[] = {'G', 'r', 0x89, 'p', 'h', 0xAF, 'b', 'j'};
+  // The signature's first byte lies within the first 1024 bytes, with
+  // room for the code before it; its last bytes may lie beyond them.
+  constexpr size_t searched = 1024, codeBefore = 14;
   const uint8_t* p = bytesOf(ufo->pict);
-  const size_t size = std::min<size_t>(sizeOf(ufo->pict), 1024);
-  for (size_t i = 14; i + sizeof signature <= size; ++i) {
+  const size_t size = sizeOf(ufo->pict);
+  for (size_t i = codeBefore; i < searched && i + sizeof signature <= size; ++i) {
     if (std::memcmp(p + i, signature, sizeof signature) == 0)
-      return static_cast<uint32_t>(p[i - 14]) << 24 | static_cast<uint32_t>(p[i - 13]) << 16 |
-             static_cast<uint32_t>(p[i - 12]) << 8 | p[i - 11];
+      return static_cast<uint32_t>(p[i - codeBefore]) << 24 | static_cast<uint32_t>(p[i - codeBefore + 1]) << 16 |
+             static_cast<uint32_t>(p[i - codeBefore + 2]) << 8 | p[i - codeBefore + 3];
   }
   return 0;
 }

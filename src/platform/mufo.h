@@ -105,10 +105,12 @@ void MovieHandle(mUFO** slot, const uint8_t* data, int32_t len);
 void oMakeUFOFile(const oFilename& filename, mUFO* ufo);
 
 // The creator code of a picture's editing signature (the bytes
-// "Gr\x89phØbj" within its first 1024 bytes, the code 14 bytes before
-// them); 0 without one.
+// "Gr\x89ph\xAFbj", the first match whose first byte lies within the
+// picture's first 1024 bytes and at least 14 from its start; the code is
+// the 4 bytes 14 before it); 0 without one.
 uint32_t GetPictSignature(const mUFO* ufo);
-// No picture is sent to another program for editing: false.
+// No picture is sent to another program for editing (no editor reads
+// these pictures, and none could be trusted to send one back): false.
 bool mSendPictForEditing(const mUFO* ufo, const mRect& where, void (*modifyproc)(mUFO*, void*), void* modifyarg);
 
 // Movies: there is no movie system, so none is taken from the clipboard

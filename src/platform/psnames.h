@@ -33,6 +33,8 @@ std::string oFallbackPostScriptName(const std::string& family, char mapping, int
 std::string oGetPSNameViaFilename(int index);
 
 // Fills the name, the kinds and the mapping of a description once: a name
-// longer than 2 characters is kept. The face flags come back cleared for
-// the faces the font carries.
+// longer than 2 characters is kept. The name is the font manager's for the
+// entry's faces, else, for a family in a TrueType or OpenType file, the
+// one in the file of its plain face, else the fallback. The face flags
+// come back cleared for the faces the font manager's face carries.
 void oGetPSName(opsdf* p, bool* nbold, bool* nitalic);

@@ -4,6 +4,7 @@
 // movie answers of a system without movies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -279,5 +280,36 @@ TEST_F(ForeignPictures, TheSignatureNamesItsCreatorFourteenBytesBefore) {
   mUFO* ufo = halfBlack({0, 0, 20, 10, 0, 0}, block);
   EXPECT_EQ(GetPictSignature(ufo), 0x4578B972u);
   oDisposeUFO(ufo);
+}
+
+// The signature's first byte must lie within the first 1024 bytes and at
+// least 14 from the start; the creator code is the 4 bytes 14 before it.
+TEST_F(ForeignPictures, TheSignatureStartsWithinTheFirst1024BytesAndAtLeast14In) {
+  const struct {
+    const char* name;
+    size_t size;
+    std::vector<size_t> starts;
+    uint32_t creator;
+  } cases[] = {
+      {"at 1023", 1040, {1023}, 0x41626364u},
+      {"at 1023, ending the picture", 1031, {1023}, 0x41626364u},
+      {"at 1023, cut off by the picture's end", 1030, {1023}, 0},
+      {"at 1024", 1040, {1024}, 0},
+      {"at 14", 40, {14}, 0x41626364u},
+      {"at 13", 40, {13}, 0},
+      {"at 0", 40, {0}, 0},
+      {"at 13, then at 100", 200, {13, 100}, 0x41626364u},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes(c.size, 0);
+    for (size_t start : c.starts) {
+      const uint8_t signature[] = {'G', 'r', 0x89, 'p', 'h', 0xAF, 'b', 'j'};
+      std::copy(signature, signature + std::min<size_t>(8, c.size - start), bytes.begin() + start);
+      if (start >= 14) std::copy_n("Abcd", 4, bytes.begin() + (start - 14));
+    }
+    mUFO* ufo = mGetUFOFromBin(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(GetPictSignature(ufo), c.creator) << c.name;
+    oDisposeUFO(ufo);
+  }
 }
 }  // namespace
