@@ -91,6 +91,7 @@ void setUpPlatform(bool headless) {
 void setUpNotebooks() {
   KeepRunning = 1;
   oStart();
+  mInitAppleEvents();
   mInitHelpMenu();
   if (!oGotEnoughMem()) oError(kErrOutOfMemory);
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
@@ -153,7 +154,6 @@ int main(int argc, char** argv) {
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
   if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
-  oListenAsRunningInstance();
   // The documents of the command line, or a new notebook without any.
   OpenDocuments(documents);
   mRunMainLoop();

@@ -16,6 +16,7 @@
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "output/commands.h"
+#include "platform/coresuite.h"
 #include "platform/instance.h"
 
 namespace {
@@ -65,6 +66,12 @@ void oInvalidatePixMaps() {
     DePixNotebook(nb);
     DeDrawAllComments(nb);
   }
+}
+
+bool mInitAppleEvents() {
+  const bool listening = oListenAsRunningInstance();
+  mInitOtherAEs();
+  return listening;
 }
 
 void HandleError(int16_t code, oOpenAnswer* reply) {

@@ -27,6 +27,10 @@ void oPrintFile(const oFilename* filename, char kind);
 // notebook are drawn again, their graphs, comments and tables (inside
 // case theories too) from scratch.
 void oInvalidatePixMaps();
+// Starts hearing the requests of later starts: true when this program is
+// now the one they reach (false when another one runs, or without a
+// runtime folder).
+bool mInitAppleEvents();
 // Answers an error of a request: its message goes into the reply as the
 // error dialog says it (when there is a reply), then the dialog shows.
 void HandleError(int16_t code, oOpenAnswer* reply);
