@@ -91,6 +91,7 @@ void setUpPlatform(bool headless) {
 void setUpNotebooks() {
   KeepRunning = 1;
   oStart();
+  mInitAppleEvents();
   mInitHelpMenu();
   if (!oGotEnoughMem()) oError(kErrOutOfMemory);
   oTrace("%s started", oMacRomanToUtf8(productVersion).c_str());
@@ -110,11 +111,17 @@ void shutDown() {
 // layer's shows it in the error dialog. The program then exits.
 bool failedBeforeDisplay(int16_t code) {
   if (!code) return false;
-  const char* aux = oGetErrorAuxString();
-  std::fprintf(stderr, "zelkovar: %s%s%s\n", oMacRomanToUtf8(oErrorString(code)).c_str(), aux ? " " : "",
-               aux ? oMacRomanToUtf8(aux).c_str() : "");
+  std::fprintf(stderr, "zelkovar: %s\n", oMacRomanToUtf8(oErrorMessage(code)).c_str());
   oDropError();
   return true;
+}
+
+// A later start says on standard error what the running program could
+// not open, and ends with status 1 when the last document did not open.
+int reportAnswer(oOpenAnswer answer) {
+  if (answer.code == kErrNoAnswer && answer.errs.empty()) answer.errs = oMacRomanToUtf8(oErrorString(kErrNoAnswer));
+  if (!answer.errs.empty()) std::fprintf(stderr, "zelkovar: %s\n", answer.errs.c_str());
+  return answer.code ? 1 : 0;
 }
 
 bool failed(int16_t code) {
@@ -131,9 +138,11 @@ int main(int argc, char** argv) {
   InstallSnoopHook();
   if (argc > 1 && std::strcmp(argv[1], kCrashPageOption) == 0) return oRunCrashPageHelper(argc, argv);
   if (!openApplicationResources()) return 1;
-  // A program already running opens the documents instead.
+  // A program already running opens the documents instead (a new notebook
+  // without any) and answers.
   const std::vector<std::string> documents = DocumentArguments(argc, argv);
-  if (!documents.empty() && oSendToRunningInstance(documents)) return 0;
+  oOpenAnswer answer;
+  if (oSendToRunningInstance(documents, &answer)) return reportAnswer(answer);
   oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
   readIntegralTableRows();
@@ -145,7 +154,6 @@ int main(int argc, char** argv) {
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
   if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
-  oListenAsRunningInstance();
   // The documents of the command line, or a new notebook without any.
   OpenDocuments(documents);
   mRunMainLoop();

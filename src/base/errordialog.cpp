@@ -53,6 +53,13 @@ void oErrorAuxString(const char* text) {
 
 const char* oGetErrorAuxString() { return oErrorAux == oErrorAuxStringProc ? oErrorAuxText : nullptr; }
 
+std::string oErrorMessage(int16_t code) {
+  std::string message = oErrorString(code);
+  const char* aux = oGetErrorAuxString();
+  if (aux && *aux) message.append(" ").append(aux);
+  return message;
+}
+
 void oErrorAuxStringProc(oGraphPort* port, oZone* zone) {
   const int font = oGetDefaultFont('d');
   const oFontMetrics m = *oGetMetrics(font, port->sixteenPoints);

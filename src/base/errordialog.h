@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/gendialogs.h"
 
@@ -31,6 +32,9 @@ extern mInfoAnswers infoAnswers;
 void oErrorAuxString(const char* text);
 // The extra text while it is the installed extra item, else null.
 const char* oGetErrorAuxString();
+// What the error dialog says of the code in one line: its text, then after
+// a blank the extra text when that is the extra item.
+std::string oErrorMessage(int16_t code);
 // Draws the extra text centred in the zone, in the system font.
 void oErrorAuxStringProc(oGraphPort* port, oZone* zone);
 

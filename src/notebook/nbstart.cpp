@@ -7,6 +7,7 @@
 #include "base/errordialog.h"
 #include "base/filekinds.h"
 #include "base/filename.h"
+#include "base/macroman.h"
 #include "base/window.h"
 #include "dialogs/palette.h"
 #include "layout/desize.h"
@@ -15,23 +16,28 @@
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "output/commands.h"
+#include "platform/coresuite.h"
 #include "platform/instance.h"
 
 namespace {
 constexpr int16_t kErrFileNotFound = -43;
 
-void openPath(const std::string& path) {
-  oFilename file;
-  if (!oFilenameFromPath(path, &file)) {
-    oErrorAuxString(path.c_str());
-    oErrorDialog(kErrFileNotFound);
-    oDropError();
-    return;
-  }
-  const int16_t code = oPROTECT(oOpenFile(&file, oGetFileType(file)));
-  if (!code) return;
-  oErrorDialog(code);
+// An error a handler's frame caught is answered and dropped; its code.
+int16_t answered(int16_t code, oOpenAnswer* reply) {
+  if (!code) return 0;
+  HandleError(code, reply);
   oDropError();
+  return code;
+}
+
+// Opens one document in its own error frame; its code, or 0.
+int16_t openDocument(const std::string& path, oOpenAnswer* reply) {
+  oFilename file;
+  if (oFilenameFromPath(path, &file)) return answered(oPROTECT(oOpenFile(&file, oGetFileType(file))), reply);
+  // The dialog shows the path in the program's characters as far as they go.
+  std::string shown;
+  oErrorAuxString(oUtf8ToMacRoman(path, &shown) ? shown.c_str() : path.c_str());
+  return answered(kErrFileNotFound, reply);
 }
 }  // namespace
 
@@ -62,16 +68,28 @@ void oInvalidatePixMaps() {
   }
 }
 
+bool mInitAppleEvents() {
+  const bool listening = oListenAsRunningInstance();
+  mInitOtherAEs();
+  return listening;
+}
+
+void HandleError(int16_t code, oOpenAnswer* reply) {
+  if (reply) reply->errs = oMacRomanToUtf8(oErrorMessage(code));
+  oErrorDialog(code);
+}
+
+int16_t MyOpenApp(oOpenAnswer* reply) { return answered(oPROTECT(oOpenFile(nullptr, 0)), reply); }
+
+int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply) {
+  int16_t last = 0;
+  for (const std::string& path : paths) last = openDocument(path, reply);
+  return last;
+}
+
 void OpenDocuments(const std::vector<std::string>& paths) {
-  if (paths.empty()) {
-    const int16_t code = oPROTECT(oOpenFile(nullptr, 0));
-    if (code) {
-      oErrorDialog(code);
-      oDropError();
-    }
-    return;
-  }
-  for (const std::string& path : paths) openPath(path);
+  if (paths.empty()) MyOpenApp(nullptr);
+  else MyOpenFile(paths, nullptr);
 }
 
 std::vector<std::string> DocumentArguments(int argc, char** argv) {
@@ -86,5 +104,9 @@ std::vector<std::string> DocumentArguments(int argc, char** argv) {
 }
 
 void ServeOpenRequests() {
-  for (const std::string& path : oTakeOpenRequests()) openPath(path);
+  for (const oOpenRequest& request : oTakeOpenRequests()) {
+    oOpenAnswer answer;
+    answer.code = request.paths.empty() ? MyOpenApp(&answer) : MyOpenFile(request.paths, &answer);
+    oAnswerOpenRequest(request, answer);
+  }
 }

@@ -4,10 +4,12 @@
 // when the pictures cached for the screen no longer match it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class oFilename;
+struct oOpenAnswer;
 
 // The notebook layer's first moment, before anything else is set up: it
 // has nothing to do then.
@@ -25,10 +27,24 @@ void oPrintFile(const oFilename* filename, char kind);
 // notebook are drawn again, their graphs, comments and tables (inside
 // case theories too) from scratch.
 void oInvalidatePixMaps();
-// Opens each path (UTF-8) as a document, showing what goes wrong with each;
-// a new notebook when there are none.
+// Starts hearing the requests of later starts: true when this program is
+// now the one they reach (false when another one runs, or without a
+// runtime folder).
+bool mInitAppleEvents();
+// Answers an error of a request: its message goes into the reply as the
+// error dialog says it (when there is a reply), then the dialog shows.
+void HandleError(int16_t code, oOpenAnswer* reply);
+// A start without documents: a new notebook. The code of its error, or 0.
+int16_t MyOpenApp(oOpenAnswer* reply);
+// Opens each path (UTF-8) as a document, each in its own error frame: an
+// error is answered and dropped, and the next document opens. The code
+// of the last document, or 0 when it opened.
+int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply);
+// The documents of the command line, or a new notebook when there are
+// none; without a reply.
 void OpenDocuments(const std::vector<std::string>& paths);
-// Opens the documents later starts handed over since the last call.
+// Opens the documents later starts handed over since the last call (a new
+// notebook for a start without any) and answers each start.
 void ServeOpenRequests();
 // The documents of the command line: every argument not starting with
 // "-", as an absolute path.

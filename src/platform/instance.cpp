@@ -7,18 +7,37 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ticks.h"
+
 namespace {
 constexpr const char* kSocketName = "/zelkovar.socket";
-// What one peer may hand over, and how long a sender waits to be heard.
+// What one peer may hand over and how long it may take; how long a later
+// start waits to be heard, and for the answer (the running program may be
+// showing the errors of the documents, one dialog each).
 constexpr size_t kMostRequestBytes = 1 << 16;
-constexpr int kSendTimeoutMs = 2000;
+constexpr int64_t kMostRequestTicks = 2 * 60;
+constexpr int kSendTimeoutSeconds = 2;
+constexpr int64_t kAnswerTimeoutNanoseconds = int64_t{60} * 1000000000;
+// What an answer may hold: the code, a message and their two NUL bytes.
+constexpr size_t kMostMessageBytes = 1024;
+constexpr size_t kMostAnswerBytes = kMostMessageBytes + 16;
+
+// A peer of the running program whose request is still coming.
+struct Peer {
+  int fd;
+  std::string bytes;
+  int64_t since;
+};
 
 int listener = -1;
 std::string listening;
+std::vector<Peer> peers;
 
 // The runtime folder must be the user's own and closed to others.
 bool usableRuntimeFolder(const char* folder) {
@@ -35,11 +54,14 @@ bool addressOf(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
+// Connects within the send timeout, which also bounds every later send.
 int connectTo(const std::string& path) {
   sockaddr_un address;
   if (!addressOf(path, &address)) return -1;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  const timeval bound = {kSendTimeoutSeconds, 0};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
   if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
   close(fd);
   return -1;
@@ -62,27 +84,77 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Reads one peer's request to its end; the peer is given a moment only.
-std::string readRequest(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  while (bytes.size() < kMostRequestBytes) {
-    pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, kSendTimeoutMs) <= 0) break;
-    const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(n));
-  }
-  return bytes;
+// The code and the message of an answer as the running program wrote it.
+bool answerOf(const std::string& bytes, oOpenAnswer* answer) {
+  const size_t first = bytes.find('\0');
+  if (first == std::string::npos || bytes.find('\0', first + 1) != bytes.size() - 1) return false;
+  int16_t code = 0;
+  const auto [end, failed] = std::from_chars(bytes.data(), bytes.data() + first, code);
+  if (first == 0 || failed != std::errc() || end != bytes.data() + first) return false;
+  answer->code = code;
+  answer->errs = bytes.substr(first + 1, bytes.size() - first - 2);
+  return true;
 }
 
-// The NUL-ended absolute paths of a request; anything else is dropped.
-void splitPaths(const std::string& bytes, std::vector<std::string>* paths) {
+// Reads the running program's answer to its end, waiting at most the
+// answer's time; kErrNoAnswer when none comes whole.
+oOpenAnswer awaitAnswer(int fd) {
+  const int64_t until = oMonotonicNanoseconds() + kAnswerTimeoutNanoseconds;
+  std::string bytes;
+  char chunk[512];
+  for (int64_t now; bytes.size() <= kMostAnswerBytes && (now = oMonotonicNanoseconds()) < until;) {
+    pollfd p = {fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>((until - now) / 1000000) + 1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    oOpenAnswer answer;
+    if (n == 0) return answerOf(bytes, &answer) ? answer : oOpenAnswer{kErrNoAnswer, ""};
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  return {kErrNoAnswer, ""};
+}
+
+enum class Heard { more, ended, failed };
+
+// Takes what the peer has sent so far without waiting: more to come, the
+// end of its request, or a request too long or a broken connection.
+Heard hearPeer(Peer* peer) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = recv(peer->fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n == 0) return Heard::ended;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Heard::more : Heard::failed;
+    peer->bytes.append(chunk, static_cast<size_t>(n));
+    if (peer->bytes.size() > kMostRequestBytes) return Heard::failed;
+  }
+}
+
+// The NUL-ended absolute paths of a request, which a NUL byte ends;
+// entries of any other kind are dropped. Bytes without that end (a
+// connection only tried), or entries of which none is a path, are no
+// request.
+bool requestOf(const Peer& peer, oOpenRequest* request) {
+  const std::string& bytes = peer.bytes;
+  if (bytes.empty() || bytes.back() != '\0' || (bytes.size() > 1 && bytes[bytes.size() - 2] != '\0')) return false;
   size_t start = 0;
-  for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
+  for (size_t end; (end = bytes.find('\0', start)) < bytes.size() - 1; start = end + 1) {
     std::string path = bytes.substr(start, end - start);
-    if (!path.empty() && path[0] == '/') paths->push_back(std::move(path));
+    if (!path.empty() && path[0] == '/') request->paths.push_back(std::move(path));
+  }
+  request->peer = peer.fd;
+  return bytes.size() == 1 || !request->paths.empty();
+}
+
+void acceptPeers() {
+  for (;;) {
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    if (sameUser(fd)) peers.push_back({fd, std::string(), oPlatformTicks()});
+    else close(fd);
   }
 }
 
@@ -111,17 +183,15 @@ std::string oInstanceSocketPath() {
   return usableRuntimeFolder(folder) ? std::string(folder) + kSocketName : std::string();
 }
 
-bool oSendToRunningInstance(const std::vector<std::string>& paths) {
+bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer) {
   const int fd = connectTo(oInstanceSocketPath());
   if (fd < 0) return false;
   std::string bytes;
   for (const std::string& path : paths) bytes.append(path).push_back('\0');
+  bytes.push_back('\0');
   const bool sent = sameUser(fd) && writeAll(fd, bytes);
   shutdown(fd, SHUT_WR);
-  // The running program closes its end once it has read the request.
-  char ignored;
-  pollfd p = {fd, POLLIN, 0};
-  if (sent && poll(&p, 1, kSendTimeoutMs) > 0) (void)recv(fd, &ignored, 1, 0);
+  if (sent) *answer = awaitAnswer(fd);
   close(fd);
   return sent;
 }
@@ -141,19 +211,41 @@ bool oListenAsRunningInstance() {
   return bindTo(path);
 }
 
-std::vector<std::string> oTakeOpenRequests() {
-  std::vector<std::string> paths;
-  if (listener < 0) return paths;
-  for (;;) {
-    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) break;
-    if (sameUser(fd)) splitPaths(readRequest(fd), &paths);
-    close(fd);
-  }
-  return paths;
+std::vector<oOpenRequest> oTakeOpenRequests() {
+  std::vector<oOpenRequest> requests;
+  if (listener < 0) return requests;
+  acceptPeers();
+  const int64_t now = oPlatformTicks();
+  std::erase_if(peers, [&requests, now](Peer& peer) {
+    const Heard heard = hearPeer(&peer);
+    oOpenRequest request;
+    if (heard == Heard::ended && requestOf(peer, &request)) {
+      requests.push_back(std::move(request));
+      return true;
+    }
+    if (heard == Heard::more && now - peer.since <= kMostRequestTicks) return false;
+    close(peer.fd);
+    return true;
+  });
+  return requests;
+}
+
+void oAnswerOpenRequest(const oOpenRequest& request, const oOpenAnswer& answer) {
+  size_t length = std::min(answer.errs.size(), kMostMessageBytes);
+  // A message cut short ends before a character, not inside one.
+  while (length < answer.errs.size() && length > 0 && (answer.errs[length] & 0xC0) == 0x80) --length;
+  std::string bytes = std::to_string(answer.code);
+  bytes.push_back('\0');
+  bytes.append(answer.errs, 0, length).push_back('\0');
+  ssize_t sent;
+  do sent = send(request.peer, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  while (sent < 0 && errno == EINTR);
+  close(request.peer);
 }
 
 void oStopListening() {
+  for (const Peer& peer : peers) close(peer.fd);
+  peers.clear();
   if (listener < 0) return;
   close(listener);
   unlink(listening.c_str());

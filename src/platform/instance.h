@@ -1,24 +1,56 @@
-// One running program per user: a second start hands the documents it was
-// given to the program already running, which opens them. The two meet at
-// a Unix socket in the user's runtime folder ($XDG_RUNTIME_DIR, which only
-// the user can enter); the running program accepts only peers of its own
-// user (their credentials are checked) and takes nothing but paths, each
-// ended by a NUL byte. Without a runtime folder every start runs alone.
+// One running program per user: a later start hands the documents it was
+// given (none, for a start without any) to the program already running,
+// which opens them and answers with the code of the last document and the
+// message of the error it showed last. The two meet at a Unix socket in
+// the user's runtime folder ($XDG_RUNTIME_DIR, which only the user can
+// enter); each side checks that the other is of its own user. A request is
+// nothing but absolute paths, each ended by a NUL byte, and one NUL byte
+// more that ends the request; the answer is the code in decimal and the
+// message (UTF-8), each ended by a NUL byte. Both
+// are bounded in length and in time, and the running program never waits
+// on a peer. Without a runtime folder every start runs alone.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+// The code of a request the running program did not answer in time.
+constexpr int16_t kErrNoAnswer = -1712;
+
+// A request handed over: the documents to open (none: a new notebook), and
+// the peer that waits for the answer.
+struct oOpenRequest {
+  int peer = -1;
+  std::vector<std::string> paths;
+};
+
+// What the running program answers: the code of the last document (0 when
+// it opened), and the message of the last error it showed ("" when none).
+struct oOpenAnswer {
+  int16_t code = 0;
+  std::string errs;
+};
+
 // The socket's path; "" when there is no usable runtime folder.
 std::string oInstanceSocketPath();
-// Hands the absolute paths to the running program: true when one took
-// them, false when none is running (or it could not be reached).
-bool oSendToRunningInstance(const std::vector<std::string>& paths);
+// Hands the absolute paths to the running program and waits for its
+// answer, at most a minute: true when one took them, with its answer
+// (kErrNoAnswer without a message when none came); false when none is
+// running (or it could not be reached).
+bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer);
 // Becomes the running program: true when it now listens. A socket left by
 // a program that ended is replaced; one that answers is kept (false).
 bool oListenAsRunningInstance();
-// The paths handed over since the last call, without waiting; peers of
-// another user are refused unheard.
-std::vector<std::string> oTakeOpenRequests();
-// Stops listening and removes the socket.
+// The requests whose peers finished sending since the last call, without
+// waiting. Peers of another user are refused unheard; a peer that sends
+// more than a request may hold, or does not finish within two seconds, or
+// sends no request whole or one whose entries hold no path, is let go
+// unanswered. Each request
+// taken is to be answered.
+std::vector<oOpenRequest> oTakeOpenRequests();
+// Sends the answer to the request's peer without waiting (a long message
+// shortened) and lets the peer go.
+void oAnswerOpenRequest(const oOpenRequest& request, const oOpenAnswer& answer);
+// Stops listening, lets every waiting peer go and removes the socket.
 void oStopListening();

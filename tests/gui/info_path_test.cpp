@@ -25,10 +25,6 @@ constexpr ScreenBox kKindItem = {16, 104, 16 + 408, 104 + 20};
 constexpr ScreenBox kCountsItem = {130, 96, 130 + 334, 96 + 40};
 constexpr ScreenBox kFileItem = {130, 12, 130 + 334, 12 + 20};
 
-ScreenBox inWindow(const ScreenBox& window, const ScreenBox& item) {
-  return {window.left + item.left, window.top + item.top, window.left + item.right, window.top + item.bottom};
-}
-
 class InfoByMenu : public OneLineDocumentTest {
  protected:
   void SetUp() override {
@@ -52,8 +48,8 @@ TEST_F(InfoByMenu, GetInfoOnTheSelectedSumThenNotebookInfo) {
   ASSERT_NE(info, 0u);
   const ScreenBox infoBox = WindowBox(display, info);
   const XPixels described = shot("getinfo");
-  EXPECT_GT(DarkPixels(described, inWindow(infoBox, kObjectItem)), 40) << "the sum is drawn";
-  EXPECT_GT(DarkPixels(described, inWindow(infoBox, kKindItem)), 40) << "its kind is written";
+  EXPECT_GT(DarkPixels(described, InWindow(infoBox, kObjectItem)), 40) << "the sum is drawn";
+  EXPECT_GT(DarkPixels(described, InWindow(infoBox, kKindItem)), 40) << "its kind is written";
   keys(info, "Return");
   EXPECT_TRUE(WindowGone("Get Info"));
 
@@ -62,8 +58,8 @@ TEST_F(InfoByMenu, GetInfoOnTheSelectedSumThenNotebookInfo) {
   ASSERT_NE(facts, 0u);
   const ScreenBox factsBox = WindowBox(display, facts);
   const XPixels counted = shot("notebookinfo");
-  EXPECT_GT(DarkPixels(counted, inWindow(factsBox, kCountsItem)), 100) << "the counts are written";
-  EXPECT_GT(DarkPixels(counted, inWindow(factsBox, kFileItem)), 20) << "the file's name is written";
+  EXPECT_GT(DarkPixels(counted, InWindow(factsBox, kCountsItem)), 100) << "the counts are written";
+  EXPECT_GT(DarkPixels(counted, InWindow(factsBox, kFileItem)), 20) << "the file's name is written";
   keys(facts, "Return");
   EXPECT_TRUE(WindowGone("Notebook Info"));
 

@@ -53,6 +53,10 @@ ScreenBox WindowBox(Display* display, Window w) {
   return {left, top, left + a.width, top + a.height};
 }
 
+ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box) {
+  return {window.left + box.left, window.top + box.top, window.left + box.right, window.top + box.bottom};
+}
+
 namespace {
 // The popup that opened since the list was taken, waiting for it up to 20
 // seconds; false when none did.

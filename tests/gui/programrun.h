@@ -44,6 +44,8 @@ struct ScreenBox {
 };
 // Where a window lies on the screen.
 ScreenBox WindowBox(Display* display, Window window);
+// Where a box given from a window's top left lies on the screen.
+ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box);
 
 // The box of the pixels that are not white inside a rectangle of a shot,
 // one run of rows each, from the top; a run ends at a row without such a

@@ -7,8 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/breath.h"
 #include "base/dialoghost.h"
@@ -891,28 +896,125 @@ TEST_F(NotebookFiles, AQuitRequestAsksAboutChangedNotebooks) {
   EXPECT_EQ(KeepRunning, 0);
 }
 
+// A later start beside the running program: it hands the paths over from
+// its own thread while the program's passes serve it; whether a running
+// program took them, and its answer.
+struct LaterStart {
+  bool taken = false;
+  oOpenAnswer answer;
+};
+LaterStart laterStart(const std::vector<std::string> &paths) {
+  LaterStart start;
+  std::atomic<bool> done = false;
+  std::thread sender([&] {
+    start.taken = oSendToRunningInstance(paths, &start.answer);
+    done = true;
+  });
+  while (!done) {
+    ServeOpenRequests();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  sender.join();
+  return start;
+}
+
 // A later start hands its documents to the running program, which opens
 // them at its next pass; without a running program it runs itself.
 TEST_F(NotebookFiles, ALaterStartHandsItsDocumentsToTheRunningProgram) {
   WriteFile(doc("a.vsk"), kDocument);
-  EXPECT_FALSE(oSendToRunningInstance({doc("a.vsk")})) << "none runs yet";
+  oOpenAnswer unused;
+  EXPECT_FALSE(oSendToRunningInstance({doc("a.vsk")}, &unused)) << "none runs yet";
   ASSERT_TRUE(oListenAsRunningInstance());
   struct stat st;
   ASSERT_EQ(stat(oInstanceSocketPath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u) << "the user's alone";
-  EXPECT_TRUE(oSendToRunningInstance({doc("a.vsk"), "relative.vsk"}));
-  ServeOpenRequests();
+  const LaterStart start = laterStart({doc("a.vsk"), "relative.vsk"});
+  EXPECT_TRUE(start.taken);
+  EXPECT_EQ(start.answer.code, 0);
+  EXPECT_EQ(start.answer.errs, "");
   ASSERT_EQ(views(), 1) << "relative paths are not taken";
   EXPECT_EQ(titleOf(NBViewList), "a.vsk");
+  EXPECT_TRUE(dialogs.messages.empty());
   oStopListening();
   EXPECT_FALSE(fs::exists(oInstanceSocketPath()));
 }
 
 TEST_F(NotebookFiles, ASocketLeftByAnEndedProgramIsReplaced) {
+  WriteFile(doc("x.vsk"), kDocument);
   WriteFile(oInstanceSocketPath(), "");
   EXPECT_TRUE(oListenAsRunningInstance());
-  EXPECT_TRUE(oSendToRunningInstance({doc("x.vsk")}));
-  EXPECT_EQ(oTakeOpenRequests(), std::vector<std::string>{doc("x.vsk")});
+  EXPECT_TRUE(laterStart({doc("x.vsk")}).taken);
+  ASSERT_EQ(views(), 1);
+  EXPECT_EQ(titleOf(NBViewList), "x.vsk");
+  oStopListening();
+}
+
+// Of the documents a later start hands over, one that cannot be read
+// shows its error dialog and the others still open; the answer is the
+// code of the last document with the message of the error shown.
+TEST_F(NotebookFiles, ALaterStartIsAnsweredWithTheErrorOfWhatDidNotOpen) {
+  const std::string missing =
+      "The file or folder could not be found. It may have been moved, renamed or deleted. missing.vsk";
+  const struct {
+    std::vector<std::string> names;
+    int16_t code;
+  } cases[] = {
+      {{"a.vsk", "missing.vsk", "c.vsk"}, 0},
+      {{"a.vsk", "c.vsk", "missing.vsk"}, 2},
+  };
+  WriteFile(doc("a.vsk"), kDocument);
+  WriteFile(doc("c.vsk"), kDocument);
+  ASSERT_TRUE(oListenAsRunningInstance());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.names[1]);
+    std::vector<std::string> paths;
+    for (const std::string &name : c.names)
+      paths.push_back(doc(name));
+    const LaterStart start = laterStart(paths);
+    EXPECT_TRUE(start.taken);
+    EXPECT_EQ(start.answer.code, c.code);
+    EXPECT_EQ(start.answer.errs, missing);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "one error dialog";
+    EXPECT_EQ(dialogs.messages[0].dialogId, 803);
+    EXPECT_EQ(dialogs.messages[0].extra, "missing.vsk");
+    std::vector<std::string> titles;
+    for (NotebookView *v = NBViewList; v; v = v->nextView)
+      titles.push_back(titleOf(v));
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"a.vsk", "c.vsk"}));
+    while (NBViewList)
+      ASSERT_TRUE(windowOf(NBViewList)->close());
+    dialogs.messages.clear();
+  }
+  oStopListening();
+}
+
+// A document in a folder that is not there is answered with its whole
+// path, which the dialog shows in the program's own characters.
+TEST_F(NotebookFiles, ALaterStartIsAnsweredWithThePathOfAMissingFolder) {
+  ASSERT_TRUE(oListenAsRunningInstance());
+  const LaterStart start = laterStart({doc("gone/\xC3\xA9.vsk")});
+  EXPECT_EQ(start.answer.code, -43);
+  EXPECT_EQ(start.answer.errs,
+            "The file could not be found. It may have been moved, renamed or deleted. " + doc("gone/\xC3\xA9.vsk"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].extra, doc("gone/\x8E.vsk"));
+  EXPECT_EQ(views(), 0);
+  oStopListening();
+}
+
+// A later start without documents opens a new notebook in the running
+// program, as the program's own start does.
+TEST_F(NotebookFiles, ALaterStartWithoutDocumentsOpensANewNotebook) {
+  ASSERT_TRUE(oListenAsRunningInstance());
+  const LaterStart start = laterStart({});
+  EXPECT_TRUE(start.taken);
+  EXPECT_EQ(start.answer.code, 0);
+  EXPECT_EQ(start.answer.errs, "");
+  ASSERT_EQ(views(), 1);
+  EXPECT_TRUE(static_cast<FileView *>(NBViewList)->untitled);
+  EXPECT_EQ(titleOf(NBViewList).rfind("Untitled ", 0), 0u) << titleOf(NBViewList);
+  EXPECT_TRUE(dialogs.messages.empty());
   oStopListening();
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/programs.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,14 +51,21 @@ std::string ProgramPath() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
 }
 
-pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings) {
+pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
+                   const std::string& errorsTo) {
   const std::string program = ProgramPath();
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environmentWith(settings);
   std::vector<char*> argvPointers = pointersTo(argv), envpPointers = pointersTo(envp);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorsTo.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argvPointers.data(), envpPointers.data()) != 0) return -1;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return -1;
   running().push_back(pid);
   return pid;
 }

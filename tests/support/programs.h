@@ -12,8 +12,10 @@
 // The program "zelkovar" in the folder of the running test program.
 std::string ProgramPath();
 // Starts the program with the arguments, in this process's environment
-// with the settings "NAME=value" put in; its process id, or -1.
-pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings);
+// with the settings "NAME=value" put in, its standard error written to the
+// file errorsTo when one is named; its process id, or -1.
+pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
+                   const std::string& errorsTo = "");
 // Kills the programs started that have not been waited for, and waits for
 // them: what a test leaves running ends with it.
 void EndProgramsLeftRunning();
