@@ -13,18 +13,19 @@
 // operators make of such scalars: the stack operators compute their
 // integer and real cases through these, and the evaluator calls them
 // directly where no value needs to go through the stack.
+// The two values lie side by side, not overlaid, so that a scalar is
+// passed and returned in two registers (the kind with the integer, and the
+// real) without masking.
 struct FloatScalar {
-  uint8_t kind;  // kIntegerKind or kRealKind
-  union {
-    int32_t intval;
-    double realval;
-  };
+  uint32_t kind;  // kIntegerKind or kRealKind
+  int32_t intval;
+  double realval;
 
   double real() const { return kind == kIntegerKind ? intval : realval; }
 };
 
-inline FloatScalar IntegerScalar(int32_t n) { return {.kind = kIntegerKind, .intval = n}; }
-inline FloatScalar RealScalar(double r) { return {.kind = kRealKind, .realval = r}; }
+inline FloatScalar IntegerScalar(int32_t n) { return {.kind = kIntegerKind, .intval = n, .realval = 0}; }
+inline FloatScalar RealScalar(double r) { return {.kind = kRealKind, .intval = 0, .realval = r}; }
 // The value of a scalar entry of kind integer or real.
 inline FloatScalar FloatAt(const uint8_t* entry) {
   const uint8_t* p = entry + kScalarHeaderSize;

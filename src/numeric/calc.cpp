@@ -143,15 +143,18 @@ TempValueSlot& tempValueSlot(Obj** vardef) {
   return tempValueSlots[(reinterpret_cast<uintptr_t>(vardef) / sizeof(Obj*)) % kTempValueSlots];
 }
 
-// The temporary value of var kept since it was last read; null when none
-// is kept.
-const PushedValue* keptTempValue(Obj** var) {
-  if ((*var)->type != 'v') return nullptr;
-  Obj** const vardef = GetVarDef(var);
+// The temporary value of the variable of a definition kept since it was
+// last read; null when none is kept.
+const PushedValue* keptTempValueOf(Obj** vardef) {
   const TempValueSlot& slot = tempValueSlot(vardef);
   if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return nullptr;
   if (slot.evaluation != kEveryEvaluation && slot.evaluation != evaluationSerial) return nullptr;
   return &slot.value;
+}
+
+// The same for a variable (none for a subscripted element).
+const PushedValue* keptTempValue(Obj** var) {
+  return (*var)->type == 'v' ? keptTempValueOf(GetVarDef(var)) : nullptr;
 }
 
 // Keeps the temporary value of var and answers it as it is pushed; null
@@ -229,7 +232,11 @@ void setTempValue(Obj** var, uint8_t type, TempValue value) {
           static_cast<int32_t>(r - KnowList(TheTheoryKnowledge)->records), keeps};
 }
 
-bool floatValue(Obj** obj, FloatScalar* value, int depth);
+// What the walk of floatValue answers for a node it leaves to the stack.
+constexpr FloatScalar kNoFloat = {.kind = 0, .intval = 0, .realval = 0};
+bool isFloat(FloatScalar v) { return v.kind != kNoFloat.kind; }
+
+FloatScalar floatValue(Obj** obj, int depth);
 
 // The variable whose kept value the walk of floatValue met last, and that
 // value: nothing a walk does changes what is kept, so a variable met again
@@ -243,110 +250,96 @@ FloatScalar walkValue{};
 constexpr int kFloatWalkDepth = 64;
 constexpr int32_t kFloatWalkRoom = (kFloatWalkDepth + 2) * kEntryImageSize;
 
-// The integer or real kept for a variable, as it would be pushed.
-bool keptFloat(Obj** var, FloatScalar* value) {
-  if (walkVardef && (*var)->type == 'v' && GetVarDef(var) == walkVardef) {
-    *value = walkValue;
-    return true;
-  }
-  const PushedValue* kept = ThruVars ? keptTempValue(var) : nullptr;
-  if (!kept || kept->entry()[0] == kComplexKind) return false;
-  *value = walkValue = FloatAt(kept->entry());
-  walkVardef = GetVarDef(var);
-  return true;
+// The integer or real kept for a variable, as it would be pushed. A
+// predefined variable (the differential d among them) never has one.
+FloatScalar keptFloat(Obj** var) {
+  Obj** const vardef = GetVarDef(var);
+  if (vardef == walkVardef) return walkValue;
+  const PushedValue* kept = ThruVars ? keptTempValueOf(vardef) : nullptr;
+  if (!kept || kept->entry()[0] == kComplexKind) return kNoFloat;
+  walkVardef = vardef;
+  return walkValue = FloatAt(kept->entry());
 }
 
 // floatValue for an operand: the commonest leaves without the call.
-inline bool floatOperand(Obj** obj, FloatScalar* value, int depth) {
+inline FloatScalar floatOperand(Obj** obj, int depth) {
   const Obj* node = *obj;
-  if (node->type == 'i') {
-    *value = IntegerScalar(node->data.intval);
-    return true;
-  }
-  if (node->type == 'v') return keptFloat(obj, value);
-  return floatValue(obj, value, depth);
+  if (node->type == 'i') return IntegerScalar(node->data.intval);
+  if (node->type == 'v') return keptFloat(obj);
+  return floatValue(obj, depth);
 }
 
-[[gnu::noinline]] bool floatSum(Obj** obj, FloatScalar* value, int depth) {
+[[gnu::noinline]] FloatScalar floatSum(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
-  if (n == 0) {
-    *value = IntegerScalar(0);
-    return true;
+  if (n == 0) return IntegerScalar(0);
+  FloatScalar value = floatOperand(Slot(obj, 0), depth);
+  for (int32_t i = 1; i < n && isFloat(value); ++i) {
+    const FloatScalar term = floatOperand(Slot(obj, i), depth);
+    if (!isFloat(term)) return kNoFloat;
+    value = FloatSum(value, term);
   }
-  if (!floatOperand(Slot(obj, 0), value, depth)) return false;
-  for (int32_t i = 1; i < n; ++i) {
-    FloatScalar term;
-    if (!floatOperand(Slot(obj, i), &term, depth)) return false;
-    *value = FloatSum(*value, term);
-  }
-  return true;
+  return value;
 }
 
 // Ordinary factors only, multiplied in from the right with a breath per
-// factor as EvOpBefore does; a differential before the last factor is
-// left to it.
-[[gnu::noinline]] bool floatProduct(Obj** obj, FloatScalar* value, int depth) {
+// factor as EvOpBefore does. A differential before the last factor, left
+// to EvOpBefore, has no value here, so that such a product is left whole.
+[[gnu::noinline]] FloatScalar floatProduct(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
-  if (n == 0) {
-    *value = IntegerScalar(1);
-    return true;
-  }
-  if (n > 1 && IsD(Slot(obj, n - 2))) return false;
-  if (!floatOperand(Slot(obj, n - 1), value, depth)) return false;
-  for (int32_t i = n - 2; i >= 0; --i) {
-    FloatScalar factor;
-    if (!floatOperand(Slot(obj, i), &factor, depth)) return false;
+  if (n == 0) return IntegerScalar(1);
+  FloatScalar value = floatOperand(Slot(obj, n - 1), depth);
+  for (int32_t i = n - 2; i >= 0 && isFloat(value); --i) {
+    const FloatScalar factor = floatOperand(Slot(obj, i), depth);
+    if (!isFloat(factor)) return kNoFloat;
     showingOnError(obj, [] { oTakeABreath(); });
-    *value = FloatProduct(*value, factor);
+    value = FloatProduct(value, factor);
   }
-  return true;
+  return value;
 }
 
-[[gnu::noinline]] bool floatUnary(Obj** obj, FloatScalar (*op)(FloatScalar), FloatScalar* value, int depth) {
-  if (!floatOperand(Slot(obj, 0), value, depth)) return false;
-  *value = op(*value);
-  return true;
+[[gnu::noinline]] FloatScalar floatUnary(Obj** obj, FloatScalar (*op)(FloatScalar), int depth) {
+  const FloatScalar operand = floatOperand(Slot(obj, 0), depth);
+  return isFloat(operand) ? op(operand) : kNoFloat;
 }
 
-[[gnu::noinline]] bool floatQuotient(Obj** obj, FloatScalar* value, int depth) {
-  FloatScalar divisor;
-  if (!floatOperand(Slot(obj, 0), value, depth) || !floatOperand(Slot(obj, 1), &divisor, depth)) return false;
-  *value = FloatQuotient(*value, divisor);
-  return true;
+[[gnu::noinline]] FloatScalar floatQuotient(Obj** obj, int depth) {
+  const FloatScalar dividend = floatOperand(Slot(obj, 0), depth);
+  if (!isFloat(dividend)) return kNoFloat;
+  const FloatScalar divisor = floatOperand(Slot(obj, 1), depth);
+  return isFloat(divisor) ? FloatQuotient(dividend, divisor) : kNoFloat;
 }
 
 // Integer exponents only; a real one may give a complex power.
-[[gnu::noinline]] bool floatPower(Obj** obj, FloatScalar* value, int depth) {
-  FloatScalar exponent;
-  if (!floatOperand(Slot(obj, 0), value, depth) || !floatOperand(Slot(obj, 1), &exponent, depth)) return false;
-  if (exponent.kind != kIntegerKind) return false;
-  *value = FloatIntPower(*value, exponent.intval);
-  return true;
+[[gnu::noinline]] FloatScalar floatPower(Obj** obj, int depth) {
+  const FloatScalar base = floatOperand(Slot(obj, 0), depth);
+  if (!isFloat(base)) return kNoFloat;
+  const FloatScalar exponent = floatOperand(Slot(obj, 1), depth);
+  return exponent.kind == kIntegerKind ? FloatIntPower(base, exponent.intval) : kNoFloat;
 }
 
 // The value of obj computed without the stack, by the rules the stack
 // operators follow, when obj is a number, a variable's kept integer or
 // real, or a sum, product, quotient, negation, integer power, absolute
-// value or parentheses of such; false for anything else, having changed
+// value or parentheses of such; kNoFloat for anything else, having changed
 // nothing, so that obj is then evaluated on the stack. The operators are
 // out of line, so that a leaf saves no registers. Nodes nested deeper
 // than depth are left to the stack too, so that the room CalcObj asks
 // before the walk is all that evaluating obj on the stack could take.
-bool floatValue(Obj** obj, FloatScalar* value, int depth) {
+FloatScalar floatValue(Obj** obj, int depth) {
   const Obj* node = *obj;
-  if (depth-- == 0) return false;
+  if (depth-- == 0) return kNoFloat;
   switch (node->type) {
-    case 'i': *value = IntegerScalar(node->data.intval); return true;
-    case 'r': *value = RealScalar(node->data.realval); return true;
-    case 'v': return keptFloat(obj, value);
-    case '(': return floatOperand(Slot(obj, 0), value, depth);
-    case '+': return floatSum(obj, value, depth);
-    case '*': return floatProduct(obj, value, depth);
-    case '/': return floatQuotient(obj, value, depth);
-    case '^': return floatPower(obj, value, depth);
-    case '-': return floatUnary(obj, FloatNegation, value, depth);
-    case '|': return floatUnary(obj, FloatAbs, value, depth);
-    default: return false;
+    case 'i': return IntegerScalar(node->data.intval);
+    case 'r': return RealScalar(node->data.realval);
+    case 'v': return keptFloat(obj);
+    case '(': return floatOperand(Slot(obj, 0), depth);
+    case '+': return floatSum(obj, depth);
+    case '*': return floatProduct(obj, depth);
+    case '/': return floatQuotient(obj, depth);
+    case '^': return floatPower(obj, depth);
+    case '-': return floatUnary(obj, FloatNegation, depth);
+    case '|': return floatUnary(obj, FloatAbs, depth);
+    default: return kNoFloat;
   }
 }
 }  // namespace
@@ -368,9 +361,11 @@ void CalcObj(Obj** obj) {
   const int type = (*obj)->type;
   oASSERT(type >= kFirstTypeCode && type < kFirstTypeCode + kTypeCodeCount);
   showingOnError(obj, [&] {
-    FloatScalar value;
     walkVardef = nullptr;
-    if (RoomForScalar(kFloatWalkRoom) && floatValue(obj, &value, kFloatWalkDepth)) return PushFloat(value);
+    if (RoomForScalar(kFloatWalkRoom)) {
+      const FloatScalar value = floatValue(obj, kFloatWalkDepth);
+      if (isFloat(value)) return PushFloat(value);
+    }
     CalcMsg[type - kFirstTypeCode](obj);
   });
 }
