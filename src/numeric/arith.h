@@ -35,10 +35,25 @@ inline void PushFloat(FloatScalar v) { v.kind == kIntegerKind ? PushInt(v.intval
 
 // a + b, a·b, a / b: two integers give an integer while the exact result
 // fits (a zero divisor an infinity of a's sign, or NaN for 0 / 0), else a
-// real.
-FloatScalar FloatSum(FloatScalar a, FloatScalar b);
-FloatScalar FloatProduct(FloatScalar a, FloatScalar b);
-FloatScalar FloatQuotient(FloatScalar a, FloatScalar b);
+// real. Inline, with the integer cases out of line.
+FloatScalar IntegerSum(int32_t a, int32_t b);
+FloatScalar IntegerProduct(int32_t a, int32_t b);
+FloatScalar IntegerQuotient(int32_t a, int32_t b);
+
+inline FloatScalar FloatSum(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return IntegerSum(a.intval, b.intval);
+  return RealScalar(b.real() + a.real());
+}
+
+inline FloatScalar FloatProduct(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return IntegerProduct(a.intval, b.intval);
+  return RealScalar(a.real() * b.real());
+}
+
+inline FloatScalar FloatQuotient(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return IntegerQuotient(a.intval, b.intval);
+  return RealScalar(a.real() / b.real());
+}
 // -a (the most negative integer's negation is a real); |a|, always a real.
 FloatScalar FloatNegation(FloatScalar a);
 FloatScalar FloatAbs(FloatScalar a);

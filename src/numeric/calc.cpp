@@ -236,7 +236,24 @@ void setTempValue(Obj** var, uint8_t type, TempValue value) {
 constexpr FloatScalar kNoFloat = {.kind = 0, .intval = 0, .realval = 0};
 bool isFloat(FloatScalar v) { return v.kind != kNoFloat.kind; }
 
-FloatScalar floatValue(Obj** obj, int depth);
+// The walk's handler of each node type: the value of a node whose
+// operands may go depth levels further.
+using FloatHandler = FloatScalar (*)(Obj** obj, int depth);
+MsgTable<FloatHandler> floatWalk;  // filled below
+
+// The value of obj computed without the stack, by the rules the stack
+// operators follow, when obj is a number, a variable's kept integer or
+// real, or a sum, product, quotient, negation, integer power, absolute
+// value or parentheses of such; kNoFloat for anything else, having changed
+// nothing, so that obj is then evaluated on the stack. The operators are
+// called through the table, so that a leaf saves no registers. Nodes
+// nested deeper than depth are left to the stack too, so that the room
+// CalcObj asks before the walk is all that evaluating obj on the stack
+// could take.
+inline FloatScalar floatValue(Obj** obj, int depth) {
+  if (depth == 0) return kNoFloat;
+  return floatWalk[TypeIndex(obj)](obj, depth - 1);
+}
 
 // The variable whose kept value the walk of floatValue met last, and that
 // value: nothing a walk does changes what is kept, so a variable met again
@@ -261,15 +278,16 @@ FloatScalar keptFloat(Obj** var) {
   return walkValue = FloatAt(kept->entry());
 }
 
-// floatValue for an operand: the commonest leaves without the call.
+// floatValue for an operand: the commonest leaves, a variable met before
+// in the walk among them, without the call.
 inline FloatScalar floatOperand(Obj** obj, int depth) {
   const Obj* node = *obj;
   if (node->type == 'i') return IntegerScalar(node->data.intval);
-  if (node->type == 'v') return keptFloat(obj);
+  if (node->type == 'v') return GetVarDef(obj) == walkVardef ? walkValue : keptFloat(obj);
   return floatValue(obj, depth);
 }
 
-[[gnu::noinline]] FloatScalar floatSum(Obj** obj, int depth) {
+FloatScalar floatSum(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
   if (n == 0) return IntegerScalar(0);
   FloatScalar value = floatOperand(Slot(obj, 0), depth);
@@ -284,7 +302,7 @@ inline FloatScalar floatOperand(Obj** obj, int depth) {
 // Ordinary factors only, multiplied in from the right with a breath per
 // factor as EvOpBefore does. A differential before the last factor, left
 // to EvOpBefore, has no value here, so that such a product is left whole.
-[[gnu::noinline]] FloatScalar floatProduct(Obj** obj, int depth) {
+FloatScalar floatProduct(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
   if (n == 0) return IntegerScalar(1);
   FloatScalar value = floatOperand(Slot(obj, n - 1), depth);
@@ -297,12 +315,13 @@ inline FloatScalar floatOperand(Obj** obj, int depth) {
   return value;
 }
 
-[[gnu::noinline]] FloatScalar floatUnary(Obj** obj, FloatScalar (*op)(FloatScalar), int depth) {
+template <FloatScalar (*op)(FloatScalar)>
+FloatScalar floatUnary(Obj** obj, int depth) {
   const FloatScalar operand = floatOperand(Slot(obj, 0), depth);
   return isFloat(operand) ? op(operand) : kNoFloat;
 }
 
-[[gnu::noinline]] FloatScalar floatQuotient(Obj** obj, int depth) {
+FloatScalar floatQuotient(Obj** obj, int depth) {
   const FloatScalar dividend = floatOperand(Slot(obj, 0), depth);
   if (!isFloat(dividend)) return kNoFloat;
   const FloatScalar divisor = floatOperand(Slot(obj, 1), depth);
@@ -310,44 +329,32 @@ inline FloatScalar floatOperand(Obj** obj, int depth) {
 }
 
 // Integer exponents only; a real one may give a complex power.
-[[gnu::noinline]] FloatScalar floatPower(Obj** obj, int depth) {
+FloatScalar floatPower(Obj** obj, int depth) {
   const FloatScalar base = floatOperand(Slot(obj, 0), depth);
   if (!isFloat(base)) return kNoFloat;
   const FloatScalar exponent = floatOperand(Slot(obj, 1), depth);
   return exponent.kind == kIntegerKind ? FloatIntPower(base, exponent.intval) : kNoFloat;
 }
 
-// The value of obj computed without the stack, by the rules the stack
-// operators follow, when obj is a number, a variable's kept integer or
-// real, or a sum, product, quotient, negation, integer power, absolute
-// value or parentheses of such; kNoFloat for anything else, having changed
-// nothing, so that obj is then evaluated on the stack. The operators are
-// out of line, so that a leaf saves no registers. Nodes nested deeper
-// than depth are left to the stack too, so that the room CalcObj asks
-// before the walk is all that evaluating obj on the stack could take.
-FloatScalar floatValue(Obj** obj, int depth) {
-  const Obj* node = *obj;
-  if (depth-- == 0) return kNoFloat;
-  switch (node->type) {
-    case 'i': return IntegerScalar(node->data.intval);
-    case 'r': return RealScalar(node->data.realval);
-    case 'v': return keptFloat(obj);
-    case '(': return floatOperand(Slot(obj, 0), depth);
-    case '+': return floatSum(obj, depth);
-    case '*': return floatProduct(obj, depth);
-    case '/': return floatQuotient(obj, depth);
-    case '^': return floatPower(obj, depth);
-    case '-': return floatUnary(obj, FloatNegation, depth);
-    case '|': return floatUnary(obj, FloatAbs, depth);
-    default: return kNoFloat;
-  }
-}
+FloatScalar noFloat(Obj**, int) { return kNoFloat; }
+FloatScalar floatInteger(Obj** obj, int) { return IntegerScalar((*obj)->data.intval); }
+FloatScalar floatReal(Obj** obj, int) { return RealScalar((*obj)->data.realval); }
+FloatScalar floatVariable(Obj** obj, int) { return keptFloat(obj); }
+FloatScalar floatParentheses(Obj** obj, int depth) { return floatOperand(Slot(obj, 0), depth); }
+
+const bool floatWalkFilled = [] {
+  FillMsgTable(floatWalk, noFloat,
+               {{"i", floatInteger}, {"r", floatReal}, {"v", floatVariable}, {"(", floatParentheses},
+                {"+", floatSum}, {"*", floatProduct}, {"/", floatQuotient}, {"^", floatPower},
+                {"-", floatUnary<FloatNegation>}, {"|", floatUnary<FloatAbs>}});
+  return true;
+}();
 }  // namespace
 
 OwnedTree::~OwnedTree() { DispObj(tree); }
 
 void StartCalc(uint8_t thruVars) {
-  oASSERT(calcMsgFilled);
+  oASSERT(calcMsgFilled && floatWalkFilled);
   EmptyStack();
   ++evaluationSerial;
   ThruVars = thruVars;
