@@ -7,6 +7,7 @@
 #include "base/breath.h"
 #include "base/error.h"
 #include "base/integers.h"
+#include "base/reals.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
 #include "expr/knowledge.h"
@@ -243,8 +244,8 @@ MsgTable<FloatHandler> floatWalk;  // filled below
 
 // The value of obj computed without the stack, by the rules the stack
 // operators follow, when obj is a number, a variable's kept integer or
-// real, or a sum, product, quotient, negation, integer power, absolute
-// value or parentheses of such; kNoFloat for anything else, having changed
+// real, or a sum, product, quotient, negation, integer power, square
+// root, absolute value or parentheses of such; kNoFloat for anything else, having changed
 // nothing, so that obj is then evaluated on the stack. The operators are
 // called through the table, so that a leaf saves no registers. Nodes
 // nested deeper than depth are left to the stack too, so that the room
@@ -336,6 +337,17 @@ FloatScalar floatPower(Obj** obj, int depth) {
   return exponent.kind == kIntegerKind ? FloatIntPower(base, exponent.intval) : kNoFloat;
 }
 
+// The root of a negative number is complex, and left to the stack; a
+// breath follows the root as it follows SqrtStack.
+FloatScalar floatSquareRoot(Obj** obj, int depth) {
+  const FloatScalar operand = floatOperand(Slot(obj, 0), depth);
+  if (!isFloat(operand)) return kNoFloat;
+  const double x = operand.real();
+  if (x < 0) return kNoFloat;
+  showingOnError(obj, [] { oTakeABreath(); });
+  return RealScalar(std::isnan(x) ? oNAN : std::sqrt(x));
+}
+
 FloatScalar noFloat(Obj**, int) { return kNoFloat; }
 FloatScalar floatInteger(Obj** obj, int) { return IntegerScalar((*obj)->data.intval); }
 FloatScalar floatReal(Obj** obj, int) { return RealScalar((*obj)->data.realval); }
@@ -345,7 +357,7 @@ FloatScalar floatParentheses(Obj** obj, int depth) { return floatOperand(Slot(ob
 const bool floatWalkFilled = [] {
   FillMsgTable(floatWalk, noFloat,
                {{"i", floatInteger}, {"r", floatReal}, {"v", floatVariable}, {"(", floatParentheses},
-                {"+", floatSum}, {"*", floatProduct}, {"/", floatQuotient}, {"^", floatPower},
+                {"+", floatSum}, {"*", floatProduct}, {"/", floatQuotient}, {"^", floatPower}, {"%", floatSquareRoot},
                 {"-", floatUnary<FloatNegation>}, {"|", floatUnary<FloatAbs>}});
   return true;
 }();
