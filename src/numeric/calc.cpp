@@ -52,9 +52,10 @@ const bool calcMsgFilled = [] {
 // Runs body; an error leaving it that no inner evaluation or handler gave
 // an expression of its own (or whose expression was dropped on the way)
 // shows obj. Nothing is done on the normal path, so evaluating allocates
-// nothing for the error dialog.
+// nothing for the error dialog. Always inline: the walk's breaths, mostly
+// a countdown, would otherwise each pay a call.
 template <class Body>
-void showingOnError(Obj** obj, Body&& body) {
+[[gnu::always_inline]] inline void showingOnError(Obj** obj, Body&& body) {
   const uint32_t serial = ErrorObjSerial;
   try {
     body();
@@ -288,6 +289,12 @@ inline FloatScalar floatOperand(Obj** obj, int depth) {
   return floatValue(obj, depth);
 }
 
+// A breath of the walk, which an interruption leaves showing obj, as the
+// stack operator's breath would; inline for the same reason.
+[[gnu::always_inline]] inline void breatheShowing(Obj** obj) {
+  showingOnError(obj, [] { oTakeABreath(); });
+}
+
 FloatScalar floatSum(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
   if (n == 0) return IntegerScalar(0);
@@ -310,7 +317,7 @@ FloatScalar floatProduct(Obj** obj, int depth) {
   for (int32_t i = n - 2; i >= 0 && isFloat(value); --i) {
     const FloatScalar factor = floatOperand(Slot(obj, i), depth);
     if (!isFloat(factor)) return kNoFloat;
-    showingOnError(obj, [] { oTakeABreath(); });
+    breatheShowing(obj);
     value = FloatProduct(value, factor);
   }
   return value;
@@ -344,7 +351,7 @@ FloatScalar floatSquareRoot(Obj** obj, int depth) {
   if (!isFloat(operand)) return kNoFloat;
   const double x = operand.real();
   if (x < 0) return kNoFloat;
-  showingOnError(obj, [] { oTakeABreath(); });
+  breatheShowing(obj);
   return RealScalar(std::isnan(x) ? oNAN : std::sqrt(x));
 }
 
