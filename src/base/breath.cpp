@@ -47,34 +47,33 @@ bool commandPeriodPending() {
 // the rest of a call. The count doubles, up to kMostCallsPerRead, while
 // reads find the tick unchanged; it halves when a read finds the next
 // tick, and starts again from 1 when more time passed, so that reads stay
-// about a tick apart or closer however fast the calls come.
-constexpr uint16_t kMostCallsPerRead = 256;
-uint16_t callsPerRead = 1;
-uint16_t callsUntilRead = 1;
+// about a tick apart or closer however fast the calls come. The calls in
+// between only count down mBreathCallsLeft.
+constexpr int32_t kMostCallsPerRead = 256;
+int32_t callsPerRead = 1;
 int32_t lastReadTick = 0;
 bool clockRead = false;  // since the breath clock was reset
 
-// The tick count, read every callsPerRead calls; false between reads.
-bool readClock(oBackend& backend, int32_t* now) {
-  if (--callsUntilRead > 0) return false;
-  *now = static_cast<int32_t>(backend.ticks());
+// The tick count, read at the end of a countdown, which starts again.
+int32_t readClock(oBackend& backend) {
+  const int32_t now = static_cast<int32_t>(backend.ticks());
   if (clockRead) {
-    const int32_t passed = *now - lastReadTick;
-    if (passed == 0) callsPerRead = std::min<uint16_t>(callsPerRead * 2, kMostCallsPerRead);
-    if (passed == 1) callsPerRead = std::max<uint16_t>(callsPerRead / 2, 1);
+    const int32_t passed = now - lastReadTick;
+    if (passed == 0) callsPerRead = std::min(callsPerRead * 2, kMostCallsPerRead);
+    if (passed == 1) callsPerRead = std::max(callsPerRead / 2, 1);
     if (passed < 0 || passed > 1) callsPerRead = 1;
   }
   clockRead = true;
-  lastReadTick = *now;
-  callsUntilRead = callsPerRead;
-  return true;
+  lastReadTick = now;
+  mBreathCallsLeft = callsPerRead;
+  return now;
 }
 
 // Whether the queue is due for a look; when it is, the next look is due
 // kBreathInterval ticks later.
 bool breathDue(oBackend& backend) {
-  int32_t now = 0;
-  if (!readClock(backend, &now) || now <= nextchecktime) return false;
+  const int32_t now = readClock(backend);
+  if (now <= nextchecktime) return false;
   nextchecktime = now + kBreathInterval;
   return true;
 }
@@ -83,7 +82,14 @@ void countBreath() {
   if (busysince > 5) mWorthyOfNote = !mWeAreInFront;
   ++busysince;
 }
+
+// An interruption left pending is seen by the next call.
+void keepPendingInterruptionInSight(oBackend& backend) {
+  if (mTermination == oTermination::requested || backend.interruptionPending()) mBreathSoon();
+}
 }  // namespace
+
+int32_t mBreathCallsLeft = 1;
 
 oEventRecord* mTheEvent = &theEvent;
 
@@ -93,12 +99,15 @@ void oDelay(int ms) { oGetBackend().delay(static_cast<int32_t>(static_cast<unsig
 
 void oRequestTermination() {
   if (mTermination == oTermination::none) mTermination = oTermination::requested;
+  mBreathSoon();
 }
+
+void mBreathSoon() { mBreathCallsLeft = 0; }
 
 void oSetMouseSnoopHook(oMouseSnoopHook hook) { snoopMouse = hook ? hook : noSnoop; }
 void oSnoopMouseHook(int32_t h, int32_t v) { snoopMouse(h, v); }
 
-void oTakeABreath() {
+void mBreathAfterCountdown() {
   oBackend& backend = oGetBackend();
   raiseWhenInterrupted(backend);
   if (!breathDue(backend)) return;
@@ -113,9 +122,13 @@ void oTakeABreath() {
 }
 
 void oTakeABreathQuietly() {
-  if (!breathDue(oGetBackend())) return;
-  mBusyEvent();
-  countBreath();
+  if (--mBreathCallsLeft > 0) return;
+  oBackend& backend = oGetBackend();
+  if (breathDue(backend)) {
+    mBusyEvent();
+    countBreath();
+  }
+  keepPendingInterruptionInSight(backend);
 }
 
 void mBusyEvent() {
@@ -155,7 +168,7 @@ void mResetBusy() { busysince = 0; }
 void mResetBreathClock() {
   nextchecktime = 0;
   callsPerRead = 1;
-  callsUntilRead = 1;
+  mBreathCallsLeft = 1;
   clockRead = false;
 }
 

@@ -21,13 +21,22 @@ int32_t oGetTicks();
 // Waits ms / 17 ticks.
 void oDelay(int ms);
 
+// Calls of oTakeABreath left until it reads the clock, and what it does
+// then.
+extern int32_t mBreathCallsLeft;
+void mBreathAfterCountdown();
+
 // At most once every few ticks: raises 13091 when Ctrl-period waits in
 // the queue while the program is in front (the key stays queued), turns
 // the busy cursor, and looks at the queue once (mBusyEvent). A request to
 // interrupt noticed meanwhile (the headless back end's flag, or an earlier
 // oTakeABreathQuietly) raises 13091 too. The clock is not read at every
-// call, only as often as keeps its reads about a tick apart.
-void oTakeABreath();
+// call, only as often as keeps its reads about a tick apart: the calls in
+// between count down and return.
+inline void oTakeABreath() {
+  if (--mBreathCallsLeft > 0) return;
+  mBreathAfterCountdown();
+}
 // The same look at the queue for work that must not be abandoned half
 // done (disposal): an interruption stays pending for the next oTakeABreath.
 void oTakeABreathQuietly();
@@ -42,6 +51,10 @@ void mBusyEvent();
 // Breaths taken since the last event was fetched.
 extern uint16_t busysince;
 void mResetBusy();
+// Makes the next oTakeABreath (or oTakeABreathQuietly) read the clock and
+// look for an interruption: a request to interrupt calls it, so that the
+// next breath answers it.
+void mBreathSoon();
 // Forgets when the queue was last looked at and how often the clock is
 // read (tests, and a new piece of work): the next call reads it.
 void mResetBreathClock();

@@ -101,20 +101,6 @@ double realPower(double x, uint32_t count) {
   return result;
 }
 
-FloatScalar integerProduct(int32_t a, int32_t b) {
-  if (a > -kSmallFactor && a < kSmallFactor && b > -kSmallFactor && b < kSmallFactor) return IntegerScalar(a * b);
-  const double product = static_cast<double>(a) * b;
-  if (product >= -2147483648.0 && product < 2147483648.0) return IntegerScalar(static_cast<int32_t>(product));
-  return RealScalar(product);
-}
-
-FloatScalar integerQuotient(int32_t a, int32_t b) {
-  if (b == 0) return RealScalar(a > 0 ? oInfinity : a < 0 ? oNegInfinity : oNAN);
-  if (b == -1) return a == INT32_MIN ? RealScalar(kMinusMostNegative) : IntegerScalar(-a);
-  if (a / b * b == a) return IntegerScalar(a / b);
-  return RealScalar(static_cast<double>(a) / b);
-}
-
 // A view off the diagonal of a scalar spread over a square.
 bool offSpreadDiagonal(const StackMatrix& sm, int32_t row, int32_t col) { return sm.rowbytes == 0 && row != col; }
 
@@ -226,23 +212,26 @@ void NegValue(uint8_t t, uint8_t* p) {
   }
 }
 
-FloatScalar FloatSum(FloatScalar a, FloatScalar b) {
-  if (a.kind == kIntegerKind && b.kind == kIntegerKind) {
-    int32_t sum;
-    if (oCheckedAdd(b.intval, a.intval, &sum)) return IntegerScalar(sum);
-  }
-  return RealScalar(b.real() + a.real());
+FloatScalar IntegerSum(int32_t a, int32_t b) {
+  int32_t sum;
+  if (oCheckedAdd(b, a, &sum)) return IntegerScalar(sum);
+  return RealScalar(static_cast<double>(b) + a);
 }
 
-FloatScalar FloatProduct(FloatScalar a, FloatScalar b) {
-  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return integerProduct(a.intval, b.intval);
-  return RealScalar(a.real() * b.real());
+FloatScalar IntegerProduct(int32_t a, int32_t b) {
+  if (a > -kSmallFactor && a < kSmallFactor && b > -kSmallFactor && b < kSmallFactor) return IntegerScalar(a * b);
+  const double product = static_cast<double>(a) * b;
+  if (product >= -2147483648.0 && product < 2147483648.0) return IntegerScalar(static_cast<int32_t>(product));
+  return RealScalar(product);
 }
 
-FloatScalar FloatQuotient(FloatScalar a, FloatScalar b) {
-  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return integerQuotient(a.intval, b.intval);
-  return RealScalar(a.real() / b.real());
+FloatScalar IntegerQuotient(int32_t a, int32_t b) {
+  if (b == 0) return RealScalar(a > 0 ? oInfinity : a < 0 ? oNegInfinity : oNAN);
+  if (b == -1) return a == INT32_MIN ? RealScalar(kMinusMostNegative) : IntegerScalar(-a);
+  if (a / b * b == a) return IntegerScalar(a / b);
+  return RealScalar(static_cast<double>(a) / b);
 }
+
 
 FloatScalar FloatNegation(FloatScalar a) {
   if (a.kind == kRealKind) return RealScalar(-a.realval);

@@ -13,18 +13,19 @@
 // operators make of such scalars: the stack operators compute their
 // integer and real cases through these, and the evaluator calls them
 // directly where no value needs to go through the stack.
+// The two values lie side by side, not overlaid, so that a scalar is
+// passed and returned in two registers (the kind with the integer, and the
+// real) without masking.
 struct FloatScalar {
-  uint8_t kind;  // kIntegerKind or kRealKind
-  union {
-    int32_t intval;
-    double realval;
-  };
+  uint32_t kind;  // kIntegerKind or kRealKind
+  int32_t intval;
+  double realval;
 
   double real() const { return kind == kIntegerKind ? intval : realval; }
 };
 
-inline FloatScalar IntegerScalar(int32_t n) { return {.kind = kIntegerKind, .intval = n}; }
-inline FloatScalar RealScalar(double r) { return {.kind = kRealKind, .realval = r}; }
+inline FloatScalar IntegerScalar(int32_t n) { return {.kind = kIntegerKind, .intval = n, .realval = 0}; }
+inline FloatScalar RealScalar(double r) { return {.kind = kRealKind, .intval = 0, .realval = r}; }
 // The value of a scalar entry of kind integer or real.
 inline FloatScalar FloatAt(const uint8_t* entry) {
   const uint8_t* p = entry + kScalarHeaderSize;
@@ -34,10 +35,25 @@ inline void PushFloat(FloatScalar v) { v.kind == kIntegerKind ? PushInt(v.intval
 
 // a + b, a·b, a / b: two integers give an integer while the exact result
 // fits (a zero divisor an infinity of a's sign, or NaN for 0 / 0), else a
-// real.
-FloatScalar FloatSum(FloatScalar a, FloatScalar b);
-FloatScalar FloatProduct(FloatScalar a, FloatScalar b);
-FloatScalar FloatQuotient(FloatScalar a, FloatScalar b);
+// real. Inline, with the integer cases out of line.
+FloatScalar IntegerSum(int32_t a, int32_t b);
+FloatScalar IntegerProduct(int32_t a, int32_t b);
+FloatScalar IntegerQuotient(int32_t a, int32_t b);
+
+inline FloatScalar FloatSum(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return IntegerSum(a.intval, b.intval);
+  return RealScalar(b.real() + a.real());
+}
+
+inline FloatScalar FloatProduct(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return IntegerProduct(a.intval, b.intval);
+  return RealScalar(a.real() * b.real());
+}
+
+inline FloatScalar FloatQuotient(FloatScalar a, FloatScalar b) {
+  if (a.kind == kIntegerKind && b.kind == kIntegerKind) return IntegerQuotient(a.intval, b.intval);
+  return RealScalar(a.real() / b.real());
+}
 // -a (the most negative integer's negation is a real); |a|, always a real.
 FloatScalar FloatNegation(FloatScalar a);
 FloatScalar FloatAbs(FloatScalar a);

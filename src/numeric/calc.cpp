@@ -7,6 +7,7 @@
 #include "base/breath.h"
 #include "base/error.h"
 #include "base/integers.h"
+#include "base/reals.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
 #include "expr/knowledge.h"
@@ -51,9 +52,10 @@ const bool calcMsgFilled = [] {
 // Runs body; an error leaving it that no inner evaluation or handler gave
 // an expression of its own (or whose expression was dropped on the way)
 // shows obj. Nothing is done on the normal path, so evaluating allocates
-// nothing for the error dialog.
+// nothing for the error dialog. Always inline: the walk's breaths, mostly
+// a countdown, would otherwise each pay a call.
 template <class Body>
-void showingOnError(Obj** obj, Body&& body) {
+[[gnu::always_inline]] inline void showingOnError(Obj** obj, Body&& body) {
   const uint32_t serial = ErrorObjSerial;
   try {
     body();
@@ -143,15 +145,18 @@ TempValueSlot& tempValueSlot(Obj** vardef) {
   return tempValueSlots[(reinterpret_cast<uintptr_t>(vardef) / sizeof(Obj*)) % kTempValueSlots];
 }
 
-// The temporary value of var kept since it was last read; null when none
-// is kept.
-const PushedValue* keptTempValue(Obj** var) {
-  if ((*var)->type != 'v') return nullptr;
-  Obj** const vardef = GetVarDef(var);
+// The temporary value of the variable of a definition kept since it was
+// last read; null when none is kept.
+const PushedValue* keptTempValueOf(Obj** vardef) {
   const TempValueSlot& slot = tempValueSlot(vardef);
   if (slot.vardef != vardef || slot.table != TheTheoryKnowledge || slot.epoch != KnowledgeEpoch) return nullptr;
   if (slot.evaluation != kEveryEvaluation && slot.evaluation != evaluationSerial) return nullptr;
   return &slot.value;
+}
+
+// The same for a variable (none for a subscripted element).
+const PushedValue* keptTempValue(Obj** var) {
+  return (*var)->type == 'v' ? keptTempValueOf(GetVarDef(var)) : nullptr;
 }
 
 // Keeps the temporary value of var and answers it as it is pushed; null
@@ -229,7 +234,28 @@ void setTempValue(Obj** var, uint8_t type, TempValue value) {
           static_cast<int32_t>(r - KnowList(TheTheoryKnowledge)->records), keeps};
 }
 
-bool floatValue(Obj** obj, FloatScalar* value, int depth);
+// What the walk of floatValue answers for a node it leaves to the stack.
+constexpr FloatScalar kNoFloat = {.kind = 0, .intval = 0, .realval = 0};
+bool isFloat(FloatScalar v) { return v.kind != kNoFloat.kind; }
+
+// The walk's handler of each node type: the value of a node whose
+// operands may go depth levels further.
+using FloatHandler = FloatScalar (*)(Obj** obj, int depth);
+MsgTable<FloatHandler> floatWalk;  // filled below
+
+// The value of obj computed without the stack, by the rules the stack
+// operators follow, when obj is a number, a variable's kept integer or
+// real, or a sum, product, quotient, negation, integer power, square
+// root, absolute value or parentheses of such; kNoFloat for anything else, having changed
+// nothing, so that obj is then evaluated on the stack. The operators are
+// called through the table, so that a leaf saves no registers. Nodes
+// nested deeper than depth are left to the stack too, so that the room
+// CalcObj asks before the walk is all that evaluating obj on the stack
+// could take.
+inline FloatScalar floatValue(Obj** obj, int depth) {
+  if (depth == 0) return kNoFloat;
+  return floatWalk[TypeIndex(obj)](obj, depth - 1);
+}
 
 // The variable whose kept value the walk of floatValue met last, and that
 // value: nothing a walk does changes what is kept, so a variable met again
@@ -243,118 +269,111 @@ FloatScalar walkValue{};
 constexpr int kFloatWalkDepth = 64;
 constexpr int32_t kFloatWalkRoom = (kFloatWalkDepth + 2) * kEntryImageSize;
 
-// The integer or real kept for a variable, as it would be pushed.
-bool keptFloat(Obj** var, FloatScalar* value) {
-  if (walkVardef && (*var)->type == 'v' && GetVarDef(var) == walkVardef) {
-    *value = walkValue;
-    return true;
-  }
-  const PushedValue* kept = ThruVars ? keptTempValue(var) : nullptr;
-  if (!kept || kept->entry()[0] == kComplexKind) return false;
-  *value = walkValue = FloatAt(kept->entry());
-  walkVardef = GetVarDef(var);
-  return true;
+// The integer or real kept for a variable, as it would be pushed. A
+// predefined variable (the differential d among them) never has one.
+FloatScalar keptFloat(Obj** var) {
+  Obj** const vardef = GetVarDef(var);
+  if (vardef == walkVardef) return walkValue;
+  const PushedValue* kept = ThruVars ? keptTempValueOf(vardef) : nullptr;
+  if (!kept || kept->entry()[0] == kComplexKind) return kNoFloat;
+  walkVardef = vardef;
+  return walkValue = FloatAt(kept->entry());
 }
 
-// floatValue for an operand: the commonest leaves without the call.
-inline bool floatOperand(Obj** obj, FloatScalar* value, int depth) {
+// floatValue for an operand: the commonest leaves, a variable met before
+// in the walk among them, without the call.
+inline FloatScalar floatOperand(Obj** obj, int depth) {
   const Obj* node = *obj;
-  if (node->type == 'i') {
-    *value = IntegerScalar(node->data.intval);
-    return true;
-  }
-  if (node->type == 'v') return keptFloat(obj, value);
-  return floatValue(obj, value, depth);
+  if (node->type == 'i') return IntegerScalar(node->data.intval);
+  if (node->type == 'v') return GetVarDef(obj) == walkVardef ? walkValue : keptFloat(obj);
+  return floatValue(obj, depth);
 }
 
-[[gnu::noinline]] bool floatSum(Obj** obj, FloatScalar* value, int depth) {
+// A breath of the walk, which an interruption leaves showing obj, as the
+// stack operator's breath would; inline for the same reason.
+[[gnu::always_inline]] inline void breatheShowing(Obj** obj) {
+  showingOnError(obj, [] { oTakeABreath(); });
+}
+
+FloatScalar floatSum(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
-  if (n == 0) {
-    *value = IntegerScalar(0);
-    return true;
+  if (n == 0) return IntegerScalar(0);
+  FloatScalar value = floatOperand(Slot(obj, 0), depth);
+  for (int32_t i = 1; i < n && isFloat(value); ++i) {
+    const FloatScalar term = floatOperand(Slot(obj, i), depth);
+    if (!isFloat(term)) return kNoFloat;
+    value = FloatSum(value, term);
   }
-  if (!floatOperand(Slot(obj, 0), value, depth)) return false;
-  for (int32_t i = 1; i < n; ++i) {
-    FloatScalar term;
-    if (!floatOperand(Slot(obj, i), &term, depth)) return false;
-    *value = FloatSum(*value, term);
-  }
-  return true;
+  return value;
 }
 
 // Ordinary factors only, multiplied in from the right with a breath per
-// factor as EvOpBefore does; a differential before the last factor is
-// left to it.
-[[gnu::noinline]] bool floatProduct(Obj** obj, FloatScalar* value, int depth) {
+// factor as EvOpBefore does. A differential before the last factor, left
+// to EvOpBefore, has no value here, so that such a product is left whole.
+FloatScalar floatProduct(Obj** obj, int depth) {
   const int32_t n = (*obj)->count;
-  if (n == 0) {
-    *value = IntegerScalar(1);
-    return true;
+  if (n == 0) return IntegerScalar(1);
+  FloatScalar value = floatOperand(Slot(obj, n - 1), depth);
+  for (int32_t i = n - 2; i >= 0 && isFloat(value); --i) {
+    const FloatScalar factor = floatOperand(Slot(obj, i), depth);
+    if (!isFloat(factor)) return kNoFloat;
+    breatheShowing(obj);
+    value = FloatProduct(value, factor);
   }
-  if (n > 1 && IsD(Slot(obj, n - 2))) return false;
-  if (!floatOperand(Slot(obj, n - 1), value, depth)) return false;
-  for (int32_t i = n - 2; i >= 0; --i) {
-    FloatScalar factor;
-    if (!floatOperand(Slot(obj, i), &factor, depth)) return false;
-    showingOnError(obj, [] { oTakeABreath(); });
-    *value = FloatProduct(*value, factor);
-  }
-  return true;
+  return value;
 }
 
-[[gnu::noinline]] bool floatUnary(Obj** obj, FloatScalar (*op)(FloatScalar), FloatScalar* value, int depth) {
-  if (!floatOperand(Slot(obj, 0), value, depth)) return false;
-  *value = op(*value);
-  return true;
+template <FloatScalar (*op)(FloatScalar)>
+FloatScalar floatUnary(Obj** obj, int depth) {
+  const FloatScalar operand = floatOperand(Slot(obj, 0), depth);
+  return isFloat(operand) ? op(operand) : kNoFloat;
 }
 
-[[gnu::noinline]] bool floatQuotient(Obj** obj, FloatScalar* value, int depth) {
-  FloatScalar divisor;
-  if (!floatOperand(Slot(obj, 0), value, depth) || !floatOperand(Slot(obj, 1), &divisor, depth)) return false;
-  *value = FloatQuotient(*value, divisor);
-  return true;
+FloatScalar floatQuotient(Obj** obj, int depth) {
+  const FloatScalar dividend = floatOperand(Slot(obj, 0), depth);
+  if (!isFloat(dividend)) return kNoFloat;
+  const FloatScalar divisor = floatOperand(Slot(obj, 1), depth);
+  return isFloat(divisor) ? FloatQuotient(dividend, divisor) : kNoFloat;
 }
 
 // Integer exponents only; a real one may give a complex power.
-[[gnu::noinline]] bool floatPower(Obj** obj, FloatScalar* value, int depth) {
-  FloatScalar exponent;
-  if (!floatOperand(Slot(obj, 0), value, depth) || !floatOperand(Slot(obj, 1), &exponent, depth)) return false;
-  if (exponent.kind != kIntegerKind) return false;
-  *value = FloatIntPower(*value, exponent.intval);
-  return true;
+FloatScalar floatPower(Obj** obj, int depth) {
+  const FloatScalar base = floatOperand(Slot(obj, 0), depth);
+  if (!isFloat(base)) return kNoFloat;
+  const FloatScalar exponent = floatOperand(Slot(obj, 1), depth);
+  return exponent.kind == kIntegerKind ? FloatIntPower(base, exponent.intval) : kNoFloat;
 }
 
-// The value of obj computed without the stack, by the rules the stack
-// operators follow, when obj is a number, a variable's kept integer or
-// real, or a sum, product, quotient, negation, integer power, absolute
-// value or parentheses of such; false for anything else, having changed
-// nothing, so that obj is then evaluated on the stack. The operators are
-// out of line, so that a leaf saves no registers. Nodes nested deeper
-// than depth are left to the stack too, so that the room CalcObj asks
-// before the walk is all that evaluating obj on the stack could take.
-bool floatValue(Obj** obj, FloatScalar* value, int depth) {
-  const Obj* node = *obj;
-  if (depth-- == 0) return false;
-  switch (node->type) {
-    case 'i': *value = IntegerScalar(node->data.intval); return true;
-    case 'r': *value = RealScalar(node->data.realval); return true;
-    case 'v': return keptFloat(obj, value);
-    case '(': return floatOperand(Slot(obj, 0), value, depth);
-    case '+': return floatSum(obj, value, depth);
-    case '*': return floatProduct(obj, value, depth);
-    case '/': return floatQuotient(obj, value, depth);
-    case '^': return floatPower(obj, value, depth);
-    case '-': return floatUnary(obj, FloatNegation, value, depth);
-    case '|': return floatUnary(obj, FloatAbs, value, depth);
-    default: return false;
-  }
+// The root of a negative number is complex, and left to the stack; a
+// breath follows the root as it follows SqrtStack.
+FloatScalar floatSquareRoot(Obj** obj, int depth) {
+  const FloatScalar operand = floatOperand(Slot(obj, 0), depth);
+  if (!isFloat(operand)) return kNoFloat;
+  const double x = operand.real();
+  if (x < 0) return kNoFloat;
+  breatheShowing(obj);
+  return RealScalar(std::isnan(x) ? oNAN : std::sqrt(x));
 }
+
+FloatScalar noFloat(Obj**, int) { return kNoFloat; }
+FloatScalar floatInteger(Obj** obj, int) { return IntegerScalar((*obj)->data.intval); }
+FloatScalar floatReal(Obj** obj, int) { return RealScalar((*obj)->data.realval); }
+FloatScalar floatVariable(Obj** obj, int) { return keptFloat(obj); }
+FloatScalar floatParentheses(Obj** obj, int depth) { return floatOperand(Slot(obj, 0), depth); }
+
+const bool floatWalkFilled = [] {
+  FillMsgTable(floatWalk, noFloat,
+               {{"i", floatInteger}, {"r", floatReal}, {"v", floatVariable}, {"(", floatParentheses},
+                {"+", floatSum}, {"*", floatProduct}, {"/", floatQuotient}, {"^", floatPower}, {"%", floatSquareRoot},
+                {"-", floatUnary<FloatNegation>}, {"|", floatUnary<FloatAbs>}});
+  return true;
+}();
 }  // namespace
 
 OwnedTree::~OwnedTree() { DispObj(tree); }
 
 void StartCalc(uint8_t thruVars) {
-  oASSERT(calcMsgFilled);
+  oASSERT(calcMsgFilled && floatWalkFilled);
   EmptyStack();
   ++evaluationSerial;
   ThruVars = thruVars;
@@ -368,9 +387,11 @@ void CalcObj(Obj** obj) {
   const int type = (*obj)->type;
   oASSERT(type >= kFirstTypeCode && type < kFirstTypeCode + kTypeCodeCount);
   showingOnError(obj, [&] {
-    FloatScalar value;
     walkVardef = nullptr;
-    if (RoomForScalar(kFloatWalkRoom) && floatValue(obj, &value, kFloatWalkDepth)) return PushFloat(value);
+    if (RoomForScalar(kFloatWalkRoom)) {
+      const FloatScalar value = floatValue(obj, kFloatWalkDepth);
+      if (isFloat(value)) return PushFloat(value);
+    }
     CalcMsg[type - kFirstTypeCode](obj);
   });
 }

@@ -1,5 +1,7 @@
 #include "platform/events.h"
 
+#include "base/breath.h"
+
 bool oInterruptionRequested = false;
 
 namespace {
@@ -11,12 +13,15 @@ bool attention = false;
 }  // namespace
 
 void oPlatformPumpEvents() {
-  if (pumpsUntilInterruption > 0 && --pumpsUntilInterruption == 0) oInterruptionRequested = true;
+  if (pumpsUntilInterruption > 0 && --pumpsUntilInterruption == 0) oRequestInterruption();
 }
 
 void oScriptInterruption(int n) { pumpsUntilInterruption = n; }
 
-void oRequestInterruption() { oInterruptionRequested = true; }
+void oRequestInterruption() {
+  oInterruptionRequested = true;
+  mBreathSoon();
+}
 void oClearInterruption() { oInterruptionRequested = false; }
 
 void oPlatformBeep() { ++beeps; }

@@ -13,10 +13,11 @@ void oPlatformPumpEvents();
 void oScriptInterruption(int n);
 
 // The interruption request (Ctrl+period, or Escape during long work). The
-// window back end sets it from a key press; tests set it directly.
+// window back end sets it from a key press; tests set it directly. The
+// next breath answers it.
 void oRequestInterruption();
 void oClearInterruption();
-// Inline: busy polling asks at every breath.
+// Inline: busy polling asks each time it reads the clock.
 extern bool oInterruptionRequested;
 inline bool oInterruptionPending() { return oInterruptionRequested; }
 

@@ -52,6 +52,34 @@ TEST_F(Breath, ALookFallingDueComesWithinAFewHundredCallsWhateverTheirPace) {
   EXPECT_EQ(busysince, 3) << "read at the next call after the clock jumped";
 }
 
+// Between two reads of the clock a call only counts down; a request to
+// interrupt made meanwhile is still answered by the next breath, and a
+// quiet breath leaves it for the next one.
+TEST_F(Breath, ARequestBetweenTwoReadsOfTheClockIsAnsweredByTheNextBreath) {
+  const struct {
+    const char* what;
+    void (*request)();
+    bool quietFirst;
+  } cases[] = {
+      {"interruption", oRequestInterruption, false},
+      {"interruption after a quiet breath", oRequestInterruption, true},
+      {"termination", oRequestTermination, false},
+  };
+  for (const auto& c : cases) {
+    mResetBreathClock();
+    for (int call = 0; call < 5000; ++call) breathe();
+    c.request();
+    if (c.quietFirst) {
+      EXPECT_EQ(oPROTECT(oTakeABreathQuietly()), 0) << c.what;
+    }
+    EXPECT_EQ(breathe(), kErrInterrupted) << c.what;
+    oDropError();
+    oClearInterruption();
+    mTermination = oTermination::none;
+    EXPECT_EQ(breathe(), 0) << c.what << " answered once";
+  }
+}
+
 TEST_F(Breath, CtrlPeriodWaitingInFrontInterruptsAndStaysQueued) {
   const struct {
     bool inFront;
