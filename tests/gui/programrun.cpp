@@ -58,10 +58,10 @@ ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box) {
 }
 
 namespace {
-// The popup that opened since the list was taken, waiting for it up to 20
-// seconds; false when none did.
-bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+// The popup that opened since the list was taken, waiting for it up to the
+// seconds given; false when none did.
+bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box, int seconds = 20) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < until) {
     for (Window w : popups(display)) {
       if (std::find(before.begin(), before.end(), w) == before.end()) {
@@ -95,6 +95,27 @@ std::vector<ScreenBox> itemRows(const XPixels& shot, const ScreenBox& menu) {
 }
 
 void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
+
+bool samePixelsIn(const XPixels& a, const XPixels& b, const ScreenBox& box) {
+  for (int y = std::max(box.top, 0); y < std::min(box.bottom, a.height); ++y)
+    for (int x = std::max(box.left, 0); x < std::min(box.right, a.width); ++x)
+      if (a.at(x, y) != b.at(x, y)) return false;
+  return true;
+}
+
+// A shot of the screen once the box has been drawn whole: two shots a
+// moment apart show it the same (a loaded machine paints a new menu in
+// stages).
+XPixels settledShot(Display* display, const ScreenBox& box) {
+  XPixels shot = ScreenShot(display);
+  for (int tries = 0; tries < 25; ++tries) {
+    pause(200);
+    XPixels next = ScreenShot(display);
+    if (samePixelsIn(shot, next, box)) return next;
+    shot = std::move(next);
+  }
+  return shot;
+}
 }  // namespace
 
 pid_t StartProgram() { return SpawnProgram({}, {}); }
@@ -190,18 +211,32 @@ std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within) {
 namespace {
 // Presses at the point with the button, then walks the menu that opens as
 // ChooseFromMenu does.
+// Rests the pointer on an item until its submenu opens; a pointer that
+// came before the menu was ready for it is moved again, a pixel aside.
+bool hoverUntilSubmenu(Display* display, int x, int y, ScreenBox* submenu) {
+  const std::vector<Window> before = popups(display);
+  for (int aside = 0; aside < 3; ++aside) {
+    xdotool("mousemove " + std::to_string(x + aside) + " " + std::to_string(y));
+    if (newPopup(display, before, submenu, 7)) return true;
+  }
+  return false;
+}
+
 bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const std::vector<int>& items) {
-  std::vector<Window> before = popups(display);
+  const std::vector<Window> before = popups(display);
   xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+  ScreenBox menu;
+  if (!newPopup(display, before, &menu)) return false;
   for (size_t i = 0; i < items.size(); ++i) {
-    ScreenBox menu;
-    if (!newPopup(display, before, &menu)) return false;
-    const std::vector<ScreenBox> rows = itemRows(ScreenShot(display), menu);
+    const std::vector<ScreenBox> rows = itemRows(settledShot(display, menu), menu);
     if (items[i] < 1 || items[i] > static_cast<int>(rows.size())) return false;
     const ScreenBox& item = rows[items[i] - 1];
-    const std::string at = std::to_string(menu.left + 40) + " " + std::to_string((item.top + item.bottom) / 2);
-    before = popups(display);
-    xdotool("mousemove " + at + (i + 1 == items.size() ? " click 1" : ""));
+    const int itemX = menu.left + 40, itemY = (item.top + item.bottom) / 2;
+    if (i + 1 == items.size()) {
+      xdotool("mousemove " + std::to_string(itemX) + " " + std::to_string(itemY) + " click 1");
+      return true;
+    }
+    if (!hoverUntilSubmenu(display, itemX, itemY, &menu)) return false;
   }
   return true;
 }
