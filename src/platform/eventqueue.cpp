@@ -18,7 +18,11 @@ bool regionHolds(const oEraseArea& region, oPoint p) {
   return false;
 }
 
+bool programIdle = false;
 }  // namespace
+
+void oNoteProgramIdle(bool idle) { programIdle = idle; }
+bool oProgramIdle() { return programIdle; }
 
 oEventRecord oStampedEvent(uint16_t what, uint32_t message, oPlatformWindow* window) {
   oEventRecord event;
@@ -38,7 +42,10 @@ bool oFindQueuedEvent(uint16_t mask, bool take, oEventRecord* event) {
   for (auto it = queue().begin(); it != queue().end(); ++it) {
     if (!oEventInMask(it->what, mask)) continue;
     *event = *it;
-    if (take) queue().erase(it);
+    if (take) {
+      queue().erase(it);
+      programIdle = false;
+    }
     return true;
   }
   return false;
@@ -72,7 +79,8 @@ uint16_t& oCurrentModifiers() {
 
 uint16_t oModifiersNow() { return (oCurrentModifiers() & ~kButtonUp) | (oMouse().down ? 0 : kButtonUp); }
 
-bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event) {
+namespace {
+bool nextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event) {
   if (oFindQueuedEvent(mask, true, event)) return true;
   if (oEventInMask(kUpdateEvent, mask)) {
     if (oPlatformWindow* w = oWindowToUpdate()) {
@@ -87,4 +95,11 @@ bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* even
   }
   *event = oStampedEvent(kNullEvent, 0, nullptr);
   return false;
+}
+}  // namespace
+
+bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event) {
+  if (!nextEvent(mask, mouseRegion, event)) return false;
+  programIdle = false;
+  return true;
 }

@@ -23,6 +23,13 @@ void oFlushQueuedEvents(uint16_t mask);
 void oForgetQueuedEventsOf(const oPlatformWindow* window);
 bool oQueueIsEmpty();
 
+// Whether the program waits for input with nothing left to do: its main
+// loop (or a dialog's, or a menu or chooser running in the toolkit's own
+// loop) says so after a pass that found no work; taking an event out of
+// the queue ends it. A display test waits for this (platform/gtksettled.h).
+void oNoteProgramIdle(bool idle);
+bool oProgramIdle();
+
 // The mouse: position in screen coordinates and whether the button is
 // down; moving it is noticed by the next wait.
 struct oMouseState {

@@ -13,6 +13,7 @@
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/gtkmenus.h"
+#include "platform/gtksettled.h"
 #include "platform/gtksignals.h"
 #include "platform/events.h"
 #include "platform/gtkkeys.h"
@@ -239,7 +240,7 @@ void pumpGtk() {
   for (oPlatformWindow* w : oPlatformWindows()) {
     if (!w->native || !w->store->changed) continue;
     w->store->changed = false;
-    gtk_widget_queue_draw(nativeOf(w)->area);
+    oGtkDrawAgain(nativeOf(w)->area);
   }
 }
 
@@ -374,6 +375,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   g_signal_connect(top, "window-state-event", G_CALLBACK(onWindowState), w);
   g_signal_connect(top, "focus-in-event", G_CALLBACK(onFocusIn), w);
   g_signal_connect(top, "focus-out-event", G_CALLBACK(onFocusOut), w);
+  oGtkAnswerSettleQuestions(top);
   if (owner) oSetUpProgramWindow(w, where.right - where.left, where.bottom - where.top);
   return w;
 }
@@ -433,12 +435,17 @@ bool oGtkBackend::eventAvail(uint16_t mask, oEventRecord* event) {
   return oHeadlessBackend::eventAvail(mask, event);
 }
 
+// With the button held the program tracks the mouse between its delays:
+// it waits for the mouse then.
 void oGtkBackend::delay(int32_t ticks) {
+  const bool tracking = oMouse().down, wasIdle = oProgramIdle();
+  if (tracking) oNoteProgramIdle(true);
   const int64_t until = oGetBackend().ticks() + ticks;
   while (oGetBackend().ticks() < until) {
     pumpGtk();
     g_usleep(2000);
   }
+  if (tracking) oNoteProgramIdle(wasIdle);
 }
 
 void oGtkBackend::setCursor(int16_t id) {

@@ -12,6 +12,7 @@
 
 #include "base/macroman.h"
 #include "platform/gtk.h"
+#include "platform/gtksettled.h"
 #include "base/error.h"
 
 namespace {
@@ -78,7 +79,9 @@ GtkWidget* runningChooser = nullptr;
 // Runs the chooser in GTK's loop; its response.
 gint runChooser(GtkWidget* dialog) {
   runningChooser = dialog;
-  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  oGtkAnswerSettleQuestions(dialog);
+  gint response = GTK_RESPONSE_CANCEL;
+  oGtkRunOwnLoop([dialog, &response] { response = gtk_dialog_run(GTK_DIALOG(dialog)); });
   runningChooser = nullptr;
   return response;
 }

@@ -9,6 +9,7 @@
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/gtk.h"
+#include "platform/gtksettled.h"
 
 namespace {
 constexpr uint8_t kPaletteKind = 8;
@@ -189,7 +190,7 @@ int32_t oGtkBackend::popUpMenu(int16_t menu, int16_t item, oSurface* surface, oP
     gtk_menu_shell_select_item(GTK_MENU_SHELL(popup), GTK_WIDGET(under->data));
   g_list_free(items);
   runningPopup = popup;
-  if (gtk_widget_get_visible(popup)) g_main_loop_run(loop);
+  if (gtk_widget_get_visible(popup)) oGtkRunOwnLoop([loop] { g_main_loop_run(loop); });
   runningPopup = nullptr;
   g_main_loop_unref(loop);
   gtk_widget_destroy(popup);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/eventqueue.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -227,6 +228,8 @@ std::vector<oOpenRequest> oTakeOpenRequests() {
     close(peer.fd);
     return true;
   });
+  // Serving a request is work: the program is not idle until a pass finds none.
+  if (!requests.empty()) oNoteProgramIdle(false);
   return requests;
 }
 

@@ -16,6 +16,7 @@
 #include "base/region.h"
 #include "layout/snoop.h"
 #include "platform/dialogdraw.h"
+#include "platform/eventqueue.h"
 #include "platform/resources.h"
 #include "platform/windowrecord.h"
 #include "shell/dialogitems.h"
@@ -513,7 +514,10 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
       return;
     }
     const uint16_t mask = mInhibitDialogRepaint ? kEveryEvent & ~(1u << kUpdateEvent) : kEveryEvent;
-    if (!mGetNextImportantEvent(mask)) continue;
+    if (!mGetNextImportantEvent(mask)) {
+      oNoteProgramIdle(true);
+      continue;
+    }
     if (routeOtherEvent(dialogpos)) continue;
     if (!forTheDialog(*mTheEvent)) continue;
     if (mFilterProc(itemhitp)) {

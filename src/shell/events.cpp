@@ -13,6 +13,7 @@
 #include "notebook/nbstart.h"
 #include "notebook/quit.h"
 #include "platform/desktop.h"
+#include "platform/eventqueue.h"
 #include "shell/keyboard.h"
 #include "shell/genmenu.h"
 #include "shell/menubar.h"
@@ -175,7 +176,7 @@ void ProgramEvent() {
     oldmodifiers = mTheEvent->modifiers;
   }
   if (got) mDoEvent();
-  else mNullSituation();
+  else oNoteProgramIdle(!mNullSituation());
 }
 
 bool mGetNextImportantEvent(uint16_t mask) {
@@ -252,15 +253,15 @@ void mMouseEvent() {
   }
 }
 
-void mNullSituation() {
-  if (!(oActiveWindow && mNullEvent(oActiveWindow)) && oDesktop) {
-    for (oPane* p = oDesktop->child; p; p = p->next)
-      if (mNullEvent(static_cast<oWindow*>(p))) break;
-  }
+bool mNullSituation() {
+  bool worked = oActiveWindow && mNullEvent(oActiveWindow);
+  for (oPane* p = oDesktop && !worked ? oDesktop->child : nullptr; p && !worked; p = p->next)
+    worked = mNullEvent(static_cast<oWindow*>(p));
   if (mMenuBarRepaint && mWeAreInFront) {
     oGetBackend().menusChanged(0);
     mMenuBarRepaint = 0;
   }
+  return worked;
 }
 
 bool mNullEvent(oWindow* w) {

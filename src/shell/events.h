@@ -20,8 +20,8 @@ void ProgramEvent();
 bool mGetNextImportantEvent(uint16_t mask);
 void mDoEvent();
 void mMouseEvent();
-// The idle work of the windows; of one window (true when it did work).
-void mNullSituation();
+// The idle work of the windows; of one window. True when one did work.
+bool mNullSituation();
 bool mNullEvent(oWindow* w);
 void mUpdateEvent(oPlatformWindow* w);
 void mActivateEvent();

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -36,12 +35,6 @@ constexpr int kSplashClick = 240;
 // The scroll bars along the right and bottom edges of a notebook window.
 constexpr int kScrollBar = 15;
 constexpr uint32_t kWhite = 0xFFFFFF;
-
-// Waits the time, then until the program is idle.
-void pause(int ms) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  WaitUntilProgramsIdle();
-}
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
@@ -168,23 +161,23 @@ class EndToEnd : public ::testing::Test {
                std::to_string(kSplashTop + 30) + " click 1");
     EXPECT_TRUE(WindowGone("Welcome to Zelkovar"));
     const Window window = WindowNamed("prep.vsk");
-    pause(500);
+    Settle();
     return window;
   }
 
   void keys(Window window, const std::string& keys) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-    pause(500);
+    Settle();
   }
 
   void type(Window window, const std::string& text) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 80 '" + text + "'");
-    pause(500);
+    Settle();
   }
 
   void clickAt(int x, int y) {
     RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    pause(500);
+    Settle();
   }
 
   void quit(Window window) {
@@ -265,7 +258,7 @@ TEST_F(EndToEnd, ALineTypedAndSimplifiedIsSavedAndOpensAgainAsItWas) {
   clickAt(glyphs.back().second - 1, (before[1].top + before[1].bottom) / 2);
   keys(window, "BackSpace");
   type(window, "6");
-  pause(2000);
+  Settle();
   shot("zelkovar-e2e-edited.png");
   keys(window, "ctrl+s");
   quit(window);
@@ -301,7 +294,7 @@ TEST_F(EndToEnd, TheMouseSelectsAPropByItsIconAndOperandsByADrag) {
   RunCommand("xdotool mousemove " + std::to_string(centre(glyphs[1])) + " " + std::to_string(middle) +
              " mousedown 1 mousemove " + std::to_string(centre(glyphs[2])) + " " + std::to_string(middle) +
              " mousemove " + std::to_string(centre(glyphs[3])) + " " + std::to_string(middle) + " mouseup 1");
-  pause(500);
+  Settle();
   const XPixels range = shot("zelkovar-mouse-range.png");
   EXPECT_GT(coverage(range, glyphs[1].first, assumption.top, glyphs[3].second, assumption.bottom), 0.9)
       << "x + x is highlighted";
@@ -329,7 +322,7 @@ TEST_F(EndToEnd, CalculateOfADivergingIntegralShowsTheErrorDialog) {
   keys(window, "ctrl+equal");
   const Window error = WindowNamed("Error");
   ASSERT_NE(error, 0u) << "no error dialog";
-  pause(300);
+  Settle();
   const Geometry box = geometryOf(error);
   const XPixels dialog = ReadXPixels(display, error, 0, 0, box.width, box.height);
   SavePng(dialog, testing::TempDir() + "zelkovar-integral-error.png");
@@ -429,7 +422,7 @@ class ASession : public EndToEnd {
     for (int turn = 0; turn < kMostTurns; ++turn) {
       RunCommand("xdotool keydown shift click --repeat " + std::to_string(kNotchesATurn) + " --delay 20 " +
                  std::to_string(button) + " keyup shift");
-      pause(300);
+      Settle();
       XPixels now = ScreenShot(display);
       still = sameView(now, before, view) ? still + 1 : 0;
       if (still == 2) {
@@ -470,7 +463,7 @@ TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScr
   keys(window, "ctrl+e");
   const Window question = WindowNamed("Large Result");
   ASSERT_NE(question, 0u) << "the large-result question";
-  pause(300);
+  Settle();
   const XPixels asked = shot("zelkovar-session-question.png");
   const ScreenBox box = WindowBox(display, question);
   const std::vector<Band> beside = bandsIn(asked, g, std::min(box.left, g.x + g.width - kScrollBar));
@@ -486,7 +479,7 @@ TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScr
   EXPECT_GT(shown, 100) << "the question shows the power";
   clickAt(box.left + kGoOnX, box.top + kGoOnY);
   EXPECT_TRUE(WindowGone("Large Result"));
-  pause(1000);
+  Settle();
   const View view = viewOf(asked, g);
   const std::vector<Band> expanded = bandsIn(shot("zelkovar-session-expanded.png"), g);
   ASSERT_EQ(expanded.size(), 7u) << "the expansion below the power: " << describe(expanded);
@@ -527,7 +520,7 @@ TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScr
   keys(window, "ctrl+w");
   const Window saveChanges = WindowNamed("Save Changes");
   ASSERT_NE(saveChanges, 0u) << "closing asks";
-  pause(300);
+  Settle();
   const ScreenBox asking = WindowBox(display, saveChanges);
   shot("zelkovar-session-closing.png");
   clickAt(asking.left + kSaveX, asking.top + kSaveY);
@@ -543,7 +536,7 @@ TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScr
   EXPECT_EQ(WaitForExit(second, 60), 0) << "the running program takes the document";
   window = WindowNamed("prep.vsk (Locked)");
   ASSERT_NE(window, 0u) << "the title says it is locked";
-  pause(500);
+  Settle();
   EXPECT_TRUE(sameRows(bandsIn(shot("zelkovar-session-reopened.png"), g), undone));
   chooseFromTheNotebookMenu(window, {kLockRow, kUnlockRow});
   answer("Unlock", "s e s a m e Return");
@@ -556,10 +549,10 @@ TEST_F(ASession, ExpandsThroughTheQuestionUndoesADeleteLocksReopensUnlocksAndScr
   // on, it stops at the end of the expansion, which then ends inside the
   // view; turned back, the view is as it was.
   RunCommand("xdotool mousemove " + std::to_string(view.left + 200) + " " + std::to_string(view.top + 100));
-  pause(300);
+  Settle();
   const XPixels first = ScreenShot(display);
   RunCommand("xdotool keydown shift click 5 keyup shift");
-  pause(500);
+  Settle();
   EXPECT_TRUE(shownMovedLeft(shot("zelkovar-session-notch.png"), first, view, kNotch));
   const std::vector<Band> atTheEnd = bandsIn(wheelAlong(5, view, "zelkovar-session-end.png"), g);
   ASSERT_FALSE(atTheEnd.empty()) << "the end of the expansion shows";

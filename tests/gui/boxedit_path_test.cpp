@@ -123,7 +123,7 @@ TEST_F(EditingByHand, TypingATwoByteCharacterInksItsGlyphInTheNewWord) {
   KeySym hiraganaA = 0x1003042;
   XChangeKeyboardMapping(display, spare, 1, &hiraganaA, 1);
   XSync(display, False);
-  runAWhile(20);
+  settle();
   RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " key --delay 100 U3042");
   ASSERT_TRUE(runUntil([&] { return pane->root->get(0)->count == 1; }, 200)) << "the character arrived";
   eExpr* w = pane->root->get(0)->get(0);

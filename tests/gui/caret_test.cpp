@@ -96,7 +96,7 @@ TEST_F(ClickingIntoALine, TheCaretBlinksOneUnitWideBesideTheGlyphAndASelectedWor
   // pixels inverted, the antialiased edges of the digits too.
   clickAt((digits.left + digits.right) / 2, (digits.top + digits.bottom) / 2, 2);
   ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == number && TheSelection[0].whole == kSelWhole; }));
-  runAWhile();
+  settle();
   const XPixels selected = shot("selected");
   int inverted = 0, edges = 0, wrong = 0;
   for (int y = digits.top; y < digits.bottom; ++y)

@@ -6,7 +6,6 @@
 // of its chooser beside the test program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,7 +41,7 @@ class Choosers : public ModelTest {
   }
 
   // What the person does while the chooser runs: waits for its window of
-  // the title, lets it draw, saves a screen shot, then runs the xdotool
+  // the title, lets it settle, saves a screen shot, then runs the xdotool
   // commands on it in turn, with %R and %B standing for its right and
   // bottom edges on the screen.
   std::thread person(const std::string& title, const std::string& shot, const std::vector<std::string>& commands) {
@@ -53,8 +52,8 @@ class Choosers : public ModelTest {
         RunCommand("xdotool key --delay 300 Escape Escape");
         return;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(800));
       if (Display* display = XOpenDisplay(nullptr)) {
+        AwaitSettled(display, found);
         SavePng(ScreenShot(display), shotPath(shot));
         XCloseDisplay(display);
       }

@@ -40,14 +40,9 @@ class CommentInTheProgram : public DocumentPathTest {
  protected:
   void SetUp() override {
     DocumentPathTest::SetUp();
-    InitNumStack();
     shotPrefix = "comment";
     document = home.at("comment.vsk");
     layoutCopy = home.at("layout.vsk");
-  }
-  void TearDown() override {
-    FreeNumStack();
-    DocumentPathTest::TearDown();
   }
 
   // The records of a comment of the paragraph at the outline level.
@@ -283,7 +278,7 @@ TEST_F(CommentInTheProgram, ATagShowsItsCommentsTextInItsGraph) {
       for (int x = zone.left; x < zone.right; ++x)
         if (Bluish(s.at(x, y)))
           ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
-    if (ink.right <= ink.left) Settle(500);
+    if (ink.right <= ink.left) Settle();
   }
   ASSERT_GT(ink.right, ink.left) << "the tag's word is drawn";
   const int middleX = (zone.left + zone.right) / 2, middleY = (zone.top + zone.bottom) / 2;
@@ -351,7 +346,7 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
       slot = DarkRuns(numerator, {slots[1].left, slots[1].bottom, slots[1].right, slots.back().bottom}, true);
       if (slot.size() == 1u) break;
     }
-    Settle(150);
+    Settle();
   }
   ASSERT_EQ(before.size(), 3u) << "Half, is and the fraction";
   ASSERT_GE(slots.size(), 3u) << "1, the bar and the empty denominator";
@@ -361,7 +356,7 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
   // A double click selects the slot's sign, which the key replaces.
   RunCommand("xdotool mousemove " + std::to_string((slot[0].left + slot[0].right) / 2) + " " +
              std::to_string((slot[0].top + slot[0].bottom) / 2) + " click --repeat 2 --delay 80 1");
-  Settle(400);
+  Settle();
   keys(window, "2");
   // The caret blinks after the 2: shots are taken until one falls in its
   // dark phase, where only the fraction's three parts stand in its column.
@@ -371,7 +366,7 @@ TEST_F(CommentInTheProgram, APersonWritesAWordsAndFractionCommentThatComesBackAs
     parts = partsOf(written);
     if (parts.size() == 3u) stacked = DarkRuns(written, parts[2], false);
     if (stacked.size() == 3u) break;
-    Settle(150);
+    Settle();
   }
   ASSERT_EQ(parts.size(), 3u);
   ASSERT_EQ(stacked.size(), 3u) << "the numerator, the bar and the denominator";
@@ -436,7 +431,7 @@ TEST_F(CommentInTheProgram, MathematicsPastedIntoACommentShowsTypeset) {
     parts = DarkRuns(pasted, below, true);
     if (parts.size() == 3u)
       raised = DarkRuns(pasted, {parts[0].right - 3, parts[0].top, parts[0].right, parts[0].bottom}, false);
-    if (parts.size() != 3u) Settle(150);
+    if (parts.size() != 3u) Settle();
   }
   ASSERT_EQ(parts.size(), 3u) << "x squared, the plus and the 1";
   ASSERT_FALSE(raised.empty());

@@ -18,6 +18,7 @@
 #include "base/fonttable.h"
 #include "base/nativeport.h"
 #include "base/window.h"
+#include "gui/painthere.h"
 #include "gui/xscreen.h"
 #include "platform/events.h"
 #include "platform/gtk.h"
@@ -70,12 +71,7 @@ class GtkDialog : public ModelTest {
     }
     return 0;
   }
-  static void pump() {
-    for (int i = 0; i < 10; ++i) {
-      oGetBackend().pumpEvents();
-      oGetBackend().delay(2);
-    }
-  }
+  static void pump() { PaintHere(); }
   // The items that n turns of the dialog answer, one digit each.
   static std::string turns(int n) {
     std::string items;
@@ -242,14 +238,14 @@ TEST_F(GtkDialog, AClickOnAPopupOpensItsMenuAndTheChoiceIsShownAndReadBack) {
       for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
     waitUntil(boxShown);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    AwaitSettled(own, xid);
     RunCommand("xdotool mousemove" + window + "300 31 click 1");
     waitUntil([&boxShown]() { return !boxShown(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    AwaitSettled(own, xid);
     SavePng(ScreenShot(own), menuShot = testing::TempDir() + "zelkovar-dialog-popup-menu.png");
     RunCommand("xdotool key Down Return");
     waitUntil(boxShown);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    AwaitSettled(own, xid);
     SavePng(ScreenShot(own), afterShot = testing::TempDir() + "zelkovar-dialog-popup-chosen.png");
     RunCommand("xdotool mousemove" + window + "340 272 click 1");
     XCloseDisplay(own);
@@ -274,7 +270,7 @@ TEST_F(GtkDialog, TheErrorDialogShowsItsTextAndItsStopSign) {
       id = RunCommand("xdotool search --onlyvisible --name '^Error$'");
     }
     const Window xid = std::stoul(id);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    AwaitSettled(own, xid);
     shown = ReadXPixels(own, xid, 0, 0, 400, 196);
     SavePng(shown, testing::TempDir() + "zelkovar-error-dialog.png");
     RunCommand("xdotool windowfocus --sync " + std::to_string(xid) + " key Return");

@@ -57,7 +57,7 @@ class DocumentPathTest : public ScreenNotebookTest {
   void keys(Window window, const std::string& keys) { KeysTo(window, keys); }
   void click(int x, int y) {
     ClickAt(x, y);
-    Settle(400);
+    Settle();
   }
   XPixels shot(const std::string& name) {
     Settle();
@@ -107,7 +107,7 @@ inline std::string OneLineNotebook(const std::string& line) { return LinesNotebo
 
 // A person's path through a document of typed lines in a fresh home: the
 // document the program opens, and a copy to lay out in this process (the
-// program holds its document locked); the value stack as the program has it.
+// program holds its document locked).
 class OneLineDocumentTest : public DocumentPathTest {
  protected:
   void startWith(const std::string& name, const std::string& line) { startWithLines(name, {line}); }
@@ -116,11 +116,6 @@ class OneLineDocumentTest : public DocumentPathTest {
     document = home.at(name + ".vsk");
     WriteFile(document, LinesNotebook(lines));
     WriteFile(home.at("layout.vsk"), LinesNotebook(lines));
-    InitNumStack();
-  }
-  void TearDown() override {
-    FreeNumStack();
-    DocumentPathTest::TearDown();
   }
   // The copy, opened and laid out in this process.
   FileView* openLayoutCopy() { return openHere(home.at("layout.vsk")); }

@@ -89,7 +89,7 @@ TEST_F(DownloadPath, TheBasicSetReplacesTheStartersAndTheOldOnesAreKept) {
   EXPECT_GT(ringAbove(idle, basic), 80) << "Return hits Basic Set while idle";
 
   click(basic);
-  Settle(1500);
+  Settle();
   const XPixels half = KeptShot(display, "download-half");
   EXPECT_GT(darkAlongBar(half, bar, 0.05, 0.45), (bar.right - bar.left) * 0.38) << "filled up to half";
   EXPECT_EQ(darkAlongBar(half, bar, 0.55, 0.95), 0) << "the second half is still to come";

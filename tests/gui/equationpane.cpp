@@ -158,13 +158,13 @@ oZone EquationPaneTest::zoneOf(eExpr* box, Window x) {
 }
 
 Shot EquationPaneTest::shot(Window x, const std::string& name) {
-  runAWhile(15);
+  settle();
   return importWindow(x, testing::TempDir() + "zelkovar-" + name + ".png");
 }
 
 void EquationPaneTest::key(Window x, const std::string& keys) {
   RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " key --delay 80 " + keys);
-  runAWhile(20);
+  settle();
 }
 
 std::string EquationPaneTest::screenAt(Window x, int32_t px, int32_t py) {
@@ -188,5 +188,5 @@ void EquationPaneTest::personDrags(Window x, oPoint from, oPoint to, bool ctrl) 
   RunCommand("(xdotool mousemove " + screenAt(x, from.x, from.y) + down + " mousedown 1 sleep 0.3" + moves +
              " sleep 0.5 mouseup 1" + up + "; touch " + done + ") >/dev/null 2>&1 &");
   runUntil([&] { return std::ifstream(done).good(); }, 100000);
-  runAWhile(20);
+  settle();
 }

@@ -72,7 +72,7 @@ class GraphInTheProgram : public ::testing::Test {
     return window;
   }
   XPixels shot(const std::string& name) {
-    Settle(300);
+    Settle();
     return KeptShot(display, "graph-" + name);
   }
   // The frame's top edge: the topmost row of the window with a run of

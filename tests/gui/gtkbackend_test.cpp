@@ -12,6 +12,7 @@
 #include "base/menus.h"
 #include "base/window.h"
 #include "base/nativeport.h"
+#include "gui/painthere.h"
 #include "gui/xscreen.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
@@ -127,8 +128,8 @@ TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
   oWindow owner;
   const Window xid = show("Document", {100, 300, 400, 500, 0, 0}, &owner);
   ASSERT_NE(xid, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   drain();
+  PaintHere();
   XWindowAttributes attributes;
   XGetWindowAttributes(display, xid, &attributes);
   const int barHeight = attributes.height - 200;
@@ -141,7 +142,7 @@ TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
 
   RunCommand("xdotool mousemove " + std::to_string(attributes.x + 15) + " " +
              std::to_string(attributes.y + barHeight / 2) + " click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  PaintHere();
   RunCommand("xdotool key Down Down Return");
   oEventRecord ev;
   ASSERT_TRUE(waitFor(kMouseDown, &ev));
@@ -160,14 +161,14 @@ TEST_F(GtkBackend, APlacedWindowHasItsContentWhereAsked) {
   oWindow owner;
   const Window xid = show("Placed", {100, 300, 400, 500, 0, 0}, &owner);
   ASSERT_NE(xid, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   drain();
+  PaintHere();
   oGetBackend().placeWindow(window, {150, 250, 600, 550, 0, 0});
   oEventRecord ev;
   ASSERT_TRUE(waitFor(kWindowResized, &ev));
   EXPECT_EQ(ev.window, window);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   drain();
+  PaintHere();
   XWindowAttributes attributes;
   XGetWindowAttributes(display, xid, &attributes);
   const int barHeight = attributes.height - 300;
@@ -187,14 +188,19 @@ TEST_F(GtkBackend, APlacedWindowHasItsContentWhereAsked) {
 // A popup runs until the user chooses or leaves it, and answers then.
 TEST_F(GtkBackend, APopupAnswersWithTheChoice) {
   insertTestMenus();
-  ASSERT_NE(show("Popup", {500, 300, 700, 400, 0, 0}), 0u);
+  const Window xid = show("Popup", {500, 300, 700, 400, 0, 0});
+  ASSERT_NE(xid, 0u);
   const struct {
     const char* keys;
     int32_t choice;
   } cases[] = {{"Down Return", 129 << 16 | 3}, {"Escape", 0}};
   for (const auto& c : cases) {
-    std::thread user([&c]() {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The keys once the popup is up and painted: the back end waits for
+    // input in the popup's loop.
+    std::thread user([&c, xid]() {
+      Display* own = XOpenDisplay(nullptr);
+      AwaitSettled(own, xid);
+      XCloseDisplay(own);
       RunCommand(std::string("xdotool key ") + c.keys);
     });
     const int32_t choice = oGetBackend().popUpMenu(129, 1, oGetBackend().windowStore(window), {10, 10});

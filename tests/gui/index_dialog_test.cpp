@@ -48,11 +48,11 @@ class GeneratedDialogs : public OnTheDisplayTest {
   void click(int x, int y, int clicks = 1) {
     RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat " +
                std::to_string(clicks) + " --delay 80 1");
-    Settle(400);
+    Settle();
   }
   void type(Window window, const std::string& text) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 80 '" + text + "'");
-    Settle(400);
+    Settle();
   }
   XPixels shot(const std::string& name) {
     Settle();
@@ -128,11 +128,11 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
   EXPECT_GT(DarkPixels(reopened, iPlusJ), DarkPixels(reopened, i)) << "i + j is the pattern chosen";
   KeysTo(dialog, "Escape");
   EXPECT_TRUE(WindowGone("Matrix Index"));
-  const XPixels escaped = shot("index-escaped");
-  EXPECT_EQ(rowsOf(escaped).size(), 5u);
+  const std::vector<ScreenBox> escaped = rowsOf(shot("index-escaped"));
+  ASSERT_EQ(escaped.size(), 5u);
 
   // The power's line selected whole and expanded: the question shows it.
-  const ScreenBox& power = rowsOf(escaped)[4];
+  const ScreenBox& power = escaped[4];
   click((power.left + power.right) / 2, (power.top + power.bottom) / 2);
   ASSERT_TRUE(ChooseFromMenu(display, window.left + kEditMenuX, window.top + kMenuBarY, {kSelectRow, kWholeLineRow}));
   KeysTo(notebook, "ctrl+e");
@@ -154,11 +154,11 @@ TEST_F(GeneratedDialogs, MatrixIndexAsksThePatternAndExpandAsksBeforeALargeResul
   box = WindowBox(display, question);
   click(box.left + kGoOnX, box.top + kGoOnY);
   EXPECT_TRUE(WindowGone("Large Result"));
-  Settle(1500);
+  Settle();
   EXPECT_EQ(rowsOf(shot("expanded")).size(), 6u) << "the expansion below the power";
 
   KeysTo(notebook, "ctrl+s");
-  Settle(1000);
+  Settle();
   const std::string saved = ReadFile(document());
   EXPECT_NE(saved.find("(1,2,3;4,5,8)"), std::string::npos) << saved;
   EXPECT_NE(saved.find("184756*x^10"), std::string::npos) << saved;

@@ -59,17 +59,12 @@ class IntegralTablePath : public ScreenNotebookTest {
     const size_t w = settings.find(window);
     if (w != std::string::npos) settings.replace(w, window.size(), "~w30 5 960 700");
     WriteFile(document(), settings + kDeclarations);
-    InitNumStack();
-  }
-  void TearDown() override {
-    FreeNumStack();
-    ScreenNotebookTest::TearDown();
   }
   std::string document() const { return home.at("table.vsk"); }
 
   void click(int x, int y) {
     ClickAt(x, y);
-    Settle(400);
+    Settle();
   }
   XPixels shot(const std::string& name) {
     Settle();
@@ -103,7 +98,7 @@ TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
       << "the question's text";
   click(box.left + kLoadX, box.top + kLoadY);
   EXPECT_TRUE(WindowGone("Integral Tables"));
-  Settle(1500);
+  Settle();
   const std::vector<ScreenBox> after = rowsOf(shot("derived"), window);
   ASSERT_GT(after.size(), rows.size()) << "a derived line";
   EXPECT_GT(after.back().left, line.left) << "one level deeper";

@@ -87,7 +87,7 @@ class ManipulatingByMouse : public ScreenNotebookTest {
     RunCommand("xdotool mousemove " + at(p.x, p.y) + " click --repeat " + std::to_string(clicks) + " --delay 80 1");
   }
   XPixels shot(const std::string& name) {
-    runAWhile(15);
+    settle();
     return KeptShot(display, "drag-" + name);
   }
 
@@ -124,7 +124,7 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
   // A click on the = of y = 1 selects the equation.
   clickAt(signOf(expr(1), 0), 1);
   ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == expr(1); }, kPatience)) << "the equation y = 1 is selected";
-  runAWhile(15);
+  settle();
   const oZone selected = screenZone(expr(1));
   Obj** y = Slot(Slot(expr(0), 0), 1);
   const oZone target = screenZone(y);
@@ -160,7 +160,7 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
   const oZone xz = screenZone(x);
   clickAt({middle(xz.left, xz.right), middle(xz.top, xz.bottom)}, 2);
   ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == x; }, kPatience)) << "the x is selected";
-  runAWhile(15);
+  settle();
   const oZone yz = screenZone(Slot(Slot(expr(0), 0), 1));
   ctrlDrag({middle(xz.left, xz.right), middle(xz.top, xz.bottom)}, {yz.right + 2, middle(yz.top, yz.bottom)},
            "commute");
@@ -174,7 +174,7 @@ TEST_F(ManipulatingByMouse, DraggingAndDoubleClickingWithCtrl) {
   const oPoint dot = signOf(product, 0);
   clickAt(dot, 2);
   ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == product; }, kPatience)) << "the product is selected";
-  runAWhile(15);
+  settle();
   RunCommand("xdotool mousemove " + at(dot.x, dot.y) + " keydown ctrl click --repeat 2 --delay 80 1 keyup ctrl");
   ASSERT_TRUE(runUntil([&] { return lines() == 6; }, kPatience)) << "a new line";
   shot("simplified");

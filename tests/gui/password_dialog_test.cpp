@@ -77,13 +77,13 @@ TEST_F(PasswordOnScreen, TheFieldsShowBulletsAndDifferentTypingsAskAgain) {
     type(firstWindow, "type --delay 40 sesame");
     type(firstWindow, "key Tab");
     type(firstWindow, "type --delay 40 opened");
-    usleep(300000);
+    AwaitSettled(display, std::stoul(firstWindow));
     typed = ReadXPixels(display, std::stoul(firstWindow), 0, 0, 420, 210);
     type(firstWindow, "key Return");
     messageWindow = windowTitled("Error");
     if (messageWindow.empty()) return;
     type(messageWindow, "key Return");
-    usleep(300000);
+    AwaitSettled(display, std::stoul(messageWindow));
     secondWindow = windowTitled("Password");
     if (secondWindow.empty()) return;
     type(secondWindow, "type --delay 40 sesame");

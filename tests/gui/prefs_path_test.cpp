@@ -35,7 +35,7 @@ class ExpressionFontPath : public OnTheDisplayTest {
   }
   void click(int x, int y) {
     ClickAt(x, y);
-    Settle(400);
+    Settle();
   }
   std::vector<ScreenBox> rowsOf(const std::string& name) {
     Settle();

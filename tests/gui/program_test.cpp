@@ -161,7 +161,7 @@ TEST_F(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClo
     }
   };
   // Once the program has drawn it and waits.
-  Settle(300);
+  Settle();
   shootTheSplash("zelkovar-splash.png", "at once");
   std::this_thread::sleep_for(std::chrono::milliseconds(2000) - since(found));
   shootTheSplash("zelkovar-splash-later.png", "two seconds on");
@@ -181,7 +181,7 @@ TEST_F(Program, ShowsTheSplashForItsTimeThenTheNotebookAndQuitsWhenTheMenuBarClo
 TEST_F(Program, AClickTakesTheSplashDown) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Settle();
   const XPixels after = ScreenShot(display);
   SavePng(after, testing::TempDir() + "zelkovar-clicked-splash.png");
   expectTheNotebookShown(after);
@@ -195,7 +195,7 @@ TEST_F(Program, AClickTakesTheSplashDown) {
 TEST_F(Program, WithNothingToDoItSleeps) {
   pid_t pid;
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
-  Settle(1000);
+  Settle();
   const int64_t before = ProcessorTicks(pid);
   ASSERT_GE(before, 0);
   std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -220,7 +220,7 @@ TEST_F(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   ASSERT_TRUE(WindowGone("Untitled 1"));
 
   // The bar: light across the top of the screen, with dark titles in it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle();
   const XPixels closed = ScreenShot(display);
   SavePng(closed, testing::TempDir() + "zelkovar-menubar.png");
   const Ink bar = inkIn(closed, 0, 2, 400, 16);
@@ -228,7 +228,7 @@ TEST_F(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   EXPECT_EQ(inkIn(closed, 0, 200, 300, 200).white, 0) << "no menu open yet";
 
   RunCommand("xdotool mousemove 18 12 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Settle();
   const XPixels open = ScreenShot(display);
   SavePng(open, testing::TempDir() + "zelkovar-file-menu.png");
   // The File menu hangs below the bar: eighteen items, some with their
@@ -239,7 +239,7 @@ TEST_F(Program, ShowsTheMenuBarOpensFileAndQuitsWithCtrlQ) {
   EXPECT_EQ(inkIn(open, 600, 200, 300, 200).white, 0) << "nothing else opened";
 
   RunCommand("xdotool key Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Settle();
   RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(ExitStatus(pid), 0);
 }
@@ -253,14 +253,14 @@ TEST_F(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   // File's title, then Left to the last title (Help), Up to its last item.
   const auto openAbout = [this]() {
-    Settle(300);
+    Settle();
     if (!OpenMenu(display, 18, 12)) return Window{0};
     RunCommand("xdotool key --delay 150 Left Up Return");
     return WindowNamed("About Zelkovar");
   };
   const Window about = openAbout();
   ASSERT_NE(about, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle();
   const ScreenBox where = WindowBox(display, about);
   EXPECT_EQ(where.right - where.left, 380);
   EXPECT_EQ(where.bottom - where.top, 190);
@@ -284,7 +284,7 @@ TEST_F(Program, HelpOpensTheAboutBoxThatReturnAndCtrlQClose) {
   const Window thanks = WindowNamed("Acknowledgements");
   ASSERT_NE(thanks, 0u) << "the button opens the acknowledgements";
   EXPECT_TRUE(WindowGone("About Zelkovar"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle();
   const XPixels thanked = ScreenShot(display);
   SavePng(thanked, testing::TempDir() + "zelkovar-acknowledgements.png");
   RunCommand("xdotool windowfocus --sync " + std::to_string(thanks) + " key Return");
@@ -378,7 +378,7 @@ TEST_F(BlankNotebookLayout, TheProgramShowsANewNotebookLaidOutAndEndsOnATerminat
   ASSERT_NO_FATAL_FAILURE(startPastTheSplash(&pid));
   const Window notebook = WindowNamed("Untitled 1");
   ASSERT_NE(notebook, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  Settle();
   const ScreenBox where = WindowBox(display, notebook);
   const XPixels shot = ScreenShot(display);
   SavePng(shot, testing::TempDir() + "zelkovar-untitled.png");

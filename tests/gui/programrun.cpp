@@ -65,7 +65,7 @@ bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* bo
   while (std::chrono::steady_clock::now() < until) {
     for (Window w : popups(display)) {
       if (std::find(before.begin(), before.end(), w) == before.end()) {
-        Settle(300);
+        Settle();
         *box = WindowBox(display, w);
         return true;
       }
@@ -96,26 +96,6 @@ std::vector<ScreenBox> itemRows(const XPixels& shot, const ScreenBox& menu) {
 
 void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
 
-bool samePixelsIn(const XPixels& a, const XPixels& b, const ScreenBox& box) {
-  for (int y = std::max(box.top, 0); y < std::min(box.bottom, a.height); ++y)
-    for (int x = std::max(box.left, 0); x < std::min(box.right, a.width); ++x)
-      if (a.at(x, y) != b.at(x, y)) return false;
-  return true;
-}
-
-// A shot of the screen once the box has been drawn whole: two shots a
-// moment apart show it the same (a loaded machine paints a new menu in
-// stages).
-XPixels settledShot(Display* display, const ScreenBox& box) {
-  XPixels shot = ScreenShot(display);
-  for (int tries = 0; tries < 25; ++tries) {
-    pause(200);
-    XPixels next = ScreenShot(display);
-    if (samePixelsIn(shot, next, box)) return next;
-    shot = std::move(next);
-  }
-  return shot;
-}
 }  // namespace
 
 pid_t StartProgram() { return SpawnProgram({}, {}); }
@@ -173,9 +153,15 @@ std::string NewNoteSettings() {
   return text.substr(0, text.find("~Q"));
 }
 
-void Settle(int milliseconds) {
-  pause(milliseconds);
-  WaitUntilProgramsIdle();
+void Settle() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (bool settled = false; !settled && std::chrono::steady_clock::now() < until;) {
+    const std::vector<Window> windows = SettlingWindows(display, false);
+    settled = windows.empty() || AwaitSettled(display, windows.front());
+  }
+  XCloseDisplay(display);
 }
 
 bool IsDark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }
@@ -228,7 +214,7 @@ bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const st
   ScreenBox menu;
   if (!newPopup(display, before, &menu)) return false;
   for (size_t i = 0; i < items.size(); ++i) {
-    const std::vector<ScreenBox> rows = itemRows(settledShot(display, menu), menu);
+    const std::vector<ScreenBox> rows = itemRows(ScreenShot(display), menu);
     if (items[i] < 1 || items[i] > static_cast<int>(rows.size())) return false;
     const ScreenBox& item = rows[items[i] - 1];
     const int itemX = menu.left + 40, itemY = (item.top + item.bottom) / 2;
@@ -250,9 +236,12 @@ bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int
   return chooseFromMenuOpenedAt(display, x, y, 3, items);
 }
 
-void ClickAt(int x, int y) { xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1"); }
+void ClickAt(int x, int y) {
+  xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  Settle();
+}
 
 void KeysTo(Window window, const std::string& keys) {
   xdotool("windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
-  Settle(400);
+  Settle();
 }

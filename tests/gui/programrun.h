@@ -34,9 +34,11 @@ std::string NewNoteTemplate();
 // The template's records before its first prop (its version, window and
 // settings), with which a prepared document starts.
 std::string NewNoteSettings();
-// Lets the program take in what was sent and draw it: waits the time, then
-// until the program is idle.
-void Settle(int milliseconds = 600);
+// Waits until the program beside this test program has taken in and drawn
+// all that was sent to it, at most 30 seconds: it is asked through one of
+// its windows (another when that one goes meanwhile); at once when it
+// shows none.
+void Settle();
 
 // A rectangle of the screen, right and bottom outside it.
 struct ScreenBox {
@@ -57,7 +59,8 @@ bool IsDark(uint32_t pixel);
 // The dark pixels of a shot inside a rectangle (clipped to the shot).
 int DarkPixels(const XPixels& shot, const ScreenBox& box);
 
-// Moves the mouse to the point and clicks its first button once.
+// Moves the mouse to the point, clicks its first button once and lets the
+// program settle.
 void ClickAt(int x, int y);
 // Focuses the window, sends it the keys and lets the program draw them.
 void KeysTo(Window window, const std::string& keys);

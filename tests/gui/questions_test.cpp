@@ -74,7 +74,7 @@ protected:
   void type(Window window, const std::string &text) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window) +
                " type --delay 60 '" + text + "'");
-    Settle(400);
+    Settle();
   }
   XPixels shot(const std::string &name) { return KeptShot(display, name); }
 
@@ -119,7 +119,7 @@ TEST_F(Questions, ExpandingALargePowerAsksShowingItAndGoOnWritesItOut) {
   RunCommand("xdotool mousemove " + std::to_string(box.left + kGoOnX) + " " +
              std::to_string(box.top + kGoOnY) + " click 1");
   EXPECT_TRUE(WindowGone("Large Result"));
-  Settle(1500);
+  Settle();
   const XPixels expanded = shot("large-result-expanded");
   const std::vector<ScreenBox> after =
       InkRows(expanded, {window.left, window.top + 30, window.right - 20,

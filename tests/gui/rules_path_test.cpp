@@ -51,7 +51,7 @@ class RulesPath : public ProgramRunTest {
   }
   static void mouse(const std::string& action) {
     RunCommand("xdotool " + action);
-    Settle(300);
+    Settle();
   }
   static std::string at(const ScreenBox& origin, int x, int y) {
     return std::to_string(origin.left + x) + " " + std::to_string(origin.top + y);

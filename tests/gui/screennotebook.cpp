@@ -3,6 +3,7 @@
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/window.h"
+#include "gui/xscreen.h"
 #include "dialogs/dialoghooks.h"
 #include "expr/compile.h"
 #include "expr/selection.h"
@@ -63,6 +64,16 @@ oZone ScreenNotebookTest::onScreen(FileView* view, Obj** node) {
   return z;
 }
 
+void ScreenNotebookTest::settle() {
+  const auto pass = [this] {
+    EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
+    XSync(display, False);
+  };
+  const std::vector<Window> own = SettlingWindows(display, true);
+  if (own.empty()) pass();
+  else EXPECT_TRUE(AwaitSettled(display, own.front(), pass)) << "the program here settles";
+}
+
 FileView* ScreenNotebookTest::shownNotebook(const std::string& props, const oZone& zone) {
   mWeAreInFront = 1;
   FileView* view = NewNotebookWindow(nullptr, &zone, true);
@@ -74,6 +85,6 @@ FileView* ScreenNotebookTest::shownNotebook(const std::string& props, const oZon
   ResetActiveNotebook();
   view->birth();
   EXPECT_TRUE(runUntil([&] { return ActiveNBView == view; }));
-  runAWhile();
+  settle();
   return view;
 }

@@ -39,9 +39,9 @@ class ScreenNotebookTest : public DesktopTest {
     }
     return held;
   }
-  void runAWhile(int passes = 10) {
-    runUntil([] { return false; }, passes);
-  }
+  // Passes of the main loop until the program in this process has taken
+  // in and drawn all that was sent to it (at most 30 seconds).
+  void settle();
   // The props (in the tree notation) in a window at the zone that the main
   // loop activates and paints; nothing selected.
   FileView* shownNotebook(const std::string& props, const oZone& zone);

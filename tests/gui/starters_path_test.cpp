@@ -32,7 +32,7 @@ class StarterPath : public ProgramRunTest {
  protected:
   void click(int x, int y) {
     RunCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    Settle(400);
+    Settle();
   }
   XPixels shot(const std::string& name) {
     Settle();

@@ -38,7 +38,7 @@ class TableInTheProgram : public NewNotebookTest {
     ClickAt(dialog.left + x, dialog.top + y);
     key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
     type(text);
-    Settle(300);
+    Settle();
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   const ScreenBox increment = {d.left + 342, d.top + 230, d.left + 458, d.top + 250};
   EXPECT_FALSE(InkRows(asked, increment).empty());
   ClickAt(d.left + kOkX, d.top + kOkY);
-  Settle(1000);
+  Settle();
   EXPECT_TRUE(WindowGone("New Table"));
   const std::vector<ScreenBox> made = InkRows(shot("made"), band);
   ASSERT_EQ(made.size(), typed.size() + 1) << "a row for the table";
@@ -105,10 +105,10 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   // Save writes the same lines into the file the chooser proposes.
   const int buttonWidth = (buttons.right - buttons.left) / 4;
   ClickAt(buttons.left + buttonWidth / 2, (buttons.top + buttons.bottom) / 2);
-  for (int i = 0; i < 50 && !WindowNamed("Save As\xE2\x80\xA6"); ++i) Settle(200);
+  for (int i = 0; i < 50 && !WindowNamed("Save As\xE2\x80\xA6"); ++i) Settle();
   shot("save-chooser");
   key("Return");
-  Settle(1000);
+  Settle();
   const std::string saved =
       RunCommand("cat \"$(find '" + home.at("") + "' -name 'Table Values.txt' | head -1)\" 2>/dev/null");
   EXPECT_EQ(saved, edited) << "the file holds what Copy put on the clipboard";

@@ -81,7 +81,7 @@ TEST_F(TypingIntoTemplates, XTypedIntoTheFirstPlaceholderInksItsSlotAndNothingOu
     // of it changes).
     auto box = [this] { return pane->root->get(0)->get(0); };
     ASSERT_TRUE(eTheSelection[0].expr && eTheSelection[0].expr->isWord()) << "the first ? is selected";
-    runAWhile();
+    settle();
     const std::string stem = testing::TempDir() + "zelkovar-templates-" + c.name;
     const Shot before = importWindow(x, stem + "-before.png");
     RunCommand("xdotool windowfocus --sync " + std::to_string(x) + " type --delay 60 x");
@@ -90,7 +90,7 @@ TEST_F(TypingIntoTemplates, XTypedIntoTheFirstPlaceholderInksItsSlotAndNothingOu
       eExpr* word = first->isWord() ? first : first->count ? first->get(0) : nullptr;
       return word && word->isWord() && std::string(static_cast<eWord*>(word)->text) == "x";
     })) << "x reached the first slot";
-    runAWhile();
+    settle();
     const Shot after = importWindow(x, stem + "-after.png");
     ASSERT_EQ(after.width, before.width);
     // Glyphs may reach a pixel or two beyond their advance.

@@ -52,7 +52,7 @@ TEST_F(WebPagePath, ThePageItsNotebookAndTheServerFileAreWrittenInTheFolderChose
   KeptShot(display, "webpage-dialog");
   xdotool("mousemove " + std::to_string(box.left + kSaveX) + " " + std::to_string(box.top + kSaveY) + " click 1");
   EXPECT_TRUE(WindowGone("Save As Web Page"));
-  Settle(1000);
+  Settle();
   KeptShot(display, "webpage-saved");
 
   EXPECT_EQ(ReadFile(home.at("web/htaccess")), "AddType plugin/x-voskarin vkp\n");

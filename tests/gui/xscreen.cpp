@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -137,24 +138,98 @@ Window shownWindowNamed(Display* display, Window window, const std::string& name
 // Windows may go while they are looked at: such errors are passed over.
 int passOver(Display*, XErrorEvent*) { return 0; }
 
+// Passes over the errors of windows that go while they are looked at,
+// from its making to its end.
+struct PassingOver {
+  explicit PassingOver(Display* d) : display(d), previous(XSetErrorHandler(passOver)) {}
+  ~PassingOver() {
+    XSync(display, False);
+    XSetErrorHandler(previous);
+  }
+  Display* display;
+  XErrorHandler previous;
+};
+
 // Looks until the window of the name is shown (wanted) or not, up to 20
 // seconds; the window last found.
 Window lookFor(const std::string& name, bool wanted) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 0;
-  XErrorHandler previous = XSetErrorHandler(passOver);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  Window found = shownWindowNamed(display, DefaultRootWindow(display), name);
-  while ((found != 0) != wanted && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Window found = 0;
+  {
+    const PassingOver passing(display);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     found = shownWindowNamed(display, DefaultRootWindow(display), name);
+    while ((found != 0) != wanted && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      found = shownWindowNamed(display, DefaultRootWindow(display), name);
+    }
   }
-  XSync(display, False);
-  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return found;
 }
+
+// Reads a 32-bit property of the window; false when the window has none
+// of the name or is gone.
+bool readCardinal(Display* display, Window window, const char* property, long* value) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &bytes) != Success)
+    return false;
+  const bool read = bytes && format == 32 && count == 1;
+  if (read) *value = *reinterpret_cast<long*>(bytes);
+  if (bytes) XFree(bytes);
+  return read;
+}
+
+constexpr const char* kSettled = "_ZELKOVAR_SETTLED";
+constexpr const char* kSettleAsked = "_ZELKOVAR_SETTLE_ASKED";
+
+void addSettlingWindows(Display* display, Window window, bool ofThisProcess, std::vector<Window>* found) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return;
+  long settled = 0, pid = 0;
+  if (readCardinal(display, window, kSettled, &settled) && readCardinal(display, window, "_NET_WM_PID", &pid) &&
+      (pid == getpid()) == ofThisProcess)
+    found->push_back(window);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) addSettlingWindows(display, children[i], ofThisProcess, found);
+  if (children) XFree(children);
+}
+
 }  // namespace
+
+std::vector<Window> SettlingWindows(Display* display, bool ofThisProcess) {
+  const PassingOver passing(display);
+  std::vector<Window> found;
+  addSettlingWindows(display, DefaultRootWindow(display), ofThisProcess, &found);
+  return found;
+}
+
+bool AwaitSettled(Display* display, Window window, const std::function<void()>& meanwhile) {
+  const PassingOver passing(display);
+  long asked = 0;
+  if (!readCardinal(display, window, kSettled, &asked)) return false;
+  ++asked;
+  XChangeProperty(display, window, XInternAtom(display, kSettleAsked, False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&asked), 1);
+  XFlush(display);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < until) {
+    if (meanwhile) meanwhile();
+    else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    long answer = 0;
+    if (!readCardinal(display, window, kSettled, &answer)) return false;
+    if (answer >= asked) return true;
+  }
+  return false;
+}
 
 Window WindowNamed(const std::string& name) { return lookFor(name, true); }
 

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 Window WindowNamed(const std::string& name);
 // Whether no visible window has the name, waiting up to 20 seconds.
 bool WindowGone(const std::string& name);
+// The shown toplevels of the programs on the display that answer whether
+// they have settled: of this process, or of the others (programs the test
+// started).
+std::vector<Window> SettlingWindows(Display* display, bool ofThisProcess);
+// Asks the program of the window whether it has taken in and drawn all
+// that was sent to it, and waits up to 30 seconds for its answer, running
+// meanwhile between looks when given (the program's own passes, when it
+// runs in this process). False when no answer came or the window went.
+bool AwaitSettled(Display* display, Window window, const std::function<void()>& meanwhile = {});
+
 // Waits up to 30 seconds for the process to end: its exit status, or -1
 // when it does not end in time (it is then killed).
 int ExitStatus(pid_t pid);

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +51,24 @@ std::string ProgramPath() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/zelkovar";
 }
 
+namespace {
+// In the child between fork and exec, where only async-signal-safe calls
+// may run: the program is killed when this process ends, however it ends
+// (a crash, a sanitizer's abort, ctest's time limit), so that it never
+// outlives the test holding ctest's pipe.
+[[noreturn]] void execTiedToThisProcess(pid_t parent, const char* program, char* const argv[], char* const envp[],
+                                        const char* errorsTo) {
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+  if (errorsTo) {
+    const int fd = open(errorsTo, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(127);
+    close(fd);
+  }
+  execve(program, argv, envp);
+  _exit(127);
+}
+}  // namespace
+
 pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
                    const std::string& errorsTo) {
   const std::string program = ProgramPath();
@@ -58,14 +76,12 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environmentWith(settings);
   std::vector<char*> argvPointers = pointersTo(argv), envpPointers = pointersTo(envp);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!errorsTo.empty())
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(), envpPointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0)
+    execTiedToThisProcess(parent, program.c_str(), argvPointers.data(), envpPointers.data(),
+                          errorsTo.empty() ? nullptr : errorsTo.c_str());
+  if (pid < 0) return -1;
   running().push_back(pid);
   return pid;
 }
@@ -113,32 +129,6 @@ int64_t ProcessorTicks(pid_t pid) {
   const std::vector<std::string> fields = statFields(pid);
   if (fields.size() <= 15) return -1;
   return std::stoll(fields[14]) + std::stoll(fields[15]);
-}
-
-int64_t ProgramsProcessorTicks() {
-  const std::string program = ProgramPath();
-  int64_t ticks = 0;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (std::filesystem::read_symlink(entry.path() / "exe", ignored).string() != program) continue;
-    const std::vector<std::string> fields = statFields(std::stoi(name));
-    if (fields.size() <= 3 || fields[3] != std::to_string(getpid())) continue;
-    ticks += std::max<int64_t>(0, ProcessorTicks(std::stoi(name)));
-  }
-  return ticks;
-}
-
-void WaitUntilProgramsIdle() {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  int64_t before = ProgramsProcessorTicks();
-  while (std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const int64_t after = ProgramsProcessorTicks();
-    if (after == before) return;
-    before = after;
-  }
 }
 
 std::vector<std::string> HeadlessSettings(const std::string& home, const std::string& runtime) {

@@ -25,13 +25,6 @@ int WaitForExit(pid_t pid, int boundSeconds);
 // The processor time the process has used so far, in clock ticks of
 // /proc/<pid>/stat (user and system); -1 when it cannot be read.
 int64_t ProcessorTicks(pid_t pid);
-// The processor time of every running process of the program that this
-// process started, summed (other test programs may run theirs beside it).
-int64_t ProgramsProcessorTicks();
-// Waits until the program's processes have used no processor time for a
-// fifth of a second, at most 30 seconds: loaded, or under the sanitizers,
-// the program takes longer to take in what was sent and draw it.
-void WaitUntilProgramsIdle();
 // The settings that give a started program the home folder and a private
 // runtime folder of its own, without a display: HOME, XDG_DATA_HOME and
 // XDG_CONFIG_HOME in home, XDG_RUNTIME_DIR in runtime (both made already),
