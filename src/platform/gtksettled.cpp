@@ -19,6 +19,7 @@ struct Settling {
   int paintsAwaited = 0;
   guint64 drawsQueued = 0;      // windows given to GTK to draw again, ever
   guint64 drawsAtRequest = 0;  // of them when the paints were asked for
+  bool inOwnLoop = false;      // GTK runs a loop of its own
 };
 Settling settling;
 
@@ -57,8 +58,10 @@ void publishEverywhere() {
 }
 
 // Runs below GTK's events and paints: a look finds none of them pending.
+// In a loop of GTK's own the program takes no event and draws nothing
+// until the loop ends: what waits then is for afterwards.
 gboolean lookWhetherToAnswer(gpointer) {
-  const bool pending = !nothingPending();
+  const bool pending = !settling.inOwnLoop && !nothingPending();
   if (pending || settling.drawsQueued != settling.drawsAtRequest) settling.painting = false;
   if (pending || !oProgramIdle()) return G_SOURCE_CONTINUE;
   if (!settling.painting) {
@@ -130,7 +133,10 @@ void oGtkDrawAgain(GtkWidget* area) {
 }
 
 void oGtkRunOwnLoop(const std::function<void()>& run) {
+  const bool outer = settling.inOwnLoop;
+  settling.inOwnLoop = true;
   oNoteProgramIdle(true);
   run();
   oNoteProgramIdle(false);
+  settling.inOwnLoop = outer;
 }
