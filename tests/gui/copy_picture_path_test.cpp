@@ -66,6 +66,20 @@ class CopyingAPicture : public NewNotebookTest {
   static std::string xclip(const std::string& arguments) {
     return RunCommand("timeout 10 xclip -selection clipboard " + arguments + " 2>/dev/null");
   }
+  // The typed line as shown with its caret blinked off: shots until the
+  // line's ink has changed width (the caret at its end comes and goes), at
+  // most a hundred; the narrower.
+  ScreenBox typedLine() {
+    std::vector<ScreenBox> rows = rowsShown("typed");
+    if (rows.empty()) return {};
+    ScreenBox line = rows.back();
+    for (int look = 0; look < 100; ++look) {
+      rows = rowsShown("typed");
+      if (rows.empty() || rows.back().right == line.right) continue;
+      return rows.back().right < line.right ? rows.back() : line;
+    }
+    return line;
+  }
   // The bytes of one type, through a file: they are binary.
   static std::string pasted(const std::string& type) {
     const std::string path = testing::TempDir() + "zelkovar-copy-picture-pasted";
@@ -77,9 +91,8 @@ class CopyingAPicture : public NewNotebookTest {
 TEST_F(CopyingAPicture, TheSelectedLineReachesOtherProgramsAsAPictureAndAPNG) {
   RunCommand("xdotool windowfocus --sync " + std::to_string(notebook) + " type --delay 60 'x^2+1=y'");
   RunCommand("xdotool key Escape");
-  const std::vector<ScreenBox> typed = rowsShown("typed");
-  ASSERT_FALSE(typed.empty());
-  const ScreenBox line = typed.back();
+  const ScreenBox line = typedLine();
+  ASSERT_GT(line.right, line.left);
   ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   rowsShown("selected");
   ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kCopyAsPictureItem}));

@@ -134,7 +134,7 @@ Window StartProgramOn(Display* display, const std::string& document, const std::
 
 int QuitWithoutSaving(Display* display, pid_t pid) {
   xdotool("key ctrl+q");
-  const Window question = WindowNamed("Save Changes");
+  const Window question = WindowNamedWhileRunning("Save Changes", pid);
   if (question) {
     const ScreenBox box = WindowBox(display, question);
     xdotool("mousemove " + std::to_string(box.left + kDontSaveX) + " " + std::to_string(box.top + kDontSaveY) +

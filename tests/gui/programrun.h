@@ -25,8 +25,9 @@ Window StartProgramWithItsNewNotebook(pid_t* pid);
 // window with the title, or 0.
 Window StartProgramOn(Display* display, const std::string& document, const std::string& title, pid_t* pid);
 // Quits as a person does who leaves a changed notebook: Ctrl+Q, then a
-// click on "Don't Save" in the question whether to save the changes; the
-// program's exit status, or -1 (the program is then killed).
+// click on "Don't Save" in the question whether to save the changes, when
+// it comes before the program ends; the program's exit status, or -1 (the
+// program is then killed).
 int QuitWithoutSaving(Display* display, pid_t pid);
 // The text of the program's new-notebook template, as the program beside
 // this test program reads it.

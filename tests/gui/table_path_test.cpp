@@ -108,6 +108,8 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   for (int i = 0; i < 50 && !WindowNamed("Save As\xE2\x80\xA6"); ++i) Settle();
   shot("save-chooser");
   key("Return");
+  // The chooser answers after its own look at the folder, in GTK's threads.
+  WindowGone("Save As\xE2\x80\xA6");
   Settle();
   const std::string saved =
       RunCommand("cat \"$(find '" + home.at("") + "' -name 'Table Values.txt' | head -1)\" 2>/dev/null");

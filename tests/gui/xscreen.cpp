@@ -151,8 +151,8 @@ struct PassingOver {
 };
 
 // Looks until the window of the name is shown (wanted) or not, up to 20
-// seconds; the window last found.
-Window lookFor(const std::string& name, bool wanted) {
+// seconds or until giveUp holds; the window last found.
+Window lookFor(const std::string& name, bool wanted, const std::function<bool()>& giveUp = {}) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 0;
   Window found = 0;
@@ -160,7 +160,7 @@ Window lookFor(const std::string& name, bool wanted) {
     const PassingOver passing(display);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     found = shownWindowNamed(display, DefaultRootWindow(display), name);
-    while ((found != 0) != wanted && std::chrono::steady_clock::now() < until) {
+    while ((found != 0) != wanted && std::chrono::steady_clock::now() < until && !(giveUp && giveUp())) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       found = shownWindowNamed(display, DefaultRootWindow(display), name);
     }
@@ -234,5 +234,12 @@ bool AwaitSettled(Display* display, Window window, const std::function<void()>& 
 Window WindowNamed(const std::string& name) { return lookFor(name, true); }
 
 bool WindowGone(const std::string& name) { return lookFor(name, false) == 0; }
+
+Window WindowNamedWhileRunning(const std::string& name, pid_t pid) {
+  return lookFor(name, true, [pid] {
+    siginfo_t info = {};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+  });
+}
 
 int ExitStatus(pid_t pid) { return WaitForExit(pid, 30); }

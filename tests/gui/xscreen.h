@@ -41,6 +41,8 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 // The first visible window whose name is exactly the name, waiting until
 // it appears; 0 when none does within 20 seconds.
 Window WindowNamed(const std::string& name);
+// The same while the process runs: 0 as soon as it has ended.
+Window WindowNamedWhileRunning(const std::string& name, pid_t pid);
 // Whether no visible window has the name, waiting up to 20 seconds.
 bool WindowGone(const std::string& name);
 // The shown toplevels of the programs on the display that answer whether
