@@ -165,6 +165,8 @@ void oGtkForgetMenuBar(oPlatformWindow* window) {
   std::erase_if(bars, [window](const Bar& b) { return b.window == window; });
 }
 
+bool oGtkMenuBarsPending() { return rebuildSource != 0; }
+
 void oGtkSetUpMenus() { g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "", nullptr); }
 
 void oGtkBackend::menusChanged(int16_t) {

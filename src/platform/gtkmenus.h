@@ -20,6 +20,8 @@ void oGtkForgetMenuBar(oPlatformWindow* window);
 // Shows the bar in a window (the menu-bar window, which then shows only the
 // bar).
 void oGtkAttachMenuBar(oPlatformWindow* window, GtkWidget* area);
+// Whether the bars wait to be rebuilt after a change of the list.
+bool oGtkMenuBarsPending();
 // The drawing area of a window of the GTK back end.
 GtkWidget* oGtkAreaOf(const oPlatformWindow* window);
 // GTK's own key for the menu bar (F10) is switched off, so the key

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/eventqueue.h"
+#include "platform/gtkmenus.h"
 #include "platform/windowrecord.h"
 #include "platform/surface_cairo.h"
 
@@ -34,10 +35,10 @@ void publishOn(GdkWindow* window) {
                       reinterpret_cast<const guchar*>(&value), 1);
 }
 
-// No event queued, no window waiting for repainting and every store's
-// drawing handed to GTK.
+// No event queued, no window waiting for repainting, the menu bars as the
+// menu list is and every store's drawing handed to GTK.
 bool nothingPending() {
-  if (!oQueueIsEmpty() || oWindowToUpdate()) return false;
+  if (!oQueueIsEmpty() || oWindowToUpdate() || oGtkMenuBarsPending()) return false;
   for (const oPlatformWindow* w : oPlatformWindows())
     if (w->native && w->store->changed) return false;
   return true;
