@@ -1,8 +1,10 @@
 // The GTK back end on the display: what the program draws on a window's
-// backing store reaches the screen, and the window system's requests and
-// keys reach the event queue as the program's records.
+// backing store reaches the screen, the window system's requests and keys
+// reach the event queue as the program's records, and a display test
+// learns when the program has settled.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "base/nativeport.h"
 #include "gui/painthere.h"
 #include "gui/xscreen.h"
+#include "platform/eventqueue.h"
 #include "platform/gtk.h"
 #include "platform/headless.h"
 
@@ -85,6 +88,50 @@ TEST_F(GtkBackend, TheScreenShowsTheBackingStoreAfterOnePass) {
     uint32_t rgb;
   } cases[] = {{10, 5, 0xFF0000}, {29, 24, 0xFF0000}, {9, 5, 0xFFFFFF}, {30, 24, 0xFFFFFF}, {59, 39, 0xFFFFFF}};
   for (const auto& c : cases) EXPECT_EQ(shown.at(c.x, c.y), c.rgb) << c.x << "," << c.y;
+}
+
+// A display test's question whether the program has settled is answered
+// once the program waits for input with no event left and its drawing on
+// the screen, and not while an event waits to be taken.
+TEST_F(GtkBackend, AQuestionIsAnsweredOnceTheProgramWaitsWithItsDrawingShown) {
+  const Window xid = show("Settling", {100, 200, 160, 240, 0, 0});
+  ASSERT_NE(xid, 0u);
+  oWidget port;
+  port.internalport = oGetBackend().windowStore(window);
+  const oZone all = {0, 0, 60, 40, 0, 0};
+  port.initWidget(&all);
+  const oZone square = {10, 5, 30, 25, 0, 0};
+  const oColor blue = {0, 0, 255, 255};
+  port.paintZone(&square, &blue);
+  oQueueEvent(oStampedEvent(kKeyDown, 'a', window));
+  oNoteProgramIdle(true);
+  std::atomic<bool> answered = false;
+  XPixels seen;
+  std::thread watcher([&]() {
+    Display* own = XOpenDisplay(nullptr);
+    answered = AwaitSettled(own, xid);
+    seen = ReadXPixels(own, xid, 0, 0, 60, 40);
+    XCloseDisplay(own);
+  });
+  for (int pass = 0; pass < 20; ++pass) {
+    oGetBackend().pumpEvents();
+    oGetBackend().delay(1);
+  }
+  EXPECT_FALSE(answered) << "no answer while the key waits";
+  oEventRecord ev;
+  EXPECT_TRUE(oGetBackend().waitNextEvent(kEveryEvent, 0, nullptr, &ev));
+  EXPECT_EQ(ev.what, kKeyDown);
+  oNoteProgramIdle(true);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!answered && std::chrono::steady_clock::now() < until) {
+    oGetBackend().pumpEvents();
+    oGetBackend().delay(1);
+  }
+  watcher.join();
+  EXPECT_TRUE(answered);
+  ASSERT_EQ(seen.width, 60);
+  EXPECT_EQ(seen.at(20, 15), 0x0000FFu) << "the square drawn before the answer";
+  EXPECT_EQ(seen.at(40, 15), 0xFFFFFFu);
 }
 
 TEST_F(GtkBackend, DeleteWindowIsACloseRequest) {

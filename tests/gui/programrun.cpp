@@ -101,6 +101,7 @@ void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
 pid_t StartProgram() { return SpawnProgram({}, {}); }
 
 bool OpenMenu(Display* display, int titleX, int titleY) {
+  Settle();
   const std::vector<Window> before = popups(display);
   xdotool("mousemove " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1");
   ScreenBox menu;
@@ -209,6 +210,7 @@ bool hoverUntilSubmenu(Display* display, int x, int y, ScreenBox* submenu) {
 }
 
 bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const std::vector<int>& items) {
+  Settle();
   const std::vector<Window> before = popups(display);
   xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
   ScreenBox menu;

@@ -66,12 +66,13 @@ void ClickAt(int x, int y);
 // Focuses the window, sends it the keys and lets the program draw them.
 void KeysTo(Window window, const std::string& keys);
 
-// Clicks a menu's title in the menu bar at the point and waits until its
-// menu shows; false when it does not.
+// Once the program has settled (its menu bars rebuilt), clicks a menu's
+// title in the menu bar at the point and waits until its menu shows; false
+// when it does not.
 bool OpenMenu(Display* display, int titleX, int titleY);
 
-// Clicks a menu's title in the menu bar at the point, then the item of the
-// menu that opens: item counts from 1 over the item rows, separators left
+// Once the program has settled, clicks a menu's title in the menu bar at
+// the point, then the item of the menu that opens: item counts from 1 over the item rows, separators left
 // out. Each further number chooses in the submenu the item before it opens.
 // False when a menu or its item does not show.
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items);
