@@ -11,6 +11,8 @@
 #include "notebook/indent.h"
 #include "notebook/lock.h"
 #include "notebook/outline.h"
+#include "notebook/undo.h"
+#include "layout/typing.h"
 #include "platform/events.h"
 #include "support/trees.h"
 
@@ -119,6 +121,40 @@ TEST_F(Outline, MovingAndIndenting) {
       EXPECT_EQ(TheSelection[0].obj, entry.obj) << "the entry is selected again";
     }
   }
+}
+
+// A typed indent is undone to the outline as it was, folds included, and
+// undone again it is redone.
+TEST_F(Outline, ATypedIndentIsUndoneAndRedone) {
+  const struct {
+    const char* what;
+    const char* given;
+    char moved;
+    Act act;
+    const char* indented;
+  } cases[] = {
+      {"right under the row before", "a0* b0 c1", 'b', Act::Right, "a0 b1 c2"},
+      {"left out from under a row", "a0 b1 c2 d0", 'b', Act::Left, "a0 b0 c1 d0"},
+      {"left past later rows of the level", "a0 b1 c1 d0", 'b', Act::Left, "a0 c1 b0 d0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteObj(MainTheory, FirstProp(MainTheory), (*MainTheory)->count);
+    given(c.given);
+    ZeroTheSel();
+    ResetUndo();
+    Sel entry = {Slot(prop(c.moved), 0), kSelWhole};
+    FromKeyboard = 1;
+    if (c.act == Act::Left) IndentLeft(&entry);
+    else IndentRight(&entry);
+    FromKeyboard = 0;
+    EXPECT_EQ(outline(), c.indented);
+    DoUndo();
+    EXPECT_EQ(outline(), c.given);
+    DoUndo();
+    EXPECT_EQ(outline(), c.indented);
+  }
+  ResetUndo();
 }
 
 TEST_F(Outline, CollapsingNeedsASelection) {
