@@ -259,6 +259,7 @@ eString* ncondition(const char* cont) {
 // as the power of the place the variable goes to.
 eExpr* limitTemplate(const char* side) {
   Obj** node = NewObj('l', 4 * kSlotSize);
+  for (int32_t i = 0; i < 4; ++i) ObjWord(node, i) = nullptr;
   (*node)->count = 3;
   SetObj(node, 0, NewUnk());
   SetObj(node, 1, side ? NewBin('^', NewUnk(), NewSym(side)) : NewUnk());

@@ -57,6 +57,7 @@ class Outline : public NotebookTest {
 };
 
 enum class Act { Daughter, Sister, Inlaw, Left, Right };
+constexpr int16_t kDeclareName = 814, kStopAsking = 2;
 
 struct OutlineCase {
   const char* what;
@@ -124,8 +125,14 @@ TEST_F(Outline, MovingAndIndenting) {
 }
 
 // A typed indent is undone to the outline as it was, folds included, and
-// undone again it is redone.
+// undone again it is redone. Undoing compiles the notebook, which asks
+// to declare the props' names, which is answered by Stop Asking.
 TEST_F(Outline, ATypedIndentIsUndoneAndRedone) {
+  auto undo = [this] {
+    for (int i = 0; i < 8; ++i) dialogs.script({kDeclareName, nullptr, kStopAsking});
+    DoUndo();
+    dialogs.answers.clear();
+  };
   const struct {
     const char* what;
     const char* given;
@@ -149,9 +156,9 @@ TEST_F(Outline, ATypedIndentIsUndoneAndRedone) {
     else IndentRight(&entry);
     FromKeyboard = 0;
     EXPECT_EQ(outline(), c.indented);
-    DoUndo();
+    undo();
     EXPECT_EQ(outline(), c.given);
-    DoUndo();
+    undo();
     EXPECT_EQ(outline(), c.indented);
   }
   ResetUndo();

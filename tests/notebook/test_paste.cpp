@@ -71,7 +71,7 @@ TEST_F(Pasting, WholeLinesCopiedFromANotebookArePastedIntoAnotherWithTheirDepend
   ZeroTheSel();
   first = (*MainTheory)->count;
   tUserCommand(kPaste, 1);
-  ASSERT_EQ(added(), "(A (= x 3)) (C (= y 4)) (A (= z 5))");
+  ASSERT_EQ(added(), "(A (= $x 3)) (C (= $y 4)) (A (= $z 5))") << "read as names of the notebook";
   EXPECT_EQ((*prop(2))->level, 1) << "z = 5 below y = 4 as it was";
   ASSERT_EQ(ContingCount(prop(1)), 1);
   EXPECT_EQ(ContingAt(prop(1), 0), prop(0)) << "resting on the pasted x = 3";

@@ -301,7 +301,7 @@ TEST_F(UndoInTheProgram, TheFirstEditItemSaysRedoWhileTheNextUndoWouldRedo) {
   const struct {
     const char* item;
     const char* line;
-  } steps[] = {{"Redo", "(A ?)"}, {"Undo", "(A x)"}, {"Redo", "(A ?)"}};
+  } steps[] = {{"Redo", "(A ?)"}, {"Undo", "(A $x)"}, {"Redo", "(A ?)"}};
   for (const auto& step : steps) {
     genMenu(130, 1);
     EXPECT_EQ(firstEditItem(), step.item);

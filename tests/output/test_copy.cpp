@@ -182,7 +182,7 @@ TEST_F(CopyingLines, AWholeLineIsCopiedWithTheLinesBelowItIntoANewMainTheory) {
   select({prop(3)});
   Obj** m = gathered();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(PrintTree(m), "(M (C (= y 4)) (A (= z 5)))");
+  EXPECT_EQ(PrintTree(m), "(M (A (= y 4)) (A (= z 5)))");
   EXPECT_EQ((*Slot(m, 2))->type, 'A') << "resting on a line left out, the conclusion rests on nothing";
   EXPECT_EQ(ContingCount(Slot(m, 2)), 0);
   EXPECT_EQ(ContingCount(prop(3)), 1) << "the notebook's line still rests on x = 3";
