@@ -27,7 +27,7 @@ const Kind kKinds[] = {
     {kClipText, {kUtf8Text, kUtf8String}, {kUtf8Text, kUtf8String}},
     {kClipEncoding, {"application/x-zelkovar-expr"}, {"application/x-zelkovar-expr"}},
     {kClipIllustrator, {}, {}},
-    {kClipPicture, {"image/x-pict"}, {"image/x-pict"}},
+    {kClipPicture, {"image/x-pict", "image/png"}, {"image/x-pict"}},
     {kClipEPS, {"image/x-eps", "application/postscript"}, {"application/postscript"}},
     {kClipNotebook, {"application/x-zelkovar-notebook"}, {"application/x-zelkovar-notebook"}},
     {kClipPDF, {"application/pdf"}, {"application/pdf"}},
@@ -154,6 +154,12 @@ void oGetClipboardText(char** data, int32_t* psize, int32_t cliptype) {
     *psize = size;
     return;
   }
+}
+
+bool oGetClipboardFlavour(const char* type, std::string* bytes) {
+  const std::vector<std::string> present = oGetBackend().clipboardTypes();
+  const std::string* offered = held(present, type);
+  return offered && oGetBackend().readClipboard(*offered, bytes);
 }
 
 ClipboardText::~ClipboardText() {

@@ -13,7 +13,7 @@ enum : int32_t {
   kClipText = 1,          // the program's Mac Roman text; UTF-8 with LF on the platform
   kClipEncoding = 2,      // the equation encoding as text
   kClipIllustrator = 4,   // never present, never put
-  kClipPicture = 8,
+  kClipPicture = 8,       // the program's picture, or a PNG image another program put
   kClipEPS = 16,
   kClipNotebook = 32,     // present only
   kClipPDF = 64,
@@ -33,6 +33,10 @@ void oGetClipboardInfo(int32_t* cliptypes);
 // zero. Without that kind on the clipboard both stay as the caller set
 // them.
 void oGetClipboardText(char** data, int32_t* psize, int32_t cliptype);
+
+// The bytes of one platform flavour (a MIME type, compared without regard
+// to case); false when the clipboard has none.
+bool oGetClipboardFlavour(const char* type, std::string* bytes);
 
 // The clipboard's bytes of a kind, fetched as oGetClipboardText does and
 // freed when it goes; data stays null without that kind.

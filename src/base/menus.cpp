@@ -70,6 +70,13 @@ void oCheckMenu(int32_t code, bool on) {
   changed(menuOf(code));
 }
 
+void oSetMenuItemText(int32_t code, const std::string& text) {
+  oMenuEntry* item = oMenuItemOf(code);
+  if (!item || item->text == text) return;
+  item->text = text;
+  changed(menuOf(code));
+}
+
 void oEnableMenu(int32_t code, bool on) {
   if (code & 0xFF00) {
     oMenuEntry* item = oMenuItemOf(code);

@@ -45,6 +45,8 @@ oMenuEntry* oMenuItemOf(int32_t code);
 
 // The check mark of the item ((code & 0xFFFF) >> 8, code & 255).
 void oCheckMenu(int32_t code, bool on);
+// The item's text (Mac Roman); the back end is told only of a change.
+void oSetMenuItemText(int32_t code, const std::string& text);
 // Enables or disables the item, or the whole menu when the code has no
 // item part (code & 0xFF00 is 0: code is the menu id); a whole menu also
 // marks the bar for redrawing.

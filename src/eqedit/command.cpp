@@ -20,7 +20,9 @@
 #include "eqedit/eundo.h"
 #include "eqedit/exprpicture.h"
 #include "eqedit/insertion.h"
+#include "expr/selection.h"
 #include "layout/boxhooks.h"
+#include "layout/highlight.h"
 #include "layout/typestyles.h"
 #include "layout/typing.h"
 #include "layout/usercommand.h"
@@ -350,7 +352,15 @@ void HandleBackSelect() {
 
 bool isnum(eWord* w) { return TheSel.left < w->charcount && isDigitOrDecimal(w, TheSel.left); }
 
-void SelectAllVosk() {}
+void SelectAllVosk() {
+  if (!EditingComment()) return;
+  Obj** comment = theComment;
+  ZeroComment();
+  HiliteSel(0);
+  ZeroTheSel();
+  SelAll(comment);
+  HiliteSel(1);
+}
 
 void eInsertText(const char* textdata, int32_t len) {
   PreBulkModify();

@@ -20,6 +20,8 @@ int32_t selsallocated = 0;
 const void* undoComment = nullptr;
 const Notebook* UndoNotebook = nullptr;
 int32_t LastWasTyping = 0;
+// The snapshot holds the tree before an undo: using it redoes.
+bool snapshotRedoes = false;
 
 void discardSnapshot() {
   delete undoTree;
@@ -30,6 +32,7 @@ void discardSnapshot() {
   undoContext = nullptr;
   undoComment = nullptr;
   UndoNotebook = nullptr;
+  snapshotRedoes = false;
 }
 
 // The comment whose text the context edits: the owner its header keeps.
@@ -68,6 +71,7 @@ void RealUndoSave() {
   undoSel[i] = {};
   undoComment = commentOf(context);
   UndoNotebook = ActiveNotebook;
+  snapshotRedoes = false;
 }
 
 eExpr* eGetCousin(eExpr* it, eExpr* root, eExpr* rootcousin) {
@@ -80,6 +84,7 @@ eExpr* eGetCousin(eExpr* it, eExpr* root, eExpr* rootcousin) {
 void eDoUndo() {
   ExprContext* context = TheExprContext;
   if (!undoTree || undoContext != context) return;
+  const bool redoing = snapshotRedoes;
   eExpr* tree = undoTree;
   esel* sels = undoSel;
   undoTree = nullptr;
@@ -95,6 +100,7 @@ void eDoUndo() {
   if (sels) oDisposeMem(sels);
   PostModify(tree);
   PostPostModify();
+  if (undoTree) snapshotRedoes = !redoing;
 }
 
 void eResetUndo() { discardSnapshot(); }
@@ -104,8 +110,12 @@ void eResetUndoState() {
   LastWasTyping = 0;
 }
 
+bool CommentUndoWaits() { return undoTree && UndoNotebook == ActiveNotebook; }
+
+bool CommentUndoRedoes() { return CommentUndoWaits() && snapshotRedoes; }
+
 bool DoCommentUndo() {
-  if (!undoTree || UndoNotebook != ActiveNotebook) return false;
+  if (!CommentUndoWaits()) return false;
   if (TheExprContext && commentOf(TheExprContext) != undoComment) SelectInComment(static_cast<Obj**>(const_cast<void*>(undoComment)));
   eDoUndo();
   return true;

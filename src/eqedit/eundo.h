@@ -21,6 +21,10 @@ void eResetUndoState();
 // The notebook's Undo asks this first: undoes the last comment edit when
 // the snapshot belongs to the active notebook; true when it did.
 bool DoCommentUndo();
+// The notebook's Undo would undo a comment edit (CommentUndoWaits), and
+// that undo would redo what an undo undid (CommentUndoRedoes).
+bool CommentUndoWaits();
+bool CommentUndoRedoes();
 // A snapshot of a notebook that closes, or of an editing context that goes
 // away, is discarded.
 void eForgetUndoOfNotebook(const Notebook* notebook);

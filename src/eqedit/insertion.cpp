@@ -20,7 +20,11 @@
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
 #include "layout/boxhooks.h"
+#include "layout/exprboxes.h"
 #include "layout/typestyles.h"
 #include "layout/typing.h"
 
@@ -251,6 +255,23 @@ eString* ncondition(const char* cont) {
   return row;
 }
 
+// An empty limit as the notebook lays it out; a side, '+' or '-', stands
+// as the power of the place the variable goes to.
+eExpr* limitTemplate(const char* side) {
+  Obj** node = NewObj('l', 4 * kSlotSize);
+  for (int32_t i = 0; i < 4; ++i) ObjWord(node, i) = nullptr;
+  (*node)->count = 3;
+  SetObj(node, 0, NewUnk());
+  SetObj(node, 1, side ? NewBin('^', NewUnk(), NewSym(side)) : NewUnk());
+  SetObj(node, 2, NewUnk());
+  ObjWord(node, 3) = reinterpret_cast<void*>(static_cast<uintptr_t>(' '));
+  eExpr* boxes = nullptr;
+  const int16_t code = oPROTECT(boxes = VoskToExpr(node));
+  DispObj(node);
+  oCheck(code);
+  return boxes;
+}
+
 eExpr* GetTemplate() {
   switch (TheCommand) {
     case 0x4201: return eNewSSScript(quest(), quest(), quest(), 3);
@@ -298,6 +319,9 @@ eExpr* GetTemplate() {
     case 0x480A: return sumOrProduct("\xE5");
     case 0x480B: return sumOrProduct("\xD5");
     case 0x4810: return relation("?...?", true);
+    case 0x480E: return limitTemplate(nullptr);
+    case 0x4811: return limitTemplate("+");
+    case 0x4812: return limitTemplate("-");
     default: return nullptr;
   }
 }

@@ -50,6 +50,7 @@ Obj** buildTemplate(int32_t code, Obj** x, Obj** v, bool varFound, Obj*** focus)
   *focus = nullptr;
   auto limit = [&](char mark) {
     Obj** node = NewObj('l', 4 * kSlotSize);
+    for (int32_t i = 0; i < 4; ++i) ObjWord(node, i) = nullptr;  // a new block holds what it held before
     (*node)->count = 3;
     SetObj(node, 0, v);
     SetObj(node, 1, varFound ? nZero() : NewUnk());

@@ -9,6 +9,7 @@
 #include "layout/clicks.h"
 #include "layout/engine.h"
 #include "layout/propclicks.h"
+#include "layout/tableclicks.h"
 #include "layout/usercommand.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"
@@ -73,6 +74,14 @@ void rcSlottedProp(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel) {
   if (!RClickSlotsAndPopups(prop, downpt, uppt, sel)) rcAllProps(prop, downpt, uppt, sel, false);
 }
 
+// A table: its name (a leaf: no menu), then its details button, buttons
+// and cells as a click has them, else the context menu.
+void rcTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  if (RClickIsIn(TableName(table), downpt, uppt, sel)) return;
+  if (RClickTable(table, downpt, uppt, sel)) return;
+  rcAllProps(table, downpt, uppt, sel, false);
+}
+
 void rcFailing(Obj**, oPoint*, oPoint*, Sel*) { oASSERT(!"a kind that is never laid out was right-clicked"); }
 
 bool fillTable() {
@@ -86,7 +95,8 @@ bool fillTable() {
                                {"MT", rcTheory},
                                {"BGZ", rcProp},
                                {"Q", rcComment},
-                               {"DFHILNORSVXY", rcSlottedProp}});
+                               {"N", rcTable},
+                               {"DFHILORSVXY", rcSlottedProp}});
   return true;
 }
 

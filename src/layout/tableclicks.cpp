@@ -125,15 +125,6 @@ bool ClickHeaderValues(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {
   return true;
 }
 
-bool ClickTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  if (ClickDetailsButton(table, downpt)) {
-    SetWholeSel(sel, nullptr, 0);
-    return true;
-  }
-  if (!tableOf(table)->showdetails) return false;
-  return ClickHeaderButtons(table, downpt, sel) || ClickHeaderValues(table, downpt, uppt, sel);
-}
-
 void selectWholeNumber(Obj** table) { SelectStr(editNumber(table), 0, textLength(editNumber(table))); }
 
 // Grows the table by one NaN value, as typing on past its end does.
@@ -179,6 +170,17 @@ void deleteValue(Obj** table) {
 }
 }  // namespace
 
+bool ClickTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  if (ClickDetailsButton(table, downpt)) {
+    SetWholeSel(sel, nullptr, 0);
+    return true;
+  }
+  if (!tableOf(table)->showdetails) return false;
+  return ClickHeaderButtons(table, downpt, sel) || ClickHeaderValues(table, downpt, uppt, sel);
+}
+
+bool RClickTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) { return ClickTable(table, downpt, uppt, sel); }
+
 bool IsTableEditNumber(Obj** obj) {
   Obj** parent = (*obj)->parent;
   return parent && (*parent)->type == 'N' && (*obj)->parentindex == 1;
@@ -199,8 +201,10 @@ void ReSelectTable(Obj** table, int32_t newi) {
   DeSizeObj(table);
 }
 
+Obj** TableName(Obj** table) { return tableOf(table)->funcname; }
+
 void clTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel) {
-  if (ClickIsIn(tableOf(table)->funcname, downpt, uppt, sel)) return;
+  if (ClickIsIn(TableName(table), downpt, uppt, sel)) return;
   if (ClickTable(table, downpt, uppt, sel)) return;
   cAllProps(table, downpt, uppt, sel, true);
 }

@@ -15,6 +15,12 @@ bool IsTableEditNumber(Obj** obj);
 // Commits the pending edit, then edits cell newi (kNoCell: none): the
 // edit number takes the cell's value and place.
 void ReSelectTable(Obj** table, int32_t newi);
+// The name node of a table (its funcname slot).
+Obj** TableName(Obj** table);
+// A press in a table's details button, or with its details shown in their
+// buttons and cells; true when taken. A right click is taken the same way.
+bool ClickTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel);
+bool RClickTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel);
 // A press in a table: its name, the details button, the buttons and cells
 // of its details; else the table is selected whole.
 void clTable(Obj** table, oPoint* downpt, oPoint* uppt, Sel* sel);

@@ -5,7 +5,9 @@
 #include "expr/outline.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "layout/typing.h"
 #include "notebook/outline.h"
+#include "notebook/undo.h"
 
 namespace {
 uint8_t levelAt(Obj** theory, int32_t i) { return (*Slot(theory, i))->level; }
@@ -21,13 +23,17 @@ int32_t earlierHead(Obj** theory, int32_t index, Test passes) {
   return -1;
 }
 
-// Runs the move of the entry's prop, then selects the entry again.
+// Runs the move of the entry's prop, its theory's outline saved for undo
+// when typed, then selects the entry again.
 template <class Move>
 void indent(Sel* sel, Move move) {
   const Sel entry = *sel;
   Obj** prop = GetSelProp(&entry);
   Obj** theory = (*prop)->parent;
-  if (theory && IsTheory(theory) && (*prop)->parentindex > FirstProp(theory)) move(theory, (*prop)->parentindex);
+  if (theory && IsTheory(theory) && (*prop)->parentindex > FirstProp(theory)) {
+    if (FromKeyboard) UndoSaveOutline(theory, FirstProp(theory), (*theory)->count);
+    move(theory, (*prop)->parentindex);
+  }
   Select(entry.obj, entry.whole);
 }
 

@@ -1,8 +1,11 @@
 #include "notebook/undo.h"
 
+#include <vector>
+
 #include "base/assert.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/menus.h"
 #include "base/objmem.h"
 #include "eqedit/eundo.h"
 #include "expr/compile.h"
@@ -22,8 +25,18 @@
 namespace {
 constexpr int32_t kUndoEntries = 251;
 constexpr int16_t kErrUndoIncomplete = 13328;
+constexpr int32_t kUndoItem = 130 << 8 | 1;
+constexpr int32_t kUndoText = 611, kRedoText = 612;
 
-enum : uint8_t { kModChild = 2, kModPropDeleted = 3, kModPropInserted = 4, kModCutLoose = 5 };
+enum : uint8_t { kModChild = 2, kModPropDeleted = 3, kModPropInserted = 4, kModCutLoose = 5, kModOutline = 6 };
+
+// A prop's place in an outline: its handle, its level and its fold.
+struct OutlinePlace {
+  Obj** prop;
+  uint8_t level;
+  bool collapsed;
+};
+using Outline = std::vector<OutlinePlace>;
 
 // What cutting a conclusion loose changes in it.
 struct Derivation {
@@ -35,13 +48,16 @@ struct Derivation {
 };
 
 // Modes 2 and 3 hold a tree in obj; a conclusion cut loose (mode 5) is
-// the parent, and derivation is what it has not now.
+// the parent, and derivation is what it has not now; an outline move
+// (mode 6) holds in outline the slots of the parent from index as they
+// were.
 struct UndoEntry {
   Obj** obj;
   Obj** parent;
   int32_t index;
   uint8_t mode;
   Derivation derivation;
+  Outline* outline = nullptr;
 };
 
 UndoEntry entries[kUndoEntries];
@@ -84,6 +100,35 @@ void disposeEntry(const UndoEntry& e) {
   if (!isInPlace(e.obj)) DispObj(e.obj);
   if (auto list = static_cast<ObjHandle>(e.derivation.contings)) _DisposeObjHandle(list);
   DisposeSteps(static_cast<ManipStep*>(e.derivation.steps));
+  delete e.outline;
+}
+
+// The slots of the theory from start to end as they stand.
+Outline outlineOf(Obj** theory, int32_t start, int32_t end) {
+  Outline places;
+  for (int32_t i = start; i < end; ++i) {
+    Obj** prop = Slot(theory, i);
+    places.push_back({prop, (*prop)->level, (*prop)->collapsed != 0});
+  }
+  return places;
+}
+
+// The recorded props go back into their slots, with their levels and
+// folds; the entry then holds the outline they replace.
+void putOutlineBack(UndoEntry& e) {
+  const auto n = static_cast<int32_t>(e.outline->size());
+  if ((*e.parent)->count < e.index + n) return;
+  Outline now = outlineOf(e.parent, e.index, e.index + n);
+  for (int32_t k = 0; k < n; ++k) TakeObj(e.parent, e.index + k);
+  for (int32_t k = 0; k < n; ++k) {
+    const OutlinePlace& place = (*e.outline)[k];
+    (*place.prop)->level = place.level;
+    (*place.prop)->collapsed = place.collapsed;
+    SetObj(e.parent, e.index + k, place.prop);
+  }
+  *e.outline = std::move(now);
+  DeSizeObj(e.parent);
+  ChangeNotebook();
 }
 
 Derivation takeDerivation(Obj** prop) {
@@ -182,6 +227,7 @@ void runEntry(UndoEntry& e) {
       LiteDeSize(e.parent);
       return;
     }
+    case kModOutline: putOutlineBack(e); return;
   }
 }
 }  // namespace
@@ -233,6 +279,11 @@ void ForgetUndoInDisposedNodes() {
   dropEntriesWhere([](const UndoEntry& e) { return ContingsHoldADisposedProp(e.derivation.contings); });
 }
 
+void UndoSaveOutline(Obj** theory, int32_t start, int32_t end) {
+  auto* outline = new Outline(outlineOf(theory, start, end));
+  if (!record({nullptr, theory, start, kModOutline, {}, outline})) delete outline;
+}
+
 void UndoSavePropIns(Obj** prop) { record({nullptr, (*prop)->parent, (*prop)->parentindex, kModPropInserted, {}}); }
 
 void UndoSavePropDel(Obj** prop) {
@@ -254,6 +305,16 @@ void UndoSaveCutLoose(Obj** conclusion, Obj** gone) {
   for (int32_t i = nmods; i > deletion; --i) entries[i] = entries[i - 1];
   entries[deletion] = {nullptr, conclusion, 0, kModCutLoose, takeDerivation(conclusion)};
   ++nmods;
+}
+
+bool UndoWouldRedo() {
+  if (CommentUndoWaits()) return CommentUndoRedoes();
+  return undoundo && nmods > 0 && modnotebook && modnotebook == ActiveNotebook;
+}
+
+void MarkUndoItem() {
+  const char* text = oGetString(UndoWouldRedo() ? kRedoText : kUndoText);
+  if (text) oSetMenuItemText(kUndoItem, text);
 }
 
 void DoUndo() {

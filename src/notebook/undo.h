@@ -21,6 +21,10 @@ bool UndoKeepPropDel(Obj** prop);
 // prop in place again. Nothing for any other cutting loose.
 void UndoSaveCutLoose(Obj** conclusion, Obj** gone);
 void UndoSave(Obj** parent, int32_t index);
+// Records the props of the theory's slots from start to end, with their
+// levels and folds, before an outline move rearranges them among those
+// slots; undo puts them back as they were.
+void UndoSaveOutline(Obj** theory, int32_t start, int32_t end);
 void SingleUndoSave(Obj** obj);
 void ElevateUndo(Obj** obj);
 // Drops the entries whose parent the action disposed, and the conclusions
@@ -31,5 +35,10 @@ void ForgetUndoInDisposedNodes();
 // Undoes the recorded action, or redoes it after an undo; a record of
 // another notebook does nothing.
 void DoUndo();
+// The next DoUndo would redo what the last one undid.
+bool UndoWouldRedo();
+// The Edit menu's first item says Undo, or Redo when the next DoUndo
+// would redo.
+void MarkUndoItem();
 // Empties the record when it belongs to the notebook (which is closing).
 void ForgetUndoOf(Notebook* notebook);

@@ -1,5 +1,7 @@
 #include "output/copy.h"
 
+#include <vector>
+
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/memory.h"
@@ -8,6 +10,8 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
+#include "expr/conclusion.h"
+#include "notebook/dependencies.h"
 #include "notebook/filewriter.h"
 #include "notebook/lock.h"
 #include "notebook/notebook.h"
@@ -36,7 +40,7 @@ int32_t selectedItems() {
 }
 
 bool isWholeProp(const Sel& item) {
-  return IsProp(item.obj) && (item.whole == kSelWhole || item.whole == kSelWidened);
+  return IsProp(item.obj) && (*item.obj)->parent && (item.whole == kSelWhole || item.whole == kSelWidened);
 }
 
 // The selected part of the item, or the empty place.
@@ -77,11 +81,115 @@ class CopySettings {
 };
 }  // namespace
 
+namespace {
+// The props copied so far, each beside its copy; the copies' dependencies
+// are redirected through it.
+struct PropPair {
+  Obj** source;
+  Obj** copy;
+};
+std::vector<PropPair> mtable;
+
+// The props of a whole selected line: the line and those indented below it.
+int32_t lineEnd(Obj** prop) { return PropAndKids((*prop)->parent, (*prop)->parentindex); }
+
+int32_t propsOfLines(Obj** prop) {
+  int32_t n = 0;
+  Obj** theory = (*prop)->parent;
+  for (int32_t i = (*prop)->parentindex; i < lineEnd(prop); ++i) n += countem(Slot(theory, i));
+  return n;
+}
+
+Obj** copyOf(Obj** source) {
+  for (const PropPair& pair : mtable)
+    if (pair.source == source) return pair.copy;
+  return nullptr;
+}
+
+// The prop's dependencies on props copied with it point at their copies;
+// at the first it rests on that was not copied, it rests on nothing.
+void redirectContingencies(Obj** prop) {
+  std::vector<Obj**> copies;
+  for (int32_t i = 0; i < ContingCount(prop); ++i) {
+    Obj** copy = copyOf(ContingAt(prop, i));
+    if (!copy) {
+      if ((*prop)->type == 'C') DeContingentConclusion(prop);
+      else ZeroContings(prop);
+      return;
+    }
+    copies.push_back(copy);
+  }
+  ZeroContings(prop);
+  for (Obj** copy : copies) AppendConting(prop, copy);
+}
+
+// Records the copy of a prop, and of each prop inside a theory.
+void listem(Obj** source, Obj** copy) {
+  mtable.push_back({source, copy});
+  if (!IsTheory(source)) return;
+  for (int32_t i = FirstProp(source); i < (*source)->count; ++i) listem(Slot(source, i), Slot(copy, i));
+}
+
+// Redirects the dependencies of the theory's props (and of the props of
+// theories inside it) to the recorded copies.
+void AdjustContingencies(Obj** theory) {
+  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if (HasContings(prop)) redirectContingencies(prop);
+    if (IsTheory(prop)) AdjustContingencies(prop);
+  }
+}
+
+// The copied lines of one selected prop at the end of the theory, their
+// outline shifted to start from level 0.
+void appendLines(Obj** theory, Obj** prop) {
+  Obj** from = (*prop)->parent;
+  const uint8_t level = (*prop)->level;
+  for (int32_t i = (*prop)->parentindex; i < lineEnd(prop); ++i) {
+    Obj** source = Slot(from, i);
+    Obj** copy = DupObj(source);
+    if ((*copy)->level != kContinuesRow) (*copy)->level = static_cast<uint8_t>((*copy)->level - level);
+    InsertObj(theory, (*theory)->count, copy);
+    listem(source, copy);
+  }
+}
+}  // namespace
+
+int32_t countem(Obj** node) {
+  if (!IsTheory(node)) return 1;
+  int32_t n = 1;
+  for (int32_t i = FirstProp(node); i < (*node)->count; ++i) n += countem(Slot(node, i));
+  return n;
+}
+
+Obj** ScrapeUpProps(int32_t maxnprops) {
+  Obj** theory = NewMainTheory(nullptr);
+  mtable.clear();
+  mtable.reserve(maxnprops);
+  const int16_t code = oPROTECT({
+    for (const Sel* item = TheSelection; item->obj; ++item) {
+      if (isWholeProp(*item)) appendLines(theory, item->obj);
+      else InsertObj(theory, (*theory)->count, NewAssum(partOf(*item)));
+    }
+    AdjustContingencies(theory);
+  });
+  mtable.clear();
+  if (code) DispObj(theory);
+  oCheck(code);
+  return theory;
+}
+
 Obj** BakeUpSelection() {
   if (!readyToCopy()) return nullptr;
   const int32_t n = selectedItems();
-  for (int32_t i = 0; i < n; ++i)
-    if (isWholeProp(TheSelection[i])) oError(kErrUnimplemented);
+  int32_t maxnprops = 0;
+  bool props = false;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!isWholeProp(TheSelection[i])) continue;
+    props = true;
+    maxnprops += propsOfLines(TheSelection[i].obj);
+  }
+  if (props) return ScrapeUpProps(maxnprops);
   if (n == 1) return partOf(TheSelection[0]);
   Obj** row = NewMatrix(1, n);
   for (int32_t i = 0; i < n; ++i) SetObj(row, i, partOf(TheSelection[i]));

@@ -2,8 +2,8 @@
 // text (with the equation encoding when it can be made), as the equation
 // encoding alone, as a picture, as EPS or PDF. A locked notebook refuses
 // every copy (13350); with nothing selected none does anything. Until the
-// equation encoding, PostScript and a copy of whole lines exist those
-// copies report that they are not available yet (13134).
+// equation encoding and PostScript exist those copies report that they
+// are not available yet (13134).
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,22 @@
 
 struct Obj;
 
-// The selection gathered into a new tree: the one selected part, or a
-// one-row matrix of the selected parts in order (the empty place for a
+// The selection gathered into a new tree: with a whole line among the
+// items, a new main theory (ScrapeUpProps); else the one selected part, or
+// a one-row matrix of the selected parts in order (the empty place for a
 // part that cannot be taken out); null when nothing is selected.
 Obj** BakeUpSelection();
+// A new main theory holding, in selection order, copies of each whole
+// selected line with the lines indented below it (the outline shifted to
+// start from level 0, continuation rows kept) and an assumption of each
+// selected part; maxnprops is the number of props copied (countem).
+// Copies rest on the copies of the props they rested on; one that rested
+// on a prop left out rests on nothing (a conclusion becomes an
+// assumption).
+Obj** ScrapeUpProps(int32_t maxnprops);
+// The props a node counts for: 1, and for a theory also its props'.
+int32_t countem(Obj** node);
+
 // The node in the notebook text format, with the copy's settings (steps
 // written, the notebook's choices of graph caches and shown digits, lines
 // continued after 45 characters): a new block (oDisposeMem) and its length.

@@ -72,10 +72,16 @@ cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length
   return CAIRO_STATUS_SUCCESS;
 }
 
+// The decoded image of PNG bytes (the caller destroys it); its status
+// tells whether they could be decoded.
+cairo_surface_t* decodePNG(const uint8_t* bytes, size_t size) {
+  PNGReading reading = {bytes, size};
+  return cairo_image_surface_create_from_png_stream(readBytes, &reading);
+}
+
 // Draws the PNG scaled into the zone; false when it cannot be decoded.
 bool drawPNG(mHandle png, oNativePort* port, const oZone& dest) {
-  PNGReading reading = {bytesOf(png), sizeOf(png)};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readBytes, &reading);
+  cairo_surface_t* image = decodePNG(bytesOf(png), sizeOf(png));
   const bool decoded = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
   if (decoded) {
     cairo_surface_flush(image);
@@ -209,20 +215,46 @@ std::string oUFOToPNG(const mUFO* ufo) {
   return png;
 }
 
-mUFO* oGetClipboardUFO() {
-  char* data = nullptr;
-  int32_t size = 0;
-  oGetClipboardText(&data, &size, kClipPicture);
-  if (!data) return nullptr;
-  mUFO* ufo = nullptr;
-  try {
-    ufo = mGetUFOFromBin(data, size);
-  } catch (...) {
-    oDisposeMem(data);
-    throw;
+namespace {
+constexpr int16_t kErrPictureCodec = 13155;
+
+// The pixel size of PNG bytes; 13155 when they cannot be decoded.
+oZone pngFrame(const std::string& png) {
+  cairo_surface_t* image = decodePNG(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  const bool decoded = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+  const oZone frame = {0, 0, decoded ? cairo_image_surface_get_width(image) : 0,
+                       decoded ? cairo_image_surface_get_height(image) : 0, 0, 0};
+  cairo_surface_destroy(image);
+  if (!decoded || frame.right <= 0 || frame.bottom <= 0) oError(kErrPictureCodec);
+  return frame;
+}
+
+// A picture of the pixels of a PNG image, which keeps the PNG beside it.
+mUFO* pictureOfPNG(const std::string& png) {
+  oZone frame = pngFrame(png);
+  mHandle bytes = handleOf(png.data(), static_cast<int32_t>(png.size()));
+  std::unique_ptr<oPixMap> map(oNewPixMap(&frame, 16, occXRGB));
+  if (!map) {
+    mDisposeHandle(bytes);
+    oError(kErrOutOfMemory);
   }
-  oDisposeMem(data);
+  map->eraseZone(&map->portzone);
+  mSetThePort(map.get());
+  drawPNG(bytes, map.get(), frame);
+  mResetThePort();
+  mDisposeHandle(bytes);
+  mUFO* ufo = oMakePixmapUFO(map.get(), occColorScreen);
+  mAttachPNG(ufo, png.data(), static_cast<int32_t>(png.size()));
   return ufo;
+}
+}  // namespace
+
+mUFO* oGetClipboardUFO() {
+  std::string bytes;
+  if (oGetClipboardFlavour("image/x-pict", &bytes))
+    return mGetUFOFromBin(bytes.data(), static_cast<int32_t>(bytes.size()));
+  if (oGetClipboardFlavour("image/png", &bytes)) return pictureOfPNG(bytes);
+  return nullptr;
 }
 
 void oSetClipboardUFO(const mUFO* ufo, bool, int32_t) {

@@ -64,7 +64,8 @@ oZone oUFODestination(const mUFO* ufo, const oGraphPort* port, oCoord x, oCoord 
 void oDrawUFO(const mUFO* ufo, oGraphPort* port, oCoord x, oCoord y);
 // The pixel map recorded into a new picture in the format.
 mUFO* oMakePixmapUFO(oPixMap* pixmap, oColorConf colorCap);
-// The clipboard's picture (image/x-pict), or null without one.
+// The clipboard's picture (image/x-pict), else a picture of its PNG image
+// (13155 when the PNG cannot be decoded); null without either.
 mUFO* oGetClipboardUFO();
 // Puts the picture on the clipboard as image/x-pict and, played on white,
 // as image/png; cut and clipType are not used.

@@ -12,6 +12,7 @@
 #include "layout/snoop.h"
 #include "notebook/nbstart.h"
 #include "notebook/quit.h"
+#include "notebook/undo.h"
 #include "platform/desktop.h"
 #include "platform/eventqueue.h"
 #include "shell/keyboard.h"
@@ -98,9 +99,20 @@ void closeRequest(oPlatformWindow* w) {
   mAdjustCursor();
 }
 
+// Ctrl+Shift+Z redoes through the Edit menu's first item when the next
+// undo would redo, and otherwise does nothing.
+bool redoKey() {
+  if (!mCommandModifier || mOptionModifier || !mShiftModifier) return false;
+  const uint8_t c = mTheEvent->message & 0xFF;
+  if (c != 'Z' && c != 'z') return false;
+  if (UndoWouldRedo()) genMenu(mEditMenuID, 1);
+  return true;
+}
+
 // A key with Ctrl and neither Alt nor Shift that some menu item has as its
 // key equivalent chooses that item.
 bool menuKey() {
+  if (redoKey()) return true;
   if (!mCommandModifier || mOptionModifier || mShiftModifier) return false;
   const mMenuChoice choice = mMenuKey(static_cast<uint8_t>(mTheEvent->message & 0xFF));
   if (!choice.menu) return false;
@@ -169,6 +181,7 @@ void ProgramEvent() {
     mBringToFront(oGetBackend().platformWindowOf(mNextActiveWindow));
     mNextActiveWindow = nullptr;
   }
+  MarkUndoItem();
   const bool got = mGetNextImportantEvent(kEveryEvent);
   mResetBusy();
   if (mTheEvent->modifiers != oldmodifiers) {

@@ -134,11 +134,11 @@ TEST_F(Commands, EveryCommandOfTheTableLeavesItsTreeSelectionsAndBeeps) {
          show({word("ab")});
          eSelect(row()->get(0), 0, 1, 0, 0);
        },
-       {0x4999, 0x5005, 0x5601, 0x480E},
+       {0x4999, 0x5005, 0x5601},
        [] { return rowOf({word("ab")}); },
        "a",
        1,
-       4},
+       3},
   };
   for (const ModelCase& c : cases) {
     SCOPED_TRACE(c.name);

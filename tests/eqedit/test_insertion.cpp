@@ -113,6 +113,44 @@ TEST_F(Insertion, TheSumHoldsItsSignTheIndexAndInfinity) {
   EXPECT_EQ(shown(), expected(rowOf({sum})));
 }
 
+// The texts of the words of a tree in order, one blank between two.
+std::string wordsOf(eExpr* box) {
+  if (!box) return "";
+  if (box->isWord()) {
+    auto* w = static_cast<eWord*>(box);
+    return std::string(w->text, w->charcount);
+  }
+  std::string text;
+  for (int i = 0; i < box->count; ++i) {
+    const std::string inner = wordsOf(box->get(i));
+    if (inner.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += inner;
+  }
+  return text;
+}
+
+TEST_F(Insertion, ALimitGoesInAsTheNotebookShowsOneWithItsSide) {
+  const struct {
+    int code;
+    const char* words;
+  } cases[] = {
+      {0x480E, "? lim ? \xAE ?"},
+      {0x4811, "? lim ? \xAE ? +"},
+      {0x4812, "? lim ? \xAE ? -"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    show({});
+    eSelect(row(), 0, 0, 0, 0);
+    const int64_t beeps = oBeepCount();
+    key(c.code);
+    EXPECT_EQ(oBeepCount(), beeps) << "no beep";
+    ASSERT_EQ(row()->count, 1);
+    EXPECT_EQ(wordsOf(row()), c.words);
+  }
+}
+
 TEST_F(Insertion, PseudoCharactersGoInAtTheCaret) {
   const tsts none = zero();
   show({word("x")});

@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/menus.h"
 #include "base/window.h"
+#include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/popup.h"
 #include "expr/selection.h"
@@ -348,6 +349,41 @@ TEST_F(ContextMenus, TheDetailsButtonTogglesTheDetailsAndEndsTheEdit) {
   EXPECT_EQ(TableOf(table)->showdetails, 1);
   EXPECT_EQ(TableOf(table)->editval, kNoCell) << "the edit ends";
   EXPECT_EQ(changedBox(before, pixels()), (Edges{0, 0, 0, 0})) << "the button is inverted once and restored";
+}
+
+// A right click on a table's name (a symbol: a leaf) pops nothing, on its
+// icon the context menu, and on its details button shows the details as a
+// click does.
+TEST_F(ContextMenus, ARightClickOnATableActsAsAClickOnItsParts) {
+  Obj** table = AppendedTable(document->theory, 3);
+  DispObj(RepMe(TableName(table), NewSym("y")));
+  layOut();
+  paintAll();
+  const Edges at = zoneOf(table);
+  const Table* t = TableOf(table);
+  const oPoint icon = TableDetailsIconSize();
+  int step = 0;
+  log.onDelay = [&] {
+    if (++step % 3 == 0) oMouse().down = false;
+  };
+  auto press = [&](oPoint p) {
+    oZone frame = {};
+    std::vector<oZone> inFront;
+    oGetBackend().storeFrames(static_cast<oSurface*>(view->internalport), &frame, &inFront);
+    oMoveMouse({frame.left + view->offset.x + p.x, frame.top + view->offset.y + p.y});
+    oMouse().down = true;
+    log.shown.clear();
+    return rightClick(p);
+  };
+  press(middle(TableName(table)));
+  EXPECT_EQ(hit, 1);
+  EXPECT_EQ(log.menus(), Menus{}) << "the name";
+  press({at.left + 2, middle(table).y});
+  EXPECT_EQ(log.menus(), Menus{230}) << "the icon";
+  press({at.left + t->displaystart + t->displaywidth + 6 + icon.x / 2, at.top + 1 + icon.y / 2});
+  EXPECT_EQ(log.menus(), Menus{}) << "the details button";
+  EXPECT_EQ(TableOf(table)->showdetails, 1) << "shows the details";
+  log.onDelay = nullptr;
 }
 
 TEST(ContourResolution, StepsBetweenTheValues) {

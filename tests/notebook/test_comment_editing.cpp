@@ -33,6 +33,8 @@
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
+#include "layout/typing.h"
+#include "platform/events.h"
 #include "platform/recordport.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
@@ -172,6 +174,40 @@ TEST_F(CommentEditing, UndoTakesANewCommentAway) {
   type({kUndo});
   EXPECT_EQ(types(), "A");
   EXPECT_EQ(theComment, nullptr);
+}
+
+TEST_F(CommentEditing, SelectAllInACommentSelectsTheWholeComment) {
+  Obj** x = add("(A x)");
+  Select(Slot(x, 0), kSelWhole);
+  type({kNewComment, 'a', 'b'});
+  Obj** comment = theComment;
+  ASSERT_NE(comment, nullptr);
+  type({kCmdSelAll});
+  EXPECT_EQ(theComment, nullptr) << "the text is no longer edited";
+  ASSERT_EQ(SelSize(TheSelection), 1);
+  EXPECT_EQ(TheSelection[0].obj, comment);
+  EXPECT_EQ(TheSelection[0].whole, kSelWhole);
+  EXPECT_EQ(itemsOf(CommentTop(comment)), "ab") << "the text stays";
+}
+
+TEST_F(CommentEditing, ALimitTypedInACommentGoesIntoItsText) {
+  for (const int32_t code : {0x480E, 0x4811, 0x4812}) {
+    SCOPED_TRACE(code);
+    ZeroTheSel();
+    Obj** x = add("(A x)");
+    Select(Slot(x, 0), kSelWhole);
+    type({kNewComment});
+    Obj** comment = theComment;
+    ASSERT_NE(comment, nullptr);
+    const int64_t beeps = oBeepCount();
+    type({code});
+    EXPECT_EQ(oBeepCount(), beeps) << "no beep";
+    eString* top = CommentTop(comment);
+    int templates = 0;
+    for (int32_t i = 0; i < top->count; ++i) templates += top->get(i)->isTemplate();
+    EXPECT_EQ(templates, 1) << "the limit is in the text";
+    ZeroComment();
+  }
 }
 
 TEST_F(CommentEditing, ReturnBoundToCommentsStartsOneWithTheKeyTyped) {

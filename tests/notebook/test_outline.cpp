@@ -11,6 +11,8 @@
 #include "notebook/indent.h"
 #include "notebook/lock.h"
 #include "notebook/outline.h"
+#include "notebook/undo.h"
+#include "layout/typing.h"
 #include "platform/events.h"
 #include "support/trees.h"
 
@@ -55,6 +57,7 @@ class Outline : public NotebookTest {
 };
 
 enum class Act { Daughter, Sister, Inlaw, Left, Right };
+constexpr int16_t kDeclareName = 814, kStopAsking = 2;
 
 struct OutlineCase {
   const char* what;
@@ -119,6 +122,46 @@ TEST_F(Outline, MovingAndIndenting) {
       EXPECT_EQ(TheSelection[0].obj, entry.obj) << "the entry is selected again";
     }
   }
+}
+
+// A typed indent is undone to the outline as it was, folds included, and
+// undone again it is redone. Undoing compiles the notebook, which asks
+// to declare the props' names, which is answered by Stop Asking.
+TEST_F(Outline, ATypedIndentIsUndoneAndRedone) {
+  auto undo = [this] {
+    for (int i = 0; i < 8; ++i) dialogs.script({kDeclareName, nullptr, kStopAsking});
+    DoUndo();
+    dialogs.answers.clear();
+  };
+  const struct {
+    const char* what;
+    const char* given;
+    char moved;
+    Act act;
+    const char* indented;
+  } cases[] = {
+      {"right under the row before", "a0* b0 c1", 'b', Act::Right, "a0 b1 c2"},
+      {"left out from under a row", "a0 b1 c2 d0", 'b', Act::Left, "a0 b0 c1 d0"},
+      {"left past later rows of the level", "a0 b1 c1 d0", 'b', Act::Left, "a0 c1 b0 d0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteObj(MainTheory, FirstProp(MainTheory), (*MainTheory)->count);
+    given(c.given);
+    ZeroTheSel();
+    ResetUndo();
+    Sel entry = {Slot(prop(c.moved), 0), kSelWhole};
+    FromKeyboard = 1;
+    if (c.act == Act::Left) IndentLeft(&entry);
+    else IndentRight(&entry);
+    FromKeyboard = 0;
+    EXPECT_EQ(outline(), c.indented);
+    undo();
+    EXPECT_EQ(outline(), c.given);
+    undo();
+    EXPECT_EQ(outline(), c.indented);
+  }
+  ResetUndo();
 }
 
 TEST_F(Outline, CollapsingNeedsASelection) {

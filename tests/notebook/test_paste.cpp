@@ -13,6 +13,7 @@
 #include "base/errordialog.h"
 #include "comment_editing_fixture.h"
 #include "comment_fixture.h"
+#include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -51,6 +52,30 @@ class Pasting : public CommentEditing {
     return text;
   }
 };
+
+// Two whole lines copied in one notebook, the second resting on the first,
+// and pasted into a new one: the lines come with their outline, and the
+// pasted second line rests on the pasted first.
+TEST_F(Pasting, WholeLinesCopiedFromANotebookArePastedIntoAnotherWithTheirDependency) {
+  Obj** x = add("(A (= x 3)) (A (= y 4)) (A (= z 5))");
+  Obj** y = prop(1);
+  (*y)->type = 'C';
+  AppendConting(y, x);
+  (*prop(2))->level = 1;
+  ZeroTheSel();
+  Select(x, kSelWhole);
+  Select(y, kSelWhole);
+  tUserCommand(kCmdCopy, 1);
+
+  view = newNotebook();
+  ZeroTheSel();
+  first = (*MainTheory)->count;
+  tUserCommand(kPaste, 1);
+  ASSERT_EQ(added(), "(A (= $x 3)) (C (= $y 4)) (A (= $z 5))") << "read as names of the notebook";
+  EXPECT_EQ((*prop(2))->level, 1) << "z = 5 below y = 4 as it was";
+  ASSERT_EQ(ContingCount(prop(1)), 1);
+  EXPECT_EQ(ContingAt(prop(1), 0), prop(0)) << "resting on the pasted x = 3";
+}
 
 // A table of numbers goes after the selected empty line; anything else is
 // read into it, an address too.

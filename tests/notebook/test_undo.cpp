@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/menus.h"
 #include "base/window.h"
 #include "documentsupport/written.h"
 #include "expr/conclusion.h"
@@ -19,6 +20,7 @@
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/undo.h"
 #include "shell/genmenu.h"
 #include "support/tempfolder.h"
 
@@ -281,6 +283,37 @@ class UndoInTheProgram : public BlankTemplateTest {
   }
   static std::string written(FileView* view) { return WrittenText([&] { WriteOutFile(view, view->notebook); }); }
 };
+
+// The Edit menu's first item, as the program shows it between two events.
+std::string firstEditItem() {
+  MarkUndoItem();
+  const oMenuEntry* item = oMenuItemOf(130 << 8 | 1);
+  return item ? item->text : "none";
+}
+
+// A key typed, undone and redone through the Edit menu's first item: it
+// says Redo while the next undo would redo, and Undo again after a key.
+TEST_F(UndoInTheProgram, TheFirstEditItemSaysRedoWhileTheNextUndoWouldRedo) {
+  FileView* view = newNotebook();
+  EXPECT_EQ(firstEditItem(), "Undo");
+  view->keystroke('x');
+  EXPECT_EQ(firstEditItem(), "Undo");
+  const struct {
+    const char* item;
+    const char* line;
+  } steps[] = {{"Redo", "(A ?)"}, {"Undo", "(A $x)"}, {"Redo", "(A ?)"}};
+  for (const auto& step : steps) {
+    genMenu(130, 1);
+    EXPECT_EQ(firstEditItem(), step.item);
+    EXPECT_EQ(UndoWouldRedo(), std::string(step.item) == "Redo");
+    EXPECT_EQ(PrintTree(lastProp(view->notebook)), step.line);
+  }
+  view->keystroke('y');
+  EXPECT_EQ(firstEditItem(), "Undo") << "a new action empties the record";
+  EXPECT_FALSE(UndoWouldRedo());
+  closeUnchanged(view);
+  EXPECT_EQ(firstEditItem(), "Undo") << "no notebook: nothing to redo";
+}
 
 // x^2-1 typed and factored, the derived line x^2-1 = (x+1)*(x-1) deleted
 // (the line, or its whole equation, which leaves the line and edits a new

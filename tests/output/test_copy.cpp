@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "documentsupport/notebook_fixture.h"
+#include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "layout/engine.h"
@@ -147,13 +148,88 @@ TEST_F(Copying, APictureOfTheSelectedLineGoesToTheClipboardWithItsPNG) {
   EXPECT_EQ(clipboardText(), "none") << "the picture took the clipboard's place";
 }
 
-TEST_F(Copying, WholeLinesAreNotCopiedYet) {
-  AddProps(theory(), "(A (= x 3))");
-  ZeroTheSel();
-  TheSelection[0] = {prop(2), kSelWhole};
-  TheSelection[1] = {nullptr, 0};
-  EXPECT_EQ(oPROTECT(CopySel()), kErrUnimplemented);
-  oDropError();
-  EXPECT_EQ(clipboardText(), "before") << "the clipboard keeps what it held";
+// The main theory's lines from slot 2: the assumption x = 3, the
+// conclusion y = 4 resting on it, and z = 5 one level below y = 4.
+class CopyingLines : public Copying {
+ protected:
+  void SetUp() override {
+    Copying::SetUp();
+    AddProps(theory(), "(A (= x 3)) (A (= y 4)) (A (= z 5))");
+    (*prop(3))->type = 'C';
+    AppendConting(prop(3), prop(2));
+    (*prop(4))->level = 1;
+  }
+  // The selection: the props at the slots whole, then the parts.
+  static void select(const std::vector<Obj**>& items) {
+    ZeroTheSel();
+    size_t i = 0;
+    for (; i < items.size(); ++i) TheSelection[i] = {items[i], kSelWhole};
+    TheSelection[i] = {nullptr, 0};
+  }
+  // The gathered copy, kept until the test ends.
+  Obj** gathered() {
+    copy = BakeUpSelection();
+    return copy;
+  }
+  void TearDown() override {
+    if (copy) DispObj(copy);
+    Copying::TearDown();
+  }
+  Obj** copy = nullptr;
+};
+
+TEST_F(CopyingLines, AWholeLineIsCopiedWithTheLinesBelowItIntoANewMainTheory) {
+  select({prop(3)});
+  Obj** m = gathered();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(PrintTree(m), "(M (A (= y 4)) (A (= z 5)))");
+  EXPECT_EQ((*Slot(m, 2))->type, 'A') << "resting on a line left out, the conclusion rests on nothing";
+  EXPECT_EQ(ContingCount(Slot(m, 2)), 0);
+  EXPECT_EQ(ContingCount(prop(3)), 1) << "the notebook's line still rests on x = 3";
+  EXPECT_EQ((*Slot(m, 3))->level, 1);
+}
+
+TEST_F(CopyingLines, CopiedTogetherAConclusionRestsOnTheCopyOfWhatItRestedOn) {
+  select({prop(2), prop(3)});
+  Obj** m = gathered();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ((*m)->count, 5);
+  Obj** conclusion = Slot(m, 3);
+  EXPECT_EQ((*conclusion)->type, 'C');
+  ASSERT_EQ(ContingCount(conclusion), 1);
+  EXPECT_EQ(ContingAt(conclusion, 0), Slot(m, 2));
+}
+
+TEST_F(CopyingLines, TheOutlineOfTheCopyStartsFromLevelZero) {
+  AddProps(theory(), "(A (= u 1)) (A (= v 2)) (A (= w 3)) (A (= t 0))");
+  (*prop(5))->level = 2;
+  (*prop(6))->level = 255;
+  (*prop(7))->level = 3;
+  (*prop(8))->level = 1;
+  select({prop(5)});
+  Obj** m = gathered();
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ((*m)->count, 5) << "u = 1, its continuation and its kid; t = 1 is not below it";
+  const int levels[] = {(*Slot(m, 2))->level, (*Slot(m, 3))->level, (*Slot(m, 4))->level};
+  EXPECT_EQ(levels[0], 0);
+  EXPECT_EQ(levels[1], 255);
+  EXPECT_EQ(levels[2], 1);
+}
+
+TEST_F(CopyingLines, ASelectedPartBesideALineBecomesAnAssumption) {
+  select({prop(2), Slot(line(4), 1)});
+  Obj** m = gathered();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(PrintTree(m), "(M (A (= x 3)) (A 5))");
+}
+
+TEST_F(CopyingLines, CopiedLinesReachTheClipboardAsNotebookTextWithTheirDependency) {
+  select({prop(2), prop(3)});
+  const int32_t blocks = ObjBlocksInUse();
+  ASSERT_EQ(oPROTECT(CopySel()), 0);
+  EXPECT_EQ(ObjBlocksInUse(), blocks) << "the gathered copy is released";
+  const std::string text = clipboardText();
+  EXPECT_EQ(text.substr(0, 2), "~A");
+  EXPECT_NE(text.find("~c1"), std::string::npos) << text;
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/backend.h"
+#include "base/clipboard.h"
 #include "base/error.h"
 #include "base/filename.h"
 #include "base/ostream.h"
@@ -226,6 +227,52 @@ TEST_F(ForeignPictures, TheClipboardTakesThePictureAndItsPNG) {
   EXPECT_EQ(pasted->movieflat, nullptr) << "no movie on a system without movies";
   oDisposeUFO(pasted);
   oDisposeUFO(ufo);
+}
+
+// PNG bytes of a block, black over its left half and white over the rest.
+std::string halfBlackPNG(int width, int height) {
+  mUFO* ufo = halfBlack({0, 0, static_cast<oCoord>(width), static_cast<oCoord>(height), 0, 0});
+  const std::string png = oUFOToPNG(ufo);
+  oDisposeUFO(ufo);
+  return png;
+}
+
+void putPNG(const std::string& png) {
+  ASSERT_TRUE(oStartToCopy());
+  oSetClipboardFlavour("image/png", png);
+  oFlushCopy();
+}
+
+TEST_F(ForeignPictures, APNGAnotherProgramPutIsThePicturePasted) {
+  putPNG(halfBlackPNG(30, 12));
+  int32_t kinds = 0;
+  oGetClipboardInfo(&kinds);
+  EXPECT_EQ(kinds & kClipPicture, kClipPicture);
+  mUFO* pasted = oGetClipboardUFO();
+  ASSERT_NE(pasted, nullptr);
+  int32_t w = 0, h = 0, points = 0;
+  oGetUFOInfo(pasted, &w, &h, nullptr, &points, nullptr);
+  EXPECT_EQ(w, 30);
+  EXPECT_EQ(h, 12);
+  oZone zone = {0, 0, 60, 40, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, occXRGB));
+  map->eraseZone(&zone);
+  oDrawUFO(pasted, map.get(), 0, 0);
+  mResetThePort();
+  const Ink ink = inkOf(static_cast<oSurface*>(map->internalport));
+  EXPECT_EQ(ink.left, 0);
+  EXPECT_EQ(ink.top, 0);
+  EXPECT_EQ(ink.right, 14) << "the black half, drawn as the picture";
+  EXPECT_EQ(ink.bottom, 11);
+  oDisposeUFO(pasted);
+}
+
+TEST_F(ForeignPictures, APNGThatCannotBeDecodedIsReported) {
+  putPNG(std::string("\x89PNG\r\n\x1a\n") + std::string(40, 'x'));
+  mUFO* pasted = nullptr;
+  EXPECT_EQ(oPROTECT(pasted = oGetClipboardUFO()), 13155);
+  oDropError();
+  EXPECT_EQ(pasted, nullptr);
 }
 
 TEST_F(ForeignPictures, WithoutMoviesClicksAreNotUsed) {
