@@ -1,5 +1,9 @@
 #include "base/fileops.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -73,6 +77,37 @@ FILE* oFileOpen(const oFilename& filename, const char* mode) {
   const std::string path = oFilenameToPath(filename);
   FILE* file = std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
   if (!file) oError(oSystemError(errno));
+  oErrorAuxString(nullptr);
+  return file;
+}
+
+namespace {
+// Opens a regular file for reading into *fd, back in blocking mode once it
+// is known to be one; 0 or the error code.
+int16_t openRegular(const std::string& path, int* fd) {
+  *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (*fd < 0) return oSystemError(errno);
+  struct stat info {};
+  int16_t code = 0;
+  int flags = 0;
+  if (fstat(*fd, &info) != 0 || (flags = fcntl(*fd, F_GETFL)) < 0) code = oSystemError(errno);
+  else if (!S_ISREG(info.st_mode)) code = kErrNotARegularFile;
+  else if (fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) != 0) code = oSystemError(errno);
+  if (code) close(*fd);
+  return code;
+}
+}  // namespace
+
+FILE* oOpenRegularFile(const oFilename& filename) {
+  oErrorAuxString(filename.get_Cname());
+  int fd = -1;
+  oCheck(openRegular(oFilenameToPath(filename), &fd));
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    const int error = errno;
+    close(fd);
+    oError(oSystemError(error));
+  }
   oErrorAuxString(nullptr);
   return file;
 }

@@ -48,6 +48,14 @@ int16_t oSystemError(int error);
 // name left as the extra text of the error dialog.
 FILE* oFileOpen(const oFilename& filename, const char* mode);
 
+// A path that names a pipe, a device, a socket or a folder, not a file.
+constexpr int16_t kErrNotARegularFile = 13398;
+
+// Opens an existing file for reading in binary. The open never waits (a
+// pipe without a writer would hold it) and the open file must be a regular
+// file, else kErrNotARegularFile; other failures raise as oFileOpen does.
+FILE* oOpenRegularFile(const oFilename& filename);
+
 // Creates the file a safe save writes, in the target's own folder, opened
 // for writing: unnamed where the file system allows it (*safename empty),
 // else a new hidden file that *safename names; what killed saves of the

@@ -165,7 +165,7 @@ void oIMemoryStream::seek(int32_t pos) {
 
 oIFileStream* oNewIFileStream(const oFilename* filename) {
   auto* stream = new oIFileStream;
-  const int16_t code = oPROTECT(stream->file = oFileOpen(*filename, "rb"));
+  const int16_t code = oPROTECT(stream->file = oOpenRegularFile(*filename));
   if (code) {
     delete stream;
     oError(code);

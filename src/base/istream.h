@@ -86,5 +86,5 @@ class oIFileStream : public oIStream {
   FILE* file = nullptr;
 };
 
-// Opens the file for reading; raises as oFileOpen does.
+// Opens the regular file for reading; raises as oOpenRegularFile does.
 oIFileStream* oNewIFileStream(const oFilename* filename);

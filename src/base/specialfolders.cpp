@@ -63,9 +63,12 @@ void oGetNewNotebook(oFilename* filename) {
 }
 
 void oGetStarterDirectory(oFilename* filename) {
-  const std::string starters = userFolder() + "/" + kStartersName;
-  if (!oGetBackend().pathExists(starters)) {
-    oGetBackend().copyPath(defaultUserFolder() + "/" + kStartersName, starters);
+  const std::string user = userFolder();
+  const std::string starters = user + "/" + kStartersName;
+  const std::string defaultStarters = defaultUserFolder() + "/" + kStartersName;
+  if (!oGetBackend().pathExists(starters) && oGetBackend().pathExists(defaultStarters)) {
+    oGetBackend().makeFolders(user);
+    oGetBackend().copyPath(defaultStarters, starters);
   }
   nameInFolder(starters, "", filename);
 }

@@ -44,6 +44,10 @@ bool meets(const oZone& a, const oZone& b) {
 
 bool hasLiveImage(Obj** graph) { return GetPxMap(graph) != nullptr; }
 
+// A frame without width or height, as a stored or pasted graph may have:
+// nothing of it is drawn.
+bool isEmptyFrame(const oZone& frame) { return frame.right <= frame.left || frame.bottom <= frame.top; }
+
 // Every graph of a theory's tree, case theories and graphs' own included.
 template <class Visit>
 void forEachGraph(Obj** theory, Visit visit) {
@@ -86,6 +90,7 @@ void ImageToPx(Obj** graph, oPixMap* map, oPane* view, bool active) {
 }
 
 void imageInView(Obj** graph, Notebook* notebook, oPane* view, const oZone& visible) {
+  if (isEmptyFrame(vbounds)) return;
   SetDrawPort(view);
   oPixMap* map = nullptr;
   oZone frame = vbounds;
@@ -165,7 +170,7 @@ void DoReDrawAll() {
 }
 
 void RePaintGraph(Obj** graph) {
-  if (!meets(vbounds, VisDrawArea)) return;
+  if (isEmptyFrame(vbounds) || !meets(vbounds, VisDrawArea)) return;
   if (oDoingPrinting || !PortTakesPixels(DrawPort)) {
     DrawGraphNFrame(graph);
     DrawPort->clipToZone(nullptr);

@@ -284,6 +284,9 @@ bool searchAround(Obj** obj, int32_t whole, int d, Obj*** out, int32_t* sel) {
       if (!(*p)->parent) return false;
       if ((*p)->type == 'j' && d == kArrowLeft) return caretAt(p, kSelCaretBefore, out, sel);
       if (isOneOf(p, "(|") && sideways) return caretAt(p, d == kArrowLeft ? kSelCaretBefore : kSelCaretAfter, out, sel);
+      // Right from a script or a quotient stops after it, still inside
+      // whatever holds it, so that typing goes on beside it.
+      if (isOneOf(p, "^_/") && d == kArrowRight) return caretAt(p, kSelCaretAfter, out, sel);
     }
     skip = (*p)->parentindex + 1;
     p = (*p)->parent;

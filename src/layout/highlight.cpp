@@ -13,6 +13,7 @@
 #include "expr/selection.h"
 #include "expr/variables.h"
 #include "layout/engine.h"
+#include "layout/leaves.h"
 #include "layout/parens.h"
 #include "layout/ports.h"
 #include "layout/text.h"
@@ -64,7 +65,21 @@ uint8_t hrAllStrTypes(oZone* zonep, Obj** obj, int32_t whole, PartWidth partproc
   return 1;
 }
 
-uint8_t hrNary(Obj** obj, int32_t whole, oZone* zonep) { return hrAllStrTypes(zonep, obj, whole, partNaryWidth); }
+// An operand range covers its operands and the operators between them;
+// at its ends it stops at the edges of its first and last operands, so
+// that no operator beside it is cut in two. A caret between operands stays
+// in the middle of their gap.
+uint8_t hrNary(Obj** obj, int32_t whole, oZone* zonep) {
+  hrAllStrTypes(zonep, obj, whole, partNaryWidth);
+  if (isWholeCode(whole) || (*obj)->collapsed) return 1;
+  const int32_t count = (*obj)->count;
+  const auto code = static_cast<uint32_t>(whole);
+  const int32_t start = static_cast<int32_t>(code >> 16), end = static_cast<int32_t>(code & 0x7FFF);
+  if (start >= end) return 1;
+  if (start > 0 && start < count) zonep->left = tWhere.left + (*Slot(obj, start))->where.left;
+  if (end < count && end > 0) zonep->right = tWhere.left + (*Slot(obj, end - 1))->where.right;
+  return 1;
+}
 uint8_t hrStr(Obj** obj, int32_t whole, oZone* zonep) { return hrAllStrTypes(zonep, obj, whole, partStrWidth); }
 uint8_t hrNum(Obj** obj, int32_t whole, oZone* zonep) { return hrAllStrTypes(zonep, obj, whole, partNumWidth); }
 uint8_t hrInt(Obj** obj, int32_t whole, oZone* zonep) { return hrAllStrTypes(zonep, obj, whole, partIntWidth); }
@@ -158,11 +173,12 @@ oZone entryZone(Obj** obj, int32_t whole) {
   return z;
 }
 
-// Width of the first index characters of a name in a font, from the
-// name's own size step, and the whole width past its last character.
-long nameWidth(const char* text, const int* fonts, int step, int index, oCoord whole) {
+// Where the first index characters of a name drawn lead in end, in a font
+// at the name's own size step, and the whole width past its last
+// character.
+long nameWidth(const char* text, const int* fonts, int step, int index, oCoord whole, oCoord lead) {
   if (index < 1) return 0;
-  if (index < static_cast<int>(std::strlen(text))) return TxtWidth(step, fonts, text, index) + dEighthSize[step];
+  if (index < static_cast<int>(std::strlen(text))) return TxtWidth(step, fonts, text, index) + lead;
   return whole;
 }
 
@@ -314,14 +330,14 @@ long partNaryWidth(Obj** obj, int index) {
 long partStrWidth(Obj** obj, int index) {
   const char* text = (*obj)->data.strval;
   const int* fonts = (*obj)->type == '`' ? dWild : nameFonts(text);
-  return nameWidth(text, fonts, (*obj)->sizeix, index, nodeWidth(obj));
+  return nameWidth(text, fonts, (*obj)->sizeix, index, nodeWidth(obj), NameLead((*obj)->sizeix));
 }
 
 long partVarWidth(Obj** obj, int index) {
   Obj** name = Slot(GetVarDef(obj), 0);
   if ((*name)->type != '\'') return 0;
   const char* text = (*name)->data.strval;
-  return nameWidth(text, nameFonts(text), (*obj)->sizeix, index, nodeWidth(obj));
+  return nameWidth(text, nameFonts(text), (*obj)->sizeix, index, nodeWidth(obj), ReferenceLead(obj, (*obj)->sizeix));
 }
 
 long numWidth(char* buf, Obj** obj, int index) {

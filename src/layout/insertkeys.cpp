@@ -214,7 +214,8 @@ void AttachLeaf(Obj** newobj, Sel* sel, Obj** selobj, int32_t selwhole) {
     Select(selobj, selwhole);
     return KChangeObj(newobj);
   }
-  const int w = SelWhence(sel);
+  // Beside an empty slot the new leaf fills it: a slot is no factor.
+  const int w = IsUnk(node) ? 0 : SelWhence(sel);
   if (w != 0) {
     return MultiplyAt(sel, newobj, w > 0, selobj, selwhole);
   }

@@ -23,6 +23,7 @@
 #include "layout/scan.h"
 #include "layout/tableclicks.h"
 #include "layout/typing.h"
+#include "notebook/commentedit.h"
 #include "notebook/dependencies.h"
 #include "notebook/indent.h"
 #include "notebook/notebook.h"
@@ -279,6 +280,10 @@ void kProp(Sel* sel) {
     }
     Sel slot = {expr, kSelWhole};
     return kUnk(&slot);
+  }
+  if ((*obj)->type == 'Q' && FromKeyboard) {
+    SelectInComment(obj);
+    return KeyComment(thechar);
   }
   Select(obj, sel->whole);
 }

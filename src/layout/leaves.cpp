@@ -22,7 +22,7 @@ constexpr int32_t kUndeclaredClass = 4;  // names of that class stand a little a
 constexpr int kExponentStep = 2;
 
 // Space on each side of a name.
-oCoord nameLead() { return dEighthSize[theSize] + 1; }
+oCoord nameLead() { return NameLead(theSize); }
 
 // Places a superscript beside a base box; out is their union.
 void oSuperZone(const oZone* base, oZone* script, oZone* out) {
@@ -109,6 +109,13 @@ void DrawWildCard(const char* letter, const oZone* zone, int step) {
 }
 }  // namespace
 
+int32_t NameLead(int step) { return dEighthSize[step] + 1; }
+
+int32_t ReferenceLead(Obj** ref, int step) {
+  const bool apart = VarDefOf(GetVarDef(ref))->classpop.value == kUndeclaredClass;
+  return apart ? 2 * NameLead(step) : NameLead(step);
+}
+
 void sSym(Obj** obj) {
   char name[kStrvalSize];
   int mark = kNoMark;
@@ -142,11 +149,10 @@ void dVarRef(Obj** obj) {
     dSymVar("??", nameLead());
     return;
   }
-  const bool apart = VarDefOf(GetVarDef(obj))->classpop.value == kUndeclaredClass;
   char name[kStrvalSize];
   int mark = kNoMark;
   CutOffSuffix((*symbol)->data.strval, name, &mark);
-  dSymVar2(name, apart ? 2 * nameLead() : nameLead(), mark);
+  dSymVar2(name, ReferenceLead(obj, theSize), mark);
 }
 
 void sNum(Obj** obj) { sizeNumber((*obj)->data.strval); }

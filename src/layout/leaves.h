@@ -3,7 +3,15 @@
 // wildcards.
 #pragma once
 
+#include <cstdint>
+
 struct Obj;
+
+// The space before a name's first glyph at the size step, and before the
+// name a variable reference shows (twice as much for a name of the
+// undeclared class, which stands a little apart).
+int32_t NameLead(int step);
+int32_t ReferenceLead(Obj** ref, int step);
 
 void sSym(Obj** obj);
 void dSym(Obj** obj);

@@ -35,6 +35,10 @@ bool ReadingDocument = false;
 
 namespace {
 constexpr int16_t kErrEmptyDocument = 13340;
+constexpr int16_t kErrNoDocumentHead = 13399;
+// A document's head, up to its window record, lies within its first bytes;
+// the search for it ends there.
+constexpr int32_t kMostHeadBytes = 65536;
 constexpr int32_t kMsgDamageAt = 661;
 constexpr int kEscape = '~';
 constexpr int kOldEscape = 0xFF;
@@ -339,8 +343,30 @@ void ReadWinInfo(DocumentWindow* window) {
   window->extent.x = std::max(1, GetLong(0, 10000000));
 }
 
-void ReadDocumentHead(DocumentWindow* window) {
-  window->saverName[0] = window->saverEMail[0] = 0;
+namespace {
+// The first bytes of a stream, then its end.
+class HeadStream : public oIStream {
+ public:
+  explicit HeadStream(oIStream* whole) : whole(whole) {}
+  int getChar() override {
+    if (left == 0) return kEndOfInput;
+    --left;
+    return whole->getChar();
+  }
+  void unGetChar(int c) override {
+    if (c == kEndOfInput) return;
+    ++left;
+    whole->unGetChar(c);
+  }
+  int32_t tell() override { return whole->tell(); }
+  bool ended() const { return left == 0; }
+
+ private:
+  oIStream* whole;
+  int32_t left = kMostHeadBytes;
+};
+
+void readHead(DocumentWindow* window) {
   int c = getstream->getChar();
   if (c == kEndOfInput) oError(kErrEmptyDocument);
   if (c == 'x') c = getstream->getChar();
@@ -358,6 +384,17 @@ void ReadDocumentHead(DocumentWindow* window) {
   }
   getstream->skipToChar('w');
   ReadWinInfo(window);
+}
+}  // namespace
+
+void ReadDocumentHead(DocumentWindow* window) {
+  window->saverName[0] = window->saverEMail[0] = 0;
+  oIStream* const whole = getstream;
+  HeadStream head(whole);
+  getstream = &head;
+  const int16_t code = oPROTECT(readHead(window));
+  getstream = whole;
+  if (code) oError(head.ended() ? kErrNoDocumentHead : code);
 }
 
 void ReadDocument(Notebook* nb, oIStream* in, DocumentWindow* window) {

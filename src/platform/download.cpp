@@ -8,7 +8,9 @@ struct oDownload {
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   FILE* file = nullptr;
+  int64_t mostBytes = 0;
   bool writeFailed = false;
+  bool tooLarge = false;
   oDownloadStatus status;
 };
 
@@ -40,6 +42,10 @@ void initialiseOnce() {
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
   auto* download = static_cast<oDownload*>(user);
   const size_t bytes = size * count;
+  if (download->status.received + static_cast<int64_t>(bytes) > download->mostBytes) {
+    download->tooLarge = true;
+    return 0;
+  }
   if (std::fwrite(data, 1, bytes, download->file) != bytes) {
     download->writeFailed = true;
     return 0;
@@ -48,7 +54,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-void configure(CURL* easy, const std::string& url, oDownload* download) {
+void configure(CURL* easy, const std::string& url, oDownload* download, const oDownloadLimits& limits) {
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -57,16 +63,31 @@ void configure(CURL* easy, const std::string& url, oDownload* download) {
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.mostBytes));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.slowestBytes);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.slowSeconds);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.mostSeconds);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Zelkovar");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, download);
+}
+
+// A time-out before any answer is a server that could not be reached.
+int16_t timedOut(const oDownload& download) {
+  long code = 0;
+  curl_easy_getinfo(download.easy, CURLINFO_RESPONSE_CODE, &code);
+  return code ? kErrDownloadStalled : kErrDownloadFailed;
 }
 
 int16_t failureOf(CURLcode result, const oDownload& download) {
   switch (result) {
     case CURLE_HTTP_RETURNED_ERROR: return kErrDownloadRefused;
     case CURLE_PARTIAL_FILE: return kErrDownloadCutOff;
-    case CURLE_WRITE_ERROR: return download.writeFailed ? kErrDownloadWrite : kErrDownloadFailed;
+    case CURLE_FILESIZE_EXCEEDED: return kErrDownloadTooLarge;
+    case CURLE_OPERATION_TIMEDOUT: return timedOut(download);
+    case CURLE_WRITE_ERROR:
+      if (download.tooLarge) return kErrDownloadTooLarge;
+      return download.writeFailed ? kErrDownloadWrite : kErrDownloadFailed;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT: return kErrDownloadAddress;
     default: return kErrDownloadFailed;
@@ -103,7 +124,7 @@ bool oDownloadAddressAllowed(const std::string& url) {
   return s == "https" || (s == "http" && std::string(host.get()) == kLoopback);
 }
 
-oDownload* oStartDownload(const std::string& url, FILE* file, int16_t* error) {
+oDownload* oStartDownload(const std::string& url, FILE* file, int16_t* error, const oDownloadLimits& limits) {
   if (!oDownloadAddressAllowed(url)) {
     *error = kErrDownloadAddress;
     return nullptr;
@@ -111,6 +132,7 @@ oDownload* oStartDownload(const std::string& url, FILE* file, int16_t* error) {
   initialiseOnce();
   auto download = std::make_unique<oDownload>();
   download->file = file;
+  download->mostBytes = limits.mostBytes;
   download->easy = curl_easy_init();
   download->multi = curl_multi_init();
   if (!download->easy || !download->multi) {
@@ -118,7 +140,7 @@ oDownload* oStartDownload(const std::string& url, FILE* file, int16_t* error) {
     *error = -108;
     return nullptr;
   }
-  configure(download->easy, url, download.get());
+  configure(download->easy, url, download.get(), limits);
   if (curl_multi_add_handle(download->multi, download->easy) != CURLM_OK) {
     oEndDownload(download.release());
     *error = -108;

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +19,31 @@ namespace {
 constexpr size_t kBlockSize = 65536;
 constexpr mode_t kFileMode = 0644;
 constexpr const char* kAsideTemplate = ".Starters-new-XXXXXX";
+constexpr int kMostEntries = 4000;
+constexpr int64_t kMostUnpackedBytes = int64_t{256} << 20;
+constexpr int64_t kExpansionFloorBytes = int64_t{1} << 20;
+constexpr int64_t kMostExpansion = 100;
+
+// The bytes an archive gives, counted against its limits.
+struct UnpackBudget {
+  int64_t archiveBytes = 0;
+  int64_t unpacked = 0;
+  int entries = 0;
+  // 0, or the limit the bytes pass.
+  int16_t take(int64_t bytes) {
+    unpacked += bytes;
+    if (unpacked > kMostUnpackedBytes) return kErrArchiveTooLarge;
+    if (unpacked > kExpansionFloorBytes && unpacked / kMostExpansion > archiveBytes) return kErrArchiveExpands;
+    return 0;
+  }
+};
+
+UnpackBudget budgetOf(int archiveFd) {
+  struct stat info {};
+  UnpackBudget budget;
+  if (fstat(archiveFd, &info) == 0) budget.archiveBytes = info.st_size;
+  return budget;
+}
 
 struct ArchiveDeleter {
   void operator()(archive* a) const { archive_read_free(a); }
@@ -53,8 +79,8 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 // Copies the entry's data into a new file (never through an existing
-// entry or link).
-int16_t unpackFile(archive* a, const fs::path& path) {
+// entry or link), within the budget.
+int16_t unpackFile(archive* a, const fs::path& path, UnpackBudget* budget) {
   std::error_code failed;
   fs::create_directories(path.parent_path(), failed);
   if (failed) return kErrArchiveEntry;
@@ -69,6 +95,7 @@ int16_t unpackFile(archive* a, const fs::path& path) {
       error = kErrArchiveUnreadable;
       break;
     }
+    if ((error = budget->take(got))) break;
     if (!writeAll(fd, block, static_cast<size_t>(got))) {
       error = kErrStartersPlace;
       break;
@@ -78,14 +105,38 @@ int16_t unpackFile(archive* a, const fs::path& path) {
   return error;
 }
 
-int16_t unpackEntry(archive* a, archive_entry* entry, const fs::path& into) {
+int16_t unpackEntry(archive* a, archive_entry* entry, const fs::path& into, UnpackBudget* budget) {
   const char* name = archive_entry_pathname(entry);
   if (!isSafeName(name) || !isPlainEntry(entry)) return kErrArchiveEntry;
   const fs::path path = into / name;
-  if (archive_entry_filetype(entry) == AE_IFREG) return unpackFile(a, path);
+  if (archive_entry_filetype(entry) == AE_IFREG) return unpackFile(a, path, budget);
   std::error_code failed;
   fs::create_directories(path, failed);
   return failed ? kErrArchiveEntry : 0;
+}
+
+// The entries' count and declared sizes against the limits.
+int16_t surveyEntry(archive_entry* entry, UnpackBudget* budget) {
+  if (++budget->entries > kMostEntries) return kErrArchiveEntries;
+  return budget->take(archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0);
+}
+
+// Reads the zip archive of the open file from its start, handing each
+// entry to the visit until one answers an error; 0 at the archive's end.
+template <class Visit>
+int16_t forEachEntry(int archiveFd, Visit visit) {
+  if (lseek(archiveFd, 0, SEEK_SET) != 0) return kErrArchiveUnreadable;
+  const std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());
+  if (!a) return -108;
+  archive_read_support_format_zip(a.get());
+  if (archive_read_open_fd(a.get(), archiveFd, kBlockSize) != ARCHIVE_OK) return kErrArchiveUnreadable;
+  for (;;) {
+    archive_entry* entry = nullptr;
+    const int got = archive_read_next_header(a.get(), &entry);
+    if (got == ARCHIVE_EOF) return 0;
+    if (got != ARCHIVE_OK && got != ARCHIVE_WARN) return kErrArchiveUnreadable;
+    if (const int16_t error = visit(a.get(), entry)) return error;
+  }
 }
 
 void removeTree(const fs::path& path) {
@@ -127,18 +178,11 @@ FILE* oNewArchiveFile(const std::string& folder, const std::string& name, std::s
 }
 
 int16_t oUnpackZip(int archiveFd, const std::string& into) {
-  if (lseek(archiveFd, 0, SEEK_SET) != 0) return kErrArchiveUnreadable;
-  const std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());
-  if (!a) return -108;
-  archive_read_support_format_zip(a.get());
-  if (archive_read_open_fd(a.get(), archiveFd, kBlockSize) != ARCHIVE_OK) return kErrArchiveUnreadable;
-  for (;;) {
-    archive_entry* entry = nullptr;
-    const int got = archive_read_next_header(a.get(), &entry);
-    if (got == ARCHIVE_EOF) return 0;
-    if (got != ARCHIVE_OK && got != ARCHIVE_WARN) return kErrArchiveUnreadable;
-    if (const int16_t error = unpackEntry(a.get(), entry, into)) return error;
-  }
+  UnpackBudget declared = budgetOf(archiveFd);
+  if (const int16_t error = forEachEntry(archiveFd, [&](archive*, archive_entry* e) { return surveyEntry(e, &declared); }))
+    return error;
+  UnpackBudget unpacked = budgetOf(archiveFd);
+  return forEachEntry(archiveFd, [&](archive* a, archive_entry* e) { return unpackEntry(a, e, into, &unpacked); });
 }
 
 int16_t oInstallStarters(int archiveFd, const std::string& userFolder) {

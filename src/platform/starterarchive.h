@@ -7,7 +7,11 @@
 // turned: an older "Starters-old" is removed, "Starters" becomes
 // "Starters-old" and the new folder becomes "Starters". The new folder is
 // the archive's top folder "Starters" when it has one (beside it other
-// entries are dropped), else everything the archive holds. Any failure
+// entries are dropped), else everything the archive holds. An archive of
+// more than 4000 entries is refused before anything is unpacked, and so is
+// one whose entries say they unpack to more than 256 MiB, or to more than
+// a hundred times the archive's own size once past 1 MiB; the same sizes
+// bound what is really unpacked, whatever the entries said. Any failure
 // leaves "Starters" as it was and removes what was unpacked.
 #pragma once
 
@@ -20,6 +24,9 @@ constexpr const char* kOldStartersName = "Starters-old";
 constexpr int16_t kErrArchiveUnreadable = 13425;  // not a zip archive, or a damaged one
 constexpr int16_t kErrArchiveEntry = 13426;       // an entry that may not be unpacked
 constexpr int16_t kErrStartersPlace = 13427;      // the folders could not be written or turned
+constexpr int16_t kErrArchiveEntries = 13430;     // more entries than an archive may hold
+constexpr int16_t kErrArchiveTooLarge = 13431;    // more bytes unpacked than an archive may give
+constexpr int16_t kErrArchiveExpands = 13432;     // far more bytes unpacked than the archive holds
 
 // A new hidden file in the folder for downloading the archive of that
 // name into, open for writing and reading: "." and the name, ".part-" and

@@ -73,12 +73,22 @@ TEST_F(UserFolder, AMissingTemplateIsCopiedAgainButAnEditedOneIsKept) {
   EXPECT_EQ(ReadFile(user + "/NewNote.vsk"), "template");
 }
 
-TEST_F(UserFolder, StartersCannotBeCopiedIntoAMissingUserFolder) {
+TEST_F(UserFolder, TheStartersComeIntoAUserFolderNotMadeYet) {
+  oFilename fn;
+  oGetStarterDirectory(&fn);
+  EXPECT_EQ(pathOf(fn), user + "/Starters");
+  EXPECT_EQ(ReadFile(user + "/Starters/First.vsk"), "starter");
+  EXPECT_FALSE(has("NewNote.vsk")) << "only the starters";
+}
+
+TEST_F(UserFolder, WithoutDefaultStartersTheNameIsTheMissingFolders) {
+  std::filesystem::remove_all(home.at("bundle/Zelkovar/Starters"));
   oFilename fn(kFileSystemVolume, 1, "stale");
   oGetStarterDirectory(&fn);
   EXPECT_FALSE(fn.exists());
   EXPECT_EQ(fn.parID, 0);
   EXPECT_EQ(fn.get_name(), user + "/Starters") << "the missing folder's path, not a stale folder";
+  EXPECT_FALSE(std::filesystem::exists(user)) << "no folder made for nothing";
 }
 
 TEST_F(UserFolder, WithoutADefaultFolderNothingIsCopied) {

@@ -325,6 +325,36 @@ TEST_F(GraphImaging, AnInterruptionEndsTheImageInTheErrorFrameAndATinyFrameShows
   EXPECT_EQ(text, 0);
 }
 
+// A stored or pasted graph may come with a frame of no width or height
+// (such as 1 1 1 481, here shorter so that what follows shows): painting
+// and idle work draw nothing of it and make no image, and the graphs
+// before and after it are imaged as ever.
+TEST_F(GraphImaging, AFrameWithoutWidthOrHeightIsNeitherQueuedNorImaged) {
+  Obj** before = addGraph();
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  ASSERT_NE(GetPxMap(before), nullptr);
+  std::vector<Obj**> empties;
+  for (const oZone frame : {oZone{1, 1, 1, 121, 0, 0}, oZone{1, 1, 241, 1, 0, 0}, oZone{5, 5, 1, 1, 0, 0}}) {
+    empties.push_back(addGraph());
+    GraphOf(empties.back())->vbounds = frame;
+  }
+  Obj** after = addGraph();
+  layOut();
+  paint();
+  const std::vector<Obj**> queued = queue();
+  EXPECT_NE(std::find(queued.begin(), queued.end(), after), queued.end());
+  for (Obj** empty : empties) EXPECT_EQ(std::find(queued.begin(), queued.end(), empty), queued.end());
+  while (idle()) {
+  }
+  for (Obj** empty : empties) EXPECT_EQ(GetPxMap(empty), nullptr);
+  EXPECT_NE(GetPxMap(after), nullptr);
+  paint();
+  EXPECT_TRUE(queue().empty());
+}
+
 TEST_F(GraphImaging, A3DGraphShowsItsFrameWithTheNotYetAvailableMessage) {
   Obj** graph = NewG3D(Tree("(: 0 1)"), Tree("(: 0 1)"), Tree("(: 0 1)"));
   AppendProp(graph, notebook->theory);

@@ -2,7 +2,9 @@
 // shows the starters that come with the program in the chooser's first
 // list, without their ordering prefix and ending; a click on "Basic
 // Algebra" and on Open opens it as an untitled copy whose last line is
-// its equation x^2 - 1 = 0.
+// its equation x^2 - 1 = 0. In a home the program has never used, opened
+// on a document (so no new notebook made the user folder first), the
+// chooser lists the same starters and no error shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/programs.h"
+#include "support/tempfolder.h"
 
 namespace {
 constexpr int kFileTitleX = 25, kTitleY = 11;
@@ -18,6 +21,7 @@ constexpr int kStarterItem = 1;
 // Dialog 1048: the first list (item 17), its first row, and Open (item 5).
 constexpr ScreenBox kFirstRow = {16, 40, 212, 56};
 constexpr ScreenBox kOpen = {550, 320, 624, 344};
+constexpr ScreenBox kCancel = {474, 320, 538, 344};
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The pixels of a rectangle of a shot that are not white.
@@ -78,5 +82,23 @@ TEST_F(StarterPath, AStarterChosenFromTheListOpensAsAnUntitledCopy) {
   const ScreenBox& emptyLine = templateRows.back();
   EXPECT_GT(equation.right - equation.left, emptyLine.right - emptyLine.left + 40)
       << "the last line holds the equation, wider than the template's empty line";
+}
+
+TEST_F(StarterPath, InAnEmptyHomeTheChooserListsTheStartersOfAProgramOpenedOnADocument) {
+  const std::string document = home.at("doc.vsk");
+  WriteFile(document, NewNoteTemplate());
+  const Window window = StartProgramOn(display, document, "doc.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(ChooseFromMenu(display, kFileTitleX, kTitleY, {kStarterItem})) << "File ▸ Open a Starter Notebook…";
+  const Window chooser = WindowNamed("Starter Notebooks");
+  ASSERT_NE(chooser, 0u) << "the chooser, not an error";
+  const XPixels listed = shot("empty-home-chooser");
+  EXPECT_GT(DarkPixels(listed, inside(WindowBox(display, chooser), kFirstRow)), 30) << "the first row names a starter";
+  EXPECT_EQ(ReadFile(home.at("data/Zelkovar/Starters/1) Basic_Algebra.vsk")).substr(0, 3), "~v3")
+      << "the starters copied into the new user folder";
+  const ScreenBox cancel = inside(WindowBox(display, chooser), kCancel);
+  click((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+  EXPECT_TRUE(WindowGone("Starter Notebooks"));
+  RunCommand("xdotool windowfocus --sync " + std::to_string(window));
 }
 }  // namespace

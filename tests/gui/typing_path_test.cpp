@@ -1,7 +1,8 @@
 // A person types "x+x=4" into the program's new notebook on the display:
 // the keys reach the empty assumption the blank notebook selects, and the
 // ink they add lies inside that assumption's laid-out zone, both with the
-// program's start in this process and in the program itself.
+// program's start in this process and in the program itself. Typed with
+// Right after its exponent, (x^2+1) keeps the sum inside its bracket.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "base/window.h"
 #include "dialogs/dialoghooks.h"
 #include "expr/obj.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
 #include "gui/programrun.h"
 #include "gui/screennotebook.h"
@@ -106,6 +108,34 @@ TEST_F(TypingIntoTheNewNotebook, TheKeysFillTheEmptyAssumptionAndInkOnlyItsZone)
   EXPECT_EQ(lastProp(view->notebook), assumption) << "no new prop";
   EXPECT_EQ(PrintTree(assumption), "(A (= (+ $x $x) #4))") << "two references to the declared x and the number as typed";
   expectInside(changedBetween(before, after), onScreen(view, Slot(assumption, 0)));
+}
+
+// A person types "(x^2", Right and "+1": Right leaves the exponent but not
+// the bracket, so the sum is typed inside it, and the bracket is drawn
+// after the 1.
+TEST_F(TypingIntoTheNewNotebook, RightFromTheExponentKeepsTheSumInsideTheBracket) {
+  mWeAreInFront = 1;
+  DoNewNotebook();
+  auto* view = static_cast<FileView*>(NBViewList);
+  const std::string window = "xdotool search --onlyvisible --name '^" + titleOf(view) + "$'";
+  ASSERT_TRUE(runUntil([&] { return ActiveNBView == view && !RunCommand(window).empty(); }));
+  RunCommand(window + " windowfocus --sync");
+  RunCommand("xdotool type --delay 60 '(x^2'");
+  Obj** line = lastProp(view->notebook);
+  ASSERT_TRUE(runUntil([&] { return PrintTree(line) == "(A (( (^ x #2)))"; })) << PrintTree(line);
+  RunCommand("xdotool key Right");
+  ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj && (*TheSelection[0].obj)->type == '^'; }))
+      << "the caret after the power";
+  RunCommand("xdotool type --delay 60 '+1'");
+  ASSERT_TRUE(runUntil([&] { return PrintTree(line) == "(A (( (+ (^ x #2) #1)))"; })) << PrintTree(line);
+  const XPixels shown = ScreenShot(display);
+  SavePng(shown, testing::TempDir() + "zelkovar-typing-bracket.png");
+  Obj** bracket = Slot(line, 0);
+  const oZone outside = onScreen(view, bracket), one = onScreen(view, Slot(Slot(bracket, 0), 1));
+  int closing = 0;
+  for (int y = outside.top; y < outside.bottom; ++y)
+    for (int x = one.right; x < one.right + 8; ++x) closing += shown.at(x, y) != 0xFFFFFF;
+  EXPECT_GT(closing, 5) << "the closing bracket drawn after the 1";
 }
 
 // The program's blank notebook laid out and painted headless, as the

@@ -94,4 +94,33 @@ TEST_F(Arrows, RowsTooCloseVerticallyAreNotTaken) {
   const Sel got = arrows(node(0, {0, 0}), 0, {D});
   EXPECT_EQ(got.obj, node(2, {0, 0}));
 }
+// Typing goes on where right leaves the caret: out of a script or a
+// quotient it stops after it, still inside the bracket, and only the next
+// right leaves the bracket.
+struct TypedCase {
+  const char* what;
+  std::vector<int32_t> codes;
+  const char* expected;
+};
+
+TEST_F(Arrows, RightFromAScriptOrAQuotientStaysInsideTheBracket) {
+  const TypedCase cases[] = {
+      {"(x^2, right, +1", {'(', 'x', '^', '2', R, '+', '1'}, "(A (( (+ (^ x #2) #1)))"},
+      {"(x^2, right twice, +1", {'(', 'x', '^', '2', R, R, '+', '1'}, "(A (+ (( (^ x #2)) #1))"},
+      {"(dy/dx, right, +1", {'(', 'd', 'y', '/', 'd', 'x', R, '+', '1'}, "(A (( (+ (/ dy dx) #1)))"},
+      {"y=x^2, right, +1", {'y', '=', 'x', '^', '2', R, '+', '1'}, "(A (= y (+ (^ x #2) #1)))"},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    lines("(A ?)");
+    ZeroTheSel();
+    Select(node(0, {0}), kSelWhole);
+    for (int32_t code : c.codes) {
+      tUserCommand(code, 1);
+      layOut();
+    }
+    EXPECT_EQ(PrintTree(prop(2)), c.expected);
+  }
+}
 }  // namespace
+

@@ -244,6 +244,29 @@ TEST_F(CommentEditing, KeysOfNotebookCommandsMakeLinesInsteadOfText) {
   }
 }
 
+// Deleting the last line selects the comment before it whole; a key typed
+// then goes into the comment, replacing its text as a selection's, rather
+// than being lost.
+TEST_F(CommentEditing, AKeyTypedAtACommentSelectedWholeAfterDeletingTheLastLineEditsIt) {
+  Obj** x = add("(A x)");
+  Select(Slot(x, 0), kSelWhole);
+  type({kNewComment, 'a', 'b'});
+  Obj** comment = theComment;
+  ASSERT_NE(comment, nullptr);
+  type({kNewAssumption});
+  ASSERT_EQ(types(), "AQA");
+  ZeroTheSel();
+  Select(prop(2), kSelWhole);
+  type({0x6602});
+  EXPECT_EQ(types(), "AQ");
+  ASSERT_EQ(TheSelection[0].obj, comment) << "the comment before the deleted line";
+  type({'y'});
+  EXPECT_EQ(theComment, comment);
+  EXPECT_EQ(itemsOf(CommentTop(comment)), "y");
+  type({'=', '2'});
+  EXPECT_EQ(itemsOf(CommentTop(comment)), "y|=|2");
+}
+
 TEST_F(CommentEditing, KeyCommentPutsTheCaretAtTheEndWhenTheEditorHasNone) {
   Obj** x = add("(A x)");
   Select(Slot(x, 0), kSelWhole);

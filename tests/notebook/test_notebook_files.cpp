@@ -1018,3 +1018,48 @@ TEST_F(NotebookFiles, ALaterStartWithoutDocumentsOpensANewNotebook) {
   oStopListening();
 }
 } // namespace
+
+// What names no document is answered at once, whether it comes from the
+// command line or from a later start: a pipe without a writer and an
+// endless device are never read, a folder is no file, and a file whose
+// first 64 KB hold no notebook's beginning is not searched further. A head
+// after junk within those bytes still opens.
+struct NoDocumentCase {
+  const char* name;
+  std::string path;
+  int16_t code;
+  const char* message;
+};
+
+TEST_F(NotebookFiles, PipesDevicesFoldersAndFilesWithoutAHeadAreRefusedAtOnce) {
+  const char* notAFile = "This is not a file that can be opened: it is a folder, a device, a pipe or a socket.";
+  const char* noHead = "This file is not a Zelkovar notebook: no notebook begins within its first 64 KB.";
+  ASSERT_EQ(mkfifo(doc("pipe.vsk").c_str(), 0600), 0);
+  fs::create_directories(doc("folder.vsk"));
+  WriteFile(doc("long.vsk"), std::string(70'000, 'a') + kDocument);
+  WriteFile(doc("late.vsk"), std::string(60'000, 'a') + kDocument);
+  const NoDocumentCase cases[] = {
+      {"a pipe", doc("pipe.vsk"), 13398, notAFile},
+      {"an endless device", "/dev/zero", 13398, notAFile},
+      {"a folder", doc("folder.vsk"), 13398, notAFile},
+      {"70 KB without a head", doc("long.vsk"), 13399, noHead},
+      {"a head after 60 KB", doc("late.vsk"), 0, ""},
+  };
+  ASSERT_TRUE(oListenAsRunningInstance());
+  for (const NoDocumentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LaterStart start = laterStart({c.path});
+    EXPECT_TRUE(start.taken);
+    EXPECT_EQ(start.answer.code, c.code);
+    EXPECT_EQ(start.answer.errs.substr(0, std::string(c.message).size()), c.message);
+    EXPECT_EQ(views(), c.code ? 0 : 1);
+    while (NBViewList) ASSERT_TRUE(windowOf(NBViewList)->close());
+    dialogs.messages.clear();
+  }
+  oStopListening();
+  OpenDocuments({doc("pipe.vsk"), "/dev/zero"});
+  EXPECT_EQ(views(), 0);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text, notAFile);
+  EXPECT_EQ(dialogs.messages[1].text, notAFile);
+}

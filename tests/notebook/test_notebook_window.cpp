@@ -20,6 +20,7 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/vardef.h"
+#include "layout/clicks.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/typing.h"
@@ -160,6 +161,32 @@ TEST_F(NotebookWindow, ABlankNotebookDeclaresTheUsualNamesAndSelectsAnEmptyAssum
   EXPECT_EQ(notebook->theSelection[0].obj, Slot(last, 0));
   EXPECT_EQ(notebook->theSelection[0].whole, -1);
   EXPECT_EQ(notebook->theSelection[1].obj, nullptr);
+}
+
+// A click just right of the new notebook's empty slot, beside it or a
+// little further, leaves the keys typed next to fill the slot: y=2 makes
+// y = 2, never a product of the slot and y.
+TEST_F(NotebookWindow, AClickJustRightOfTheEmptySlotLeavesTheKeysToFillIt) {
+  for (const oCoord beyond : {1, 4}) {
+    SCOPED_TRACE(beyond);
+    DoNewNotebook();
+    auto* view = static_cast<FileView*>(NBViewList);
+    SetActiveNotebook(view->notebook);
+    ActiveNBView = view;
+    ActiveView = view;
+    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+    Obj** line = propOf(view->notebook, 13);
+    SettWhere(Slot(line, 0));
+    oPoint right = {static_cast<oCoord>(tWhere.right + beyond), static_cast<oCoord>((tWhere.top + tWhere.bottom) / 2)};
+    // What a press and release there select.
+    Sel sel = {nullptr, 0};
+    ClickSel(view->notebook->theory, &right, &right, &sel);
+    ASSERT_NE(sel.obj, nullptr) << "the click selects at the slot";
+    ZeroTheSel();
+    Select(sel.obj, sel.whole);
+    for (const char key : std::string("y=2")) view->notebook->keystroke(key);
+    EXPECT_EQ(PrintTree(line), "(A (= y #2))");
+  }
 }
 
 // The two notebooks of a shared pair declare the same names; only the

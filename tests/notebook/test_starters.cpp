@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "notebook/nbwindow.h"
 #include "notebook/starters.h"
 #include "platform/events.h"
+#include "platform/resources.h"
 #include "platform/listbox.h"
 #include "platform/recordport.h"
 #include "shell/dialogs.h"
@@ -53,6 +55,22 @@ protected:
   }
   void starter(const std::string &name) {
     WriteFile(startersFolder() + "/" + name, kStarter);
+  }
+  // The program's resources as links in a folder of the home, its default
+  // user folder without the starters that come with the program.
+  std::string resourcesWithoutStarters() const {
+    const fs::path bundle = home.at("bundle"), resources = oResourceFolder();
+    for (const auto &entry : fs::directory_iterator(resources)) {
+      if (entry.path().filename() == "Zelkovar") continue;
+      fs::create_directories(bundle);
+      fs::create_symlink(entry.path(), bundle / entry.path().filename());
+    }
+    for (const auto &entry : fs::directory_iterator(resources / "Zelkovar")) {
+      if (entry.path().filename() == "Starters") continue;
+      fs::create_directories(bundle / "Zelkovar");
+      fs::create_symlink(entry.path(), bundle / "Zelkovar" / entry.path().filename());
+    }
+    return bundle.string();
   }
 
   static StarterNotebookAnswers *answers() {
@@ -269,7 +287,10 @@ TEST_F(StarterNotebooks,
   EXPECT_EQ(oFindMenu(137)->enabled, 0);
 }
 
+// The starters that come with the program are copied into a user folder
+// without its own; with neither the error shows.
 TEST_F(StarterNotebooks, WithoutAFolderTheErrorIsShownAndANewNotebookOpens) {
+  const ScopedEnv without("ZELKOVAR_RESOURCES", resourcesWithoutStarters());
   DoStarterNotebook();
   EXPECT_TRUE(dialogs.shown.empty()) << "no chooser";
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -278,9 +299,12 @@ TEST_F(StarterNotebooks, WithoutAFolderTheErrorIsShownAndANewNotebookOpens) {
 }
 
 TEST_F(StarterNotebooks, EditingHandsTheFolderToTheLauncherAsOneArgument) {
+  std::optional<ScopedEnv> without;
+  without.emplace("ZELKOVAR_RESOURCES", resourcesWithoutStarters());
   EXPECT_EQ(oPROTECT(DoEditStarters()), 13356) << "no folder yet";
   oDropError();
   EXPECT_TRUE(launched.empty());
+  without.reset();
   starter("Basics.vsk");
   DoEditStarters();
   EXPECT_EQ(launched, std::vector<std::string>{"file://" + startersFolder()});

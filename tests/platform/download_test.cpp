@@ -43,10 +43,11 @@ TEST(DownloadAddress, OnlyHttpsOrPlainHttpToThisMachine) {
 }
 
 // The download's end after stepping it to the end.
-oDownloadStatus fetch(const std::string& url, std::string* body) {
+oDownloadStatus fetch(const std::string& url, std::string* body,
+                      const oDownloadLimits& limits = kStartersDownloadLimits) {
   FILE* file = std::tmpfile();
   int16_t error = -1;
-  oDownload* download = oStartDownload(url, file, &error);
+  oDownload* download = oStartDownload(url, file, &error, limits);
   oDownloadStatus status;
   status.state = oDownloadState::failed;
   status.error = error;
@@ -94,6 +95,39 @@ TEST(Download, FinishesOnlyWithTheWholeBodyOfA200) {
       EXPECT_EQ(status.expected, c.expected) << c.name;
     }
     EXPECT_EQ(server.requests(), std::vector<std::string>{kPath}) << c.name;
+  }
+}
+
+struct LimitCase {
+  const char* name;
+  LoopAnswer answer;
+  oDownloadLimits limits;
+  int16_t error;
+};
+
+TEST(Download, StopsABodyOverItsLimitAndAStalledOrEndlessTransfer) {
+  const std::string body(5000, 'z');
+  const oDownloadLimits roomy = {1 << 20, 0, 0, 600};
+  const LimitCase cases[] = {
+      {"an announced length over the limit", {200, body, true, -1, 0}, {4999, 0, 0, 600}, kErrDownloadTooLarge},
+      {"a body without a length that grows over the limit", {200, body, false, -1, 0}, {4999, 0, 0, 600},
+       kErrDownloadTooLarge},
+      {"a body just within the limit", {200, body, false, -1, 0}, {5000, 0, 0, 600}, 0},
+      {"300 MB announced to the starters' download", {200, body, true, -1, 0, 300'000'000},
+       kStartersDownloadLimits, kErrDownloadTooLarge},
+      {"under 1000 bytes a second for a second", {200, body, true, -1, 8000}, {1 << 20, 1000, 1, 600},
+       kErrDownloadStalled},
+      {"longer than a second in all", {200, body, true, -1, 8000}, {1 << 20, 0, 0, 1}, kErrDownloadStalled},
+      {"a pause within the limits", {200, body, true, -1, 200}, roomy, 0},
+  };
+  for (const LimitCase& c : cases) {
+    LoopServer server({{kPath, c.answer}});
+    ASSERT_FALSE(server.address().empty());
+    std::string got;
+    const oDownloadStatus status = fetch(server.address() + kPath, &got, c.limits);
+    EXPECT_EQ(status.error, c.error) << c.name;
+    EXPECT_EQ(status.state, c.error ? oDownloadState::failed : oDownloadState::finished) << c.name;
+    EXPECT_LE(got.size(), 5000u) << c.name;
   }
 }
 
@@ -177,6 +211,32 @@ TEST_F(InstallingStarters, WithoutStartersTheNewFolderIsJustPutInPlace) {
   EXPECT_EQ(ReadFile(user("Starters-old/Older.vsk")), "older") << "no folder to turn, nothing removed";
 }
 
+// The archive with every entry's unpacked size, as its headers give it,
+// made the size.
+std::string withDeclaredSize(std::string zip, uint32_t size) {
+  auto patch = [&](const char* signature, size_t offset) {
+    for (size_t at = zip.find(signature, 0, 4); at != std::string::npos; at = zip.find(signature, at + 4, 4))
+      for (int byte = 0; byte < 4; ++byte) zip[at + offset + byte] = static_cast<char>(size >> (8 * byte) & 0xFF);
+  };
+  patch("PK\x03\x04", 22);
+  patch("PK\x01\x02", 24);
+  return zip;
+}
+
+std::vector<ZipEntry> emptyNotebooks(int count) {
+  std::vector<ZipEntry> entries;
+  for (int n = 0; n < count; ++n) entries.push_back({"Starters/" + std::to_string(n) + ".vsk", ""});
+  return entries;
+}
+
+TEST_F(InstallingStarters, ArchivesWithinTheLimitsAreInstalled) {
+  const std::string zeros(900'000, '\0');
+  ASSERT_EQ(install(MakeZip({{"Starters/Zeros.vsk", zeros}})), 0) << "below 1 MiB any expansion will do";
+  EXPECT_EQ(ReadFile(user("Starters/Zeros.vsk")), zeros);
+  ASSERT_EQ(install(MakeZip(emptyNotebooks(4000))), 0);
+  EXPECT_EQ(ReadFile(user("Starters/3999.vsk")), "");
+}
+
 struct BadArchive {
   const char* name;
   std::string bytes;
@@ -194,6 +254,13 @@ TEST_F(InstallingStarters, ABadArchiveLeavesStartersAsItWas) {
       {"a symbolic link", MakeZip({{"Starters/Basic.vsk", "b"}, {"Starters/link", "/etc/passwd", 'l'}}),
        kErrArchiveEntry},
       {"a name twice", MakeZip({{"Starters/Basic.vsk", "b"}, {"Starters/Basic.vsk", "c"}}), kErrArchiveEntry},
+      {"4001 entries", MakeZip(emptyNotebooks(4001)), kErrArchiveEntries},
+      {"an entry that says it unpacks to 300 MB", withDeclaredSize(MakeZip({{"Starters/Big.vsk", "b"}}), 300'000'000),
+       kErrArchiveTooLarge},
+      {"2 MiB of zeros from a few kilobytes", MakeZip({{"Starters/Zeros.vsk", std::string(2 << 20, '\0')}}),
+       kErrArchiveExpands},
+      {"2 MiB of zeros in an entry that says it holds 10 bytes",
+       withDeclaredSize(MakeZip({{"Starters/Zeros.vsk", std::string(2 << 20, '\0')}}), 10), kErrArchiveExpands},
   };
   for (const BadArchive& c : cases) {
     EXPECT_EQ(install(c.bytes), c.error) << c.name;

@@ -36,7 +36,7 @@ void writeAnswers(const std::string& folder, const std::map<std::string, LoopAns
   int number = 0;
   for (const auto& [path, answer] : answers) {
     lines << path << ' ' << answer.status << ' ' << (answer.announceLength ? 1 : 0) << ' ' << answer.cutAfter << ' '
-          << answer.pauseMillis << '\n';
+          << answer.pauseMillis << ' ' << answer.claimedLength << '\n';
     WriteFile(folder + "/" + std::to_string(number++) + ".body", answer.body);
   }
 }

@@ -16,6 +16,7 @@ struct LoopAnswer {
   bool announceLength = true;
   int64_t cutAfter = -1;  // bytes of the body sent before the connection closes; -1 all
   int pauseMillis = 0;    // pause after the first half of the body
+  int64_t claimedLength = -1;  // the length announced in place of the body's; -1 the body's
 };
 
 class LoopServer {

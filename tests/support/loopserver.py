@@ -5,8 +5,9 @@ Usage: loopserver.py FOLDER SECONDS
 
 FOLDER/answers holds one line per path: the path, the status, whether the
 length is announced (1 or 0), how many bytes of the body are sent before
-the connection is closed (-1: all), and milliseconds to pause after the
-first half of the body; the body of the n-th line (from 0) is FOLDER/n.body.
+the connection is closed (-1: all), milliseconds to pause after the
+first half of the body, and the length to announce (-1: the body's); the
+body of the n-th line (from 0) is FOLDER/n.body.
 The server listens on a free port, writes it to FOLDER/port, appends each
 path asked for to FOLDER/requests, suggests a file name of its own in every
 answer, and ends by itself after SECONDS.
@@ -21,9 +22,9 @@ folder, seconds = sys.argv[1], float(sys.argv[2])
 answers = {}
 with open(os.path.join(folder, "answers")) as lines:
     for number, line in enumerate(lines):
-        path, status, announce, cut, pause = line.split()
+        path, status, announce, cut, pause, claim = line.split()
         with open(os.path.join(folder, "%d.body" % number), "rb") as body:
-            answers[path] = (int(status), announce == "1", int(cut), int(pause), body.read())
+            answers[path] = (int(status), announce == "1", int(cut), int(pause), int(claim), body.read())
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -35,12 +36,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         with open(os.path.join(folder, "requests"), "a") as log:
             log.write(self.path + "\n")
-        status, announce, cut, pause, body = answers.get(self.path, (404, True, -1, 0, b"not here"))
+        status, announce, cut, pause, claim, body = answers.get(self.path, (404, True, -1, 0, -1, b"not here"))
         self.send_response(status)
         self.send_header("Content-Type", "application/zip")
         self.send_header("Content-Disposition", 'attachment; filename="../suggested.zip"')
         if announce:
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", str(claim if claim >= 0 else len(body)))
         self.send_header("Connection", "close")
         self.end_headers()
         sent = body if cut < 0 else body[:cut]
