@@ -281,7 +281,7 @@ double ComputeLimit(Obj** var, double RealTarget, double FishVal, Obj** expr, ch
   h.push(sampled(var, expr, x));
   Settling settling;
   double result = 0;
-  settledAt(w, x, h.v[0], &settling, &result);
+  settledAt(w, x, h.v[0], &settling, &result);  // the first sample only starts it
   Counters c;
   double fx = 0;
   for (int n = 0; n <= kMaxSteps; ++n) {
