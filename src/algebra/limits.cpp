@@ -71,12 +71,14 @@ bool isZero(Obj** e) {
 // The derivative of e with respect to x, simplified.
 Obj** derivative(Obj** e, Obj** x) { return Simplify(Expand(Simplify(nTimes(NewUn('p', DupObj(x)), DupObj(e))))); }
 
-// Whether the denominator at the value approached is zero or infinite.
+// Whether the denominator at the value approached is zero or infinite (as
+// x + 2 is at x = ∞ before it is simplified).
 bool denominatorVanishes(Obj** limit) {
   if (!isQuotient(body(limit))) return false;
   const OwnedTree at{SubstAll(DupObj(Slot(body(limit), 1)), Slot(limit, 0), Slot(limit, 1))};
   if (isInfinite(at.tree)) return true;
-  return CalcToReal(at.tree) == 0.0;
+  const double value = CalcToReal(at.tree);
+  return value == 0.0 || std::isinf(value);
 }
 }  // namespace
 
@@ -90,7 +92,7 @@ Obj** LimitViaFactor(Obj** obj) {
   const int16_t error = oPROTECT(noValue = indeterminate(result));
   if (error || noValue) {
     DispObj(result);
-    oError(error ? error : kErrLimitIndeterminate);
+    oError(error ? error : static_cast<int16_t>(kErrLimitIndeterminate));
   }
   DispObj(obj);
   return result;

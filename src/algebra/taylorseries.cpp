@@ -2,9 +2,9 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 
 #include "algebra/guess.h"
 #include "base/error.h"
@@ -26,6 +26,8 @@ constexpr long kMostExactExponent = 64;
 // Below this a real coefficient is kept as it is: Un-calculate would make
 // it 0.
 constexpr double kUnCalcFloor = 1e-13;
+// A real coefficient this much smaller than a neighbour is rounding.
+constexpr double kRoundingOfZero = 1e-13;
 constexpr int kDoubleBits = 53;
 // Whole points up to this size are taken exactly.
 constexpr double kMostExactPoint = 1e15;
@@ -401,21 +403,36 @@ Obj** coefficientNode(const mpq_class& q) {
   return withSign(nDiv(n, NewInt(static_cast<int32_t>(den.get_si()))), sgn(q) < 0);
 }
 
-Obj** coefficientNode(double v) {
+Obj** coefficientNode(const Series<mpq_class>& s, size_t k) { return coefficientNode(s[k]); }
+
+// A real coefficient far below both its neighbours is the rounding left of
+// a 0 (as sin π leaves about 1e-16), not a term.
+bool roundingOfZero(const Series<double>& s, size_t k) {
+  const double before = k > 0 ? std::fabs(s[k - 1]) : 0;
+  const double after = k + 1 < s.size() ? std::fabs(s[k + 1]) : 0;
+  return std::fabs(s[k]) <= kRoundingOfZero * std::max(before, after);
+}
+
+Obj** coefficientNode(const Series<double>& s, size_t k) {
+  const double v = s[k];
+  if (roundingOfZero(s, k)) return nZero();
   if (v != 0 && std::fabs(v) < kUnCalcFloor) return withSign(NewReal(std::fabs(v)), v < 0);
   return UnCalculate(NewReal(v));
+}
+
+bool finite(const Series<mpq_class>&) { return true; }
+bool finite(const Series<double>& s) {
+  for (double v : s) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
 }
 
 template <class T>
 bool nodesOf(Obj** function, const Context<T>& c, std::vector<Obj**>* nodes) {
   Series<T> s;
-  if (!seriesOf(function, c, &s)) return false;
-  for (const T& v : s) {
-    if constexpr (std::is_same_v<T, double>) {
-      if (!std::isfinite(v)) return false;
-    }
-  }
-  for (const T& v : s) nodes->push_back(coefficientNode(v));
+  if (!seriesOf(function, c, &s) || !finite(s)) return false;
+  for (size_t k = 0; k < s.size(); ++k) nodes->push_back(coefficientNode(s, k));
   return true;
 }
 

@@ -125,6 +125,19 @@ TEST_F(TaylorSeries, EveryCoefficientIsExact) {
   }
 }
 
+// About a point where the function's values are reals, the rounding that
+// stands for a 0 (sin π is about 1e-16) makes no term.
+TEST_F(TaylorSeries, TheRoundingOfAZeroIsNoTerm) {
+  dialogs.script({kTaylorDialog, highestTerm("3"), kOk});
+  given("(A (; sin (+ x pi)))");
+  const int32_t source = lineCount() - 1;
+  ZeroTheSel();
+  selectWhole(expr(source));
+  ASSERT_EQ(run(DoTaylor), 0);
+  const std::map<int32_t, std::string> expected = {{1, "-1"}, {3, "(/ 1 6)"}};
+  EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), expected);
+}
+
 // Where the function is not finite at the point there is no series.
 TEST_F(TaylorSeries, APoleHasNoSeries) {
   for (const char* line : {"(A (/ (; cos x) x))", "(A (/ 1 (^ x 2)))", "(A (; ln x))", "(A (% x))"}) {
