@@ -36,6 +36,33 @@ Obj** atTheValue(Obj** limit, Obj** e) {
   return Simplify(Expand(Simplify(substituted)));
 }
 
+// The infinity constant or its negation.
+bool isInfinite(Obj** e) { return IsInf(e) || ((*e)->type == '-' && (*e)->count == 1 && IsInf(Slot(e, 0))); }
+
+bool holdsEmptySlot(Obj** e) {
+  if (IsUnk(e)) return true;
+  if (IsLeaf(e)) return false;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) {
+    if (holdsEmptySlot(Slot(e, i))) return true;
+  }
+  return false;
+}
+
+// Whether e, a body with the value substituted, is a form without a value
+// (0/0, ∞/∞, 0·∞, ∞ − ∞): its numeric value is not a number, or its
+// simplified form holds an empty slot. A value that cannot be calculated
+// (a symbol without a value) leaves it to the simplified form.
+bool indeterminate(Obj** e) {
+  double value = 0;
+  if (oPROTECT(value = CalcToReal(e)) == 0) {
+    if (std::isnan(value)) return true;
+  } else {
+    oDropError();
+  }
+  const OwnedTree simplified{Simplify(DupObj(e))};
+  return holdsEmptySlot(simplified.tree);
+}
+
 bool isZero(Obj** e) {
   const OwnedTree zero{nZero()};
   return Equivalent(e, zero.tree);
@@ -44,12 +71,14 @@ bool isZero(Obj** e) {
 // The derivative of e with respect to x, simplified.
 Obj** derivative(Obj** e, Obj** x) { return Simplify(Expand(Simplify(nTimes(NewUn('p', DupObj(x)), DupObj(e))))); }
 
-// Whether the denominator at the value approached is zero or infinite.
+// Whether the denominator at the value approached is zero or infinite (as
+// x + 2 is at x = ∞ before it is simplified).
 bool denominatorVanishes(Obj** limit) {
   if (!isQuotient(body(limit))) return false;
   const OwnedTree at{SubstAll(DupObj(Slot(body(limit), 1)), Slot(limit, 0), Slot(limit, 1))};
-  if (IsInf(at.tree)) return true;
-  return CalcToReal(at.tree) == 0.0;
+  if (isInfinite(at.tree)) return true;
+  const double value = CalcToReal(at.tree);
+  return value == 0.0 || std::isinf(value);
 }
 }  // namespace
 
@@ -59,6 +88,12 @@ Obj** LimitViaFactor(Obj** obj) {
     return obj;
   }
   Obj** result = SubstAll(DupObj(body(obj)), Slot(obj, 0), Slot(obj, 1));
+  bool noValue = false;
+  const int16_t error = oPROTECT(noValue = indeterminate(result));
+  if (error || noValue) {
+    DispObj(result);
+    oError(error ? error : static_cast<int16_t>(kErrLimitIndeterminate));
+  }
   DispObj(obj);
   return result;
 }
@@ -72,7 +107,7 @@ Obj** LimitViaLHopital(Obj** obj) {
   const OwnedTree n0{atTheValue(obj, n)};
   const OwnedTree d0{atTheValue(obj, d)};
   const bool zeros = isZero(n0.tree) && isZero(d0.tree);
-  const bool infinities = IsInf(n0.tree) && IsInf(d0.tree);
+  const bool infinities = isInfinite(n0.tree) && isInfinite(d0.tree);
   if (!zeros && !infinities) return obj;
   Obj** quotient = nDiv(derivative(n, x.tree), derivative(d, x.tree));
   DispObj(TakeObj(obj, 2));
@@ -84,9 +119,9 @@ bool LimitViaSubIfOK(Obj** obj) {
   if (!isLimit(obj) || !isQuotient(body(obj))) return false;
   const OwnedTree n0{atTheValue(obj, Slot(body(obj), 0))};
   const OwnedTree d0{atTheValue(obj, Slot(body(obj), 1))};
-  if (isZero(d0.tree)) return false;
-  if (IsInf(n0.tree) && IsInf(d0.tree)) return false;
-  return !(isZero(n0.tree) && IsInf(d0.tree));
+  if (isZero(d0.tree) || holdsEmptySlot(n0.tree) || holdsEmptySlot(d0.tree)) return false;
+  if (isInfinite(n0.tree) && isInfinite(d0.tree)) return false;
+  return !(isZero(n0.tree) && isInfinite(d0.tree));
 }
 
 void DoSimpleLimitViaFactor() { ManipHooks().singleManipulate(LimitViaFactor, kOpLimitViaFactor); }

@@ -9,6 +9,7 @@
 #include "algebra/commands.h"
 #include "algebra/guess.h"
 #include "algebra/taylordialog.h"
+#include "algebra/taylorseries.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "expr/commute.h"
@@ -122,211 +123,50 @@ Obj** nextDerivative(Obj** d, Obj** variable) {
   return next;
 }
 
+// What Calculate gives for a value that is not a number (0/0) or infinite.
+bool isNoValue(Obj** value) {
+  return IsUnk(value) || IsInf(value) || ((*value)->type == '-' && IsInf(Slot(value, 0)));
+}
+
+// The two-sided limit of term as the variable approaches the point.
+Obj** limitAtThePoint(Obj** term, const Expansion& x) {
+  Obj** limit = NewNary('l', 4);
+  SetObj(limit, 0, DupObj(x.variable));
+  SetObj(limit, 1, pointValue(x));
+  SetObj(limit, 2, term);
+  ObjWord(limit, 3) = nullptr;
+  (*limit)->count = 3;
+  return limit;
+}
+
+// The derivative at the point over k!; where it has no value there (0/0 at
+// a removable singularity) the limit towards the point.
 Obj** coefficient(Obj** d, const Expansion& x, int32_t k) {
   const OwnedTree at{pointValue(x)};
-  Obj** value = nDiv(SubstAll(DupObj(d), x.variable, at.tree), NewUn('!', NewInt(k)));
-  return UnCalculate(Calculate(value));
-}
-
-// ---- Truncated series at the point: the coefficients of (x − p)^k of
-// arithmetic, constant powers and the elementary predefined functions,
-// each from the series of its operands, in doubles.
-
-using Series = std::vector<double>;
-
-struct SeriesContext {
-  Obj** variable;
-  double point;
-  int32_t n;
-};
-
-bool seriesOf(Obj** e, const SeriesContext& c, Series* out);
-
-Series constantSeries(double value, int32_t n) {
-  Series s(n, 0.0);
-  s[0] = value;
-  return s;
-}
-
-Series product(const Series& a, const Series& b) {
-  Series r(a.size(), 0.0);
-  for (size_t k = 0; k < r.size(); ++k)
-    for (size_t j = 0; j <= k; ++j) r[k] += a[j] * b[k - j];
-  return r;
-}
-
-bool quotient(const Series& a, const Series& b, Series* r) {
-  if (b[0] == 0) return false;
-  r->assign(a.size(), 0.0);
-  for (size_t k = 0; k < a.size(); ++k) {
-    double v = a[k];
-    for (size_t j = 1; j <= k; ++j) v -= b[j] * (*r)[k - j];
-    (*r)[k] = v / b[0];
-  }
-  return true;
-}
-
-// u^alpha for a constant alpha: u0 must be positive unless alpha is a
-// whole number.
-bool powerSeries(const Series& u, double alpha, Series* r) {
-  const bool whole = alpha == std::floor(alpha);
-  if (u[0] == 0 || (u[0] < 0 && !whole)) {
-    if (!whole || alpha < 0) return false;
-    Series p = constantSeries(1.0, static_cast<int32_t>(u.size()));
-    for (int32_t i = 0; i < static_cast<int32_t>(alpha); ++i) p = product(p, u);
-    *r = p;
-    return true;
-  }
-  r->assign(u.size(), 0.0);
-  (*r)[0] = std::pow(u[0], alpha);
-  for (size_t k = 1; k < u.size(); ++k) {
-    double v = 0;
-    for (size_t j = 1; j <= k; ++j) v += (alpha * j - (k - j)) * u[j] * (*r)[k - j];
-    (*r)[k] = v / (k * u[0]);
-  }
-  return true;
-}
-
-Series expSeries(const Series& u) {
-  Series r(u.size(), 0.0);
-  r[0] = std::exp(u[0]);
-  for (size_t k = 1; k < u.size(); ++k) {
-    double v = 0;
-    for (size_t j = 1; j <= k; ++j) v += j * u[j] * r[k - j];
-    r[k] = v / k;
-  }
-  return r;
-}
-
-bool lnSeries(const Series& u, Series* r) {
-  if (u[0] <= 0) return false;
-  r->assign(u.size(), 0.0);
-  (*r)[0] = std::log(u[0]);
-  for (size_t k = 1; k < u.size(); ++k) {
-    double v = u[k];
-    for (size_t j = 1; j < k; ++j) v -= static_cast<double>(j) / k * (*r)[j] * u[k - j];
-    (*r)[k] = v / u[0];
-  }
-  return true;
-}
-
-void sinCosSeries(const Series& u, Series* sn, Series* cs) {
-  sn->assign(u.size(), 0.0);
-  cs->assign(u.size(), 0.0);
-  (*sn)[0] = std::sin(u[0]);
-  (*cs)[0] = std::cos(u[0]);
-  for (size_t k = 1; k < u.size(); ++k) {
-    double a = 0;
-    double b = 0;
-    for (size_t j = 1; j <= k; ++j) {
-      a += j * u[j] * (*cs)[k - j];
-      b += j * u[j] * (*sn)[k - j];
-    }
-    (*sn)[k] = a / k;
-    (*cs)[k] = -b / k;
-  }
-}
-
-bool functionSeries(int32_t id, const Series& u, Series* r) {
-  Series sn, cs;
-  switch (id) {
-    case 256: sinCosSeries(u, r, &cs); return true;
-    case 257: sinCosSeries(u, &sn, r); return true;
-    case 258: sinCosSeries(u, &sn, &cs); return quotient(sn, cs, r);
-    case 291: *r = expSeries(u); return true;
-    case kPredefLn: return lnSeries(u, r);
-    default: return false;
-  }
-}
-
-bool constantValue(Obj** e, double* value) {
-  if (oPROTECT(*value = CalcToReal(e)) == 0) return std::isfinite(*value);
-  oDropError();
-  return false;
-}
-
-bool seriesOf(Obj** e, const SeriesContext& c, Series* out) {
-  if (Equivalent(e, c.variable)) {
-    *out = constantSeries(c.point, c.n);
-    if (c.n > 1) (*out)[1] = 1;
-    return true;
-  }
-  if (IsConstant(e, c.variable)) {
-    double value = 0;
-    if (!constantValue(e, &value)) return false;
-    *out = constantSeries(value, c.n);
-    return true;
-  }
-  Series a, b;
-  switch ((*e)->type) {
-    case '(': return seriesOf(Slot(e, 0), c, out);
-    case '-':
-      if (!seriesOf(Slot(e, 0), c, out)) return false;
-      for (double& v : *out) v = -v;
-      return true;
-    case '+':
-    case '*':
-      *out = constantSeries((*e)->type == '+' ? 0.0 : 1.0, c.n);
-      for (int32_t i = 0; i < (*e)->count; ++i) {
-        if (!seriesOf(Slot(e, i), c, &a)) return false;
-        if ((*e)->type == '*') {
-          *out = product(*out, a);
-        } else {
-          for (int32_t k = 0; k < c.n; ++k) (*out)[k] += a[k];
-        }
-      }
-      return true;
-    case '/': return seriesOf(Slot(e, 0), c, &a) && seriesOf(Slot(e, 1), c, &b) && quotient(a, b, out);
-    case '%': return seriesOf(Slot(e, 0), c, &a) && powerSeries(a, 0.5, out);
-    case '^': {
-      double value = 0;
-      if (IsConstant(Slot(e, 1), c.variable)) {
-        return constantValue(Slot(e, 1), &value) && seriesOf(Slot(e, 0), c, &a) && powerSeries(a, value, out);
-      }
-      if (!IsConstant(Slot(e, 0), c.variable) || !constantValue(Slot(e, 0), &value) || value <= 0) return false;
-      if (!seriesOf(Slot(e, 1), c, &a)) return false;
-      for (double& v : a) v *= std::log(value);
-      *out = expSeries(a);
-      return true;
-    }
-    case ';': {
-      const int32_t id = PredefID(Slot(e, 0));
-      return id > 0 && seriesOf(Slot(e, 1), c, &a) && functionSeries(id, a, out);
-    }
-    default: return false;
-  }
-}
-
-// The coefficients by the truncated series when the function is made of
-// what the series know and the point has a value.
-bool seriesCoefficients(Obj** function, const Expansion& x, Series* coefficients) {
-  double point = 0;
-  if (x.point) {
-    const OwnedTree value{Calculate(DupObj(x.point))};
-    if (!constantValue(value.tree, &point)) return false;
-  }
-  const SeriesContext c{x.variable, point, x.nterms};
-  if (!seriesOf(function, c, coefficients)) return false;
-  for (double v : *coefficients) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
+  Obj** value = Calculate(nDiv(SubstAll(DupObj(d), x.variable, at.tree), NewUn('!', NewInt(k))));
+  if (!isNoValue(value)) return UnCalculate(value);
+  DispObj(value);
+  return UnCalculate(Calculate(limitAtThePoint(nDiv(DupObj(d), NewUn('!', NewInt(k))), x)));
 }
 
 Obj** powerOfDistance(const Expansion& x, int32_t k) {
   return nPower(nMinus(DupObj(x.variable), Calculate(pointValue(x))), NewInt(k));
 }
 
-Obj** seriesSum(Obj** function, const Expansion& x, const Series& coefficients) {
+// The sum of the coefficients times the powers; consumes the coefficients
+// and the function.
+Obj** seriesSum(Obj** function, const Expansion& x, const std::vector<Obj**>& coefficients) {
   Obj** sum = NewNary('+', x.nterms);
-  for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, nTimes(UnCalculate(NewReal(coefficients[k])), powerOfDistance(x, k)));
+  for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, nTimes(coefficients[k], powerOfDistance(x, k)));
   DispObj(function);
   return sum;
 }
 
 Obj** OtherTaylor(Obj** function, const Expansion& x) {
-  Series coefficients;
-  if (seriesCoefficients(function, x, &coefficients)) return seriesSum(function, x, coefficients);
+  std::vector<Obj**> coefficients;
+  if (SeriesCoefficientNodes(function, x.variable, x.point, x.nterms, &coefficients)) {
+    return seriesSum(function, x, coefficients);
+  }
   Obj** sum = NewNary('+', x.nterms);
   for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, NewUnk());
   Obj** d = function;

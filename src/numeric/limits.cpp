@@ -1,9 +1,13 @@
 #include "numeric/limits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cfloat>
+#include <cstdio>
 #include <cstring>
 
 #include "algebra/complexnum.h"
+#include "base/error.h"
 #include "expr/compile.h"
 #include "expr/lookup.h"
 #include "expr/numbers.h"
@@ -17,13 +21,33 @@ namespace {
 constexpr int kHistory = 20;
 constexpr int kMaxSteps = 9999;
 constexpr double kStartDistance = 0.1340291204;
-constexpr double kSettled = 1e-5;
 constexpr double kTiny = 1e-200;
 constexpr double kHuge = 1e200;
 constexpr double kBig = 1e50;
 constexpr double kZeroish = 1e-20;
 constexpr double kNegligible = 1e-13;
 constexpr int kShortText = 9;
+// The walk towards an infinity starts at these points and moves by 100.
+constexpr double kFarAbove = 10492842.0;
+constexpr double kFarBelow = -10392023.0;
+// An estimate that changes by less than this fraction of itself has settled.
+constexpr double kAgreement = 1e-12;
+// Changes below this fraction of the estimate that stop shrinking mean
+// rounding has taken over; the estimate before is the answer when its own
+// change was below the second fraction, else the samples are too noisy.
+constexpr double kStallScale = 1e-6;
+constexpr double kStallAccepted = 1e-10;
+// A stalled estimate that is 0 within its error is taken as 0 once its
+// change was below this fraction of the samples' size.
+constexpr double kZeroAccepted = 1e-8;
+// The newest samples agree within this fraction of their size: the search
+// had settled before the evaluation broke down.
+constexpr double kSamplesAgree = 1e-10;
+// The two one-sided limits agree within this fraction of their size.
+constexpr double kSidesAgree = 1e-9;
+// A settled limit is shown as the short decimal it rounds to at this many
+// digits, when that lies within the estimate's error.
+constexpr int kNiceDigits = 10;
 
 // The values of the search, newest first.
 struct History {
@@ -40,31 +64,96 @@ struct Counters {
   int divergence = 0, zero = 0, plus = 0, minus = 0;
 };
 
-double sampled(Obj** var, Obj** expr, double x) { return CalcAtOneToReal(var, x, expr); }
+// The samples at the distances h from the target, extrapolated to h = 0 by
+// the polynomial through the newest five (Neville): the terms in h to h⁴
+// of a value that approaches its limit like a power series in the
+// distance drop out. Each new sample changes the estimate; the changes of
+// a converging sequence shrink until rounding in f takes over.
+struct Extrapolation {
+  static constexpr int kPoints = 5;
+  double h[kPoints] = {}, f[kPoints] = {};
+  int count = 0;
+  double estimate = NAN, previous = NAN;
+  double change = NAN, previousChange = NAN;
+  double size = 0;  // the largest sample: the scale of a limit that is 0
+  bool fast = false;  // the change once shrank fourfold in a step
+};
 
-// A value that settles on a short decimal comes out as that decimal; one
-// that repeats four times as that value. False when neither.
-bool niceValue(double fx, const History& h, double* result) {
-  char text[40];
-  FormatReal(fx, text, true, 2);
-  if (std::strlen(text) > kShortText) return false;
-  if (h.n > 0 && std::fabs(fx - h.v[0]) < kSettled) {
-    *result = StringToReal(text);
-    return true;
+double extrapolated(const Extrapolation& e) {
+  double p[Extrapolation::kPoints];
+  std::memcpy(p, e.f, sizeof p);
+  for (int m = 1; m < e.count; ++m) {
+    for (int i = 0; i + m < e.count; ++i) p[i] = (e.h[i + m] * p[i] - e.h[i] * p[i + 1]) / (e.h[i + m] - e.h[i]);
   }
-  for (int i = 0; i + 3 < h.n; ++i) {
-    bool same = true;
-    for (int k = 1; k <= 3 && same; ++k) same = std::fabs(h.v[i + k] - h.v[i]) < kSettled;
-    if (same) {
-      *result = h.v[i];
-      return true;
-    }
-  }
-  return false;
+  return p[0];
 }
 
-// A NaN, vanishing or overflowing value ends the search.
-double extreme(double fx, const Counters& c) {
+void feed(Extrapolation* e, double h, double fx) {
+  constexpr int last = Extrapolation::kPoints - 1;
+  if (e->count == Extrapolation::kPoints) {
+    std::memmove(e->h, e->h + 1, sizeof(double) * last);
+    std::memmove(e->f, e->f + 1, sizeof(double) * last);
+    --e->count;
+  }
+  e->h[e->count] = h;
+  e->f[e->count] = fx;
+  ++e->count;
+  if (std::isfinite(fx)) e->size = std::max(e->size, std::fabs(fx));
+  e->previous = e->estimate;
+  e->previousChange = e->change;
+  e->estimate = extrapolated(*e);
+  e->change = std::fabs(e->estimate - e->previous);
+  if (e->change <= e->previousChange / 4) e->fast = true;
+}
+
+// The estimate shown as a short decimal when it lies that close.
+double nice(double estimate, double error) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.*g", kNiceDigits, estimate);
+  const double candidate = StringToReal(text);
+  if (std::fabs(estimate) <= error) return 0;
+  FormatReal(candidate, text, true, 2);
+  if (std::strlen(text) > kShortText) return estimate;
+  return std::fabs(candidate - estimate) <= error ? candidate : estimate;
+}
+
+enum class Verdict { kGoingOn, kSettled, kNoisy };
+
+// Settled: the newest change is a negligible part of the estimate, or
+// changes that had been shrinking fast stopped shrinking (rounding has
+// taken over) once the change before was small enough: the estimate
+// before is the answer. Noisy: they stopped while still too large, or
+// where a stall is no answer (towards an infinity, where terms that
+// oscillate stall the estimates as rounding does).
+Verdict settled(const Extrapolation& e, bool stallAnswers, double* result) {
+  const double scale = std::fabs(e.estimate);
+  if (e.change <= kAgreement * scale) {
+    *result = nice(e.estimate, 16 * e.change + kAgreement * scale);
+    return Verdict::kSettled;
+  }
+  const double before = std::max(std::fabs(e.previous), e.size);
+  const bool stalled = e.fast && e.change >= e.previousChange / 2 && e.previousChange <= kStallScale * before;
+  if (!stalled) return Verdict::kGoingOn;
+  const bool zero = std::fabs(e.previous) <= 16 * e.previousChange;
+  const double accepted = (zero ? kZeroAccepted : kStallAccepted) * before;
+  if (!stallAnswers || e.previousChange > accepted) return Verdict::kNoisy;
+  *result = nice(e.previous, 16 * e.previousChange);
+  return Verdict::kSettled;
+}
+
+double sampled(Obj** var, Obj** expr, double x) { return CalcAtOneToReal(var, x, expr); }
+// Whether the newest samples agree.
+bool settledHistory(const History& h) {
+  if (h.n < 3) return false;
+  const double tolerance = kSamplesAgree * std::fabs(h.v[0]);
+  return std::fabs(h.v[0] - h.v[1]) <= tolerance && std::fabs(h.v[1] - h.v[2]) <= tolerance;
+}
+
+// A NaN, vanishing or overflowing value ends the search. After samples
+// that had settled it is the evaluation breaking down (an intermediate
+// overflowing), and the settled value is the answer.
+double extreme(double fx, const History& h, const Counters& c) {
+  if (settledHistory(h)) return h.v[0];
   if (c.zero > 3) return 0;
   if (c.plus > 0 && fx > kBig) return INFINITY;
   if (c.minus > 0 && fx < -kBig) return -INFINITY;
@@ -120,6 +209,8 @@ bool decided(double fx, const History& h, int n, const Counters& c, double* resu
   return false;
 }
 
+bool agree(double a, double b) { return std::fabs(a - b) <= kSidesAgree * std::max(std::fabs(a), std::fabs(b)); }
+
 double negligibleToZero(double v) { return std::fabs(v) < kNegligible ? 0 : v; }
 
 bool isNegInfinity(Obj** target) { return (*target)->type == '-' && IsInf(Slot(target, 0)); }
@@ -127,24 +218,79 @@ bool isNegInfinity(Obj** target) { return (*target)->type == '-' && IsInf(Slot(t
 int32_t direction(Obj** limit) {
   return static_cast<int32_t>(reinterpret_cast<uintptr_t>(ObjWord(limit, (*limit)->count)));
 }
+
+
+// The points of the walk: halving the distance to a finite target; towards
+// an infinity doubling from the reciprocal of the starting distance up to
+// the far point, then by 100 from there.
+struct Walk {
+  double t;
+  bool infinite;
+};
+
+double firstPoint(const Walk& w, double FishVal, char kind) {
+  if (w.infinite) return (w.t > 0 ? 1 : -1) / kStartDistance;
+  return kind == '+' ? w.t + FishVal : w.t - FishVal;
+}
+
+double nextPoint(const Walk& w, double x) {
+  if (!w.infinite) return (w.t + x) / 2;
+  const double far = w.t > 0 ? kFarAbove : kFarBelow;
+  if (std::fabs(x) >= std::fabs(far)) return 100 * x;
+  return std::fabs(2 * x) < std::fabs(far) ? 2 * x : far;
+}
+
+// The distance to the target; the reciprocal of x for an infinity.
+double distance(const Walk& w, double x) { return w.infinite ? 1 / std::fabs(x) : std::fabs(x - w.t); }
+
+// Towards an infinity the rounding of x (x·ε) outweighs the distance 1/x
+// beyond the square root of 1/ε: such samples are not extrapolated.
+bool extrapolable(const Walk& w, double x) { return !w.infinite || x * x * DBL_EPSILON <= 1; }
+
+// The extrapolation of the walk while it is worth it: towards an infinity
+// it ends where rounding outweighs the distance, or where the samples
+// prove too noisy, and the walk goes on without it.
+struct Settling {
+  Extrapolation e;
+  bool on = true;
+};
+
+// Feeds the sample; true with the result once the estimate has settled
+// (NaN for noisy samples near a finite target, which the walk cannot get
+// closer to without more rounding).
+bool settledAt(const Walk& w, double x, double fx, Settling* s, double* result) {
+  if (!s->on || !extrapolable(w, x)) return false;
+  feed(&s->e, distance(w, x), fx);
+  if (s->e.count < 3) return false;
+  switch (settled(s->e, !w.infinite, result)) {
+    case Verdict::kGoingOn: return false;
+    case Verdict::kSettled: return true;
+    case Verdict::kNoisy: break;
+  }
+  if (w.infinite) return s->on = false;
+  *result = NAN;
+  return true;
+}
 }  // namespace
 
 double ComputeLimit(Obj** var, double RealTarget, double FishVal, Obj** expr, char kind) {
+  const Walk w{RealTarget, std::isinf(RealTarget)};
   const double t = RealTarget;
-  const bool infinite = std::isinf(t);
-  double x = infinite ? (t > 0 ? 10492842.0 : -10392023.0) : (kind == '+' ? t + FishVal : t - FishVal);
+  double x = firstPoint(w, FishVal, kind);
   History h;
   h.push(sampled(var, expr, x));
+  Settling settling;
+  double result = 0;
+  settledAt(w, x, h.v[0], &settling, &result);  // the first sample only starts it
   Counters c;
   double fx = 0;
-  double result = 0;
   for (int n = 0; n <= kMaxSteps; ++n) {
-    x = infinite ? 100 * x : (t + x) / 2;
+    x = nextPoint(w, x);
     if ((kind == '+' && x <= t) || (kind == '-' && x >= t)) break;
     fx = sampled(var, expr, x);
-    if (niceValue(fx, h, &result)) return result;
+    if (settledAt(w, x, fx, &settling, &result)) return result;
     if (std::isnan(x)) return fx;
-    if (std::isnan(fx) || std::fabs(fx) < kTiny || std::fabs(fx) > kHuge) return extreme(fx, c);
+    if (std::isnan(fx) || std::fabs(fx) < kTiny || std::fabs(fx) > kHuge) return extreme(fx, h, c);
     h.push(fx);
     count(h, n, &c);
     if (decided(fx, h, n, c, &result)) return result;
@@ -152,7 +298,8 @@ double ComputeLimit(Obj** var, double RealTarget, double FishVal, Obj** expr, ch
   const double v = sampled(var, expr, t);
   if (v > kBig) return fx < 0 ? -INFINITY : v;
   if (v < -kBig) return fx < 0 ? v : INFINITY;
-  return std::isnan(v) ? fx : v;
+  if (!std::isnan(v)) return v;
+  return settledHistory(h) ? fx : NAN;
 }
 
 double ReconcileLimits(Obj** var, Obj** expr, double TargetVal, double LeftLimit, double RightLimit) {
@@ -162,11 +309,28 @@ double ReconcileLimits(Obj** var, Obj** expr, double TargetVal, double LeftLimit
   if (std::isinf(l)) return l;
   if (std::isinf(r)) return r;
   if (std::fabs(l) < 0.1 && std::fabs(r) < 0.1 && ((l < 0 && r > 0) || (l > 0 && r < 0))) return 0;
-  if (std::fabs(l - r) < kSettled) return (l + r) / 2;
+  if (agree(l, r)) return (l + r) / 2;
   const double v = sampled(var, expr, TargetVal);
-  if (!std::isnan(v) && std::fabs(l - v) < kSettled && std::fabs(r - v) < kSettled) return v;
+  if (!std::isnan(v) && agree(l, v) && agree(r, v)) return v;
   return NAN;
 }
+
+namespace {
+// A limit that does not settle is an error, never NaN shown as a value.
+double decidedLimit(double v) {
+  if (std::isnan(v)) oError(kErrLimitUnsettled);
+  return v;
+}
+
+// The two-sided limit, or the error that says why there is none.
+double twoSided(Obj** var, Obj** expr, double t) {
+  const double l = decidedLimit(negligibleToZero(ComputeLimit(var, t, kStartDistance, expr, '-')));
+  const double r = decidedLimit(negligibleToZero(ComputeLimit(var, t, kStartDistance, expr, '+')));
+  const double v = ReconcileLimits(var, expr, t, l, r);
+  if (std::isnan(v)) oError(kErrLimitSidesDiffer);
+  return negligibleToZero(v);
+}
+}  // namespace
 
 void caLimit(Obj** obj) {
   Obj** var = Slot(obj, 0);
@@ -178,16 +342,13 @@ void caLimit(Obj** obj) {
     PopBytes();
     return PushReal(NAN);
   }
-  if (IsInf(target)) return PushReal(ComputeLimit(var, INFINITY, 0, expr, '-'));
-  if (isNegInfinity(target)) return PushReal(ComputeLimit(var, -INFINITY, 0, expr, '+'));
+  if (IsInf(target)) return PushReal(decidedLimit(ComputeLimit(var, INFINITY, 0, expr, '-')));
+  if (isNegInfinity(target)) return PushReal(decidedLimit(ComputeLimit(var, -INFINITY, 0, expr, '+')));
   CalcObj(target);
   const double t = PopReal();
   const int32_t side = direction(obj);
   if (side == '+' || side == '-') {
-    return PushReal(negligibleToZero(ComputeLimit(var, t, kStartDistance, expr, static_cast<char>(side))));
+    return PushReal(decidedLimit(negligibleToZero(ComputeLimit(var, t, kStartDistance, expr, static_cast<char>(side)))));
   }
-  const double l = negligibleToZero(ComputeLimit(var, t, kStartDistance, expr, '-'));
-  const double r = negligibleToZero(ComputeLimit(var, t, kStartDistance, expr, '+'));
-  const double v = ReconcileLimits(var, expr, t, l, r);
-  PushReal(std::isnan(v) ? v : negligibleToZero(v));
+  PushReal(twoSided(var, expr, t));
 }

@@ -3,8 +3,17 @@
 // vanishes or runs off to an infinity.
 #pragma once
 
+#include <cstdint>
+
 struct Obj;
 
+enum : int16_t {
+  kErrLimitUnsettled = 13386,
+  kErrLimitSidesDiffer = 13387,
+};
+
+// The handler of the limit node; a limit whose samples do not settle
+// raises 13386, a two-sided one whose sides differ 13387.
 void caLimit(Obj** obj);
 // The limit from below (kind '-') or above ('+'), starting at the distance
 // FishVal from the target.

@@ -27,6 +27,42 @@ TEST_F(LimitCommands, LHopitalDifferentiatesAZeroOverZeroQuotient) {
   EXPECT_EQ(lastLine(), "C(= (l $x 0 (/ (; $sin $x) $x)) 1)");
 }
 
+// Either sign of infinity starts a round: both parts run off to −∞ here.
+TEST_F(LimitCommands, LHopitalAtMinusInfinity) {
+  after("(A (l x (- inf) (/ (+ (* 3 x) 1) (+ x 2))))", {{}}, DoLimitViaLHopital);
+  EXPECT_EQ(lastLine(), "C(= (l $x (- $inf) (/ (+ (* 3 $x) 1) (+ $x 2))) 3)");
+}
+
+TEST_F(LimitCommands, LHopitalAtPlusInfinity) {
+  after("(A (l x inf (/ (+ (* 2 (^ x 2)) x) (+ (^ x 2) 5))))", {{}}, DoLimitViaLHopital);
+  EXPECT_EQ(lastLine(), "C(= (l $x $inf (/ (+ (* 2 (^ $x 2)) $x) (+ (^ $x 2) 5))) 2)");
+}
+
+// Substituting where the value gives 0/0, ∞/∞ or ∞ − ∞ is an error, never a
+// number or an empty slot.
+TEST_F(LimitCommands, SubstitutionIntoAFormWithoutValueIsAnError) {
+  const char* const lines[] = {
+      "(A (l x (- inf) (/ (+ (* 3 x) 1) (+ x 2))))",
+      "(A (l x inf (/ (+ (* 3 x) 1) (+ x 2))))",
+      "(A (l x 0 (/ (; sin x) x)))",
+      "(A (l x inf (+ x (- (^ x 2)))))",
+  };
+  for (const char* text : lines) {
+    EXPECT_EQ(after(text, {{}}, DoSimpleLimitViaFactor, kErrLimitIndeterminate), "") << text;
+  }
+  EXPECT_EQ(after("(A (l x inf (/ 1 (+ x 2))))", {{}}, DoSimpleLimitViaFactor),
+            "C(= (l $x $inf (/ 1 (+ $x 2))) (/ 1 (+ $inf 2)))");
+}
+
+// Limit via Factoring at ±∞ ends after simplifying when the denominator
+// runs off, and writes no line holding an empty slot.
+TEST_F(LimitCommands, FactoringAtInfinityWritesNoEmptySlot) {
+  for (const char* text : {"(A (l x (- inf) (/ (+ x 1) (+ x (- 1)))))", "(A (l x inf (/ (+ (^ x 2) (- 1)) (+ x 1))))"}) {
+    const std::string lines = after(text, {{}}, DoLimitViaFactor);
+    EXPECT_EQ(lines.find('?'), std::string::npos) << text << ": " << lines;
+  }
+}
+
 TEST_F(LimitCommands, SubstitutionOnANonLimitMakesNoLine) {
   after("(A (+ x 1))", {{}}, DoSimpleLimitViaFactor);
   EXPECT_EQ(lineCount(), 1);

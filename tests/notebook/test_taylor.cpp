@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "algebra/commands.h"
 #include "algebra/taylor.h"
+#include "algebra/taylorseries.h"
 #include "algebra/gendialogs.h"
 #include "base/dialogdesc.h"
+#include "expr/numbers.h"
 #include "base/dialoghost.h"
 #include "platform/listbox.h"
 #include "notebook/algebra_lines_fixture.h"
@@ -47,6 +50,111 @@ TEST_F(TaylorSeries, TheSeriesOfAFunctionAboutZero) {
   EXPECT_EQ(series("(A (^ x 3))", highestTerm("2")), "0") << "expanded by derivatives";
   EXPECT_EQ(series("(A (+ 5 (* 3 x)))"), "(+ (* 3 $x) 5)") << "linear: only simplified";
   EXPECT_EQ(series("(A (; sin x))", highestTerm("0")), "$x") << "0 becomes 1";
+}
+
+// The coefficient of each power of x in a series, "-" before a negative
+// one; the powers without a term are left out.
+std::map<int32_t, std::string> coefficientsOf(Obj** series) {
+  std::map<int32_t, std::string> coefficients;
+  const auto term = [&](Obj** t) {
+    std::string sign;
+    if ((*t)->type == '-') {
+      sign = "-";
+      t = Slot(t, 0);
+    }
+    Obj** power = t;
+    std::string c = "1";
+    if ((*t)->type == '*' && (*t)->count == 2) {
+      c = PrintTree(Slot(t, 0));
+      power = Slot(t, 1);
+    }
+    int32_t k = 0;
+    if ((*power)->type == '^') {
+      k = GetInt(Slot(power, 1));
+    } else if ((*power)->type == 'v' || PrintTree(power) == "$x") {
+      k = 1;
+    } else {
+      c = PrintTree(power);
+    }
+    coefficients[k] = sign + c;
+  };
+  if ((*series)->type != '+') {
+    term(series);
+    return coefficients;
+  }
+  for (int32_t i = 0; i < (*series)->count; ++i) term(Slot(series, i));
+  return coefficients;
+}
+
+// Each coefficient exact: a rational while its parts fit in 32 bits, then
+// the real nearest to it; none is dropped for being small.
+TEST_F(TaylorSeries, EveryCoefficientIsExact) {
+  const struct {
+    const char* line;
+    const char* highest;
+    std::map<int32_t, std::string> coefficients;
+  } cases[] = {
+      {"(A (/ (; sin x) x))", "6", {{0, "1"}, {2, "-(/ 1 6)"}, {4, "(/ 1 120)"}, {6, "-(/ 1 5040)"}}},
+      {"(A (/ x (+ (^ e x) (- 1))))",
+       "6",
+       {{0, "1"}, {1, "-(/ 1 2)"}, {2, "(/ 1 12)"}, {4, "-(/ 1 720)"}, {6, "(/ 1 30240)"}}},
+      {"(A (/ (+ 1 (- (; cos x))) (^ x 2)))", "6", {{0, "(/ 1 2)"}, {2, "-(/ 1 24)"}, {4, "(/ 1 720)"}, {6, "-(/ 1 40320)"}}},
+      {"(A (; tan x))",
+       "29",
+       {{1, "1"}, {3, "(/ 1 3)"}, {5, "(/ 2 15)"}, {7, "(/ 17 315)"}, {9, "(/ 62 2835)"}, {11, "(/ 1382 155925)"},
+        {13, "(/ 21844 6081075)"}, {15, "(/ 929569 638512875)"}, {17, "0.00059002744094558595"},
+        {19, "0.00023912911424355248"}, {21, "9.6915379569294509e-05"}, {23, "3.9278323883316833e-05"},
+        {25, "1.5918905069328964e-05"}, {27, "6.4516892156554306e-06"}, {29, "2.6147711512907546e-06"}}},
+      {"(A (; sin x))",
+       "29",
+       {{1, "1"}, {3, "-(/ 1 6)"}, {5, "(/ 1 120)"}, {7, "-(/ 1 5040)"}, {9, "(/ 1 362880)"},
+        {11, "-(/ 1 39916800)"}, {13, "1.6059043836821613e-10"}, {15, "-7.6471637318198164e-13"},
+        {17, "2.8114572543455206e-15"}, {19, "-8.2206352466243295e-18"}, {21, "1.9572941063391263e-20"},
+        {23, "-3.8681701706306841e-23"}, {25, "6.4469502843844736e-26"}, {27, "-9.183689863795546e-29"},
+        {29, "1.1309962886447716e-31"}}},
+  };
+  for (const auto& c : cases) {
+    dialogs.script({kTaylorDialog, highestTerm(c.highest), kOk});
+    given(c.line);
+    const int32_t source = lineCount() - 1;
+    ZeroTheSel();
+    selectWhole(expr(source));
+    ASSERT_EQ(run(DoTaylor), 0) << c.line;
+    ASSERT_EQ(lineCount(), source + 2) << c.line;
+    EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), c.coefficients) << c.line;
+  }
+}
+
+// About a point where the function's values are reals, the rounding that
+// stands for a 0 (sin π is about 1e-16) makes no term.
+TEST_F(TaylorSeries, TheRoundingOfAZeroIsNoTerm) {
+  dialogs.script({kTaylorDialog, highestTerm("3"), kOk});
+  given("(A (; sin (+ x pi)))");
+  const int32_t source = lineCount() - 1;
+  ZeroTheSel();
+  selectWhole(expr(source));
+  ASSERT_EQ(run(DoTaylor), 0);
+  const std::map<int32_t, std::string> expected = {{1, "-1"}, {3, "(/ 1 6)"}};
+  EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), expected);
+}
+
+// Where the function is not finite at the point there is no series.
+TEST_F(TaylorSeries, APoleHasNoSeries) {
+  for (const char* line : {"(A (/ (; cos x) x))", "(A (/ 1 (^ x 2)))", "(A (; ln x))", "(A (% x))"}) {
+    dialogs.script({kTaylorDialog, highestTerm("3"), kOk});
+    given(line);
+    const int32_t lines = lineCount();
+    ZeroTheSel();
+    selectWhole(expr(lines - 1));
+    EXPECT_EQ(run(DoTaylor), kErrTaylorNotFinite) << line;
+    EXPECT_EQ(lineCount(), lines) << line;
+  }
+}
+
+// A function the series do not know goes by its derivatives; at a
+// removable singularity each coefficient is the limit there.
+TEST_F(TaylorSeries, ARemovableSingularityByDerivatives) {
+  EXPECT_EQ(series("(A (/ (; arcsin x) x))", highestTerm("1")), "1");
 }
 
 TEST_F(TaylorSeries, TheHighestTermStaysWithinItsBounds) {

@@ -92,7 +92,6 @@ TEST_F(Limits, SettleVanishOrRunOff) {
   } cases[] = {
       {"0", sinc, ' ', 1},
       {"0", Tree("(/ (; sin x) x)"), ' ', 1},
-      {"0", Tree("(/ 1 x)"), ' ', NAN},
       {"0", Tree("(/ 1 x)"), '+', inf},
       {"0", Tree("(/ 1 x)"), '-', -inf},
       {"0", Tree("(/ 1 (^ x 2))"), ' ', inf},
