@@ -89,7 +89,7 @@ std::string mpmathScript(double tolerance) {
 std::string command(IntegralPeer peer, const std::string& path) {
   switch (peer) {
     case IntegralPeer::maxima: return "maxima --very-quiet --batch=" + path + " 2>/dev/null";
-    case IntegralPeer::giac: return "giac < " + path + " 2>/dev/null";
+    case IntegralPeer::giac: return "giac < " + path + " 2>&1";  // it prints to standard error
     case IntegralPeer::mpmath: return "/usr/bin/python3 " + path + " 2>/dev/null";
   }
   return "";

@@ -115,10 +115,10 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
 }  // namespace
 
 namespace {
-// The Calculus submenu's Integrate by Parts and the error dialog's OK
-// button (DLOG 803, item 1); the naming question (DLOG 818) and its OK
-// button (item 1).
-constexpr int kErrorOKX = 310 + 70 / 2, kErrorOKY = 160 + 24 / 2;
+// The information dialog's OK button (DLOG 804, item 1), the load
+// question's Load button (DLOG 827, item 1) and the naming question's OK
+// button (DLOG 818, item 1).
+constexpr int kInfoOKX = 310 + 70 / 2, kInfoOKY = 104 + 24 / 2;
 constexpr int kLoadX = 340 + 84 / 2, kLoadY = 94 + 24 / 2;
 constexpr int kNameOKX = 270 + 74 / 2, kNameOKY = 96 + 24 / 2;
 
@@ -213,13 +213,13 @@ TEST_F(IntegralCommandsPath, XTimesAnExponentialAsksOnlyTheLoadQuestion) {
   EXPECT_FALSE(showing("Declare a Name"));
   const ScreenBox loadBox = WindowBox(display, load);
   click(loadBox.left + kLoadX, loadBox.top + kLoadY);
-  const Window error = WindowNamed("Error");
-  ASSERT_NE(error, 0u) << "why no line came";
+  const Window why = WindowNamed("Information");
+  ASSERT_NE(why, 0u) << "why no line came";
   shot("why");
   EXPECT_FALSE(showing("Name a Function")) << "the table's names are its own";
-  const ScreenBox errorBox = WindowBox(display, error);
-  click(errorBox.left + kErrorOKX, errorBox.top + kErrorOKY);
-  ASSERT_TRUE(WindowGone("Error"));
+  const ScreenBox whyBox = WindowBox(display, why);
+  click(whyBox.left + kInfoOKX, whyBox.top + kInfoOKY);
+  ASSERT_TRUE(WindowGone("Information"));
 
   click((firstFactor.left + firstFactor.right) / 2, (firstFactor.top + firstFactor.bottom) / 2);
   ASSERT_TRUE(ChooseFromMenu(display, where.left + kAlgebraMenuX, where.top + kMenuBarY,
