@@ -3,12 +3,15 @@
 // and at 1e-12, beside GSL's adaptive Gauss-Kronrod integrator
 // (gsl_integration_qags, gsl_integration_qagi on the real line) at the same
 // relative tolerance: x² on 0..1, sin x on 0..π, eˣ on 0..1, 1/(1 + x²) on
-// 0..1, √x and 1/√x on 0..1 and exp(−x²) on the real line. Prints for each
-// tolerance the median time of each with the error of its result against
-// the exact value, and the ratio of the times.
+// 0..1, √x and 1/√x on 0..1 and exp(−x²) on the real line; and, in the
+// same run at the same tolerance, the integrators a person would use
+// instead in a notebook (integratepeers.h): Maxima, giac and mpmath. Prints
+// for each tolerance the median time of each with the error of its result
+// against the exact value, and the ratio of ours to each.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
+#include "integratepeers.h"
 #include "medianreporter.h"
 
 #include <gsl/gsl_errno.h>
@@ -16,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,6 +144,16 @@ void integrateWithGsl(benchmark::State& state) {
   gsl_integration_workspace_free(w);
 }
 
+// A peer's time and error, then the ratio of ours to it; dashes when the
+// peer gave no row.
+void printPeer(const std::map<int, PeerRow>& rows, int k, double mine) {
+  const auto row = rows.find(k);
+  if (row == rows.end()) {
+    std::printf(" %26s", "-");
+    return;
+  }
+  std::printf(" %10.2f (%7.1e) %6.4f", row->second.microseconds, row->second.error, mine / row->second.microseconds);
+}
 }  // namespace
 
 BENCHMARK(integrate)
@@ -160,14 +174,20 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   gsl_integration_workspace* w = gsl_integration_workspace_alloc(kGslIntervals);
   for (const double tolerance : kTolerances) {
-    std::printf("relative tolerance %.0e\n", tolerance);
-    std::printf("%-10s %12s %10s %12s %10s %8s\n", "integrand", "ours us", "error", "GSL us", "error", "ratio");
-    for (const Integrand& i : Integrands) {
-      const auto mine = reporter.medians.find("integrate " + label(i, tolerance));
-      const auto peer = reporter.medians.find("integrateWithGsl " + label(i, tolerance));
-      if (mine == reporter.medians.end() || peer == reporter.medians.end()) continue;
-      std::printf("%-10s %12.2f %10.1e %12.2f %10.1e %8.1f\n", i.name, mine->second, ours(i, tolerance) - i.exact,
-                  peer->second, gsl(i, tolerance, w) - i.exact, mine->second / peer->second);
+    std::map<int, PeerRow> peers[std::size(kIntegralPeers)];
+    for (size_t p = 0; p < std::size(kIntegralPeers); ++p) peers[p] = RunIntegralPeer(kIntegralPeers[p], tolerance);
+    std::printf("relative tolerance %.0e: time in us (error), ratio ours/peer\n", tolerance);
+    std::printf("%-10s %20s %20s", "integrand", "ours", "GSL");
+    for (const IntegralPeer peer : kIntegralPeers) std::printf(" %26s", PeerName(peer));
+    std::printf("\n");
+    for (size_t k = 0; k < Integrands.size(); ++k) {
+      const Integrand& i = Integrands[k];
+      const double mine = reporter.median("integrate " + label(i, tolerance));
+      const double gslTime = reporter.median("integrateWithGsl " + label(i, tolerance));
+      std::printf("%-10s %10.2f (%7.1e) %10.2f (%7.1e)", i.name, mine, ours(i, tolerance) - i.exact, gslTime,
+                  gsl(i, tolerance, w) - i.exact);
+      for (const auto& rows : peers) printPeer(rows, static_cast<int>(k), mine);
+      std::printf("  %.1fx GSL\n", mine / gslTime);
     }
   }
   gsl_integration_workspace_free(w);

@@ -1,5 +1,8 @@
 #include "algebra/integrate.h"
 
+#include <cmath>
+#include <utility>
+
 #include "algebra/inttable.h"
 #include "algebra/polynomial.h"
 #include "expr/commute.h"
@@ -14,10 +17,12 @@
 #include "expr/variables.h"
 #include "numeric/calc.h"
 #include "rewrite/constancy.h"
+#include "rewrite/equiv.h"
 #include "rewrite/simplify.h"
 
 uint8_t wedidntdoit = 0;
 Obj** illegalIntegrand = nullptr;
+
 
 namespace {
 bool isType(Obj** obj, uint8_t type) { return obj && (*obj)->type == type; }
@@ -47,6 +52,17 @@ Obj** evaluatedAtBounds(Obj** obj, Obj** var, Obj** antiderivative) {
 }
 
 bool autoCasing() { return TheEngineSettings && TheEngineSettings->autoCasing; }
+
+Obj** underNegations(Obj** e) {
+  while (isType(e, '-') && (*e)->count == 1) e = Slot(e, 0);
+  return e;
+}
+// A number, or the infinity constant, under its negations.
+bool isNumber(Obj** e) {
+  Obj** n = underNegations(e);
+  return isType(n, 'i') || isType(n, 'r') || isType(n, 'n') || IsInf(n);
+}
+double numberValue(Obj** e) { return GetReal(e); }
 }  // namespace
 
 Obj** Integrate(Obj** var, Obj** e) {
@@ -84,10 +100,111 @@ Obj** sIntegral(Obj** obj) {
   return evaluatedAtBounds(obj, heldVar.tree, antiderivative);
 }
 
+namespace {
+// The factor of a product that is no constant in var, when it is the
+// only one; -1 when there is none or more than one.
+int32_t onlyVaryingFactor(Obj** product, Obj** var) {
+  int32_t found = -1;
+  for (int32_t i = 0; i < (*product)->count; ++i) {
+    if (IsConstant(Slot(product, i), var)) continue;
+    if (found >= 0) return -1;
+    found = i;
+  }
+  return found;
+}
+
+// A quotient of polynomials, under negations and constant factors,
+// integrated by PolynomialTricks into *answer: e is consumed then; false,
+// e kept, when it is none.
+bool integratedRational(Obj** var, Obj** e, Obj*** answer) {
+  if (isType(e, '/')) return PolynomialTricks(var, e, answer);
+  int32_t slot = -1;
+  if (isType(e, '-') && (*e)->count == 1) slot = 0;
+  if (isType(e, '*')) slot = onlyVaryingFactor(e, var);
+  if (slot < 0) return false;
+  Obj** inner = TakeObj(e, slot);
+  Obj** done = nullptr;
+  const bool integrated = integratedRational(var, inner, &done);
+  SetObj(e, slot, integrated ? done : inner);
+  if (integrated) *answer = e;
+  return integrated;
+}
+
+// A sum (consumed) integrated term by term: the quotients of polynomials
+// by PolynomialTricks, as Expand has split a quotient into its partial
+// fractions; every other term stays an integral for Simplify. Null when no
+// term is such a quotient.
+Obj** integratedTerms(Obj** var, Obj** sum) {
+  OwnedTree held{sum};
+  Obj** answer = NewNary('+', (*sum)->count);
+  OwnedTree heldAnswer{answer};
+  bool any = false, all = true;
+  for (int32_t t = 0; t < (*sum)->count; ++t) {
+    Obj** term = TakeObj(sum, t);
+    Obj** done = nullptr;
+    const bool integrated = integratedRational(var, term, &done);
+    SetObj(answer, t, integrated ? done : cantdoit(var, term));
+    any = any || integrated;
+    all = all && integrated;
+  }
+  if (!any) return nullptr;
+  heldAnswer.tree = nullptr;
+  return all && autoCasing() ? nPlus(answer, NewArbitraryConstant('r')) : answer;
+}
+
+
+// The integrand of a term of an integrand that Expand made a sum, its
+// trailing d·v taken off (a copy; negations kept); null when the term has
+// no trailing d·v. *var is set to its v.
+Obj** withoutDifferential(Obj** term, Obj*** var) {
+  if (isType(term, '-') && (*term)->count == 1) {
+    Obj** inner = withoutDifferential(Slot(term, 0), var);
+    return inner ? nNegate(inner) : nullptr;
+  }
+  const int32_t n = (*term)->count;
+  if (!isType(term, '*') || n < 3 || !IsD(Slot(term, n - 2)) || !IsKnowable(Slot(term, n - 1))) return nullptr;
+  *var = Slot(term, n - 1);
+  Obj** f = NewNary('*', n - 2);
+  for (int32_t i = 0; i < n - 2; ++i) SetObj(f, i, DupObj(Slot(term, i)));
+  return SmoothObj(f);
+}
+
+// The integrands (copies, in a sum) of an integrand that Expand made a sum
+// of terms each ending in d·v, a split quotient distributed over d·v, all
+// of one v (set in *var); null when a term is no such product.
+Obj** integrandsOfSum(Obj** body, Obj*** var) {
+  OwnedTree sum{NewNary('+', (*body)->count)};
+  for (int32_t t = 0; t < (*body)->count; ++t) {
+    Obj** v = nullptr;
+    Obj** f = withoutDifferential(Slot(body, t), &v);
+    if (!f) return nullptr;
+    SetObj(sum.tree, t, f);
+    if (*var && !Equivalent(v, *var)) return nullptr;
+    *var = v;
+  }
+  return std::exchange(sum.tree, nullptr);
+}
+
+// The integral of a sum of f·d·v integrated term by term; obj itself when
+// no term is a quotient of polynomials.
+Obj** expandedSum(Obj** obj, Obj** body) {
+  Obj** var = nullptr;
+  Obj** integrands = integrandsOfSum(body, &var);
+  if (!integrands) return obj;
+  checkVariable(var);
+  OwnedTree heldVar{DupObj(var)};
+  Obj** answer = integratedTerms(heldVar.tree, integrands);
+  if (!answer) return obj;
+  DispObj(obj);
+  return answer;
+}
+}  // namespace
+
 Obj** ExpandIntegrate(Obj** obj) {
   if ((*obj)->count != 1) return obj;
   Obj** body = Slot(obj, 0);
   EncodeObj(body);
+  if (isType(body, '+')) return expandedSum(obj, body);
   if (!isType(body, '*') || (*body)->count != 3 || !IsD(Slot(body, 1)) || !IsKnowable(Slot(body, 2))) return obj;
   Obj** var = Slot(body, 2);
   checkVariable(var);
@@ -134,7 +251,15 @@ Obj** GetFactor(Obj** u, Obj** var) {
     DispObj(factor);
     return nullptr;
   }
+  if (isNumber(factor) && !std::isfinite(1 / numberValue(factor))) {
+    DispObj(factor);
+    ErrorNObj(kErrCoefficientOutOfRange, u);
+  }
   return factor;
+}
+
+void CheckCoefficient(Obj** c, Obj** shown) {
+  if (isNumber(c) && !std::isfinite(numberValue(c))) ErrorNObj(kErrCoefficientOutOfRange, shown);
 }
 
 Obj** DivOnFactor(Obj** e, Obj** factor) {

@@ -13,6 +13,7 @@ struct Obj;
 
 enum : int16_t {
   kErrCannotIntegrate = 13222,
+  kErrCoefficientOutOfRange = 13224,
   kErrConstantIntegrationVar = 13232,
 };
 
@@ -38,8 +39,12 @@ Obj** GetIntegralVar(Obj** body);
 // (none when var is null); sets wedidntdoit.
 Obj** cantdoit(Obj** var, Obj** e);
 // The factor of the linear u in var, its derivative (u and var kept); null
-// when it is zero.
+// when it is zero. 13224, with u, when the factor is a number whose
+// reciprocal no number can hold, since the answer divides by it.
 Obj** GetFactor(Obj** u, Obj** var);
+// Raises 13224 with shown when c is a number that is infinite or NaN:
+// such a coefficient makes an answer of ∞ or NaN.
+void CheckCoefficient(Obj** c, Obj** shown);
 // e divided by factor (both consumed); e alone when factor is 1.
 Obj** DivOnFactor(Obj** e, Obj** factor);
 // Shows 13230 with e and gives up.

@@ -158,7 +158,11 @@ Obj** logCoefficient(Obj** var, Obj** u, Obj** w) {
   Obj** dw = GetFactor(w, var);
   if (!dw) return nullptr;
   Obj** q = Simplify(Simplify(Simplify(nDiv(DupObj(u), dw))));
-  if (IsConstant(q, var)) return q;
+  if (IsConstant(q, var)) {
+    const OwnedTree held{q};
+    CheckCoefficient(q, w);
+    return DupObj(q);
+  }
   DispObj(q);
   return nullptr;
 }

@@ -65,6 +65,39 @@ Obj** integratequadradic(Obj** var, Obj** U, Obj** W) {
   return logPart ? nPlus(logPart, answer) : answer;
 }
 
+// Whether the fraction's denominator is a quadratic polynomial in var, to
+// its first power.
+bool isOverQuadratic(Obj** var, Obj** fraction) {
+  if ((*fraction)->type != '/') return false;
+  const PolynomialVarGuard guard;
+  ChoosePolynomialVar(var);
+  Obj** den = Slot(fraction, 1);
+  if (!IsPoly(den)) return false;
+  const OwnedTree form{FormPoly(DupObj(den))};
+  return PolyDegree(form.tree) == 2;
+}
+
+// One fraction of a split (consumed): over a quadratic factor it is
+// integrated as a quotient of polynomials, as Expand integrates one
+// alone; the others (over powers of a factor) by the handlers.
+Obj** integrateFraction(Obj** var, Obj** fraction) {
+  Obj** num = Simplify(TakeObj0(fraction));
+  Obj** den = MakeAfter(num, [&] { return Simplify(TakeObj1(fraction)); });
+  DispObj(fraction);
+  Obj** quotient = nDiv(num, den);
+  Obj** answer = nullptr;
+  if (isOverQuadratic(var, quotient) && PolynomialTricks(var, quotient, &answer)) return answer;
+  return Integrate(DupObj(var), Simplify(quotient));
+}
+
+// The fractions of a split (a sum, consumed), each integrated in turn.
+Obj** integrateFractions(Obj** var, Obj** fractions) {
+  OwnedTree held{fractions};
+  for (int32_t t = 0; t < (*fractions)->count; ++t) SetObj(fractions, t, integrateFraction(var, TakeObj(fractions, t)));
+  held.tree = nullptr;
+  return fractions;
+}
+
 // U / W by the partial fractions of W factored (both in coefficient form,
 // consumed).
 Obj** integratepartialfracs(Obj** var, Obj** U, Obj** W) {
@@ -77,12 +110,7 @@ Obj** integratepartialfracs(Obj** var, Obj** U, Obj** W) {
     den = inside;
   }
   Obj** fractions = PartialFractions(num, den);
-  Obj** answer = nullptr;
-  if (fractions) {
-    answer = Integrate(DupObj(var), Simplify(fractions));
-  } else {
-    answer = cantdoit(var, nDiv(num, den));
-  }
+  Obj** answer = fractions ? integrateFractions(var, fractions) : cantdoit(var, nDiv(num, den));
   return negated ? nNegate(answer) : answer;
 }
 

@@ -69,9 +69,6 @@ Rules integrationrule;
 // notebook alone.
 Rules irule;
 Obj** iruleTheory = nullptr;
-// Set when the building of the working copy was interrupted: the next
-// lookup asks the reload question before building it again.
-bool iruleInterrupted = false;
 std::array<Obj**, kFixedLetterCount> iruleNames{};
 uint32_t iruleGeneration = 0;
 
@@ -88,10 +85,15 @@ Obj** flattened(Obj** rule) {
   return NewSimplifyRule(flat, result);
 }
 
+// The rule with each fixed letter replaced by a reference to the
+// notebook's definition of its name. A letter whose name the notebook
+// lacks stays a letter: in a pattern it matches nothing the notebook can
+// hold, and in a result it is named when an answer holds it (namedAnswer).
 Obj** workingRule(Obj** rule) {
   Obj** copy = DupObj(rule);
   for (const FixedLetter& fixed : kFixedLetters) {
     if (!isRule(copy)) break;
+    if (!FindPredef(fixed.id)) continue;
     OwnedTree held{copy};
     Obj** wild = NewWild(fixed.letter);
     Obj** name = MakeAfter(wild, [&] { return NewPredef(fixed.id); });
@@ -103,20 +105,48 @@ Obj** workingRule(Obj** rule) {
   return copy;
 }
 
-bool namesStillThere() {
-  if (MainTheory != iruleTheory) return false;
-  if (iruleGeneration == VarDefGeneration) return true;
-  for (int k = 0; k < kFixedLetterCount; ++k)
-    if (FindPredef(kFixedLetters[k].id) != iruleNames[k]) return false;
-  iruleGeneration = VarDefGeneration;
-  return true;
+bool holdsLetter(Obj** e, char letter) {
+  if ((*e)->type == '`' && (*e)->data.strval[0] == letter) return true;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i)
+    if (holdsLetter(Slot(e, i), letter)) return true;
+  return false;
 }
 
-// Builds the working copy aside and puts it in place when whole, so that
-// an interruption (the naming of a predefined name cancelled) leaves it
-// not built.
+// The answer (consumed) with the letters the working copy left, of names
+// the notebook lacked, replaced by the notebook's names: a name the
+// answer holds is one the person sees, named now as the handlers' answers
+// name theirs. Cancelling the naming raises 13091.
+Obj** namedAnswer(Obj** answer) {
+  for (int k = 0; k < kFixedLetterCount; ++k) {
+    if (iruleNames[k] || !holdsLetter(answer, kFixedLetters[k].letter)) continue;
+    OwnedTree held{answer};
+    Obj** wild = NewWild(kFixedLetters[k].letter);
+    Obj** name = MakeAfter(wild, [&] { return NewPredef(kFixedLetters[k].id); });
+    held.tree = nullptr;
+    answer = SubstAll(answer, wild, name);
+    DispObj(wild);
+    DispObj(name);
+  }
+  return answer;
+}
+
+// What became of the definitions the working copy was built with.
+enum class NamesNow { same, added, gone };
+NamesNow namesNow() {
+  if (MainTheory != iruleTheory) return NamesNow::gone;
+  NamesNow now = NamesNow::same;
+  for (int k = 0; k < kFixedLetterCount; ++k) {
+    if (iruleNames[k] && iruleGeneration == VarDefGeneration) continue;
+    Obj** definition = FindPredef(kFixedLetters[k].id);
+    if (iruleNames[k] && definition != iruleNames[k]) return NamesNow::gone;
+    if (!iruleNames[k] && definition) now = NamesNow::added;
+  }
+  iruleGeneration = VarDefGeneration;
+  return now;
+}
+
+// Builds the working copy aside and puts it in place when whole.
 void buildWorkingCopy() {
-  iruleInterrupted = true;
   RulesGuard built;
   built.rules.reserve(integrationrule.size());
   for (Obj** rule : integrationrule) built.rules.push_back(workingRule(rule));
@@ -125,7 +155,6 @@ void buildWorkingCopy() {
   irule.swap(built.rules);
   iruleTheory = MainTheory;
   iruleGeneration = VarDefGeneration;
-  iruleInterrupted = false;
 }
 
 // Whether the working copy is there to match against, asking the load or
@@ -143,11 +172,17 @@ bool workingCopyReady() {
     }
     LoadIntegralTables();
   }
-  if (irule.empty() && !iruleInterrupted) {
+  if (irule.empty()) {
     buildWorkingCopy();
     return true;
   }
-  if (!irule.empty() && namesStillThere()) return true;
+  // A name the notebook has declared since takes its letter's place
+  // without a question: the person asked for nothing by declaring it.
+  switch (namesNow()) {
+    case NamesNow::same: return true;
+    case NamesNow::added: buildWorkingCopy(); return true;
+    case NamesNow::gone: break;
+  }
   if (!questions.reload()) return false;
   buildWorkingCopy();
   return true;
@@ -161,7 +196,7 @@ Obj** firstMatch(Obj** e) {
     Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
     FreeWildcards();
     DispObj(e);
-    return answer;
+    return namedAnswer(answer);
   }
   DispObj(copy);
   FreeWildcards();
@@ -207,7 +242,6 @@ void FreeIntegralTables() {
   disposeRules(integrationrule);
   iruleNames.fill(nullptr);
   iruleTheory = nullptr;
-  iruleInterrupted = false;
   oIntegralTablesLoaded = 0;
   ireject = 0;
 }

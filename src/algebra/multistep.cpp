@@ -1,6 +1,7 @@
 #include "algebra/multistep.h"
 
 #include <cmath>
+#include <utility>
 
 #include "algebra/commands.h"
 #include "algebra/factor.h"
@@ -20,6 +21,7 @@
 #include "numeric/calc.h"
 #include "numeric/calculate.h"
 #include "rewrite/commands.h"
+#include "rewrite/constancy.h"
 #include "rewrite/equiv.h"
 #include "rewrite/expand.h"
 #include "rewrite/manipulationhooks.h"
@@ -94,7 +96,40 @@ struct ModesKept {
   uint8_t autoCasing;
 };
 
-bool isFactorToSolve(Obj** factor) { return (*factor)->type == '^' || IsPoly(factor); }
+// A factor gives an equation to solve when it holds the unknown: a
+// constant factor such as the 2 of 2·(x − 1) has no root.
+bool holdsUnknown(Obj** e, Obj** unknown) {
+  const OwnedTree simplified{Simplify(DupObj(e))};
+  return !IsConstant(simplified.tree, unknown);
+}
+bool isFactorToSolve(Obj** factor, Obj** unknown) {
+  return ((*factor)->type == '^' || IsPoly(factor)) && holdsUnknown(factor, unknown);
+}
+
+// The equation selected, or the equation of a line selected whole (by its
+// icon), which is then selected itself.
+Obj** selectedEquation() {
+  Obj** e = FirstSelected();
+  if (!e || !IsProp(e) || (*e)->count < 1 || (*Slot(e, 0))->type != '=') return e;
+  ZeroTheSel();
+  Select(Slot(e, 0), kSelWhole);
+  return Slot(e, 0);
+}
+
+// Whether i, walking down from n, still lies at or above √n (compared in
+// single precision, as the pairs are listed).
+bool atLeastRootOf(int32_t i, int32_t n) { return i >= 1 && static_cast<float>(i) >= std::sqrt(static_cast<float>(n)); }
+
+// The next divisor of n below a, down to √n; 0 when there is none. The
+// walk down from a large prime is long: it breathes, so that it can be
+// interrupted.
+int32_t nextDivisorBelow(int32_t a, int32_t n) {
+  for (int32_t i = a - 1; atLeastRootOf(i, n); --i) {
+    oTakeABreath();
+    if (n % i == 0) return i;
+  }
+  return 0;
+}
 }  // namespace
 
 void SelectionMoves(std::initializer_list<int32_t> codes) {
@@ -167,7 +202,7 @@ Obj** SolveForEachFactor(Obj** obj) {
 }
 
 void DoSolveByFactoring() {
-  Obj** e = FirstSelected();
+  Obj** e = selectedEquation();
   const ModesKept modes;
   AutoSimplifyMode = 1;
   if (TheEngineSettings) TheEngineSettings->autoCasing = 0;
@@ -177,6 +212,8 @@ void DoSolveByFactoring() {
     const OwnedTree zero{nZero()};
     if (!Equivalent(Slot(e, 1), zero.tree)) oError(kErrNotPolynomialEquation);
   }
+  const OwnedTree unknown{DupObj(PolynomialVar)};
+  if (!holdsUnknown(Slot(e, 0), unknown.tree)) oError(kErrNoUnknownToSolveFor);
   SelectionMoves({kMoveEnclosing, kMoveAllOperands, kMoveFirstOperand});
   DoFactor();
   DoSimplify();
@@ -189,7 +226,7 @@ void DoSolveByFactoring() {
   } reset;
   for (int32_t i = 0; i < n; ++i) {
     Obj** factor = (*factors.tree)->type == '*' ? Slot(factors.tree, i) : factors.tree;
-    if (!isFactorToSolve(factor)) continue;
+    if (!isFactorToSolve(factor, unknown.tree)) continue;
     whichfactornow = i;
     ManipHooks().singleManipulate(SolveForEachFactor, kOpSolveForFactor);
     if ((*factor)->type == '^') {
@@ -197,9 +234,14 @@ void DoSolveByFactoring() {
       DoIsolate();
       SelectionMoves({kMoveFirstOperand});
     }
-    SelectionMoves({kMoveFirstOperand});
-    DoIsolate();
-    DoSimplify();
+    // A factor that is the unknown itself (or its power) has its solution
+    // x = 0 in the line already: isolating it again would only repeat it.
+    Obj** base = (*factor)->type == '^' ? Slot(factor, 0) : factor;
+    if (!Equivalent(base, unknown.tree)) {
+      SelectionMoves({kMoveFirstOperand});
+      DoIsolate();
+      DoSimplify();
+    }
     SelectionMoves({kMoveWholeRelation});
     ZeroTheSel();
     oTakeABreath();
@@ -208,24 +250,19 @@ void DoSolveByFactoring() {
 }
 
 Obj** FactorPairs(Obj** thearg) {
+  OwnedTree held{thearg};
   const int32_t n = wholeNumber(thearg);
-  if (n < 1) return thearg;
+  if (n < 1) return std::exchange(held.tree, nullptr);
   if (whichfactorpairnow == 1 && factorpairnumlast != n) whichfactorpairnow = n;
   const int32_t a = whichfactorpairnow < 1 ? n : whichfactorpairnow;
-  Obj** b = Simplify(nDiv(DupObj(thearg), NewInt(a)));
-  bool found = false;
-  for (int32_t i = a - 1; i >= 1 && static_cast<float>(i) >= std::sqrt(static_cast<float>(n)); --i) {
-    if (n % i != 0) continue;
-    whichfactorpairnow = i;
-    found = true;
-    break;
-  }
-  if (!found) {
+  const int32_t next = nextDivisorBelow(a, n);
+  if (next > 0) {
+    whichfactorpairnow = next;
+  } else {
     whichfactorpairnow = 1;
     factorpairnumlast = n;
   }
-  DispObj(thearg);
-  return NewBin('*', NewInt(a), b);
+  return NewBin('*', NewInt(a), Simplify(nDiv(DupObj(thearg), NewInt(a))));
 }
 
 void DoFactorPairs() {
@@ -234,16 +271,20 @@ void DoFactorPairs() {
   const int32_t n = IsInt(e) ? GetInt(e) : -1;
   // Every integer divides 0: it has no list of pairs to give.
   if (n < 1) oError(kErrNotNonNegativeInteger);
+  struct SequenceEnds {
+    ~SequenceEnds() { whichfactorpairnow = 1; }
+  } ends;
+  // Each pair's step leaves the next divisor in whichfactorpairnow (1 when
+  // the pairs are done): the walk goes from divisor to divisor.
   whichfactorpairnow = n;
-  bool first = true;
-  for (int32_t i = n; i >= 1 && static_cast<float>(i) >= std::sqrt(static_cast<float>(n)); --i) {
-    if (n % i != 0) continue;
+  for (int32_t i = n; atLeastRootOf(i, n);) {
+    const bool first = i == n;
     ManipHooks().singleManipulate(FactorPairs, kOpFactorPairs);
     Obj** made = FirstSelected() ? GetObjProp(FirstSelected()) : nullptr;
     if (!first && made && (*made)->level > 0) --(*made)->level;
-    first = false;
+    if (whichfactorpairnow <= 1 || whichfactorpairnow >= i) break;
+    i = whichfactorpairnow;
   }
-  whichfactorpairnow = 1;
   DocumentHooks().reLayOutDocument();
 }
 

@@ -15,6 +15,7 @@ enum : int16_t {
   kErrNotQuadratic = 13299,
   kErrNotPolynomialEquation = 13300,
   kErrNotNonNegativeInteger = 13301,
+  kErrNoUnknownToSolveFor = 13302,
   kErrNoNewtonEquation = 13369,
 };
 enum : int16_t { kOpCompleteSquare = 27, kOpSolveForFactor = 28, kOpSolveByNewton = 29, kOpFactorPairs = 36 };

@@ -1,5 +1,6 @@
 #include "algebra/partfrac.h"
 
+#include <complex>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr int32_t kNumericFrom = 4;
 constexpr double kResidual = 1e-9;
 // A symbolic system with more coefficients is left unsolved.
 constexpr int32_t kMaxSymbolicTerms = 4;
+// Rounds of refinement of a numeric solution.
+constexpr int32_t kRefinements = 2;
 
 // One denominator factor in coefficient form with its exponent and degree.
 struct Binomial {
@@ -137,22 +140,30 @@ Obj** taken(OwnedTree* held) { return std::exchange(held->tree, nullptr); }
 // imaginary unit.
 Obj** exactGuess(cx value) { return value.im == 0 ? GuessRoundNumber(value.re, false) : GuessRoundComplex(value); }
 
-// The value of s (kept) as a matrix, each entry its exact guess where one
-// fits; null when the evaluation fails or gives no matrix.
-Obj** evaluatedMatrix(Obj** s) {
+// The value of e (kept) as a matrix node; null when the evaluation fails
+// or gives no matrix.
+Obj** evaluatedMatrixOf(Obj** e) {
   Obj** value = nullptr;
-  const int16_t err = oPROTECT(StartCalc(1); CalcObj(s); value = PopObj(); EndCalc());
+  const int16_t err = oPROTECT(StartCalc(1); CalcObj(e); value = PopObj(); EndCalc());
   if (err) {
     oDropError();
     return nullptr;
   }
-  OwnedTree held{value};
-  if ((*value)->type != 'm') return nullptr;
+  if ((*value)->type == 'm') return value;
+  DispObj(value);
+  return nullptr;
+}
+
+// The value of s (kept) as a matrix, each entry its exact guess where one
+// fits; null when the evaluation fails or gives no matrix.
+Obj** evaluatedMatrix(Obj** s) {
+  Obj** value = evaluatedMatrixOf(s);
+  if (!value) return nullptr;
   for (int32_t t = 0; t < (*value)->count; ++t) {
     Obj** guess = exactGuess(CalcToComplex(Slot(value, t)));
     if (guess) SetObj(value, t, guess);
   }
-  return taken(&held);
+  return value;
 }
 
 Obj** expandedSolution(Obj** s) {
@@ -170,6 +181,59 @@ std::vector<cx> valuesOf(Obj** m) {
   std::vector<cx> values((*m)->count);
   for (int32_t t = 0; t < (*m)->count; ++t) values[t] = CalcToComplex(Slot(m, t));
   return values;
+}
+
+using Wide = std::complex<long double>;
+Wide wide(cx z) { return {z.re, z.im}; }
+cx narrow(Wide z) { return {static_cast<double>(z.real()), static_cast<double>(z.imag())}; }
+
+// The row a (1 × n) times the n × n matrix b, summed in long double.
+std::vector<Wide> rowTimes(const std::vector<Wide>& a, const std::vector<cx>& b, int32_t n) {
+  std::vector<Wide> product(n);
+  for (int32_t k = 0; k < n; ++k)
+    for (int32_t t = 0; t < n; ++t) product[k] += a[t] * wide(b[t * n + k]);
+  return product;
+}
+
+// V·M⁻¹ from the evaluated inverse, refined against the residual V − S·M
+// summed in long double: an ill-conditioned system, such as that of the
+// eight factors x − 1, …, x − 8, loses a dozen digits in the inverse, which
+// each refinement wins back, so that the exact guesses fit.
+std::vector<cx> refinedSolution(const std::vector<cx>& v, const std::vector<cx>& m, const std::vector<cx>& inverse,
+                                int32_t n) {
+  std::vector<Wide> target(n);
+  for (int32_t k = 0; k < n; ++k) target[k] = wide(v[k]);
+  std::vector<Wide> solution = rowTimes(target, inverse, n);
+  for (int32_t round = 0; round < kRefinements; ++round) {
+    std::vector<Wide> residual = rowTimes(solution, m, n);
+    for (int32_t k = 0; k < n; ++k) residual[k] = target[k] - residual[k];
+    const std::vector<Wide> correction = rowTimes(residual, inverse, n);
+    for (int32_t k = 0; k < n; ++k) solution[k] += correction[k];
+  }
+  std::vector<cx> values(n);
+  for (int32_t k = 0; k < n; ++k) values[k] = narrow(solution[k]);
+  return values;
+}
+
+// S = V·M⁻¹ (V and M constant, kept) solved numerically, each entry its
+// exact guess where one fits, else its value; null when an evaluation
+// fails.
+Obj** numericSolution(Obj** V, Obj** M, int32_t n) {
+  const OwnedTree inverse{inverseOf(DupObj(M))};
+  const OwnedTree value{evaluatedMatrixOf(inverse.tree)};
+  if (!value.tree || (*value.tree)->count != n * n) return nullptr;
+  std::vector<cx> v, m, inv;
+  if (oPROTECT(v = valuesOf(V); m = valuesOf(M); inv = valuesOf(value.tree))) {
+    oDropError();
+    return nullptr;
+  }
+  const std::vector<cx> s = refinedSolution(v, m, inv, n);
+  Obj** S = NewMatrix(1, n);
+  for (int32_t k = 0; k < n; ++k) {
+    Obj** guess = exactGuess(s[k]);
+    SetObj(S, k, guess ? guess : NewComplex(s[k]));
+  }
+  return S;
 }
 
 // Whether s · M (s evaluated, M constant, n × n) gives target, or the
@@ -208,8 +272,7 @@ Obj** solve(Obj** V, Obj** M, int32_t n) {
   OwnedTree heldM{M};
   if (n >= kNumericFrom && IsConstant(M, nullptr)) {
     if (IsConstant(V, nullptr)) {
-      const OwnedTree product{nTimes(DupObj(V), inverseOf(DupObj(M)))};
-      OwnedTree value{evaluatedMatrix(product.tree)};
+      OwnedTree value{numericSolution(V, M, n)};
       if (value.tree && solvesSystem(value.tree, M, V, n)) return taken(&value);
     }
     const OwnedTree inverse{inverseOf(DupObj(M))};

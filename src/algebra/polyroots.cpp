@@ -208,11 +208,63 @@ Split numerically(int32_t k, int32_t d, FactorList* list) {
   return {false, d};
 }
 
-Split byFormula(int32_t k, int32_t d, FactorList* list, uint8_t* flag, bool (*finder)(int32_t, FactorList*)) {
-  const int answer = askFormula(list, k, flag);
+// A copy of the factor list to try a formula on, disposed unless adopted.
+struct TrialList {
+  explicit TrialList(const FactorList& from) {
+    list.topfactor = 0;
+    for (int32_t k = 0; k < from.topfactor; ++k) {
+      list.factors[k] = dup(from.factors[k]);
+      list.exponents[k] = from.exponents[k];
+      list.topfactor = k + 1;
+    }
+  }
+  ~TrialList() { disposeFactors(&list); }
+  TrialList(const TrialList&) = delete;
+  TrialList& operator=(const TrialList&) = delete;
+  // Puts the trial's factors in place of the list's.
+  void adoptInto(FactorList* into) { std::swap(list, *into); }
+  static void disposeFactors(FactorList* l) {
+    for (int32_t k = 0; k < l->topfactor; ++k) DispObj(l->factors[k]);
+    l->topfactor = 0;
+  }
+  FactorList list;
+};
+
+int32_t nodesOf(Obj** e) {
+  int32_t n = 1;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) n += nodesOf(Slot(e, i));
+  return n;
+}
+int32_t nodesOf(const FactorList& list) {
+  int32_t n = 0;
+  for (int32_t k = 0; k < list.topfactor; ++k) n += nodesOf(list.factors[k]);
+  return n;
+}
+
+// The finder run as the answer of the formula question says.
+Split byAnswer(int answer, int32_t k, int32_t d, FactorList* list, bool (*finder)(int32_t, FactorList*)) {
   if (answer == 1) return finder(k, list) ? Split{true, 1} : Split{false, d};
   if (answer == 2) return numerically(k, d, list);
   return {false, 0};
+}
+
+// The roots a formula gives are worked out first; the person is asked
+// only when they are large (more than kLargeRootNodes nodes beyond the
+// factor they replace), since a few terms such as those of x³ − 2 are no
+// reason to stop.
+Split byFormula(int32_t k, int32_t d, FactorList* list, uint8_t* flag, bool (*finder)(int32_t, FactorList*)) {
+  if (*flag != 0) return byAnswer(askFormula(list, k, flag), k, d, list, finder);
+  TrialList trial(*list);
+  const bool found = finder(k, &trial.list);
+  if (found && !IsLargeRootResult(nodesOf(*list), nodesOf(trial.list))) {
+    trial.adoptInto(list);
+    return {true, 1};
+  }
+  const int answer = askFormula(list, k, flag);
+  if (answer == 1 && !found) return {false, d};
+  if (answer != 1) return byAnswer(answer, k, d, list, finder);
+  trial.adoptInto(list);
+  return {true, 1};
 }
 
 Split splitSlot(int32_t k, FactorList* list, bool tryreallyhard) {
@@ -231,6 +283,8 @@ Split splitSlot(int32_t k, FactorList* list, bool tryreallyhard) {
   return numerically(k, d, list);
 }
 }  // namespace
+
+bool IsLargeRootResult(int32_t before, int32_t after) { return after - before > kLargeRootNodes; }
 
 bool SureFireSolutions(FactorList* list, bool tryreallyhard) {
   maxorder = 0;

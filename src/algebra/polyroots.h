@@ -18,6 +18,14 @@ extern uint8_t UseQuarticFormula;
 // intermediate results are then replaced by their values.
 extern uint8_t IsAllNumerical;
 
+// The cubic and quartic formulas are worked out before the large-result
+// question: it is asked only when the roots made the factor list grow by
+// more than this many nodes.
+constexpr int32_t kLargeRootNodes = 150;
+// Whether a factor list of before nodes that a formula made into one of
+// after nodes is a large result.
+bool IsLargeRootResult(int32_t before, int32_t after);
+
 // One pass over the list; true when any factor was split.
 bool SureFireSolutions(FactorList* list, bool tryreallyhard);
 

@@ -23,7 +23,14 @@ enum : int16_t {
 // start.
 constexpr int32_t kToNumerator[] = {0x6306, 0x6303, 0x6304, 0x6300};
 
-bool firstSelectedIsIntegral() { return TheSelection && TheSelection[0].obj && (*TheSelection[0].obj)->type == 'j'; }
+// The first selected item is an integral, or a line selected whole (by
+// its icon) whose expression is one.
+bool firstSelectedIsIntegral() {
+  if (!TheSelection || !TheSelection[0].obj) return false;
+  Obj** e = TheSelection[0].obj;
+  if (IsProp(e) && (*e)->count > 0) e = Slot(e, 0);
+  return (*e)->type == 'j';
+}
 }  // namespace
 
 void DoSimplify() {

@@ -209,5 +209,8 @@ void exIntegral(Obj** obj, Obj*** pobj) {
   // splits it; an integral that stays has its children expanded.
   obj = ExpandIntegrate(obj);
   if (IsKind(obj, 'j')) exOther(obj, &obj);
+  // Expanding may have split the quotient into its partial fractions:
+  // those are integrated in the same command.
+  if (IsKind(obj, 'j') && IsKind(Slot(obj, 0), '+')) obj = ExpandIntegrate(obj);
   *pobj = obj;
 }

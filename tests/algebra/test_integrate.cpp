@@ -156,6 +156,47 @@ TEST_F(Integration, QuotientsOfPolynomialsThroughExpand) {
   for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
 }
 
+// The fractions of a split are integrated in the same command, those over
+// a quadratic factor as Expand integrates a quotient alone.
+TEST_F(Integration, ThePiecesOfAPartialFractionSplitAreIntegrated) {
+  settings.autoCasing = 0;
+  const Case cases[] = {
+      {"(j (* (/ 1 (* (+ (^ x 2) 1) (+ (^ x 2) 4))) d x))",
+       "(+ (* (/ 1 3) (; $arctan $x)) (- (* (/ 1 6) (; $arctan (* (/ 1 2) $x)))))"},
+      {"(j (* (/ 1 (* (+ x 1) (+ (^ x 2) 1))) d x))",
+       "(+ (* (/ 1 2) (; $arctan $x)) (* (/ 1 2) (; $ln (+ $x 1))) (- (* (/ 1 4) (; $ln (+ (^ $x 2) 1)))))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
+}
+
+// The eight logarithms of 1/((x − 1)⋯(x − 8)) have the coefficients
+// (−1)^(8−k) / ((k − 1)!·(8 − k)!), each an exact rational.
+TEST_F(Integration, EightLinearFactorsGiveExactCoefficients) {
+  settings.autoCasing = 0;
+  std::string factors;
+  for (int k = 1; k <= 8; ++k) factors += " (+ x (- " + std::to_string(k) + "))";
+  AlwaysPartialFractions = 1;
+  const std::string answer = expanded("(j (* (/ 1 (*" + factors + ")) d x))");
+  AlwaysPartialFractions = 0;
+  for (const char* coefficient : {"(/ 1 5040)", "(/ 1 720)", "(/ 1 240)", "(/ 1 144)"})
+    EXPECT_NE(answer.find(coefficient), std::string::npos) << coefficient << " in " << answer;
+  EXPECT_NE(answer.find("(* (/ 1 5040) (; $ln (+ $x (- 8))))"), std::string::npos) << answer;
+  EXPECT_EQ(answer.find('.'), std::string::npos) << "no decimal: " << answer;
+}
+
+// A factor of the real 1e-320 has a reciprocal no number holds: an error,
+// never an answer of ∞·ln(…). (The exact 10^-320 keeps its exact
+// reciprocal 10^320.)
+TEST_F(Integration, ACoefficientNoNumberHoldsIsAnError) {
+  for (const char* integral : {"(j (* (^ (+ (* 1e-320 x) 3) (- 1)) d x))", "(j (* (^ (+ (* 1e-320 x) 3) 2) d x))"}) {
+    Obj** e = Tree(integral);
+    Obj** answer = nullptr;
+    EXPECT_EQ(oPROTECT(answer = DoAutoSimplify(e)), kErrCoefficientOutOfRange) << integral << " " << (answer ? PrintTree(answer) : "");
+    DispObj(answer);
+    oDropError();
+  }
+}
+
 TEST_F(Integration, ADiscriminantWithoutAValueTakesTheArctangentForm) {
   settings.autoCasing = 0;
   EXPECT_EQ(expanded("(j (* (/ 1 (+ (^ x 2) b)) d x))"),
@@ -313,24 +354,33 @@ TEST_F(IntegralTable, AnotherDefinitionGoingAsksNothing) {
   EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
-// A predefined name that cannot be named stops the building of the working
-// copy; the next lookup asks the reload question, without the load
-// question, and builds it afresh.
-TEST_F(IntegralTable, AnInterruptedBuildLeavesTheCopyNotBuilt) {
+// The names the table's rules use are the table's: building the working
+// copy in a notebook lacking some asks nothing, and a name declared later
+// takes its place without the reload question.
+TEST_F(IntegralTable, NamesTheNotebookLacksAreNoQuestion) {
   removeDefinition("arcoth");
-  answerTableQuestion(827, 1);
-  Obj** e = Tree("(j (* (/ (^ e (% x)) (% x)) d x))");
+  removeDefinition("cot");
+  loadTheTable();
+  const char* const integral = "(j (* (/ (^ e (% x)) (% x)) d x))";
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  DeclarePredef("cot", 262, MainTheory);
+  EXPECT_EQ(lookedUp(integral), "(+ (* 2 (^ $e (% $x))) (j 0))");
+  ASSERT_EQ(dialogs.shown.size(), 1u) << "the load question alone";
+  EXPECT_EQ(dialogs.shown[0].first, 827);
+}
+
+// An answer that holds a name the notebook lacks has it named, as the
+// handlers' answers do: cancelled, the lookup is interrupted and the table
+// stays ready for the next integral.
+TEST_F(IntegralTable, AnAnswerHoldingAMissingNameHasItNamed) {
+  removeDefinition("cosh");
+  loadTheTable();
+  Obj** e = Tree("(j (* (/ 1 (^ (+ 2 (* 3 (; sinh (* 5 x)))) 2)) d x))");
   EncodeObj(e);
-  EXPECT_EQ(oPROTECT(DispObj(LookUpIntegral(e))), kErrInterrupted);
+  EXPECT_EQ(oPROTECT(DispObj(LookUpIntegral(e))), kErrInterrupted) << "naming cosh cancelled";
   oDropError();
-  EXPECT_TRUE(oIntegralTablesLoaded);
-  DeclarePredef("arcoth", 310, MainTheory);
-  answerTableQuestion(828, 1);
   EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
-  ASSERT_EQ(dialogs.shown.size(), 2u);
-  EXPECT_EQ(dialogs.shown.back().first, 828);
-  EXPECT_EQ(lookedUp("(j (* (/ (^ e (% x)) (% x)) d x))"), "(+ (* 2 (^ $e (% $x))) (j 0))");
-  EXPECT_EQ(dialogs.shown.size(), 2u) << "built whole: no question after";
+  EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 }  // namespace
 

@@ -176,15 +176,22 @@ TEST_F(Factoring, CubicFormulaAndItsConfirmation) {
   expectRootsOf("(+ (^ x 3) (- 3))", f, 3);
   DispObj(f);
   UseCubicFormula = 0;
-  dialogs.script({820, nullptr, 2});
-  f = FactorPoly(bound("(+ (^ x 3) (- 3))"));
-  EXPECT_EQ((*f)->count, 2) << "declined: the cubic stays whole " << PrintTree(f);
-  DispObj(f);
-  dialogs.script({820, [](oDialogItems& items) { items.value[6] = 1; }, 3});
   f = FactorPoly(bound("(+ (^ x 3) (- 3))"));
   expectRootsOf("(+ (^ x 3) (- 3))", f, 3);
+  EXPECT_TRUE(dialogs.shown.empty()) << "the cube roots of 3 are no large result: no question";
   DispObj(f);
-  EXPECT_EQ(UseCubicFormula, 2) << "the ticked box remembers the numeric answer";
+  // The roots of x⁴ + √7 are: the question comes, and declined the
+  // quartic stays whole; ticked, the numeric answer is remembered.
+  dialogs.script({820, nullptr, 2});
+  f = FactorPoly(bound("(+ (^ x 4) (% 7))"));
+  EXPECT_EQ((*f)->count, 2) << "declined: the quartic stays whole " << PrintTree(f);
+  DispObj(f);
+  dialogs.script({820, [](oDialogItems& items) { items.value[6] = 1; }, 3});
+  f = FactorPoly(bound("(+ (^ x 4) (% 7))"));
+  EXPECT_EQ((*f)->count, 5) << PrintTree(f);
+  DispObj(f);
+  EXPECT_EQ(UseQuarticFormula, 2) << "the ticked box remembers the numeric answer";
+  UseQuarticFormula = 0;
   EXPECT_TRUE(dialogs.answers.empty());
 }
 
@@ -388,13 +395,17 @@ TEST_F(Factoring, ARootAtZeroKeepsTheOtherRoots) {
 }
 
 // Factor takes the factors common to the terms out first, then factors the
-// rest as a polynomial; a quartic whose formula is declined stays whole.
+// rest as a polynomial; a quartic whose formula is declined stays whole
+// (that of x⁴ + √7: the small roots of x⁴ + 1 are taken without a
+// question).
 TEST_F(Factoring, FactorKeepsTheCofactor) {
   const struct {
     const char* expr;
     const char* factored;
   } cases[] = {
-      {"(+ (^ x 5) x)", "(* $x (+ (^ $x 4) 1))"},
+      {"(+ (^ x 5) x)",
+       "(* $x (+ $x (* (/ 1 2) (% 2)) (* (/ 1 2) (% 2) $i)) (+ $x (* (/ 1 2) (% 2)) (- (* (/ 1 2) (% 2) $i))) "
+       "(+ $x (- (* (/ 1 2) (% 2))) (* (/ 1 2) (% 2) $i)) (+ $x (- (* (/ 1 2) (% 2))) (- (* (/ 1 2) (% 2) $i))))"},
       {"(+ (^ x 5) (* x (% 7)))", "(* $x (+ (^ $x 4) (% 7)))"},
       {"(+ (^ x 7) x)",
        "(* $x (+ $x $i) (+ $x (- $i)) (+ $x (* (/ 1 2) (% 3)) (* (/ 1 2) $i)) (+ $x (* (/ 1 2) (% 3)) (- (* (/ 1 2) $i))) "
@@ -612,13 +623,13 @@ TEST_F(Factoring, RepeatedFactorsStayExact) {
     uint8_t quarticAnswer;
     const char* factored;
   } cases[] = {
-      {0, "(* (^ (+ $x 2) 2) (+ (^ $x 4) (* 3 (^ $x 2)) (- 10)))"},
+      {0, "(* (^ (+ $x 2) 2) (+ $x (% 2)) (+ $x (- (% 2))) (+ $x (* (% 5) $i)) (+ $x (- (* (% 5) $i))))"},
       {1, "(* (^ (+ $x 2) 2) (+ $x (% 2)) (+ $x (- (% 2))) (+ $x (* (% 5) $i)) (+ $x (- (* (% 5) $i))))"},
       {2, "(* (^ (+ $x 2) 2) (+ $x (% 2)) (+ $x (- (% 2))) (+ $x (* (% 5) $i)) (+ $x (- (* (% 5) $i))))"},
   };
   for (const auto& c : cases) {
     UseQuarticFormula = c.quarticAnswer;
-    if (c.quarticAnswer == 0) dialogs.script({820, nullptr, 2});
+    // Unanswered, the quartic's roots are small: no question before them.
     Obj** f = Factor(bound(poly));
     expectSameValues(poly, f);
     EXPECT_EQ(printed(f), c.factored) << "quartic answer " << int{c.quarticAnswer};

@@ -113,3 +113,131 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
   DispObj(value);
 }
 }  // namespace
+
+namespace {
+// The information dialog's OK button (DLOG 804, item 1), the load
+// question's Load button (DLOG 827, item 1) and the naming question's OK
+// button (DLOG 818, item 1).
+constexpr int kInfoOKX = 310 + 70 / 2, kInfoOKY = 104 + 24 / 2;
+constexpr int kLoadX = 340 + 84 / 2, kLoadY = 94 + 24 / 2;
+constexpr int kNameOKX = 270 + 74 / 2, kNameOKY = 96 + 24 / 2;
+
+bool showing(const std::string& title) {
+  return !RunCommand("xdotool search --onlyvisible --name '^" + title + "$'").empty();
+}
+
+// A person works out integrals in notebooks made from the new notebook's
+// template: the integral's sign clicked and the selection widened to the
+// whole integral, then the commands by their keys.
+class IntegralCommandsPath : public OneLineDocumentTest {
+ protected:
+  // Starts the program on the document and selects its integral; the
+  // window's box, the rows of ink before any command, and the screen box
+  // of the integral.
+  ScreenBox startSelectingTheIntegral(const std::string& name, const std::string& line) {
+    startWith(name, line);
+    FileView* here = openLayoutCopy();
+    if (!here) return {};
+    integral = onScreen(here, Slot(LastProp(here->notebook), 0));
+    firstFactor = onScreen(here, Slot(Slot(Slot(LastProp(here->notebook), 0), 0), 0));
+    closeHere();
+    window = StartProgramOn(display, document, name + ".vsk", &pid);
+    if (!window) return {};
+    const ScreenBox where = WindowBox(display, window);
+    click(integral.left + 3, (integral.top + integral.bottom) / 2);
+    keys(window, "grave grave grave");
+    return where;
+  }
+  // The saved document's last line's right side, its constants 0.
+  Obj** lastRightSide() {
+    FileView* saved = openHere(document);
+    if (!saved) return nullptr;
+    Obj** last = Slot(LastProp(saved->notebook), 0);
+    if ((*last)->type != '=') return nullptr;
+    return TravObj2(DupObj(Slot(last, 1)), zeroConstant);
+  }
+  void saveAndQuit() {
+    keys(window, "ctrl+s");
+    keys(window, "ctrl+q");
+    EXPECT_EQ(WaitForExit(pid, 60), 0);
+    pid = -1;
+  }
+
+  Window window = 0;
+  oZone integral{}, firstFactor{};
+};
+
+// ∫ 1/((x² + 1)(x² + 4)) dx, Expand, then Simplify of the new line: the
+// pieces of the split are integrated at once, and the line shows the two
+// arctangents, (1/3)·arctan x − (1/6)·arctan(x/2). The notebook has no
+// name for arctan yet: it is asked once, and OK takes "arctan".
+TEST_F(IntegralCommandsPath, ExpandThenSimplifyShowsTheTwoArctangents) {
+  const ScreenBox where = startSelectingTheIntegral("twoarctans", "Integral(1/((x^2+1)*(x^2+4))*d*x)");
+  ASSERT_NE(window, 0u);
+  const ScreenBox band = {where.left, where.top + 30, where.right - 20, where.bottom - 30};
+  const size_t before = InkRows(shot("selected"), band).size();
+  keys(window, "ctrl+e");
+  const Window naming = WindowNamed("Name a Function");
+  ASSERT_NE(naming, 0u) << "arctan is named once";
+  const ScreenBox box = WindowBox(display, naming);
+  click(box.left + kNameOKX, box.top + kNameOKY);
+  ASSERT_TRUE(WindowGone("Name a Function"));
+  const std::vector<ScreenBox> expanded = InkRows(shot("expanded"), band);
+  ASSERT_GT(expanded.size(), before) << "the expanded line";
+  // The new line's icon selects it; Simplify tidies it.
+  click(expanded.back().left + 4, (expanded.back().top + expanded.back().bottom) / 2);
+  keys(window, "ctrl+y");
+  const std::vector<ScreenBox> simplified = InkRows(shot("simplified"), band);
+  EXPECT_GT(simplified.size(), expanded.size()) << "the simplified line";
+  EXPECT_FALSE(showing("Integral Tables")) << "no table is needed";
+  saveAndQuit();
+  Obj** value = lastRightSide();
+  ASSERT_NE(value, nullptr);
+  const std::string text = PrintTree(value);
+  EXPECT_EQ(text.find("(j "), std::string::npos) << "no integral left: " << text;
+  EXPECT_NE(text.find("$arctan $x"), std::string::npos) << text;
+  EXPECT_DOUBLE_EQ(ValueAt(value, "x", 1), 0.18452478629901506) << text;  // π/12 − arctan(1/2)/6
+  DispObj(value);
+}
+
+// ∫ x·eˣ dx in a notebook made from the template: Simplify asks only
+// whether to load the integral tables; no rule of them fits, and the
+// program says so instead of showing nothing. Integrating by parts with x
+// selected, then simplifying, gives (x − 1)·eˣ.
+TEST_F(IntegralCommandsPath, XTimesAnExponentialAsksOnlyTheLoadQuestion) {
+  const ScreenBox where = startSelectingTheIntegral("xex", "Integral(x*e^x*d*x)");
+  ASSERT_NE(window, 0u);
+  keys(window, "ctrl+y");
+  const Window load = WindowNamed("Integral Tables");
+  ASSERT_NE(load, 0u) << "the load question";
+  EXPECT_FALSE(showing("Declare a Name"));
+  const ScreenBox loadBox = WindowBox(display, load);
+  click(loadBox.left + kLoadX, loadBox.top + kLoadY);
+  const Window why = WindowNamed("Information");
+  ASSERT_NE(why, 0u) << "why no line came";
+  shot("why");
+  EXPECT_FALSE(showing("Name a Function")) << "the table's names are its own";
+  const ScreenBox whyBox = WindowBox(display, why);
+  click(whyBox.left + kInfoOKX, whyBox.top + kInfoOKY);
+  ASSERT_TRUE(WindowGone("Information"));
+
+  click((firstFactor.left + firstFactor.right) / 2, (firstFactor.top + firstFactor.bottom) / 2);
+  ASSERT_TRUE(ChooseFromMenu(display, where.left + kAlgebraMenuX, where.top + kMenuBarY,
+                             {kCalculusRow, kIntegrateByPartsRow}));
+  EXPECT_FALSE(showing("Error")) << "x is a factor of the integrand";
+  const ScreenBox band = {where.left, where.top + 30, where.left + 500, where.bottom - 30};
+  const std::vector<ScreenBox> rows = InkRows(shot("by-parts"), band);
+  ASSERT_FALSE(rows.empty());
+  click(rows.back().left + 4, (rows.back().top + rows.back().bottom) / 2);
+  keys(window, "ctrl+y");
+  shot("simplified");
+  EXPECT_FALSE(showing("Name a Function"));
+  saveAndQuit();
+  Obj** value = lastRightSide();
+  ASSERT_NE(value, nullptr);
+  const std::string text = PrintTree(value);
+  EXPECT_EQ(text.find("(j "), std::string::npos) << "no integral left: " << text;
+  EXPECT_DOUBLE_EQ(ValueAt(value, "x", 2), 7.3890560989306495) << text;  // (2 − 1)·e²
+  DispObj(value);
+}
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "algebra/commands.h"
 #include "algebra/intcommands.h"
+#include "base/errordialog.h"
 #include "rewrite/commands.h"
 #include "expr/predef.h"
 #include "notebook/manipulation_fixture.h"
@@ -108,6 +109,34 @@ TEST_F(IntegrationCommands, ByPartsSimplifiesToTheAntiderivative) {
   selectWhole(Slot(expr(1), 1));
   ASSERT_EQ(run(DoSimplify), 0);
   EXPECT_EQ(rightSide(2), "(+ (; $cos $x) (* $x (; $sin $x)))");
+}
+
+// x is a factor of x·eˣ: u = x, and the line simplifies to (x − 1)·eˣ.
+TEST_F(IntegrationCommands, ByPartsOfXTimesAnExponential) {
+  TheEngineSettings->autoCasing = 0;
+  given("(A (j (* x (^ e x) d x)))");
+  selectWhole(factor(0, 0));
+  ASSERT_EQ(run(DoIntegrateByParts), 0);
+  EXPECT_EQ(rightSide(1), "(+ (* $x (j (* (^ $e $x) $d $x))) (- (j (* (j (* (^ $e $x) $d $x)) (* $d $x)))))");
+  ZeroTheSel();
+  selectWhole(Slot(expr(1), 1));
+  ASSERT_EQ(run(DoSimplify), 0);
+  EXPECT_EQ(rightSide(2), "(+ (- (^ $e $x)) (* (^ $e $x) $x))");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// An integral that stays as it is makes no line: the person is told why,
+// also with its line selected whole by its icon.
+TEST_F(IntegrationCommands, ASimplifyThatLeavesTheIntegralSaysWhy) {
+  dialogs.script({827, nullptr, 2});
+  given("(A (j (* x (; sin (^ x 2)) d x)))");
+  ZeroTheSel();
+  Select(line(0), kSelWhole);
+  ASSERT_EQ(run(DoSimplify), 0);
+  EXPECT_EQ(lineCount(), 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId);
+  EXPECT_EQ(dialogs.messages[0].text, "Zelkovar could not evaluate this integral, so it is left as it is.");
 }
 
 TEST_F(IntegrationCommands, ByPartsRefusesWhatIsNoFactorOfTheIntegrand) {

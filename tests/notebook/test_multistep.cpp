@@ -7,6 +7,8 @@
 #include "algebra/partfrac.h"
 #include "algebra/polyroots.h"
 #include "base/dialoghost.h"
+#include "platform/events.h"
+#include "platform/ticks.h"
 #include "rewrite/expand.h"
 #include "notebook/algebra_lines_fixture.h"
 
@@ -79,19 +81,14 @@ TEST_F(MultiStepCommands, NewtonSolvesFromASeed) {
 }  // namespace
 
 namespace {
-// One step's result is large: the question is answered once, with "do not
-// ask again", which the run remembers until it starts anew.
+// Eight factors, each solved in a line of its own, x by its line x = 0:
+// their roots are small, so no large-result question comes.
 TEST_F(MultiStepCommands, EightFactorsAreSolvedOneByOne) {
-  struct Remembered {
-    Remembered() { clear(); }
-    ~Remembered() { clear(); }
-    static void clear() { UseCubicFormula = UseQuarticFormula = ExpandBigThings = AlwaysPartialFractions = 0; }
-  } remembered;
-  dialogs.script({820, [](oDialogItems& items) { items.value[6] = 1; }, 1});
   after("(A (= (+ (^ x 8) (- (* 4 (^ x 7))) (- (* 14 (^ x 6))) (* 56 (^ x 5)) (* 49 (^ x 4)) (- (* 196 (^ x 3))) "
         "(- (* 36 (^ x 2))) (* 144 x)) 0))",
         {{}}, DoSolveByFactoring);
-  EXPECT_EQ(lineCount(), 1 + 1 + 16);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(lineCount(), 1 + 1 + 1 + 14);
 }
 }  // namespace
 
@@ -152,5 +149,88 @@ TEST_F(MultiStepCommands, AReducedRootIsDerivedAgain) {
   editRightSide(0, "(% 18)");
   replayWhileIdle();
   EXPECT_EQ(linesFrom(1), "C(= $y (% (* 2 (^ 3 2)))) | C(= $y (* (% 2) (% (^ 3 2)))) | C(= $y (* (% 2) 3))");
+}
+}  // namespace
+
+namespace {
+// Solving by factoring writes no line holding the empty slot: a side with
+// no unknown left is refused before any line, a constant factor is no
+// equation to solve, and a line selected whole by its icon is solved as
+// its equation is.
+class SolvingByFactoring : public MultiStepCommands {
+ protected:
+  std::string solvedWith(const char* line, std::vector<std::vector<int32_t>> paths) {
+    return after(line, paths, DoSolveByFactoring);
+  }
+  void selectLine(int32_t index) {
+    ZeroTheSel();
+    Select(line(index), kSelWhole);
+  }
+};
+
+TEST_F(SolvingByFactoring, ASideWithNoUnknownLeftIsRefusedBeforeAnyLine) {
+  for (const char* line : {"(A (= (+ (^ x 2) (- (^ x 2)) 5) 0))", "(A (= (+ (* 2 x) (- (* 2 x))) 0))"}) {
+    after(line, {{}}, DoSolveByFactoring, kErrNoUnknownToSolveFor);
+    EXPECT_EQ(linesFrom(lineCount() - 1).find('?'), std::string::npos) << line;
+  }
+  EXPECT_EQ(lineCount(), 2) << "no line made";
+}
+
+TEST_F(SolvingByFactoring, AConstantFactorGivesNoEquation) {
+  const std::string lines = solvedWith("(A (= (+ (* 2 (^ x 2)) (- 2)) 0))", {{}});
+  EXPECT_EQ(lines.find('?'), std::string::npos) << lines;
+  EXPECT_EQ(lines, "C(= (* 2 (+ $x 1) (+ $x (- 1))) 0) | C(= (+ $x 1) 0) | C(= $x (- 1)) | C(= (+ $x (- 1)) 0) | C(= $x 1)");
+}
+
+TEST_F(SolvingByFactoring, ALineSelectedWholeIsSolvedAsItsEquation) {
+  given("(A (= (+ (^ x 2) (- 1)) 0))");
+  const int32_t source = lineCount() - 1;
+  selectLine(source);
+  ASSERT_EQ(run(DoSolveByFactoring), 0);
+  EXPECT_EQ(linesFrom(source + 1),
+            "C(= (* (+ $x 1) (+ $x (- 1))) 0) | C(= (+ $x 1) 0) | C(= $x (- 1)) | C(= (+ $x (- 1)) 0) | C(= $x 1)");
+}
+
+// A factor that is the unknown itself is solved by its own line x = 0:
+// no second line repeats it.
+TEST_F(SolvingByFactoring, AFactorThatIsTheUnknownItselfIsSolvedByItsLine) {
+  declare("q", 1);
+  ++firstLine;
+  ReCompile = 1;
+  const int32_t before = lineCount();
+  const std::string lines = solvedWith("(A (= (+ (^ x 2) (* q x)) 0))", {{}});
+  EXPECT_EQ(lineCount(), before + 1 + 4) << lines;
+  EXPECT_EQ(lines.rfind("C(= (* $x (+ $x $q)) 0) | C(= ", 0), 0u) << lines;
+  EXPECT_NE(lines.find(" 0) | C(= (+ $x $q) 0) | C(= $x (- $q))"), std::string::npos) << lines;
+}
+
+// The cube roots of 2 are a result of a few terms: no question before it.
+TEST_F(SolvingByFactoring, ASmallCubicResultAsksNothing) {
+  const std::string lines = solvedWith("(A (= (+ (^ x 3) (- 2)) 0))", {{}});
+  EXPECT_TRUE(dialogs.shown.empty()) << "no large-result question";
+  EXPECT_EQ(lines.find('?'), std::string::npos) << lines;
+  EXPECT_NE(lines.find("C(= $x (^ 2 (/ 1 3)))"), std::string::npos) << lines;
+}
+
+TEST(LargeRootResults, AreThoseOfMoreThan150NodesBeyondTheFactor) {
+  const struct {
+    int32_t before, after;
+    bool large;
+  } cases[] = {{4, 154, false}, {4, 155, true}, {0, 150, false}, {0, 151, true}, {10, 12, false}};
+  for (const auto& c : cases) EXPECT_EQ(IsLargeRootResult(c.before, c.after), c.large) << c.before << " " << c.after;
+}
+
+// The walk from a large prime down to its square root can be interrupted.
+TEST_F(MultiStepCommands, FactorPairsOfALargePrimeCanBeInterrupted) {
+  given("(A 2147483647)");
+  ZeroTheSel();
+  selectWhole(expr(lineCount() - 1));
+  oSetFakeTicks(1000, 6);
+  mResetBreathClock();
+  oScriptInterruption(3);
+  EXPECT_EQ(run(DoFactorPairs), kErrInterrupted);
+  oScriptInterruption(0);
+  after("(A 12)", {{}}, DoFactorPairs);
+  EXPECT_EQ(lastLine(), "C(= 12 (* 4 3))") << "the pairs of the next number start afresh";
 }
 }  // namespace
