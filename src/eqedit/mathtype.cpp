@@ -185,8 +185,9 @@ eExpr* embellish(eExpr* box) {
 
 // A box as the current row's new last slot, a row's children spliced.
 void addBox(eExpr* box) {
+  eWord* word = box->isWord() ? static_cast<eWord*>(box) : nullptr;
   curstring = curstring->replaceString(curstring->count, curstring->count, box);
-  curword = box->isWord() ? static_cast<eWord*>(box) : nullptr;
+  curword = word;
 }
 
 bool extendsWord(const PickedChar& picked, bool marked) {
