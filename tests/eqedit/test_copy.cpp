@@ -4,7 +4,6 @@
 // a row as a picture; cut puts what copy puts and then deletes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "eqedit/commands_fixture.h"
 #include "support/clipboardfill.h"
 #include "support/pictures.h"
+#include "support/resourcefolder.h"
 
 namespace {
 constexpr int kCut = 0x6113, kCopy = 0x6114, kCopyAsPicture = 0x6124;
@@ -26,19 +26,12 @@ class Copying : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    useResourceFolder(ZK_BUILT_RESOURCES);
     InitCatalogues();
     ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, "before"));
   }
   void TearDown() override {
     DisposeCatalogues();
-    unsetenv("ZELKOVAR_RESOURCES");
-    if (!kept.empty()) setenv("ZELKOVAR_RESOURCES", kept.c_str(), 1);
     CommandTest::TearDown();
-  }
-  void useResourceFolder(const char* folder) {
-    if (const char* now = std::getenv("ZELKOVAR_RESOURCES"); now && kept.empty()) kept = now;
-    setenv("ZELKOVAR_RESOURCES", folder, 1);
   }
 
   static std::vector<std::string> kinds() { return oGetBackend().clipboardTypes(); }
@@ -53,7 +46,7 @@ class Copying : public CommandTest {
     return tree ? expected(tree) : "<none>";
   }
 
-  std::string kept;
+  ScopedResourceFolder built{ZK_BUILT_RESOURCES};
 };
 
 TEST_F(Copying, TwoSelectionsMakeOneEquationInTheirOrder) {
@@ -118,7 +111,7 @@ TEST_F(Copying, CopyAsPictureKeepsThePicturesMeasures) {
 }
 
 TEST_F(Copying, AMissingCatalogueNamesItselfAndLeavesTheClipboard) {
-  useResourceFolder("/nonexistent-zelkovar-resources");
+  const ScopedResourceFolder missing("/nonexistent-zelkovar-resources");
   show({word("ab")});
   eSelect(row(), 0, 1, 0, 0);
   const int16_t error = oPROTECT(eUserCommand(kCopy, 1));
