@@ -1,5 +1,6 @@
 // The names read as function names when text is spoken or generated.
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "boxes/word.h"
@@ -14,8 +15,10 @@ constexpr std::array<std::string_view, 28> kFunctionNames = {
 }  // namespace
 
 int eFunctionNameNumber(const char* name) {
+  const std::string_view wanted(name);
+  if (wanted.size() < 2 || wanted.size() > 7 || !std::strchr("lestca", wanted[0])) return -1;
   for (size_t n = 0; n < kFunctionNames.size(); ++n) {
-    if (kFunctionNames[n] == name) return static_cast<int>(n);
+    if (kFunctionNames[n] == wanted) return static_cast<int>(n);
   }
   return -1;
 }

@@ -31,6 +31,11 @@ constexpr int32_t kMadeWithSite = 697;
 constexpr int kLastBandedStyle = kFunctionBand - 2;
 
 tsts curtypestyle;
+// The packed style of the last character written, whose steps a
+// character of the same packed style need not take again; cleared when
+// the current style is set otherwise.
+eStyle laststyle;
+bool haveLastStyle = false;
 std::vector<tsts> typestylestack;
 int32_t typestylestacklevel = -1;
 const oColor* txbackcolor = nullptr;
@@ -49,6 +54,7 @@ void pushStyle() {
 void popStyle() {
   if (typestylestacklevel < 0) oError(kErrStyleStackEmpty);
   curtypestyle = typestylestack[typestylestacklevel--];
+  haveLastStyle = false;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -108,13 +114,28 @@ int expandCommand(const char* s, eChildWriter proc, eExpr* node) {
   return 1;
 }
 
-// The band of a family: 2 + k for the first special style k of that
-// family, 18 for style 16, 1 for none or a style past 16.
-int32_t bandOfFamily(const char* family) {
+// The families of the special styles that pick a band, each with the band
+// of the first style of that family: 2 + k for style k, 18 for style 16,
+// 1 for the styles past 16. Gathered once a generation.
+struct FamilyBand {
+  const char* family;
+  int32_t band;
+};
+std::vector<FamilyBand> familyBands;
+
+void gatherFamilyBands() {
+  familyBands.clear();
   for (int k = 0; k < kSpecialStyles; ++k) {
-    if (std::strcmp(CurrentCAT->eccentricTypeStyles[k].spec.family, family) == 0) {
-      return k <= kLastBandedStyle ? 2 + k : 1;
-    }
+    const char* family = CurrentCAT->eccentricTypeStyles[k].spec.family;
+    bool known = std::strcmp(family, "*") == 0;
+    for (const FamilyBand& f : familyBands) known = known || std::strcmp(f.family, family) == 0;
+    if (!known) familyBands.push_back({family, k <= kLastBandedStyle ? 2 + k : 1});
+  }
+}
+
+int32_t bandOfFamily(const char* family) {
+  for (const FamilyBand& f : familyBands) {
+    if (std::strcmp(f.family, family) == 0) return f.band;
   }
   return 1;
 }
@@ -268,6 +289,8 @@ void FormatAsText(eExpr* node, const oColor* color, unsigned char txp, char** re
   txbackcolor = color;
   txbacktransparent = txp;
   curtypestyle = TheTypeStyles[0];
+  haveLastStyle = false;
+  gatherFamilyBands();
   typestylestacklevel = -1;
   if (typestylestack.empty()) typestylestack.resize(2);
   oOMemoryStream* stream = oNewOMemoryStream(256);
@@ -285,11 +308,11 @@ void FormatAsText(eExpr* node, const oColor* color, unsigned char txp, char** re
 
 void WriteBandString(int bandno, int stringno, eChildWriter proc, eExpr* node) {
   for (const char* s = templateOf(bandno, stringno); *s;) {
-    if (*s != '?') {
-      putByte(static_cast<unsigned char>(*s++));
-      continue;
-    }
-    ++s;
+    const char* end = s;
+    while (*end && *end != '?') ++end;
+    if (end > s) textstr->putText(s, static_cast<int32_t>(end - s));
+    if (!*end) return;
+    s = end + 1;
     s += expandCommand(s, proc, node);
   }
 }
@@ -336,6 +359,9 @@ void WriteDim(eExpr* matrix, int i) {
 }
 
 void PutCharSteps(eChar* c) {
+  if (haveLastStyle && std::memcmp(&laststyle, &c->abstractstyle, sizeof laststyle) == 0) return;
+  laststyle = c->abstractstyle;
+  haveLastStyle = true;
   tsts unpacked = TheZeroTypeStyle;
   UnpackTypeStyle(&unpacked, &c->abstractstyle);
   tsts ts = TheTypeStyles[0];
