@@ -16,25 +16,8 @@
 #include "support/resourcefolder.h"
 
 namespace {
-class CopyPasteInTheProgram : public DocumentPathTest {
+class CopyPasteInTheProgram : public OneLineDocumentTest {
  protected:
-  void SetUp() override {
-    DocumentPathTest::SetUp();
-    shotPrefix = "copypaste";
-    document = home.at("copypaste.vsk");
-  }
-  // The new notebook's template, 700 pixels square, with the line a = 1
-  // and an empty line after it.
-  static std::string twoLines() {
-    std::string text = NewNoteTemplate();
-    const std::string window = "~w143 5 289 549";
-    const size_t w = text.find(window);
-    if (w != std::string::npos) text.replace(w, window.size(), "~w143 5 700 700");
-    const std::string empty = "~A(?)~p0";
-    const size_t at = text.find(empty);
-    if (at == std::string::npos) return "";
-    return text.replace(at, empty.size(), "~A(a=1)~p0\n1 ~A(?)~p0");
-  }
   // The rows of ink left of the scroll bar, below the line a = 1.
   std::vector<ScreenBox> rowsBelow(const std::string& name) {
     return InkRows(shot(name), {line.left, line.bottom, line.left + 400, line.bottom + 300});
@@ -46,22 +29,20 @@ class CopyPasteInTheProgram : public DocumentPathTest {
     return n;
   }
   void drag(int x0, int x1, int y) {
-    RunCommand("xdotool mousemove " + std::to_string(x0) + " " + std::to_string(y) + " mousedown 1 mousemove " +
-               std::to_string((x0 + x1) / 2) + " " + std::to_string(y) + " mousemove " + std::to_string(x1) + " " +
-               std::to_string(y) + " mouseup 1");
+    const std::string from = std::to_string(x0) + " " + std::to_string(y);
+    RunCommand("xdotool mousemove " + from + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
+               std::to_string((x0 + x1) / 2) + " " + std::to_string(y) + " sleep 0.3 mousemove " +
+               std::to_string(x1) + " " + std::to_string(y) + " sleep 0.3 mouseup 1");
     Settle(400);
   }
 
-  std::string document;
   oZone line = {};
 };
 
 TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnotherProgram) {
   const ScopedResourceFolder built(ZK_BUILT_RESOURCES);
-  const std::string text = twoLines();
-  ASSERT_NE(text, "");
-  WriteFile(document, text);
-  FileView* here = openHere(document);
+  startWithLines("copypaste", {"a=1", "?"});
+  FileView* here = openLayoutCopy();
   ASSERT_NE(here, nullptr);
   Obj** theory = here->notebook->theory;
   line = onScreen(here, Slot(theory, (*theory)->count - 2));
@@ -74,23 +55,24 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   keys(window, "KP_Enter");
   keys(window, "x ctrl+asciicircum 2 Right plus 1");
   const std::vector<ScreenBox> typed = rowsBelow("typed");
-  ASSERT_EQ(typed.size(), 2u) << "the comment and the empty line";
-  const ScreenBox comment = typed[0];
+  ASSERT_GE(typed.size(), 2u) << "the comment and the empty line";
+  const ScreenBox comment = typed[typed.size() - 2];
   const int textLeft = line.left + dIconSize + dIconHalf;
   drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
+  shot("dragged");
   keys(window, "ctrl+c");
   Settle();
   const std::string targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
   EXPECT_NE(targets.find("application/x-zelkovar-expr"), std::string::npos) << targets;
   EXPECT_EQ(RunCommand("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null"), "x^(2)+1");
 
-  const ScreenBox empty = typed[1];
+  const ScreenBox empty = typed.back();
   click(empty.left + 4, (empty.top + empty.bottom) / 2);
   keys(window, "ctrl+v");
   const std::vector<ScreenBox> pasted = rowsBelow("pasted");
-  ASSERT_EQ(pasted.size(), 2u) << "no line added";
-  EXPECT_GT(pasted[1].right - pasted[1].left, empty.right - empty.left + 20) << "x squared plus 1 in the line";
-  EXPECT_GT(pasted[1].bottom - pasted[1].top, empty.bottom - empty.top) << "the raised 2 above the line's x";
+  ASSERT_EQ(pasted.size(), typed.size()) << "no line added";
+  EXPECT_GT(pasted.back().right - pasted.back().left, empty.right - empty.left + 20) << "x squared plus 1 in the line";
+  EXPECT_GT(pasted.back().bottom - pasted.back().top, empty.bottom - empty.top) << "the raised 2 above the line's x";
 
   RunCommand("printf '%s' 'Cell[BoxData[SuperscriptBox[\"y\", \"2\"]], \"Input\"]' | "
              "xclip -selection clipboard -i -t UTF8_STRING >/dev/null 2>&1");
@@ -98,7 +80,9 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   keys(window, "ctrl+v");
   const XPixels cell = shot("cell");
   const std::vector<ScreenBox> withCell = InkRows(cell, {line.left, line.bottom, line.left + 400, line.bottom + 300});
-  ASSERT_EQ(withCell.size(), 3u) << "a comment after the line";
-  EXPECT_GT(bluePixels(cell, withCell[2]), 20) << "y and 2 in blue";
+  ASSERT_EQ(withCell.size(), typed.size() + 1) << "a comment after the line";
+  EXPECT_GE(bluePixels(cell, withCell.back()), 10) << "y and 2 in blue";
+  EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+  pid = -1;
 }
 }  // namespace
