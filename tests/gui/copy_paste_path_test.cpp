@@ -22,10 +22,16 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
   std::vector<ScreenBox> rowsBelow(const std::string& name) {
     return InkRows(shot(name), {line.left, line.bottom, line.left + 400, line.bottom + 300});
   }
+  // Pixels whose blue stands well above their red: blue ink, or the
+  // highlight of a selection.
   static int bluePixels(const XPixels& s, const ScreenBox& box) {
     int n = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) n += Bluish(s.at(x, y));
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        const uint32_t p = s.at(x, y);
+        n += (p & 255) > (p >> 16 & 255) + 60;
+      }
+    }
     return n;
   }
   void drag(int x0, int x1, int y) {
@@ -59,10 +65,15 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   const ScreenBox comment = typed[typed.size() - 2];
   const int textLeft = line.left + dIconSize + dIconHalf;
   drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
-  shot("dragged");
+  bool highlighted = false;
+  for (int look = 0; look < 20 && !highlighted; ++look) highlighted = bluePixels(shot("dragged"), comment) > 50;
+  ASSERT_TRUE(highlighted) << "the drag selected the comment's text";
   keys(window, "ctrl+c");
-  Settle();
-  const std::string targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
+  std::string targets;
+  for (int look = 0; look < 20 && targets.find("application/x-zelkovar-expr") == std::string::npos; ++look) {
+    Settle(200);
+    targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
+  }
   EXPECT_NE(targets.find("application/x-zelkovar-expr"), std::string::npos) << targets;
   EXPECT_EQ(RunCommand("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null"), "x^(2)+1");
 
