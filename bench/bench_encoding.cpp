@@ -22,27 +22,7 @@ namespace {
 constexpr int kBoxes = 10000;
 constexpr int kSide = 1000;
 
-tsts styleOf(int i) {
-  static const char* const kFamilies[] = {"Helvetica", "Courier", "*"};
-  tsts ts = TheZeroTypeStyle;
-  std::strcpy(ts.spec.family, kFamilies[i % 3]);
-  ts.spec.size = 10 + 2 * (i % 3);
-  ts.spec.bold = static_cast<uint8_t>(i % 2);
-  return ts;
-}
-
-eExpr* boxAt(int i) {
-  const tsts ts = styleOf(i / 7);
-  const auto colour = static_cast<uint8_t>(i % 11 == 0 ? 224 : 0);
-  if (i % 20 == 19) return eNewFraction(eNewStr1(eNewWord("a", 0, &ts, 0)), eNewStr1(eNewWord("2", 0, &ts, 0)));
-  return eNewWord(i % 2 ? "1234" : "word", 0, &ts, colour);
-}
-
-eString* commentRow() {
-  eString* row = eNewString(kBoxes);
-  for (int i = 0; i < kBoxes; ++i) row->set(i, boxAt(i));
-  return row;
-}
+eString* commentRow() { return CommentLikeRow(kBoxes); }
 
 eString* pictureRow() {
   oZone zone = {0, 0, kSide, kSide, 0, 0};

@@ -5,11 +5,14 @@
 // of type sizes.
 #pragma once
 
+#include <cstring>
+
 #include "base/memory.h"
 #include "benchruntime.h"
 #include "boxes/selection.h"
 #include "boxes/string.h"
 #include "boxes/template.h"
+#include "boxes/templates.h"
 #include "boxes/word.h"
 #include "eqedit/command.h"
 #include "layout/typestyles.h"
@@ -62,4 +65,23 @@ inline bool StartBoxBench() {
     return true;
   }();
   return started;
+}
+
+// A comment-like row of boxes: words of letters and of digits in three
+// styles and colours, a fraction every 20 boxes.
+inline eString* CommentLikeRow(int boxes) {
+  static const char* const kFamilies[] = {"Helvetica", "Courier", "*"};
+  eString* row = eNewString(boxes);
+  for (int i = 0; i < boxes; ++i) {
+    tsts ts = TheZeroTypeStyle;
+    std::strcpy(ts.spec.family, kFamilies[i / 7 % 3]);
+    ts.spec.size = 10 + 2 * (i / 7 % 3);
+    ts.spec.bold = static_cast<uint8_t>(i / 7 % 2);
+    const auto colour = static_cast<uint8_t>(i % 11 == 0 ? 224 : 0);
+    eExpr* box = i % 20 == 19 ? static_cast<eExpr*>(eNewFraction(eNewStr1(eNewWord("a", 0, &ts, 0)),
+                                                                 eNewStr1(eNewWord("2", 0, &ts, 0))))
+                              : eNewWord(i % 2 ? "1234" : "word", 0, &ts, colour);
+    row->set(i, box);
+  }
+  return row;
 }

@@ -12,6 +12,9 @@
 #include "base/macroman.h"
 #include "base/memory.h"
 
+int32_t cbBackupEPSTarget = 0;
+int32_t oClipUFObase = 0, oClipUFOmath = 0, oClipUFOfontsize = 0;
+
 namespace {
 constexpr const char* kUtf8Text = "text/plain;charset=utf-8";
 constexpr const char* kUtf8String = "UTF8_STRING";
@@ -51,7 +54,6 @@ const Kind& readKindOf(int32_t cliptype) {
     case kClipEncoding:
     case kClipPicture:
     case kClipPDF:
-    case kClipMathCell:
       return kindOf(cliptype);
     default:
       return kKinds[0];
@@ -118,6 +120,13 @@ const std::string* held(const std::vector<std::string>& types, const char* type)
   return nullptr;
 }
 
+// The text of a cell of another algebra system's notebooks begins, after
+// blanks and line ends, with "Cell[".
+bool startsCell(const char* text) {
+  while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n') ++text;
+  return std::strncmp(text, "Cell[", 5) == 0;
+}
+
 void put(const char* type, const std::string& bytes) {
   for (oClipboardFlavour& flavour : collected) {
     if (flavour.type == type) {
@@ -135,6 +144,10 @@ void oGetClipboardInfo(int32_t* cliptypes) {
     for (const char* type : kind.read) {
       if (held(present, type)) *cliptypes |= kind.bit;
     }
+  }
+  if (*cliptypes & kClipText) {
+    const ClipboardText text(kClipText);
+    if (text.data && startsCell(text.data)) *cliptypes |= kClipMathCell;
   }
 }
 

@@ -20,8 +20,16 @@ enum : int32_t {
   kClipRTF = 128,         // put only
   kClipRTFD = 1024,       // never present, never put
   kClipMovie = 4096,      // never present, never put
-  kClipMathCell = 8192,   // never present, never read
+  // Another algebra system's notebook cell: text that begins, after
+  // blanks, with "Cell["; read as text.
+  kClipMathCell = 8192,
 };
+
+// The clipboard target of the last copy of an equation, and the
+// baseline, maths axis and font size of the last equation copied as a
+// picture.
+extern int32_t cbBackupEPSTarget;
+extern int32_t oClipUFObase, oClipUFOmath, oClipUFOfontsize;
 
 // Sets in *cliptypes the bit of every kind the clipboard holds; bits
 // already set stay set.

@@ -27,6 +27,7 @@ class eAsian : public eWord {
   eWord* replace(int from, int to, const char* s) override;
   bool isAsian() override { return true; }
   void encodeText() override;
+  void putText() override;
 };
 
 eAsian* eNewAsian(const char* contents, int allocation, const tsts* ts, uint8_t colorb);

@@ -78,6 +78,7 @@ class ePseudo : public eChar {
   bool alphabetic() override { return type == 'l' || type == 'h'; }
   bool equal(eExpr* pattern, int how) override;
   void encodeText() override;
+  void putText() override;
 
  private:
   void drawdots(int dx, int dy, int32_t fontsize);

@@ -65,6 +65,7 @@ class eDxString : public eString {
   bool isDxString() override { return true; }
   bool equal(eExpr* pattern, int how) override;
   void encodeText() override;
+  void putText() override;
   eString* replace(int from, int to, int n) override;
 
   // The ruler band above the paragraph whose zone is in eWhere: the scale

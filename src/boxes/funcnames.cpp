@@ -1,20 +1,26 @@
-// The names read as function names when text is spoken.
-#include <algorithm>
+// The names read as function names when text is spoken or generated.
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "boxes/word.h"
 
 namespace {
-// In byte order, for the binary search.
+// In their declared order, which numbers them.
 constexpr std::array<std::string_view, 28> kFunctionNames = {
-    "arccos", "arccosh", "arccot", "arccoth", "arccsc", "arccsch", "arcsec", "arcsech", "arcsin", "arcsinh",
-    "arctan", "arctanh", "cos",    "cosh",    "cot",    "coth",    "csc",    "csch",    "exp",    "lim",
-    "ln",     "log",     "sec",    "sech",    "sin",    "sinh",    "tan",    "tanh",
+    "lim",    "ln",     "log",    "exp",     "sin",     "cos",     "tan",     "sec",     "csc",    "cot",
+    "sinh",   "cosh",   "tanh",   "sech",    "csch",    "coth",    "arcsin",  "arccos",  "arctan", "arcsec",
+    "arccsc", "arccot", "arcsinh", "arccosh", "arctanh", "arcsech", "arccsch", "arccoth",
 };
-static_assert(std::is_sorted(kFunctionNames.begin(), kFunctionNames.end()));
 }  // namespace
 
-int oCheckForZuroVevivFunction(const char* name) {
-  return std::binary_search(kFunctionNames.begin(), kFunctionNames.end(), std::string_view(name)) ? 1 : 0;
+int eFunctionNameNumber(const char* name) {
+  const std::string_view wanted(name);
+  if (wanted.size() < 2 || wanted.size() > 7 || !std::strchr("lestca", wanted[0])) return -1;
+  for (size_t n = 0; n < kFunctionNames.size(); ++n) {
+    if (kFunctionNames[n] == wanted) return static_cast<int>(n);
+  }
+  return -1;
 }
+
+int oCheckForZuroVevivFunction(const char* name) { return eFunctionNameNumber(name) >= 0 ? 1 : 0; }

@@ -23,6 +23,7 @@ class eMatrix : public eExpr {
   eExpr* get(int i) override;
   eExpr* take(int i) override;
   void set(int i, eExpr* e) override;
+  void putText() override;
   void size() override;
   void getHiliteArea(esel* sel) override;
   void click(oPoint* from, oPoint* to, esel* sel) override;

@@ -70,6 +70,7 @@ class eSimpString : public eString {
   eString* replace(int from, int to, int n) override;
   bool equal(eExpr* pattern, int how) override;
   void encodeText() override;
+  void putText() override;
 
  private:
   void clickAt(oPoint* from, oPoint* to, esel* sel, bool (*locate)(eExpr*, oPoint*, oPoint*, esel*));

@@ -13,6 +13,7 @@
 // stroke (2, 5, 6, 7). Variant 2 sets both slots three rungs smaller.
 class eFraction : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   int getSizeIndex(int) override { return info == 2 ? -3 : 0; }
@@ -25,6 +26,7 @@ class eFraction : public eTemplate {
 // quotient (2) above, working rows (3) below.
 class eLongDivision : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   void getTCode(int* code) override { *code = 0x0084; }
@@ -33,6 +35,7 @@ class eLongDivision : public eTemplate {
 // A radical over the radicand (0) with the index (1) in its crook.
 class eRoot : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   int getSizeIndex(int slot) override { return slot == 1 ? -4 : 0; }
@@ -43,6 +46,7 @@ class eRoot : public eTemplate {
 // (4 after-expression first, 8 no right pair, 2 under/over, 1 pre-scripts).
 class eSSScript : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   int getSizeIndex(int slot) override;
   void getTCode(int* code) override { *code = 0x5000 | info << 4 | count; }
@@ -52,6 +56,7 @@ class eSSScript : public eTemplate {
 // raises index i.
 class eTensor : public eExpandable {
  public:
+  void putText() override;
   void size() override;
   int getSizeIndex(int slot) override { return slot >= 1 ? -3 : 0; }
   void getTCode(int* code) override { *code = 0x6000 | info << 4 | count; }
@@ -61,6 +66,7 @@ class eTensor : public eExpandable {
 // Integral signs (or an evaluation bar, bit 8) with limits.
 class eIntegral : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   int getSizeIndex(int slot) override { return slot >= 1 ? -2 : 0; }
@@ -71,6 +77,7 @@ class eIntegral : public eTemplate {
 // turns the box on its side.
 class eFence : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   void getTCode(int* code) override { *code = ((info & 0x100) ? 0x9000 : 0x1000) | (info & 255) << 4 | 1; }
@@ -80,6 +87,7 @@ class eFence : public eTemplate {
 // the row, 32 under the row, 64 a fixed width.
 class eMark : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   void getAccentLoc(int32_t* left, int32_t* right, int32_t* subincurs) override;
@@ -90,6 +98,7 @@ class eMark : public eTemplate {
 // left, 64 and 128 snap height and width to a grid.
 class eBox : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   void getTCode(int* code) override { *code = 0x7000 | info << 4 | 1; }
@@ -98,6 +107,7 @@ class eBox : public eTemplate {
 // Two rows on top of each other.
 class eOverstrike : public eTemplate {
  public:
+  void putText() override;
   void size() override;
   void getAccentLoc(int32_t* left, int32_t* right, int32_t* subincurs) override;
   void getTCode(int* code) override { *code = 0x0042; }
@@ -107,6 +117,7 @@ class eOverstrike : public eTemplate {
 // of info for subtree i); bit 0 grows the tree to the right.
 class eTreeNode : public eExpandable {
  public:
+  void putText() override;
   void size() override;
   void draw() override;
   void getTCode(int* code) override { *code = 0x3000 | info << 4 | count; }

@@ -53,6 +53,7 @@ class eWord : public eChar {
   void backspace(int which) override;
   bool isWord() override { return true; }
   void encodeText() override;
+  void putText() override;
   bool equal(eExpr* pattern, int how) override;
   int32_t whereChar(char c) override;
   bool alphabetic() override;
@@ -120,5 +121,10 @@ bool eFind(esel* match, eString* pattern, int how, int* howmany);
 
 // 1 when the name is a known function name, else 0.
 int oCheckForZuroVevivFunction(const char* name);
+// The number of a known function name in the list lim, ln, log, exp,
+// sin, cos, tan, sec, csc, cot, sinh, cosh, tanh, sech, csch, coth,
+// arcsin, arccos, arctan, arcsec, arccsc, arccot, arcsinh, arccosh,
+// arctanh, arcsech, arccsch, arccoth; -1 for any other name.
+int eFunctionNameNumber(const char* name);
 // Merges the words around every current selection.
 void UnifyWords();

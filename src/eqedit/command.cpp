@@ -49,9 +49,6 @@ constexpr int32_t kEditing = 0x2000;
 constexpr int32_t kCmdNotebookSave = 0x7563, kCmdNotebookPrint = 0x7564;
 constexpr int kDigitClass = 1;
 
-// Copying inside a comment comes later: until then it is not available.
-void eDoCopy(uint8_t, uint8_t, int) { oError(kErrUnimplemented); }
-
 // A tree without a box to type in gets an empty row.
 void giveRootARow() {
   eExpr* root = TheExprContext->expr;

@@ -47,6 +47,12 @@ void eDoPaste();
 // Types the bytes as keys in one undo step; control characters are
 // dropped, CR LF counts as one.
 void eInsertText(const char* textdata, int32_t len);
+// Copies the selections as one row; nothing changes in the tree (a cut
+// deletes afterwards). One embedded picture goes on the clipboard as
+// itself; otherwise the row's equation encoding (kind 2, with cut or
+// cbTarget 1) and its text through the plain-text catalogue (kind 1), or
+// with aspict a picture of the row. Only carets selected: nothing.
+void eDoCopy(uint8_t cut, uint8_t aspict, int cbTarget);
 
 // Where the editor hands the notebook's new, open, save and print
 // commands: the notebook's command entry.

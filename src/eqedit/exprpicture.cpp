@@ -12,6 +12,7 @@
 #include "boxes/expr.h"
 #include "boxes/string.h"
 #include "eqedit/encoding.h"
+#include "eqedit/mathtype.h"
 #include "output/printstate.h"
 #include "platform/pictcodec.h"
 #include "platform/pictport.h"
@@ -169,8 +170,6 @@ mHandle mTreeToPict(eExpr* graexpr, eExpr*, const oColor* back, uint8_t txparent
 mUFO* ExprToUFO(eExpr* entree, eExpr*, const oColor* backgnd, uint8_t txp) {
   return mCreateUFO(mTreeToPict(entree, entree, backgnd, txp, nullptr, nullptr), nullptr);
 }
-
-eExpr* MathTypeToTree(const uint8_t*, int32_t) { return nullptr; }
 
 namespace {
 // What the comments of one picture gave.

@@ -45,5 +45,3 @@ mUFO* ExprToUFO(eExpr* entree, eExpr* gratree, const oColor* backgnd, uint8_t tx
 // 13136 for a picture outside 30..2,000,000 bytes.
 eExpr* mPictToTree(mHandle pict);
 eExpr* UFOToExpr(const mUFO* ufo);
-// No MathType reader: null.
-eExpr* MathTypeToTree(const uint8_t* data, int32_t len);

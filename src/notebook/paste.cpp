@@ -1,6 +1,7 @@
 #include "notebook/paste.h"
 
 #include <cstring>
+#include <memory>
 
 #include "algebra/matrix.h"
 #include "base/clipboard.h"
@@ -8,7 +9,13 @@
 #include "base/zone.h"
 #include "boxes/dxstring.h"
 #include "boxes/string.h"
+#include "base/memory.h"
+#include "boxes/matrix.h"
+#include "eqedit/boxlanguage.h"
+#include "eqedit/catalogue.h"
+#include "eqedit/command.h"
 #include "eqedit/encoding.h"
+#include "eqedit/textgen.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
@@ -19,6 +26,7 @@
 #include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/comment.h"
+#include "notebook/commentedit.h"
 #include "notebook/commentpicture.h"
 #include "notebook/commentrecords.h"
 #include "notebook/dependencies.h"
@@ -31,6 +39,7 @@
 
 namespace {
 constexpr int32_t kKeyBackspace = 8;
+constexpr int32_t kCellCommentWidth = 468;
 
 Obj** firstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
 
@@ -176,9 +185,9 @@ void commentOfBoxes(eExpr* boxes) {
 
 // Read as notebook text; whatever the reading did is laid out, compiled and
 // shown before its error is passed on.
-void readText(ClipboardText* text) {
+void readText(char* data, int32_t size) {
   HiliteSel(0);
-  const int16_t error = oPROTECT(InsertText(text->data, text->size));
+  const int16_t error = oPROTECT(InsertText(data, size));
   VirginCompile(MainTheory);
   DeSizeObj(MainTheory);
   ScrollToCurrentSel();
@@ -188,15 +197,48 @@ void readText(ClipboardText* text) {
   oCheck(error);
 }
 
+// An equation encoding pasted at a selection other than a comment is read
+// as the notebook text the plain-text catalogue makes of it; false when
+// the text is none or goes elsewhere.
+bool pasteEncodingAsText(const ClipboardText& text) {
+  Obj** first = firstSelected();
+  if (!first || (*first)->type == 'Q' || std::strncmp(text.data, "]|E", 3) != 0) return false;
+  std::unique_ptr<eExpr> boxes(TextToTree(text.data, text.size));
+  if (!boxes) return true;
+  LoadVoskTextCatalogue();
+  char* generated = nullptr;
+  int32_t size = 0;
+  FormatAsText(boxes.get(), &DecodedBackColor, DecodedBackTransparent, &generated, &size);
+  const int16_t error = size > 0 ? oPROTECT(readText(generated, size)) : 0;
+  oDisposeMem(generated);
+  oCheck(error);
+  return true;
+}
+
 void pasteText() {
   ClipboardText text(kClipText);
   if (!text.data || text.size == 0) return;
   const char judged = isMatrix(firstSelected()) ? 't' : TextResemblance(text.data);
   if (text.data[0] != '~') {
+    if (pasteEncodingAsText(text)) return;
     if (eExpr* boxes = TextToTree(text.data, text.size)) return commentOfBoxes(boxes);
   }
   if (judged == 'n') return PasteNewTable();
-  readText(&text);
+  readText(text.data, text.size);
+}
+
+// A notebook cell of another algebra system becomes a new comment after
+// the selection, its boxes in place of the comment's blank.
+void pasteCell() {
+  const ClipboardText text(kClipMathCell);
+  if (!text.data) return;
+  eDxMatrix* cell = MmaCellToTree(text.data, text.size);
+  Obj** comment = NewComment(" ", kCellCommentWidth, 'c');
+  InsertProp(comment, firstSelected());
+  SelectInComment(comment);
+  InsertExpr(cell);
+  DeSizeObj(comment);
+  ChangeNotebook();
 }
 
 void pasteEncoding() {
@@ -237,6 +279,7 @@ void InsertText(char* buf, int32_t size) {
 void PasteSel() {
   int32_t kinds = 0;
   oGetClipboardInfo(&kinds);
+  if (kinds & kClipMathCell) return pasteCell();
   if (kinds & kClipText) return pasteText();
   if (kinds & kClipPicture) {
     DoNewPict(firstSelected());

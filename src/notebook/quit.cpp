@@ -1,6 +1,7 @@
 #include "notebook/quit.h"
 
 #include "base/window.h"
+#include "eqedit/catalogue.h"
 #include "expr/predef.h"
 #include "layout/snoop.h"
 #include "notebook/undo.h"
@@ -35,12 +36,14 @@ void oStart() {
   MassagePrefs();
   InitRandomSeed();
   ResetUndo();
+  InitCatalogues();
 }
 
 void oEnd() {
   oStopListening();
   FreeNumStack();
   FreePredefTable();
+  DisposeCatalogues();
 }
 
 bool oDoQuit(bool cuzerror) {

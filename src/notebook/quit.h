@@ -11,7 +11,7 @@
 extern uint8_t Lifeboats;
 
 // Start-up of the notebook layer and what it rests on (the predefined
-// names, the value stack).
+// names, the value stack, the catalogue of text generation).
 void oStart();
 // Shut-down of the notebook layer.
 void oEnd();

@@ -3,6 +3,7 @@
 #include "base/istream.h"
 #include "base/window.h"
 #include "documentsupport/written.h"
+#include "eqedit/catalogue.h"
 #include "eqedit/command.h"
 #include "expr/compile.h"
 #include "expr/predef.h"
@@ -58,6 +59,7 @@ void ProgramStartTest::SetUp() {
   ASSERT_NO_FATAL_FAILURE(useApplicationResources());
   InitPredefTable();
   InitNumStack();
+  InitCatalogues();
   oFreeWindows();
   oInitWindows();
   genInitRes();
@@ -87,6 +89,7 @@ void ProgramStartTest::TearDown() {
   ActiveNBView = nullptr;
   FreePredefTable();
   FreeNumStack();
+  DisposeCatalogues();
   oCloseResourceFile();
   PrefsTest::TearDown();
 }

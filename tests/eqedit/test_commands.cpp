@@ -191,10 +191,10 @@ TEST_F(Commands, AnErrorInsideACommandKeepsTheFinishedSelectionsAndFreesTheCopy)
   EXPECT_TRUE(eAreNested(row()->get(0), selections()[0].expr)) << "the caret after the number in the cell";
 }
 
-// Cut, paste and splitting come with comments: until then they say so and
-// change nothing.
+// Splitting comes with comments: until then it says so and changes
+// nothing.
 TEST_F(Commands, CommentCommandsAreNotAvailableYetAndChangeNothing) {
-  for (int code : {0x6113, 0x6114, 0x6641}) {
+  for (int code : {0x6641}) {
     show({word("ab")});
     eSelect(row()->get(0), 0, 1, 0, 0);
     EXPECT_EQ(failing(code), kErrUnimplemented) << std::hex << code;

@@ -194,7 +194,7 @@ TEST_F(Pasting, AnEncodingBecomesACommentAfterTheSelection) {
   const struct {
     int32_t kind;
     std::string bytes;
-  } cases[] = {{kClipText, "see " + encoded}, {kClipText, encoded}, {kClipEncoding, encoded}};
+  } cases[] = {{kClipText, "see " + encoded}, {kClipEncoding, encoded}};
   for (const auto& c : cases) {
     ZeroTheSel();
     DeleteObj(MainTheory, first, (*MainTheory)->count);

@@ -1,0 +1,99 @@
+// A person copies an equation from a comment and pastes what other
+// programs bring, in the program on the display: below the line a = 1 a
+// comment is made with Enter and x, Ctrl+^, 2, Right, +1 typed into it; a
+// drag over it and Ctrl+C put its equation and its text on the clipboard
+// (xclip reads both); a click on the empty line and Ctrl+V read the text
+// there as x squared plus 1; a box-language cell of y squared that xclip
+// puts on the clipboard, pasted with Ctrl+V, becomes a comment in blue.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/documentpath.h"
+#include "layout/engine.h"
+#include "notebook/comment_fixture.h"
+#include "support/resourcefolder.h"
+
+namespace {
+class CopyPasteInTheProgram : public OneLineDocumentTest {
+ protected:
+  // The rows of ink left of the scroll bar, below the line a = 1.
+  std::vector<ScreenBox> rowsBelow(const std::string& name) {
+    return InkRows(shot(name), {line.left, line.bottom, line.left + 400, line.bottom + 300});
+  }
+  // Pixels whose blue stands well above their red: blue ink, or the
+  // highlight of a selection.
+  static int bluePixels(const XPixels& s, const ScreenBox& box) {
+    int n = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        const uint32_t p = s.at(x, y);
+        n += (p & 255) > (p >> 16 & 255) + 60;
+      }
+    }
+    return n;
+  }
+  void drag(int x0, int x1, int y) {
+    const std::string from = std::to_string(x0) + " " + std::to_string(y);
+    RunCommand("xdotool mousemove " + from + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
+               std::to_string((x0 + x1) / 2) + " " + std::to_string(y) + " sleep 0.3 mousemove " +
+               std::to_string(x1) + " " + std::to_string(y) + " sleep 0.3 mouseup 1");
+    Settle(400);
+  }
+
+  oZone line = {};
+};
+
+TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnotherProgram) {
+  const ScopedResourceFolder built(ZK_BUILT_RESOURCES);
+  startWithLines("copypaste", {"a=1", "?"});
+  FileView* here = openLayoutCopy();
+  ASSERT_NE(here, nullptr);
+  Obj** theory = here->notebook->theory;
+  line = onScreen(here, Slot(theory, (*theory)->count - 2));
+  closeHere();
+  ASSERT_GT(line.right, line.left);
+
+  const Window window = StartProgramOn(display, document, "copypaste.vsk", &pid);
+  ASSERT_NE(window, 0u);
+  click(line.left + 3, (line.top + line.bottom) / 2);
+  keys(window, "KP_Enter");
+  keys(window, "x ctrl+asciicircum 2 Right plus 1");
+  const std::vector<ScreenBox> typed = rowsBelow("typed");
+  ASSERT_GE(typed.size(), 2u) << "the comment and the empty line";
+  const ScreenBox comment = typed[typed.size() - 2];
+  const int textLeft = line.left + dIconSize + dIconHalf;
+  drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
+  bool highlighted = false;
+  for (int look = 0; look < 20 && !highlighted; ++look) highlighted = bluePixels(shot("dragged"), comment) > 50;
+  ASSERT_TRUE(highlighted) << "the drag selected the comment's text";
+  keys(window, "ctrl+c");
+  std::string targets;
+  for (int look = 0; look < 20 && targets.find("application/x-zelkovar-expr") == std::string::npos; ++look) {
+    Settle(200);
+    targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
+  }
+  EXPECT_NE(targets.find("application/x-zelkovar-expr"), std::string::npos) << targets;
+  EXPECT_EQ(RunCommand("xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null"), "x^(2)+1");
+
+  const ScreenBox empty = typed.back();
+  click(empty.left + 4, (empty.top + empty.bottom) / 2);
+  keys(window, "ctrl+v");
+  const std::vector<ScreenBox> pasted = rowsBelow("pasted");
+  ASSERT_EQ(pasted.size(), typed.size()) << "no line added";
+  EXPECT_GT(pasted.back().right - pasted.back().left, empty.right - empty.left + 20) << "x squared plus 1 in the line";
+  EXPECT_GT(pasted.back().bottom - pasted.back().top, empty.bottom - empty.top) << "the raised 2 above the line's x";
+
+  RunCommand("printf '%s' 'Cell[BoxData[SuperscriptBox[\"y\", \"2\"]], \"Input\"]' | "
+             "xclip -selection clipboard -i -t UTF8_STRING >/dev/null 2>&1");
+  Settle();
+  keys(window, "ctrl+v");
+  const XPixels cell = shot("cell");
+  const std::vector<ScreenBox> withCell = InkRows(cell, {line.left, line.bottom, line.left + 400, line.bottom + 300});
+  ASSERT_EQ(withCell.size(), typed.size() + 1) << "a comment after the line";
+  EXPECT_GE(bluePixels(cell, withCell.back()), 10) << "y and 2 in blue";
+  EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+  pid = -1;
+}
+}  // namespace
