@@ -79,10 +79,10 @@ TEST_F(Rendering, GhostscriptDrawsEachShapeWhereTheScreenPaintsIt) {
       {"an 8 by 8 green image", [&](oGraphPort* p) { p->restorePix(20, 30, green.get()); }},
       {"Times text", [&](oGraphPort* p) { p->drawString("Times", times, 10, 40); }},
       {"Symbol pi", [&](oGraphPort* p) { p->drawString("p", symbol, 20, 50); }},
-      {"an integral with ring and arrow",
+      {"an integral sign",
        [](oGraphPort* p) {
          const oZone z = {40, 10, 60, 70, 0, 0};
-         p->integralSign(&z, 30, 1, 3, 4, 0);
+         p->integralSign(&z, 30, 1, 0, 4, 0);
        }},
       {"four horns",
        [](oGraphPort* p) {
@@ -105,5 +105,19 @@ TEST_F(Rendering, GhostscriptDrawsEachShapeWhereTheScreenPaintsIt) {
     EXPECT_NEAR(drawn.right, native.right, 1) << c.what << " " << boxText(drawn) << " screen " << boxText(native);
     EXPECT_NEAR(drawn.bottom, native.bottom, 1) << c.what << " " << boxText(drawn) << " screen " << boxText(native);
   }
+}
+// The ring of a contour integral spans the sign's zone and its arrow
+// reaches a sixth of the spacing across it; the screen insets its ring by
+// an eighth of the spacing, so only the heights and the left edge agree.
+TEST_F(Rendering, TheRingAndArrowOfAContourIntegralSpanTheSign) {
+  const Scene scene = [](oGraphPort* p) {
+    const oZone z = {40, 10, 60, 70, 0, 0};
+    p->integralSign(&z, 30, 1, 3, 4, 0);
+  };
+  const Ink native = nativeInk(scene), drawn = postScriptInk(scene, home);
+  EXPECT_NEAR(drawn.left, native.left, 1) << boxText(drawn) << " screen " << boxText(native);
+  EXPECT_NEAR(drawn.top, native.top, 1) << boxText(drawn) << " screen " << boxText(native);
+  EXPECT_NEAR(drawn.bottom, native.bottom, 1) << boxText(drawn) << " screen " << boxText(native);
+  EXPECT_NEAR(drawn.right, 60 + 30 / 6, 1) << "the arrow's arms beyond the ring's right side";
 }
 }  // namespace
