@@ -148,6 +148,21 @@ int32_t oGetFontIndex(const oFontID* pfid, oCoord designSize) {
   return FontTableEnd++;
 }
 
+char oGetPostScriptName(int fontix, oPostScriptFont* font) {
+  oASSERT(fontix >= 0 && fontix < FontTableEnd);
+  const oFontTableEntry& entry = oFontTable[fontix];
+  std::memcpy(font->name, entry.psname + 1, entry.psname[0]);
+  font->name[entry.psname[0]] = 0;
+  font->points = entry.fontid.size;
+  font->bold = (entry.psstyle & kStyleBold) != 0;
+  font->italic = (entry.psstyle & kStyleItalic) != 0;
+  font->underline = (entry.psstyle & kStyleUnderline) != 0;
+  char family[kFontFamilyNameSize];
+  oGetBackend().fontFamilyName(entry.fontid, family);
+  font->mapping = oGetFontMapping(family);
+  return font->mapping;
+}
+
 oFontMetrics* oGetMetrics(int fontix, oCoord sixteenPoints) {
   oASSERT(fontix >= 0 && fontix < FontTableEnd);
   oFontTableEntry* entry = &oFontTable[fontix];

@@ -97,6 +97,18 @@ int32_t oGetFontIndex(const oFontID* pfid, oCoord designSize);
 // The entry's metrics at a resolution; valid until the table next grows.
 oFontMetrics* oGetMetrics(int fontix, oCoord sixteenPoints);
 
+// What PostScript output needs of a font table entry: its face's
+// PostScript name, its size in points, the faces the output must imitate
+// (the entry's psstyle) and its family's encoding class.
+struct oPostScriptFont {
+  char name[kPSNameSize];
+  int32_t points;
+  uint8_t bold, italic, underline;
+  char mapping;
+};
+// The entry's stored name and switches (no lookup); answers the mapping.
+char oGetPostScriptName(int fontix, oPostScriptFont* font);
+
 // Draws the text word-wrapped into the zone, at most 100 lines, with
 // drawString, or in the Deluxe form with drawDeluxeString in a colour and
 // mode. A zone without width draws nothing.

@@ -88,14 +88,18 @@ void oNativePort::drawDeluxeString(const char* s, int fontix, oCoord x, oCoord y
   oGetBackend().drawText(*this, lonelyF ? "f " : s, fontix, x, y, *c);
 }
 
-void oNativePort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
-                                  int rotation) {
+std::string oAsianBytes(const UniChar* a) {
   std::string bytes;
   for (const UniChar* p = a; *p; ++p) {
     if (*p > 0xFF) bytes += static_cast<char>(*p >> 8);
     bytes += static_cast<char>(*p & 0xFF);
   }
-  drawRotatedString(bytes.c_str(), fontix, x, y, c, m, rotation);
+  return bytes;
+}
+
+void oNativePort::drawAsianString(const UniChar* a, int fontix, oCoord x, oCoord y, const oColor* c, oMode m,
+                                  int rotation) {
+  drawRotatedString(oAsianBytes(a).c_str(), fontix, x, y, c, m, rotation);
 }
 
 namespace {

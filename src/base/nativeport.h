@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "base/port.h"
 
@@ -176,3 +177,7 @@ class oWidget : public oNativePort {
 // Upright integral signs on a port (oNativePort::integralSign without turn).
 void mUprightIntegral(oNativePort* port, const oZone* pzone, oCoord spacing, int multiplicity, int flags,
                       oCoord thickness);
+
+// Two-byte text as the bytes the fonts draw: each code above 255 as its
+// high byte then its low byte, the others as one byte.
+std::string oAsianBytes(const UniChar* a);

@@ -1,5 +1,6 @@
 #include "output/copy.h"
 
+#include <memory>
 #include <vector>
 
 #include "base/clipboard.h"
@@ -24,7 +25,11 @@
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
 #include "notebook/views.h"
+#include "layout/desize.h"
+#include "notebook/nbinfo.h"
+#include "output/notebookfonts.h"
 #include "output/printstate.h"
+#include "output/psport.h"
 #include "platform/mufo.h"
 #include "platform/pictport.h"
 
@@ -322,6 +327,81 @@ void CopySelAsPict() {
   oCheck(code);
 }
 
-void CopySelAsEPSPDF(int) {
-  if (readyToCopy()) oError(kErrUnimplemented);
+namespace {
+constexpr int kCopyEPSToClipboard = 0x6126;
+// EPS is laid out and written at 67 device units to 16 points.
+constexpr int32_t kEPSUnits = 67;
+constexpr int32_t kEPSStreamSize = 4096;
+
+// The whole notebook laid out afresh for the port.
+void layOutNotebookFor(oMeasurePort* port) {
+  SetUpdatePrefs(&ActiveNotebook->prefs);
+  SetSizePort(port);
+  DeSizeNotebook(ActiveNotebook);
+  SizeTree(MainTheory, 0);
+}
+
+// The notebook laid out for the screen and its views again.
+void layOutNotebookForScreen(oMeasurePort* sizePort) {
+  layOutNotebookFor(ScreenMeasurePort());
+  ResizeToBirddog(nullptr, kSelWhole, nullptr);
+  if (sizePort) SetSizePort(sizePort);
+  DoClarify();
+}
+
+// Draws the main theory at the shift into a PostScript port over the zone.
+void drawEPS(oOStream* stream, const oZone& zone, const oPoint& shift) {
+  const oPoint origin = {0, 0};
+  std::unique_ptr<oPostScriptPort> port(
+      oNewPostScriptPort(stream, &zone, &origin, nullptr, kEPSUnits, 0, 1, 0, 1));
+  SetDrawPort(port.get());
+  layOutNotebookFor(port.get());
+  {
+    OutputDrawingFlags flags;
+    Precalculating precalculating;
+    DrawMainTheory(MainTheory, &shift);
+  }
+  oEndPostScriptPort(port.release());
+}
+
+// The selected lines as EPS: a new block (oDisposeMem) and its length.
+char* selectionAsEPS(int32_t* length) {
+  const std::unique_ptr<oMeasurePort> measure(oNewMeasurePort(kEPSUnits, 1));
+  layOutNotebookFor(measure.get());
+  oZone zone = FindEnclosingZone(TheSelection);
+  const oPoint shift = {-zone.left, -zone.top};
+  oOffsetZone(&zone, shift.x, shift.y);
+  VisDrawArea = zone;
+  CollectNotebookFonts();
+  opsIncludeDocFont(dSymbol[0]);
+  oOMemoryStream* stream = oNewOMemoryStream(kEPSStreamSize);
+  const int16_t code = oPROTECT(drawEPS(stream, zone, shift));
+  char* text = nullptr;
+  stream->finish(&text, length);
+  if (code) oDisposeMem(text);
+  oCheck(code);
+  return text;
+}
+}  // namespace
+
+void CopySelAsEPSPDF(int command) {
+  if (!readyToCopy()) return;
+  if (command != kCopyEPSToClipboard) oError(kErrUnimplemented);
+  oGraphPort* const previousPort = DrawPort;
+  oMeasurePort* const previousSizePort = SizePort;
+  const oZone previousArea = VisDrawArea;
+  const EPSFileScope clipped(0);
+  int32_t length = 0;
+  char* eps = nullptr;
+  int16_t code = oPROTECT(eps = selectionAsEPS(&length));
+  DrawPort = previousPort;
+  VisDrawArea = previousArea;
+  if (!code && oStartToCopy()) {
+    oSetClipboardText(eps, length, kClipEPS, 0);
+    if (length > 0) eps = nullptr;
+    code = oPROTECT(oFlushCopy());
+  }
+  oDisposeMem(eps);
+  const int16_t layout = oPROTECT(layOutNotebookForScreen(previousSizePort));
+  oCheck(code ? code : layout);
 }

@@ -2,7 +2,7 @@
 // text (with the equation encoding when it can be made), as the equation
 // encoding alone, as a picture, as EPS or PDF. A locked notebook refuses
 // every copy (13350); with nothing selected none does anything. Until the
-// equation encoding and PostScript exist those copies report that they
+// equation encoding, PDF and EPS files exist those copies report that they
 // are not available yet (13134).
 #pragma once
 
@@ -49,4 +49,8 @@ void CopySelAsPict();
 // left out).
 oZone FindEnclosingZone(const Sel* selection);
 // 0x6126 EPS and 0x6128 PDF to the clipboard, 0x6127 and 0x6129 to a file.
+// EPS: the selected lines laid out and written at 67 units to 16 points
+// (upside down; its clips hold whatever an export left makeEPSFile at),
+// naming the notebook's fonts and the symbol font; afterwards the notebook
+// is laid out for the screen again and redrawn, also after a failure.
 void CopySelAsEPSPDF(int code);

@@ -35,7 +35,8 @@ oPictPort* oNewPictPort(const oZone& bounds, oColorConf colorCap, uint8_t, int32
   port->internalpict->clip({static_cast<int16_t>(bounds.left - dx), static_cast<int16_t>(bounds.top - dy),
                             static_cast<int16_t>(bounds.right + dx), static_cast<int16_t>(bounds.bottom + dy), 0, 0});
   mSetThePort(port);
-  for (const oFontID& font : opsDocFonts) {
+  for (const opsdf* p = opsDocFonts; p; p = p->next) {
+    const oFontID font = oFontTable[p->fontix].fontid;
     const oFontID declared = {font.font, font.size, static_cast<uint8_t>(font.style & kBoldAndItalic)};
     port->drawDeluxeString(" ", oGetFontIndex(&declared, declared.size), bounds.left, bounds.top, &oBlack, 1);
   }

@@ -109,6 +109,10 @@ bool convertToType42(const std::string& source, const std::string& target, const
 }
 }  // namespace
 
+const char* oMacGlyphName(int index) {
+  return index >= 0 && static_cast<size_t>(index) < appleGlyphNames.size() ? appleGlyphNames[index] : nullptr;
+}
+
 std::string mGetPathToOurFontsFolder() {
   return oUserDataFolderPath() + "/" + kUserFolderName + "/" + kFontsFolderName + "/";
 }

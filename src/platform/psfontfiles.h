@@ -36,6 +36,11 @@ bool oPfbToText(const uint8_t* data, size_t size, std::string* text);
 void oGetPSNameViaTTF(const std::string& sourceFilename, bool convertToPFA, const std::string& forcedName,
                       std::string* psName, bool* status, bool getPSData, std::string* psData, size_t* psSize);
 
+// Entry index (0 to 257) of the standard Macintosh glyph order of 'post'
+// tables, from ".notdef", ".null", "nonmarkingreturn", "space" to
+// "dcroat"; null past its end.
+const char* oMacGlyphName(int index);
+
 // The name of glyph gid in a 'post' table of tableSize bytes, or null (and
 // *len 0) when it has none: format 1.0 names glyphs 0 to 257 by the
 // standard order, format 2.0 through its name indexes, the standard names

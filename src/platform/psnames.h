@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "base/outputport.h"
+
 // Kinds of font files.
 enum : int32_t {
   kTypeOnePrinterFont = 1,  // a Type 1 font file of the family exists
   kOutlineFontFile = 5,     // a TrueType or OpenType file
   kNoOutlineData = 6,
-};
-
-// One PostScript font description of the document.
-struct opsdf {
-  int32_t fontix = 0;
-  char mapping = 0;  // the family's encoding class
-  std::string name;  // empty until found
-  int32_t fscreen = 0, fprint = 0;
 };
 
 // The screen and printer kinds of the entry's family from fontconfig: 5

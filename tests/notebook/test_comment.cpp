@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -220,23 +221,30 @@ TEST_F(CommentLayout, ForgettingTheLayoutUnsizesTheBoxesAndThePropUpToTheRoot) {
 }
 
 // The fonts a PostScript document declares for a comment: one for each
-// distinct font its characters were laid out in, none before its layout.
+// distinct PostScript name its characters were laid out in, none before
+// its layout.
 TEST_F(CommentLayout, ALaidOutCommentDeclaresEachOfItsFontsOnce) {
-  opsDocFonts.clear();
+  opsResetDocFonts();
   Obj** comment = add(FixtureParagraph(), -1);
   CommentPSFonts(comment);
-  EXPECT_TRUE(opsDocFonts.empty()) << "not laid out";
+  EXPECT_EQ(opsDocFonts, nullptr) << "not laid out";
   SetDrawPort(&measure);
   SizeTree(theory, 0);
   CommentPSFonts(comment);
-  std::vector<int16_t> sizes;
-  for (const oFontID& font : opsDocFonts) sizes.push_back(font.size);
+  const auto names = [] {
+    std::vector<std::string> listed;
+    for (const opsdf* p = opsDocFonts; p; p = p->next) listed.push_back(p->name);
+    return listed;
+  };
+  const std::vector<std::string> first = names();
   CommentPSFonts(comment);
-  EXPECT_EQ(opsDocFonts.size(), sizes.size()) << "each font once";
-  // Large at 24, the spaces and the fraction's digits at the comment's 14,
-  // small at 10: each first met put at the front.
-  EXPECT_EQ(sizes, (std::vector<int16_t>{10, 14, 24}));
-  opsDocFonts.clear();
+  EXPECT_EQ(names(), first) << "each font once";
+  // The sizes 24, 14 and 10 of one face share one name: the first met,
+  // the large one, stands for them.
+  EXPECT_EQ(first, (std::vector<std::string>{"Times-Roman"}));
+  ASSERT_NE(opsDocFonts, nullptr);
+  EXPECT_EQ(oFontTable[opsDocFonts->fontix].fontid.size, 24);
+  opsResetDocFonts();
 }
 
 class AllComments : public NotebookTest {

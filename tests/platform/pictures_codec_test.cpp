@@ -52,7 +52,7 @@ int16_t wordAt(const uint8_t* p) { return static_cast<int16_t>(p[0] << 8 | p[1])
 class PictPort : public ModelTest {
  protected:
   void TearDown() override {
-    opsDocFonts.clear();
+    opsResetDocFonts();
     ModelTest::TearDown();
   }
 };
@@ -95,7 +95,8 @@ TEST_F(PictPort, TheFrameIsClippedAQuarterAndFiveAroundIt) {
 TEST_F(PictPort, EveryDocumentFontIsDeclaredByASpaceBeforeAnyDrawing) {
   const oFontID times = oStandardFont('t');
   const oFontID helvetica = oStandardFont('h');
-  opsDocFonts = {times, helvetica, {times.font, 18, 1}};
+  const oFontID timesBold = {times.font, 18, kStyleBold};
+  for (const oFontID& font : {timesBold, helvetica, times}) opsIncludeDocFont(oGetFontIndex(&font, font.size));
   oPictPort* port = oNewPictPort({0, 0, 100, 40, 0, 0}, occXRGB, 0, 0, 0);
   const oZone z = {1, 1, 5, 5, 0, 0};
   port->paintZone(&z, &oBlack);

@@ -9,6 +9,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "base/error.h"
 #include "support/tempfolder.h"
 
 namespace {
@@ -176,30 +177,42 @@ TEST(FontFiles, TrueTypeFilesGiveTheirNamesThroughTheConverter) {
 TEST(FontFiles, Type42FontsAreMadeAndReadOnlyUnderPlainNames) {
   TempHome home;
   const std::string times = fontFile("Nimbus Roman", FC_WEIGHT_REGULAR);
+  const std::string dejaVu = fontFile("DejaVu Sans", FC_WEIGHT_REGULAR);
   WriteFile(mGetPathToOurFontsFolder() + "Kept.pfa", "%!PS-TrueTypeFont\n");
   WriteFile(home.at("data/Zelkovar/Outside.pfa"), "outside");
   const struct {
+    const std::string& source;
     bool convert;
     const char* forced;
     size_t size;
     const char* data;
+    int16_t error;
   } cases[] = {
-      {true, "", 0, ""},            // an empty name converts to nothing
-      {true, "../Outside", 0, ""},  // not a name of the folder
-      {true, "NimbusRoman-Regular", 0, ""},
-      {false, "Kept", 18, "%!PS-TrueTypeFont\n"},
-      {false, "../Outside", 0, ""},
-      {false, "Missing", 0, ""},
+      {times, true, "", 0, "", 0},            // an empty name converts to nothing
+      {times, true, "../Outside", 0, "", 0},  // not a name of the folder
+      {times, true, "NimbusRoman-Regular", 0, "", 13136},  // not TrueType outlines
+      {times, false, "Kept", 18, "%!PS-TrueTypeFont\n", 0},
+      {times, false, "../Outside", 0, "", 0},
+      {times, false, "Missing", 0, "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.convert ? "convert " : "read ") + c.forced);
     std::string name, data;
     bool status = true;
     size_t size = 99;
-    oGetPSNameViaTTF(times, c.convert, c.forced, &name, &status, !c.convert, &data, &size);
+    const int16_t code = oPROTECT(
+        oGetPSNameViaTTF(c.source, c.convert, c.forced, &name, &status, !c.convert, &data, &size));
+    if (code) oDropError();
+    EXPECT_EQ(code, c.error);
     EXPECT_EQ(size, c.size);
     EXPECT_EQ(data, c.data);
-    if (c.convert && *c.forced && c.forced[0] != '.') EXPECT_FALSE(status) << "no Type 42 font is written yet";
   }
+  std::string name;
+  bool status = false;
+  size_t size = 0;
+  oGetPSNameViaTTF(dejaVu, true, "DejaVuSans", &name, &status, false, nullptr, &size);
+  EXPECT_TRUE(status);
+  EXPECT_GT(size, 759720u * 2) << "the whole file as hexadecimal digits";
+  EXPECT_EQ(ReadFile(mGetPathToOurFontsFolder() + "DejaVuSans.pfa").substr(0, 18), "%!PS-TrueTypeFont\n");
 }
 }  // namespace

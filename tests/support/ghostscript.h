@@ -1,0 +1,25 @@
+// Renders PostScript with Ghostscript for tests of what the program
+// writes: at 72 dots per inch, safe mode, EPS documents cropped to their
+// bounding box, into an RGB image read back here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/ink.h"
+
+struct RenderedPage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // rows from the top, three bytes a pixel
+};
+
+// Renders the file (an EPS file cropped to its box unless wholePage) and
+// answers the first page; width 0 when Ghostscript failed, with its
+// messages in *messages.
+RenderedPage RenderPostScript(const std::string& path, bool wholePage = false, std::string* messages = nullptr);
+
+// The box of the pixels whose darkest channel is below 128.
+Ink InkOfPage(const RenderedPage& page);
+// The same for the rows of one band of the page only.
+Ink InkOfRows(const RenderedPage& page, int top, int bottom);
