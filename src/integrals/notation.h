@@ -2,14 +2,16 @@
 // infix form, read into a small immutable tree kept for the run, built into
 // fresh expression nodes on each call, and printed back to the same text.
 //
-// Atoms: the wildcard letters x, a, b, c, m, n (any single lower-case
-// letter but d, e and i); the fixed names pi, e, inf, i, d and the function
-// names (ln, sin, ..., arcoth), which stand for the upper-case letters and
-// digits; non-negative integers; ? the empty slot; ∫(u) an integral;
+// Atoms: the wildcard letters x, a, b, c, d, m, n, p, q (any single
+// lower-case letter but e and i); the fixed names pi, e, inf, i and the
+// function names (ln, sin, ..., arcoth), which stand for the upper-case
+// letters and digits; d before the last factor of an integral's chain, the
+// differential; non-negative integers; ? the empty slot; ∫(u) an integral;
 // sqrt(u), root(u, v), abs(u); { u1 if c1 ; u2 if c2 } a conditional.
 // Operators, tightest first: ^; unary - and !; * and /; + and -; the
 // relations <> = < > <= >=. Sums and products nest to the right; u - v is
-// u plus the negation of the whole term v; nothing is flattened.
+// u plus the negation of the whole term v; nothing is flattened. A text
+// nested deeper than 256 levels is refused.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@
 #include <vector>
 
 struct Obj;
+
+// The reason given for a row nested too deeply.
+constexpr int16_t kErrRowTooDeep = 13461;
 
 // One node of a row: the expression type code it builds, the letter of a
 // wildcard, the value of an integer, and the children in order.
@@ -31,14 +36,15 @@ struct RowNode {
 // and the reason) when the text is not in the notation.
 bool ReadRowExpression(const std::string& text, RowNode* node, std::string* error);
 // Reads an integrand cell, the factors f1 * ... * fk, into the pattern
-// ∫(f1 * (... * (fk * (d * x)))).
+// ∫(f1 * (... * (fk * (d * x)))); a cell that begins with ∫ is the whole
+// pattern, one integral.
 bool ReadRowIntegrand(const std::string& text, RowNode* pattern, std::string* error);
 
 // A new expression tree of the row's nodes, owned by the caller.
 Obj** BuildRowTree(const RowNode& node);
 
-// The text of an expression built of the notation's nodes; of a pattern,
-// the integrand cell (empty when the pattern is not an integral over a
-// chain ending d * x).
+// The text of an expression built of the notation's nodes, which reads
+// back to the same tree; of a pattern, its integrand cell (the whole
+// pattern when it is not an integral over a chain ending d * x).
 std::string RowText(Obj** tree);
 std::string IntegrandText(Obj** pattern);
