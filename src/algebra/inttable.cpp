@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/gendialogs.h"
+#include "algebra/intanswer.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -153,19 +154,42 @@ bool workingCopyReady() {
   return true;
 }
 
-Obj** firstMatch(Obj** e) {
-  Obj** copy = DupObj(e);
-  for (Obj** rule : irule) {
-    if (!isRule(rule) || !EqWild(copy, Slot(rule, 0))) continue;
-    DispObj(copy);
-    Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
-    FreeWildcards();
-    DispObj(e);
-    return answer;
+// Whether a letter that rule n's row wants positive is bound to a negative
+// number; the bindings are those of the match just made.
+bool positiveLetterBelowZero(int32_t n) {
+  if (ruleSource != GimmeRuleNumber) return false;
+  for (char letter : IntegralRow(n).positive) {
+    Obj** bound = PlugInWildcards(NewWild(letter));
+    const bool negative = IsNegativeNumber(bound);
+    DispObj(bound);
+    if (negative) return true;
   }
-  DispObj(copy);
-  FreeWildcards();
-  return e;
+  return false;
+}
+
+// The answer of rule n to the integral its pattern has just matched, or
+// null when the numbers of the match decide against it.
+Obj** matchedAnswer(int32_t n, Obj** rule) {
+  if (positiveLetterBelowZero(n)) return nullptr;
+  Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
+  if (TableAnswerHolds(answer)) return answer;
+  DispObj(answer);
+  return nullptr;
+}
+
+// The number of the first rule that answers e, 0 for none, and its answer.
+int32_t firstAnswer(Obj** e, Obj*** answer) {
+  OwnedTree copy{DupObj(e)};
+  for (size_t k = 0; k < irule.size(); ++k) {
+    Obj** rule = irule[k];
+    if (!isRule(rule)) continue;
+    const int32_t n = static_cast<int32_t>(k) + 1;
+    const bool matched = EqWild(copy.tree, Slot(rule, 0));
+    *answer = matched ? matchedAnswer(n, rule) : nullptr;
+    FreeWildcards();
+    if (*answer) return n;
+  }
+  return 0;
 }
 }  // namespace
 
@@ -176,7 +200,18 @@ Obj** LookUpIntegral(Obj** e) {
     ready = workingCopyReady();
     held.tree = nullptr;
   }
-  return ready ? firstMatch(e) : e;
+  Obj** answer = nullptr;
+  if (!ready || !firstAnswer(e, &answer)) return e;
+  DispObj(e);
+  return answer;
+}
+
+int32_t IntegralRuleAnswering(Obj** e) {
+  if (!oIntegralTablesLoaded || irule.empty()) return 0;
+  Obj** answer = nullptr;
+  const int32_t n = firstAnswer(e, &answer);
+  if (answer) DispObj(answer);
+  return n;
 }
 
 void LoadIntegralTables() {

@@ -1,5 +1,6 @@
 #include "integrals/notation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
@@ -48,9 +49,12 @@ struct SyntaxError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Rows nest far less deeply; a deeper text is refused before the reading
-// itself runs out of stack.
+// Rows nest far less deeply than this many levels of their tree; a deeper
+// text is refused. The reader itself stops at a depth of its own
+// recursion, a few calls a level, before it runs out of stack; brackets
+// around brackets count there.
 constexpr int kMaxRowDepth = 256;
+constexpr int kMaxReaderDepth = 8 * kMaxRowDepth;
 
 RowNode leaf(uint8_t type, char letter = 0, int32_t value = 0) { return RowNode{type, letter, value, {}}; }
 RowNode node(uint8_t type, std::vector<RowNode> kids) { return RowNode{type, 0, 0, std::move(kids)}; }
@@ -66,7 +70,7 @@ class Reader {
   class Level {
    public:
     explicit Level(Reader& reader) : reader_(reader) {
-      if (++reader_.depth_ > kMaxRowDepth) reader_.fail(oErrorString(kErrRowTooDeep));
+      if (++reader_.depth_ > kMaxReaderDepth) reader_.fail(oErrorString(kErrRowTooDeep));
     }
     ~Level() { --reader_.depth_; }
     Level(const Level&) = delete;
@@ -261,6 +265,12 @@ class Reader {
   int depth_ = 0;
 };
 
+int treeDepth(const RowNode& n) {
+  int deepest = 0;
+  for (const RowNode& kid : n.kids) deepest = std::max(deepest, treeDepth(kid));
+  return deepest + 1;
+}
+
 // Clears the parenthesis marks the reader left on sums.
 void clearMarks(RowNode* n) {
   if (n->type == '+') n->letter = 0;
@@ -273,6 +283,7 @@ bool readCell(const std::string& text, RowNode* out, std::string* error, Read re
     Reader reader(text);
     *out = read(reader);
     reader.end();
+    if (treeDepth(*out) > kMaxRowDepth) throw SyntaxError(std::string("column 1: ") + oErrorString(kErrRowTooDeep));
     clearMarks(out);
     return true;
   } catch (const SyntaxError& e) {
@@ -412,9 +423,10 @@ std::string IntegrandText(Obj** pattern) {
   for (Obj** chain = Slot(pattern, 0); isProduct(chain); chain = Slot(chain, 1)) {
     if (isWild(Slot(chain, 0), 'E') && isWild(Slot(chain, 1), 'x')) return out;
     Obj** factor = Slot(chain, 0);
+    const std::string factorText = parened(factor, isSum(factor) || isProduct(factor));
     // A cell that begins with an integral would be read as the whole pattern.
-    const bool first = out.empty();
-    out += (first ? "" : " * ") + parened(factor, isSum(factor) || isProduct(factor) || (first && is(factor, 'j', 1)));
+    if (out.empty()) out = factorText.starts_with(kIntegralSign) ? "(" + factorText + ")" : factorText;
+    else out += " * " + factorText;
   }
   return text(pattern);
 }

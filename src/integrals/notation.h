@@ -30,6 +30,7 @@ struct RowNode {
   char letter = 0;
   int32_t value = 0;
   std::vector<RowNode> kids;
+  friend bool operator==(const RowNode&, const RowNode&) = default;
 };
 
 // Reads a result cell (any expression). False with *error set (the column

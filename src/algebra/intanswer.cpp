@@ -1,0 +1,84 @@
+#include "algebra/intanswer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "expr/obj.h"
+
+namespace {
+// The value of a tree of numbers and arithmetic; false for anything else
+// (a name, a function) or a value outside the real numbers.
+bool numberValue(Obj** t, double* value) {
+  double u = 0, v = 0;
+  const uint8_t type = (*t)->type;
+  if (type == 'i') *value = (*t)->data.intval;
+  else if (type == 'r') *value = (*t)->data.realval;
+  else if ((type == '-' || type == '%' || type == '|') && (*t)->count == 1) {
+    if (!numberValue(Slot(t, 0), &u)) return false;
+    *value = type == '-' ? -u : type == '%' ? std::sqrt(u) : std::fabs(u);
+  } else if ((type == '+' || type == '*' || type == '/' || type == '^') && (*t)->count == 2) {
+    if (!numberValue(Slot(t, 0), &u) || !numberValue(Slot(t, 1), &v)) return false;
+    *value = type == '+' ? u + v : type == '*' ? u * v : type == '/' ? u / v : std::pow(u, v);
+  } else {
+    return false;
+  }
+  return std::isfinite(*value);
+}
+
+bool nearlyEqual(double u, double v) { return std::fabs(u - v) <= 1e-12 * std::max({1.0, std::fabs(u), std::fabs(v)}); }
+
+// A relation between numbers: 1 true, 0 false; -1 when not decided by numbers.
+int decided(Obj** relation) {
+  double u = 0, v = 0;
+  if ((*relation)->count != 2 || !numberValue(Slot(relation, 0), &u) || !numberValue(Slot(relation, 1), &v)) return -1;
+  const bool equal = nearlyEqual(u, v);
+  switch ((*relation)->type) {
+    case '\\': return !equal;
+    case '=': return equal;
+    case '<': return u < v && !equal;
+    case '>': return u > v && !equal;
+    case '[': return u < v || equal;
+    case ']': return u > v || equal;
+    default: return -1;
+  }
+}
+
+bool holds(Obj** t);
+
+// A conditional: its case that numbers choose must hold; undecided, it
+// stays as it is.
+bool conditionalHolds(Obj** conditional) {
+  Obj** cases = Slot(conditional, 0);
+  if ((*cases)->type != 'm' || (*cases)->count != 4) return true;
+  for (int k = 0; k < 2; ++k) {
+    const int verdict = decided(Slot(cases, 2 * k + 1));
+    if (verdict < 0) return true;
+    if (verdict == 0) continue;
+    Obj** value = Slot(cases, 2 * k);
+    return (*value)->type != '?' && holds(value);
+  }
+  return false;
+}
+
+// A divisor that is a number, and 0.
+bool zeroDivisor(Obj** quotient) {
+  double value = 0;
+  return numberValue(Slot(quotient, 1), &value) && value == 0;
+}
+
+bool holds(Obj** t) {
+  if ((*t)->type == '{' && (*t)->count == 1) return conditionalHolds(t);
+  if ((*t)->type == '/' && (*t)->count == 2 && zeroDivisor(t)) return false;
+  if (IsLeaf(t)) return true;
+  for (int32_t i = 0; i < (*t)->count; ++i)
+    if (!holds(Slot(t, i))) return false;
+  return true;
+}
+}  // namespace
+
+bool TableAnswerHolds(Obj** result) { return holds(result); }
+
+bool IsNegativeNumber(Obj** t) {
+  double value = 0;
+  return numberValue(t, &value) && value < 0;
+}
