@@ -155,6 +155,7 @@ bool nearlyEqual(double u, double v) { return std::fabs(u - v) <= 1e-9 * std::ma
 
 // Whether the relation holds; false where a side is not real.
 bool holds(const RowNode& relation, const Point& point) {
+  if (relation.kids.size() != 2) return false;
   const double u = eval(relation.kids[0], point), v = eval(relation.kids[1], point);
   if (std::isnan(u) || std::isnan(v)) return false;
   const bool equal = nearlyEqual(u, v);
@@ -267,6 +268,7 @@ void collectLetters(const RowNode& node, std::string* letters) {
 // letter gets there (an integer letter only to a whole number, a positive
 // one only above 0).
 bool moveOntoBoundary(const RowNode& relation, const std::string& positive, Point* point) {
+  if (relation.kids.size() != 2) return false;
   std::string letters;
   collectLetters(relation, &letters);
   auto gap = [&](const Point& at) { return eval(relation.kids[0], at) - eval(relation.kids[1], at); };

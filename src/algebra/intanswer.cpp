@@ -45,17 +45,17 @@ int decided(Obj** relation) {
 
 bool holds(Obj** t);
 
-// A conditional: its case that numbers choose must hold; undecided, it
-// stays as it is.
+// A conditional: the case that numbers choose must hold; a case that is ?
+// never answers; a condition numbers do not decide leaves it as it is.
 bool conditionalHolds(Obj** conditional) {
   Obj** cases = Slot(conditional, 0);
   if ((*cases)->type != 'm' || (*cases)->count != 4) return true;
   for (int k = 0; k < 2; ++k) {
+    Obj** value = Slot(cases, 2 * k);
+    if ((*value)->type == '?') continue;
     const int verdict = decided(Slot(cases, 2 * k + 1));
     if (verdict < 0) return true;
-    if (verdict == 0) continue;
-    Obj** value = Slot(cases, 2 * k);
-    return (*value)->type != '?' && holds(value);
+    if (verdict == 1) return holds(value);
   }
   return false;
 }

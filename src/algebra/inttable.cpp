@@ -78,12 +78,37 @@ uint32_t iruleGeneration = 0;
 
 bool isRule(Obj** rule) { return (*rule)->count >= 2; }
 
-// The rule with its pattern's integrand as one flat product.
+int32_t termCount(Obj** sum) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < (*sum)->count; ++i) count += (*Slot(sum, i))->type == '+' ? termCount(Slot(sum, i)) : 1;
+  return count;
+}
+// Moves the terms below a sum, nested sums taken apart, into flat from
+// slot *next on.
+void moveTerms(Obj** sum, Obj** flat, int32_t* next) {
+  for (int32_t i = 0; i < (*sum)->count; ++i) {
+    if ((*Slot(sum, i))->type == '+') moveTerms(Slot(sum, i), flat, next);
+    else SetObj(flat, (*next)++, TakeObj(sum, i));
+  }
+}
+// t with every nested sum merged into one sum, as the integrals looked up
+// hold them: u + (v + w) is u + v + w.
+Obj** flatSums(Obj** t) {
+  for (int32_t i = 0; i < (*t)->count; ++i) SetObj(t, i, flatSums(TakeObj(t, i)));
+  if ((*t)->type != '+') return t;
+  Obj** flat = NewNary('+', termCount(t));
+  int32_t next = 0;
+  moveTerms(t, flat, &next);
+  DispObj(t);
+  return flat;
+}
+
+// The rule with its pattern's integrand as one flat product, its sums flat.
 Obj** flattened(Obj** rule) {
   if (!isRule(rule)) return rule;
   Obj** pattern = Slot(rule, 0);
   if ((*pattern)->type != 'j' || (*pattern)->count < 1) return rule;
-  Obj** flat = NewUn('j', RemoveParensObj(DupObj(Slot(pattern, 0))));
+  Obj** flat = NewUn('j', flatSums(RemoveParensObj(DupObj(Slot(pattern, 0)))));
   Obj** result = MakeAfter(flat, [&] { return DupObj(Slot(rule, 1)); });
   DispObj(rule);
   return NewSimplifyRule(flat, result);

@@ -542,16 +542,8 @@ class TableRules : public RowsTable {
     Obj** loaded = LookUpIntegral(encoded("(j (* (^ x x) d x))"));
     DispObj(loaded);
   }
-  // The integral as a person writes it, its product flat as the table's
-  // patterns are.
-  Obj** integral(const std::string& tree) {
-    Obj** e = encoded(tree);
-    Obj** flat = NewUn('j', RemoveParensObj(DupObj(Slot(e, 0))));
-    DispObj(e);
-    return flat;
-  }
   int32_t answering(const std::string& tree) {
-    Obj** e = integral(tree);
+    Obj** e = encoded(tree);
     const int32_t n = IntegralRuleAnswering(e);
     DispObj(e);
     return n;
@@ -575,23 +567,22 @@ TEST_F(TableRules, TheFirstRuleThatMatchesAnswers) {
 // Rule 403 binds a = 2 and n = 3 and leaves the integral of its own
 // pattern with n - 2.
 TEST_F(TableRules, AReductionLeavesItsFurtherIntegral) {
-  Obj** answer = LookUpIntegral(integral("(j (* (/ 1 (* (; sin (* 2 x)) (^ (; cos (* 2 x)) 3))) d x))"));
+  Obj** answer = LookUpIntegral(encoded("(j (* (/ 1 (* (; sin (* 2 x)) (^ (; cos (* 2 x)) 3))) d x))"));
   const std::string text = printed(answer);
-  EXPECT_NE(text.find("(j (* (/ 1 (* (; $sin (* 2 $x)) (^ (; $cos (* 2 $x)) (+ 3 (- 2))))) $d $x))"), std::string::npos)
+  EXPECT_NE(text.find("(j (* (/ 1 (* (; $sin (* 2 $x)) (^ (; $cos (* 2 $x)) (+ 3 (- 2))))) (* $d $x)))"), std::string::npos)
       << text;
 }
 
-// The pattern of rule n filled as a person would write it: a = 2, b = 3,
-// c = 5, d = 13, m = 7, n = 5, the fixed letters the notebook's names.
+// The pattern of loaded rule n, its products and sums flat, filled as a
+// person would write it: a = 2, b = 3, c = 5, d = 13, m = 7, n = 5, the
+// fixed letters the notebook's names.
 std::string filledPattern(int32_t n) {
   static const char kFixedLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345";
   static const struct {
     char letter;
     const char* value;
   } kValues[] = {{'x', "x"}, {'a', "2"}, {'b', "3"}, {'c', "5"}, {'d', "13"}, {'m', "7"}, {'n', "5"}};
-  Obj** rule = GimmeRuleNumber(n);
-  const std::string pattern = PrintTree(Slot(rule, 0));
-  DispObj(rule);
+  const std::string pattern = PrintTree(Slot(LoadedIntegralRule(n), 0));
   std::string out;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '`') {
