@@ -3,12 +3,13 @@
 // difference; integrals that remain in it by Gauss-Legendre from a point
 // near x) must agree with the integrand to 1e-7 relative. Each case of a
 // two-case result is checked on points of its own, found at random and on
-// the boundaries of the conditions, and must be real at a third as many
-// points as a case is checked at; where no case holds, the case is ?, a
-// divisor free of x is 0 or a positive letter is not, the row gives no
-// answer there, as the table's lookup passes it over. Prints each failing
-// row with its point and exits 1 when any fails; -v also prints, for each
-// row, the points each case holds at and those without an answer.
+// the boundaries of the conditions: 30 points inside the real numbers are
+// sought for it, and at least a third of them must be found. Where no case
+// holds, the case is ? or a divisor free of x is 0, the row gives no answer,
+// as the table's lookup passes it over. Letters the row wants positive are
+// sampled above 0, the others with either sign. Prints each failing row
+// with its point and exits 1 when any fails; -v also prints, for each row,
+// the points each case holds at and those without an answer.
 //
 //   check_integrals [-v] [file]   (default: integrals.txt of the resources)
 
