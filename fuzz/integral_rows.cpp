@@ -19,6 +19,7 @@ struct KeptRow {
   RowKind kind;
   RowNode pattern, result;
   std::string positive;
+  friend bool operator==(const KeptRow&, const KeptRow&) = default;
 };
 
 std::string writeRows(const char* leaf, const std::string& text) {
@@ -66,14 +67,6 @@ std::string printedRows(const std::vector<KeptRow>& rows) {
   return text;
 }
 
-bool sameRows(const std::vector<KeptRow>& a, const std::vector<KeptRow>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].number != b[i].number || a[i].kind != b[i].kind || !(a[i].pattern == b[i].pattern) ||
-        !(a[i].result == b[i].result) || a[i].positive != b[i].positive)
-      return false;
-  return true;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<KeptRow> rows = keptRows();
   const std::string again = writeRows("printed.txt", printedRows(rows));
   FUZZ_CHECK(ReadIntegralRows(again, &error));
-  FUZZ_CHECK(sameRows(keptRows(), rows));
+  FUZZ_CHECK(keptRows() == rows);
   return 0;
 }

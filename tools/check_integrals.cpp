@@ -151,24 +151,16 @@ double integral(const RowNode& integrand, const Point& point) {
   return std::fabs(whole - halves) <= 1e-10 * std::max(1.0, std::fabs(whole)) ? halves : NAN;
 }
 
-// Whether two values count as equal: rounding aside, as on a boundary.
-bool nearlyEqual(double u, double v) { return std::fabs(u - v) <= 1e-9 * std::max({1.0, std::fabs(u), std::fabs(v)}); }
+// Two values this close, relatively, count as equal: rounding aside, as on
+// a boundary.
+constexpr double kEqualWithin = 1e-9;
+bool nearlyEqual(double u, double v) { return RelationHolds('=', u, v, kEqualWithin) == 1; }
 
 // Whether the relation holds; false where a side is not real.
 bool holds(const RowNode& relation, const Point& point) {
   if (relation.kids.size() != 2) return false;
   const double u = eval(relation.kids[0], point), v = eval(relation.kids[1], point);
-  if (std::isnan(u) || std::isnan(v)) return false;
-  const bool equal = nearlyEqual(u, v);
-  switch (relation.type) {
-    case '\\': return !equal;
-    case '=': return equal;
-    case '<': return u < v && !equal;
-    case '>': return u > v && !equal;
-    case '[': return u < v || equal;
-    case ']': return u > v || equal;
-    default: return false;
-  }
+  return !std::isnan(u) && !std::isnan(v) && RelationHolds(relation.type, u, v, kEqualWithin) == 1;
 }
 
 // The case of a conditional that holds at the point, 0 or 1; -1 for none.

@@ -1,9 +1,9 @@
 #include "algebra/intanswer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "expr/obj.h"
+#include "integrals/notation.h"
 
 namespace {
 // The value of a tree of numbers and arithmetic; false for anything else
@@ -25,22 +25,11 @@ bool numberValue(Obj** t, double* value) {
   return std::isfinite(*value);
 }
 
-bool nearlyEqual(double u, double v) { return std::fabs(u - v) <= 1e-12 * std::max({1.0, std::fabs(u), std::fabs(v)}); }
-
 // A relation between numbers: 1 true, 0 false; -1 when not decided by numbers.
 int decided(Obj** relation) {
   double u = 0, v = 0;
   if ((*relation)->count != 2 || !numberValue(Slot(relation, 0), &u) || !numberValue(Slot(relation, 1), &v)) return -1;
-  const bool equal = nearlyEqual(u, v);
-  switch ((*relation)->type) {
-    case '\\': return !equal;
-    case '=': return equal;
-    case '<': return u < v && !equal;
-    case '>': return u > v && !equal;
-    case '[': return u < v || equal;
-    case ']': return u > v || equal;
-    default: return -1;
-  }
+  return RelationHolds((*relation)->type, u, v, 1e-12);
 }
 
 bool holds(Obj** t);

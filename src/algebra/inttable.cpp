@@ -204,16 +204,17 @@ Obj** matchedAnswer(int32_t n, Obj** rule) {
 
 // The number of the first rule that answers e, 0 for none, and its answer.
 int32_t firstAnswer(Obj** e, Obj*** answer) {
+  *answer = nullptr;
   OwnedTree copy{DupObj(e)};
   for (size_t k = 0; k < irule.size(); ++k) {
     Obj** rule = irule[k];
-    if (!isRule(rule)) continue;
+    if (!isRule(rule) || !EqWild(copy.tree, Slot(rule, 0))) continue;
     const int32_t n = static_cast<int32_t>(k) + 1;
-    const bool matched = EqWild(copy.tree, Slot(rule, 0));
-    *answer = matched ? matchedAnswer(n, rule) : nullptr;
+    *answer = matchedAnswer(n, rule);
     FreeWildcards();
     if (*answer) return n;
   }
+  FreeWildcards();
   return 0;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -401,6 +402,19 @@ bool ReadRowIntegrand(const std::string& text, RowNode* pattern, std::string* er
     }
     return node('j', {std::move(chain)});
   });
+}
+
+int RelationHolds(uint8_t type, double u, double v, double tolerance) {
+  const bool equal = std::fabs(u - v) <= tolerance * std::max({1.0, std::fabs(u), std::fabs(v)});
+  switch (type) {
+    case '\\': return !equal;
+    case '=': return equal;
+    case '<': return u < v && !equal;
+    case '>': return u > v && !equal;
+    case '[': return u < v || equal;
+    case ']': return u > v || equal;
+    default: return -1;
+  }
 }
 
 Obj** BuildRowTree(const RowNode& n) {

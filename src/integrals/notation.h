@@ -41,6 +41,11 @@ bool ReadRowExpression(const std::string& text, RowNode* node, std::string* erro
 // pattern, one integral.
 bool ReadRowIntegrand(const std::string& text, RowNode* pattern, std::string* error);
 
+// Whether the relation of that type ('\\', '=', '<', '>', '[', ']') holds
+// between u and v, values equal within the relative tolerance counting as
+// equal: 1 or 0; -1 for a type that is no relation.
+int RelationHolds(uint8_t type, double u, double v, double tolerance);
+
 // A new expression tree of the row's nodes, owned by the caller.
 Obj** BuildRowTree(const RowNode& node);
 
