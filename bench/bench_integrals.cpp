@@ -1,8 +1,10 @@
 // The integral table: reading its rows file at start, today's file and one
-// with a rule for every one of the 1,354 numbers (the 200 rules of today's
-// file repeated; goal: median under 50 ms each), and one lookup of an
-// integral that no rule matches over a table of 1,354 rules (goal: median
-// under 1 ms). Run with --benchmark_repetitions=5.
+// with a rule for every one of the 1,354 numbers (today's rules repeated;
+// goal: median under 50 ms each), one lookup of an integral that no rule
+// matches over a table of 1,354 rules (goal: median under 1 ms), and six
+// integrals that rules of the table answer, through Simplify, against
+// giac's integrate of the same in the same run (goal: ours no slower).
+// Run with --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
@@ -23,7 +25,12 @@
 #include "expr/predef.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
+#include "rewrite/simplify.h"
 #include "template_predefs.h"
+
+#ifdef ZK_GIAC_PEER
+#include "giacpeer.h"
+#endif
 
 namespace {
 std::string fullTablePath;
@@ -89,9 +96,81 @@ void BM_LookUpWithoutAMatch(benchmark::State& state) {
   ReadIntegralRows(IntegralRowsPath(), &error);
 }
 
+Obj** x() { return NewSym("x"); }
+Obj** n(int32_t k) { return NewInt(k); }
+Obj** call(const char* f, Obj** u) { return nFFcall(NewSym(f), u); }
+Obj** quadratic(Obj** middle, int32_t c) { return nPlus(nPower(x(), n(2)), middle, n(c)); }
+
+// An integral that a rule of the table answers, as built and as giac reads it.
+struct TableIntegral {
+  const char* rule;
+  Obj** (*integrand)();
+  const char* giac;
+};
+const TableIntegral kTableIntegrals[] = {
+    {"126", [] { return nDiv(n(1), quadratic(nTimes(n(3), x()), 5)); }, "1/(x^2+3*x+5)"},
+    {"127", [] { return nDiv(n(1), quadratic(nNegate(nTimes(n(3), x())), 5)); }, "1/(x^2-3*x+5)"},
+    {"135 then 129", [] { return nDiv(x(), quadratic(x(), 3)); }, "x/(x^2+x+3)"},
+    {"249", [] { return nDiv(n(1), nSqrt(nPlus(n(3), nNegate(nPower(x(), n(2)))))); }, "1/sqrt(3-x^2)"},
+    {"290", [] { return nDiv(n(1), call("cos", x())); }, "1/cos(x)"},
+    {"403",
+     [] { return nDiv(n(1), nTimes(call("sin", nTimes(n(2), x())), nPower(call("cos", nTimes(n(2), x())), n(3)))); },
+     "1/(sin(2*x)*cos(2*x)^3)"},
+};
+
+Obj** tableIntegral(const TableIntegral& integral) {
+  Obj** e = NewUn('j', nTimes(integral.integrand(), NewPredef(kPredefD), x()));
+  EncodeObj(e);
+  return e;
+}
+
+// Whether an integral is left in the tree.
+bool holdsAnIntegral(Obj** t) {
+  if ((*t)->type == 'j') return true;
+  for (int32_t i = 0; i < (*t)->count && !IsLeaf(t); ++i)
+    if (holdsAnIntegral(Slot(t, i))) return true;
+  return false;
+}
+
+void BM_SimplifyATableIntegral(benchmark::State& state) {
+  const TableIntegral& integral = kTableIntegrals[state.range(0)];
+  state.SetLabel(std::string("rule ") + integral.rule);
+  std::string error;
+  ReadIntegralRows(IntegralRowsPath(), &error);
+  InstallIntegralTableQuestions(&kAlwaysLoad);
+  // The first answer loads the table and its working copy.
+  Obj** first = DoAutoSimplify(tableIntegral(integral));
+  const bool answered = !holdsAnIntegral(first);
+  DispObj(first);
+  if (!answered) state.SkipWithError("an integral is left");
+  for (auto _ : state) {
+    state.PauseTiming();
+    Obj** e = tableIntegral(integral);
+    state.ResumeTiming();
+    Obj** answer = DoAutoSimplify(e);
+    state.PauseTiming();
+    DispObj(answer);
+    state.ResumeTiming();
+  }
+  InstallIntegralTableQuestions(nullptr);
+}
+
+#ifdef ZK_GIAC_PEER
+void BM_GiacIntegrate(benchmark::State& state) {
+  const TableIntegral& integral = kTableIntegrals[state.range(0)];
+  state.SetLabel(std::string("rule ") + integral.rule);
+  const GiacIntegral peer(integral.giac);
+  for (auto _ : state) benchmark::DoNotOptimize(peer.integrate());
+}
+#endif
+
 BENCHMARK(BM_ReadTodaysRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRowsOfEveryNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpWithoutAMatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimplifyATableIntegral)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+#ifdef ZK_GIAC_PEER
+BENCHMARK(BM_GiacIntegrate)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+#endif
 }  // namespace
 
 int main(int argc, char** argv) {

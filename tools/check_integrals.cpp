@@ -1,16 +1,24 @@
 // Checks the rows of an integral table file in doubles, on its own: at
 // sample points the derivative of each result (a Richardson central
 // difference; integrals that remain in it by Gauss-Legendre from a point
-// near x) must agree with the integrand to 1e-7 relative. Prints each
-// failing row with its point and exits 1 when any fails.
+// near x) must agree with the integrand to 1e-7 relative. Each case of a
+// two-case result is checked on points of its own, found at random and on
+// the boundaries of the conditions: 30 points inside the real numbers are
+// sought for it, and at least a third of them must be found. Where no case
+// holds, the case is ? or a divisor free of x is 0, the row gives no answer,
+// as the table's lookup passes it over. Letters the row wants positive are
+// sampled above 0, the others with either sign. Prints each failing row
+// with its point and exits 1 when any fails; -v also prints, for each row,
+// the points each case holds at and those without an answer.
 //
-//   check_integrals [file]   (default: integrals.txt of the resources)
+//   check_integrals [-v] [file]   (default: integrals.txt of the resources)
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -18,6 +26,7 @@
 
 #include "integrals/notation.h"
 #include "integrals/rows.h"
+#include "integrals/rulebuilders.h"
 
 namespace {
 constexpr double kTolerance = 1e-7;
@@ -25,26 +34,12 @@ constexpr int kPoints = 30;
 constexpr int kGaussNodes = 20;
 constexpr double kInnerStart = 0.125;  // inner integrals start this far left of x
 
-// Sampling hints by rule number: where x is taken, and which equality
-// branch is sampled on every second point.
+// Where x is taken, by rule number.
 enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi };
-struct Hint {
-  Range range = Range::kUsual;
-  char equalLeft = 0, equalRight = 0;  // a = b on every second point
-  bool minusOneN = false;              // n = -1 on every second point
-  bool positive = false;               // constants above 0 only
-};
-const std::map<int, Hint> kHints = {
-    {2, {Range::kNearZero}},  {3, {Range::kNearZero}},  {29, {Range::kNearZero}},
-    {30, {Range::kNearZero}}, {31, {Range::kNearZero}}, {32, {Range::kNearZero}},
-    {339, {Range::kBelowQuarterPi}}, {21, {Range::kNearOne}},  {22, {Range::kNearOne}},  {20, {Range::kUsual, 0, 0, true}},
-    {75, {Range::kUsual, 'a', 'b'}}, {397, {Range::kUsual, 'a', 'b'}},
-    // These hold for b > 0 (the arctangent of 301, 302; the shifted half
-    // angle of the others).
-    {301, {Range::kUsual, 0, 0, false, true}}, {302, {Range::kUsual, 0, 0, false, true}},
-    {352, {Range::kUsual, 0, 0, false, true}}, {354, {Range::kUsual, 0, 0, false, true}},
-    {356, {Range::kUsual, 0, 0, false, true}}, {357, {Range::kUsual, 0, 0, false, true}},
-    {359, {Range::kUsual, 0, 0, false, true}},
+const std::map<int, Range> kRanges = {
+    {2, Range::kNearZero},   {3, Range::kNearZero},  {29, Range::kNearZero},        {30, Range::kNearZero},
+    {31, Range::kNearZero},  {32, Range::kNearZero}, {118, Range::kNearZero},       {21, Range::kNearOne},
+    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi},
 };
 
 struct GaussRule {
@@ -156,17 +151,23 @@ double integral(const RowNode& integrand, const Point& point) {
   return std::fabs(whole - halves) <= 1e-10 * std::max(1.0, std::fabs(whole)) ? halves : NAN;
 }
 
+// Two values this close, relatively, count as equal: rounding aside, as on
+// a boundary.
+constexpr double kEqualWithin = 1e-9;
+bool nearlyEqual(double u, double v) { return RelationHolds('=', u, v, kEqualWithin) == 1; }
+
+// Whether the relation holds; false where a side is not real.
 bool holds(const RowNode& relation, const Point& point) {
+  if (relation.kids.size() != 2) return false;
   const double u = eval(relation.kids[0], point), v = eval(relation.kids[1], point);
-  switch (relation.type) {
-    case '\\': return u != v;
-    case '=': return u == v;
-    case '<': return u < v;
-    case '>': return u > v;
-    case '[': return u <= v;
-    case ']': return u >= v;
-    default: return false;
-  }
+  return !std::isnan(u) && !std::isnan(v) && RelationHolds(relation.type, u, v, kEqualWithin) == 1;
+}
+
+// The case of a conditional that holds at the point, 0 or 1; -1 for none.
+int takenCase(const RowNode& conditional, const Point& point) {
+  if (holds(conditional.kids[1], point)) return 0;
+  if (holds(conditional.kids[3], point)) return 1;
+  return -1;
 }
 
 double root(double u, double n) {
@@ -193,52 +194,128 @@ double eval(const RowNode& node, const Point& point) {
     case '|': value = std::fabs(kid(0)); break;
     case '!': value = std::tgamma(kid(0) + 1); break;
     case ';': value = call(node.kids[0].letter, kid(1)); break;
-    case '{':
-      if (holds(node.kids[1], point)) value = kid(0);
-      else if (holds(node.kids[3], point)) value = kid(2);
+    case '{': {
+      const int taken = takenCase(node, point);
+      if (taken >= 0) value = kid(2 * taken);
       break;
+    }
     default: break;
   }
   return std::isfinite(value) ? value : NAN;
 }
 
-// The derivative of the result in x by Richardson's extrapolation of two
-// central differences; NaN where the two differ too much for the result to
-// be smooth there (a pole or a branch cut nearby).
+// The derivative of the result in x by Richardson's extrapolation of
+// central differences, with steps h and h/2 and again with h/2 and h/4; NaN
+// where the two disagree, so that the result is not smooth enough there or
+// loses too many digits (a pole, a branch cut or a near cancellation).
 double derivative(const RowNode& result, const Point& point) {
   const double x = point.values.at('x'), h = 1e-4 * std::max(1.0, std::fabs(x));
-  auto at = [&](double t) {
+  auto difference = [&](double step) {
     Point moved = point;
-    moved.values['x'] = t;
-    return eval(result, moved);
+    moved.values['x'] = x + step;
+    const double right = eval(result, moved);
+    moved.values['x'] = x - step;
+    return (right - eval(result, moved)) / (2 * step);
   };
-  const double wide = (at(x + h) - at(x - h)) / (2 * h);
-  const double narrow = (at(x + h / 2) - at(x - h / 2)) / h;
-  if (std::fabs(wide - narrow) > 1e-6 * std::max(1.0, std::fabs(narrow))) return NAN;
-  return (4 * narrow - wide) / 3;
+  const double wide = difference(h), middle = difference(h / 2), narrow = difference(h / 4);
+  const double coarse = (4 * middle - wide) / 3, fine = (4 * narrow - middle) / 3;
+  if (!(std::fabs(coarse - fine) <= 1e-8 * std::max(1e-4, std::fabs(fine)))) return NAN;
+  return fine;
 }
 
-Point samplePoint(std::mt19937& random, const Hint& hint, int index) {
+const char kRealLetters[] = "abcdpq";
+const char kIntegerLetters[] = "mn";
+
+Point samplePoint(std::mt19937& random, Range range, const std::string& positive) {
   std::uniform_real_distribution<double> magnitude(0.3, 2.5), usualX(0.2, 2.0), nearZero(0.02, 0.25),
       nearOne(1.01, 1.12), belowQuarterPi(0.02, 0.75), small(0.5, 1.5);
   std::uniform_int_distribution<int> integer(2, 5), sign(0, 1);
   Point point;
-  for (char letter : {'a', 'b', 'c'}) {
-    const double v = hint.range == Range::kNearZero ? small(random) : magnitude(random);
-    point.values[letter] = sign(random) || hint.positive ? v : -v;
+  for (const char* letter = kRealLetters; *letter; ++letter) {
+    const double v = range == Range::kNearZero ? small(random) : magnitude(random);
+    point.values[*letter] = sign(random) || positive.find(*letter) != std::string::npos ? v : -v;
   }
-  for (char letter : {'m', 'n'}) point.values[letter] = integer(random);
-  const double x = hint.range == Range::kNearZero ? nearZero(random)
-                   : hint.range == Range::kNearOne ? nearOne(random)
-                   : hint.range == Range::kBelowQuarterPi ? belowQuarterPi(random)
-                                                   : usualX(random);
-  point.values['x'] = x;
-  point.innerStart = x - kInnerStart * std::max(1.0, std::fabs(x)) * (hint.range == Range::kNearZero ? 0.05 : 1);
-  if (index % 2) {
-    if (hint.equalLeft) point.values[hint.equalLeft] = point.values[hint.equalRight];
-    if (hint.minusOneN) point.values['n'] = -1;
-  }
+  for (const char* letter = kIntegerLetters; *letter; ++letter) point.values[*letter] = integer(random);
+  point.values['x'] = range == Range::kNearZero        ? nearZero(random)
+                      : range == Range::kNearOne        ? nearOne(random)
+                      : range == Range::kBelowQuarterPi ? belowQuarterPi(random)
+                                                        : usualX(random);
   return point;
+}
+
+// Where the integrals that remain start: a little left of x.
+void setInnerStart(Point* point, Range range) {
+  const double x = point->values.at('x');
+  point->innerStart = x - kInnerStart * std::max(1.0, std::fabs(x)) * (range == Range::kNearZero ? 0.05 : 1);
+}
+
+void collectLetters(const RowNode& node, std::string* letters) {
+  if (node.type == '`' && std::islower(static_cast<unsigned char>(node.letter)) &&
+      letters->find(node.letter) == std::string::npos)
+    *letters += node.letter;
+  for (const RowNode& kid : node.kids) collectLetters(kid, letters);
+}
+
+// Moves the point onto the boundary of the relation, where its two sides
+// are equal, by the secant method on one of its letters; false when no
+// letter gets there (an integer letter only to a whole number, a positive
+// one only above 0).
+bool moveOntoBoundary(const RowNode& relation, const std::string& positive, Point* point) {
+  if (relation.kids.size() != 2) return false;
+  std::string letters;
+  collectLetters(relation, &letters);
+  auto gap = [&](const Point& at) { return eval(relation.kids[0], at) - eval(relation.kids[1], at); };
+  for (char letter : letters) {
+    Point at = *point;
+    double t0 = at.values[letter], t1 = t0 * 1.1 + 0.1;
+    at.values[letter] = t0;
+    double g0 = gap(at);
+    for (int iteration = 0; iteration < 80 && std::isfinite(g0) && g0 != 0; ++iteration) {
+      at.values[letter] = t1;
+      const double g1 = gap(at);
+      if (!std::isfinite(g1) || g1 == g0) break;
+      const double next = t1 - g1 * (t1 - t0) / (g1 - g0);
+      t0 = t1, g0 = g1, t1 = next;
+    }
+    double value = g0 == 0 ? t0 : t1;
+    if (std::strchr(kIntegerLetters, letter)) value = std::round(value);
+    at.values[letter] = value;
+    const bool allowed = std::isfinite(value) && (positive.find(letter) == std::string::npos || value > 0);
+    if (allowed && nearlyEqual(eval(relation.kids[0], at), eval(relation.kids[1], at))) {
+      *point = at;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether a divisor of the node that holds no x is 0 at the point.
+bool zeroDivisorFreeOfX(const RowNode& node, const Point& point) {
+  if (node.type == '/') {
+    std::string letters;
+    collectLetters(node.kids[1], &letters);
+    if (letters.find('x') == std::string::npos && nearlyEqual(eval(node.kids[1], point), 0)) return true;
+  }
+  for (const RowNode& kid : node.kids)
+    if (zeroDivisorFreeOfX(kid, point)) return true;
+  return false;
+}
+
+// What the row answers at a point: the value of the case taken (case 0
+// for a result of one case), or no answer: no case holds, the case is ?, a
+// divisor free of x is 0 (the case is then passed over).
+enum class Outcome { kValue, kNoCase, kUnknown, kPassedOver };
+struct Answer {
+  Outcome outcome;
+  int taken;
+};
+Answer answerAt(const RowNode& result, const Point& point) {
+  const bool conditional = result.type == '{';
+  const int taken = conditional ? takenCase(result, point) : 0;
+  if (taken < 0) return {Outcome::kNoCase, 0};
+  const RowNode& value = conditional ? result.kids[2 * taken] : result;
+  if (value.type == '?') return {Outcome::kUnknown, taken};
+  return {zeroDivisorFreeOfX(value, point) ? Outcome::kPassedOver : Outcome::kValue, taken};
 }
 
 std::string pointText(const Point& point) {
@@ -251,52 +328,111 @@ std::string pointText(const Point& point) {
   return text;
 }
 
+// The integrand of a pattern, ∫(chain) or, for a whole pattern, ∫(-chain).
+double integrandOf(const RowNode& pattern, const Point& point) {
+  const RowNode& inner = pattern.kids[0];
+  return inner.type == '-' ? -innerIntegrand(inner.kids[0], point) : innerIntegrand(inner, point);
+}
+
+// The points of one row: every case with a value on points of its own.
+struct RowCheck {
+  int number;
+  const RuleRow& row;
+  Range range;
+  std::mt19937& random;
+  int checked[2] = {0, 0}, inside[2] = {0, 0}, passedOver[2] = {0, 0};
+  int noCase = 0, unknown = 0;
+};
+
+// The next point to try: every so often on a condition's boundary.
+Point nextPoint(RowCheck& check, int attempt) {
+  Point point = samplePoint(check.random, check.range, check.row.positive);
+  const RowNode& result = *check.row.result;
+  const int slot = attempt % 3;
+  if (result.type == '{' && slot > 0) moveOntoBoundary(result.kids[2 * slot - 1], check.row.positive, &point);
+  setInnerStart(&point, check.range);
+  return point;
+}
+
+// Tries one point; false when the derivative and the integrand disagree.
+bool tryPoint(RowCheck& check, const Point& point) {
+  const Answer answer = answerAt(*check.row.result, point);
+  if (answer.outcome == Outcome::kNoCase || answer.outcome == Outcome::kUnknown) {
+    ++(answer.outcome == Outcome::kNoCase ? check.noCase : check.unknown);
+    return true;
+  }
+  const int taken = answer.taken;
+  if (check.inside[taken] >= kPoints) return true;
+  ++check.checked[taken];
+  if (answer.outcome == Outcome::kPassedOver) {
+    ++check.passedOver[taken];
+    return true;
+  }
+  const double f = integrandOf(*check.row.pattern, point), d = derivative(*check.row.result, point);
+  if (std::isnan(f) || std::isnan(d)) return true;
+  ++check.inside[taken];
+  if (std::fabs(d - f) <= kTolerance * std::max({std::fabs(f), std::fabs(d), 1e-4})) return true;
+  std::printf("rule %d: at %s the integrand is %.17g, the derivative of the result %.17g\n", check.number,
+              pointText(point).c_str(), f, d);
+  return false;
+}
+
+// Whether a case of the result gives a value (a case that is ? gives none).
+bool caseHasValue(const RowNode& result, int k) {
+  if (result.type != '{') return k == 0;
+  return result.kids[2 * k].type != '?';
+}
+
 // Checks one row; prints and returns false when it fails.
-bool checkRow(int number, const RowNode& pattern, const RowNode& result, std::mt19937& random) {
-  const auto found = kHints.find(number);
-  const Hint hint = found == kHints.end() ? Hint{} : found->second;
-  int inside = 0;
-  for (int i = 0; i < kPoints; ++i) {
-    const Point point = samplePoint(random, hint, i);
-    const double f = innerIntegrand(pattern, point), d = derivative(result, point);
-    if (std::isnan(f) || std::isnan(d)) continue;
-    ++inside;
-    if (std::fabs(d - f) > kTolerance * std::max({std::fabs(f), std::fabs(d), 1e-4})) {
-      std::printf("rule %d: at %s the integrand is %.17g, the derivative of the result %.17g\n", number,
-                  pointText(point).c_str(), f, d);
+bool checkRow(int number, const RuleRow& row, std::mt19937& random, bool verbose) {
+  const auto found = kRanges.find(number);
+  RowCheck check{number, row, found == kRanges.end() ? Range::kUsual : found->second, random};
+  const int cases = row.result->type == '{' ? 2 : 1;
+  for (int attempt = 0; attempt < 30 * kPoints; ++attempt) {
+    if (!tryPoint(check, nextPoint(check, attempt))) return false;
+    bool done = true;
+    for (int k = 0; k < cases; ++k) done = done && (!caseHasValue(*row.result, k) || check.inside[k] >= kPoints);
+    if (done) break;
+  }
+  if (verbose) {
+    std::printf("rule %d:", number);
+    for (int k = 0; k < cases; ++k)
+      std::printf(" case %d %d inside of %d (%d passed over);", k + 1, check.inside[k], check.checked[k],
+                  check.passedOver[k]);
+    std::printf(" no case at %d, ? at %d\n", check.noCase, check.unknown);
+  }
+  for (int k = 0; k < cases; ++k) {
+    if (!caseHasValue(*row.result, k)) continue;
+    if (check.checked[k] == 0) {
+      std::printf("rule %d: case %d holds at none of the points tried\n", number, k + 1);
+      return false;
+    }
+    // A case passed over wherever it holds never answers.
+    if (check.passedOver[k] < check.checked[k] && check.inside[k] * 3 < kPoints) {
+      std::printf("rule %d: case %d is inside the real numbers at only %d of %d points\n", number, k + 1,
+                  check.inside[k], check.checked[k]);
       return false;
     }
   }
-  if (inside * 3 >= kPoints) return true;
-  std::printf("rule %d: only %d of %d points inside the real numbers\n", number, inside, kPoints);
-  return false;
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : IntegralRowsPath();
-  std::ifstream file(path);
-  if (!file) {
-    std::printf("%s: cannot be read\n", path.c_str());
+  const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
+  const std::string path = argc > 1 + verbose ? argv[1 + verbose] : IntegralRowsPath();
+  std::string error;
+  if (!ReadIntegralRows(path, &error)) {
+    std::printf("%s\n", error.c_str());
     return 2;
   }
   std::mt19937 random(20261216);
   int failures = 0, rules = 0;
-  std::string line;
-  for (int lineNumber = 1; std::getline(file, line); ++lineNumber) {
-    const size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
-    if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
-    RowNode pattern, result;
-    std::string error;
-    if (!ReadRowIntegrand(line.substr(tab1 + 1, tab2 - tab1 - 1), &pattern, &error) ||
-        !ReadRowExpression(line.substr(tab2 + 1), &result, &error)) {
-      std::printf("%s:%d: %s\n", path.c_str(), lineNumber, error.c_str());
-      ++failures;
-      continue;
-    }
+  for (int32_t n = 1; n <= kRuleGroups * kRulesPerGroup; ++n) {
+    const RuleRow row = IntegralRow(n);
+    if (row.kind != RowKind::kRule) continue;
     ++rules;
-    // The pattern's chain, whose d * x the integrand leaves out.
-    failures += !checkRow(std::stoi(line), pattern.kids[0], result, random);
+    failures += !checkRow(n, row, random, verbose);
   }
   std::printf("%d rules checked, %d failing\n", rules, failures);
   return failures ? 1 : 0;

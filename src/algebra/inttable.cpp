@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/gendialogs.h"
+#include "algebra/intanswer.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -74,12 +75,37 @@ uint32_t iruleGeneration = 0;
 
 bool isRule(Obj** rule) { return (*rule)->count >= 2; }
 
-// The rule with its pattern's integrand as one flat product.
+int32_t termCount(Obj** sum) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < (*sum)->count; ++i) count += (*Slot(sum, i))->type == '+' ? termCount(Slot(sum, i)) : 1;
+  return count;
+}
+// Moves the terms below a sum, nested sums taken apart, into flat from
+// slot *next on.
+void moveTerms(Obj** sum, Obj** flat, int32_t* next) {
+  for (int32_t i = 0; i < (*sum)->count; ++i) {
+    if ((*Slot(sum, i))->type == '+') moveTerms(Slot(sum, i), flat, next);
+    else SetObj(flat, (*next)++, TakeObj(sum, i));
+  }
+}
+// t with every nested sum merged into one sum, as the integrals looked up
+// hold them: u + (v + w) is u + v + w.
+Obj** flatSums(Obj** t) {
+  for (int32_t i = 0; i < (*t)->count; ++i) SetObj(t, i, flatSums(TakeObj(t, i)));
+  if ((*t)->type != '+') return t;
+  Obj** flat = NewNary('+', termCount(t));
+  int32_t next = 0;
+  moveTerms(t, flat, &next);
+  DispObj(t);
+  return flat;
+}
+
+// The rule with its pattern's integrand as one flat product, its sums flat.
 Obj** flattened(Obj** rule) {
   if (!isRule(rule)) return rule;
   Obj** pattern = Slot(rule, 0);
   if ((*pattern)->type != 'j' || (*pattern)->count < 1) return rule;
-  Obj** flat = NewUn('j', RemoveParensObj(DupObj(Slot(pattern, 0))));
+  Obj** flat = NewUn('j', flatSums(RemoveParensObj(DupObj(Slot(pattern, 0)))));
   Obj** result = MakeAfter(flat, [&] { return DupObj(Slot(rule, 1)); });
   DispObj(rule);
   return NewSimplifyRule(flat, result);
@@ -188,19 +214,43 @@ bool workingCopyReady() {
   return true;
 }
 
-Obj** firstMatch(Obj** e) {
-  Obj** copy = DupObj(e);
-  for (Obj** rule : irule) {
-    if (!isRule(rule) || !EqWild(copy, Slot(rule, 0))) continue;
-    DispObj(copy);
-    Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
-    FreeWildcards();
-    DispObj(e);
-    return namedAnswer(answer);
+// Whether a letter that rule n's row wants positive is bound to a negative
+// number; the bindings are those of the match just made.
+bool positiveLetterBelowZero(int32_t n) {
+  if (ruleSource != GimmeRuleNumber) return false;
+  for (char letter : IntegralRow(n).positive) {
+    Obj** bound = PlugInWildcards(NewWild(letter));
+    const bool negative = IsNegativeNumber(bound);
+    DispObj(bound);
+    if (negative) return true;
   }
-  DispObj(copy);
+  return false;
+}
+
+// The answer of rule n to the integral its pattern has just matched, or
+// null when the numbers of the match decide against it.
+Obj** matchedAnswer(int32_t n, Obj** rule) {
+  if (positiveLetterBelowZero(n)) return nullptr;
+  Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
+  if (TableAnswerHolds(answer)) return answer;
+  DispObj(answer);
+  return nullptr;
+}
+
+// The number of the first rule that answers e, 0 for none, and its answer.
+int32_t firstAnswer(Obj** e, Obj*** answer) {
+  *answer = nullptr;
+  OwnedTree copy{DupObj(e)};
+  for (size_t k = 0; k < irule.size(); ++k) {
+    Obj** rule = irule[k];
+    if (!isRule(rule) || !EqWild(copy.tree, Slot(rule, 0))) continue;
+    const int32_t n = static_cast<int32_t>(k) + 1;
+    *answer = matchedAnswer(n, rule);
+    FreeWildcards();
+    if (*answer) return n;
+  }
   FreeWildcards();
-  return e;
+  return 0;
 }
 }  // namespace
 
@@ -211,7 +261,18 @@ Obj** LookUpIntegral(Obj** e) {
     ready = workingCopyReady();
     held.tree = nullptr;
   }
-  return ready ? firstMatch(e) : e;
+  Obj** answer = nullptr;
+  if (!ready || !firstAnswer(e, &answer)) return e;
+  DispObj(e);
+  return namedAnswer(answer);
+}
+
+int32_t IntegralRuleAnswering(Obj** e) {
+  if (!oIntegralTablesLoaded || irule.empty()) return 0;
+  Obj** answer = nullptr;
+  const int32_t n = firstAnswer(e, &answer);
+  if (answer) DispObj(answer);
+  return n;
 }
 
 void LoadIntegralTables() {

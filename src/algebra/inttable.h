@@ -17,8 +17,14 @@ extern uint8_t ireject;
 
 // The integral node e (consumed) worked out by the first rule whose pattern
 // matches it, loading the table and building its working copy first when
-// needed; e itself when no rule matches or the user declines.
+// needed; e itself when no rule matches or the user declines. A rule is
+// passed over when the numbers of the match decide against its result
+// (algebra/intanswer.h) or bind a letter its row wants positive to a
+// negative number.
 Obj** LookUpIntegral(Obj** e);
+// The number of the rule that LookUpIntegral would answer e (borrowed)
+// with, once the working copy is built; 0 for none.
+int32_t IntegralRuleAnswering(Obj** e);
 // Fills the table from the builders and marks it loaded; the working copy
 // is built by the next lookup.
 void LoadIntegralTables();

@@ -1,10 +1,13 @@
 #include "integrals/notation.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "base/error.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -47,6 +50,13 @@ struct SyntaxError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Rows nest far less deeply than this many levels of their tree; a deeper
+// text is refused. The reader itself stops at a depth of its own
+// recursion, a few calls a level, before it runs out of stack; brackets
+// around brackets count there.
+constexpr int kMaxRowDepth = 256;
+constexpr int kMaxReaderDepth = 8 * kMaxRowDepth;
+
 RowNode leaf(uint8_t type, char letter = 0, int32_t value = 0) { return RowNode{type, letter, value, {}}; }
 RowNode node(uint8_t type, std::vector<RowNode> kids) { return RowNode{type, 0, 0, std::move(kids)}; }
 RowNode negation(RowNode u) { return node('-', {std::move(u)}); }
@@ -55,6 +65,21 @@ RowNode negation(RowNode u) { return node('-', {std::move(u)}); }
 class Reader {
  public:
   explicit Reader(const std::string& text) : text_(text) {}
+
+  // One more level of nesting while it lives: a bracket, a further term or
+  // factor of a chain, a sign.
+  class Level {
+   public:
+    explicit Level(Reader& reader) : reader_(reader) {
+      if (++reader_.depth_ > kMaxReaderDepth) reader_.fail(oErrorString(kErrRowTooDeep));
+    }
+    ~Level() { --reader_.depth_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+   private:
+    Reader& reader_;
+  };
 
   RowNode expression() {
     RowNode left = sum();
@@ -71,6 +96,12 @@ class Reader {
     while (take("*")) all.push_back(quotient());
     return all;
   }
+  // A cell that is the pattern itself: one integral, over whatever it holds.
+  RowNode wholePattern() {
+    RowNode pattern = expression();
+    if (pattern.type != 'j') fail("a pattern that begins with the integral sign is one integral");
+    return pattern;
+  }
   void end() {
     skipSpace();
     if (pos_ != text_.size()) fail("unexpected text");
@@ -79,6 +110,7 @@ class Reader {
  private:
   // u + v + w nests to the right; a term after - is negated whole.
   RowNode sum() {
+    const Level level(*this);
     RowNode first = product();
     if (take("+")) return node('+', {std::move(first), sum()});
     if (peekBinaryMinus()) {
@@ -95,6 +127,7 @@ class Reader {
     return rest;
   }
   RowNode product() {
+    const Level level(*this);
     RowNode left = unary();
     if (take("*")) return node('*', {std::move(left), product()});
     if (take("/")) {
@@ -110,6 +143,7 @@ class Reader {
     return left;
   }
   RowNode unary() {
+    const Level level(*this);
     if (take("-")) return negation(unary());
     RowNode u = power();
     while (take("!")) u = node('!', {std::move(u)});
@@ -121,6 +155,7 @@ class Reader {
     return base;
   }
   RowNode primary() {
+    const Level level(*this);
     skipSpace();
     if (take("(")) {
       RowNode inner = expression();
@@ -129,11 +164,23 @@ class Reader {
       expect(")");
       return inner;
     }
-    if (take(kIntegralSign)) return node('j', {argument()});
+    if (take(kIntegralSign)) return integral(argument());
     if (take("?")) return leaf('?');
     if (take("{")) return conditional();
     if (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) return integer();
     return named();
+  }
+  // In an integral's chain, f * (... * (d * x)), looked at through a sign,
+  // the d before the last factor is the differential; any other d is the
+  // wildcard d.
+  static RowNode integral(RowNode inner) {
+    RowNode* chain = inner.type == '-' ? &inner.kids[0] : &inner;
+    if (chain->type == '*') {
+      while (chain->kids[1].type == '*') chain = &chain->kids[1];
+      RowNode& factor = chain->kids[0];
+      if (factor.type == '`' && factor.letter == 'd') factor.letter = 'E';
+    }
+    return node('j', {std::move(inner)});
   }
   RowNode conditional() {
     RowNode value1 = expression();
@@ -167,6 +214,7 @@ class Reader {
       expect(")");
       return node('$', {std::move(u), std::move(v)});
     }
+    if (name == "d") return leaf('`', 'd');
     const char letter = fixedLetter(name);
     if (letter >= 'A' && letter <= 'E') return leaf('`', letter);
     if (letter) return node(';', {leaf('`', letter), argument()});
@@ -215,7 +263,14 @@ class Reader {
 
   const std::string& text_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
+
+int treeDepth(const RowNode& n) {
+  int deepest = 0;
+  for (const RowNode& kid : n.kids) deepest = std::max(deepest, treeDepth(kid));
+  return deepest + 1;
+}
 
 // Clears the parenthesis marks the reader left on sums.
 void clearMarks(RowNode* n) {
@@ -229,6 +284,7 @@ bool readCell(const std::string& text, RowNode* out, std::string* error, Read re
     Reader reader(text);
     *out = read(reader);
     reader.end();
+    if (treeDepth(*out) > kMaxRowDepth) throw SyntaxError(std::string("column 1: ") + oErrorString(kErrRowTooDeep));
     clearMarks(out);
     return true;
   } catch (const SyntaxError& e) {
@@ -269,8 +325,16 @@ bool isAtom(Obj** t) {
 }
 bool isWild(Obj** t, char letter) { return (*t)->type == '`' && (*t)->data.strval[0] == letter; }
 
+bool isRelation(Obj** t) {
+  for (const Relation& relation : kRelations)
+    if (is(t, relation.type, 2)) return true;
+  return false;
+}
+
 std::string text(Obj** t);
-std::string parened(Obj** t, bool parens) { return parens ? "(" + text(t) + ")" : text(t); }
+// An operand's text, in parentheses when asked or when it is a relation,
+// which the reader takes only as a whole expression.
+std::string parened(Obj** t, bool parens) { return parens || isRelation(t) ? "(" + text(t) + ")" : text(t); }
 
 std::string wildText(Obj** t) {
   const char letter = (*t)->data.strval[0];
@@ -292,7 +356,8 @@ std::string sumText(Obj** t) {
 }
 std::string relationText(Obj** t) {
   for (const Relation& relation : kRelations)
-    if ((*t)->type == relation.type) return text(Slot(t, 0)) + " " + relation.text + " " + text(Slot(t, 1));
+    if ((*t)->type == relation.type)
+      return parened(Slot(t, 0), false) + " " + relation.text + " " + parened(Slot(t, 1), false);
   return "";
 }
 std::string text(Obj** t) {
@@ -328,6 +393,7 @@ bool ReadRowExpression(const std::string& text, RowNode* node, std::string* erro
 }
 
 bool ReadRowIntegrand(const std::string& text, RowNode* pattern, std::string* error) {
+  if (text.starts_with(kIntegralSign)) return readCell(text, pattern, error, [](Reader& reader) { return reader.wholePattern(); });
   return readCell(text, pattern, error, [](Reader& reader) {
     std::vector<RowNode> factors = reader.factors();
     RowNode chain = node('*', {leaf('`', 'E'), leaf('`', 'x')});
@@ -336,6 +402,19 @@ bool ReadRowIntegrand(const std::string& text, RowNode* pattern, std::string* er
     }
     return node('j', {std::move(chain)});
   });
+}
+
+int RelationHolds(uint8_t type, double u, double v, double tolerance) {
+  const bool equal = std::fabs(u - v) <= tolerance * std::max({1.0, std::fabs(u), std::fabs(v)});
+  switch (type) {
+    case '\\': return !equal;
+    case '=': return equal;
+    case '<': return u < v && !equal;
+    case '>': return u > v && !equal;
+    case '[': return u < v || equal;
+    case ']': return u > v || equal;
+    default: return -1;
+  }
 }
 
 Obj** BuildRowTree(const RowNode& n) {
@@ -353,12 +432,15 @@ Obj** BuildRowTree(const RowNode& n) {
 std::string RowText(Obj** tree) { return text(tree); }
 
 std::string IntegrandText(Obj** pattern) {
-  if (!is(pattern, 'j', 1)) return "";
+  if (!is(pattern, 'j', 1)) return text(pattern);
   std::string out;
   for (Obj** chain = Slot(pattern, 0); isProduct(chain); chain = Slot(chain, 1)) {
     if (isWild(Slot(chain, 0), 'E') && isWild(Slot(chain, 1), 'x')) return out;
     Obj** factor = Slot(chain, 0);
-    out += (out.empty() ? "" : " * ") + parened(factor, isSum(factor) || isProduct(factor));
+    const std::string factorText = parened(factor, isSum(factor) || isProduct(factor));
+    // A cell that begins with an integral would be read as the whole pattern.
+    if (out.empty()) out = factorText.starts_with(kIntegralSign) ? "(" + factorText + ")" : factorText;
+    else out += " * " + factorText;
   }
-  return "";
+  return text(pattern);
 }

@@ -17,6 +17,7 @@ struct StoredRow {
   RowKind kind = RowKind::kNone;
   RowNode pattern;
   RowNode result;
+  std::string positive;
 };
 using RowTable = std::vector<StoredRow>;
 
@@ -38,6 +39,16 @@ bool readNumber(const std::string& cell, int32_t* n) {
   return *n >= 1 && *n <= kLastAskedNumber;
 }
 
+// "a>0 b>0" into its letters "ab".
+bool readPositive(const std::string& cell, std::string* letters) {
+  for (size_t at = 0;; at += 4) {
+    if (at + 3 > cell.size() || cell.compare(at + 1, 2, ">0") != 0 || cell[at] < 'a' || cell[at] > 'z') return false;
+    *letters += cell[at];
+    if (at + 3 == cell.size()) return true;
+    if (cell[at + 3] != ' ') return false;
+  }
+}
+
 // One line into its row; the reason when it is not one.
 std::string readLine(const std::string& line, RowTable* table) {
   const std::vector<std::string> cell = cells(line);
@@ -52,10 +63,11 @@ std::string readLine(const std::string& line, RowTable* table) {
     row.kind = RowKind::kMarker;
     return "";
   }
-  if (cell.size() != 3) return "expected number, integrand and result separated by tabs";
+  if (cell.size() != 3 && cell.size() != 4) return "expected number, integrand and result separated by tabs";
   std::string error;
   if (!ReadRowIntegrand(cell[1], &row.pattern, &error)) return "integrand, " + error;
   if (!ReadRowExpression(cell[2], &row.result, &error)) return "result, " + error;
+  if (cell.size() == 4 && !readPositive(cell[3], &row.positive)) return "positive letters, expected a>0 or a>0 b>0";
   row.kind = RowKind::kRule;
   return "";
 }
@@ -94,5 +106,5 @@ bool IntegralRowsRead() {
 RuleRow IntegralRow(int32_t n) {
   if (!IntegralRowsRead() || n < 1 || n > kLastAskedNumber) return {};
   const StoredRow& row = (*rows)[n];
-  return {row.kind, &row.pattern, &row.result};
+  return {row.kind, &row.pattern, &row.result, row.positive};
 }

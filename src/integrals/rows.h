@@ -1,6 +1,8 @@
 // The rows of the integral table, read once from resources/integrals.txt:
 // one line per number, "n TAB integrand TAB result" in the row notation
-// (integrals/notation.h), "n TAB none" for a number without a rule and
+// (integrals/notation.h), with an optional fourth cell naming the letters
+// whose values must be positive ("a>0 b>0") for the result to hold,
+// "n TAB none" for a number without a rule and
 // "n TAB marker" for the table's last slot. The rows are kept for the run
 // and never change; the builders make fresh trees of them.
 #pragma once
@@ -16,6 +18,7 @@ struct RuleRow {
   RowKind kind = RowKind::kNone;
   const RowNode* pattern = nullptr;
   const RowNode* result = nullptr;
+  std::string positive;  // the letters that must be positive
 };
 
 // Makes the rows of the file the table's rows. False with *error set

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <cstring>
 #include <string>
 
 #include "algebra/integrate.h"
@@ -468,7 +470,7 @@ TEST_F(RowsTable, LoadingFlattensPatternsAndKeepsEmptyNumbersAsZero) {
   answerTableQuestion(827, 1);
   EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
   EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(10), 0)), "(j (* (^ `B (* `a `x)) `x (; `I (* `b `x)) `E `x))");
-  for (int32_t n : {101, 256, 1140, 1354}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
+  for (int32_t n : {256, 422, 1140, 1354}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
   EXPECT_EQ((*LoadedIntegralRule(400))->type, 'H');
 }
 
@@ -574,5 +576,117 @@ TEST_F(RowsTable, TheMarkerBecomesANewConstantInAutoCasingMode) {
   const std::string withConstant = simplified("(j (* (/ (^ e (% x)) (% x)) d x))");
   EXPECT_EQ(withConstant.rfind("(+ (_ c ", 0), 0u) << withConstant;
   EXPECT_NE(withConstant.find(") (* 2 (^ $e (% $x))))"), std::string::npos) << withConstant;
+}
+}  // namespace
+
+namespace {
+// The table's rules as the program reads them, with c a constant too.
+class TableRules : public RowsTable {
+ protected:
+  void SetUp() override {
+    RowsTable::SetUp();
+    declare("c", 1);
+    ReCompile = 1;
+    CheckReCompile();
+    answerTableQuestion(827, 1);
+    Obj** loaded = LookUpIntegral(encoded("(j (* (^ x x) d x))"));
+    DispObj(loaded);
+  }
+  int32_t answering(const std::string& tree) {
+    Obj** e = encoded(tree);
+    const int32_t n = IntegralRuleAnswering(e);
+    DispObj(e);
+    return n;
+  }
+};
+
+TEST_F(TableRules, TheFirstRuleThatMatchesAnswers) {
+  const struct {
+    const char* integral;
+    int32_t rule;
+  } cases[] = {
+      {"(j (* (/ (^ x 2) (+ (* k (^ x 2)) (* b x) c)) d x))", 138},
+      {"(j (* (/ (; sinh (* k x)) x) d x))", 29},
+      {"(j (* (/ 1 (^ (; sin x) 3)) d x))", 273},
+      {"(j (* (^ x 2) (; arccot (* (/ 1 k) x)) d x))", 461},
+      {"(j (* (/ 1 (* (; sin (* 2 x)) (^ (; cos (* 2 x)) 3))) d x))", 403},
+  };
+  for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
+}
+
+// Rule 403 binds a = 2 and n = 3 and leaves the integral of its own
+// pattern with n - 2.
+TEST_F(TableRules, AReductionLeavesItsFurtherIntegral) {
+  Obj** answer = LookUpIntegral(encoded("(j (* (/ 1 (* (; sin (* 2 x)) (^ (; cos (* 2 x)) 3))) d x))"));
+  const std::string text = printed(answer);
+  EXPECT_NE(text.find("(j (* (/ 1 (* (; $sin (* 2 $x)) (^ (; $cos (* 2 $x)) (+ 3 (- 2))))) (* $d $x)))"), std::string::npos)
+      << text;
+}
+
+// The pattern of loaded rule n, its products and sums flat, filled as a
+// person would write it: a = 2, b = 3, c = 5, d = 13, m = 7, n = 5, the
+// fixed letters the notebook's names.
+std::string filledPattern(int32_t n) {
+  static const char kFixedLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345";
+  static const struct {
+    char letter;
+    const char* value;
+  } kValues[] = {{'x', "x"}, {'a', "2"}, {'b', "3"}, {'c', "5"}, {'d', "13"}, {'m', "7"}, {'n', "5"}};
+  const std::string pattern = PrintTree(Slot(LoadedIntegralRule(n), 0));
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '`') {
+      out += pattern[i];
+      continue;
+    }
+    const char letter = pattern[++i];
+    if (const char* fixed = std::strchr(kFixedLetters, letter)) out += kPredefNames[fixed - kFixedLetters].name;
+    for (const auto& v : kValues)
+      if (v.letter == letter) out += v.value;
+  }
+  return out;
+}
+
+TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
+  const std::map<int32_t, int32_t> earlier = {
+      {116, 27},  {117, 28},  {118, 29},  {291, 267}, {292, 266}, {407, 394}, {416, 234}, {417, 235}, {418, 236},
+      {450, 449}, {452, 26},  {462, 461}, {482, 38},  {483, 37},  {488, 70},  {489, 69},  {490, 108}, {491, 107}};
+  for (int32_t n = 101; n <= 500; ++n) {
+    if ((n > 300 && n <= 400) || n == 256 || n == 422) continue;
+    const auto found = earlier.find(n);
+    const std::string filled = filledPattern(n);
+    EXPECT_EQ(answering(filled), found == earlier.end() ? n : found->second) << n << ": " << filled;
+  }
+}
+
+// Numbers decide against a rule: no case holds (rule 126 at a zero
+// discriminant), the case that holds is ? (121), a letter that must be
+// positive is negative (434), a divisor is 0 (44 with a = b, which a
+// later rule is left to answer). The rule is passed over; a symbolic
+// constant decides nothing.
+TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
+  const struct {
+    const char* integral;
+    int32_t rule;
+  } cases[] = {
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", 0},
+      {"(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))", 0},
+      {"(j (* x (; arcsin (/ x 2)) d x))", 434},
+      {"(j (* x (; arcsin (/ x (- 2))) d x))", 0},
+      {"(j (* x (; arcsin (/ x k)) d x))", 434},
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) k)) d x))", 126},
+      {"(j (* (; sinh (* 3 x)) (; sinh (* 3 x)) d x))", 0},
+      {"(j (* (; sinh (* 3 x)) (; sinh (* 2 x)) d x))", 44},
+  };
+  for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
+}
+
+TEST_F(TableRules, AnIntegralNoRuleAnswersStays) {
+  for (const char* tree : {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))"}) {
+    Obj** stays = DoAutoSimplify(Tree(tree));
+    EXPECT_EQ((*stays)->type, 'j') << PrintTree(stays);
+    EXPECT_TRUE(wedidntdoit) << tree;
+    DispObj(stays);
+  }
 }
 }  // namespace

@@ -39,7 +39,7 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
     RunCommand("xdotool mousemove " + from + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
                std::to_string((x0 + x1) / 2) + " " + std::to_string(y) + " sleep 0.3 mousemove " +
                std::to_string(x1) + " " + std::to_string(y) + " sleep 0.3 mouseup 1");
-    Settle(400);
+    Settle();
   }
 
   oZone line = {};
@@ -71,7 +71,7 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   keys(window, "ctrl+c");
   std::string targets;
   for (int look = 0; look < 20 && targets.find("application/x-zelkovar-expr") == std::string::npos; ++look) {
-    Settle(200);
+    Settle();
     targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
   }
   EXPECT_NE(targets.find("application/x-zelkovar-expr"), std::string::npos) << targets;

@@ -1,6 +1,7 @@
 // A person simplifies an integral the handlers cannot do, in a notebook
 // declaring every name the integral table refers to: y = ∫ e^(2x)·x·cos(3x)
-// dx, the line selected whole, Algebra ▸ Simplify. The question whether to
+// dx, or y = ∫ x/(x^2 + x + 1) dx, the line selected whole, Algebra ▸
+// Simplify. The question whether to
 // load the table shows, Load is clicked, and the derived line appears one
 // level deeper. Saved and read back, the derivative of its right side is
 // the integrand.
@@ -47,8 +48,7 @@ const char kDeclarations[] =
     "0 ~V?f288 (sinh)~p0\n0 ~V?f289 (cosh)~p0\n0 ~V?f290 (tanh)~p0\n0 ~V?f292 (csch)~p0\n0 ~V?f293 (sech)~p0\n"
     "0 ~V?f294 (coth)~p0\n0 ~V?f304 (arsinh)~p0\n0 ~V?f305 (arcosh)~p0\n0 ~V?f306 (artanh)~p0\n"
     "0 ~V?f308 (arcsch)~p0\n0 ~V?f309 (arsech)~p0\n0 ~V?f310 (arcoth)~p0\n0 ~V?c0 (c)~p0\n0 ~V?v0 (y)~p0\n"
-    "0 ~V?v0 (x)~p0\n"
-    "0 ~A(y=Integral(e^(2*x)*x*cos(3*x)*d*x))~p0\n0 ~e\n";
+    "0 ~V?v0 (x)~p0\n";
 
 class IntegralTablePath : public ScreenNotebookTest {
  protected:
@@ -58,8 +58,10 @@ class IntegralTablePath : public ScreenNotebookTest {
     const std::string window = "~w143 5 289 549";
     const size_t w = settings.find(window);
     if (w != std::string::npos) settings.replace(w, window.size(), "~w30 5 960 700");
-    WriteFile(document(), settings + kDeclarations);
+    documentStart = settings + kDeclarations;
   }
+  // The notebook: the declarations, then the line y = the integral.
+  void writeDocument(const std::string& line) { WriteFile(document(), documentStart + "0 ~A(" + line + ")~p0\n0 ~e\n"); }
   std::string document() const { return home.at("table.vsk"); }
 
   void click(int x, int y) {
@@ -74,16 +76,22 @@ class IntegralTablePath : public ScreenNotebookTest {
     return InkRows(pixels, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
   }
 
+  // The person's path: the line selected whole, Simplify, Load; then the
+  // saved document read back, whose derived line's right side must be an
+  // antiderivative of the integrand.
+  void simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double));
+
   TempHome home;
   pid_t pid = -1;
+  std::string documentStart;
 };
 
-TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
+void IntegralTablePath::simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double)) {
   const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
   ASSERT_GT(pid, 0);
   ASSERT_NE(notebook, 0u);
   const ScreenBox window = WindowBox(display, notebook);
-  const std::vector<ScreenBox> rows = rowsOf(shot("opened"), window);
+  const std::vector<ScreenBox> rows = rowsOf(shot(std::string(name) + "-opened"), window);
   ASSERT_FALSE(rows.empty());
   const ScreenBox line = rows.back();
 
@@ -93,13 +101,13 @@ TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
   const Window question = WindowNamed("Integral Tables");
   ASSERT_NE(question, 0u) << "the load question";
   const ScreenBox box = WindowBox(display, question);
-  const XPixels asked = shot("question");
+  const XPixels asked = shot(std::string(name) + "-question");
   EXPECT_GT(DarkPixels(asked, {box.left + 20, box.top + 16, box.left + 420, box.top + 80}), 200)
       << "the question's text";
   click(box.left + kLoadX, box.top + kLoadY);
   EXPECT_TRUE(WindowGone("Integral Tables"));
   Settle();
-  const std::vector<ScreenBox> after = rowsOf(shot("derived"), window);
+  const std::vector<ScreenBox> after = rowsOf(shot(std::string(name) + "-derived"), window);
   ASSERT_GT(after.size(), rows.size()) << "a derived line";
   EXPECT_GT(after.back().left, line.left) << "one level deeper";
   EXPECT_EQ(RunCommand("xdotool search --onlyvisible --name '^Integral Tables$'"), "") << "asked once";
@@ -126,11 +134,22 @@ TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
     SetTempValue(x, cx{at, 0});
     double value = 0;
     EXPECT_EQ(oPROTECT(value = CalcToReal(derivative)), 0) << PrintTree(derivative);
-    const double integrand = std::exp(2 * at) * at * std::cos(3 * at);
-    EXPECT_NEAR(value, integrand, 1e-9 * (1 + std::fabs(integrand))) << at << ": " << right;
+    const double expected = integrand(at);
+    EXPECT_NEAR(value, expected, 1e-9 * (1 + std::fabs(expected))) << at << ": " << right;
   }
   DispObj(derivative);
   DispObj(x);
   mWeAreInFront = 0;
+}
+
+TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
+  writeDocument("y=Integral(e^(2*x)*x*cos(3*x)*d*x)");
+  simplifyLoadsTheTableAndDerivesTheLine("exp", [](double x) { return std::exp(2 * x) * x * std::cos(3 * x); });
+}
+
+// x/(x^2 + x + 1): rule 135, whose further integral rule 129 answers.
+TEST_F(IntegralTablePath, SimplifyDerivesAQuotientOverAQuadratic) {
+  writeDocument("y=Integral(x/(x^2+x+1)*d*x)");
+  simplifyLoadsTheTableAndDerivesTheLine("quadratic", [](double x) { return x / (x * x + x + 1); });
 }
 }  // namespace

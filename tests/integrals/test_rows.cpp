@@ -38,8 +38,8 @@ std::vector<FileRow> fileRows() {
 
 std::vector<int> ruleNumbers() {
   std::vector<int> numbers;
-  for (int n = 1; n <= 100; ++n) numbers.push_back(n);
-  for (int n = 301; n <= 400; ++n) numbers.push_back(n);
+  for (int n = 1; n <= 500; ++n)
+    if (n != 256 && n != 422) numbers.push_back(n);
   return numbers;
 }
 
@@ -73,8 +73,12 @@ TEST_F(RuleBuilders, EachNumberGivesItsRuleOrANewZero) {
     int number;
     char type;
   } cases[] = {{GimmeRule1, 0, 'i'},   {GimmeRule1, -5, 'i'},  {GimmeRule1, 101, 'i'}, {GimmeRule4, 300, 'i'},
-               {GimmeRule4, 401, 'i'}, {GimmeRule2, 150, 'i'}, {GimmeRule13, 1250, 'i'}, {GimmeRule1, 1, 'H'},
-               {GimmeRule1, 100, 'H'}, {GimmeRule4, 301, 'H'}, {GimmeRule4, 400, 'H'}, {GimmeRule1, 301, 'i'}};
+               {GimmeRule4, 401, 'i'}, {GimmeRule2, 100, 'i'}, {GimmeRule2, 201, 'i'}, {GimmeRule2, 0, 'i'},
+               {GimmeRule2, -1, 'i'},  {GimmeRule3, 256, 'i'}, {GimmeRule5, 400, 'i'}, {GimmeRule5, 422, 'i'},
+               {GimmeRule5, 501, 'i'}, {GimmeRule13, 1250, 'i'}, {GimmeRule1, 1, 'H'}, {GimmeRule1, 100, 'H'},
+               {GimmeRule2, 101, 'H'}, {GimmeRule2, 200, 'H'}, {GimmeRule3, 201, 'H'}, {GimmeRule3, 300, 'H'},
+               {GimmeRule4, 301, 'H'}, {GimmeRule4, 400, 'H'}, {GimmeRule5, 401, 'H'}, {GimmeRule5, 500, 'H'},
+               {GimmeRule1, 301, 'i'}};
   for (const auto& c : cases) {
     Obj** tree = c.builder(c.number);
     EXPECT_EQ((*tree)->type, c.type) << c.number;
@@ -83,6 +87,21 @@ TEST_F(RuleBuilders, EachNumberGivesItsRuleOrANewZero) {
     }
     DispObj(tree);
   }
+}
+
+// Only the builder of its hundred builds rule 105; every other answers 0.
+TEST_F(RuleBuilders, ARuleIsBuiltByItsOwnBuilderAlone) {
+  Obj** (*const builders[])(int) = {GimmeRule1, GimmeRule2,  GimmeRule3,  GimmeRule4,  GimmeRule5,
+                                    GimmeRule6, GimmeRule7,  GimmeRule8,  GimmeRule9,  GimmeRule10,
+                                    GimmeRule11, GimmeRule12, GimmeRule13, GimmeRule14, GimmeRule15};
+  int rules = 0;
+  for (auto builder : builders) {
+    Obj** tree = builder(105);
+    rules += (*tree)->type == 'H';
+    DispObj(tree);
+  }
+  EXPECT_EQ(rules, 1);
+  EXPECT_EQ(patternOf(105), "(j (* (^ (; `U (* `a `x)) `n) (* `E `x)))");
 }
 
 TEST_F(RuleBuilders, TheLastSlotIsAReferenceToE) {
@@ -158,7 +177,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
   ASSERT_EQ(rows.size(), 1355u);
   int rules = 0;
   for (const FileRow& row : rows) {
-    if (row.cells.size() != 2) continue;
+    if (row.cells.size() < 2) continue;
     ++rules;
     RowNode pattern, result;
     std::string error;
@@ -171,7 +190,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
     DispObj(p);
     DispObj(r);
   }
-  EXPECT_EQ(rules, 200);
+  EXPECT_EQ(rules, 498);
 }
 
 TEST(RowNotation, GroupingOfTheWrittenForms) {
@@ -197,6 +216,16 @@ TEST(RowNotation, GroupingOfTheWrittenForms) {
       {"root(x, 3) + abs(x) + sqrt(x) + ?", "(+ ($ `x 3) (+ (| `x) (+ (% `x) ?)))"},
       {"{ x if n <> -1 ; x if n >= 2 }", "({ (m 2 2 `x (\\ `n (- 1)) `x (] `n 2)))"},
       {"pi + inf + i + log10(x) + arcoth(x)", "(+ `A (+ `C (+ `D (+ (; `F `x) (; `5 `x)))))"},
+      {"sinh(x + b) * cosh(x + d)", "(* (; `T (+ `x `b)) (; `U (+ `x `d)))"},
+      {"\xE2\x88\xAB(f * d * x)", "(j (* `f (* `E `x)))"},
+      {"\xE2\x88\xAB(d * x * d)", "(j (* `d (* `x `d)))"},
+      {"p * q", "(* `p `q)"},
+      {"-(1 / (2 * x))", "(- (/ 1 (* 2 `x)))"},
+      {"\xE2\x88\xAB(0) * ?", "(* (j 0) ?)"},
+      {"\xE2\x88\xAB(0 * d * x)", "(j (* 0 (* `E `x)))"},
+      {"(a = b) <= c", "([ (= `a `b) `c)"},
+      {"-(-(a = b))", "(- (- (= `a `b)))"},
+      {"((a < b) ^ (c > x))!", "(! (^ (< `a `b) (> `c `x)))"},
   };
   for (const auto& c : cases) {
     RowNode node;
@@ -207,6 +236,65 @@ TEST(RowNotation, GroupingOfTheWrittenForms) {
     EXPECT_EQ(RowText(tree), c.text);
     DispObj(tree);
   }
+}
+
+// The cells that are patterns: factors, or, beginning with ∫, the whole
+// pattern, read back from their printed text.
+TEST(RowNotation, IntegrandCellsAndWholePatterns) {
+  const struct {
+    const char* cell;
+    const char* tree;
+  } cases[] = {
+      {"\xE2\x88\xAB(-(x * ln(x) * d * x))", "(j (- (* `x (* (; `G `x) (* `E `x)))))"},
+      {"(\xE2\x88\xAB(0)) * x", "(j (* (j 0) (* `x (* `E `x))))"},
+      {"(x ^ 2 * arccot((1 / a) * x))", "(j (* (* (^ `x 2) (; `S (* (/ 1 `a) `x))) (* `E `x)))"},
+      {"x * sqrt(-(a * x) + b)", "(j (* `x (* (% (+ (- (* `a `x)) `b)) (* `E `x))))"},
+  };
+  for (const auto& c : cases) {
+    RowNode pattern;
+    std::string error;
+    ASSERT_TRUE(ReadRowIntegrand(c.cell, &pattern, &error)) << c.cell << ": " << error;
+    Obj** tree = BuildRowTree(pattern);
+    EXPECT_EQ(PrintTree(tree), c.tree) << c.cell;
+    EXPECT_EQ(IntegrandText(tree), c.cell);
+    DispObj(tree);
+  }
+  RowNode pattern;
+  std::string error;
+  EXPECT_FALSE(ReadRowIntegrand("\xE2\x88\xAB(x) + 1", &pattern, &error));
+  EXPECT_EQ(error, "column 11: a pattern that begins with the integral sign is one integral");
+}
+
+// Deep nesting is refused with its reason, before the reader runs out of
+// stack: brackets, signs and chains alike; 40 levels still read.
+class RowReading : public DocumentTest {};
+
+TEST_F(RowReading, ATextNestedTooDeeplyIsRefused) {
+  auto nested = [](int depth, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += "x";
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  const std::string refused[] = {nested(10000, "(", ")"), nested(30000, "(", ")"), nested(300, "-", ""),
+                                 nested(300, "sqrt(", ")"), nested(300, "x + ", "")};
+  for (const std::string& text : refused) {
+    RowNode node;
+    std::string error;
+    EXPECT_FALSE(ReadRowExpression(text, &node, &error)) << text.substr(0, 20);
+    EXPECT_NE(error.find(": the row nests more than 256 levels deep"), std::string::npos) << error;
+  }
+  RowNode node;
+  std::string error;
+  EXPECT_TRUE(ReadRowExpression(nested(40, "(", ")"), &node, &error)) << error;
+
+  TempHome folder;
+  const std::string path = folder.path() + "/rows.txt";
+  std::ofstream(path) << "1\tnone\n2\tx\t" << nested(10000, "(", ")") << "\n";
+  EXPECT_FALSE(ReadIntegralRows(path, &error));
+  EXPECT_EQ(error.rfind(path + ":2: result, column ", 0), 0u) << error;
+  EXPECT_NE(error.find(": the row nests more than 256 levels deep"), std::string::npos) << error;
 }
 
 TEST(RowNotation, AFactorInParenthesesIsOneProduct) {
@@ -245,6 +333,8 @@ TEST(RowNotation, ABadRowIsReportedWithItsFileAndLine) {
       {"1\tnone\n1354\tmarker\n", ":2: the end marker stands only at 1355"},
       {"5\tx ^ 2\n", ":1: expected number, integrand and result separated by tabs"},
       {"7\tx +\tx\n", ":1: integrand, column 3: unexpected text"},
+      {"8\tx\tx\ta<0\n", ":1: positive letters, expected a>0 or a>0 b>0"},
+      {"8\tx\tx\ta>0 b\n", ":1: positive letters, expected a>0 or a>0 b>0"},
   };
   for (const auto& c : cases) {
     const std::string path = folder.path() + "/rows.txt";

@@ -1,0 +1,14 @@
+// Whether a rule of the integral table answers an integral: its result,
+// with the integral's parts plugged in, may still be decided against by
+// the numbers it holds. Only numbers decide; a symbolic constant leaves the
+// answer as it is.
+#pragma once
+
+struct Obj;
+
+// False when the plugged result gives no value: a conditional none of whose
+// cases holds, or whose case that holds is the empty slot ?, or a divisor
+// that is the number 0.
+bool TableAnswerHolds(Obj** result);
+// Whether t is a number below 0 (a letter that must be positive is not).
+bool IsNegativeNumber(Obj** t);
