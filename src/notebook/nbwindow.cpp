@@ -221,7 +221,7 @@ void declareTheUsualNames(Obj** theory) {
   for (const char* name : {"x", "y", "z", "a"}) Declare(name, 2, theory);
   for (const char* name : {"c", "n"}) Declare(name, 1, theory);
   Declare("k", 2, theory);
-  for (int32_t id : {2, 1, 256, 257, 32, 16}) GeneratePreDef(theory, id);
+  for (int32_t id : {1, 256, 257, 32, 16}) GeneratePreDef(theory, id);
 }
 
 Obj** appendEmptyAssumption(Obj** theory) {
