@@ -25,6 +25,19 @@ std::string number(double value) {
   return text;
 }
 
+// The calls bench(k, f, a, b, exact) of every integrand in the language
+// (0 Maxima, 1 giac, 2 mpmath, where f is a function of x), each ended.
+std::string calls(int language, const char* end) {
+  std::string s;
+  for (int k = 0; k < 7; ++k) {
+    const PeerIntegrand& i = kPeerIntegrands[k];
+    const std::string f = language == 0 ? i.maxima : language == 1 ? i.giac : std::string("lambda x: ") + i.mpmath;
+    s += "bench(" + std::to_string(k) + ", " + f + ", " + range(i.lower, language) + ", " +
+         range(i.upper, language) + ", " + i.exact + ")" + end + "\n";
+  }
+  return s;
+}
+
 // Each script defines bench(index, f, a, b, exact), which prints
 // "ROW index microseconds error", then calls it for every integrand.
 std::string maximaScript(double tolerance) {
@@ -40,12 +53,7 @@ std::string maximaScript(double tolerance) {
       "),\n"
       "    t: elapsed_real_time() - t0),\n"
       "  print(\"ROW\", k, float(t/n*1e6), float(r[1] - exact)))$\n";
-  for (int k = 0; k < 7; ++k) {
-    const PeerIntegrand& i = kPeerIntegrands[k];
-    s += "bench(" + std::to_string(k) + ", " + i.maxima + ", " + range(i.lower, 0) + ", " + range(i.upper, 0) +
-         ", " + i.exact + ")$\n";
-  }
-  return s;
+  return s + calls(0, "$");
 }
 
 std::string giacScript(double tolerance) {
@@ -54,12 +62,7 @@ std::string giacScript(double tolerance) {
                   "bench(k,f,a,b,truth):={ local n,t,r,j; n:=1; t:=0; while (t<0.2) { n:=2*n; "
                   "t:=time(for j from 1 to n do r:=nInt(f,x,a,b); od)[1]; } "
                   "print(\"ROW \"+string(k)+\" \"+string(t/n*1e6)+\" \"+string(r-truth)); return 0; };\n";
-  for (int k = 0; k < 7; ++k) {
-    const PeerIntegrand& i = kPeerIntegrands[k];
-    s += "bench(" + std::to_string(k) + "," + i.giac + "," + range(i.lower, 1) + "," + range(i.upper, 1) + "," +
-         i.exact + ");\n";
-  }
-  return s;
+  return s + calls(1, ";");
 }
 
 std::string mpmathScript(double tolerance) {
@@ -76,12 +79,7 @@ std::string mpmathScript(double tolerance) {
       "        for _ in range(n): r = mpmath.quad(f, [a, b])\n"
       "        t = time.perf_counter() - t0\n"
       "    print('ROW', k, t / n * 1e6, float(r) - exact)\n";
-  for (int k = 0; k < 7; ++k) {
-    const PeerIntegrand& i = kPeerIntegrands[k];
-    s += "bench(" + std::to_string(k) + ", lambda x: " + i.mpmath + ", " + range(i.lower, 2) + ", " +
-         range(i.upper, 2) + ", " + i.exact + ")\n";
-  }
-  return s;
+  return s + calls(2, "");
 }
 
 // The command that runs the script file: fixed text around a path made by

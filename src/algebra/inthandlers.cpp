@@ -246,6 +246,8 @@ Obj** inPow(Obj** var, Obj** e) {
   }
   if (IsConstant(b, var) && IsLinear(n, var)) {
     if (Obj** f = GetFactor(n, var)) {
+      // ln e is 1: eˣ needs no logarithm, nor a name for one.
+      if (PredefID(b) == kPredefE) return DivOnFactor(e, f);
       Obj** lnb = nFFcall(NewPredef(kPredefLn), DupObj(b));
       return DivOnFactor(nDiv(e, lnb), f);
     }

@@ -234,14 +234,9 @@ void DoSolveByFactoring() {
       DoIsolate();
       SelectionMoves({kMoveFirstOperand});
     }
-    // A factor that is the unknown itself (or its power) has its solution
-    // x = 0 in the line already: isolating it again would only repeat it.
-    Obj** base = (*factor)->type == '^' ? Slot(factor, 0) : factor;
-    if (!Equivalent(base, unknown.tree)) {
-      SelectionMoves({kMoveFirstOperand});
-      DoIsolate();
-      DoSimplify();
-    }
+    SelectionMoves({kMoveFirstOperand});
+    DoIsolate();
+    DoSimplify();
     SelectionMoves({kMoveWholeRelation});
     ZeroTheSel();
     oTakeABreath();

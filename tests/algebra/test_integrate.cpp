@@ -171,6 +171,15 @@ TEST_F(Integration, ThePiecesOfAPartialFractionSplitAreIntegrated) {
   for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
 }
 
+// ln e is 1: an exponential of e is integrated without naming a
+// logarithm the notebook lacks.
+TEST_F(Integration, AnExponentialOfENeedsNoLogarithm) {
+  settings.autoCasing = 0;
+  removeDefinition("ln");
+  EXPECT_EQ(simplified("(j (* (^ e (* 2 x)) d x))"), "(* (/ 1 2) (^ $e (* 2 $x)))");
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 // The eight logarithms of 1/((x − 1)⋯(x − 8)) have the coefficients
 // (−1)^(8−k) / ((k − 1)!·(8 − k)!), each an exact rational.
 TEST_F(Integration, EightLinearFactorsGiveExactCoefficients) {

@@ -81,14 +81,14 @@ TEST_F(MultiStepCommands, NewtonSolvesFromASeed) {
 }  // namespace
 
 namespace {
-// Eight factors, each solved in a line of its own, x by its line x = 0:
-// their roots are small, so no large-result question comes.
+// Eight factors, each solved in a line of its own: their roots are small,
+// so no large-result question comes.
 TEST_F(MultiStepCommands, EightFactorsAreSolvedOneByOne) {
   after("(A (= (+ (^ x 8) (- (* 4 (^ x 7))) (- (* 14 (^ x 6))) (* 56 (^ x 5)) (* 49 (^ x 4)) (- (* 196 (^ x 3))) "
         "(- (* 36 (^ x 2))) (* 144 x)) 0))",
         {{}}, DoSolveByFactoring);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(lineCount(), 1 + 1 + 1 + 14);
+  EXPECT_EQ(lineCount(), 1 + 1 + 16);
 }
 }  // namespace
 
@@ -189,19 +189,6 @@ TEST_F(SolvingByFactoring, ALineSelectedWholeIsSolvedAsItsEquation) {
   ASSERT_EQ(run(DoSolveByFactoring), 0);
   EXPECT_EQ(linesFrom(source + 1),
             "C(= (* (+ $x 1) (+ $x (- 1))) 0) | C(= (+ $x 1) 0) | C(= $x (- 1)) | C(= (+ $x (- 1)) 0) | C(= $x 1)");
-}
-
-// A factor that is the unknown itself is solved by its own line x = 0:
-// no second line repeats it.
-TEST_F(SolvingByFactoring, AFactorThatIsTheUnknownItselfIsSolvedByItsLine) {
-  declare("q", 1);
-  ++firstLine;
-  ReCompile = 1;
-  const int32_t before = lineCount();
-  const std::string lines = solvedWith("(A (= (+ (^ x 2) (* q x)) 0))", {{}});
-  EXPECT_EQ(lineCount(), before + 1 + 4) << lines;
-  EXPECT_EQ(lines.rfind("C(= (* $x (+ $x $q)) 0) | C(= ", 0), 0u) << lines;
-  EXPECT_NE(lines.find(" 0) | C(= (+ $x $q) 0) | C(= $x (- $q))"), std::string::npos) << lines;
 }
 
 // The cube roots of 2 are a result of a few terms: no question before it.
