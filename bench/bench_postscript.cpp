@@ -21,6 +21,7 @@
 #include "base/memory.h"
 #include "base/ostream.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
