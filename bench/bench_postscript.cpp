@@ -8,7 +8,9 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +20,11 @@
 #include "medianreporter.h"
 
 #include "base/fonttable.h"
+#include "base/images.h"
 #include "base/memory.h"
 #include "base/ostream.h"
 #include "expr/compile.h"
+#include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -127,9 +131,36 @@ Rgba colourOf(const std::string& call) {
 
 void setColour(cairo_t* cr, const Rgba& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
+// A numbered image as the peer paints it: an image of the image's pixel
+// size, made once for each number.
+cairo_surface_t* imageOf(int imageno) {
+  static std::map<int, cairo_surface_t*> images;
+  cairo_surface_t*& image = images[imageno];
+  if (image) return image;
+  int32_t width = 0, height = 0;
+  oGetImageSize(imageno, &width, &height);
+  image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1));
+  cairo_t* cr = cairo_create(image);
+  cairo_set_source_rgb(cr, 0.2, 0.4, 0.8);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return image;
+}
+
+void paintImage(cairo_t* cr, int imageno, int l, int t, int r, int b) {
+  cairo_surface_t* image = imageOf(imageno);
+  cairo_save(cr);
+  cairo_translate(cr, l, t);
+  cairo_scale(cr, double(r - l) / cairo_image_surface_get_width(image),
+              double(b - t) / cairo_image_surface_get_height(image));
+  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 // One recorded call drawn on cairo; false for a call it does not draw.
 bool replay(cairo_t* cr, const std::string& call) {
-  int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0, size = 0, fontix = 0;
+  int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0, size = 0, fontix = 0, imageno = 0;
   char text[512];
   if (std::sscanf(call.c_str(), "drawDeluxeString \"%511[^\"]\" font %d at %d,%d", text, &fontix, &x, &y) == 4) {
     setColour(cr, colourOf(call));
@@ -137,8 +168,10 @@ bool replay(cairo_t* cr, const std::string& call) {
     cairo_set_font_size(cr, oFontTable[fontix].fontid.size * kEPSUnits / 16.0);
     cairo_move_to(cr, x, y);
     cairo_show_text(cr, text);
-  } else if (std::sscanf(call.c_str(), "paintZone %d,%d,%d,%d", &l, &t, &r, &b) == 4 ||
-             std::sscanf(call.c_str(), "drawImage %*d %d,%d,%d,%d", &l, &t, &r, &b) == 4) {
+  } else if (std::sscanf(call.c_str(), "drawImage %d %d,%d,%d,%d", &imageno, &l, &t, &r, &b) == 5 ||
+             std::sscanf(call.c_str(), "stretchImage %d %d,%d,%d,%d", &imageno, &l, &t, &r, &b) == 5) {
+    paintImage(cr, imageno, l, t, r, b);
+  } else if (std::sscanf(call.c_str(), "paintZone %d,%d,%d,%d", &l, &t, &r, &b) == 4) {
     setColour(cr, colourOf(call));
     cairo_rectangle(cr, l, t, r - l, b - t);
     cairo_fill(cr);

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!std::filesystem::exists(target));
   } else {
     const std::string font = readAll(target);
-    FUZZ_CHECK(font.starts_with("%!PS-TrueTypeFont\n11 dict begin\n"));
+    FUZZ_CHECK(font.starts_with("%!PS-TrueTypeFont\n"));
+    FUZZ_CHECK(font.find("\n11 dict begin\n/FontName /") != std::string::npos);
     FUZZ_CHECK(fontNameIsSafe(font));
     FUZZ_CHECK(font.ends_with("end readonly def\nFontName currentdict end definefont pop\n"));
   }
