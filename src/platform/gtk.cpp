@@ -47,8 +47,11 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   return TRUE;
 }
 
+guint32 lastPressTime = GDK_CURRENT_TIME;
+
 gboolean onButtonPress(GtkWidget*, GdkEventButton* e, gpointer data) {
   if (e->type != GDK_BUTTON_PRESS || (e->button != 1 && e->button != 3)) return TRUE;
+  lastPressTime = e->time;
   noteState(e->state, e->x_root, e->y_root);
   oMouse().down = true;
   oEventRecord ev = oStampedEvent(kMouseDown, 0, static_cast<oPlatformWindow*>(data));
@@ -293,6 +296,8 @@ gboolean wake(gpointer fired) {
 }  // namespace
 
 GtkWidget* oGtkAreaOf(const oPlatformWindow* w) { return nativeOf(w)->area; }
+
+guint32 oGtkLastPressTime() { return lastPressTime; }
 
 void oGtkBackend::pumpEvents() {
   oHeadlessBackend::pumpEvents();

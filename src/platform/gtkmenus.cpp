@@ -116,11 +116,13 @@ oPlatformWindow* windowOfSurface(const oSurface* surface) {
   return nullptr;
 }
 
-// A press to open the popup with, as GTK wants one.
+// A press to open the popup with, as GTK wants one: at the time of the
+// press that opens it, so that GTK takes the release of a quick click for
+// the end of the click, not for a choice of the item under the mouse.
 GdkEvent* triggerEvent(GdkWindow* window) {
   GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
   event->button.window = GDK_WINDOW(g_object_ref(window));
-  event->button.time = GDK_CURRENT_TIME;
+  event->button.time = oGtkLastPressTime();
   event->button.button = 1;
   GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
   gdk_event_set_device(event, gdk_seat_get_pointer(seat));

@@ -22,6 +22,9 @@ void oGtkForgetMenuBar(oPlatformWindow* window);
 void oGtkAttachMenuBar(oPlatformWindow* window, GtkWidget* area);
 // Whether the bars wait to be rebuilt after a change of the list.
 bool oGtkMenuBarsPending();
+// The window system's time of the last press in a program window: the
+// popup that press opens takes the click's release for its end.
+guint32 oGtkLastPressTime();
 // The drawing area of a window of the GTK back end.
 GtkWidget* oGtkAreaOf(const oPlatformWindow* window);
 // GTK's own key for the menu bar (F10) is switched off, so the key

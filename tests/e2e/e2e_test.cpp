@@ -187,6 +187,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   XPixels shot(const std::string& name) {
+    Settle();
     XPixels pixels = ScreenShot(display);
     SavePng(pixels, testing::TempDir() + name);
     return pixels;
