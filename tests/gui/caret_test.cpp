@@ -190,7 +190,7 @@ TEST_F(ClickingIntoALine, ACaretBetweenGlyphsLiesBetweenTheirInksAndADragInverts
              " mouseup 1");
   ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == sum && TheSelection[0].whole == 1; }))
       << "the first operand of the sum, not " << PrintTree(TheSelection[0].obj) << " " << TheSelection[0].whole;
-  runAWhile();
+  settle();
   const XPixels dragged = shot("dragged");
   const oZone plus = {first.right, first.top, second.left, first.bottom, 0, 0};
   int invertedColumns = 0, plainColumns = 0;
