@@ -4,15 +4,19 @@
 // drag over it and Ctrl+C put its equation and its text on the clipboard
 // (xclip reads both); a click on the empty line and Ctrl+V read the text
 // there as x squared plus 1; a box-language cell of y squared that xclip
-// puts on the clipboard, pasted with Ctrl+V, becomes a comment in blue.
+// puts on the clipboard, pasted with Ctrl+V, becomes a comment in blue;
+// a picture carrying a / b as MathType data, pasted with Ctrl+V into a new
+// comment, shows message 13163, and after Return the fraction.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "gui/documentpath.h"
 #include "layout/engine.h"
 #include "notebook/comment_fixture.h"
+#include "platform/pictport.h"
 #include "support/resourcefolder.h"
 
 namespace {
@@ -40,6 +44,19 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
                std::to_string((x0 + x1) / 2) + " " + std::to_string(y) + " sleep 0.3 mousemove " +
                std::to_string(x1) + " " + std::to_string(y) + " sleep 0.3 mouseup 1");
     Settle(400);
+  }
+
+  // A picture whose application comment carries the MathType records of
+  // a over b.
+  static std::string mathTypePicture() {
+    const std::string records = {1, 3, 14, 0, 0, 1, 2, '\x83', 'a', 0, 1, 2, '\x83', 'b', 0, 0, 0};
+    const std::string comment = std::string("MATH\0\0\0\0", 8) + records;
+    oPictPort* port = oNewPictPort({0, 0, 40, 20, 0, 0}, occXRGB, 0, 0, 0);
+    port->internalpict->comment(100, comment.data(), static_cast<int32_t>(comment.size()));
+    mHandle pict = port->finish();
+    std::string bytes(*pict, static_cast<size_t>(mGetHandleSize(pict)));
+    mDisposeHandle(pict);
+    return bytes;
   }
 
   oZone line = {};
@@ -93,6 +110,20 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   const std::vector<ScreenBox> withCell = InkRows(cell, {line.left, line.bottom, line.left + 400, line.bottom + 300});
   ASSERT_EQ(withCell.size(), typed.size() + 1) << "a comment after the line";
   EXPECT_GE(bluePixels(cell, withCell.back()), 10) << "y and 2 in blue";
+
+  const std::string picture = home.at("mathtype.pict");
+  WriteFile(picture, mathTypePicture());
+  click(line.left + 3, (line.top + line.bottom) / 2);
+  keys(window, "KP_Enter");
+  RunCommand("xclip -selection clipboard -i -t image/x-pict " + picture + " >/dev/null 2>&1");
+  Settle();
+  keys(window, "ctrl+v");
+  shot("mathtype-message");
+  keys(window, "Return");
+  const std::vector<ScreenBox> withFraction = rowsBelow("mathtype");
+  ASSERT_EQ(withFraction.size(), withCell.size() + 1) << "a comment below the line a = 1";
+  const ScreenBox fraction = {textLeft, withFraction[0].top, textLeft + 40, withFraction[0].bottom};
+  EXPECT_EQ(InkRows(shot("fraction"), fraction).size(), 3u) << "a, the bar and b";
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
   pid = -1;
 }
