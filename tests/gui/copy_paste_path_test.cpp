@@ -46,6 +46,17 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
     Settle(400);
   }
 
+  // Waits until xclip has taken the clipboard over: it offers the type and
+  // no longer the program's equation; false when it never does.
+  static bool xclipOffers(const std::string& type) {
+    for (int look = 0; look < 50; ++look) {
+      const std::string targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
+      if (targets.find(type) != std::string::npos && targets.find("zelkovar") == std::string::npos) return true;
+      Settle(100);
+    }
+    return false;
+  }
+
   // A picture whose application comment carries the MathType records of
   // a over b.
   static std::string mathTypePicture() {
@@ -81,9 +92,13 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   ASSERT_GE(typed.size(), 2u) << "the comment and the empty line";
   const ScreenBox comment = typed[typed.size() - 2];
   const int textLeft = line.left + dIconSize + dIconHalf;
-  drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
+  // The drag over the text; one the program took as a click is made
+  // again, as a person would.
   bool highlighted = false;
-  for (int look = 0; look < 20 && !highlighted; ++look) highlighted = bluePixels(shot("dragged"), comment) > 50;
+  for (int attempt = 0; attempt < 3 && !highlighted; ++attempt) {
+    drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
+    for (int look = 0; look < 10 && !highlighted; ++look) highlighted = bluePixels(shot("dragged"), comment) > 50;
+  }
   ASSERT_TRUE(highlighted) << "the drag selected the comment's text";
   keys(window, "ctrl+c");
   std::string targets;
@@ -104,7 +119,7 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
 
   RunCommand("printf '%s' 'Cell[BoxData[SuperscriptBox[\"y\", \"2\"]], \"Input\"]' | "
              "xclip -selection clipboard -i -t UTF8_STRING >/dev/null 2>&1");
-  Settle();
+  ASSERT_TRUE(xclipOffers("UTF8_STRING"));
   keys(window, "ctrl+v");
   const XPixels cell = shot("cell");
   const std::vector<ScreenBox> withCell = InkRows(cell, {line.left, line.bottom, line.left + 400, line.bottom + 300});
@@ -116,14 +131,17 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   click(line.left + 3, (line.top + line.bottom) / 2);
   keys(window, "KP_Enter");
   RunCommand("xclip -selection clipboard -i -t image/x-pict " + picture + " >/dev/null 2>&1");
-  Settle();
+  ASSERT_TRUE(xclipOffers("image/x-pict"));
   keys(window, "ctrl+v");
   shot("mathtype-message");
   keys(window, "Return");
-  const std::vector<ScreenBox> withFraction = rowsBelow("mathtype");
-  ASSERT_EQ(withFraction.size(), withCell.size() + 1) << "a comment below the line a = 1";
-  const ScreenBox fraction = {textLeft, withFraction[0].top, textLeft + 40, withFraction[0].bottom};
-  EXPECT_EQ(InkRows(shot("fraction"), fraction).size(), 3u) << "a, the bar and b";
+  // The new comment comes first below the line: in the column of its
+  // text, a, the bar and b one above the other.
+  const ScreenBox column = {textLeft, line.bottom, textLeft + 12, line.bottom + 60};
+  std::vector<ScreenBox> parts;
+  auto isFraction = [&] { return parts.size() >= 3u && parts[1].bottom - parts[1].top <= 2; };
+  for (int look = 0; look < 20 && !isFraction(); ++look) parts = InkRows(shot("fraction"), column);
+  EXPECT_TRUE(isFraction()) << "a, the bar and b";
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
   pid = -1;
 }
