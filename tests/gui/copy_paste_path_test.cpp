@@ -133,8 +133,19 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   RunCommand("xclip -selection clipboard -i -t image/x-pict " + picture + " >/dev/null 2>&1");
   ASSERT_TRUE(xclipOffers("image/x-pict"));
   keys(window, "ctrl+v");
-  shot("mathtype-message");
-  keys(window, "Return");
+  // The message stands beside the notebook's window, on the screen's black;
+  // Return goes to it, where the focus is.
+  const ScreenBox beside = {WindowBox(display, window).right + 10, 0, WindowBox(display, window).right + 60, 1024};
+  bool message = false;
+  for (int look = 0; look < 20 && !message; ++look) {
+    const XPixels s = shot("mathtype-message");
+    int white = 0;
+    for (int y = beside.top; y < beside.bottom; ++y)
+      for (int x = beside.left; x < beside.right; ++x) white += s.at(x, y) == 0xFFFFFF;
+    message = white > 1000;
+  }
+  ASSERT_TRUE(message) << "message 13163 shows";
+  RunCommand("xdotool key Return");
   // The new comment comes first below the line: in the column of its
   // text, a, the bar and b one above the other.
   const ScreenBox column = {textLeft, line.bottom, textLeft + 12, line.bottom + 60};
