@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/memory.h"
 #include "gui/documentpath.h"
 #include "layout/engine.h"
@@ -52,7 +54,7 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
     for (int look = 0; look < 50; ++look) {
       const std::string targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
       if (targets.find(type) != std::string::npos && targets.find("zelkovar") == std::string::npos) return true;
-      Settle(100);
+      usleep(100 * 1000);  // xclip is another program: look again shortly
     }
     return false;
   }
