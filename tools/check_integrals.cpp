@@ -35,11 +35,11 @@ constexpr int kGaussNodes = 20;
 constexpr double kInnerStart = 0.125;  // inner integrals start this far left of x
 
 // Where x is taken, by rule number.
-enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi };
+enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi, kNegative };
 const std::map<int, Range> kRanges = {
     {2, Range::kNearZero},   {3, Range::kNearZero},  {29, Range::kNearZero},        {30, Range::kNearZero},
     {31, Range::kNearZero},  {32, Range::kNearZero}, {118, Range::kNearZero},       {21, Range::kNearOne},
-    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi},
+    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi}, {503, Range::kNegative},
 };
 
 struct GaussRule {
@@ -228,7 +228,7 @@ const char kIntegerLetters[] = "mn";
 
 Point samplePoint(std::mt19937& random, Range range, const std::string& positive) {
   std::uniform_real_distribution<double> magnitude(0.3, 2.5), usualX(0.2, 2.0), nearZero(0.02, 0.25),
-      nearOne(1.01, 1.12), belowQuarterPi(0.02, 0.75), small(0.5, 1.5);
+      nearOne(1.01, 1.12), belowQuarterPi(0.02, 0.75), small(0.5, 1.5), negative(-2.0, -0.2);
   std::uniform_int_distribution<int> integer(2, 5), sign(0, 1);
   Point point;
   for (const char* letter = kRealLetters; *letter; ++letter) {
@@ -239,6 +239,7 @@ Point samplePoint(std::mt19937& random, Range range, const std::string& positive
   point.values['x'] = range == Range::kNearZero        ? nearZero(random)
                       : range == Range::kNearOne        ? nearOne(random)
                       : range == Range::kBelowQuarterPi ? belowQuarterPi(random)
+                      : range == Range::kNegative       ? negative(random)
                                                         : usualX(random);
   return point;
 }
