@@ -190,7 +190,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
     DispObj(p);
     DispObj(r);
   }
-  EXPECT_EQ(rules, 598);
+  EXPECT_EQ(rules, 698);
 }
 
 TEST(RowNotation, GroupingOfTheWrittenForms) {
