@@ -611,8 +611,8 @@ TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
 
 // Numbers decide against a rule: no case holds (rule 126 at a zero
 // discriminant), the case that holds is ? (121), a letter that must be
-// positive is negative (434), a divisor is 0 (44 with a = b, which a
-// later rule is left to answer). The rule is passed over; a symbolic
+// positive is negative (434), a divisor is 0 (44 with a = b, which
+// rule 764 answers). The rule is passed over; a symbolic
 // constant decides nothing.
 TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
   const struct {
@@ -625,7 +625,7 @@ TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
       {"(j (* x (; arcsin (/ x (- 2))) d x))", 0},
       {"(j (* x (; arcsin (/ x k)) d x))", 434},
       {"(j (* (/ 1 (+ (^ x 2) (* 2 x) k)) d x))", 126},
-      {"(j (* (; sinh (* 3 x)) (; sinh (* 3 x)) d x))", 0},
+      {"(j (* (; sinh (* 3 x)) (; sinh (* 3 x)) d x))", 764},
       {"(j (* (; sinh (* 3 x)) (; sinh (* 2 x)) d x))", 44},
   };
   for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;

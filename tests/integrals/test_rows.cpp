@@ -190,7 +190,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
     DispObj(p);
     DispObj(r);
   }
-  EXPECT_EQ(rules, 698);
+  EXPECT_EQ(rules, 798);
 }
 
 TEST(RowNotation, GroupingOfTheWrittenForms) {
