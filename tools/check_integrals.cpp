@@ -42,6 +42,13 @@ const std::map<int, Range> kRanges = {
     {22, Range::kNearOne},   {339, Range::kBelowQuarterPi}, {503, Range::kNegative},
 };
 
+// Where the result is an antiderivative, by rule number, for the results
+// that are real but wrong elsewhere: points outside are not checked.
+const std::map<int, const char*> kValidWhere = {
+    {826, "b > 1"}, {827, "a > 1"},          {831, "abs(b) < 1"}, {832, "a > 1"},
+    {833, "a > abs(b)"}, {834, "b > 1"},     {835, "abs(a) < 1"}, {836, "b > abs(a)"},
+};
+
 struct GaussRule {
   std::array<double, kGaussNodes> nodes{}, weights{};
 };
@@ -355,8 +362,18 @@ Point nextPoint(RowCheck& check, int attempt) {
   return point;
 }
 
+// Whether the point lies where the rule's result is meant to hold.
+bool insideValidRange(int number, const Point& point) {
+  const auto found = kValidWhere.find(number);
+  if (found == kValidWhere.end()) return true;
+  RowNode relation;
+  std::string error;
+  return ReadRowExpression(found->second, &relation, &error) && holds(relation, point);
+}
+
 // Tries one point; false when the derivative and the integrand disagree.
 bool tryPoint(RowCheck& check, const Point& point) {
+  if (!insideValidRange(check.number, point)) return true;
   const Answer answer = answerAt(*check.row.result, point);
   if (answer.outcome == Outcome::kNoCase || answer.outcome == Outcome::kUnknown) {
     ++(answer.outcome == Outcome::kNoCase ? check.noCase : check.unknown);

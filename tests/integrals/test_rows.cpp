@@ -190,7 +190,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
     DispObj(p);
     DispObj(r);
   }
-  EXPECT_EQ(rules, 798);
+  EXPECT_EQ(rules, 898);
 }
 
 TEST(RowNotation, GroupingOfTheWrittenForms) {
