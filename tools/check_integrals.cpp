@@ -35,11 +35,18 @@ constexpr int kGaussNodes = 20;
 constexpr double kInnerStart = 0.125;  // inner integrals start this far left of x
 
 // Where x is taken, by rule number.
-enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi };
+enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi, kNegative };
 const std::map<int, Range> kRanges = {
     {2, Range::kNearZero},   {3, Range::kNearZero},  {29, Range::kNearZero},        {30, Range::kNearZero},
     {31, Range::kNearZero},  {32, Range::kNearZero}, {118, Range::kNearZero},       {21, Range::kNearOne},
-    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi},
+    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi}, {503, Range::kNegative},
+};
+
+// Where the result is an antiderivative, by rule number, for the results
+// that are real but wrong elsewhere: points outside are not checked.
+const std::map<int, const char*> kValidWhere = {
+    {826, "b > 1"}, {827, "a > 1"},          {831, "abs(b) < 1"}, {832, "a > 1"},
+    {833, "a > abs(b)"}, {834, "b > 1"},     {835, "abs(a) < 1"}, {836, "b > abs(a)"},
 };
 
 struct GaussRule {
@@ -228,7 +235,7 @@ const char kIntegerLetters[] = "mn";
 
 Point samplePoint(std::mt19937& random, Range range, const std::string& positive) {
   std::uniform_real_distribution<double> magnitude(0.3, 2.5), usualX(0.2, 2.0), nearZero(0.02, 0.25),
-      nearOne(1.01, 1.12), belowQuarterPi(0.02, 0.75), small(0.5, 1.5);
+      nearOne(1.01, 1.12), belowQuarterPi(0.02, 0.75), small(0.5, 1.5), negative(-2.0, -0.2);
   std::uniform_int_distribution<int> integer(2, 5), sign(0, 1);
   Point point;
   for (const char* letter = kRealLetters; *letter; ++letter) {
@@ -239,6 +246,7 @@ Point samplePoint(std::mt19937& random, Range range, const std::string& positive
   point.values['x'] = range == Range::kNearZero        ? nearZero(random)
                       : range == Range::kNearOne        ? nearOne(random)
                       : range == Range::kBelowQuarterPi ? belowQuarterPi(random)
+                      : range == Range::kNegative       ? negative(random)
                                                         : usualX(random);
   return point;
 }
@@ -354,8 +362,18 @@ Point nextPoint(RowCheck& check, int attempt) {
   return point;
 }
 
+// Whether the point lies where the rule's result is meant to hold.
+bool insideValidRange(int number, const Point& point) {
+  const auto found = kValidWhere.find(number);
+  if (found == kValidWhere.end()) return true;
+  RowNode relation;
+  std::string error;
+  return ReadRowExpression(found->second, &relation, &error) && holds(relation, point);
+}
+
 // Tries one point; false when the derivative and the integrand disagree.
 bool tryPoint(RowCheck& check, const Point& point) {
+  if (!insideValidRange(check.number, point)) return true;
   const Answer answer = answerAt(*check.row.result, point);
   if (answer.outcome == Outcome::kNoCase || answer.outcome == Outcome::kUnknown) {
     ++(answer.outcome == Outcome::kNoCase ? check.noCase : check.unknown);

@@ -481,6 +481,10 @@ TEST_F(RowsTable, LoadingFlattensPatternsAndKeepsEmptyNumbersAsZero) {
   EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(10), 0)), "(j (* (^ `B (* `a `x)) `x (; `I (* `b `x)) `E `x))");
   for (int32_t n : {256, 422, 1140, 1354}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
   EXPECT_EQ((*LoadedIntegralRule(400))->type, 'H');
+  // Written as one factor in parentheses, flat once loaded.
+  EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(651), 0)), "(j (* (% (+ (- (^ `B (- `x))) `a)) (^ `B (- `x)) `E `x))");
+  EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(655), 0)),
+            "(j (* (% (+ (- (* `b (^ `B (- `x)))) `a)) (^ `B (- `x)) `E `x))");
 }
 
 TEST_F(RowsTable, RuleTenWithItsBindings) {
@@ -619,6 +623,13 @@ TEST_F(TableRules, TheFirstRuleThatMatchesAnswers) {
       {"(j (* (/ 1 (^ (; sin x) 3)) d x))", 273},
       {"(j (* (^ x 2) (; arccot (* (/ 1 k) x)) d x))", 461},
       {"(j (* (/ 1 (* (; sin (* 2 x)) (^ (; cos (* 2 x)) 3))) d x))", 403},
+      {"(j (* (^ e (* k x)) (; sin x) d x))", 523},
+      {"(j (* (^ e x) (^ (; sin (* k x)) 2) d x))", 18},
+      {"(j (* (^ (+ k (- (* b x))) 3) (^ e (* c x)) d x))", 604},
+      {"(j (* (; sinh x) (; cosh x) d x))", 797},
+      {"(j (* x (; cosh (- x)) d x))", 782},
+      {"(j (* (^ x 5) (; cosh x) d x))", 68},
+      {"(j (* (% (+ (* k (^ x 2)) (* b x) c)) d x))", 897},
   };
   for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
 }
@@ -659,8 +670,12 @@ std::string filledPattern(int32_t n) {
 TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
   const std::map<int32_t, int32_t> earlier = {
       {116, 27},  {117, 28},  {118, 29},  {291, 267}, {292, 266}, {407, 394}, {416, 234}, {417, 235}, {418, 236},
-      {450, 449}, {452, 26},  {462, 461}, {482, 38},  {483, 37},  {488, 70},  {489, 69},  {490, 108}, {491, 107}};
-  for (int32_t n = 101; n <= 500; ++n) {
+      {450, 449}, {452, 26},  {462, 461}, {482, 38},  {483, 37},  {488, 70},  {489, 69},  {490, 108}, {491, 107},
+      {508, 249}, {509, 249}, {510, 226}, {672, 515}, {673, 523}, {674, 519}, {675, 527}, {696, 18},
+      {697, 15},  {716, 17},  {717, 16},  {741, 738}, {777, 64},  {778, 63},  {784, 66},  {785, 65},  {792, 78},
+      {796, 68},  {798, 111}, {799, 110}, {812, 115}, {816, 113}, {823, 99},  {824, 99},  {858, 441}, {873, 492},
+      {875, 493}, {877, 494}, {879, 495}, {882, 881}, {885, 884}, {887, 886}, {888, 511}, {889, 512}};
+  for (int32_t n = 101; n <= 900; ++n) {
     if ((n > 300 && n <= 400) || n == 256 || n == 422) continue;
     const auto found = earlier.find(n);
     const std::string filled = filledPattern(n);
@@ -670,8 +685,8 @@ TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
 
 // Numbers decide against a rule: no case holds (rule 126 at a zero
 // discriminant), the case that holds is ? (121), a letter that must be
-// positive is negative (434), a divisor is 0 (44 with a = b, which a
-// later rule is left to answer). The rule is passed over; a symbolic
+// positive is negative (434), a divisor is 0 (44 with a = b, which
+// rule 764 answers). The rule is passed over; a symbolic
 // constant decides nothing.
 TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
   const struct {
@@ -684,8 +699,10 @@ TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
       {"(j (* x (; arcsin (/ x (- 2))) d x))", 0},
       {"(j (* x (; arcsin (/ x k)) d x))", 434},
       {"(j (* (/ 1 (+ (^ x 2) (* 2 x) k)) d x))", 126},
-      {"(j (* (; sinh (* 3 x)) (; sinh (* 3 x)) d x))", 0},
+      {"(j (* (; sinh (* 3 x)) (; sinh (* 3 x)) d x))", 764},
       {"(j (* (; sinh (* 3 x)) (; sinh (* 2 x)) d x))", 44},
+      {"(j (* (/ 1 (+ (; cosh x) 1)) d x))", 821},
+      {"(j (* (/ 1 (+ (; cosh x) (- 1))) d x))", 820},
   };
   for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
 }

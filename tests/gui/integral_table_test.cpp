@@ -1,6 +1,6 @@
 // A person simplifies an integral the handlers cannot do, in a notebook
 // declaring every name the integral table refers to: y = ∫ e^(2x)·x·cos(3x)
-// dx, or y = ∫ x/(x^2 + x + 1) dx, the line selected whole, Algebra ▸
+// dx, y = ∫ x/(x^2 + x + 1) dx or y = ∫ x^2·e^x dx, the line selected whole, Algebra ▸
 // Simplify. The question whether to
 // load the table shows, Load is clicked, and the derived line appears one
 // level deeper. Saved and read back, the derivative of its right side is
@@ -151,5 +151,11 @@ TEST_F(IntegralTablePath, SimplifyLoadsTheTableAndDerivesTheLine) {
 TEST_F(IntegralTablePath, SimplifyDerivesAQuotientOverAQuadratic) {
   writeDocument("y=Integral(x/(x^2+x+1)*d*x)");
   simplifyLoadsTheTableAndDerivesTheLine("quadratic", [](double x) { return x / (x * x + x + 1); });
+}
+
+// x^2·e^x: rule 550, whose further integral rule 545 answers.
+TEST_F(IntegralTablePath, SimplifyDerivesAPowerTimesAnExponential) {
+  writeDocument("y=Integral(x^2*e^x*d*x)");
+  simplifyLoadsTheTableAndDerivesTheLine("power-exp", [](double x) { return x * x * std::exp(x); });
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ std::vector<FileRow> fileRows() {
 
 std::vector<int> ruleNumbers() {
   std::vector<int> numbers;
-  for (int n = 1; n <= 500; ++n)
+  for (int n = 1; n <= 900; ++n)
     if (n != 256 && n != 422) numbers.push_back(n);
   return numbers;
 }
@@ -78,7 +79,11 @@ TEST_F(RuleBuilders, EachNumberGivesItsRuleOrANewZero) {
                {GimmeRule5, 501, 'i'}, {GimmeRule13, 1250, 'i'}, {GimmeRule1, 1, 'H'}, {GimmeRule1, 100, 'H'},
                {GimmeRule2, 101, 'H'}, {GimmeRule2, 200, 'H'}, {GimmeRule3, 201, 'H'}, {GimmeRule3, 300, 'H'},
                {GimmeRule4, 301, 'H'}, {GimmeRule4, 400, 'H'}, {GimmeRule5, 401, 'H'}, {GimmeRule5, 500, 'H'},
-               {GimmeRule1, 301, 'i'}};
+               {GimmeRule1, 301, 'i'}, {GimmeRule6, 500, 'i'}, {GimmeRule6, 601, 'i'}, {GimmeRule7, 600, 'i'},
+               {GimmeRule7, 701, 'i'}, {GimmeRule7, 0, 'i'},   {GimmeRule7, -601, 'i'}, {GimmeRule8, 700, 'i'},
+               {GimmeRule8, 801, 'i'}, {GimmeRule9, 800, 'i'}, {GimmeRule9, 901, 'i'},  {GimmeRule9, -1, 'i'},
+               {GimmeRule6, 501, 'H'}, {GimmeRule6, 600, 'H'}, {GimmeRule7, 601, 'H'},  {GimmeRule7, 700, 'H'},
+               {GimmeRule8, 701, 'H'}, {GimmeRule8, 800, 'H'}, {GimmeRule9, 801, 'H'},  {GimmeRule9, 900, 'H'}};
   for (const auto& c : cases) {
     Obj** tree = c.builder(c.number);
     EXPECT_EQ((*tree)->type, c.type) << c.number;
@@ -110,6 +115,18 @@ TEST_F(RuleBuilders, TheLastSlotIsAReferenceToE) {
   EXPECT_EQ(PrintTree(marker), "$e");
   DispObj(marker);
   EXPECT_EQ(built(GimmeRule14, 1354), "0");
+}
+
+// Rules 738 and 741 are written alike; each is a tree of its own.
+TEST_F(RuleBuilders, EqualRulesOfTwoNumbersShareNoNode) {
+  Obj** first = GimmeRule8(738);
+  Obj** second = GimmeRule8(741);
+  const std::string text = PrintTree(second);
+  EXPECT_EQ(PrintTree(first), text);
+  DispObj(first);
+  EXPECT_TRUE(TreeIsSound(second));
+  EXPECT_EQ(PrintTree(second), text);
+  DispObj(second);
 }
 
 TEST_F(RuleBuilders, TwoCallsGiveEqualTreesSharingNoNode) {
@@ -190,7 +207,19 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
     DispObj(p);
     DispObj(r);
   }
-  EXPECT_EQ(rules, 498);
+  EXPECT_EQ(rules, 898);
+}
+
+// The rows keep their factors of 1, a nested factor, the constant times ?
+// and the single two-case result among rules 801 to 900 as written.
+TEST(RowNotation, WrittenFormsOfTheLaterRowsAreKept) {
+  std::map<int, std::vector<std::string>> cells;
+  for (const FileRow& row : fileRows()) cells[row.number] = row.cells;
+  EXPECT_EQ(cells[641][1], "(2 / (3 * 1 * 1)) * (a + 1 * e ^ (1 * x)) ^ (3 / 2) + ∫(0)");
+  EXPECT_EQ(cells[651][0], "(sqrt(-e ^ (-x) + a) * e ^ (-x))");
+  EXPECT_EQ(cells[655][0], "(sqrt(-(b * e ^ (-x)) + a) * e ^ (-x))");
+  for (int n : {667, 897, 898, 900}) EXPECT_TRUE(cells[n][1].ends_with(" + ∫(0) * ?")) << n;
+  for (int n = 801; n <= 900; ++n) EXPECT_EQ(cells[n][1].starts_with("{"), n == 828) << n;
 }
 
 TEST(RowNotation, GroupingOfTheWrittenForms) {
