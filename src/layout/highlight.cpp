@@ -76,8 +76,8 @@ uint8_t hrNary(Obj** obj, int32_t whole, oZone* zonep) {
   const auto code = static_cast<uint32_t>(whole);
   const int32_t start = static_cast<int32_t>(code >> 16), end = static_cast<int32_t>(code & 0x7FFF);
   if (start >= end) return 1;
-  if (start > 0 && start < count) zonep->left = tWhere.left + (*Slot(obj, start))->where.left;
-  if (end < count && end > 0) zonep->right = tWhere.left + (*Slot(obj, end - 1))->where.right;
+  if (start > 0) zonep->left = tWhere.left + (*Slot(obj, start))->where.left;
+  if (end < count) zonep->right = tWhere.left + (*Slot(obj, end - 1))->where.right;
   return 1;
 }
 uint8_t hrStr(Obj** obj, int32_t whole, oZone* zonep) { return hrAllStrTypes(zonep, obj, whole, partStrWidth); }
