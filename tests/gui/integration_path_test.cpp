@@ -115,10 +115,8 @@ TEST_F(IntegratingByParts, ClickTheFactorIntegrateSimplifyAndSave) {
 }  // namespace
 
 namespace {
-// The information dialog's OK button (DLOG 804, item 1), the load
-// question's Load button (DLOG 827, item 1) and the naming question's OK
-// button (DLOG 818, item 1).
-constexpr int kInfoOKX = 310 + 70 / 2, kInfoOKY = 104 + 24 / 2;
+// The load question's Load button (DLOG 827, item 1) and the naming
+// question's OK button (DLOG 818, item 1).
 constexpr int kLoadX = 340 + 84 / 2, kLoadY = 94 + 24 / 2;
 constexpr int kNameOKX = 270 + 74 / 2, kNameOKY = 96 + 24 / 2;
 
@@ -214,25 +212,24 @@ TEST_F(IntegralCommandsPath, ExpandThenSimplifyShowsTheTwoArctangents) {
 }
 
 // ∫ x·eˣ dx in a notebook made from the template: Simplify asks only
-// whether to load the integral tables; no rule of them fits, and the
-// program says so instead of showing nothing. Integrating by parts with x
-// selected, then simplifying, gives (x − 1)·eˣ.
+// whether to load the integral tables, whose rule answers it without
+// naming the table's own names. Integrating by parts with x selected,
+// then simplifying, gives (x − 1)·eˣ too.
 TEST_F(IntegralCommandsPath, XTimesAnExponentialAsksOnlyTheLoadQuestion) {
   const ScreenBox where = startSelectingTheIntegral("xex", "Integral(x*e^x*d*x)");
   ASSERT_NE(window, 0u);
+  const ScreenBox lines = {where.left, where.top + 30, where.left + 500, where.bottom - 30};
+  const size_t before = InkRows(shot("selected"), lines).size();
   keys(window, "ctrl+y");
   const Window load = WindowNamed("Integral Tables");
   ASSERT_NE(load, 0u) << "the load question";
   EXPECT_FALSE(showing("Declare a Name"));
   const ScreenBox loadBox = WindowBox(display, load);
   click(loadBox.left + kLoadX, loadBox.top + kLoadY);
-  const Window why = WindowNamed("Information");
-  ASSERT_NE(why, 0u) << "why no line came";
-  shot("why");
+  ASSERT_TRUE(WindowGone("Integral Tables"));
+  EXPECT_GT(InkRows(shot("by-the-table"), lines).size(), before) << "the table's answer";
   EXPECT_FALSE(showing("Name a Function")) << "the table's names are its own";
-  const ScreenBox whyBox = WindowBox(display, why);
-  click(whyBox.left + kInfoOKX, whyBox.top + kInfoOKY);
-  ASSERT_TRUE(WindowGone("Information"));
+  EXPECT_FALSE(showing("Information"));
 
   click((firstFactor.left + firstFactor.right) / 2, (firstFactor.top + firstFactor.bottom) / 2);
   ASSERT_TRUE(ChooseFromMenu(display, where.left + kAlgebraMenuX, where.top + kMenuBarY,
