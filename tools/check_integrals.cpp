@@ -7,7 +7,8 @@
 // sought for it, and at least a third of them must be found. Where no case
 // holds, the case is ? or a divisor free of x is 0, the row gives no answer,
 // as the table's lookup passes it over. Letters the row wants positive are
-// sampled above 0, the others with either sign. Prints each failing row
+// sampled above 0, the others with either sign; points outside the other
+// relations of the row's fourth cell (where its result holds) are skipped. Prints each failing row
 // with its point and exits 1 when any fails; -v also prints, for each row,
 // the points each case holds at and those without an answer.
 //
@@ -39,14 +40,9 @@ enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi, kNegative };
 const std::map<int, Range> kRanges = {
     {2, Range::kNearZero},   {3, Range::kNearZero},  {29, Range::kNearZero},        {30, Range::kNearZero},
     {31, Range::kNearZero},  {32, Range::kNearZero}, {118, Range::kNearZero},       {21, Range::kNearOne},
-    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi}, {503, Range::kNegative},
-};
-
-// Where the result is an antiderivative, by rule number, for the results
-// that are real but wrong elsewhere: points outside are not checked.
-const std::map<int, const char*> kValidWhere = {
-    {826, "b > 1"}, {827, "a > 1"},          {831, "abs(b) < 1"}, {832, "a > 1"},
-    {833, "a > abs(b)"}, {834, "b > 1"},     {835, "abs(a) < 1"}, {836, "b > abs(a)"},
+    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi}, {503, Range::kNegative},  {907, Range::kNegative},
+    {908, Range::kNegative},  {975, Range::kNegative}, {996, Range::kNegative},      {1006, Range::kNegative},
+    {1009, Range::kNegative}, {1020, Range::kNegative},
 };
 
 struct GaussRule {
@@ -362,18 +358,18 @@ Point nextPoint(RowCheck& check, int attempt) {
   return point;
 }
 
-// Whether the point lies where the rule's result is meant to hold.
-bool insideValidRange(int number, const Point& point) {
-  const auto found = kValidWhere.find(number);
-  if (found == kValidWhere.end()) return true;
-  RowNode relation;
-  std::string error;
-  return ReadRowExpression(found->second, &relation, &error) && holds(relation, point);
+// Whether the point lies where the row says its result holds: every
+// relation of its fourth cell holds there.
+bool insideValidRange(const RuleRow& row, const Point& point) {
+  if (!row.ranges) return true;
+  for (const RowNode& relation : *row.ranges)
+    if (!holds(relation, point)) return false;
+  return true;
 }
 
 // Tries one point; false when the derivative and the integrand disagree.
 bool tryPoint(RowCheck& check, const Point& point) {
-  if (!insideValidRange(check.number, point)) return true;
+  if (!insideValidRange(check.row, point)) return true;
   const Answer answer = answerAt(*check.row.result, point);
   if (answer.outcome == Outcome::kNoCase || answer.outcome == Outcome::kUnknown) {
     ++(answer.outcome == Outcome::kNoCase ? check.noCase : check.unknown);

@@ -67,7 +67,4 @@ bool holds(Obj** t) {
 
 bool TableAnswerHolds(Obj** result) { return holds(result); }
 
-bool IsNegativeNumber(Obj** t) {
-  double value = 0;
-  return numberValue(t, &value) && value < 0;
-}
+bool RelationFailsByNumbers(Obj** relation) { return decided(relation) == 0; }

@@ -10,5 +10,6 @@ struct Obj;
 // cases holds, or whose case that holds is the empty slot ?, or a divisor
 // that is the number 0.
 bool TableAnswerHolds(Obj** result);
-// Whether t is a number below 0 (a letter that must be positive is not).
-bool IsNegativeNumber(Obj** t);
+// Whether the numbers of the relation (borrowed) decide it false; a side
+// that is not all numbers leaves it undecided.
+bool RelationFailsByNumbers(Obj** relation);

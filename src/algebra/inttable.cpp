@@ -10,6 +10,7 @@
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/theory.h"
+#include "integrals/notation.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
 #include "numeric/calc.h"
@@ -214,15 +215,38 @@ bool workingCopyReady() {
   return true;
 }
 
-// Whether a letter that rule n's row wants positive is bound to a negative
-// number; the bindings are those of the match just made.
-bool positiveLetterBelowZero(int32_t n) {
+// Whether the numbers the match just made bound decide against a relation
+// of rule n's row that says where its result holds: a letter that must be
+// positive bound to a number below or at 0, b > abs(a) with b = 1, a = 2.
+// A relation of the variable is not decided here.
+bool outsideRange(int32_t n) {
   if (ruleSource != GimmeRuleNumber) return false;
-  for (char letter : IntegralRow(n).positive) {
-    Obj** bound = PlugInWildcards(NewWild(letter));
-    const bool negative = IsNegativeNumber(bound);
-    DispObj(bound);
-    if (negative) return true;
+  const RuleRow row = IntegralRow(n);
+  if (!row.ranges) return false;
+  for (const RowNode& range : *row.ranges) {
+    Obj** relation = PlugInWildcards(BuildRowTree(range));
+    const bool fails = RelationFailsByNumbers(relation);
+    DispObj(relation);
+    if (fails) return true;
+  }
+  return false;
+}
+
+bool holdsTree(Obj** e, Obj** part) {
+  if (Equivalent(e, part)) return true;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i)
+    if (holdsTree(Slot(e, i), part)) return true;
+  return false;
+}
+
+// The letters p and q stand for the coefficients of linear forms p·x + q:
+// bound to something that holds the variable, the rule does not apply.
+bool coefficientHoldsVariable() {
+  Obj** variable = WildArgs['x' - 'a'];
+  if (!variable) return false;
+  for (char letter : {'p', 'q'}) {
+    Obj** bound = WildArgs[letter - 'a'];
+    if (bound && holdsTree(bound, variable)) return true;
   }
   return false;
 }
@@ -230,7 +254,7 @@ bool positiveLetterBelowZero(int32_t n) {
 // The answer of rule n to the integral its pattern has just matched, or
 // null when the numbers of the match decide against it.
 Obj** matchedAnswer(int32_t n, Obj** rule) {
-  if (positiveLetterBelowZero(n)) return nullptr;
+  if (outsideRange(n) || coefficientHoldsVariable()) return nullptr;
   Obj** answer = PlugInWildcards(DupObj(Slot(rule, 1)));
   if (TableAnswerHolds(answer)) return answer;
   DispObj(answer);

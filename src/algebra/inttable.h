@@ -19,8 +19,9 @@ extern uint8_t ireject;
 // matches it, loading the table and building its working copy first when
 // needed; e itself when no rule matches or the user declines. A rule is
 // passed over when the numbers of the match decide against its result
-// (algebra/intanswer.h) or bind a letter its row wants positive to a
-// negative number.
+// (algebra/intanswer.h) or against a relation of its row that says where
+// it holds, or bind p or q, the coefficients of a linear form, to
+// something that holds the variable.
 Obj** LookUpIntegral(Obj** e);
 // The number of the rule that LookUpIntegral would answer e (borrowed)
 // with, once the working copy is built; 0 for none.

@@ -18,6 +18,7 @@ struct StoredRow {
   RowNode pattern;
   RowNode result;
   std::string positive;
+  std::vector<RowNode> ranges;
 };
 using RowTable = std::vector<StoredRow>;
 
@@ -49,6 +50,46 @@ bool readPositive(const std::string& cell, std::string* letters) {
   }
 }
 
+bool isRelation(const RowNode& node) { return RelationHolds(node.type, 0, 0, 0) >= 0; }
+
+// One relation of the fourth cell, written with a space on each side of
+// its sign, as "b > abs(a)".
+bool readRange(const std::string& item, RowNode* relation) {
+  std::string error;
+  if (!ReadRowExpression(item, relation, &error) || !isRelation(*relation)) return false;
+  static const char* const kSigns[] = {" <> ", " <= ", " >= ", " = ", " < ", " > "};
+  for (const char* sign : kSigns)
+    if (item.find(sign) != std::string::npos) return true;
+  return false;
+}
+
+RowNode positiveRelation(char letter) {
+  return RowNode{'>', 0, 0, {RowNode{'`', letter, 0, {}}, RowNode{'i', 0, 0, {}}}};
+}
+
+// The fourth cell: positive letters, relations, or both, separated by
+// " ; "; a relation "a > 0" also makes a a positive letter.
+bool readRanges(const std::string& cell, StoredRow* row) {
+  for (size_t start = 0;;) {
+    const size_t end = cell.find(" ; ", start);
+    const std::string item = cell.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string letters;
+    RowNode relation;
+    if (readPositive(item, &letters)) {
+      row->positive += letters;
+      for (char letter : letters) row->ranges.push_back(positiveRelation(letter));
+    } else if (readRange(item, &relation)) {
+      if (relation.kids[0].type == '`' && relation == positiveRelation(relation.kids[0].letter))
+        row->positive += relation.kids[0].letter;
+      row->ranges.push_back(std::move(relation));
+    } else {
+      return false;
+    }
+    if (end == std::string::npos) return true;
+    start = end + 3;
+  }
+}
+
 // One line into its row; the reason when it is not one.
 std::string readLine(const std::string& line, RowTable* table) {
   const std::vector<std::string> cell = cells(line);
@@ -67,7 +108,8 @@ std::string readLine(const std::string& line, RowTable* table) {
   std::string error;
   if (!ReadRowIntegrand(cell[1], &row.pattern, &error)) return "integrand, " + error;
   if (!ReadRowExpression(cell[2], &row.result, &error)) return "result, " + error;
-  if (cell.size() == 4 && !readPositive(cell[3], &row.positive)) return "positive letters, expected a>0 or a>0 b>0";
+  if (cell.size() == 4 && !readRanges(cell[3], &row))
+    return "where it holds, expected a>0 b>0 or relations such as b > abs(a) separated by ;";
   row.kind = RowKind::kRule;
   return "";
 }
@@ -106,5 +148,5 @@ bool IntegralRowsRead() {
 RuleRow IntegralRow(int32_t n) {
   if (!IntegralRowsRead() || n < 1 || n > kLastAskedNumber) return {};
   const StoredRow& row = (*rows)[n];
-  return {row.kind, &row.pattern, &row.result, row.positive};
+  return {row.kind, &row.pattern, &row.result, row.positive, &row.ranges};
 }

@@ -1,7 +1,9 @@
 // The rows of the integral table, read once from resources/integrals.txt:
 // one line per number, "n TAB integrand TAB result" in the row notation
-// (integrals/notation.h), with an optional fourth cell naming the letters
-// whose values must be positive ("a>0 b>0") for the result to hold,
+// (integrals/notation.h), with an optional fourth cell naming where the
+// result holds: the letters whose values must be positive ("a>0 b>0"),
+// or relations in the row notation separated by " ; " ("b > abs(a)",
+// "x > 1 ; a > 0"), spaced as the printer spaces them;
 // "n TAB none" for a number without a rule and
 // "n TAB marker" for the table's last slot. The rows are kept for the run
 // and never change; the builders make fresh trees of them.
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RowNode;
 
@@ -19,6 +22,8 @@ struct RuleRow {
   const RowNode* pattern = nullptr;
   const RowNode* result = nullptr;
   std::string positive;  // the letters that must be positive
+  // Every relation of the fourth cell, "a>0" as a > 0 (empty when none).
+  const std::vector<RowNode>* ranges = nullptr;
 };
 
 // Makes the rows of the file the table's rows. False with *error set

@@ -352,6 +352,7 @@ TEST(RowNotation, TextsThatAreNotRows) {
 
 TEST(RowNotation, ABadRowIsReportedWithItsFileAndLine) {
   TempHome folder;
+  const char* const kBadRanges = ":1: where it holds, expected a>0 b>0 or relations such as b > abs(a) separated by ;";
   const struct {
     const char* content;
     const char* report;
@@ -362,8 +363,11 @@ TEST(RowNotation, ABadRowIsReportedWithItsFileAndLine) {
       {"1\tnone\n1354\tmarker\n", ":2: the end marker stands only at 1355"},
       {"5\tx ^ 2\n", ":1: expected number, integrand and result separated by tabs"},
       {"7\tx +\tx\n", ":1: integrand, column 3: unexpected text"},
-      {"8\tx\tx\ta<0\n", ":1: positive letters, expected a>0 or a>0 b>0"},
-      {"8\tx\tx\ta>0 b\n", ":1: positive letters, expected a>0 or a>0 b>0"},
+      {"8\tx\tx\ta<0\n", kBadRanges},
+      {"8\tx\tx\ta>0 b\n", kBadRanges},
+      {"8\tx\tx\tx + 1\n", kBadRanges},
+      {"8\tx\tx\ta > 0 ;\n", kBadRanges},
+      {"8\tx\tx\tb > abs(a) ; c\n", kBadRanges},
   };
   for (const auto& c : cases) {
     const std::string path = folder.path() + "/rows.txt";
