@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "rewrite/wild.h"
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
 #include "integrals/rows.h"
@@ -479,7 +480,7 @@ TEST_F(RowsTable, LoadingFlattensPatternsAndKeepsEmptyNumbersAsZero) {
   answerTableQuestion(827, 1);
   EXPECT_EQ(lookedUp("(j (* (^ x x) d x))"), "(j (* (^ $x $x) $d $x))");
   EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(10), 0)), "(j (* (^ `B (* `a `x)) `x (; `I (* `b `x)) `E `x))");
-  for (int32_t n : {256, 422, 1140, 1354}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
+  for (int32_t n : {256, 422, 1140, 1334}) EXPECT_EQ(PrintTree(LoadedIntegralRule(n)), "0") << n;
   EXPECT_EQ((*LoadedIntegralRule(400))->type, 'H');
   // Written as one factor in parentheses, flat once loaded.
   EXPECT_EQ(PrintTree(Slot(LoadedIntegralRule(651), 0)), "(j (* (% (+ (- (^ `B (- `x))) `a)) (^ `B (- `x)) `E `x))");
@@ -644,14 +645,16 @@ TEST_F(TableRules, AReductionLeavesItsFurtherIntegral) {
 }
 
 // The pattern of loaded rule n, its products and sums flat, filled as a
-// person would write it: a = 2, b = 3, c = 5, d = 13, m = 7, n = 5, the
+// person would write it: a = 2, b = 3, c = 5, d = 13, m = 7, n = 5, p = 11,
+// q = 17, the
 // fixed letters the notebook's names.
 std::string filledPattern(int32_t n) {
   static const char kFixedLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345";
   static const struct {
     char letter;
     const char* value;
-  } kValues[] = {{'x', "x"}, {'a', "2"}, {'b', "3"}, {'c', "5"}, {'d', "13"}, {'m', "7"}, {'n', "5"}};
+  } kValues[] = {{'x', "x"}, {'a', "2"}, {'b', "3"}, {'c', "5"}, {'d', "13"}, {'m', "7"}, {'n', "5"},
+                 {'p', "11"}, {'q', "17"}};
   const std::string pattern = PrintTree(Slot(LoadedIntegralRule(n), 0));
   std::string out;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -677,9 +680,19 @@ TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
       {875, 493}, {877, 494}, {879, 495}, {882, 881}, {885, 884}, {887, 886}, {888, 511}, {889, 512},
       // The filled constants lie outside where the result holds (abs(b) < 1,
       // a > abs(b), abs(a) < 1): passed over, and no other rule answers.
-      {831, 0},   {833, 0},   {835, 0}};
-  for (int32_t n = 101; n <= 900; ++n) {
-    if ((n > 300 && n <= 400) || n == 256 || n == 422) continue;
+      {831, 0},   {833, 0},   {835, 0},
+      {931, 500}, {932, 506}, {933, 507}, {934, 513}, {942, 226}, {958, 514}, {963, 531}, {989, 532}, {995, 533},
+      {1002, 25}, {1003, 532}, {1004, 534}, {1008, 534}, {1012, 25}, {1014, 25}, {1015, 532}, {1016, 534},
+      {1031, 543}, {1034, 543}, {1035, 543}, {1036, 543}, {1037, 543}, {1038, 543}, {1039, 543}, {1041, 544},
+      {1042, 544}, {1043, 544}, {1044, 544}, {1045, 544}, {1046, 544}, {1059, 535}, {1060, 539}, {1069, 285},
+      {1070, 283}, {1073, 939}, {1082, 1081}, {1090, 251}, {1127, 39}, {1128, 40}, {1129, 71}, {1130, 72},
+      {1133, 105}, {1134, 106}, {1147, 551}, {1151, 265}, {1155, 467}, {1159, 451}, {1161, 225}, {1162, 502},
+      {1164, 360}, {1167, 361}, {1170, 370}, {1171, 371}, {1172, 372}, {1173, 376}, {1174, 378}, {1175, 362},
+      {1176, 363}, {1177, 266}, {1223, 1222}, {1267, 1266}, {1280, 26}, {1281, 26}, {1282, 225}, {1285, 1086},
+      {1287, 451}, {1288, 451}, {1297, 1284}, {1298, 1286}, {1299, 1289}, {1300, 1291}, {1301, 1293}, {1302, 1294},
+      {1303, 451}, {1305, 1304}, {1340, 225}, {1349, 451}, {1350, 1290}, {1351, 26}, {1352, 26}};
+  for (int32_t n = 101; n < 1355; ++n) {
+    if ((n > 300 && n <= 400) || (*LoadedIntegralRule(n))->type != 'H') continue;
     const auto found = earlier.find(n);
     const std::string filled = filledPattern(n);
     EXPECT_EQ(answering(filled), found == earlier.end() ? n : found->second) << n << ": " << filled;

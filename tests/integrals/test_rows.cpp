@@ -37,10 +37,17 @@ std::vector<FileRow> fileRows() {
   return rows;
 }
 
+// The numbers of 1 to 1354 that build no rule: an earlier rule has the
+// same integrand.
+const std::set<int> kEmptyNumbers = {256,  422,  977,  978,  979,  980,  1007, 1064, 1106, 1114, 1119, 1120,
+                                     1140, 1143, 1241, 1243, 1245, 1246, 1248, 1277, 1278, 1295, 1296, 1306,
+                                     1322, 1334};
+
+// The numbers with a rule whose pattern is an integral over a chain.
 std::vector<int> ruleNumbers() {
   std::vector<int> numbers;
-  for (int n = 1; n <= 900; ++n)
-    if (n != 256 && n != 422) numbers.push_back(n);
+  for (int n = 1; n < 1355; ++n)
+    if (!kEmptyNumbers.count(n) && n != 966) numbers.push_back(n);
   return numbers;
 }
 
@@ -76,7 +83,7 @@ TEST_F(RuleBuilders, EachNumberGivesItsRuleOrANewZero) {
   } cases[] = {{GimmeRule1, 0, 'i'},   {GimmeRule1, -5, 'i'},  {GimmeRule1, 101, 'i'}, {GimmeRule4, 300, 'i'},
                {GimmeRule4, 401, 'i'}, {GimmeRule2, 100, 'i'}, {GimmeRule2, 201, 'i'}, {GimmeRule2, 0, 'i'},
                {GimmeRule2, -1, 'i'},  {GimmeRule3, 256, 'i'}, {GimmeRule5, 400, 'i'}, {GimmeRule5, 422, 'i'},
-               {GimmeRule5, 501, 'i'}, {GimmeRule13, 1250, 'i'}, {GimmeRule1, 1, 'H'}, {GimmeRule1, 100, 'H'},
+               {GimmeRule5, 501, 'i'}, {GimmeRule13, 1250, 'H'}, {GimmeRule1, 1, 'H'}, {GimmeRule1, 100, 'H'},
                {GimmeRule2, 101, 'H'}, {GimmeRule2, 200, 'H'}, {GimmeRule3, 201, 'H'}, {GimmeRule3, 300, 'H'},
                {GimmeRule4, 301, 'H'}, {GimmeRule4, 400, 'H'}, {GimmeRule5, 401, 'H'}, {GimmeRule5, 500, 'H'},
                {GimmeRule1, 301, 'i'}, {GimmeRule6, 500, 'i'}, {GimmeRule6, 601, 'i'}, {GimmeRule7, 600, 'i'},
@@ -92,6 +99,32 @@ TEST_F(RuleBuilders, EachNumberGivesItsRuleOrANewZero) {
     }
     DispObj(tree);
   }
+}
+
+// Rules 901 to 1355: a new 0 for the numbers whose integrand an earlier
+// rule has and outside each group, a rule for every other number.
+TEST_F(RuleBuilders, TheLaterGroupsGiveTheirRulesOrANewZero) {
+  const struct {
+    Obj** (*builder)(int);
+    std::vector<int> zeros;
+  } groups[] = {
+      {GimmeRule10, {900, 977, 978, 979, 980, 1001}},
+      {GimmeRule11, {1000, 1007, 1064, 1101}},
+      {GimmeRule12, {1100, 1106, 1114, 1119, 1120, 1140, 1143, 1201}},
+      {GimmeRule13, {1200, 1241, 1243, 1245, 1246, 1248, 1277, 1278, 1295, 1296, 1301}},
+      {GimmeRule14, {1300, 1306, 1322, 1334, 1356, 1377, 1400, 1401}},
+      {GimmeRule15, {0, -1, 1355, 1401, 1450, 1500}},
+  };
+  for (const auto& group : groups)
+    for (int n : group.zeros) EXPECT_EQ(built(group.builder, n), "0") << n;
+  for (int n = 901; n < 1355; ++n) {
+    Obj** rule = GimmeRuleNumber(n);
+    EXPECT_EQ((*rule)->type, kEmptyNumbers.count(n) ? 'i' : 'H') << n;
+    DispObj(rule);
+  }
+  EXPECT_EQ(patternOf(966), "(j (- (* `x (* (; `G `x) (* `E `x)))))");
+  EXPECT_EQ(patternOf(901), "(j (* (% (+ (^ `x 2) (- `x))) (* `E `x)))");
+  EXPECT_EQ(patternOf(1354), "(j (* (^ `B (* `a `x)) (* (; `U (* `b `x)) (* `E `x))))");
 }
 
 // Only the builder of its hundred builds rule 105; every other answers 0.
@@ -114,7 +147,7 @@ TEST_F(RuleBuilders, TheLastSlotIsAReferenceToE) {
   Obj** marker = GimmeRule14(intrulecount);
   EXPECT_EQ(PrintTree(marker), "$e");
   DispObj(marker);
-  EXPECT_EQ(built(GimmeRule14, 1354), "0");
+  EXPECT_EQ(built(GimmeRule14, 1356), "0");
 }
 
 // Rules 738 and 741 are written alike; each is a tree of its own.
@@ -207,7 +240,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
     DispObj(p);
     DispObj(r);
   }
-  EXPECT_EQ(rules, 898);
+  EXPECT_EQ(rules, 1328);
 }
 
 // The rows keep their factors of 1, a nested factor, the constant times ?
@@ -220,6 +253,29 @@ TEST(RowNotation, WrittenFormsOfTheLaterRowsAreKept) {
   EXPECT_EQ(cells[655][0], "(sqrt(-(b * e ^ (-x)) + a) * e ^ (-x))");
   for (int n : {667, 897, 898, 900}) EXPECT_TRUE(cells[n][1].ends_with(" + ∫(0) * ?")) << n;
   for (int n = 801; n <= 900; ++n) EXPECT_EQ(cells[n][1].starts_with("{"), n == 828) << n;
+}
+
+// Of rules 901 to 1354: the conditionals, and the results whose constant of
+// integration stands elsewhere than last or is left out.
+TEST(RowNotation, WrittenFormsOfRulesNineHundredOnAreKept) {
+  std::map<int, std::vector<std::string>> cells;
+  for (const FileRow& row : fileRows()) cells[row.number] = row.cells;
+  const std::set<int> conditionals = {932,  933,  942,  969,  1012, 1061, 1062, 1063, 1069,
+                                      1070, 1071, 1242, 1261, 1262, 1263, 1353, 1354};
+  for (int n = 901; n < 1355; ++n)
+    if (cells[n].size() >= 2) {
+      EXPECT_EQ(cells[n][1].starts_with("{"), conditionals.count(n) == 1) << n;
+    }
+  EXPECT_EQ(cells[1346][1], "-(1 / (a ^ 2 * x)) - x ^ 2 / (3 * a ^ 2 * (x ^ 3 + a)) - (4 / (3 * a ^ 2)) * "
+                            "\xE2\x88\xAB((x / (x ^ 3 + a)) * d * x) + \xE2\x88\xAB(0)");
+  EXPECT_EQ(cells[1018][1], "-((ln(x) + 1 / (n - 1)) / ((n - 1) * x ^ (n - 1)) + \xE2\x88\xAB(0))");
+  EXPECT_TRUE(cells[1037][1].ends_with(" + \xE2\x88\xAB(0) + (5 / 16) * x"));
+  EXPECT_TRUE(cells[1125][1].ends_with(" + \xE2\x88\xAB(0 * d * x)"));
+  EXPECT_EQ(cells[1125][0], "(csc(a * x) ^ n * cot(a * x))");
+  EXPECT_TRUE(cells[1242][1].ends_with(" if b <= 0 } + \xE2\x88\xAB(0)"));
+  EXPECT_EQ(cells[966][0], "\xE2\x88\xAB(-(x * ln(x) * d * x))");
+  for (int n : {1039, 1040, 1046, 1047, 1050, 1051, 1055, 1056, 1091, 1092, 1301, 1303, 1304, 1305, 1321})
+    EXPECT_EQ(cells[n][1].find("\xE2\x88\xAB(0)"), std::string::npos) << n;
 }
 
 TEST(RowNotation, GroupingOfTheWrittenForms) {
