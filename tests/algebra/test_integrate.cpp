@@ -732,3 +732,123 @@ TEST_F(TableRules, AnIntegralNoRuleAnswersStays) {
   }
 }
 }  // namespace
+
+namespace {
+// Where a row's fourth cell says its result holds: numbers outside a
+// relation of the constants pass the rule over, a symbolic constant
+// decides nothing, and a relation of the variable is left to the answer.
+TEST_F(TableRules, ARuleIsPassedOverOutsideWhereItHolds) {
+  const struct {
+    const char* integral;
+    int32_t rule;
+  } cases[] = {
+      {"(j (* (/ 1 (+ (; cosh x) (* 3 (; sinh x)))) d x))", 826},
+      {"(j (* (/ 1 (+ (; cosh x) (* (/ 1 2) (; sinh x)))) d x))", 0},
+      {"(j (* (/ 1 (+ (; cosh x) (* k (; sinh x)))) d x))", 826},
+      {"(j (* (/ 1 (+ (* 3 (; cosh x)) (; sinh x))) d x))", 827},
+      {"(j (* (/ 1 (+ (* (/ 1 2) (; cosh x)) (; sinh x))) d x))", 0},
+      {"(j (* (/ 1 (+ (; cosh x) (- (* (/ 1 2) (; sinh x))))) d x))", 831},
+      {"(j (* (/ 1 (+ (; cosh x) (- (* 3 (; sinh x))))) d x))", 0},
+      {"(j (* (/ 1 (+ (* 3 (; cosh x)) (- (* 2 (; sinh x))))) d x))", 833},
+      {"(j (* (/ 1 (+ (* 2 (; cosh x)) (- (* 3 (; sinh x))))) d x))", 0},
+      {"(j (* (/ 1 (+ (- (* (/ 1 2) (; cosh x))) (; sinh x))) d x))", 835},
+      {"(j (* (/ 1 (+ (- (* 2 (; cosh x))) (* 3 (; sinh x)))) d x))", 836},
+      {"(j (* (/ 1 (+ (- (* 3 (; cosh x))) (* 2 (; sinh x)))) d x))", 0},
+      {"(j (* x (; arcsec x) d x))", 871},
+      {"(j (* x (; arccsc x) d x))", 872},
+      {"(j (* (% (/ (+ (^ e (* 2 x)) (- 1)) (+ (^ e (* 2 x)) 1))) d x))", 670},
+      {"(j (* (% (/ (+ (^ e x) (- 1)) (+ (^ e x) 1))) d x))", 669},
+      // a > 0 in 1085's cell: with a = -4, rule 1095 answers.
+      {"(j (* (/ (% (+ (^ x 2) (- 4))) x) d x))", 1095},
+      {"(j (* (/ (% (+ (^ x 2) 4)) x) d x))", 1085},
+      // p would bind sin(x), which holds the variable.
+      {"(j (* (/ 1 (* (+ x 1) (+ (* x (; sin x)) 2))) d x))", 0},
+      {"(j (* (/ 1 (* (+ x 1) (+ (* 3 x) 2))) d x))", 1217},
+      // 1353 at b = a takes its second case; at b = -a its first case divides by 0.
+      {"(j (* (^ e (* 2 x)) (; sinh (* 2 x)) d x))", 1353},
+      {"(j (* (^ e (* 2 x)) (; sinh (* (- 2) x)) d x))", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
+}
+}  // namespace
+
+namespace {
+// A first-year text's integrals through Simplify: the first rule that
+// answers the integrand as Simplify hands it over, and the answer, which
+// differs from the text's antiderivative by a constant.
+TEST_F(TableRules, AFirstYearTextThroughSimplify) {
+  using F = double (*)(double);
+  const struct {
+    const char* integral;
+    int32_t rule;
+    F antiderivative;  // null: the integral stays
+    double points[3];
+  } cases[] = {
+      {"(j (* x (^ e x) d x))", 545, [](double x) { return (x - 1) * std::exp(x); }, {-1, 0.5, 2}},
+      {"(j (* (^ x 2) (^ e x) d x))", 550, [](double x) { return (x * x - 2 * x + 2) * std::exp(x); }, {-1, 0.5, 2}},
+      {"(j (* (^ x 3) (^ e (* 2 x)) d x))", 552,
+       [](double x) { return (4 * x * x * x - 6 * x * x + 6 * x - 3) * std::exp(2 * x) / 8; }, {-1, 0.5, 1.5}},
+      {"(j (* (^ e x) (; sin x) d x))", 515, [](double x) { return std::exp(x) * (std::sin(x) - std::cos(x)) / 2; },
+       {-1, 0.5, 2}},
+      {"(j (* (^ e (* 2 x)) (; cos (* 3 x)) d x))", 526,
+       [](double x) { return std::exp(2 * x) * (2 * std::cos(3 * x) + 3 * std::sin(3 * x)) / 13; }, {-1, 0.5, 1.5}},
+      {"(j (* x (; sin x) d x))", 535, [](double x) { return std::sin(x) - x * std::cos(x); }, {-1, 0.5, 2}},
+      {"(j (* (^ x 2) (; cos x) d x))", 541,
+       [](double x) { return x * x * std::sin(x) + 2 * x * std::cos(x) - 2 * std::sin(x); }, {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 2) d x))", 543, [](double x) { return x / 2 - std::sin(2 * x) / 4; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; cos x) 3) d x))", 544,
+       [](double x) { return std::sin(x) * (std::cos(x) * std::cos(x) + 2) / 3; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 2) (^ (; cos x) 3) d x))", 1068,
+       [](double x) { return std::pow(std::sin(x), 3) / 3 - std::pow(std::sin(x), 5) / 5; }, {-1, 0.5, 1.2}},
+      {"(j (* (^ (; tan x) 2) d x))", 1048, [](double x) { return std::tan(x) - x; }, {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sec x) 3) d x))", 0, nullptr, {}},
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 5)) d x))", 126, [](double x) { return std::atan((x + 1) / 2) / 2; },
+       {-1, 0.5, 2}},
+      {"(j (* (/ x (+ (^ x 2) x 1)) d x))", 135,
+       [](double x) { return std::log(x * x + x + 1) / 2 - std::atan((2 * x + 1) / std::sqrt(3)) / std::sqrt(3); },
+       {-1, 0.5, 2}},
+      {"(j (* (/ 1 (+ (^ x 2) (- (* 3 x)) 2)) d x))", 127,
+       [](double x) { return std::log(std::fabs((x - 2) / (x - 1))); }, {2.5, 3, 4}},
+      {"(j (* (/ 1 (^ (+ (^ x 2) 1) 2)) d x))", 1086,
+       [](double x) { return x / (2 * (x * x + 1)) + std::atan(x) / 2; }, {-1, 0.5, 2}},
+      {"(j (* (% (+ 4 (- (^ x 2)))) d x))", 512,
+       [](double x) { return x * std::sqrt(4 - x * x) / 2 + 2 * std::asin(x / 2); }, {-1, 0.5, 1.5}},
+      {"(j (* (/ 1 (% (+ 4 (- (^ x 2))))) d x))", 249, [](double x) { return std::asin(x / 2); }, {-1, 0.5, 1.5}},
+      {"(j (* (/ 1 (* x (% (+ x 1)))) d x))", 502,
+       [](double x) { return std::log(std::fabs((std::sqrt(x + 1) - 1) / (std::sqrt(x + 1) + 1))); }, {0.5, 1, 3}},
+      {"(j (* (/ 1 (+ 1 (; cos x))) d x))", 0, nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
+    Obj** answer = DoAutoSimplify(Tree(c.integral));
+    const std::string text = PrintTree(answer);
+    if (!c.antiderivative) {
+      EXPECT_EQ((*answer)->type, 'j') << c.integral << ": " << text;
+    } else {
+      EXPECT_EQ(text.find("(j "), std::string::npos) << c.integral << ": " << text;
+      const double base = valueAt(answer, c.points[0]) - c.antiderivative(c.points[0]);
+      for (double x : {c.points[1], c.points[2]}) {
+        const double gap = valueAt(answer, x) - c.antiderivative(x);
+        EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(c.antiderivative(x)))) << c.integral << " at " << x << ": " << text;
+      }
+    }
+    DispObj(answer);
+  }
+}
+
+// Rule 545 with a = e: the logarithms of e are 1.
+TEST_F(TableRules, XTimesEToTheXSimplifiesByRule545) {
+  EXPECT_EQ(answering("(j (* x (^ e x) d x))"), 545);
+  EXPECT_EQ(simplified("(j (* x (^ e x) d x))"), "(* (+ $x (- 1)) (^ $e $x))");
+}
+
+// The handlers take the sign out of -x·ln(x) and rule 531 answers x·ln(x);
+// rule 966, the negated chain, answers neither form.
+TEST_F(TableRules, MinusXTimesLnXIsAnsweredByTheHandlersAnd531) {
+  EXPECT_EQ(answering("(j (* x (; ln x) d x))"), 531);
+  for (const char* integral : {"(j (* (- x) (; ln x) d x))", "(j (- (* x (; ln x) d x)))"}) {
+    EXPECT_EQ(answering(integral), 0) << integral;
+    EXPECT_EQ(simplified(integral), "(+ (- (* (/ 1 2) (^ $x 2) (; $ln $x))) (* (/ 1 4) (^ $x 2)))") << integral;
+  }
+}
+}  // namespace
