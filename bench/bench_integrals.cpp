@@ -1,10 +1,12 @@
 // The integral table: reading its rows file at start, today's file and one
 // with a rule for every one of the 1,354 numbers (today's rules repeated;
 // goal: median under 50 ms each), one lookup of an integral that no rule
-// matches over a table of 1,354 rules (goal: median under 1 ms), and six
-// integrals that rules of the table answer, through Simplify, against
-// giac's integrate of the same in the same run (goal: ours no slower).
-// Run with --benchmark_repetitions=5.
+// matches, over the rows of today's file (goal: median under 0.5 ms) and
+// over 1,354 rules (under 1 ms), and the integrals of a first-year text
+// and six others that rules of the table answer, through Simplify, against
+// giac's integrate of the same in the same run (goal: ours no slower), and
+// sympy's integrate (/usr/bin/python3, timed inside its own loop, reported
+// with no goal). Run with --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
@@ -13,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -96,12 +99,38 @@ void BM_LookUpWithoutAMatch(benchmark::State& state) {
   ReadIntegralRows(IntegralRowsPath(), &error);
 }
 
+// The same lookup over the rules of today's file.
+void BM_LookUpWithoutAMatchOverTheRows(benchmark::State& state) {
+  std::string error;
+  ReadIntegralRows(IntegralRowsPath(), &error);
+  InstallIntegralTableQuestions(&kAlwaysLoad);
+  UseIntegralRuleSource(nullptr);
+  auto integral = [] {
+    Obj** e = NewUn('j', nTimes(NewSym("x"), nFFcall(NewSym("sin"), nPower(NewSym("x"), NewInt(2))),
+                                NewPredef(kPredefD), NewSym("x")));
+    EncodeObj(e);
+    return e;
+  };
+  DispObj(LookUpIntegral(integral()));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Obj** e = integral();
+    state.ResumeTiming();
+    DispObj(LookUpIntegral(e));
+  }
+  InstallIntegralTableQuestions(nullptr);
+}
+
 Obj** x() { return NewSym("x"); }
 Obj** n(int32_t k) { return NewInt(k); }
 Obj** call(const char* f, Obj** u) { return nFFcall(NewSym(f), u); }
 Obj** quadratic(Obj** middle, int32_t c) { return nPlus(nPower(x(), n(2)), middle, n(c)); }
 
-// An integral that a rule of the table answers, as built and as giac reads it.
+Obj** e(Obj** exponent) { return nPower(NewPredef(kPredefE), exponent); }
+Obj** times(int32_t k, Obj** u) { return nTimes(n(k), u); }
+
+// An integral that a rule of the table answers, as built and as giac and
+// sympy read it.
 struct TableIntegral {
   const char* rule;
   Obj** (*integrand)();
@@ -116,7 +145,30 @@ const TableIntegral kTableIntegrals[] = {
     {"403",
      [] { return nDiv(n(1), nTimes(call("sin", nTimes(n(2), x())), nPower(call("cos", nTimes(n(2), x())), n(3)))); },
      "1/(sin(2*x)*cos(2*x)^3)"},
+    // A first-year text's twenty; sec(x)^3 and 1/(1 + cos(x)) stay.
+    {"545", [] { return nTimes(x(), e(x())); }, "x*exp(x)"},
+    {"550, 545", [] { return nTimes(nPower(x(), n(2)), e(x())); }, "x^2*exp(x)"},
+    {"552, 547", [] { return nTimes(nPower(x(), n(3)), e(times(2, x()))); }, "x^3*exp(2*x)"},
+    {"515", [] { return nTimes(e(x()), call("sin", x())); }, "exp(x)*sin(x)"},
+    {"526", [] { return nTimes(e(times(2, x())), call("cos", times(3, x()))); }, "exp(2*x)*cos(3*x)"},
+    {"535", [] { return nTimes(x(), call("sin", x())); }, "x*sin(x)"},
+    {"541, 535", [] { return nTimes(nPower(x(), n(2)), call("cos", x())); }, "x^2*cos(x)"},
+    {"543", [] { return nPower(call("sin", x()), n(2)); }, "sin(x)^2"},
+    {"544", [] { return nPower(call("cos", x()), n(3)); }, "cos(x)^3"},
+    {"1068", [] { return nTimes(nPower(call("sin", x()), n(2)), nPower(call("cos", x()), n(3))); },
+     "sin(x)^2*cos(x)^3"},
+    {"1048", [] { return nPower(call("tan", x()), n(2)); }, "tan(x)^2"},
+    {"none", [] { return nPower(call("sec", x()), n(3)); }, "1/cos(x)^3"},
+    {"126", [] { return nDiv(n(1), quadratic(times(2, x()), 5)); }, "1/(x^2+2*x+5)"},
+    {"135, 129", [] { return nDiv(x(), quadratic(x(), 1)); }, "x/(x^2+x+1)"},
+    {"127", [] { return nDiv(n(1), quadratic(nNegate(times(3, x())), 2)); }, "1/(x^2-3*x+2)"},
+    {"1086", [] { return nDiv(n(1), nPower(nPlus(nPower(x(), n(2)), n(1)), n(2))); }, "1/(x^2+1)^2"},
+    {"512", [] { return nSqrt(nPlus(n(4), nNegate(nPower(x(), n(2))))); }, "sqrt(4-x^2)"},
+    {"249", [] { return nDiv(n(1), nSqrt(nPlus(n(4), nNegate(nPower(x(), n(2)))))); }, "1/sqrt(4-x^2)"},
+    {"502", [] { return nDiv(n(1), nTimes(x(), nSqrt(nPlus(x(), n(1))))); }, "1/(x*sqrt(x+1))"},
+    {"none", [] { return nDiv(n(1), nPlus(n(1), call("cos", x()))); }, "1/(1+cos(x))"},
 };
+constexpr int kTableIntegralCount = sizeof kTableIntegrals / sizeof kTableIntegrals[0];
 
 Obj** tableIntegral(const TableIntegral& integral) {
   Obj** e = NewUn('j', nTimes(integral.integrand(), NewPredef(kPredefD), x()));
@@ -142,7 +194,7 @@ void BM_SimplifyATableIntegral(benchmark::State& state) {
   Obj** first = DoAutoSimplify(tableIntegral(integral));
   const bool answered = !holdsAnIntegral(first);
   DispObj(first);
-  if (!answered) state.SkipWithError("an integral is left");
+  if (answered == (std::string(integral.rule) == "none")) state.SkipWithError("not answered as the label says");
   for (auto _ : state) {
     state.PauseTiming();
     Obj** e = tableIntegral(integral);
@@ -164,13 +216,64 @@ void BM_GiacIntegrate(benchmark::State& state) {
 }
 #endif
 
+// sympy's integrate of each integral, one run of /usr/bin/python3 timing a
+// loop inside itself (start-up left out): microseconds by index.
+std::map<int, double> sympyTimes() {
+  std::string script =
+      "import time, sympy\n"
+      "x = sympy.Symbol('x')\n"
+      "for k, text in enumerate([";
+  for (const TableIntegral& integral : kTableIntegrals) script += std::string("'") + integral.giac + "', ";
+  script +=
+      "]):\n"
+      "    f = sympy.sympify(text.replace('^', '**'), locals={'x': x})\n"
+      "    times = []\n"
+      "    for _ in range(5):\n"
+      "        sympy.core.cache.clear_cache()\n"
+      "        t0 = time.perf_counter(); sympy.integrate(f, x); times.append(time.perf_counter() - t0)\n"
+      "    print(k, sorted(times)[2] * 1e6, flush=True)\n";
+  char path[] = "/tmp/zelkovar-bench-sympy-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return {};
+  close(fd);
+  std::ofstream(path) << script;
+  std::map<int, double> times;
+  if (FILE* out = popen(("/usr/bin/python3 " + std::string(path) + " 2>/dev/null").c_str(), "r")) {
+    int k = 0;
+    double us = 0;
+    while (std::fscanf(out, "%d %lf", &k, &us) == 2) times[k] = us;
+    pclose(out);
+  }
+  std::remove(path);
+  return times;
+}
+
+// Reports sympy's median of five as the iteration's time.
+void BM_SympyIntegrate(benchmark::State& state) {
+  static const std::map<int, double> times = sympyTimes();
+  const int k = static_cast<int>(state.range(0));
+  state.SetLabel(std::string("rule ") + kTableIntegrals[k].rule);
+  const auto found = times.find(k);
+  if (found == times.end()) {
+    state.SkipWithError("sympy gave no time");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+}
+
 BENCHMARK(BM_ReadTodaysRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRowsOfEveryNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpWithoutAMatch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SimplifyATableIntegral)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookUpWithoutAMatchOverTheRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimplifyATableIntegral)->DenseRange(0, kTableIntegralCount - 1)->Unit(benchmark::kMicrosecond);
 #ifdef ZK_GIAC_PEER
-BENCHMARK(BM_GiacIntegrate)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GiacIntegrate)->DenseRange(0, kTableIntegralCount - 1)->Unit(benchmark::kMicrosecond);
 #endif
+BENCHMARK(BM_SympyIntegrate)
+    ->DenseRange(0, kTableIntegralCount - 1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
