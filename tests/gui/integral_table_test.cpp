@@ -1,10 +1,11 @@
 // A person simplifies an integral the handlers cannot do, in a notebook
 // declaring every name the integral table refers to: y = ∫ e^(2x)·x·cos(3x)
-// dx, y = ∫ x/(x^2 + x + 1) dx or y = ∫ x^2·e^x dx, the line selected whole, Algebra ▸
-// Simplify. The question whether to
+// dx, y = ∫ x/(x^2 + x + 1) dx, y = ∫ x^2·e^x dx or y = ∫ sin(x)^2·cos(x)^3
+// dx, the line selected whole, Algebra ▸ Simplify. The question whether to
 // load the table shows, Load is clicked, and the derived line appears one
 // level deeper. Saved and read back, the derivative of its right side is
-// the integrand.
+// the integrand. An integral no rule answers, ∫ sec(x)^3 dx selected in
+// its line y = ∫ sec(x)^3 dx, gets the notice that it stays, and no line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,9 +36,12 @@ namespace {
 // Simplify, in a document window's own menu bar (rows, separators left out).
 constexpr int kEditMenuX = 58, kAlgebraMenuX = 193, kMenuBarY = 11;
 constexpr int kSelectRow = 10, kWholeLineRow = 6, kSimplifyRow = 2;
+constexpr int kInsideRow = 1, kNextPartRow = 4;
 // The load question (DLOG 827) and its Load button (item 1).
 constexpr int kLoadX = 340 + 84 / 2, kLoadY = 94 + 24 / 2;
 constexpr int kSplashClickX = 700, kSplashY = 311;
+// The notice's OK button (DLOG 804, item 1).
+constexpr int kNoticeOkX = 310 + 70 / 2, kNoticeOkY = 104 + 24 / 2;
 
 // The declarations of the 31 predefined names, then y = the integral.
 const char kDeclarations[] =
@@ -60,8 +64,13 @@ class IntegralTablePath : public ScreenNotebookTest {
     if (w != std::string::npos) settings.replace(w, window.size(), "~w30 5 960 700");
     documentStart = settings + kDeclarations;
   }
-  // The notebook: the declarations, then the line y = the integral.
-  void writeDocument(const std::string& line) { WriteFile(document(), documentStart + "0 ~A(" + line + ")~p0\n0 ~e\n"); }
+  // The notebook: the declarations, then the lines y = the integral.
+  void writeDocument(const std::vector<std::string>& lines) {
+    std::string text = documentStart;
+    for (const std::string& line : lines) text += "0 ~A(" + line + ")~p0\n";
+    WriteFile(document(), text + "0 ~e\n");
+  }
+  void writeDocument(const std::string& line) { writeDocument(std::vector<std::string>{line}); }
   std::string document() const { return home.at("table.vsk"); }
 
   void click(int x, int y) {
@@ -80,55 +89,63 @@ class IntegralTablePath : public ScreenNotebookTest {
   // saved document read back, whose derived line's right side must be an
   // antiderivative of the integrand.
   void simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double));
+  // The line clicked, selected whole, and Algebra ▸ Simplify chosen.
+  void simplifyTheWholeLine(const ScreenBox& window, const ScreenBox& line);
+  // The load question shown (kept as a shot), then Load.
+  void loadTheTable(const std::string& name);
+  // Ctrl+S, Ctrl+Q, and the program gone.
+  void saveAndQuit(Window notebook);
+  // The saved document's theory, read back.
+  Obj** readBack();
+  // The right side of the equation has no integral, and its derivative is
+  // the integrand at five points.
+  void expectAnAntiderivative(Obj** equation, double (*integrand)(double));
 
   TempHome home;
   pid_t pid = -1;
   std::string documentStart;
 };
 
-void IntegralTablePath::simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double)) {
-  const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
-  ASSERT_GT(pid, 0);
-  ASSERT_NE(notebook, 0u);
-  const ScreenBox window = WindowBox(display, notebook);
-  const std::vector<ScreenBox> rows = rowsOf(shot(std::string(name) + "-opened"), window);
-  ASSERT_FALSE(rows.empty());
-  const ScreenBox line = rows.back();
-
+void IntegralTablePath::simplifyTheWholeLine(const ScreenBox& window, const ScreenBox& line) {
   click((line.left + line.right) / 2, (line.top + line.bottom) / 2);
   ASSERT_TRUE(ChooseFromMenu(display, window.left + kEditMenuX, window.top + kMenuBarY, {kSelectRow, kWholeLineRow}));
   ASSERT_TRUE(ChooseFromMenu(display, window.left + kAlgebraMenuX, window.top + kMenuBarY, {kSimplifyRow}));
+}
+
+void IntegralTablePath::loadTheTable(const std::string& name) {
   const Window question = WindowNamed("Integral Tables");
   ASSERT_NE(question, 0u) << "the load question";
   const ScreenBox box = WindowBox(display, question);
-  const XPixels asked = shot(std::string(name) + "-question");
+  const XPixels asked = shot(name + "-question");
   EXPECT_GT(DarkPixels(asked, {box.left + 20, box.top + 16, box.left + 420, box.top + 80}), 200)
       << "the question's text";
   click(box.left + kLoadX, box.top + kLoadY);
   EXPECT_TRUE(WindowGone("Integral Tables"));
   Settle();
-  const std::vector<ScreenBox> after = rowsOf(shot(std::string(name) + "-derived"), window);
-  ASSERT_GT(after.size(), rows.size()) << "a derived line";
-  EXPECT_GT(after.back().left, line.left) << "one level deeper";
-  EXPECT_EQ(RunCommand("xdotool search --onlyvisible --name '^Integral Tables$'"), "") << "asked once";
+}
+
+void IntegralTablePath::saveAndQuit(Window notebook) {
   KeysTo(notebook, "ctrl+s");
   KeysTo(notebook, "ctrl+q");
   EXPECT_EQ(WaitForExit(pid, 60), 0);
   pid = -1;
+}
 
-  // Read back: the right side's derivative, simplified, is the integrand.
+Obj** IntegralTablePath::readBack() {
   oFilename fn;
-  ASSERT_TRUE(oFilenameFromPath(document(), &fn));
+  if (!oFilenameFromPath(document(), &fn)) return nullptr;
   mWeAreInFront = 1;
   FileView* view = OpenFileView(&fn, false);
-  ASSERT_TRUE(runUntil([&] { return ActiveNBView == view; }, 600));
-  Obj** theory = view->notebook->theory;
-  Obj** last = Slot(Slot(theory, (*theory)->count - 1), 0);
-  ASSERT_EQ((*last)->type, '=') << PrintTree(last);
-  const std::string right = PrintTree(Slot(last, 1));
+  if (!runUntil([&] { return ActiveNBView == view; }, 600)) return nullptr;
+  return view->notebook->theory;
+}
+
+void IntegralTablePath::expectAnAntiderivative(Obj** equation, double (*integrand)(double)) {
+  ASSERT_EQ((*equation)->type, '=') << PrintTree(equation);
+  const std::string right = PrintTree(Slot(equation, 1));
   EXPECT_EQ(right.find("(j "), std::string::npos) << right;
   Obj** x = Simplify(NewSym("x"));
-  Obj** derivative = Simplify(Simplify(nTimes(NewUn('p', DupObj(x)), DupObj(Slot(last, 1)))));
+  Obj** derivative = Simplify(Simplify(nTimes(NewUn('p', DupObj(x)), DupObj(Slot(equation, 1)))));
   for (double at : {-1.0, -0.3, 0.2, 0.7, 1.4}) {
     const TempValueGuard guard(x);
     SetTempValue(x, cx{at, 0});
@@ -139,6 +156,29 @@ void IntegralTablePath::simplifyLoadsTheTableAndDerivesTheLine(const char* name,
   }
   DispObj(derivative);
   DispObj(x);
+}
+
+void IntegralTablePath::simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double)) {
+  const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
+  ASSERT_GT(pid, 0);
+  ASSERT_NE(notebook, 0u);
+  const ScreenBox window = WindowBox(display, notebook);
+  const std::vector<ScreenBox> rows = rowsOf(shot(std::string(name) + "-opened"), window);
+  ASSERT_FALSE(rows.empty());
+  const ScreenBox line = rows.back();
+
+  simplifyTheWholeLine(window, line);
+  loadTheTable(name);
+  const std::vector<ScreenBox> after = rowsOf(shot(std::string(name) + "-derived"), window);
+  ASSERT_GT(after.size(), rows.size()) << "a derived line";
+  EXPECT_GT(after.back().left, line.left) << "one level deeper";
+  EXPECT_EQ(RunCommand("xdotool search --onlyvisible --name '^Integral Tables$'"), "") << "asked once";
+  saveAndQuit(notebook);
+
+  // Read back: the right side's derivative, simplified, is the integrand.
+  Obj** theory = readBack();
+  ASSERT_NE(theory, nullptr);
+  expectAnAntiderivative(Slot(Slot(theory, (*theory)->count - 1), 0), integrand);
   mWeAreInFront = 0;
 }
 
@@ -157,5 +197,49 @@ TEST_F(IntegralTablePath, SimplifyDerivesAQuotientOverAQuadratic) {
 TEST_F(IntegralTablePath, SimplifyDerivesAPowerTimesAnExponential) {
   writeDocument("y=Integral(x^2*e^x*d*x)");
   simplifyLoadsTheTableAndDerivesTheLine("power-exp", [](double x) { return x * x * std::exp(x); });
+}
+// Line 1, sin(x)^2·cos(x)^3, is answered by rule 1068 once the table is
+// loaded; line 2's integral, sec(x)^3, by no rule: the notice that it
+// stays, OK, and no line added.
+TEST_F(IntegralTablePath, AnIntegralNoRuleAnswersGetsTheNoticeAndNoLine) {
+  writeDocument(std::vector<std::string>{"y=Integral(sin(x)^2*cos(x)^3*d*x)", "y=Integral(sec(x)^3*d*x)"});
+  const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
+  ASSERT_GT(pid, 0);
+  ASSERT_NE(notebook, 0u);
+  const ScreenBox window = WindowBox(display, notebook);
+  const std::vector<ScreenBox> rows = rowsOf(shot("two-opened"), window);
+  ASSERT_GE(rows.size(), 2u);
+
+  simplifyTheWholeLine(window, rows[rows.size() - 2]);
+  loadTheTable("two");
+  const std::vector<ScreenBox> derived = rowsOf(shot("two-derived"), window);
+  ASSERT_EQ(derived.size(), rows.size() + 1) << "a derived line";
+
+  // The integral of line 2 selected: the whole line, into it, into the
+  // equation's left side, on to its right side.
+  const ScreenBox second = derived.back();
+  click((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+  for (int row : {kWholeLineRow, kInsideRow, kInsideRow, kNextPartRow})
+    ASSERT_TRUE(ChooseFromMenu(display, window.left + kEditMenuX, window.top + kMenuBarY, {kSelectRow, row}));
+  shot("two-integral-selected");
+  ASSERT_TRUE(ChooseFromMenu(display, window.left + kAlgebraMenuX, window.top + kMenuBarY, {kSimplifyRow}));
+  const Window notice = WindowNamed("Information");
+  ASSERT_NE(notice, 0u) << "the notice that the integral stays";
+  const ScreenBox box = WindowBox(display, notice);
+  const XPixels told = shot("two-notice");
+  EXPECT_GT(DarkPixels(told, {box.left + 70, box.top + 16, box.left + 380, box.top + 68}), 200) << "its text";
+  click(box.left + kNoticeOkX, box.top + kNoticeOkY);
+  EXPECT_TRUE(WindowGone("Information"));
+  EXPECT_EQ(rowsOf(shot("two-after-notice"), window).size(), derived.size()) << "no line added";
+  saveAndQuit(notebook);
+
+  Obj** theory = readBack();
+  ASSERT_NE(theory, nullptr);
+  // The lines: the declarations, line 1, its derived line, line 2.
+  const int32_t lines = (*theory)->count;
+  expectAnAntiderivative(Slot(Slot(theory, lines - 2), 0),
+                         [](double x) { return std::pow(std::sin(x), 2) * std::pow(std::cos(x), 3); });
+  EXPECT_NE(PrintTree(Slot(Slot(theory, lines - 1), 0)).find("(j "), std::string::npos) << "line 2 stays";
+  mWeAreInFront = 0;
 }
 }  // namespace
