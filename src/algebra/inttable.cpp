@@ -72,6 +72,15 @@ Rules integrationrule;
 Rules irule;
 Obj** iruleTheory = nullptr;
 std::array<Obj**, kFixedLetterCount> iruleNames{};
+// For each rule of the working copy, the fixed letters its pattern holds,
+// one bit each by their index in kFixedLetters (the differential left out);
+// and a reference to each name, as the working copy holds it, to find them
+// in an integral. A rule whose pattern holds a name the integral lacks
+// cannot match it and is not tried.
+using LetterSet = uint32_t;
+static_assert(kFixedLetterCount <= 32);
+std::vector<LetterSet> iruleLetters;
+std::array<Obj**, kFixedLetterCount> nameReferences{};
 uint32_t iruleGeneration = 0;
 
 bool isRule(Obj** rule) { return (*rule)->count >= 2; }
@@ -172,12 +181,55 @@ NamesNow namesNow() {
   return now;
 }
 
+int fixedLetterIndex(char letter) {
+  for (int k = 0; k < kFixedLetterCount; ++k)
+    if (kFixedLetters[k].letter == letter && letter != 'E') return k;
+  return -1;
+}
+
+// The fixed letters of a rule's pattern, before they are replaced.
+LetterSet patternLetters(Obj** t) {
+  LetterSet letters = 0;
+  if ((*t)->type == '`') {
+    const int k = fixedLetterIndex((*t)->data.strval[0]);
+    return k < 0 ? 0 : LetterSet{1} << k;
+  }
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) letters |= patternLetters(Slot(t, i));
+  return letters;
+}
+
+// The names an integral holds, of those the working copy refers to.
+LetterSet integralLetters(Obj** t) {
+  LetterSet letters = 0;
+  for (int k = 0; k < kFixedLetterCount; ++k) {
+    Obj** name = nameReferences[k];
+    if (name && (*name)->type == (*t)->type && Equivalent(t, name)) letters |= LetterSet{1} << k;
+  }
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) letters |= integralLetters(Slot(t, i));
+  return letters;
+}
+
+void disposeNameReferences() {
+  for (Obj**& name : nameReferences) {
+    DispObj(name);
+    name = nullptr;
+  }
+}
+
 // Builds the working copy aside and puts it in place when whole.
 void buildWorkingCopy() {
   RulesGuard built;
   built.rules.reserve(integrationrule.size());
   for (Obj** rule : integrationrule) built.rules.push_back(workingRule(rule));
-  for (int k = 0; k < kFixedLetterCount; ++k) iruleNames[k] = FindPredef(kFixedLetters[k].id);
+  std::vector<LetterSet> letters;
+  letters.reserve(integrationrule.size());
+  for (Obj** rule : integrationrule) letters.push_back(isRule(rule) ? patternLetters(Slot(rule, 0)) : 0);
+  disposeNameReferences();
+  for (int k = 0; k < kFixedLetterCount; ++k) {
+    iruleNames[k] = FindPredef(kFixedLetters[k].id);
+    if (iruleNames[k]) nameReferences[k] = NewPredef(kFixedLetters[k].id);
+  }
+  iruleLetters.swap(letters);
   disposeRules(irule);
   irule.swap(built.rules);
   iruleTheory = MainTheory;
@@ -265,8 +317,10 @@ Obj** matchedAnswer(int32_t n, Obj** rule) {
 int32_t firstAnswer(Obj** e, Obj*** answer) {
   *answer = nullptr;
   OwnedTree copy{DupObj(e)};
+  const LetterSet held = integralLetters(copy.tree);
   for (size_t k = 0; k < irule.size(); ++k) {
     Obj** rule = irule[k];
+    if ((iruleLetters[k] & ~held) != 0) continue;
     if (!isRule(rule) || !EqWild(copy.tree, Slot(rule, 0))) continue;
     const int32_t n = static_cast<int32_t>(k) + 1;
     *answer = matchedAnswer(n, rule);
@@ -325,6 +379,8 @@ void UseIntegralRuleSource(Obj** (*rule)(int32_t n)) {
 void FreeIntegralTables() {
   disposeRules(irule);
   disposeRules(integrationrule);
+  disposeNameReferences();
+  iruleLetters.clear();
   iruleNames.fill(nullptr);
   iruleTheory = nullptr;
   oIntegralTablesLoaded = 0;
