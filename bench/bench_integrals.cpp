@@ -75,15 +75,16 @@ void readRows(benchmark::State& state, const std::string& path) {
 void BM_ReadTodaysRows(benchmark::State& state) { readRows(state, IntegralRowsPath()); }
 void BM_ReadRowsOfEveryNumber(benchmark::State& state) { readRows(state, fullTablePath); }
 
-void BM_LookUpWithoutAMatch(benchmark::State& state) {
+// Looks up x·sin(x^2), which no rule matches, over the rows of the file
+// at path built by the rule source.
+void lookUpWithoutAMatch(benchmark::State& state, const std::string& path, Obj** (*source)(int32_t)) {
   std::string error;
-  ReadIntegralRows(fullTablePath, &error);
+  ReadIntegralRows(path, &error);
   InstallIntegralTableQuestions(&kAlwaysLoad);
-  UseIntegralRuleSource(everyNumberARule);
+  UseIntegralRuleSource(source);
   auto integral = [] {
-    Obj** x = NewSym("x");
-    Obj** e = NewUn('j', nTimes(x, nFFcall(NewSym("sin"), nPower(NewSym("x"), NewInt(2))), NewPredef(kPredefD),
-                                NewSym("x")));
+    Obj** e = NewUn('j', nTimes(NewSym("x"), nFFcall(NewSym("sin"), nPower(NewSym("x"), NewInt(2))),
+                                NewPredef(kPredefD), NewSym("x")));
     EncodeObj(e);
     return e;
   };
@@ -98,27 +99,9 @@ void BM_LookUpWithoutAMatch(benchmark::State& state) {
   InstallIntegralTableQuestions(nullptr);
   ReadIntegralRows(IntegralRowsPath(), &error);
 }
-
-// The same lookup over the rules of today's file.
+void BM_LookUpWithoutAMatch(benchmark::State& state) { lookUpWithoutAMatch(state, fullTablePath, everyNumberARule); }
 void BM_LookUpWithoutAMatchOverTheRows(benchmark::State& state) {
-  std::string error;
-  ReadIntegralRows(IntegralRowsPath(), &error);
-  InstallIntegralTableQuestions(&kAlwaysLoad);
-  UseIntegralRuleSource(nullptr);
-  auto integral = [] {
-    Obj** e = NewUn('j', nTimes(NewSym("x"), nFFcall(NewSym("sin"), nPower(NewSym("x"), NewInt(2))),
-                                NewPredef(kPredefD), NewSym("x")));
-    EncodeObj(e);
-    return e;
-  };
-  DispObj(LookUpIntegral(integral()));
-  for (auto _ : state) {
-    state.PauseTiming();
-    Obj** e = integral();
-    state.ResumeTiming();
-    DispObj(LookUpIntegral(e));
-  }
-  InstallIntegralTableQuestions(nullptr);
+  lookUpWithoutAMatch(state, IntegralRowsPath(), nullptr);
 }
 
 Obj** x() { return NewSym("x"); }
