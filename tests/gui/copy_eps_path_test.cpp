@@ -8,7 +8,9 @@
 // two lines on the screen; and the window shows the notebook as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -35,7 +37,23 @@ class CopyingAsEPS : public DocumentRowsTest {
     WriteFile(path, text);
     return path;
   }
+  XPixels bandPixels() {
+    return ReadXPixels(display, DefaultRootWindow(display), band.left, band.top, band.right - band.left,
+                       band.bottom - band.top);
+  }
 };
+
+// The horns an EPS draws: its lines that end in the horn macro.
+int hornsIn(const std::string& eps) {
+  int horns = 0;
+  size_t start = 0;
+  while (start < eps.size()) {
+    const size_t end = std::min(eps.find_first_of("\r\n", start), eps.size());
+    if (std::string_view(eps).substr(start, end - start).ends_with(" H")) ++horns;
+    start = end + 1;
+  }
+  return horns;
+}
 
 // The rows of ink, each as its top relative to the first row's and its
 // height.
@@ -78,8 +96,10 @@ TEST_F(CopyingAsEPS, TheSelectedLinesReachOtherProgramsAsEPSOfTheirRows) {
   RunCommand("xdotool mousemove " + std::to_string(iconX) + " " + std::to_string((line.top + line.bottom) / 2) +
              " keydown shift click 1 keyup shift");
   const std::vector<ScreenBox> selected = rowsShown("selected");
+  const XPixels selectedBand = bandPixels();
   ASSERT_TRUE(ChooseFromMenu(display, editX, titleY, {kOtherFormsItem, kCopyAsEPSItem}));
   const std::vector<ScreenBox> after = rowsShown("copied");
+  EXPECT_TRUE(bandPixels().rgb == selectedBand.rgb) << "the window shows the notebook as before, pixel for pixel";
 
   const std::string eps = home.at("pasted.eps");
   RunCommand("timeout 10 xclip -selection clipboard -t application/postscript -o > '" + eps + "' 2>/dev/null");
@@ -88,6 +108,7 @@ TEST_F(CopyingAsEPS, TheSelectedLinesReachOtherProgramsAsEPSOfTheirRows) {
   const std::string fonts = text.substr(text.find("%%DocumentFonts:"), 200);
   EXPECT_NE(fonts.find(" Times-Roman"), std::string::npos) << fonts;
   EXPECT_NE(fonts.find(" Symbol"), std::string::npos) << fonts;
+  EXPECT_EQ(hornsIn(text), 8) << "two pairs of round brackets, each side two horns";
 
   std::string messages;
   const RenderedPage page = RenderPostScript(eps, false, &messages);
