@@ -208,7 +208,9 @@ TEST_F(TextGenTest, ThePictureOfAnEquationIsOneEPSWithItsInkWhereAPaintHasIt) {
   const Case cases[] = {
       {"x+1", [] { return static_cast<eExpr*>(row({word("x"), word("+"), word("1")})); }},
       {"an integral with limits",
-       [] { return static_cast<eExpr*>(row({eNewIntegral(3, row({word("f")}), row({word("0")}), row({word("1")}))})); }},
+       [] {
+         return static_cast<eExpr*>(row({eNewIntegral(3, row({word("f")}), row({word("0")}), row({word("1")}))}));
+       }},
   };
   TempHome home;
   for (const Case& c : cases) {
