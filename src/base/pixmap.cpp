@@ -8,6 +8,14 @@
 #include "base/error.h"
 
 namespace {
+// Writes the byte as two lowercase hexadecimal digits; the next place.
+char* putHexByte(char* out, uint8_t b) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out[0] = kDigits[b >> 4];
+  out[1] = kDigits[b & 15];
+  return out + 2;
+}
+
 oSurface* surfaceOf(const oPixMap* map) { return static_cast<oSurface*>(map->internalport); }
 
 oColorConf surfaceFormat() { return oGetBackend().surfaceFormat(); }
@@ -279,16 +287,15 @@ bool oTextToMonoRows(const char* text, size_t length, int32_t width, int32_t hei
 }
 
 std::string oMonoRowsToPSHex(const uint8_t* rows, int32_t rowBytes, int32_t width, int32_t height, bool zeros) {
-  std::string text;
   const int32_t used = (width + 7) / 8;
   const uint8_t lastMask = width % 8 ? static_cast<uint8_t>(0xFF << (8 - width % 8)) : 0xFF;
-  char hex[3];
+  std::string text(static_cast<size_t>(used) * 2 * std::max(height, 0), '0');
+  char* out = text.data();
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t i = 0; i < used; ++i) {
       uint8_t b = rows[static_cast<size_t>(y) * rowBytes + i];
       if (i == used - 1) b &= lastMask;
-      std::snprintf(hex, sizeof hex, "%02x", zeros ? 255 - b : b);
-      text += hex;
+      out = putHexByte(out, zeros ? 255 - b : b);
     }
   }
   return text;
@@ -302,16 +309,18 @@ std::string oPixMap::savePSData(bool zeros) {
   if (isMonochrome(colorCap)) {
     text = oMonoRowsToPSHex(pixels, rowBytes, size.x, size.y, zeros);
   } else {
-    char hex[7];
     const int step = occSizeByte(colorCap);
+    const int red = occRedPos(colorCap), green = occGreenPos(colorCap), blue = occBluePos(colorCap);
+    const uint8_t flip = zeros ? 255 : 0;
+    text.assign(static_cast<size_t>(std::max(size.x, 0)) * 6 * std::max(size.y, 0), '0');
+    char* out = text.data();
     for (int32_t y = 0; y < size.y; ++y) {
+      const uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
       for (int32_t x = 0; x < size.x; ++x) {
-        const uint8_t* p = pixels + static_cast<size_t>(y) * rowBytes + x * step;
-        int c[3] = {p[occRedPos(colorCap)], p[occGreenPos(colorCap)], p[occBluePos(colorCap)]};
-        if (zeros)
-          for (int& v : c) v = 255 - v;
-        std::snprintf(hex, sizeof hex, "%02x%02x%02x", c[0], c[1], c[2]);
-        text += hex;
+        const uint8_t* p = row + x * step;
+        out = putHexByte(out, p[red] ^ flip);
+        out = putHexByte(out, p[green] ^ flip);
+        out = putHexByte(out, p[blue] ^ flip);
       }
     }
   }

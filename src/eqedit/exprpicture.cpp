@@ -53,6 +53,8 @@ void SetupZones(const oZone* uprightzone, oZone* tactilezone, oZone* paddedzone,
   *paddedzone = p;
 }
 
+int32_t UnitsAtResolution(int32_t dotsPerInch) { return (2 * dotsPerInch + 4) / 9; }
+
 int16_t PictureDescent(const oZone& padded, int32_t fontPoints) {
   return static_cast<int16_t>(padded.bottom - padded.top - padded.math - (fontPoints + 2) / 4);
 }
@@ -66,14 +68,13 @@ void measure(eExpr* tree, oCoord sixteenPoints, uint8_t isPostScript, oZone* zon
   *fontsize = tree->fontsize;
 }
 
-int32_t unitsAt(int32_t dotsPerInch) { return (2 * dotsPerInch + 4) / 9; }
 
 // With PostScript in pictures the zone also covers the tree as PostScript
 // measures it, brought to the picture resolution.
 void widenForPostScript(eExpr* tree, oZone* upright) {
   oZone z;
   int32_t f;
-  measure(tree, unitsAt(PostScriptResolution), 1, &z, &f);
+  measure(tree, UnitsAtResolution(PostScriptResolution), 1, &z, &f);
   const int32_t pr = PictureResolution, psr = PostScriptResolution;
   auto up = [pr, psr](int32_t v) { return (v * pr + psr - 1) / psr; };
   const int32_t b = z.math + (f + 2) / 4;
@@ -132,7 +133,7 @@ mHandle mTreeToPict(eExpr* graexpr, eExpr*, const oColor* back, uint8_t txparent
   int32_t fontsize;
   PictureResolution = 72;
   const int16_t measured = oPROTECT({
-    measure(graexpr, unitsAt(72), 0, &upright, &fontsize);
+    measure(graexpr, UnitsAtResolution(72), 0, &upright, &fontsize);
     if (PostScriptInPict) widenForPostScript(graexpr, &upright);
     SetupZones(&upright, &tactileZone, &padded, &dest, &fontsize);
   });
@@ -143,7 +144,7 @@ mHandle mTreeToPict(eExpr* graexpr, eExpr*, const oColor* back, uint8_t txparent
   if (descent) *descent = below;
   InfoWindowDescent = dest.bottom - dest.top - dest.math;
 
-  measure(graexpr, unitsAt(resolution), 0, &upright, &fontsize);
+  measure(graexpr, UnitsAtResolution(resolution), 0, &upright, &fontsize);
   oZone frame;
   SetupZones(&upright, &tactileZone, &frame, &dest, &fontsize);
   oPictPort* port = oNewPictPort(frame, occXRGB, 1, below, resolution);

@@ -32,6 +32,8 @@ void BringPictureResolutionsIntoRange();
 // units); the font size goes to points in place.
 void SetupZones(const oZone* uprightzone, oZone* tactilezone, oZone* paddedzone, oZone* destzone,
                 int32_t* fontsize);
+// Device units in 16 points at a resolution in dots per inch.
+int32_t UnitsAtResolution(int32_t dotsPerInch);
 // How far a picture of the padded zone reaches below its baseline.
 int16_t PictureDescent(const oZone& padded, int32_t fontPoints);
 

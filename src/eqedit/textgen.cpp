@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "base/ostream.h"
+#include "base/outputport.h"
 #include "base/port.h"
 #include "boxes/char.h"
 #include "boxes/driver.h"
@@ -16,8 +17,13 @@
 #include "boxes/templates.h"
 #include "boxes/word.h"
 #include "eqedit/catalogue.h"
+#include "eqedit/docfonts.h"
+#include "eqedit/edit.h"
 #include "eqedit/encoding.h"
+#include "eqedit/exprpicture.h"
 #include "layout/typestyles.h"
+#include "output/psport.h"
+#include "platform/pictures.h"
 
 int32_t fontno = 1;
 
@@ -175,12 +181,33 @@ void writeEscapedEncoding(eExpr* node) {
   oDisposeMem(text);
 }
 
+// The tree as one EPS drawing into textstr: measured and drawn at the
+// PostScript resolution, on the background unless transparent.
+void writePostScriptDrawing(eExpr* node) {
+  const int32_t units = UnitsAtResolution(PostScriptResolution);
+  {
+    const std::unique_ptr<oMeasurePort> measure(oNewMeasurePort(units, 1));
+    RetroSizeExpr(node, measure.get());
+  }
+  opsResetDocFonts();
+  CollectDocFonts(node);
+  const oZone zone = node->where;
+  std::unique_ptr<oPostScriptPort> port(oNewPostScriptPort(textstr, &zone, nullptr, nullptr, units, 0, 1, 0, 1));
+  port->setColors(nullptr, txbackcolor);
+  if (!txbacktransparent) port->eraseZone(&port->portzone);
+  const uint8_t wasPrintDrawing = ePrintDrawing;
+  ePrintDrawing = 1;
+  const int16_t error = oPROTECT(DrawExpr(node, port.get(), 0, 0, 0, 0, 0, 0));
+  ePrintDrawing = wasPrintDrawing;
+  oCheck(error);
+  oEndPostScriptPort(port.release());
+}
+
 void TTTFU(eExpr* node, int i) {
   switch (i) {
     case 0: return node->putText();
     case 1: return writeEncodingOf(node, textstr, 0);
-    // The drawing in PostScript waits for the PostScript port.
-    case 2: oError(kErrUnimplemented);
+    case 2: return writePostScriptDrawing(node);
     case 3: return writeEscapedEncoding(node);
     case 4: return putHTMLSize(node);
     default:

@@ -266,12 +266,16 @@ void DrawObj(Obj** obj) {
   (*obj)->hidden = 0;
 }
 
+// A tree sized in the middle of another's sizing (a variable's name
+// measured on first use) starts its brackets round and gives the outer
+// tree back its own bracket depth.
 int SizeTree(Obj** root, int size) {
-  const int savedSize = theSize;
+  const int savedSize = theSize, savedParenStyle = tParenStyle;
   theSize = size;
   tParenStyle = 0;
   SizeObj(root);
   theSize = savedSize;
+  tParenStyle = savedParenStyle;
   return UnSizeParens((*root)->parent, root);
 }
 

@@ -32,6 +32,14 @@ void defineShiftedMacro(oOStream* stream, const char* head, bool flipped, const 
   stream->putLine(tail);
 }
 
+// The quarter turns of the rotation as the scaling matrix takes them (its
+// two low bits, so 27000 turns as -9000 does), for the page's box to turn
+// with the drawing.
+int32_t boxTurn(int32_t rotation) {
+  constexpr int32_t kTurns[4] = {0, kQuarterTurn, 2 * kQuarterTurn, -kQuarterTurn};
+  return kTurns[(rotation / kQuarterTurn) & 3];
+}
+
 oZone scaledToPoints(const oZone& bounds, int32_t sixteenPts) {
   const auto points = [&](int32_t v) {
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(v) * 16 / sixteenPts));
@@ -69,7 +77,7 @@ oPostScriptPort* oNewPostScriptPort(oOStream* stream, const oZone* bounds, const
   port->stream = stream;
   port->rotation = upsidedn ? -angle : angle;
   port->extbounds = scaledToPoints(*bounds, sixteenPts);
-  oRotateZone(port->rotation, &port->extbounds);
+  oRotateZone(boxTurn(port->rotation), &port->extbounds);
   if (extoff) oOffsetZone(&port->extbounds, -extoff->x, -extoff->y);
   port->offset = {-port->extbounds.left, -port->extbounds.top};
   oOffsetZone(&port->extbounds, port->offset.x, port->offset.y);

@@ -2,12 +2,20 @@
 // nested templates of boxes and the top-level template.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
 #include "boxes/matrix.h"
 #include "boxes/selection.h"
 #include "boxes/templates.h"
+#include "base/pixmap.h"
+#include "boxes/driver.h"
 #include "eqedit/catalogue_fixture.h"
+#include "support/ghostscript.h"
+#include "support/ink.h"
+#include "support/tempfolder.h"
 
 namespace {
 class TextGenTest : public CatalogueTest {
@@ -173,9 +181,55 @@ TEST_F(TextGenTest, TensorsAndTreesWriteEachSlot) {
   EXPECT_EQ(generatedOnce(row({tree})), "Nr-s!");
 }
 
-TEST_F(TextGenTest, ThePictureOfAnEquationWaitsForThePostScriptPort) {
+// The ink of the tree painted headless at 67 units to 16 points (the
+// PostScript resolution of 300 dots per inch), in points.
+struct PointsInk {
+  double left, top, right, bottom;
+};
+PointsInk paintedInk(eExpr* tree) {
+  const std::unique_ptr<oMeasurePort> measure(oNewMeasurePort(67, 1));
+  RetroSizeExpr(tree, measure.get());
+  oZone zone = tree->where;
+  const std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 67, occXRGB));
+  map->paintZone(&zone, &oWhite);
+  DrawExpr(tree, map.get(), 0, 0, 0, 0, 0, 0);
+  const Ink ink = inkOf(mSetupBitmap(map.get()));
+  mReleaseBitmap(map.get());
+  const auto points = [](int v) { return v * 16.0 / 67; };
+  return {points(ink.left), points(ink.top), points(ink.right + 1) - 1, points(ink.bottom + 1) - 1};
+}
+
+TEST_F(TextGenTest, ThePictureOfAnEquationIsOneEPSWithItsInkWhereAPaintHasIt) {
   structure({{127, "?c"}});
-  EXPECT_EQ(generatedOnce(row({word("x")})), "error 13134");
+  struct Case {
+    const char* what;
+    eExpr* (*tree)();
+  };
+  const Case cases[] = {
+      {"x+1", [] { return static_cast<eExpr*>(row({word("x"), word("+"), word("1")})); }},
+      {"an integral with limits",
+       [] {
+         return static_cast<eExpr*>(row({eNewIntegral(3, row({word("f")}), row({word("0")}), row({word("1")}))}));
+       }},
+  };
+  TempHome home;
+  for (const Case& c : cases) {
+    BoxTree tree(c.tree());
+    const std::string eps = generated(tree.get());
+    ASSERT_TRUE(eps.starts_with("%!PS-Adobe-2.0 EPSF-1.2")) << c.what << ": " << eps.substr(0, 60);
+    EXPECT_EQ(eps.find("%!PS", 1), std::string::npos) << c.what << ": one document";
+    const std::string path = home.at("equation.eps");
+    WriteFile(path, eps);
+    std::string messages;
+    const RenderedPage page = RenderPostScript(path, false, &messages);
+    ASSERT_GT(page.width, 0) << c.what << ": " << messages;
+    const Ink drawn = InkOfPage(page);
+    const PointsInk painted = paintedInk(tree.get());
+    EXPECT_NEAR(drawn.left, painted.left, 1) << c.what;
+    EXPECT_NEAR(drawn.top, painted.top, 1) << c.what;
+    EXPECT_NEAR(drawn.right, painted.right, 1) << c.what;
+    EXPECT_NEAR(drawn.bottom, painted.bottom, 1) << c.what;
+  }
 }
 
 TEST_F(TextGenTest, TheEscapedEncodingHasNoQuotesOrAngles) {

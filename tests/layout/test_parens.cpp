@@ -133,6 +133,28 @@ class TallBrackets : public Brackets {
   LayoutHandler saved = nullptr;
 };
 
+// A size handler that measures a tree of its own first, as a variable's
+// name is measured on first use.
+Obj** sideTree = nullptr;
+void sMeasuringAside(Obj** obj) {
+  SizeTree(sideTree, 0);
+  sFixedSize(obj);
+}
+
+TEST_F(TallBrackets, ATreeMeasuredInsideBracketsLeavesTheirStylesAsTheyWere) {
+  fixedSize = {40, 20};
+  sideTree = Tree("(( (( y))");
+  SetMsgHandler<LayoutHandler>(SizeMsg, "/", sMeasuringAside);
+  Obj** tree = Tree("(( (( (( (/ a b))))");
+  SizeTree(tree, 0);
+  const std::vector<int> styles = {(*at(tree, {0}))->parenstyle, (*at(tree, {0, 0}))->parenstyle,
+                                   (*at(tree, {0, 0, 0}))->parenstyle};
+  EXPECT_EQ(styles, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ((*at(sideTree, {0}))->parenstyle, 0) << "the aside tree's own brackets start round";
+  DispObj(tree);
+  DispObj(sideTree);
+}
+
 TEST_F(TallBrackets, StrokesBelowEightyUnitsFencesFromThereAndAlwaysAtFourTimes) {
   struct Case {
     oCoord sixteenPoints;

@@ -62,7 +62,7 @@ TEST_F(PostScriptPort, TheScalingMatrixFollowsResolutionAndQuarterTurns) {
       {16, 0, 0, "[ 1 0 0 1 0 0 ] concat", "%%BoundingBox: 0 0 100 50 "},
       {267, 0, 0, "[ 0.059925093633 0 0 0.059925093633 0 0 ] concat", "%%BoundingBox: 0 0 6 3 "},
       {16, 9000, 0, "[ 0 -1 1 0 0 100 ] concat", "%%BoundingBox: 0 0 50 100 "},
-      {16, 27000, 0, "[ 0 1 -1 0 50 0 ] concat", "%%BoundingBox: 0 0 100 50 "},  // zones turn by +-9000 only
+      {16, 27000, 0, "[ 0 1 -1 0 50 0 ] concat", "%%BoundingBox: 0 0 50 100 "},  // the box turns as -9000's
       {16, 18000, 0, "[ -1 0 0 -1 0 0 ] concat", "%%BoundingBox: 0 0 100 50 "},
       {16, -9000, 0, "[ 0 1 -1 0 50 0 ] concat", "%%BoundingBox: 0 0 50 100 "},
       {16, 9000, 1, "[ 0 1 -1 0 50 0 ] concat", "%%BoundingBox: 0 0 50 100 "},

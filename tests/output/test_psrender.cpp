@@ -120,4 +120,26 @@ TEST_F(Rendering, TheRingAndArrowOfAContourIntegralSpanTheSign) {
   EXPECT_NEAR(drawn.bottom, native.bottom, 1) << boxText(drawn) << " screen " << boxText(native);
   EXPECT_NEAR(drawn.right, 60 + 30 / 6, 1) << "the arrow's arms beyond the ring's right side";
 }
+
+// A page turned by a quarter turn either way has its box turned with it:
+// the whole port painted fills the whole rendered page.
+TEST_F(Rendering, ATurnedPageFillsItsTurnedBox) {
+  const struct {
+    int32_t angle;
+    int width, height;
+  } cases[] = {{0, 120, 80}, {9000, 80, 120}, {27000, 80, 120}, {-9000, 80, 120}};
+  for (const auto& c : cases) {
+    Made m;
+    m.bounds = kPage;
+    m.angle = c.angle;
+    const std::string path = home.at("turned.eps");
+    WriteFile(path, textOf(document(m, [](oPostScriptPort* port) { port->paintZone(&kPage, &oBlack); })));
+    std::string messages;
+    const RenderedPage page = RenderPostScript(path, false, &messages);
+    EXPECT_EQ(page.width, c.width) << c.angle << " " << messages;
+    EXPECT_EQ(page.height, c.height) << c.angle;
+    const Ink ink = InkOfPage(page);
+    EXPECT_EQ(boxText(ink), "0,0," + std::to_string(c.width - 1) + "," + std::to_string(c.height - 1)) << c.angle;
+  }
+}
 }  // namespace
