@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "algebra/commands.h"
 #include "algebra/factor.h"
@@ -133,7 +134,19 @@ int32_t nextDivisorBelow(int32_t a, int32_t n) {
 }  // namespace
 
 void SelectionMoves(std::initializer_list<int32_t> codes) {
-  for (int32_t code : codes) ManipHooks().typeCommand(code);
+  for (int32_t code : codes) {
+    // A move typed into a variable reference turns it back into the text
+    // of its name, as a key that edits the name would; the move only
+    // moves the selection, so the reference gets its binding back.
+    std::vector<Obj**> references;
+    for (const Sel* s = TheSelection; s && s->obj; ++s) {
+      if ((*s->obj)->type == 'v') references.push_back(s->obj);
+    }
+    ManipHooks().typeCommand(code);
+    for (Obj** reference : references) {
+      if ((*reference)->type == '\'') EncodeVar(reference);
+    }
+  }
 }
 
 Obj** FirstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
@@ -234,9 +247,13 @@ void DoSolveByFactoring() {
       DoIsolate();
       SelectionMoves({kMoveFirstOperand});
     }
-    SelectionMoves({kMoveFirstOperand});
-    DoIsolate();
-    DoSimplify();
+    // A factor that is the unknown itself (or its power) has its solution
+    // x = 0 in the line already: isolating it again would only repeat it.
+    if (!Equivalent((*factor)->type == '^' ? Slot(factor, 0) : factor, unknown.tree)) {
+      SelectionMoves({kMoveFirstOperand});
+      DoIsolate();
+      DoSimplify();
+    }
     SelectionMoves({kMoveWholeRelation});
     ZeroTheSel();
     oTakeABreath();

@@ -24,6 +24,7 @@
 #include "numeric/limits.h"
 #include "numeric/operators.h"
 #include "numeric/products.h"
+#include "numeric/scalarfunc.h"
 #include "numeric/stack.h"
 #include "numeric/stackmatrix.h"
 #include "numeric/tabulate.h"
@@ -355,6 +356,20 @@ FloatScalar floatSquareRoot(Obj** obj, int depth) {
   return RealScalar(std::isnan(x) ? oNAN : std::sqrt(x));
 }
 
+// An elementary function (sin, exp, ln, …) of a real, as evalByCode gives
+// it on the stack; a call whose value is not real (NaN: complex or
+// undefined) is left to the stack, which takes the complex path.
+FloatScalar floatCall(Obj** obj, int depth) {
+  Obj** name = Slot(obj, 0);
+  if ((*name)->type != 'v') return kNoFloat;
+  const int32_t id = PredefID(name);
+  if (id < kElementaryFlag) return kNoFloat;
+  const FloatScalar operand = floatOperand(Slot(obj, 1), depth);
+  if (!isFloat(operand)) return kNoFloat;
+  const double r = EvRealFunction(id, operand.real());
+  return std::isnan(r) ? kNoFloat : RealScalar(r);
+}
+
 FloatScalar noFloat(Obj**, int) { return kNoFloat; }
 FloatScalar floatInteger(Obj** obj, int) { return IntegerScalar((*obj)->data.intval); }
 FloatScalar floatReal(Obj** obj, int) { return RealScalar((*obj)->data.realval); }
@@ -365,7 +380,7 @@ const bool floatWalkFilled = [] {
   FillMsgTable(floatWalk, noFloat,
                {{"i", floatInteger}, {"r", floatReal}, {"v", floatVariable}, {"(", floatParentheses},
                 {"+", floatSum}, {"*", floatProduct}, {"/", floatQuotient}, {"^", floatPower}, {"%", floatSquareRoot},
-                {"-", floatUnary<FloatNegation>}, {"|", floatUnary<FloatAbs>}});
+                {"-", floatUnary<FloatNegation>}, {"|", floatUnary<FloatAbs>}, {";", floatCall}});
   return true;
 }();
 }  // namespace

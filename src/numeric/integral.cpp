@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ struct ciContext {
   // sample is multiplied by (1, or 1 over the step for the whole body).
   int32_t sampledFactors;
   double weight;
+  // The one sampled factor when it is an ordinary one, evaluated as the
+  // product of that factor alone would be; null otherwise.
+  Obj** loneFactor;
   // While an interval is integrated over the smoothing coordinate s in
   // [0, 1], which reaches the coordinate t from t0 to t1: how many times
   // the smoothing map is applied (0 while not smoothing).
@@ -49,8 +53,7 @@ struct ciContext {
   // limit: kNowhere, kAtAnEnd (a piece next to an end) or kInside.
   double runStart, runEnd;
   uint8_t depthReached;
-  // The sum of the accepted pieces' differences between their fine and
-  // coarse values in the current run.
+  // The sum of the accepted pieces' error shares in the current run.
   double estimate;
   // The integrand's magnitude over the rest of the range (the intervals
   // done as computed, those to come as first sampled), and over the
@@ -80,12 +83,14 @@ struct GaussLevel {
   cx fu, fv, fw;
 };
 
-// A piece a run accepted: its three pieces, its value and the difference
-// between its fine and coarse values, and its refinement depth.
+// A piece a run accepted: its three pieces, its value, the difference
+// between its fine and coarse values and the share of the error its value
+// may hold, and its refinement depth.
 struct Piece {
   GaussLevel g1, g2, g3;
   cx value;
   double difference;
+  double error;
   uint8_t recursion;
 };
 
@@ -102,6 +107,16 @@ constexpr double sqrt3o20 = 0.3872983346207417;
 constexpr double Five18ths = 5.0 / 18.0;
 constexpr double Eight18ths = 8.0 / 18.0;
 constexpr double kLeastEpsilon = 1e-20;
+// How much of a level's error its three pieces keep, the error of the fine
+// value over that of the coarse one, bounded: at least what the rule's
+// sixth order leaves where the integrand is smooth (2·0.225^7 + 0.549^7
+// of the lengths), at most a third, which makes the value
+// (3·fine - coarse)/2, and a third for a level cut for the first time.
+constexpr double kSmoothErrorKept = 0.0152;
+constexpr double kMostErrorKept = 1.0 / 3.0;
+// Room for the pieces a run usually accepts, so that keeping them seldom
+// moves them.
+constexpr size_t kPiecesReserved = 64;
 // Where an interval whose value is NaN is cut once: off the centre, so
 // that a singularity at the midpoint of a symmetric range is not sampled.
 constexpr double kCutFromStart = 0.512345;
@@ -175,6 +190,9 @@ void prepareSampling(ciContext* ci) {
   const int32_t count = (*body)->count;
   const bool endsInDifferential = ci->var == Slot(body, count - 1) && IsKnowable(ci->var);
   ci->sampledFactors = endsInDifferential ? count - 2 : count;
+  Obj** first = Slot(body, 0);
+  const bool ordinary = !std::strchr("ps'", (*first)->type);
+  ci->loneFactor = ci->sampledFactors == 1 && count > 2 && ordinary ? first : nullptr;
   const bool usable = ci->increment != 0 && std::isfinite(ci->increment);
   ci->weight = !usable ? NAN : endsInDifferential ? 1 : 1 / ci->increment;
 }
@@ -230,7 +248,8 @@ cx CalcOnePoint(double x) {
     const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
     const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
     SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
-    EvOpBefore(ci->integrand, 0, ci->sampledFactors);
+    if (ci->loneFactor) CalcOperand(ci->loneFactor);
+    else EvOpBefore(ci->integrand, 0, ci->sampledFactors);
   }
   const double factor = ci->weight * slope;
   // A real sample, the usual one, is popped and scaled as a real.
@@ -319,7 +338,7 @@ bool endLooksSingular(double a, double b, double difference) {
   return singular && ci->mayAbandon;
 }
 
-cx AdaptEvaluate(const GaussLevel* pg);
+cx AdaptEvaluate(const GaussLevel* pg, double parentDifference);
 
 // The three pieces of a level whose difference misses the tolerance,
 // refined; a run given up for a singular end has no value. The pieces at
@@ -334,19 +353,31 @@ cx refinePieces(const GaussLevel* g1, const GaussLevel* g2, const GaussLevel* g3
     return kNoValue;
   }
   ci->recursion += 2;
-  const cx r1 = AdaptEvaluate(g1);
-  const cx r3 = AdaptEvaluate(g3);
+  const cx r1 = AdaptEvaluate(g1, difference);
+  const cx r3 = AdaptEvaluate(g3, difference);
   ci->recursion -= 1;
-  const cx r2 = AdaptEvaluate(g2);
+  const cx r2 = AdaptEvaluate(g2, difference);
   ci->recursion -= 1;
   return sum3(r1, r2, r3);
 }
 
+// The share of the error a level's fine value keeps from its coarse one,
+// as its difference shrank from its parent's: the pieces of a smooth
+// stretch shrink theirs like the rule's error, those at a singular end
+// more slowly.
+double errorKept(double difference, double parentDifference) {
+  if (!(parentDifference > 0)) return kMostErrorKept;
+  return std::clamp(difference / parentDifference, kSmoothErrorKept, kMostErrorKept);
+}
+
 // The level refined until the one-step estimate and the three-piece
 // estimate agree within the tolerance; at the depth limit the real part is
-// NaN. An accepted piece is kept with its three pieces, to be refined
-// further when the run as a whole misses the tolerance.
-cx AdaptEvaluate(const GaussLevel* pg) {
+// NaN. The value is the three-piece estimate extrapolated by the share of
+// the error it keeps, r: fine + (fine - coarse)·r/(1 - r), whose error the
+// difference times r/(1 - r) bounds. An accepted piece is kept with its
+// three pieces, to be refined further when the run as a whole misses the
+// tolerance.
+cx AdaptEvaluate(const GaussLevel* pg, double parentDifference) {
   ciContext* ci = theci;
   if (ci->abandoned) return kNoValue;
   const cx coarse = ValueOfIntegral(pg);
@@ -362,11 +393,15 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   }
   ci->frontier += MagnitudeOfIntegral(&g1) + MagnitudeOfIntegral(&g2) + MagnitudeOfIntegral(&g3) -
                   MagnitudeOfIntegral(pg);
-  const double difference = magnitude(cSub(fine, coarse));
-  if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
-  const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
-  ci->estimate += difference;
-  ci->accepted->push_back({g1, g2, g3, value, difference, ci->recursion});
+  const cx change = cSub(fine, coarse);
+  const double difference = magnitude(change);
+  const double kept = errorKept(difference, parentDifference);
+  const double extrapolation = kept / (1 - kept);
+  const double error = difference * extrapolation;
+  if (error > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
+  const cx value = {fine.re + change.re * extrapolation, fine.im + change.im * extrapolation};
+  ci->estimate += error;
+  ci->accepted->push_back({g1, g2, g3, value, difference, error, ci->recursion});
   return value;
 }
 
@@ -389,7 +424,7 @@ void startRun(const GaussLevel& level, double tightening) {
 cx AdaptiveRun(const GaussLevel& level, double tightening, std::vector<Piece>* accepted) {
   startRun(level, tightening);
   const Setting<std::vector<Piece>*> keeping(theci->accepted, accepted);
-  return AdaptEvaluate(&level);
+  return AdaptEvaluate(&level, 0);
 }
 
 // The run again with its pieces' tolerance tightened: the accepted pieces
@@ -403,12 +438,12 @@ cx TightenedRun(double tightening, const std::vector<Piece>& pieces, std::vector
   const Setting<std::vector<Piece>*> keeping(ci->accepted, accepted);
   cx value{0, 0};
   for (const Piece& p : pieces) {
-    if (p.difference > ci->tolerance * whole()) {
+    if (p.error > ci->tolerance * whole()) {
       ci->recursion = p.recursion;
       value = cAdd(value, refinePieces(&p.g1, &p.g2, &p.g3, p.difference));
       if (ci->abandoned) return kNoValue;
     } else {
-      ci->estimate += p.difference;
+      ci->estimate += p.error;
       accepted->push_back(p);
       value = cAdd(value, p.value);
     }
@@ -417,18 +452,17 @@ cx TightenedRun(double tightening, const std::vector<Piece>& pieces, std::vector
 }
 
 // Whether the run's value meets the interval's part of the relative
-// tolerance of the whole. Each accepted piece gives (3·fine - coarse)/2,
-// half the difference beyond its fine value, so half the summed
-// differences bounds the error where the integrand is smooth.
+// tolerance of the whole: the accepted pieces' error shares bound its
+// error.
 bool MeetsTolerance(cx value) {
-  return !hasNaN(value) && theci->estimate / 2 <= relativeTolerance() * theci->allowance * whole();
+  return !hasNaN(value) && theci->estimate <= relativeTolerance() * theci->allowance * whole();
 }
 
 // How much tighter the pieces must be for the run to meet the tolerance,
 // from the run that missed it.
 double nextTightening() {
   const double wanted = relativeTolerance() * theci->allowance * whole();
-  const double missed = theci->estimate / 2;
+  const double missed = theci->estimate;
   const double ratio = missed > 0 ? kLeastTightening * wanted / missed : kLeastTightening;
   return std::clamp(ratio, kMostTightening, kLeastTightening);
 }
@@ -448,6 +482,7 @@ bool RunsAtLevel(uint8_t level, bool mayAbandon, const GaussLevel* first, cx* va
   const Setting<uint8_t> abandoning(ci->mayAbandon, mayAbandon);
   const GaussLevel root = first ? *first : level ? SampledLevel(0, 1) : SampledLevel(ci->t0, ci->t1);
   std::vector<Piece> pieces;
+  pieces.reserve(kPiecesReserved);
   const cx c = AdaptiveRun(root, 1, &pieces);
   if (ci->abandoned || hasNaN(c)) return false;
   *value = c;
@@ -455,6 +490,7 @@ bool RunsAtLevel(uint8_t level, bool mayAbandon, const GaussLevel* first, cx* va
   for (int run = 1; run <= kTightenings && !MeetsTolerance(*value); ++run) {
     tightening *= nextTightening();
     std::vector<Piece> tighter;
+    tighter.reserve(pieces.size() * 2);
     const cx t = TightenedRun(tightening, pieces, &tighter);
     if (ci->abandoned) return false;
     if (hasNaN(t)) break;
@@ -513,7 +549,7 @@ struct Settled {
 // The interval's integral from its last run.
 Settled settledRun(cx value) {
   const double wanted = relativeTolerance() * whole();
-  const double used = wanted > 0 ? theci->estimate / 2 / wanted : theci->allowance;
+  const double used = wanted > 0 ? theci->estimate / wanted : theci->allowance;
   return {value, theci->frontier, std::clamp(used, 0.0, theci->allowance)};
 }
 

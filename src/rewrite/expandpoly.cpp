@@ -180,8 +180,8 @@ bool readPoly(Obj** tree, Atoms& atoms, Poly* poly) {
 // What one simplify pass reads from the products of the terms of two sums,
 // like terms combined. The product of two terms, simplified, is c times the
 // monomial: a positive one gives the term (c, monomial), a negative one the
-// negated product as a term of its own, and a constant goes into the
-// constant. Entry k is a monomial with the coefficient rats[k] when tags[k]
+// negated product as a term of its own, and a constant of either sign goes
+// into the constant. Entry k is a monomial with the coefficient rats[k] when tags[k]
 // is 0, else the negation of tags[k] times the monomial, rats[k] times.
 struct PassTerms {
   size_t stride = 0;
@@ -271,16 +271,17 @@ bool allZero(const uint32_t* e, size_t n) {
 // leaves the coefficients.
 bool addProduct(Coefficient c, const uint32_t* e, PassTerms* pass, EntryTable* table) {
   Coefficient* sum = nullptr;
-  if (c > 0 && allZero(e, pass->stride)) {
+  if (allZero(e, pass->stride)) {
     sum = &pass->constant;
+    *sum += c;
   } else {
     const size_t k = table->find(c > 0 ? 0 : -c, e);
     if (c < 0) pass->negatives = true;
     sum = &pass->rats[k];
+    *sum += c > 0 ? c : 1;
   }
-  *sum += c > 0 ? c : 1;
-  if (beyond32Bits(c) || *sum > kMaxIntCoefficient) pass->beyond32 = true;
-  return *sum <= kMaxCoefficient;
+  if (beyond32Bits(c) || beyond32Bits(*sum)) pass->beyond32 = true;
+  return *sum <= kMaxCoefficient && -*sum <= kMaxCoefficient;
 }
 
 // The pass with like terms of both signs together, each monomial once with
@@ -365,7 +366,7 @@ Poly polyOf(PassTerms&& pass) {
   poly.stride = pass.stride;
   poly.coeffs = std::move(pass.rats);
   poly.exps = std::move(pass.exps);
-  if (pass.constant > 0) {
+  if (pass.constant != 0) {
     poly.coeffs.push_back(pass.constant);
     poly.exps.insert(poly.exps.end(), pass.stride, 0);
   }

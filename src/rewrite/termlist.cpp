@@ -24,6 +24,7 @@ constexpr int32_t kExponentPartLimit = 50000000;
 
 bool isType(Obj** o, unsigned char code) { return (*o)->type == code; }
 bool isIntNode(Obj** o) { return isType(o, 'i'); }
+bool isConstantNode(Obj** o) { return isIntNode(o) || isType(o, 'r') || IsInf(o); }
 bool isIntQuotient(Obj** o) { return isType(o, '/') && isIntNode(Slot(o, 0)) && isIntNode(Slot(o, 1)); }
 bool withinExponentLimit(int32_t v) { return v > -kExponentPartLimit && v < kExponentPartLimit; }
 
@@ -264,12 +265,19 @@ void AppAnyTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char ne
     return;
   }
   obj = SimpOne(obj);
-  if (postype == '*' && isType(obj, '-')) {
+  // In a sum, a term the pass turned into a negated constant (3·(−∞)
+  // becomes −∞) is folded as that constant negated, so that the sum's
+  // numeric part sees it.
+  if (postype == '+' && isType(obj, '-') && isConstantNode(Slot(obj, 0))) {
+    Obj** operand = TakeObj(obj, 0);
+    DispObj(obj);
+    AppConstant(tl, operand, postype, -t);
+  } else if (postype == '*' && isType(obj, '-')) {
     foldInteger(tl, -1, postype, 1);
     Obj** operand = TakeObj(obj, 0);
     DispObj(obj);
     AppAnyTerm(tl, operand, postype, negtype, powertype, t);
-  } else if (isIntNode(obj) || isType(obj, 'r') || IsInf(obj)) {
+  } else if (isConstantNode(obj)) {
     AppConstant(tl, obj, postype, t);
   } else if (postype == '+' && isIntQuotient(obj)) {
     addRational(tl, t, (*Slot(obj, 0))->data.intval, (*Slot(obj, 1))->data.intval);
@@ -303,7 +311,7 @@ void AppLiveTerm(TermList* tl, Obj** obj, unsigned char postype, unsigned char, 
 }
 
 void AppConstant(TermList* tl, Obj** obj, unsigned char postype, int32_t t) {
-  oASSERT(isIntNode(obj) || isType(obj, 'r') || IsInf(obj));
+  oASSERT(isConstantNode(obj));
   if (isIntNode(obj)) foldInteger(tl, (*obj)->data.intval, postype, t);
   else if (isType(obj, 'r')) foldReal(tl, (*obj)->data.realval, postype, t);
   else foldReal(tl, std::numeric_limits<double>::infinity(), postype, t);

@@ -81,14 +81,14 @@ TEST_F(MultiStepCommands, NewtonSolvesFromASeed) {
 }  // namespace
 
 namespace {
-// Eight factors, each solved in a line of its own: their roots are small,
-// so no large-result question comes.
+// Eight factors, each solved in a line of its own, x by its line x = 0:
+// their roots are small, so no large-result question comes.
 TEST_F(MultiStepCommands, EightFactorsAreSolvedOneByOne) {
   after("(A (= (+ (^ x 8) (- (* 4 (^ x 7))) (- (* 14 (^ x 6))) (* 56 (^ x 5)) (* 49 (^ x 4)) (- (* 196 (^ x 3))) "
         "(- (* 36 (^ x 2))) (* 144 x)) 0))",
         {{}}, DoSolveByFactoring);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(lineCount(), 1 + 1 + 16);
+  EXPECT_EQ(lineCount(), 1 + 1 + 1 + 14);
 }
 }  // namespace
 
@@ -189,6 +189,26 @@ TEST_F(SolvingByFactoring, ALineSelectedWholeIsSolvedAsItsEquation) {
   ASSERT_EQ(run(DoSolveByFactoring), 0);
   EXPECT_EQ(linesFrom(source + 1),
             "C(= (* (+ $x 1) (+ $x (- 1))) 0) | C(= (+ $x 1) 0) | C(= $x (- 1)) | C(= (+ $x (- 1)) 0) | C(= $x 1)");
+}
+
+// A factor that is the unknown itself, or a power of it, is solved by the
+// line x = 0 with x the declared variable, and no line repeats it.
+TEST_F(SolvingByFactoring, AFactorThatIsTheUnknownItselfIsSolvedByOneLine) {
+  declare("q", 1);
+  ++firstLine;
+  ReCompile = 1;
+  const struct {
+    const char* line;
+    const char* lines;
+  } cases[] = {
+      {"(A (= (+ (^ x 2) (* q x)) 0))", "C(= (* $x (+ $x $q)) 0) | C(= $x 0) | C(= (+ $x $q) 0) | C(= $x (- $q))"},
+      {"(A (= (+ (^ x 3) (- x)) 0))",
+       "C(= (* $x (+ $x 1) (+ $x (- 1))) 0) | C(= $x 0) | C(= (+ $x 1) 0) | C(= $x (- 1)) | C(= (+ $x (- 1)) 0) | "
+       "C(= $x 1)"},
+      {"(A (= (+ (^ x 3) (* 2 (^ x 2))) 0))",
+       "C(= (* (^ $x 2) (+ $x 2)) 0) | C(= (^ $x 2) 0) | C(= $x 0) | C(= (+ $x 2) 0) | C(= $x (- 2))"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(solvedWith(c.line, {{}}), c.lines) << c.line;
 }
 
 // The cube roots of 2 are a result of a few terms: no question before it.

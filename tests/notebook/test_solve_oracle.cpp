@@ -14,7 +14,8 @@ namespace {
 using Roots = std::vector<std::complex<double>>;
 
 // Solve by Factoring of polynomials whose roots are known exactly: the
-// solutions of each equation, by value.
+// solutions of each equation, by value, each root in one line whose
+// unknown is the declared variable.
 struct OracleCase {
   const char* polynomial;
   const char* written;
@@ -59,6 +60,7 @@ TEST_F(SolveOracle, TheSolutionsAreThePolynomialsKnownRoots) {
     }
     for (const auto& value : found) EXPECT_TRUE(holds(c.roots, value)) << c.written << ": " << value.real() << " " << value.imag();
     for (const auto& root : c.roots) EXPECT_TRUE(holds(found, root)) << c.written << ": missing " << root.real() << " " << root.imag() << "\n" << linesFrom(source);
+    EXPECT_EQ(found.size(), c.roots.size()) << c.written << ": each root is solved by one line\n" << linesFrom(source);
   }
 }
 }  // namespace

@@ -281,3 +281,33 @@ TEST_F(FixedPoint, AnInterruptionEndsTheLoopAndLeavesNoNullChild) {
   DispObj(tree);
 }
 }  // namespace
+namespace {
+// Infinities as typed or substituted: a form with no value (∞/∞, 0/0,
+// ∞ − ∞, 0·∞) is the empty slot, whatever sums and signs surround it,
+// never a number; the forms that have a value keep it.
+TEST_F(Simplifier, InfinitiesWithoutAValueAreTheEmptySlot) {
+  const Case cases[] = {
+      {"(/ (+ (* 3 (- inf)) 1) (+ (- inf) 2))", "?"},
+      {"(/ (+ (* 3 inf) 1) (+ inf 2))", "?"},
+      {"(/ (+ (* 3 (- inf)) 1) (+ inf 2))", "?"},
+      {"(/ (+ (* 3 (- inf)) 1) (- inf))", "?"},
+      {"(/ (- inf) (+ (- inf) 2))", "?"},
+      {"(/ inf inf)", "?"},
+      {"(/ (- inf) (- inf))", "?"},
+      {"(/ 0 0)", "?"},
+      {"(/ (+ 2 (- 2)) (* 3 0))", "?"},
+      {"(+ inf (- inf))", "?"},
+      {"(+ (* 3 inf) (- (* 2 inf)))", "?"},
+      {"(+ (* 3 (- inf)) 1 inf)", "?"},
+      {"(* inf 0)", "?"},
+      {"(* 3 (- inf))", "(- $inf)"},
+      {"(+ (* 3 (- inf)) 1)", "(- $inf)"},
+      {"(+ inf 1)", "$inf"},
+      {"(/ 1 (+ (- inf) 2))", "0"},
+      {"(/ (+ (* 3 (- inf)) 1) 2)", "(- $inf)"},
+      {"(* (+ (- inf) 2) (- inf))", "$inf"},
+      {"(+ (* 2 (- 1)) x)", "(+ $x (- 2))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.result) << c.input;
+}
+}  // namespace
