@@ -53,7 +53,8 @@ struct ciContext {
   // limit: kNowhere, kAtAnEnd (a piece next to an end) or kInside.
   double runStart, runEnd;
   uint8_t depthReached;
-  // The sum of the accepted pieces' error shares in the current run.
+  // The sum of the accepted pieces' differences between their fine and
+  // coarse values in the current run.
   double estimate;
   // The integrand's magnitude over the rest of the range (the intervals
   // done as computed, those to come as first sampled), and over the
@@ -83,14 +84,12 @@ struct GaussLevel {
   cx fu, fv, fw;
 };
 
-// A piece a run accepted: its three pieces, its value, the difference
-// between its fine and coarse values and the share of the error its value
-// may hold, and its refinement depth.
+// A piece a run accepted: its three pieces, its value and the difference
+// between its fine and coarse values, and its refinement depth.
 struct Piece {
   GaussLevel g1, g2, g3;
   cx value;
   double difference;
-  double error;
   uint8_t recursion;
 };
 
@@ -107,13 +106,6 @@ constexpr double sqrt3o20 = 0.3872983346207417;
 constexpr double Five18ths = 5.0 / 18.0;
 constexpr double Eight18ths = 8.0 / 18.0;
 constexpr double kLeastEpsilon = 1e-20;
-// How much of a level's error its three pieces keep, the error of the fine
-// value over that of the coarse one, bounded: at least what the rule's
-// sixth order leaves where the integrand is smooth (2·0.225^7 + 0.549^7
-// of the lengths), at most a third, which makes the value
-// (3·fine - coarse)/2, and a third for a level cut for the first time.
-constexpr double kSmoothErrorKept = 0.0152;
-constexpr double kMostErrorKept = 1.0 / 3.0;
 // Room for the pieces a run usually accepts, so that keeping them seldom
 // moves them.
 constexpr size_t kPiecesReserved = 64;
@@ -338,7 +330,7 @@ bool endLooksSingular(double a, double b, double difference) {
   return singular && ci->mayAbandon;
 }
 
-cx AdaptEvaluate(const GaussLevel* pg, double parentDifference);
+cx AdaptEvaluate(const GaussLevel* pg);
 
 // The three pieces of a level whose difference misses the tolerance,
 // refined; a run given up for a singular end has no value. The pieces at
@@ -353,31 +345,19 @@ cx refinePieces(const GaussLevel* g1, const GaussLevel* g2, const GaussLevel* g3
     return kNoValue;
   }
   ci->recursion += 2;
-  const cx r1 = AdaptEvaluate(g1, difference);
-  const cx r3 = AdaptEvaluate(g3, difference);
+  const cx r1 = AdaptEvaluate(g1);
+  const cx r3 = AdaptEvaluate(g3);
   ci->recursion -= 1;
-  const cx r2 = AdaptEvaluate(g2, difference);
+  const cx r2 = AdaptEvaluate(g2);
   ci->recursion -= 1;
   return sum3(r1, r2, r3);
 }
 
-// The share of the error a level's fine value keeps from its coarse one,
-// as its difference shrank from its parent's: the pieces of a smooth
-// stretch shrink theirs like the rule's error, those at a singular end
-// more slowly.
-double errorKept(double difference, double parentDifference) {
-  if (!(parentDifference > 0)) return kMostErrorKept;
-  return std::clamp(difference / parentDifference, kSmoothErrorKept, kMostErrorKept);
-}
-
 // The level refined until the one-step estimate and the three-piece
 // estimate agree within the tolerance; at the depth limit the real part is
-// NaN. The value is the three-piece estimate extrapolated by the share of
-// the error it keeps, r: fine + (fine - coarse)·r/(1 - r), whose error the
-// difference times r/(1 - r) bounds. An accepted piece is kept with its
-// three pieces, to be refined further when the run as a whole misses the
-// tolerance.
-cx AdaptEvaluate(const GaussLevel* pg, double parentDifference) {
+// NaN. An accepted piece is kept with its three pieces, to be refined
+// further when the run as a whole misses the tolerance.
+cx AdaptEvaluate(const GaussLevel* pg) {
   ciContext* ci = theci;
   if (ci->abandoned) return kNoValue;
   const cx coarse = ValueOfIntegral(pg);
@@ -393,15 +373,11 @@ cx AdaptEvaluate(const GaussLevel* pg, double parentDifference) {
   }
   ci->frontier += MagnitudeOfIntegral(&g1) + MagnitudeOfIntegral(&g2) + MagnitudeOfIntegral(&g3) -
                   MagnitudeOfIntegral(pg);
-  const cx change = cSub(fine, coarse);
-  const double difference = magnitude(change);
-  const double kept = errorKept(difference, parentDifference);
-  const double extrapolation = kept / (1 - kept);
-  const double error = difference * extrapolation;
-  if (error > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
-  const cx value = {fine.re + change.re * extrapolation, fine.im + change.im * extrapolation};
-  ci->estimate += error;
-  ci->accepted->push_back({g1, g2, g3, value, difference, error, ci->recursion});
+  const double difference = magnitude(cSub(fine, coarse));
+  if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
+  const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
+  ci->estimate += difference;
+  ci->accepted->push_back({g1, g2, g3, value, difference, ci->recursion});
   return value;
 }
 
@@ -424,7 +400,7 @@ void startRun(const GaussLevel& level, double tightening) {
 cx AdaptiveRun(const GaussLevel& level, double tightening, std::vector<Piece>* accepted) {
   startRun(level, tightening);
   const Setting<std::vector<Piece>*> keeping(theci->accepted, accepted);
-  return AdaptEvaluate(&level, 0);
+  return AdaptEvaluate(&level);
 }
 
 // The run again with its pieces' tolerance tightened: the accepted pieces
@@ -438,12 +414,12 @@ cx TightenedRun(double tightening, const std::vector<Piece>& pieces, std::vector
   const Setting<std::vector<Piece>*> keeping(ci->accepted, accepted);
   cx value{0, 0};
   for (const Piece& p : pieces) {
-    if (p.error > ci->tolerance * whole()) {
+    if (p.difference > ci->tolerance * whole()) {
       ci->recursion = p.recursion;
       value = cAdd(value, refinePieces(&p.g1, &p.g2, &p.g3, p.difference));
       if (ci->abandoned) return kNoValue;
     } else {
-      ci->estimate += p.error;
+      ci->estimate += p.difference;
       accepted->push_back(p);
       value = cAdd(value, p.value);
     }
@@ -452,17 +428,18 @@ cx TightenedRun(double tightening, const std::vector<Piece>& pieces, std::vector
 }
 
 // Whether the run's value meets the interval's part of the relative
-// tolerance of the whole: the accepted pieces' error shares bound its
-// error.
+// tolerance of the whole. Each accepted piece gives (3·fine - coarse)/2,
+// half the difference beyond its fine value, so half the summed
+// differences bounds the error where the integrand is smooth.
 bool MeetsTolerance(cx value) {
-  return !hasNaN(value) && theci->estimate <= relativeTolerance() * theci->allowance * whole();
+  return !hasNaN(value) && theci->estimate / 2 <= relativeTolerance() * theci->allowance * whole();
 }
 
 // How much tighter the pieces must be for the run to meet the tolerance,
 // from the run that missed it.
 double nextTightening() {
   const double wanted = relativeTolerance() * theci->allowance * whole();
-  const double missed = theci->estimate;
+  const double missed = theci->estimate / 2;
   const double ratio = missed > 0 ? kLeastTightening * wanted / missed : kLeastTightening;
   return std::clamp(ratio, kMostTightening, kLeastTightening);
 }
@@ -549,7 +526,7 @@ struct Settled {
 // The interval's integral from its last run.
 Settled settledRun(cx value) {
   const double wanted = relativeTolerance() * whole();
-  const double used = wanted > 0 ? theci->estimate / wanted : theci->allowance;
+  const double used = wanted > 0 ? theci->estimate / 2 / wanted : theci->allowance;
   return {value, theci->frontier, std::clamp(used, 0.0, theci->allowance)};
 }
 

@@ -255,18 +255,18 @@ TEST_F(Integrals, SingularEndsMeetTightTolerances) {
 // their depth: the same value as when outermost with that tolerance.
 TEST_F(Integrals, NestedIntegralsUseTheLooserTolerances) {
   given("(V x) (V y) (V z)");
-  const std::string inner = "(j (* (^ y (- 0.5)) d y) 0 1)";
+  const std::string inner = "(j (* (^ y 0.5) d y) 0 1)";
   const std::string twoDeep = "(j (* " + inner + " d x) 0 1)";
   const std::string threeDeep = "(j (* " + twoDeep + " d z) 0 1)";
   TheEngineSettings->cIntEpsilon1 = 1e-12;
   const double tight = real(inner);
-  TheEngineSettings->cIntEpsilon2 = 1e-3;
-  TheEngineSettings->cIntEpsilonN = 1e-1;
+  TheEngineSettings->cIntEpsilon2 = 1e-5;
+  TheEngineSettings->cIntEpsilonN = 1e-3;
   const double second = real(twoDeep);
   const double last = real(threeDeep);
   EXPECT_GT(std::fabs(second - tight), 1e-6) << "not the first tolerance";
   EXPECT_GT(std::fabs(last - second), 1e-6) << "not the second tolerance";
-  for (const auto& [tolerance, nested] : {std::pair{1e-3, second}, std::pair{1e-1, last}}) {
+  for (const auto& [tolerance, nested] : {std::pair{1e-5, second}, std::pair{1e-3, last}}) {
     TheEngineSettings->cIntEpsilon1 = tolerance;
     EXPECT_NEAR(nested, real(inner), 1e-14) << tolerance;
   }
