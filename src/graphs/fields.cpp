@@ -187,7 +187,7 @@ Obj** NewFieldP(Obj** location, Obj** arrow, Obj** range, int32_t resolution) {
     DispObj(location);
     DispObj(range);
     location = threeD ? nList(nZero(), nZero(), nZero()) : nList(nZero(), nZero());
-    range = nullptr;
+    range = NewUnk();
   }
   Obj** plot = NewPlotNode('F', sizeof(FieldP), {location, arrow, range});
   GiveCurveCache(plot, 3 << resolution);
