@@ -17,6 +17,11 @@
 #include "graphs/limits.h"
 #include "graphs/scatterplots.h"
 #include "graphs/surfaces.h"
+#include "graphs/axes.h"
+#include "graphs/grids.h"
+#include "graphs/tags.h"
+#include "layout/engine.h"
+#include "layout/plotrows.h"
 #include "layout/ports.h"
 #include "numeric/calc.h"
 #include "platform/recordport.h"
@@ -439,5 +444,58 @@ TEST_F(PlotKinds, ContourLabelsComeOncePerLevelAndNeverForTheZeroSpacing) {
   oInitPopupValue(&ContourPlotOf(plot)->spacepopup, 201, 1);
   ASSERT_EQ(codeOf([&] { PlotContour(plot); }), 0);
   EXPECT_TRUE(callsOf("drawDeluxeString").empty());
+}
+}  // namespace
+
+namespace {
+// --- Details rows -------------------------------------------------------------
+
+using PlotRows = PlotKinds;
+
+TEST_F(PlotRows, ASurfacesSecondSentenceFollowsItsColouring) {
+  given("(V x) (V y)");
+  Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
+  Obj** plot = NewSurfacePlot(Tree("(m 1 2 x y)"), Tree("(= x (: 0 1))"), Tree("(= y (: 0 1))"), Tree("x"), 1);
+  InsertObj(graph, (*graph)->count, plot);
+  oInitPopupValue(&SurfacePlotOf(plot)->interppopup, 190, 4);
+  sSurfacePlot(plot);
+  const oCoord oneSentence = tHeight;
+  struct Case {
+    int mode;
+    bool low, high;
+  } cases[] = {{1, true, false}, {2, true, true}, {3, true, false}, {5, false, false}, {6, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetSurfaceColoring(plot, 2);
+    sSurfacePlot(plot);
+    SetSurfaceColoring(plot, c.mode);
+    oInitPopupValue(&SurfacePlotOf(plot)->interppopup, 190, c.mode);
+    sSurfacePlot(plot);
+    EXPECT_GT(tHeight, oneSentence) << "a second sentence below the first";
+    EXPECT_EQ(!PopupHidden(&SurfacePlotOf(plot)->lowpopup), c.low);
+    EXPECT_EQ(!PopupHidden(&SurfacePlotOf(plot)->highpopup), c.high);
+  }
+}
+
+TEST_F(PlotRows, EveryPlotKindIsASentenceWithItsIcon) {
+  given("(V x) (V y)");
+  Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
+  Obj** plots[] = {
+      NewCurvePlot(Tree("(m 1 2 x x)"), Tree("(= x (: 0 1))"), 1),
+      NewScatPlot(Tree("(m 1 2 x x)"), Tree("(= x (: 0 1))"), Tree("4"), 1),
+      NewFieldP(Tree("(m 1 2 x y)"), Tree("(m 1 2 1 0)"), Tree("(= x (: 0 1))"), 1),
+      NewAxis(Tree("(m 1 2 x 0)"), Tree("(= x (: 0 1))"), Tree("x"), 1),
+      NewGrid(Tree("(m 1 2 x y)"), Tree("(= x (: 0 1))"), Tree("(= y (: 0 1))"), Tree("1")),
+      NewContourPlot(Tree("(m 1 2 x y)"), Tree("(= x (: 0 1))"), Tree("(= y (: 0 1))"), Tree("x"), 1),
+      NewSurfacePlot(Tree("(m 1 2 x y)"), Tree("(= x (: 0 1))"), Tree("(= y (: 0 1))"), Tree("x"), 1),
+      NewTagPlot(Tree("(m 1 2 0 0)"), Tree("(m 1 2 1 1)"), 1),
+  };
+  for (Obj** plot : plots) {
+    InsertObj(graph, (*graph)->count, plot);
+    SizeMsg[TypeIndex(plot)](plot);
+    EXPECT_GT(tWidth, dIconSize) << (*plot)->type;
+    EXPECT_GE(tHeight, dIconSize) << (*plot)->type;
+    EXPECT_GT((*Slot(plot, 1))->where.right, (*Slot(plot, 1))->where.left) << "the first expression placed";
+  }
 }
 }  // namespace
