@@ -22,6 +22,7 @@
 #include "graphs/tags.h"
 #include "layout/engine.h"
 #include "layout/plotrows.h"
+#include "layout/propclicks.h"
 #include "layout/ports.h"
 #include "numeric/calc.h"
 #include "platform/recordport.h"
@@ -496,6 +497,25 @@ TEST_F(PlotRows, EveryPlotKindIsASentenceWithItsIcon) {
     EXPECT_GT(tWidth, dIconSize) << (*plot)->type;
     EXPECT_GE(tHeight, dIconSize) << (*plot)->type;
     EXPECT_GT((*Slot(plot, 1))->where.right, (*Slot(plot, 1))->where.left) << "the first expression placed";
+  }
+}
+}  // namespace
+
+namespace {
+TEST_F(PlotRows, AContoursResolutionPopupResizesItsSheetAStepAtATime) {
+  given("(V x) (V y)");
+  Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
+  GraphOf(graph)->resolution = 4;
+  struct Case {
+    int32_t before, after, sheetResolution, side;
+  } cases[] = {{3, 1, 8, 17}, {1, 3, 4, 257}, {5, 4, 6, 129}};
+  for (const Case& c : cases) {
+    Obj** plot = NewContourPlot(Tree("(m 1 2 x y)"), Tree("(= x (: 0 1))"), Tree("(= y (: 0 1))"), Tree("x"),
+                                c.sheetResolution);
+    InsertObj(graph, (*graph)->count, plot);
+    oInitPopupValue(&ContourPlotOf(plot)->respopup, 203, c.after);
+    ContourResolutionChanged(plot, c.before);
+    EXPECT_EQ((*ContourPlotOf(plot)->cache)->nrows, c.side) << c.before << " to " << c.after;
   }
 }
 }  // namespace
