@@ -398,7 +398,29 @@ void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg,
 }
 
 // A graph's buttons and plot area do not take presses yet.
+// The popups of a graph's range rows: the aspect redraws the graph, the
+// view (and a 3D graph's perspective) lays it out and images it again.
+bool graphDetailPopups(Obj** graph, oPoint* downpt) {
+  uint8_t changed = 0;
+  if (ClickPropPopup(&GraphRecord(graph)->aspectpopup, downpt, &changed) && changed) {
+    PChangeObj(graph);
+    return true;
+  }
+  const bool view = ClickPropPopup(&GraphRecord(graph)->viewpopup, downpt, &changed) && changed;
+  const bool perspective =
+      !view && (*graph)->type == 'Z' && ClickPropPopup(&G3DOf(graph)->persppopup, downpt, &changed) && changed;
+  if (!view && !perspective) return false;
+  FromKeyboard = 1;
+  DeSizeObj(graph);
+  DeDrawGraph(graph, false);
+  ChangeNotebook();
+  return true;
+}
+
 void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  const GraphCommon* g = GraphRecord(graph);
+  if ((g->showdetails || g->animated) && OfferChildren(graph, FirstProp(graph), downpt, uppt, sel, ClickIsIn)) return;
+  if (GraphRecord(graph)->showdetails && graphDetailPopups(graph, downpt)) return;
   if (downpt->x < tWhere.left + dIconSize && downpt->y < tWhere.top + dIconSize)
     cAllProps(graph, downpt, uppt, sel, true);
 }
