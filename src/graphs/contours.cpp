@@ -113,13 +113,7 @@ void calcAllElevations(Obj** plot, Obj** elexpr, std::vector<double>& e, double*
 
 Obj** NewContourPlot(Obj** vec, Obj** r1, Obj** r2, Obj** elev, int32_t resolution) {
   Obj** plot = NewPlotNode('O', sizeof(ContourPlot), {vec, r1, r2, elev});
-  const int32_t side = (1 << resolution) + 1;
-  try {
-    ContourPlotOf(plot)->cache = NewSheetCache(side, side);
-  } catch (...) {
-    DispObj(plot);
-    throw;
-  }
+  GiveSheetCache(plot, resolution);
   ContourPlot* c = ContourPlotOf(plot);
   oInitPopup(&c->spacepopup, kSpacingMenu, MenuItemCode(kSpacingMenu, 4));
   oInitPopup(&c->colorpopup, kColorMenu, MenuItemCode(kColorMenu, 6 + (3 * nContourPlots) % 7));

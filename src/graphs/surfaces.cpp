@@ -110,15 +110,19 @@ void InvalSCache(sch** cache) {
   }
 }
 
-Obj** NewSurfacePlot(Obj** vec, Obj** r1, Obj** r2, Obj** sh, int32_t resolution) {
-  Obj** plot = NewPlotNode('D', sizeof(SurfacePlot), {vec, r1, r2, sh});
+void GiveSheetCache(Obj** plot, int32_t resolution) {
   const int32_t side = (1 << resolution) + 1;
   try {
-    SurfacePlotOf(plot)->cache = NewSheetCache(side, side);
+    *reinterpret_cast<sch***>(&(*plot)->data) = NewSheetCache(side, side);
   } catch (...) {
     DispObj(plot);
     throw;
   }
+}
+
+Obj** NewSurfacePlot(Obj** vec, Obj** r1, Obj** r2, Obj** sh, int32_t resolution) {
+  Obj** plot = NewPlotNode('D', sizeof(SurfacePlot), {vec, r1, r2, sh});
+  GiveSheetCache(plot, resolution);
   SurfacePlot* s = SurfacePlotOf(plot);
   oInitPopup(&s->transpopup, kFillMenu, MenuItemCode(kFillMenu, 5));
   oInitPopup(&s->meshpopup, kMeshMenu, MenuItemCode(kMeshMenu, 2));

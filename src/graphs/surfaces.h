@@ -56,6 +56,9 @@ sch** NewSheetCache(int32_t nrows, int32_t ncols);
 void DisposeSheetCache(sch** cache);
 // Every point invalid again; lets events through after each.
 void InvalSCache(sch** cache);
+// Slot 0 of a new surface or contour plot gets a sheet of 2^resolution + 1
+// points a side; the plot is disposed when it cannot.
+void GiveSheetCache(Obj** plot, int32_t resolution);
 // An invalid point: no position, no colour.
 void InvalSheetPoint(Point3D* p);
 // A new surface plot, taking the expressions: lit by scheme 5, with mesh,

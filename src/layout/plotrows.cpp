@@ -36,30 +36,31 @@ int32_t coloringFormat(const SurfacePlot* s) {
   }
 }
 
-void sizeColoring(Obj** obj, oCoord top, oCoord width) {
+// Runs the layout or drawing of the surface's second sentence by its
+// colouring mode, with its format and arguments.
+template <class Run>
+void withColoring(Obj** obj, Run run) {
   SurfacePlot* s = SurfacePlotOf(obj);
   switch (coloringFormat(s)) {
-    case 322: return dwSize(top, 322, width, kColoringLines, s->extralines, {kNoIcon, &s->lowpopup});
-    case 323:
-      return dwSize(top, 323, width, kColoringLines, s->extralines, {kNoIcon, s->shade, &s->lowpopup, &s->highpopup});
-    case 324: return dwSize(top, 324, width, kColoringLines, s->extralines, {kNoIcon, s->shade, &s->lowpopup});
-    case 325: return dwSize(top, 325, width, kColoringLines, s->extralines, {kNoIcon, s->shade});
-    case 326: return dwSize(top, 326, width, kColoringLines, s->extralines, {kNoIcon, s->shade, &s->lowpopup});
+    case 322: return run(322, {kNoIcon, &s->lowpopup});
+    case 323: return run(323, {kNoIcon, s->shade, &s->lowpopup, &s->highpopup});
+    case 324: return run(324, {kNoIcon, s->shade, &s->lowpopup});
+    case 325: return run(325, {kNoIcon, s->shade});
+    case 326: return run(326, {kNoIcon, s->shade, &s->lowpopup});
     default: return;
   }
 }
 
+void sizeColoring(Obj** obj, oCoord top, oCoord width) {
+  withColoring(obj, [&](int32_t format, SentenceArgs args) {
+    dwSize(top, format, width, kColoringLines, SurfacePlotOf(obj)->extralines, args);
+  });
+}
+
 void drawColoring(Obj** obj) {
-  SurfacePlot* s = SurfacePlotOf(obj);
-  switch (coloringFormat(s)) {
-    case 322: return dwDrawUncached(obj, 322, kColoringLines, s->extralines, {kNoIcon, &s->lowpopup});
-    case 323:
-      return dwDrawUncached(obj, 323, kColoringLines, s->extralines, {kNoIcon, s->shade, &s->lowpopup, &s->highpopup});
-    case 324: return dwDrawUncached(obj, 324, kColoringLines, s->extralines, {kNoIcon, s->shade, &s->lowpopup});
-    case 325: return dwDrawUncached(obj, 325, kColoringLines, s->extralines, {kNoIcon, s->shade});
-    case 326: return dwDrawUncached(obj, 326, kColoringLines, s->extralines, {kNoIcon, s->shade, &s->lowpopup});
-    default: return;
-  }
+  withColoring(obj, [&](int32_t format, SentenceArgs args) {
+    dwDrawUncached(obj, format, kColoringLines, SurfacePlotOf(obj)->extralines, args);
+  });
 }
 
 // A second sentence below the first: the wider of the two, the height and

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "graphs/grids.h"
 #include "graphs/tags.h"
 #include "layout/engine.h"
+#include "layout/image_fixture.h"
 #include "layout/plotrows.h"
 #include "layout/propclicks.h"
 #include "layout/ports.h"
@@ -516,6 +518,41 @@ TEST_F(PlotRows, AContoursResolutionPopupResizesItsSheetAStepAtATime) {
     oInitPopupValue(&ContourPlotOf(plot)->respopup, 203, c.after);
     ContourResolutionChanged(plot, c.before);
     EXPECT_EQ((*ContourPlotOf(plot)->cache)->nrows, c.side) << c.before << " to " << c.after;
+  }
+}
+}  // namespace
+
+namespace {
+// A pane painted over a known colour on a pixel map.
+TEST_F(PlotKinds, DarkeningAndBlendedPanesMixWithWhatLiesUnder) {
+  struct Case {
+    int fill;
+    uint32_t expected;
+  } cases[] = {{1, 0x2D0000}, {2, 0xAF7057}, {3, 0xC86432}};
+  const oColor under = {100, 150, 200, 255};
+  for (const Case& c : cases) {
+    std::unique_ptr<oPixMap> map = NewImage({0, 0, 40, 40, 0, 0}, 16);
+    map->paintZone(&map->portzone, &under);
+    SetDrawPort(map.get());
+    threeD = false;
+    gbounds = {0, 0, 40, 40, 0, 0};
+    Point3D corners[4] = {};
+    const SFixed xs[4] = {-4096, -4096, 4096, 4096}, ys[4] = {-4096, 4096, 4096, -4096};
+    for (int i = 0; i < 4; ++i) {
+      corners[i].x = xs[i];
+      corners[i].y = ys[i];
+      corners[i].z = 0;
+      corners[i].data.pdata.locOK = 1;
+    }
+    corners[0].data.pdata.red = 200;
+    corners[0].data.pdata.green = 100;
+    corners[0].data.pdata.blue = 50;
+    gDrawPane(&corners[0], &corners[1], &corners[2], &corners[3], 0, c.fill);
+    const uint32_t seen = PixelOf(map.get(), 20, 20);
+    for (int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>((seen >> shift) & 255), static_cast<int>((c.expected >> shift) & 255), 1)
+          << "fill " << c.fill << ": " << std::hex << seen;
+    SetDrawPort(&port);
   }
 }
 }  // namespace
