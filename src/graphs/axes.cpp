@@ -104,6 +104,15 @@ void sideOf(Obj** plot, oPoint* inc) {
   if (AxisPlotOf(plot)->sidepopup.value == 2) *inc = {-inc->x, -inc->y};
 }
 
+}  // namespace
+
+void BargeAxisIn(cch** axisCache, const AxisRangeLoop* loop, double start, double end) {
+  cache = axisCache;
+  axrl = *loop;
+  oldstart = start;
+  oldend = end;
+}
+
 void LabelPoint(double value, double whole, Obj** plot, int digits) {
   setInk(plot);
   oPoint centre, inc;
@@ -131,6 +140,8 @@ void LabelAxis(Obj** label, Obj** plot) {
   DrawPort->eraseZone(&zone);
   DrawTree(name.tree);
 }
+
+namespace {
 
 double valueOf(Obj** expr) { return CalcToReal(expr); }
 

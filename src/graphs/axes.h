@@ -44,6 +44,13 @@ void PlotAxis(Obj** plot);
 void SetAxisRange(Obj** range, AxisRangeLoop* loop, double increment);
 // Puts the loop's variable at tick index (-999: where the name goes).
 void PutAxisRange(AxisRangeLoop* loop, int32_t index);
+// The axis whose labels LabelPoint and LabelAxis place: its cache, its tick
+// loop at the label's value and the ends of its line's range.
+void BargeAxisIn(cch** cache, const AxisRangeLoop* loop, double start, double end);
+// The tick and number at the loop's value (whole is the span of a linear
+// axis, to print values near 0 as 0), and the axis's name.
+void LabelPoint(double value, double whole, Obj** plot, int digits);
+void LabelAxis(Obj** label, Obj** plot);
 // Formats the number and draws it in a box placed at (h, v) by the
 // justifications (-1 right of or below the point, 0 centred, 1 left of or
 // above it).

@@ -38,6 +38,7 @@ constexpr uint8_t kStepCount = 2;
 constexpr int32_t kFamilyMembersPerResolution = 6;
 constexpr int32_t kDotsPerResolution = 80;
 constexpr int kDotStyle = 9;
+constexpr int32_t kMarkerMenu = 206, kFilledSquareMarker = 21;
 
 // The cache in use, kept in the caller's slot at once, so that the plot
 // never holds a cache a refinement has disposed.
@@ -232,9 +233,11 @@ void plotDots(Obj** plot, int32_t res) {
   Obj** step = nTimes(nDiv(nMinus(DupObj(b), DupObj(a)), NewInt(n)), DupObj(t));
   Obj** values = NewBin(')', DupObj(CurvePlotOf(plot)->vector), nEqual(DupObj(t), nPlus(DupObj(a), step)));
   Obj** dotsRange = MakeAfter(values, [&] { return nEqual(DupObj(t), nRange(nZero(), NewInt(n))); });
-  Obj** sizes = NewInt(2 * DrawPort->onePoint);
+  Obj** sizes = NewInt(2);
   Obj** dots = NewScatPlot(values, dotsRange, sizes, res);
   OwnedTree owned{dots};
+  oInitPopupValue(&ScatPlotOf(dots)->markpopup, kMarkerMenu, kFilledSquareMarker);
+  ScatPlotOf(dots)->color = CurvePlotOf(plot)->color;
   PlotScatPlot(dots);
 }
 }  // namespace

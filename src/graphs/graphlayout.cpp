@@ -14,13 +14,16 @@
 #include "graphs/animation.h"
 #include "graphs/buttons.h"
 #include "graphs/axes.h"
+#include "graphs/contours.h"
 #include "graphs/curves.h"
+#include "graphs/fields.h"
 #include "graphs/graphrecords.h"
 #include "graphs/grids.h"
 #include "graphs/limits.h"
 #include "graphs/redraw.h"
 #include "graphs/scatterplots.h"
 #include "graphs/scene.h"
+#include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/engine.h"
 #include "layout/hatch.h"
@@ -192,6 +195,9 @@ void plotOne(Obj** plot) {
     case 'L': return PlotCurvePlot(plot);
     case 'S': return PlotScatPlot(plot);
     case 'Y': return PlotTagPlot(plot);
+    case 'D': return PlotSurface(plot);
+    case 'O': return PlotContour(plot);
+    case 'F': return PlotFieldP(plot);
     default: oError(kErrUnimplemented);
   }
 }

@@ -19,6 +19,7 @@
 #include "graphs/grids.h"
 #include "graphs/limits.h"
 #include "graphs/pxcache.h"
+#include "graphs/surfaces.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
@@ -69,6 +70,10 @@ void invalidatePlot(Obj** prop) {
       if (cch** c = *reinterpret_cast<cch***>(&(*prop)->data)) InvalLCache(c);
       break;
     case 'R': InvalGCache(prop); break;
+    case 'D':
+    case 'O':
+      if (sch** c = *reinterpret_cast<sch***>(&(*prop)->data)) InvalSCache(c);
+      break;
     case 'T': DeQualifyGraphTheory(prop); break;
     default: break;
   }

@@ -13,6 +13,7 @@
 #include "layout/matrix.h"
 #include "layout/operators.h"
 #include "layout/parens.h"
+#include "layout/plotrows.h"
 #include "layout/proprows.h"
 #include "layout/theorylayout.h"
 #include "layout/updateprefs.h"
@@ -83,11 +84,6 @@ void deriveIconSize() {
 
 void failNoLayout(Obj**) { oASSERT(!"a kind without a layout reached the layout"); }
 
-// Plots are laid out with their graphs; until then a plot is an empty
-// zone at the origin, nothing drawn.
-void sEmptyZone(Obj**) { tWidth = tHeight = tMath = 0; }
-void dNothing(Obj**) {}
-
 // A collapsed node shows a row of dots in place of its contents.
 void sCollapsed(Obj** obj) {
   tWidth = dDoubleSize[theSize];
@@ -145,7 +141,6 @@ bool sizeExpression(Obj** obj, bool bracketed) {
 
 bool sizedAtThisStep(Obj** obj) { return (*obj)->sized && (*obj)->sizeix == theSize; }
 
-constexpr const char* kPlots = "DFLORSXY";
 
 // The parenthesis node shows its one child; the engine draws the brackets.
 void sParen(Obj** obj) {
@@ -161,7 +156,8 @@ void dParen(Obj** obj) { DrawObj(Slot(obj, 0)); }
 bool fillTables() {
   FillMsgTable<LayoutHandler>(
       SizeMsg, failNoLayout,
-      {{kPlots, sEmptyZone}, {"M", sMTheory},   {"T", sTheory},     {"A", sAssum},    {"C", sConc},
+      {{"L", sCurvePlot}, {"S", sScatPlot}, {"F", sField}, {"X", sAxis}, {"R", sGrid}, {"Y", sTag},
+       {"O", sContourPlot}, {"D", sSurfacePlot}, {"M", sMTheory},   {"T", sTheory},     {"A", sAssum},    {"C", sConc},
        {"V", sVarDef},       {"I", sIndep},   {"H", sRule},       {"N", sTable},    {"GZ", sGraph},
        {"Q", sComm},         {"B", sPageBreak}, {"'", sSym},     {"v", sVarRef},     {"n", sNum},      {"i", sInt},
        {"r", sReal},         {"?", sUnk},     {"`", sWildCard},   {"(", sParen},    {"m", sMatrix},
@@ -173,7 +169,8 @@ bool fillTables() {
        {"j", sInteg},        {")", sEvalAt},  {"l", sLimit}});
   FillMsgTable<LayoutHandler>(
       DrawMsg, failNoLayout,
-      {{kPlots, dNothing}, {"M", dMTheory},   {"T", dTheory},     {"A", dAssum},    {"C", dConc},
+      {{"L", dCurvePlot}, {"S", dScatPlot}, {"F", dField}, {"X", dAxis}, {"R", dGrid}, {"Y", dTag},
+       {"O", dContourPlot}, {"D", dSurfacePlot}, {"M", dMTheory},   {"T", dTheory},     {"A", dAssum},    {"C", dConc},
        {"V", dVarDef},     {"I", dIndep},   {"H", dRule},       {"N", dTable},    {"GZ", dGraph},
        {"Q", dComm},       {"B", dPageBreak}, {"'", dSym},     {"v", dVarRef},     {"n", dNum},      {"i", dInt},
        {"r", dReal},       {"?", dUnk},     {"`", dWildCard},   {"(", dParen},    {"m", dMatrix},

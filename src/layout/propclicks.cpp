@@ -15,6 +15,16 @@
 #include "expr/popup.h"
 #include "expr/predef.h"
 #include "expr/vardef.h"
+#include "graphs/axes.h"
+#include "graphs/contours.h"
+#include "graphs/curves.h"
+#include "graphs/fields.h"
+#include "graphs/graphrecords.h"
+#include "graphs/grids.h"
+#include "graphs/redraw.h"
+#include "graphs/scatterplots.h"
+#include "graphs/surfaces.h"
+#include "graphs/tags.h"
 #include "expr/obj.h"
 #include "expr/outline.h"
 #include "expr/selection.h"
@@ -77,10 +87,11 @@ bool trackPropPopup(popm* pop, oPoint* downpt, uint8_t* changed, bool right) {
   return right ? RClickPropPopup(pop, downpt, changed, true) : ClickPropPopup(pop, downpt, changed);
 }
 
-// A popup of a prop and what choosing another item of it does.
+// A popup of a prop and what choosing another item of it does, given the
+// value it had before.
 struct PropPopup {
   popm* (*of)(Obj** prop);
-  void (*changed)(Obj** prop, popm* pop);
+  void (*changed)(Obj** prop, popm* pop, int32_t before);
 };
 // The expression slots a press tries first (none listed: every child from
 // FirstSubObj), then the popups.
@@ -90,14 +101,75 @@ struct PropPopups {
   std::vector<PropPopup> popups;
 };
 
-void redrawChanged(Obj** prop, popm*) { PChangeObj(prop); }
+void redrawChanged(Obj** prop, popm*, int32_t) { PChangeObj(prop); }
 
-// By kind of prop, its popups in the order a press tries them; the plots
-// and graphs add their rows as they get their records.
+// The colour of a plot's colour popup into its colour field.
+template <oColor* (*colorOf)(Obj**)>
+void colorChanged(Obj** prop, popm* pop, int32_t) {
+  oColor c = *colorOf(prop);
+  GetMenuColor(pop, &c);
+  *colorOf(prop) = c;
+  PChangeObj(prop);
+}
+
+oColor* curveColor(Obj** p) { return &CurvePlotOf(p)->color; }
+oColor* scatColor(Obj** p) { return &ScatPlotOf(p)->color; }
+oColor* axisColor(Obj** p) { return &AxisPlotOf(p)->color; }
+oColor* tagColor(Obj** p) { return &TagPlotOf(p)->color; }
+oColor* gridColor(Obj** p) { return &GridPlotOf(p)->color; }
+oColor* fieldColor(Obj** p) { return &FieldPOf(p)->color; }
+oColor* contourColor(Obj** p) { return &ContourPlotOf(p)->color; }
+
+void contourResolutionChanged(Obj** prop, popm*, int32_t before) { ContourResolutionChanged(prop, before); }
+
+// By kind of prop, its slots and its popups in the order a press tries
+// them; surfaces try theirs by TrySurfacePopups.
 const PropPopups kPropPopups[] = {
     {'I', {}, {{[](Obj** p) { return &IndepOf(p)->kind; }, redrawChanged}}},
     {'H', {}, {{[](Obj** p) { return &RuleOf(p)->manipulation; }, redrawChanged}}},
+    {'L', {1, 2}, {{[](Obj** p) { return &CurvePlotOf(p)->colorpopup; }, colorChanged<curveColor>},
+                   {[](Obj** p) { return &CurvePlotOf(p)->stylepopup; }, redrawChanged}}},
+    {'S', {1, 2, 3}, {{[](Obj** p) { return &ScatPlotOf(p)->colorpopup; }, colorChanged<scatColor>},
+                      {[](Obj** p) { return &ScatPlotOf(p)->markpopup; }, redrawChanged}}},
+    {'X', {1, 2, 3}, {{[](Obj** p) { return &AxisPlotOf(p)->colorpopup; }, colorChanged<axisColor>},
+                      {[](Obj** p) { return &AxisPlotOf(p)->sidepopup; }, redrawChanged}}},
+    {'Y', {1, 2}, {{[](Obj** p) { return &TagPlotOf(p)->colorpopup; }, colorChanged<tagColor>},
+                   {[](Obj** p) { return &TagPlotOf(p)->alignpopup; }, redrawChanged},
+                   {[](Obj** p) { return &TagPlotOf(p)->stempopup; }, redrawChanged}}},
+    {'R', {1, 2, 3, 4}, {{[](Obj** p) { return &GridPlotOf(p)->colorpopup; }, colorChanged<gridColor>}}},
+    {'F', {1, 2, 3}, {{[](Obj** p) { return &FieldPOf(p)->colorpopup; }, colorChanged<fieldColor>},
+                      {[](Obj** p) { return &FieldPOf(p)->armspopup; }, redrawChanged},
+                      {[](Obj** p) { return &FieldPOf(p)->headpopup; }, redrawChanged},
+                      {[](Obj** p) { return &FieldPOf(p)->densitypopup; }, redrawChanged},
+                      {[](Obj** p) { return &FieldPOf(p)->sizepopup; }, redrawChanged}}},
+    {'O', {1, 2, 3, 4}, {{[](Obj** p) { return &ContourPlotOf(p)->spacepopup; }, redrawChanged},
+                         {[](Obj** p) { return &ContourPlotOf(p)->colorpopup; }, colorChanged<contourColor>},
+                         {[](Obj** p) { return &ContourPlotOf(p)->stylepopup; }, redrawChanged},
+                         {[](Obj** p) { return &ContourPlotOf(p)->respopup; }, contourResolutionChanged},
+                         {[](Obj** p) { return &ContourPlotOf(p)->labelspopup; }, redrawChanged}}},
+    {'D', {1, 2, 3, 4}, {}},
 };
+
+// A surface's colouring slot takes presses unless it colours in one colour.
+bool slotTakesPresses(Obj** prop, int32_t slot) {
+  return (*prop)->type != 'D' || slot != 4 || SurfacePlotOf(prop)->interppopup.value != 1;
+}
+
+// Tracks one popup: hit, and when changed, its colour read when it is a
+// colour popup.
+bool surfacePopup(Obj** surface, oPoint* downpt, popm* (*of)(Obj**), oColor* (*colorOf)(Obj**), bool right) {
+  uint8_t changed = 0;
+  if (!trackPropPopup(of(surface), downpt, &changed, right)) return false;
+  if (changed) {
+    if (of(surface)->rootmenu == kColorMenu && colorOf) {
+      oColor c = *colorOf(surface);
+      GetMenuColor(of(surface), &c);
+      *colorOf(surface) = c;
+    }
+    PChangeObj(surface);
+  }
+  return true;
+}
 
 const PropPopups* popupsOf(Obj** prop) {
   for (const PropPopups& row : kPropPopups)
@@ -150,17 +222,20 @@ bool slotsAndPopups(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel, bool rig
   const HitTest isIn = right ? RClickIsIn : ClickIsIn;
   if (row && !row->slots.empty()) {
     for (int32_t slot : row->slots)
-      if (slot < (*prop)->count && isIn(Slot(prop, slot), downpt, uppt, sel)) return true;
+      if (slot < (*prop)->count && slotTakesPresses(prop, slot) && isIn(Slot(prop, slot), downpt, uppt, sel))
+        return true;
   } else if (OfferChildren(prop, FirstSubObj(prop), downpt, uppt, sel, isIn)) {
     return true;
   }
   if ((*prop)->type == 'V') return varDefPopups(prop, downpt, right);
+  if ((*prop)->type == 'D') return TrySurfacePopups(prop, downpt, right);
   if (!row) return false;
   for (const PropPopup& p : row->popups) {
     uint8_t changed = 0;
     popm* pop = p.of(prop);
+    const int32_t before = pop->value;
     if (!trackPropPopup(pop, downpt, &changed, right)) continue;
-    if (changed) p.changed(prop, pop);
+    if (changed) p.changed(prop, p.of(prop), before);
     return true;
   }
   return false;
@@ -270,6 +345,46 @@ void GetMenuColor(popm* pop, oColor* pcolor) {
   else oInitPopup(pop, kColorMenu, savemenuid);
 }
 
+bool TrySurfacePopups(Obj** surface, oPoint* downpt, bool right) {
+  for (popm* (*of)(Obj**) : {+[](Obj** p) { return &SurfacePlotOf(p)->meshpopup; },
+                             +[](Obj** p) { return &SurfacePlotOf(p)->transpopup; }}) {
+    uint8_t changed = 0;
+    if (!trackPropPopup(of(surface), downpt, &changed, right)) continue;
+    if (changed) {
+      ChangeNotebook();
+      DeSizeNDraw(surface);
+      for (Obj** up = (*surface)->parent; up; up = (*up)->parent)
+        if (IsGraph(up)) {
+          DeDrawGraph(up, false);
+          break;
+        }
+    }
+    return true;
+  }
+  uint8_t changed = 0;
+  if (trackPropPopup(&SurfacePlotOf(surface)->interppopup, downpt, &changed, right)) {
+    if (changed) {
+      SetSurfaceColoring(surface, SurfacePlotOf(surface)->interppopup.value);
+      PChangeObj(surface);
+    }
+    return true;
+  }
+  return surfacePopup(surface, downpt, [](Obj** p) { return &SurfacePlotOf(p)->lowpopup; },
+                      [](Obj** p) { return &SurfacePlotOf(p)->lowcolor; }, right) ||
+         surfacePopup(surface, downpt, [](Obj** p) { return &SurfacePlotOf(p)->highpopup; },
+                      [](Obj** p) { return &SurfacePlotOf(p)->highcolor; }, right);
+}
+
+void ContourResolutionChanged(Obj** contour, int32_t before) {
+  int32_t steps = ContourResolutionSteps(GetGraphResolution(contour), before, ContourPlotOf(contour)->respopup.value);
+  while (steps != 0) {
+    PChangeObj(contour);
+    ResolveSurfacePlot(contour, steps > 0 ? -1 : 1);
+    steps += steps > 0 ? -1 : 1;
+  }
+  PChangeObj(contour);
+}
+
 int32_t ContourResolutionSteps(int32_t g, int32_t oldValue, int32_t newValue) {
   if (newValue == 1) return 11 - oldValue - g;
   if (oldValue == 1) return newValue + g - 11;
@@ -283,7 +398,29 @@ void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg,
 }
 
 // A graph's buttons and plot area do not take presses yet.
+// The popups of a graph's range rows: the aspect redraws the graph, the
+// view (and a 3D graph's perspective) lays it out and images it again.
+bool graphDetailPopups(Obj** graph, oPoint* downpt) {
+  uint8_t changed = 0;
+  if (ClickPropPopup(&GraphRecord(graph)->aspectpopup, downpt, &changed) && changed) {
+    PChangeObj(graph);
+    return true;
+  }
+  const bool view = ClickPropPopup(&GraphRecord(graph)->viewpopup, downpt, &changed) && changed;
+  const bool perspective =
+      !view && (*graph)->type == 'Z' && ClickPropPopup(&G3DOf(graph)->persppopup, downpt, &changed) && changed;
+  if (!view && !perspective) return false;
+  FromKeyboard = 1;
+  DeSizeObj(graph);
+  DeDrawGraph(graph, false);
+  ChangeNotebook();
+  return true;
+}
+
 void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  const GraphCommon* g = GraphRecord(graph);
+  if ((g->showdetails || g->animated) && OfferChildren(graph, FirstProp(graph), downpt, uppt, sel, ClickIsIn)) return;
+  if (GraphRecord(graph)->showdetails && graphDetailPopups(graph, downpt)) return;
   if (downpt->x < tWhere.left + dIconSize && downpt->y < tWhere.top + dIconSize)
     cAllProps(graph, downpt, uppt, sel, true);
 }

@@ -50,6 +50,13 @@ void GetMenuColor(popm* pop, oColor* pcolor);
 // newValue in a graph of resolution g (value 1 stands for 11 - g):
 // positive halves, negative doubles.
 int32_t ContourResolutionSteps(int32_t g, int32_t oldValue, int32_t newValue);
+// A contour's resolution popup changed from the value before: its sheet
+// resized a step at a time to the resolution the popup now asks.
+void ContourResolutionChanged(Obj** contour, int32_t before);
+// The popups of a surface plot: mesh and fill redraw its graph, a new
+// colouring sets the colour popups up again, the colours are read; true
+// when one took the press.
+bool TrySurfacePopups(Obj** surface, oPoint* downpt, bool right);
 // A button drawn as the zone of the pane: inverted while the mouse is over
 // it with the button held; released over it, proc(arg, pane) runs.
 void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg, oPane* pane), uint8_t* arg);

@@ -1,10 +1,13 @@
 #include "notebook/plotrecords.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/error.h"
 #include "base/color.h"
+#include "base/reals.h"
 #include "base/istream.h"
 #include "base/ostream.h"
 #include "expr/construct.h"
@@ -14,9 +17,13 @@
 #include "expr/theory.h"
 #include "graphs/animation.h"
 #include "graphs/axes.h"
+#include "graphs/contours.h"
 #include "graphs/curves.h"
+#include "graphs/fields.h"
 #include "graphs/graphrecords.h"
 #include "graphs/grids.h"
+#include "graphs/scatterplots.h"
+#include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/ports.h"
 #include "notebook/docversion.h"
@@ -32,6 +39,8 @@ namespace {
 constexpr int32_t kRealField = 100;
 constexpr int32_t kMaxCachePoints = 32000;
 constexpr int32_t kDefaultGreyColour = 0xF804080;
+constexpr int32_t kContourFields = 4;
+constexpr int32_t kLookAheadLimit = 256;
 
 // Graph flags.
 constexpr int kShowDetails = 1, kAnimated = 2, kUpToZero = 4, kAnimating = 8;
@@ -147,6 +156,89 @@ void txTag(Obj** plot) {
                   packColor(t->color));
   txPlotBody(plot);
   txCurveCache(t->cache);
+}
+
+void txScatPlot(Obj** plot) {
+  const ScatPlot* s = ScatPlotOf(plot);
+  putstream->putF("~S%d ? %d ? ? ", static_cast<int16_t>(s->markpopup.value), packColor(s->color));
+  txPlotBody(plot);
+  txCurveCache(s->cache);
+}
+
+void txField(Obj** plot) {
+  const FieldP* f = FieldPOf(plot);
+  putstream->putF("~F%d %d %d %d ? ? %d ? ? ", static_cast<int16_t>(f->armspopup.value),
+                  static_cast<int16_t>(f->headpopup.value), static_cast<int16_t>(f->densitypopup.value),
+                  static_cast<int16_t>(f->sizepopup.value), packColor(f->color));
+  txPlotBody(plot);
+  txCurveCache(f->cache);
+}
+
+// The flags of a sheet point in bits 31 to 28 over its 24 colour bits, as
+// a signed 32-bit number.
+int32_t packSheetPoint(const Point3D& p) {
+  const PointFlags& f = p.data.pdata;
+  const uint32_t word = uint32_t{f.locOK} << 31 | uint32_t{f.colorOK} << 30 | uint32_t{f.transparent} << 29 |
+                        uint32_t{f.outofbounds} << 28 | uint32_t{f.red} << 16 | uint32_t{f.green} << 8 | f.blue;
+  return static_cast<int32_t>(word);
+}
+
+void unpackSheetPoint(int32_t packed, Point3D* p) {
+  const uint32_t word = static_cast<uint32_t>(packed);
+  std::memset(&p->data, 0, sizeof p->data);
+  PointFlags& f = p->data.pdata;
+  f.locOK = word >> 31 & 1;
+  f.colorOK = word >> 30 & 1;
+  f.transparent = word >> 29 & 1;
+  f.outofbounds = word >> 28 & 1;
+  f.red = word >> 16 & 0xFF;
+  f.green = word >> 8 & 0xFF;
+  f.blue = word & 0xFF;
+}
+
+// "~gs": the points of a sheet cache.
+void txSheetCache(sch** cache) {
+  if (!cache || !SavingGraphCaches) return;
+  const sch* c = *cache;
+  putstream->putF("~gs%d %d %Lg %Lg ? ", static_cast<int>(c->nrows), static_cast<int>(c->ncols),
+                  static_cast<long double>(c->startval), static_cast<long double>(c->incval));
+  for (int32_t i = 0; i < c->nrows * c->ncols; ++i) {
+    const Point3D& p = (*cache)->points[i];
+    putstream->putF("%ld %hd %hd %hd\n", static_cast<long>(packSheetPoint(p)), p.x, p.y, p.z);
+  }
+}
+
+// The fields that follow the mode: the colours, the map or the colour
+// space; none for complex colouring.
+void txSurfaceColoring(const SurfacePlot* s) {
+  switch (s->interppopup.value) {
+    case 1: return putstream->putF("%d ? ? ", packColor(s->lowcolor));
+    case 2: return putstream->putF("%d %d ? ", packColor(s->lowcolor), packColor(s->highcolor));
+    case 3:
+    case 6: return putstream->putF("%d ? ? ", static_cast<int16_t>(s->lowpopup.value));
+    case 5: return put("? ? ? ");
+    default:
+      oBeep();
+      return put("? ? ? ");
+  }
+}
+
+void txSurfacePlot(Obj** plot) {
+  const SurfacePlot* s = SurfacePlotOf(plot);
+  putstream->putF("~D%d %d %d ", static_cast<int16_t>(s->meshpopup.value), static_cast<int16_t>(s->transpopup.value),
+                  static_cast<int16_t>(s->interppopup.value));
+  txSurfaceColoring(s);
+  txPlotBody(plot);
+  txSheetCache(SurfacePlotOf(plot)->cache);
+}
+
+void txContourPlot(Obj** plot) {
+  const ContourPlot* c = ContourPlotOf(plot);
+  putstream->putF("~O%d ? ? %d:%d:%d:%d:", static_cast<int16_t>(c->spacepopup.value - 1),
+                  static_cast<int16_t>(c->respopup.value), static_cast<int16_t>(c->stylepopup.value),
+                  packColor(c->color), static_cast<int16_t>(c->labelspopup.value));
+  txPlotBody(plot);
+  txSheetCache(ContourPlotOf(plot)->cache);
 }
 
 int32_t clampedResolution(int16_t read) { return read > 10 ? 10 : read; }
@@ -266,6 +358,89 @@ void storeCurveCache(Obj** plot, cch** cache) {
   if (*slot) DisposeCurveCache(*slot);
   *slot = cache;
 }
+// A popup value that no item of the menu has leaves the popup as the
+// plot's constructor set it.
+void popupValue(popm* popup, int32_t menu, int32_t value) {
+  if (oLookupPopupValue(menu, value)) oInitPopupValue(popup, menu, value);
+}
+
+// The contour's four colon-ended fields, when the text ahead starts with a
+// resolution from 1 to 10; an older document goes straight on with its
+// expressions. The fields are numbers; one that is not, or colons that do
+// not come within the look-ahead, is malformed.
+bool readContourFields(int32_t fields[kContourFields]) {
+  const int first = getstream->getChar();
+  getstream->unGetChar(first);
+  if (first < '0' || first > '9') return false;
+  std::string text;
+  int colons = 0;
+  while (colons < kContourFields) {
+    const int c = getstream->getChar();
+    if (c == -1 || static_cast<int32_t>(text.size()) >= kLookAheadLimit) oError(kErrBadStreamData);
+    if (c == ':') ++colons;
+    text.push_back(static_cast<char>(c));
+  }
+  const char* p = text.c_str();
+  for (int i = 0; i < kContourFields; ++i) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p || *end != ':') oError(kErrBadStreamData);
+    fields[i] = static_cast<int32_t>(v);
+    p = end + 1;
+  }
+  if (fields[0] < 1 || fields[0] > 10) oError(kErrBadStreamData);
+  return true;
+}
+
+// A sheet read for a surface or contour plot; one of a single row or
+// column is no sheet a plot can use and the plot's own stays.
+sch** readSheetCache() {
+  const int16_t rows = GetShort(1, kSheetMaxSide);
+  const int16_t cols = GetShort(1, kSheetMaxSide);
+  sch** cache = NewSheetCache(rows, cols);
+  try {
+    (*cache)->startval = realField();
+    (*cache)->incval = realField();
+    realField();
+    for (int32_t i = 0; i < rows * cols; ++i) {
+      Point3D& p = (*cache)->points[i];
+      unpackSheetPoint(GetLong(INT32_MIN, INT32_MAX), &p);
+      p.x = GetShort(-32768, 32767);
+      p.y = GetShort(-32768, 32767);
+      p.z = GetShort(-32768, 32767);
+    }
+  } catch (...) {
+    DisposeSheetCache(cache);
+    throw;
+  }
+  (*cache)->points[0].data.pdata.locOK = 0;
+  (*cache)->points[0].data.pdata.colorOK = 0;
+  return cache;
+}
+
+void storeSheetCache(Obj** plot, sch** cache) {
+  if ((*cache)->nrows < 2 || (*cache)->ncols < 2) return DisposeSheetCache(cache);
+  sch*** slot = reinterpret_cast<sch***>(&(*plot)->data);
+  if (*slot) DisposeSheetCache(*slot);
+  *slot = cache;
+}
+
+void readSurfaceColoring(Obj** plot, int32_t a, int32_t b) {
+  SurfacePlot* s = SurfacePlotOf(plot);
+  switch (s->interppopup.value) {
+    case 1: return unpackColor(a, &SurfacePlotOf(plot)->lowcolor, &SurfacePlotOf(plot)->lowpopup);
+    case 2:
+      unpackColor(a, &s->lowcolor, &s->lowpopup);
+      return unpackColor(b, &SurfacePlotOf(plot)->highcolor, &SurfacePlotOf(plot)->highpopup);
+    case 3:
+    case 6: {
+      SetSurfaceColoring(plot, s->interppopup.value);
+      const int32_t menu = s->interppopup.value == 3 ? 191 : 192;
+      return popupValue(&SurfacePlotOf(plot)->lowpopup, menu, a);
+    }
+    default: return SetSurfaceColoring(plot, s->interppopup.value);
+  }
+}
 }  // namespace
 
 void InstallGraphRecordWriters() {
@@ -275,6 +450,10 @@ void InstallGraphRecordWriters() {
   SetMsgHandler<TextHandler>(TextMsg, "X", txAxis);
   SetMsgHandler<TextHandler>(TextMsg, "R", txGrid);
   SetMsgHandler<TextHandler>(TextMsg, "Y", txTag);
+  SetMsgHandler<TextHandler>(TextMsg, "S", txScatPlot);
+  SetMsgHandler<TextHandler>(TextMsg, "F", txField);
+  SetMsgHandler<TextHandler>(TextMsg, "D", txSurfacePlot);
+  SetMsgHandler<TextHandler>(TextMsg, "O", txContourPlot);
 }
 
 void rdGraph(Sel* sel) {
@@ -360,10 +539,67 @@ void rdTag(Sel* sel) {
   Select(Slot(plot, 1), kSelWhole);
 }
 
+void rdScatPlot(Sel* sel) {
+  Obj** plot = NewScatPlot(NewUnk(), NewUnk(), NewUnk(), resolutionAt(sel));
+  PlaceProp(plot, sel);
+  popupValue(&ScatPlotOf(plot)->markpopup, 206, GetShort(1, 2000));
+  GetShort(-9999, 9999);
+  unpackColor(GetLong(0, 0x16ffffff), &ScatPlotOf(plot)->color, &ScatPlotOf(plot)->colorpopup);
+  GetShort(-9999, 9999);
+  GetShort(-9999, 9999);
+  Select(Slot(plot, 1), kSelWhole);
+}
+
+void rdField(Sel* sel) {
+  Obj** plot = NewFieldP(NewUnk(), NewUnk(), NewUnk(), resolutionAt(sel));
+  PlaceProp(plot, sel);
+  popupValue(&FieldPOf(plot)->armspopup, 207, GetShort(1, 6));
+  popupValue(&FieldPOf(plot)->headpopup, 208, GetShort(0, 1));
+  popupValue(&FieldPOf(plot)->densitypopup, 209, GetShort(1, 5));
+  popupValue(&FieldPOf(plot)->sizepopup, 210, GetShort(0, 5));
+  GetShort(-9999, 9999);
+  GetShort(-9999, 9999);
+  unpackColor(GetLong(-1, 0x16ffffff), &FieldPOf(plot)->color, &FieldPOf(plot)->colorpopup);
+  GetShort(-9999, 9999);
+  GetShort(-9999, 9999);
+  Select(Slot(plot, 1), kSelWhole);
+}
+
+void rdSurface(Sel* sel) {
+  Obj** plot = NewSurfacePlot(NewUnk(), NewUnk(), NewUnk(), NewUnk(), resolutionAt(sel));
+  PlaceProp(plot, sel);
+  popupValue(&SurfacePlotOf(plot)->meshpopup, 188, GetShort(1, 4));
+  popupValue(&SurfacePlotOf(plot)->transpopup, 187, GetShort(1, 10));
+  popupValue(&SurfacePlotOf(plot)->interppopup, 190, GetShort(1, 100));
+  const int32_t a = GetLong(0, 0x16ffffff);
+  const int32_t b = GetLong(0, 0x16ffffff);
+  GetShort(-99, 99);
+  readSurfaceColoring(plot, a, b);
+  Select(Slot(plot, 1), kSelWhole);
+}
+
+void rdContour(Sel* sel) {
+  Obj** plot = NewContourPlot(NewUnk(), NewUnk(), NewUnk(), NewUnk(), resolutionAt(sel));
+  PlaceProp(plot, sel);
+  popupValue(&ContourPlotOf(plot)->spacepopup, 201, GetShort(0, 20) + 1);
+  GetShort(1, 10);
+  GetShort(1, 10);
+  int32_t fields[kContourFields];
+  if (readContourFields(fields)) {
+    popupValue(&ContourPlotOf(plot)->respopup, 203, fields[0]);
+    popupValue(&ContourPlotOf(plot)->stylepopup, 200, fields[1]);
+    unpackColor(fields[2], &ContourPlotOf(plot)->color, &ContourPlotOf(plot)->colorpopup);
+    popupValue(&ContourPlotOf(plot)->labelspopup, 202, fields[3]);
+  }
+  Select(Slot(plot, 1), kSelWhole);
+}
+
 void rdGraphicCache(Sel* sel) {
   const int kind = getstream->getChar();
   Obj** plot = sel->obj ? GetObjProp(sel->obj) : nullptr;
-  if (kind != 'c' || !plot || !(*plot)->type || !std::strchr("LXRY", (*plot)->type)) oError(kErrBadStreamData);
-  storeCurveCache(plot, readCurveCache());
+  const char* kinds = kind == 'c' ? "LXRYSF" : "DO";
+  if (!plot || !(*plot)->type || !std::strchr(kinds, (*plot)->type)) oError(kErrBadStreamData);
+  if (kind == 'c') storeCurveCache(plot, readCurveCache());
+  else storeSheetCache(plot, readSheetCache());
   Select(sel->obj, sel->whole);
 }

@@ -212,7 +212,8 @@ struct LetterTable {
         {'e', rdEnd},     {'f', rdPrefs},      {'k', rdKrypt},      {'p', rdPropInfo},    {'s', rdSteps},
         {'t', rdThEnd},   {'v', rdVersion},    {'w', rdWindow},
         {'G', rdGraph},   {'Z', rdG3D},        {'L', rdCurvePlot},  {'X', rdAxis},        {'R', rdGrid},
-        {'Y', rdTag},     {'g', rdGraphicCache},
+        {'Y', rdTag},     {'g', rdGraphicCache}, {'S', rdScatPlot}, {'F', rdField}, {'D', rdSurface},
+        {'O', rdContour},
         {'Q', rdComm},    {'m', ReadCompatFontMap},
         {'P', rdPict},    {'`', rdQuickTime},
     };

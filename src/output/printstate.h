@@ -14,6 +14,9 @@ extern int32_t PageWidthScreenUnits;
 // Set while an EPS file of a graph is written; curves are then drawn from
 // their unrefined points. Graphs are not exported yet, so it stays clear.
 extern uint8_t makeEPSFile;
+// Set while graphs are drawn into pictures and exported graphics: no
+// progress bar is painted over a 3D graph. Graph export does not set it yet.
+extern uint8_t gInhibitBarGraph;
 // Set while Illustrator-style PostScript is written; nothing writes it yet.
 extern uint8_t InAIPS;
 

@@ -18,6 +18,7 @@
 #include "graphs/limits.h"
 #include "graphs/pxcache.h"
 #include "graphs/redraw.h"
+#include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/engine.h"
 #include "layout/image_fixture.h"
@@ -355,14 +356,22 @@ TEST_F(GraphImaging, AFrameWithoutWidthOrHeightIsNeitherQueuedNorImaged) {
   EXPECT_TRUE(queue().empty());
 }
 
-TEST_F(GraphImaging, A3DGraphShowsItsFrameWithTheNotYetAvailableMessage) {
-  Obj** graph = NewG3D(Tree("(: 0 1)"), Tree("(: 0 1)"), Tree("(: 0 1)"));
+TEST_F(GraphImaging, A3DGraphPaintsItsSortedSceneInsideItsFrame) {
+  Obj** graph = NewG3D(Tree("(: (- 1) 1)"), Tree("(: (- 1) 1)"), Tree("(: (- 1) 1)"));
   AppendProp(graph, notebook->theory);
+  Obj** plane = NewSurfacePlot(Tree("(m 1 3 x y 0)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("1"), 2);
+  oInitPopupValue(&SurfacePlotOf(plane)->transpopup, 187, 3);
+  oInitPopupValue(&SurfacePlotOf(plane)->meshpopup, 188, 1);
+  SurfacePlotOf(plane)->lowcolor = {255, 0, 0, 255};
+  addPlot(graph, plane);
   layOut();
   paint();
   EXPECT_TRUE(idle());
   ASSERT_NE(GetPxMap(graph), nullptr);
-  EXPECT_GT(pixelsOf(GetPxMap(graph), ErrorColor), 0);
+  EXPECT_EQ(pixelsOf(GetPxMap(graph), ErrorColor), 0);
+  const oZone& frame = GetPxMap(graph)->portzone;
+  EXPECT_EQ(PixelOf(GetPxMap(graph), (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2), 0xFF0000u)
+      << "the plane through the box's centre";
   EXPECT_TRUE(WritePng(GetPxMap(graph), "graph_3d.png"));
 }
 

@@ -105,12 +105,22 @@ TEST_F(Stroking, AFamilyOfCurvesDrawsSixMembersPerResolutionStep) {
   EXPECT_FALSE(hasTempValue("u"));
 }
 
-TEST_F(Stroking, DotsAreNotAvailableYet) {
+TEST_F(Stroking, DotsAreSquaresTwoPointsAcrossInTheCurvesColour) {
   Obj** dots = curveOfX("(: 0 1)", "(: 0 1)", "(m 1 2 x x)", "(= x (: 0 1))");
   oInitPopup(&CurvePlotOf(dots)->stylepopup, 200, MenuItemCode(200, 6));
   ASSERT_EQ(CurvePlotOf(dots)->stylepopup.value, 9);
+  CurvePlotOf(dots)->color = {255, 0, 0, 255};
   const int32_t blocks = ObjBlocksInUse();
-  EXPECT_EQ(plot(dots), 13134);
+  ASSERT_EQ(plot(dots), 0);
+  const std::vector<std::string> squares = callsOf("paintZone");
+  EXPECT_EQ(squares.size(), 401u) << "80 dots a resolution step and the end";
+  for (const std::string& s : squares) {
+    int left, top, right, bottom;
+    ASSERT_EQ(std::sscanf(s.c_str(), "paintZone %d,%d,%d,%d", &left, &top, &right, &bottom), 4) << s;
+    EXPECT_EQ(right - left, 2) << s;
+    EXPECT_EQ(bottom - top, 2) << s;
+    EXPECT_NE(s.find("color 255,0,0,255"), std::string::npos) << s;
+  }
   EXPECT_EQ(ObjBlocksInUse(), blocks) << "what was built for the dots is disposed";
 }
 

@@ -16,9 +16,13 @@
 #include "expr/theory.h"
 #include "graphs/animation.h"
 #include "graphs/axes.h"
+#include "graphs/contours.h"
 #include "graphs/curves.h"
+#include "graphs/fields.h"
 #include "graphs/graphrecords.h"
 #include "graphs/grids.h"
+#include "graphs/scatterplots.h"
+#include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/typing.h"
 #include "notebook/docversion.h"
@@ -60,7 +64,7 @@ class GraphDocuments : public OpeningNotebookTest {
 };
 
 TEST_F(GraphDocuments, DocumentsWithGraphsReadAndWriteBackByteForByte) {
-  for (const char* leaf : {"graphs.vsk", "graph-caches.vsk"}) {
+  for (const char* leaf : {"graphs.vsk", "graph-caches.vsk", "plot-kinds.vsk"}) {
     SCOPED_TRACE(leaf);
     const std::string text = fileText(leaf);
     ASSERT_FALSE(text.empty());
@@ -148,10 +152,136 @@ TEST_F(GraphDocuments, CachesAreWrittenOnlyWhenSavedAndMendedWhenRead) {
   EXPECT_EQ((*CurvePlotOf(lone)->cache)->linear, -1) << "one point is no cache";
 }
 
-TEST_F(GraphDocuments, PlotsNotReadYetAndMalformedCachesAre13136) {
+TEST_F(GraphDocuments, CacheRecordsOnPlotsOfTheWrongKindAre13136) {
   const std::string graphText = "~G1 1 101 101\n0 1 5 4 4\n(0...1):(0...1):(?=0...1):(1):(10)";
-  EXPECT_EQ(paste(graphText + "~S1 ? 0 ? ? (x):(x=0...1):(1)~p0\n0 ~t~p0\n0 "), 13136);
   EXPECT_EQ(paste(graphText + "~L1 0 ? (x,x):(x=0...1)~p0\n0 ~gs1 1 0 1 ? 0 0 0 0\n~t~p0\n0 "), 13136);
+  EXPECT_EQ(paste(graphText + "~S4 ? 255 ? ? (x,x):(x=0...1):(1)~p0\n0 ~gs1 1 0 1 ? 0 0 0 0\n~t~p0\n0 "), 13136);
+  EXPECT_EQ(paste(graphText + "~D2 5 1 0 ? ? (x,y):(x=0...1):(y=0...1):(1)~p0\n0 ~gc0 2 ? 1 1 1 1\n2 2 2 2\n~t~p0\n0 "),
+            13136);
   EXPECT_EQ(paste("~gc0 2 ? 1 1 1 1\n2 2 2 2\n"), 13136) << "no plot to take it";
+}
+
+class PlotRecords : public GraphDocuments {
+ protected:
+  static constexpr const char* kGraph = "~G1 1 101 101\n0 1 1 4 4\n(0...1):(0...1):(?=0...1):(1):(10)";
+  // The one plot of a 2D graph pasted from its record.
+  Obj** pastePlot(const std::string& plotText) {
+    EXPECT_EQ(paste(std::string(kGraph) + plotText + "~p0\n0 ~t~p0\n0 "), 0);
+    Obj** graph = lastProp();
+    EXPECT_EQ((*graph)->count, FirstProp(graph) + 1);
+    return Slot(graph, FirstProp(graph));
+  }
+  static std::string slotText(Obj** plot, int32_t i) {
+    return WrittenText([&] { PutObj(Slot(plot, i), false); });
+  }
+};
+
+TEST_F(PlotRecords, AContourWritesItsFourFieldsAndReadsThemBackWithItsExpressions) {
+  Obj** plot = pastePlot("~O3 ? ? 5:2:16711680:1:(x,y):(x=0...1):(y=0...1):(x*y)");
+  ASSERT_EQ((*plot)->type, 'O');
+  const ContourPlot* c = ContourPlotOf(plot);
+  EXPECT_EQ(c->spacepopup.value, 4);
+  EXPECT_EQ(c->respopup.value, 5);
+  EXPECT_EQ(c->stylepopup.value, 2);
+  EXPECT_EQ(c->labelspopup.value, 1);
+  EXPECT_EQ(c->color.red, 255);
+  EXPECT_EQ(c->color.green, 0);
+  EXPECT_EQ(c->colorpopup.value, 0xFF0000);
+  const char* slots[] = {"x,y", "x=0....1", "y=0....1", "x*y"};
+  for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(slotText(plot, i), slots[i - 1]) << "slot " << i;
+  EXPECT_NE(record(plot).find("~O3 ? ? 5:2:16711680:1:("), std::string::npos) << record(plot);
+}
+
+TEST_F(PlotRecords, AnOlderContourWithoutTheFieldsKeepsItsDefaults) {
+  Obj** plot = pastePlot("~O3 ? ? (x,y):(x=0...1):(y=0...1):(x*y)");
+  const ContourPlot* c = ContourPlotOf(plot);
+  EXPECT_EQ(c->respopup.value, 1);
+  EXPECT_EQ(c->stylepopup.value, 1);
+  EXPECT_EQ(c->labelspopup.value, 1);
+  EXPECT_EQ(slotText(plot, 4), "x*y");
+  EXPECT_EQ(paste(std::string(kGraph) + "~O3 ? ? 5:2:16711680(x,y):(x=0...1)~p0\n0 ~t~p0\n0 "), 13136)
+      << "fields whose colons never come";
+}
+
+TEST_F(PlotRecords, PopupValuesNoItemHasTakeTheNewPlotsDefaults) {
+  Obj** scatter = pastePlot("~S7 ? 255 ? ? (k,k):(k=1...5):(4)");
+  EXPECT_EQ(ScatPlotOf(scatter)->markpopup.value, 4) << "7 is the separator of the marker menu";
+  Obj** field = pastePlot("~F3 1 3 2 ? ? 0 ? ? (x,y):(y,x):(x=0...1)");
+  EXPECT_EQ(FieldPOf(field)->armspopup.value, 1) << "3 is no arms value";
+  Obj** surface = pastePlot("~D2 5 4 0 ? ? (x,y):(x=0...1):(y=0...1):(1)");
+  EXPECT_EQ(SurfacePlotOf(surface)->interppopup.value, 1) << "4 is the separator of the colouring menu";
+  Obj** contour = pastePlot("~O3 ? ? 5:7:0:1:(x,y):(x=0...1):(y=0...1):(x)");
+  EXPECT_EQ(ContourPlotOf(contour)->stylepopup.value, 1) << "7 is no line style of the menu";
+}
+
+TEST_F(PlotRecords, ASurfaceReadsItsColouringByMode) {
+  Obj** two = pastePlot("~D1 3 2 255 16711680 ? (x,y):(x=0...1):(y=0...1):(x)");
+  const SurfacePlot* s = SurfacePlotOf(two);
+  EXPECT_EQ(s->meshpopup.value, 1);
+  EXPECT_EQ(s->transpopup.value, 3);
+  EXPECT_EQ(s->lowcolor.blue, 255);
+  EXPECT_EQ(s->highcolor.red, 255);
+  EXPECT_EQ(s->highpopup.value, 0xFF0000);
+  Obj** three = pastePlot("~D2 5 3 6 ? ? (x,y):(x=0...1):(y=0...1):(x)");
+  EXPECT_EQ(SurfacePlotOf(three)->lowpopup.rootmenu, 191);
+  EXPECT_EQ(SurfacePlotOf(three)->lowpopup.value, 6);
+  Obj** six = pastePlot("~D2 5 6 4 ? ? (x,y):(x=0...1):(y=0...1):([x,y,1])");
+  EXPECT_EQ(SurfacePlotOf(six)->lowpopup.rootmenu, 192);
+  EXPECT_EQ(SurfacePlotOf(six)->lowpopup.value, 4);
+  EXPECT_NE(record(six).find("~D2 5 6 4 ? ? "), std::string::npos) << record(six);
+  Obj** five = pastePlot("~D2 5 5 ? ? ? (x,y):(x=0...1):(y=0...1):(x)");
+  EXPECT_TRUE(PopupHidden(&SurfacePlotOf(five)->lowpopup));
+  EXPECT_NE(record(five).find("~D2 5 5 ? ? ? "), std::string::npos) << record(five);
+}
+
+TEST_F(PlotRecords, ASheetCachePacksItsFlagsInTheTopFourBits) {
+  SavingGraphCaches = true;
+  Obj** plot = pastePlot("~D2 5 1 0 ? ? (x,y):(x=0...1):(y=0...1):(1)");
+  sch** sheet = SurfacePlotOf(plot)->cache;
+  ASSERT_EQ((*sheet)->nrows, 3);
+  struct Case {
+    int locOK, colorOK, transparent, outofbounds;
+    const char* word;
+  } cases[] = {{1, 0, 0, 0, "-2147483648"}, {0, 1, 0, 0, "1073741824"}, {0, 0, 1, 0, "536870912"},
+               {0, 0, 0, 1, "268435456"},   {1, 1, 1, 1, "-268435456"}};
+  for (const Case& c : cases) {
+    Point3D& p = (*sheet)->points[1];
+    p.data.pdata = {};
+    p.data.pdata.locOK = c.locOK;
+    p.data.pdata.colorOK = c.colorOK;
+    p.data.pdata.transparent = c.transparent;
+    p.data.pdata.outofbounds = c.outofbounds;
+    p.x = 7;
+    const std::string text = record(plot);
+    const size_t at = text.find("~gs3 3 0 0 ? ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t second = text.find('\n', at) + 1;
+    EXPECT_EQ(text.substr(second, text.find(' ', second) - second), c.word);
+  }
+  Point3D& p = (*SurfacePlotOf(plot)->cache)->points[1];
+  p.data.pdata.red = 0x12;
+  p.data.pdata.green = 0x34;
+  p.data.pdata.blue = 0x56;
+  const std::string text = record(plot);
+  SavingGraphCaches = false;
+  EXPECT_NE(text.find("\n-267242410 7 "), std::string::npos) << "flags over the colour 0x123456: " << text;
+}
+
+TEST_F(PlotRecords, AReadSheetKeepsItsPointsButRecomputesItsFirst) {
+  Obj** plot = pastePlot("~D2 5 1 0 ? ? (x,y):(x=0...1):(y=0...1):(1)~p0\n0 ~gs2 2 0.5 0.25 ? "
+                         "-268435456 1 2 3\n-1073741824 4 5 6\n-2147483648 7 8 9\n0 10 11 12\n");
+  sch** sheet = SurfacePlotOf(plot)->cache;
+  ASSERT_EQ((*sheet)->nrows, 2);
+  EXPECT_EQ((*sheet)->startval, 0.5);
+  EXPECT_EQ((*sheet)->incval, 0.25);
+  const Point3D* p = (*sheet)->points;
+  EXPECT_FALSE(p[0].data.pdata.locOK);
+  EXPECT_FALSE(p[0].data.pdata.colorOK);
+  EXPECT_TRUE(p[0].data.pdata.transparent) << "only the position and colour flags are cleared";
+  EXPECT_TRUE(p[1].data.pdata.colorOK);
+  EXPECT_TRUE(p[2].data.pdata.locOK);
+  EXPECT_EQ(p[3].z, 12);
+  Obj** single = pastePlot("~D2 5 1 0 ? ? (x,y):(x=0...1):(y=0...1):(1)~p0\n0 ~gs1 2 0 0 ? 0 1 2 3\n0 4 5 6\n");
+  EXPECT_EQ((*SurfacePlotOf(single)->cache)->nrows, 3) << "a sheet of one row is none: the plot's own stays";
 }
 }  // namespace

@@ -1,0 +1,252 @@
+// A person opens a notebook, as the new-graph command writes it, with a 2D
+// graph showing its details that holds a surface shaded from black to
+// white across x, and a 3D graph holding a red and a blue plane: each pane
+// of the surface shows the grey of its cell's centre, the 3D box the red
+// plane in front of the blue one; picking a colour map in the surface's
+// colouring popup recolours the panes; saved, quit and opened again, the
+// graphs look the same and the notebook writes back byte for byte.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/programs.h"
+#include "support/tempfolder.h"
+
+namespace {
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+constexpr int kPanes = 4;  // resolution 2: a sheet of 5 by 5 points
+constexpr int kColourMapItem = 3;
+
+// Frames of 320 by 320 and 240 by 240 points; the surface x, y over
+// -1:1 in 16 panes, unlit, without mesh, shaded by x = -1:1 from black to
+// white; the planes [x, -0.5, z] red and [x, 0.5, z] blue, unlit.
+std::string surfaceNotebook() {
+  return "~v300 300\n~w30 40 960 620 0 0 0 0 ~f? 14 12 10\n"
+         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
+         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
+         "m\"Zelkovar notebook\"\n"
+         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
+         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
+         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+         "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n"
+         "0 ~G1 1 321 321\n1 1 2 4 4\n"
+         "(-1...1):(-1...1):(?=0...1):(1):(10)"
+         "~D1 3 2 0 16777215 ? (x,y):(x=-1...1):(y=-1...1):(x=-1...1)~p0\n"
+         "0 ~t~p0\n"
+         "0 ~Z1 1 241 241 0\n0.90731 0.42048 0.00000\n0.04288 -0.09253 -0.99478\n-0.41829 0.90257 -0.10198\n"
+         "1 4 4 2 4 0 0 ? ?\n"
+         "(-1...1):(-1...1):(-1...1):(?=0...1):(1):(10)"
+         "~D1 3 1 16711680 ? ? (x,-0.5,z):(x=-1...1):(z=-1...1):(1)~p0\n"
+         "0 ~D1 3 1 255 ? ? (x,0.5,z):(x=-1...1):(z=-1...1):(1)~p0\n"
+         "0 ~t~p0\n0 ~e\n";
+}
+
+struct Box {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+int channelOf(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 255); }
+
+bool near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(channelOf(a, shift) - channelOf(b, shift)) > 1) return false;
+  return true;
+}
+
+class SurfaceInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    path = home.at("surface.vsk");
+    WriteFile(path, surfaceNotebook());
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  Window start() {
+    pid = SpawnProgram({path}, {});
+    if (pid < 0) return 0;
+    const Window window = WindowNamed("surface.vsk");
+    for (int wait = 0; wait < 3 && !WindowGone("Welcome to Zelkovar"); ++wait) {
+    }
+    Settle();
+    return window;
+  }
+  XPixels shot(const std::string& name) {
+    Settle();
+    return KeptShot(display, "surface-" + name);
+  }
+
+  // The frames of the window from the top: rows with a black run of a
+  // frame's width less its icon, ending at its right edge; each frame's top
+  // row and the next such row of the same run below it.
+  static std::vector<Box> frames(const XPixels& s, const ScreenBox& window) {
+    std::vector<Box> found;
+    for (int y = std::max(0, window.top); y < std::min(s.height, window.bottom); ++y) {
+      int run = 0;
+      for (int x = std::max(0, window.left); x <= std::min(s.width, window.right); ++x) {
+        if (x < std::min(s.width, window.right) && s.at(x, y) == kBlack) {
+          ++run;
+          continue;
+        }
+        // A top edge turns down into the frame's right edge.
+        const bool turnsDown = run > 0 && y + 2 < s.height && s.at(x - 1, y + 1) == kBlack && s.at(x - 1, y + 2) == kBlack;
+        for (int width : {320, 240}) {
+          if (!turnsDown || run < width - 40 || run > width + 1) continue;
+          const Box candidate = {x - width, y, x, y + width};
+          bool inside = false;
+          for (const Box& b : found) inside |= y >= b.top && y <= b.bottom && candidate.right == b.right;
+          if (!inside) found.push_back(candidate);
+        }
+        run = 0;
+      }
+    }
+    return found;
+  }
+  // The plotting box of a frame: the coloured pixels along its middle row
+  // and column.
+  static Box plotted(const XPixels& s, const Box& frame) {
+    Box b;
+    const int midY = (frame.top + frame.bottom) / 2, midX = (frame.left + frame.right) / 2;
+    b.left = frame.left + 2;
+    while (b.left < frame.right && s.at(b.left, midY) == kWhite) ++b.left;
+    b.right = frame.right - 2;
+    while (b.right > frame.left && s.at(b.right, midY) == kWhite) --b.right;
+    b.top = frame.top + 2;
+    while (b.top < frame.bottom && s.at(midX, b.top) == kWhite) ++b.top;
+    b.bottom = frame.bottom - 2;
+    while (b.bottom > frame.top && s.at(midX, b.bottom) == kWhite) --b.bottom;
+    return b;
+  }
+  // The pixel at the centre of pane (i, j): i along x from the left, j
+  // along y from the bottom, 0 to 3.
+  static uint32_t paneCentre(const XPixels& s, const Box& b, int i, int j) {
+    const double x = b.left + (i + 0.5) / kPanes * (b.right + 1 - b.left);
+    const double y = b.bottom + 1 - (j + 0.5) / kPanes * (b.bottom + 1 - b.top);
+    return s.at(static_cast<int>(x), static_cast<int>(y));
+  }
+  // The shade of a cell's centre x on the scale -1:1; the program samples
+  // a ten-thousandth of a step past the centre.
+  static double shadeAt(int i) { return (-1 + (i + 0.5001) * 2.0 / kPanes + 1) / 2; }
+  static uint32_t grey(double v) {
+    const uint32_t g = static_cast<uint32_t>(std::min(1.0, std::max(0.0, v)) * 255.99);
+    return g << 16 | g << 8 | g;
+  }
+  // Colour map 3: black, blue, green, yellow, white.
+  static uint32_t mapThree(double v) {
+    const uint32_t stops[5] = {0x000000, 0x0000FF, 0x00FF00, 0xFFFF00, 0xFFFFFF};
+    const int c = static_cast<int>(v * 1023.99), k = c / 256, w = c % 256 + (c % 256 >= 128);
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+      const uint32_t a = (stops[k + 1] >> shift) & 255, b = (stops[k] >> shift) & 255;
+      out |= ((a * w + b * (256 - w)) >> 8) << shift;
+    }
+    return out;
+  }
+
+  void expectPanes(const XPixels& s, const Box& b, uint32_t (*colourOf)(double)) {
+    for (int i = 0; i < kPanes; ++i)
+      for (int j = 0; j < kPanes; ++j) {
+        const uint32_t seen = paneCentre(s, b, i, j), expected = colourOf(shadeAt(i));
+        EXPECT_TRUE(near(seen, expected)) << "pane " << i << ", " << j << ": " << std::hex << seen << " for "
+                                          << expected;
+      }
+  }
+  // Along the row through the box's centre: red at the centre, blue only
+  // right of the red plane.
+  void expectPlanes(const XPixels& s, const Box& frame) {
+    const int cx = (frame.left + frame.right) / 2, cy = (frame.top + frame.bottom) / 2;
+    EXPECT_EQ(s.at(cx, cy), kRed) << "the red plane in front at the box's centre";
+    int lastRed = frame.left, blueBefore = 0, blueAfter = 0;
+    for (int x = frame.left; x < frame.right; ++x)
+      if (s.at(x, cy) == kRed) lastRed = x;
+    for (int x = frame.left; x < frame.right; ++x)
+      if (s.at(x, cy) == kBlue) (x < lastRed ? blueBefore : blueAfter) += 1;
+    EXPECT_EQ(blueBefore, 0);
+    EXPECT_GT(blueAfter, 10);
+  }
+
+  // The popups' arrows between two rows of the screen, in reading order:
+  // small black triangles pointing down, each row two pixels shorter at
+  // both ends than the one above.
+  static std::vector<ScreenBox> arrows(const XPixels& s, int left, int right, int top, int bottom) {
+    std::vector<ScreenBox> found;
+    const auto runAt = [&](int x, int y) {
+      int n = 0;
+      while (x + n < right && s.at(x + n, y) == kBlack) ++n;
+      return n;
+    };
+    for (int y = top; y < bottom - 3; ++y)
+      for (int x = left; x < right; ++x) {
+        if (s.at(x, y) != kBlack || (x > left && s.at(x - 1, y) == kBlack)) continue;
+        const int n = runAt(x, y);
+        if (n < 7 || n > 16 || runAt(x + 1, y + 1) != n - 2 || runAt(x + 2, y + 2) != n - 4) continue;
+        if (y > top && runAt(x, y - 1) >= n) continue;
+        found.push_back({x, y, x + n, y + n / 2});
+      }
+    return found;
+  }
+
+  TempHome home;
+  Display* display = nullptr;
+  pid_t pid = -1;
+  std::string path;
+};
+
+TEST_F(SurfaceInTheProgram, PanesShowTheirShadesAColourMapIsPickedAndTheGraphsComeBackTheSame) {
+  Window window = start();
+  ASSERT_NE(window, 0u);
+  ScreenBox box = WindowBox(display, window);
+  XPixels s = shot("opened");
+  std::vector<Box> found = frames(s, box);
+  ASSERT_EQ(found.size(), 2u);
+  const Box flat = plotted(s, found[0]);
+  expectPanes(s, flat, grey);
+  expectPlanes(s, found[1]);
+
+  // The details: the x and y rows' popups, then the surface's fill, mesh
+  // and colouring popups.
+  const std::vector<ScreenBox> popups = arrows(s, found[0].left, box.right, found[0].bottom, found[1].top);
+  std::string where;
+  for (const ScreenBox& p : popups) where += " " + std::to_string(p.left) + "," + std::to_string(p.top);
+  ASSERT_GE(popups.size(), 5u) << where;
+  const ScreenBox& colouring = popups[4];
+  ASSERT_TRUE(ChooseFromMenu(display, colouring.left + 2, colouring.top + 1, {kColourMapItem})) << where;
+  s = shot("colour-map");
+  found = frames(s, box);
+  ASSERT_EQ(found.size(), 2u);
+  expectPanes(s, plotted(s, found[0]), mapThree);
+  expectPlanes(s, found[1]);
+
+  RunCommand("xdotool key ctrl+s");
+  Settle();
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("~D1 3 3 3 ? ? "), std::string::npos) << "colour map 3 saved";
+  EXPECT_NE(saved.find("~gs5 5 "), std::string::npos) << "the sheets saved";
+  RunCommand("xdotool key ctrl+q");
+  ASSERT_EQ(ExitStatus(pid), 0);
+
+  window = start();
+  ASSERT_NE(window, 0u);
+  box = WindowBox(display, window);
+  s = shot("reopened");
+  found = frames(s, box);
+  ASSERT_EQ(found.size(), 2u);
+  expectPanes(s, plotted(s, found[0]), mapThree);
+  expectPlanes(s, found[1]);
+  RunCommand("xdotool key ctrl+s");
+  Settle();
+  const std::string again = ReadFile(path);
+  WriteFile(testing::TempDir() + "zelkovar-surface-saved.vsk", saved);
+  WriteFile(testing::TempDir() + "zelkovar-surface-saved-again.vsk", again);
+  EXPECT_EQ(again, saved) << "read and written back byte for byte";
+  RunCommand("xdotool key ctrl+q");
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
+}  // namespace
