@@ -120,11 +120,27 @@ void CommentPSFonts(Obj** comment) {
   if ((*comment)->sized) CollectDocFonts(CommentRecord(comment)->header);
 }
 
+namespace {
+// Whether a picture stands in the paragraph's last line: it fills the
+// line to its bottom row.
+bool lastLineHoldsAPicture(eString* top) {
+  if (!top->isDxString()) return false;
+  const eDxStringInfo* info = static_cast<eDxString*>(top)->info;
+  if (!info || info->nlines == 0) return false;
+  for (int i = info->line[info->nlines - 1].first; i < top->count; ++i)
+    if (top->get(i)->isUFO()) return true;
+  return false;
+}
+}  // namespace
+
 void SizeComment(Obj** comment) {
   eHeader* header = CommentRecord(comment)->header;
   InCommentTheory theory(comment);
   enterCommentLayout();
   SizeSubExpr(header);
+  // The strip erased under the text takes the root box's last row, blank
+  // below text: under a picture the box is a row taller.
+  if (lastLineHoldsAPicture(CommentTop(comment))) header->where.bottom += dOne;
   const oZone& r = header->where;
   const int32_t m = r.math;
   tHeight = r.bottom + dTwo;

@@ -19,10 +19,12 @@ bool regionHolds(const oEraseArea& region, oPoint p) {
 }
 
 bool programIdle = false;
+uint16_t maskWaitedWith = kEveryEvent;
 }  // namespace
 
 void oNoteProgramIdle(bool idle) { programIdle = idle; }
 bool oProgramIdle() { return programIdle; }
+bool oProgramTakesUpdates() { return oEventInMask(kUpdateEvent, maskWaitedWith); }
 
 oEventRecord oStampedEvent(uint16_t what, uint32_t message, oPlatformWindow* window) {
   oEventRecord event;
@@ -99,6 +101,7 @@ bool nextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event
 }  // namespace
 
 bool oNextEvent(uint16_t mask, const oEraseArea* mouseRegion, oEventRecord* event) {
+  maskWaitedWith = mask;
   if (!nextEvent(mask, mouseRegion, event)) return false;
   programIdle = false;
   return true;

@@ -29,6 +29,10 @@ bool oQueueIsEmpty();
 // the queue ends it. A display test waits for this (platform/gtksettled.h).
 void oNoteProgramIdle(bool idle);
 bool oProgramIdle();
+// Whether the program's last wait for an event took update events: a
+// modal dialog that holds repainting back leaves the windows behind it to
+// be painted afterwards.
+bool oProgramTakesUpdates();
 
 // The mouse: position in screen coordinates and whether the button is
 // down; moving it is noticed by the next wait.

@@ -167,7 +167,8 @@ void oGtkForgetMenuBar(oPlatformWindow* window) {
   std::erase_if(bars, [window](const Bar& b) { return b.window == window; });
 }
 
-bool oGtkMenuBarsPending() { return rebuildSource != 0; }
+// A rebuild that waits for an open menu to close is for afterwards.
+bool oGtkMenuBarsPending() { return rebuildSource != 0 && !anyBarOpen(); }
 
 void oGtkSetUpMenus() { g_object_set(gtk_settings_get_default(), "gtk-menu-bar-accel", "", nullptr); }
 

@@ -20,7 +20,8 @@ void oGtkForgetMenuBar(oPlatformWindow* window);
 // Shows the bar in a window (the menu-bar window, which then shows only the
 // bar).
 void oGtkAttachMenuBar(oPlatformWindow* window, GtkWidget* area);
-// Whether the bars wait to be rebuilt after a change of the list.
+// Whether the bars wait to be rebuilt after a change of the list, no menu
+// of theirs being open (the rebuild waits until it closes).
 bool oGtkMenuBarsPending();
 // The window system's time of the last press in a program window: the
 // popup that press opens takes the click's release for its end.

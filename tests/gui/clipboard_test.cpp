@@ -71,7 +71,7 @@ class DisplayClipboard : public ModelTest {
   // the background; waits until it does.
   void offeredByXclip(const std::string& type, const std::string& bytes) {
     RunCommand("printf '%s' '" + bytes + "' | xclip -selection clipboard -i -t '" + type + "' >/dev/null 2>&1");
-    for (int i = 0; i < 100 && !lists(targets(), type); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitUntil([&] { return lists(targets(), type); });
   }
   static bool lists(const std::string& lines, const std::string& type) {
     return ("\n" + lines).find("\n" + type + "\n") != std::string::npos;

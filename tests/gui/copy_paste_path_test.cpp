@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "base/memory.h"
 #include "gui/documentpath.h"
@@ -51,12 +50,10 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
   // Waits until xclip has taken the clipboard over: it offers the type and
   // no longer the program's equation; false when it never does.
   static bool xclipOffers(const std::string& type) {
-    for (int look = 0; look < 50; ++look) {
+    return WaitUntil([&] {
       const std::string targets = RunCommand("xclip -selection clipboard -t TARGETS -o 2>/dev/null");
-      if (targets.find(type) != std::string::npos && targets.find("zelkovar") == std::string::npos) return true;
-      usleep(100 * 1000);  // xclip is another program: look again shortly
-    }
-    return false;
+      return targets.find(type) != std::string::npos && targets.find("zelkovar") == std::string::npos;
+    });
   }
 
   // A picture whose application comment carries the MathType records of

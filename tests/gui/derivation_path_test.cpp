@@ -2,7 +2,8 @@
 // x+x=4 into the new notebook, selects the whole equation from the Edit
 // menu and simplifies it, by Simplify's key and by clicks on the Algebra
 // menu; a row of ink shows below the assumption, one icon to the right,
-// and Undo takes it away again.
+// and Undo takes it away again. The constant e typed into the new notebook
+// is known: simplifying asks nothing about it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,5 +77,18 @@ TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRem
     ASSERT_EQ(undone.size(), typed.size()) << "the conclusion's row is gone";
     EXPECT_EQ(undone.back().top, assumption.top);
   }
+}
+// The new notebook knows e: x = e^0 simplifies to a conclusion without a
+// question whether to declare the name.
+TEST_F(DerivationInTheProgram, TheConstantEIsKnownWithoutAQuestion) {
+  type("x=e^0");
+  ASSERT_TRUE(selectTheWholeExpression());
+  const std::vector<ScreenBox> typed = rowsShown("e-selected");
+  key("ctrl+y");
+  const std::vector<ScreenBox> simplified = rowsShown("e-simplified");
+  EXPECT_TRUE(RunCommand("xdotool search --onlyvisible --name '^Declare a Name$'").empty())
+      << "no question about e";
+  ASSERT_EQ(simplified.size(), typed.size() + 1) << "the conclusion's row";
+  EXPECT_NEAR(simplified.back().left, typed.back().left + kIconWidth, 1);
 }
 }  // namespace

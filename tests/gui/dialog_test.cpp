@@ -225,26 +225,20 @@ TEST_F(GtkDialog, AClickOnAPopupOpensItsMenuAndTheChoiceIsShownAndReadBack) {
   std::thread user([&]() {
     Display* own = XOpenDisplay(nullptr);
     std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      id = RunCommand("xdotool search --onlyvisible --name '^Fixture dialog$'");
-    }
+    WaitUntil([&] { return !(id = RunCommand("xdotool search --onlyvisible --name '^Fixture dialog$'")).empty(); });
     const Window xid = std::stoul(id);
     const std::string window = " --window " + std::to_string(xid) + " ";
     // The box's face, grey while the box shows and not while its menu is
     // up (the box is erased then, and the menu opens over it).
     const auto boxShown = [own, xid]() { return ReadXPixels(own, xid, 330, 31, 1, 1).at(0, 0) == 0xF6F5F4; };
-    const auto waitUntil = [](const std::function<bool()>& done) {
-      for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    };
-    waitUntil(boxShown);
+    WaitUntil(boxShown);
     AwaitSettled(own, xid);
     RunCommand("xdotool mousemove" + window + "300 31 click 1");
-    waitUntil([&boxShown]() { return !boxShown(); });
+    WaitUntil([&boxShown]() { return !boxShown(); });
     AwaitSettled(own, xid);
     SavePng(ScreenShot(own), menuShot = testing::TempDir() + "zelkovar-dialog-popup-menu.png");
     RunCommand("xdotool key Down Return");
-    waitUntil(boxShown);
+    WaitUntil(boxShown);
     AwaitSettled(own, xid);
     SavePng(ScreenShot(own), afterShot = testing::TempDir() + "zelkovar-dialog-popup-chosen.png");
     RunCommand("xdotool mousemove" + window + "340 272 click 1");
@@ -265,10 +259,7 @@ TEST_F(GtkDialog, TheErrorDialogShowsItsTextAndItsStopSign) {
   std::thread user([&]() {
     Display* own = XOpenDisplay(nullptr);
     std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      id = RunCommand("xdotool search --onlyvisible --name '^Error$'");
-    }
+    WaitUntil([&] { return !(id = RunCommand("xdotool search --onlyvisible --name '^Error$'")).empty(); });
     const Window xid = std::stoul(id);
     AwaitSettled(own, xid);
     shown = ReadXPixels(own, xid, 0, 0, 400, 196);

@@ -38,7 +38,7 @@ class DocumentPathTest : public ScreenNotebookTest {
     if (!oFilenameFromPath(path, &fn)) return nullptr;
     mWeAreInFront = 1;
     FileView* view = OpenFileView(&fn, false);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
     while (std::chrono::steady_clock::now() < until && ActiveNBView != view) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
     for (int pass = 0; pass < 20; ++pass) EXPECT_EQ(oPROTECT(ProgramEvent()), 0);
     XSync(display, False);

@@ -6,11 +6,9 @@
 // a server on this machine, which the test starts.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -95,8 +93,7 @@ TEST_F(DownloadPath, TheBasicSetReplacesTheStartersAndTheOldOnesAreKept) {
   EXPECT_EQ(darkAlongBar(half, bar, 0.55, 0.95), 0) << "the second half is still to come";
   EXPECT_EQ(ringAbove(half, basic), 0) << "Return hits nothing while a download runs";
 
-  for (int wait = 0; wait < 100 && !fs::exists(user("Starters/Fresh Algebra.vsk")); ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  WaitUntil([&] { return fs::exists(user("Starters/Fresh Algebra.vsk")); });
   Settle();
   const XPixels done = KeptShot(display, "download-done");
   EXPECT_EQ(darkAlongBar(done, bar, 0.05, 0.95), 0) << "the bar is empty again";

@@ -128,14 +128,17 @@ TEST_F(EditingInTheProgram, APNGImageFromAnotherProgramIsPastedAsAPicture) {
   KeysTo(window, "ctrl+v");
   rowsShown("picture-pasted");
   const XPixels shot = KeptShot(display, "edit-picture-shot");
-  // The new picture is selected: it shows inverted. Its comment shows it a
-  // row short at the bottom.
+  // The new picture is selected: it shows inverted, whole, its last row
+  // of pixels too.
   const uint32_t inverted = ~kImageColour & 0xFFFFFF;
   const ScreenBox below = {band.left, opened[0].bottom, band.right, band.bottom};
   const ScreenBox block = boxOfColour(shot, below, inverted);
   EXPECT_EQ(block.right - block.left, kImageWidth) << "the image shows whole below the line";
-  EXPECT_GE(block.bottom - block.top, kImageHeight - 1);
-  EXPECT_GE(pixelsOfColour(shot, below, inverted), kImageWidth * (kImageHeight - 1));
+  EXPECT_EQ(block.bottom - block.top, kImageHeight);
+  EXPECT_EQ(pixelsOfColour(shot, below, inverted), kImageWidth * kImageHeight);
+  const ScreenBox lastRow = {block.left, block.top + kImageHeight - 1, block.left + kImageWidth,
+                             block.top + kImageHeight};
+  EXPECT_EQ(pixelsOfColour(shot, lastRow, inverted), kImageWidth) << "the image's last row";
 }
 
 TEST_F(EditingInTheProgram, CtrlShiftZRedoesWhatCtrlZUndid) {

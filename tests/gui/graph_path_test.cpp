@@ -6,10 +6,8 @@
 // notebook, its curve caches in it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -103,14 +101,12 @@ class GraphInTheProgram : public ::testing::Test {
       for (int x = b.left; x <= b.right; ++x) n += s.at(x, y) == kRed;
     return n;
   }
-  // Waits at most ten seconds for the curve.
-  XPixels waitForCurve(const ScreenBox& window, Box* box, const std::string& name) {
-    XPixels s;
-    for (int i = 0; i < 20; ++i) {
-      s = shot(name);
-      if (findBox(s, window, box) && redPixels(s, *box) > 300) return s;
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
+  // The shot once the program has settled: the graph computed while it
+  // was idle is drawn by then.
+  XPixels curveShot(const ScreenBox& window, Box* box, const std::string& name) {
+    XPixels s = shot(name);
+    if (findBox(s, window, box)) EXPECT_GT(redPixels(s, *box), 300) << "the curve of " << name;
+    else ADD_FAILURE() << "no graph frame in the shot of " << name;
     return s;
   }
   double pixelX(const Box& b, double x) const { return b.left + (x + 4) / 8 * (b.right - b.left); }
@@ -199,7 +195,7 @@ TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedW
   ASSERT_NE(window, 0u);
   ScreenBox box = WindowBox(display, window);
   Box plot;
-  XPixels s = waitForCurve(box, &plot, "sine");
+  XPixels s = curveShot(box, &plot, "sine");
   ASSERT_TRUE(findBox(s, box, &plot));
   expectCurve(s, plot, [](double x) { return std::sin(x); });
   expectAxesAndGrid(s, plot);
@@ -211,7 +207,7 @@ TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedW
   Settle();
   ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 'y=sin(2*x)'");
-  s = waitForCurve(box, &plot, "sine-2x");
+  s = curveShot(box, &plot, "sine-2x");
   expectCurve(s, plot, [](double x) { return std::sin(2 * x); });
 
   RunCommand("xdotool key ctrl+s");
@@ -224,7 +220,7 @@ TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedW
   window = start();
   ASSERT_NE(window, 0u);
   box = WindowBox(display, window);
-  s = waitForCurve(box, &plot, "reopened");
+  s = curveShot(box, &plot, "reopened");
   expectCurve(s, plot, [](double x) { return std::sin(2 * x); });
   RunCommand("xdotool key ctrl+s");
   Settle();

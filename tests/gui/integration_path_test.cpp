@@ -125,7 +125,7 @@ bool showing(const std::string& title) {
 }
 
 // A person works out integrals in notebooks made from the new notebook's
-// template with the constant e named: the integral's sign clicked and the
+// template, which names the constant e: the integral's sign clicked and the
 // selection widened to the whole integral, then the commands by their keys.
 class IntegralCommandsPath : public OneLineDocumentTest {
  protected:
@@ -134,13 +134,6 @@ class IntegralCommandsPath : public OneLineDocumentTest {
   // of the integral.
   ScreenBox startSelectingTheIntegral(const std::string& name, const std::string& line) {
     startWith(name, line);
-    // The notebook names the constant e, so that typing it asks nothing.
-    for (const std::string& path : {document, home.at("layout.vsk")}) {
-      std::string text = LinesNotebook({line});
-      const std::string pi = "1 ~V?c1 ('p)~p0\n";
-      text.insert(text.find(pi) + pi.size(), "1 ~V?c2 (e)~p0\n");
-      WriteFile(path, text);
-    }
     FileView* here = openLayoutCopy();
     if (!here) return {};
     integral = onScreen(here, Slot(LastProp(here->notebook), 0));

@@ -60,7 +60,8 @@ ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box) {
 namespace {
 // The popup that opened since the list was taken, waiting for it up to the
 // seconds given; false when none did.
-bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box, int seconds = 20) {
+bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* box,
+              int seconds = kProgramWaitSeconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < until) {
     for (Window w : popups(display)) {
@@ -157,7 +158,7 @@ std::string NewNoteSettings() {
 void Settle() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
   for (bool settled = false; !settled && std::chrono::steady_clock::now() < until;) {
     const std::vector<Window> windows = SettlingWindows(display, false);
     settled = windows.empty() || AwaitSettled(display, windows.front());
@@ -204,7 +205,7 @@ bool hoverUntilSubmenu(Display* display, int x, int y, ScreenBox* submenu) {
   const std::vector<Window> before = popups(display);
   for (int aside = 0; aside < 3; ++aside) {
     xdotool("mousemove " + std::to_string(x + aside) + " " + std::to_string(y));
-    if (newPopup(display, before, submenu, 7)) return true;
+    if (newPopup(display, before, submenu, kProgramWaitSeconds / 6)) return true;
   }
   return false;
 }

@@ -36,7 +36,7 @@ std::string NewNoteTemplate();
 // settings), with which a prepared document starts.
 std::string NewNoteSettings();
 // Waits until the program beside this test program has taken in and drawn
-// all that was sent to it, at most 30 seconds: it is asked through one of
+// all that was sent to it, at most kProgramWaitSeconds: it is asked through one of
 // its windows (another when that one goes meanwhile); at once when it
 // shows none.
 void Settle();

@@ -83,9 +83,10 @@ protected:
   int exitStatus() { return WaitForExit(pid, kExitSeconds); }
 
   // Types the power into the empty line the new notebook waits with,
-  // selects it and expands it: the question comes.
+  // selects it and expands it: the question comes (its expected size is
+  // over the question's threshold, its 84 terms cheap to write out).
   Window askToExpand(Window notebook) {
-    type(notebook, "(x+y+z+1)^8");
+    type(notebook, "(x+y+z+1)^6");
     KeysTo(notebook, "grave ctrl+e");
     return WindowNamed("Large Result");
   }
@@ -144,7 +145,7 @@ TEST_F(Questions,
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 0) << "the program ends";
   const std::string rescued = ReadFile(home.at("Untitled 1 rec"));
-  EXPECT_NE(rescued.find("(x+y+z+1)^8"), std::string::npos) << rescued;
+  EXPECT_NE(rescued.find("(x+y+z+1)^6"), std::string::npos) << rescued;
 }
 
 // An interrupt from the terminal quits as the Quit command does: a

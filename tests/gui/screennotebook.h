@@ -40,7 +40,7 @@ class ScreenNotebookTest : public DesktopTest {
     return held;
   }
   // Passes of the main loop until the program in this process has taken
-  // in and drawn all that was sent to it (at most 30 seconds).
+  // in and drawn all that was sent to it (at most kProgramWaitSeconds).
   void settle();
   // The props (in the tree notation) in a window at the zone that the main
   // loop activates and paints; nothing selected.

@@ -81,7 +81,7 @@ class GtkWindows : public DesktopTest {
   // that a loaded machine only takes longer.
   template <class Condition>
   bool passUntil(Condition holds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
     while (!holds() && std::chrono::steady_clock::now() < until) pass();
     return holds();
   }

@@ -150,15 +150,15 @@ struct PassingOver {
   XErrorHandler previous;
 };
 
-// Looks until the window of the name is shown (wanted) or not, up to 20
-// seconds or until giveUp holds; the window last found.
+// Looks until the window of the name is shown (wanted) or not, up to
+// kProgramWaitSeconds or until giveUp holds; the window last found.
 Window lookFor(const std::string& name, bool wanted, const std::function<bool()>& giveUp = {}) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 0;
   Window found = 0;
   {
     const PassingOver passing(display);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
     found = shownWindowNamed(display, DefaultRootWindow(display), name);
     while ((found != 0) != wanted && std::chrono::steady_clock::now() < until && !(giveUp && giveUp())) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -220,7 +220,7 @@ bool AwaitSettled(Display* display, Window window, const std::function<void()>& 
   XChangeProperty(display, window, XInternAtom(display, kSettleAsked, False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&asked), 1);
   XFlush(display);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
   while (std::chrono::steady_clock::now() < until) {
     if (meanwhile) meanwhile();
     else std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -229,6 +229,15 @@ bool AwaitSettled(Display* display, Window window, const std::function<void()>& 
     if (answer >= asked) return true;
   }
   return false;
+}
+
+bool WaitUntil(const std::function<bool()>& holds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 Window WindowNamed(const std::string& name) { return lookFor(name, true); }
@@ -242,4 +251,4 @@ Window WindowNamedWhileRunning(const std::string& name, pid_t pid) {
   });
 }
 
-int ExitStatus(pid_t pid) { return WaitForExit(pid, 30); }
+int ExitStatus(pid_t pid) { return WaitForExit(pid, kProgramWaitSeconds); }

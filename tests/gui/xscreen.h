@@ -38,23 +38,34 @@ void SendDeleteWindow(Display* display, Window window);
 // status.
 std::string RunCommand(const std::string& command, int* status = nullptr);
 
+// How long a display test waits at most for the program to have done what
+// it was asked: generous, so that a machine whose every core is busy, or
+// one of two cores, only takes longer.
+constexpr int kProgramWaitSeconds = 120;
+
 // The first visible window whose name is exactly the name, waiting until
-// it appears; 0 when none does within 20 seconds.
+// it appears; 0 when none does within kProgramWaitSeconds.
 Window WindowNamed(const std::string& name);
 // The same while the process runs: 0 as soon as it has ended.
 Window WindowNamedWhileRunning(const std::string& name, pid_t pid);
-// Whether no visible window has the name, waiting up to 20 seconds.
+// Whether no visible window has the name, waiting up to
+// kProgramWaitSeconds.
 bool WindowGone(const std::string& name);
 // The shown toplevels of the programs on the display that answer whether
 // they have settled: of this process, or of the others (programs the test
 // started).
 std::vector<Window> SettlingWindows(Display* display, bool ofThisProcess);
 // Asks the program of the window whether it has taken in and drawn all
-// that was sent to it, and waits up to 30 seconds for its answer, running
+// that was sent to it, and waits up to kProgramWaitSeconds for its answer, running
 // meanwhile between looks when given (the program's own passes, when it
 // runs in this process). False when no answer came or the window went.
 bool AwaitSettled(Display* display, Window window, const std::function<void()>& meanwhile = {});
 
-// Waits up to 30 seconds for the process to end: its exit status, or -1
+// Looks whether the condition holds, again and again a little apart, until
+// it does or kProgramWaitSeconds have gone by: for what another program
+// (the program under test, xclip) does at its own pace. Whether it holds.
+bool WaitUntil(const std::function<bool()>& holds);
+
+// Waits up to kProgramWaitSeconds for the process to end: its exit status, or -1
 // when it does not end in time (it is then killed).
 int ExitStatus(pid_t pid);

@@ -337,14 +337,19 @@ TEST_F(NotebookFiles,
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// The program's template is what the writer makes of a blank notebook.
-TEST_F(NotebookFiles, TheTemplateIsTheWrittenBlankNotebook) {
+// The program's template is what the writer makes of a blank notebook,
+// with the constant e declared after pi, so that a new notebook knows e.
+TEST_F(NotebookFiles, TheTemplateIsTheWrittenBlankNotebookKnowingE) {
   WriteFile(home.at("data/Zelkovar/NewNote.vsk"), "");
   DoNewNotebook();
   auto *view = static_cast<FileView *>(NBViewList);
   ASSERT_TRUE(view->totallyMadeUp);
-  const std::string written =
+  std::string written =
       WrittenText([&] { WriteOutFile(nullptr, view->notebook); });
+  const std::string pi = "1 ~V?c1 ('p)~p0\n";
+  const size_t at = written.find(pi);
+  ASSERT_NE(at, std::string::npos) << written;
+  written.insert(at + pi.size(), "1 ~V?c2 (e)~p0\n");
   EXPECT_EQ(written, ReadFile(oResourceFolder() + "/Zelkovar/NewNote.vsk"));
 }
 
