@@ -125,9 +125,13 @@ void oPostScriptPort::endLine() {
 void oPostScriptPort::dotAt(oCoord x, oCoord y) {
   const oCoord h = sixteenPoints / 16;
   const oZone dot = {x, y - h / 2, x + h, y + h / 2, 0, 0};
+  // The grestore takes the circle's colour back: the cache keeps the one
+  // in force again.
+  const oColor kept = lastcolor;
   stream->putLine("gsave");
   paintCircle(&dot);
   stream->putLine("grestore ");
+  lastcolor = kept;
 }
 
 void oPostScriptPort::paintZone(const oZone* zp, const oColor* color) {
@@ -177,12 +181,16 @@ void oPostScriptPort::paintPolygon(int npoints, const oPoint* vertices, const oC
     stream->putString("Lz ");
   }
   const bool keepPath = borthickness != 0 && color;
+  const oColor kept = lastcolor;
   if (keepPath) stream->putString("gsave ");
   if (color) {
     putColor(color);
     stream->putLine("fill");
   }
-  if (keepPath) stream->putString("grestore ");
+  if (keepPath) {
+    stream->putString("grestore ");
+    lastcolor = kept;  // the fill's colour went with the grestore
+  }
   if (borthickness == 0) return;
   putLineWidth(borthickness);
   putColor(&foreground);

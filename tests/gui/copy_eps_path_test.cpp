@@ -116,10 +116,13 @@ TEST_F(CopyingAsEPS, TheSelectedLinesReachOtherProgramsAsEPSOfTheirRows) {
   const std::vector<ScreenBox> rendered = pageRows(page);
   ASSERT_EQ(rendered.size(), before.size()) << "the rows of the lines, no more";
   const auto shown = shapeOf(before), written = shapeOf(rendered);
-  // The folding dots lie at the comment's bottom, which the two rows of
-  // text move down: a row of 14-point text is 14 + 14/8 units high, 15
-  // pixels on the screen (the eighth truncated) and 15.76 points at 67
-  // units.
+  // The folding dots lie under the comment's two rows, which the layout
+  // makes taller at 67 units than on the screen: a word is laid out at nine
+  // eighths of its 14 points and a row at nine eighths of that, each eighth
+  // truncated, so rows are 16 pixels apart on the screen and 74 units
+  // (17.67 points) in the EPS; the dots lie 33 pixels below the comment's
+  // top there and 36.78 points here (the headless
+  // CommentRowsAtResolutions test), so 4 pixels lower.
   constexpr size_t kFoldingDots = 2;
   for (size_t i = 0; i < shown.size(); ++i) {
     EXPECT_NEAR(written[i].first, shown[i].first, i == kFoldingDots ? 4 : 2)

@@ -1,23 +1,32 @@
 // Copying the selected lines as EPS: the document on the clipboard, its
-// fonts and box, the EPS flag of exports left as it was, and the notebook
-// laid out for the screen again.
+// fonts and box, the EPS flag of exports left as it was, the notebook
+// laid out for the screen again, and where a comment's rows fall at the
+// screen's resolution and at the EPS's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/backend.h"
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/outputport.h"
+#include "boxes/dxstring.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
+#include "expr/theory.h"
 #include "expr/variables.h"
+#include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
+#include "notebook/comment.h"
+#include "notebook/notebook.h"
 #include "output/copy.h"
 #include "output/printstate.h"
+#include "platform/recordport.h"
 #include "support/fixture_resources.h"
 #include "support/trees.h"
 
@@ -77,5 +86,70 @@ TEST_F(CopyingAsEPS, TheSelectedLinesGoToTheClipboardAsEPS) {
   EXPECT_EQ(after.right - after.left, onScreen.right - onScreen.left) << "laid out for the screen again";
   EXPECT_EQ(after.bottom - after.top, onScreen.bottom - onScreen.top);
   EXPECT_EQ(SizePort->sixteenPoints, oScreenSixteenPoints);
+}
+
+// The new notebook's comment (two rows of 14-point Times over its folded
+// declarations) laid out and drawn at a resolution: the size its words
+// are laid out at, the tops of its rows and the row of its folding dots
+// from the comment's top.
+class CommentRowsAtResolutions : public ProgramStartTest {
+ protected:
+  // A recording port that lets the pixel maps of icons and of the text's
+  // cached image pass unrecorded.
+  struct RowsPort : oRecordingPort {
+    using oRecordingPort::oRecordingPort;
+    void restorePix(oCoord, oCoord, oPixMap*) override {}
+    void restoreColorize(oCoord, oCoord, oPixMap*, const oColor*, const oColor*) override {}
+  };
+  struct Rows {
+    oCoord fontsize = 0;
+    std::vector<oCoord> tops;
+    oCoord dots = -1;
+  };
+  static Rows rowsAt(oCoord sixteenPoints) {
+    RowsPort port({0, 0, 4000, 4000, 0, 0}, sixteenPoints);
+    SetUpdatePrefs(&ActiveNotebook->prefs);
+    SetSizePort(&port);
+    DeSizeNotebook(ActiveNotebook);
+    SizeTree(MainTheory, 0);
+    Obj** comment = Slot(MainTheory, FirstProp(MainTheory));
+    SettWhere(comment);
+    const oZone prop = tWhere;
+    SetDrawPort(&port);
+    VisDrawArea = port.portzone;
+    const oPoint origin = {0, 0};
+    DrawMainTheory(MainTheory, &origin);
+    SetDrawPort(nullptr);
+    SetSizePort(ScreenMeasurePort());
+    Rows rows;
+    auto* text = static_cast<eDxString*>(CommentTop(comment));
+    rows.fontsize = text->get(0)->fontsize;
+    for (int i = 0; i <= text->info->nlines; ++i) rows.tops.push_back(text->info->line[i].top);
+    for (const std::string& call : port.calls) {
+      int x = 0, y = 0;
+      if (std::sscanf(call.c_str(), "dotAt %d,%d", &x, &y) == 2 && y < prop.bottom) rows.dots = y - prop.top;
+    }
+    return rows;
+  }
+};
+
+// A word is laid out at nine eighths of its size (the font table's line
+// spacing) and a row of a paragraph is at least nine eighths of its
+// largest word's, each eighth truncated. 14 points are 14 units on the
+// screen: words of 15 and rows 16 apart; at the EPS's 67 units they are
+// 59: words of 66 and rows 74 apart (17.67 points). The folding dots lie
+// at the comment's bottom (its rows, a point above them and two below)
+// less half a point, which is at least a unit: 1 + 32 + 2 - 1 = 33 pixels
+// below the comment's top on the screen, 4 + 148 + 8 - 2 = 154 units
+// (36.78 points) in the EPS, nearly 4 points lower.
+TEST_F(CommentRowsAtResolutions, WordsAndRowsTakeNineEighthsEachTruncated) {
+  newNotebook();
+  const Rows screen = rowsAt(16), eps = rowsAt(67);
+  EXPECT_EQ(screen.fontsize, 15);
+  EXPECT_EQ(screen.tops, (std::vector<oCoord>{0, 16, 32}));
+  EXPECT_EQ(screen.dots, 33);
+  EXPECT_EQ(eps.fontsize, 66);
+  EXPECT_EQ(eps.tops, (std::vector<oCoord>{0, 74, 148}));
+  EXPECT_EQ(eps.dots, 154);
 }
 }  // namespace

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/fonttable.h"
 #include "base/outputport.h"
 #include "base/pixmap.h"
 #include "output/printstate.h"
@@ -127,6 +129,24 @@ TEST_F(PostScriptPort, NamesFromFontsKeepOnlyWhatPostScriptNamesMayHold) {
   }
 }
 
+// A font whose stored PostScript name holds a parenthesis, a slash and
+// blanks is named filtered in the header's font lines and in its text.
+TEST_F(PostScriptPort, AFontsNameIsWrittenFilteredInTheHeaderAndItsText) {
+  const int fontix = font(kHelveticaFamily, 37);
+  unsigned char* stored = oFontTable[fontix].psname;
+  const std::string kept(reinterpret_cast<const char*>(stored), stored[0] + 1);
+  const std::string evil = "Evil) (x/y z";
+  stored[0] = static_cast<unsigned char>(evil.size());
+  std::memcpy(stored + 1, evil.c_str(), evil.size() + 1);
+  opsIncludeDocFont(fontix);
+  const Lines all = document(Made{}, [&](oPostScriptPort* p) { p->drawString("Hi", fontix, 5, 30); });
+  std::memcpy(stored, kept.data(), kept.size());
+  stored[kept.size()] = 0;
+  EXPECT_EQ(all[5], "%%DocumentFonts:  Evilxyz");
+  EXPECT_EQ(all[6], "%%DocumentNeededFonts:  Evilxyz");
+  EXPECT_EQ(count(all, "5 30 /Evilxyz 0 0 0 37 Tz"), 1u) << joined(all);
+}
+
 TEST_F(PostScriptPort, ColoursAreWrittenOnlyWhenTheyChange) {
   const oColor red = {255, 0, 0, 255}, grey = {127, 127, 127, 255}, greyClear = {127, 127, 127, 0};
   const struct {
@@ -222,6 +242,37 @@ TEST_F(PostScriptPort, ShapesWriteTheirOutlines) {
       {"an arc", [&](oPostScriptPort* p) { p->arct(1, 2, 3, 4, 5); }, {"1 2 3 4 5 arct"}},
   };
   for (const auto& c : cases) EXPECT_EQ(drawn(c.draw), c.lines) << c.what;
+}
+
+// A colour set between gsave and grestore is gone after them: the next
+// drawing in it (the polygon's border, the zone after the dot) writes it
+// again.
+TEST_F(PostScriptPort, AColourTakenBackByGrestoreIsWrittenAgain) {
+  const oColor red = {255, 0, 0, 255};
+  const oZone zone = {10, 20, 30, 40, 0, 0};
+  const oPoint triangle[] = {{1, 2}, {5, 2}, {3, 8}};
+  const struct {
+    const char* what;
+    Drawing draw;
+  } cases[] = {
+      {"a dot in the foreground",
+       [&](oPostScriptPort* p) {
+         p->setColors(&red, &oWhite);
+         p->dotAt(5, 6);
+       }},
+      {"a bordered polygon filled in the foreground",
+       [&](oPostScriptPort* p) {
+         p->setColors(&red, &oWhite);
+         p->paintPolygon(3, triangle, &red, 1, 1, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    const Lines lines = drawn([&](oPostScriptPort* p) {
+      c.draw(p);
+      p->paintZone(&zone, &red);
+    });
+    EXPECT_EQ(count(lines, "255 0 0 Cz"), 2u) << c.what << ": " << joined(lines);
+  }
 }
 
 TEST_F(PostScriptPort, AnUpsideDownPortFlipsEveryY) {

@@ -311,18 +311,73 @@ TEST_F(TrueTypeToType42, NoUnitsPerEmLeavesOutTheBoxAndTheUnderline) {
   EXPECT_NE(text.find("/isFixedPitch true def\nend readonly def\n"), std::string::npos);
 }
 
+uint32_t get16(const Bytes& b, size_t at) { return uint32_t(b[at]) << 8 | b[at + 1]; }
+uint32_t get32(const Bytes& b, size_t at) { return get16(b, at) << 16 | get16(b, at + 2); }
+void set16(Bytes* b, size_t at, uint32_t v) {
+  (*b)[at] = uint8_t(v >> 8);
+  (*b)[at + 1] = uint8_t(v);
+}
+void set32(Bytes* b, size_t at, uint32_t v) {
+  set16(b, at, v >> 16);
+  set16(b, at + 2, v & 0xFFFF);
+}
+
+// Where the table of the tag starts in the font file.
+size_t tableOffset(const Bytes& font, const char (&tag)[5]) {
+  for (size_t e = 12; e < 12 + 16 * get16(font, 4); e += 16)
+    if (std::equal(tag, tag + 4, font.begin() + static_cast<long>(e))) return get32(font, e + 8);
+  ADD_FAILURE() << "no table " << tag;
+  return 0;
+}
+
+// The font with every naming record of its PostScript name (ID 6) made a
+// record of ID 5 (its version).
+Bytes withoutPostScriptName(Bytes font) {
+  const size_t name = tableOffset(font, "name");
+  for (size_t r = name + 6; r < name + 6 + 12 * get16(font, name + 2); r += 12)
+    if (get16(font, r + 6) == 6) set16(&font, r + 6, 5);
+  return font;
+}
+
+// A collection ('ttcf', version 1) of the one font, the offsets of its
+// tables moved past the collection's header.
+Bytes collectionOf(const Bytes& font) {
+  Bytes file = {'t', 't', 'c', 'f'};
+  put32(&file, 0x00010000);
+  put32(&file, 1);
+  put32(&file, 16);
+  Bytes moved = font;
+  for (size_t e = 12; e < 12 + 16 * get16(font, 4); e += 16) set32(&moved, e + 8, get32(font, e + 8) + 16);
+  file.insert(file.end(), moved.begin(), moved.end());
+  return file;
+}
+
 TEST_F(TrueTypeToType42, OnlyTheNameIsReadWithoutWritingAFile) {
+  const std::string text = ReadFile(kDejaVuSans);
+  const Bytes dejaVu(text.begin(), text.end());
+  const std::string nameless = home.at("nameless.ttf"), collection = home.at("collection.ttc");
+  const Bytes unnamed = withoutPostScriptName(dejaVu), both = collectionOf(dejaVu);
+  WriteFile(nameless, std::string(unnamed.begin(), unnamed.end()));
+  WriteFile(collection, std::string(both.begin(), both.end()));
   const struct {
     std::string path;
     bool found;
     const char* name;
-  } cases[] = {{kDejaVuSans, true, "DejaVuSans"}, {home.at("missing.ttf"), false, "kept"}};
+  } cases[] = {{kDejaVuSans, true, "DejaVuSans"},
+               {nameless, false, "kept"},
+               {collection, true, "DejaVuSans"},
+               {home.at("missing.ttf"), false, "kept"}};
   for (const auto& c : cases) {
     char name[256] = "kept";
     EXPECT_EQ(oConvertTTtoPS(c.path.c_str(), target.c_str(), name, sizeof name, true), c.found) << c.path;
-    EXPECT_STREQ(name, c.name);
+    EXPECT_STREQ(name, c.name) << c.path;
     EXPECT_FALSE(std::filesystem::exists(target));
   }
+  char name[256] = "";
+  EXPECT_EQ(oPROTECT(oConvertTTtoPS(collection.c_str(), target.c_str(), name, sizeof name, false)), kErrDamaged)
+      << "a collection whose name is read does not convert";
+  oDropError();
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // A font file with one change made to it.
@@ -398,6 +453,7 @@ TEST_F(TrueTypeToType42, DejaVuSansConvertsLineForLine) {
   size_t longest = 0;
   const std::vector<Bytes> strings = dataStrings(text, &longest);
   EXPECT_EQ(strings.size(), (759720u + 65533) / 65534);
+  EXPECT_LE(longest, 75u) << "72 digits a line, with the opening and closing marks";
   const std::string charStrings = after(text);
   EXPECT_TRUE(charStrings.starts_with("/CharStrings 6253 dict dup begin\n/.notdef 0 def ")) << charStrings.substr(0, 80);
   EXPECT_NE(charStrings.find("/H "), std::string::npos);
