@@ -34,7 +34,8 @@ class DerivationInTheProgram : public NewNotebookTest {
   bool selectTheWholeExpression() {
     return ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem});
   }
-  static void key(const std::string& keys) { RunCommand("xdotool key " + keys); }
+  // The keys sent to the notebook's window once it has the focus back.
+  void key(const std::string& keys) { KeysTo(notebook, keys); }
 };
 
 // Typed, the caret stands after the 4: Select Whole Expression takes the
@@ -47,7 +48,7 @@ TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRem
     bool clickFirst;
     std::function<bool()> simplify, undo;
   } ways[] = {
-      {"by-keys", false, [] { key("ctrl+y"); return true; }, [] { key("ctrl+z"); return true; }},
+      {"by-keys", false, [this] { key("ctrl+y"); return true; }, [this] { key("ctrl+z"); return true; }},
       {"by-menus", true, [this] { return ChooseFromMenu(display, kAlgebraTitleX, kTitleY, {kSimplifyItem}); },
        [this] { return ChooseFromMenu(display, kEditTitleX, kTitleY, {kUndoItem}); }},
   };
