@@ -415,6 +415,36 @@ TEST(ContourLevels, SpacingsGiveRoundStepsAndTheZeroLevel) {
   EXPECT_EQ(EncodeElevation(2 + 17 * 0.1, 0, 0.1, 0, 2), 0xFFFF) << "beyond 16 intervals above";
 }
 
+TEST_F(PlotKinds, AContourCellLabelsLevelsBelowAHundredOnly) {
+  Obj** plot = NewContourPlot(Tree("(m 1 2 0 0)"), Tree("(= x (: 0 1))"), Tree("(= x (: 0 1))"), Tree("1"), 0);
+  threeD = false;
+  gbounds = {0, 0, 40, 40, 0, 0};
+  // A cell whose far corner lies a level above the other three: one line
+  // across it, at that level. Codes carry the level in their high byte, up
+  // to 255 in a sheet read from a file.
+  struct Case {
+    int level;
+    uint16_t label;
+  } cases[] = {{20, 20}, {99, 99}, {100, kNoLabel}, {255, kNoLabel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    ForgetContourLabels();
+    Point3D corners[4] = {};
+    const SFixed xs[4] = {-4096, -4096, 4096, 4096}, ys[4] = {-4096, 4096, 4096, -4096};
+    for (int i = 0; i < 4; ++i) {
+      corners[i].x = xs[i];
+      corners[i].y = ys[i];
+      corners[i].data.elevation = static_cast<uint16_t>((c.level - 1) << 8 | 0x80);
+    }
+    corners[2].data.elevation = static_cast<uint16_t>(c.level << 8 | 0x10);
+    port.calls.clear();
+    EXPECT_EQ(ContourPanel(plot, &corners[0], &corners[1], &corners[2], &corners[3], true, &oBlack, 1), c.label);
+    EXPECT_EQ(callsOf("lineTo").size(), 1u) << "the line is drawn all the same";
+  }
+  ForgetContourLabels();
+  DispObj(plot);
+}
+
 TEST_F(PlotKinds, AReversedSpanIsUsedTheRightWayRound) {
   given("(V x) (V y)");
   Obj** plot = inGraph("(: 0 1)", "(: 0 1)",
