@@ -57,31 +57,9 @@ bool near(uint32_t a, uint32_t b) {
   return true;
 }
 
-class SurfaceInTheProgram : public ::testing::Test {
+class SurfaceInTheProgram : public PreparedDocumentTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    path = home.at("surface.vsk");
-    WriteFile(path, surfaceNotebook());
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
-  Window start() {
-    pid = SpawnProgram({path}, {});
-    if (pid < 0) return 0;
-    const Window window = WindowNamed("surface.vsk");
-    for (int wait = 0; wait < 3 && !WindowGone("Welcome to Zelkovar"); ++wait) {
-    }
-    Settle();
-    return window;
-  }
-  XPixels shot(const std::string& name) {
-    Settle();
-    return KeptShot(display, "surface-" + name);
-  }
+  SurfaceInTheProgram() : PreparedDocumentTest("surface", surfaceNotebook()) {}
 
   // The frames of the window from the top: rows with a black run of a
   // frame's width less its icon, ending at its right edge; each frame's top
@@ -193,10 +171,6 @@ class SurfaceInTheProgram : public ::testing::Test {
     return found;
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
-  std::string path;
 };
 
 TEST_F(SurfaceInTheProgram, PanesShowTheirShadesAColourMapIsPickedAndTheGraphsComeBackTheSame) {
