@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ class Scenes : public GraphTest {
     FillElements(graph);
     gScene.total = gScene.index;
     SortElements(0, gScene.total);
+  }
+
+  // The serials of the scene's elements.
+  static std::set<int32_t> serials() {
+    std::set<int32_t> found;
+    for (int32_t i = 0; i < gScene.total; ++i) found.insert(gScene.elements[i].serial);
+    return found;
   }
 
   oRecordingPort port{{0, 0, 400, 300, 0, 0}, 16};
@@ -122,6 +130,29 @@ TEST_F(Scenes, AContourCellIsDrawnAfterTheSurfacePaneOfItsSheetCell) {
   ResetTheory();
 }
 
+TEST_F(Scenes, EachContourOfA3DGraphLabelsItsOwnLevels) {
+  given("(V x) (V y)");
+  Obj** graph = cube();
+  Obj** small = NewContourPlot(Tree("(m 1 3 x y (- 1))"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("x"), 5);
+  Obj** large = NewContourPlot(Tree("(m 1 3 x y 1)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("(* 100 y)"), 5);
+  InsertObj(graph, (*graph)->count, small);
+  InsertObj(graph, (*graph)->count, large);
+  enterGraph(graph);
+  ASSERT_EQ(codeOf([&] { SortNDrawGraph(graph); }), 0);
+  // The cells of both are drawn interleaved by depth; each label still
+  // reads its own plot's levels: tenths of x, tens of 100 y.
+  int tenths = 0, tens = 0;
+  for (const std::string& c : port.calls) {
+    if (c.rfind("drawDeluxeString \"", 0) != 0) continue;
+    const double v = std::stod(c.substr(c.find('"') + 1));
+    EXPECT_TRUE(std::fabs(v) <= 1 || (std::fabs(v) >= 10 && std::fabs(v) <= 100 && v == std::round(v))) << c;
+    (std::fabs(v) <= 1 ? tenths : tens) += 1;
+  }
+  EXPECT_GT(tenths, 1);
+  EXPECT_GT(tens, 1);
+  ResetTheory();
+}
+
 TEST_F(Scenes, AnAxisAlwaysYieldsItsLabel) {
   given("(V x)");
   Obj** graph = cube();
@@ -146,7 +177,7 @@ TEST_F(Scenes, ACurveOverAProductOfRangesIsAFamilyOfThirtyCurves) {
   enterGraph(graph);
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 20000); }), 0);
   std::set<int32_t> members;
-  for (int32_t i = 0; i < gScene.total; ++i) members.insert(gScene.elements[i].serial >> 16);
+  for (int32_t serial : serials()) members.insert(serial >> 16);
   ASSERT_EQ(members.size(), 30u) << "six members a resolution step at resolution 5";
   EXPECT_EQ(*members.rbegin(), 29);
   ASSERT_EQ(gScene.families.size(), 1u);
@@ -190,10 +221,8 @@ TEST_F(Scenes, ACurveGivesASegmentBetweenEachTwoPointsAndNoneForALonePoint) {
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 100); }), 0);
   // A linear curve of a 3D graph at resolution 5: 18 points, 17 segments.
   ASSERT_EQ(countOf(line), 18);
-  std::set<int32_t> serials;
-  for (int32_t i = 0; i < gScene.total; ++i) serials.insert(gScene.elements[i].serial);
-  EXPECT_EQ(serials.size(), 17u);
-  EXPECT_EQ(*serials.rbegin(), 16) << "none from the last point";
+  EXPECT_EQ(serials().size(), 17u);
+  EXPECT_EQ(*serials().rbegin(), 16) << "none from the last point";
   // A cache of one point, as a notebook file may carry, is no curve: it is
   // laid out afresh and gives the segments of the whole curve again.
   ResizeCurveCache(cacheOf(line), 1);
@@ -214,13 +243,11 @@ TEST_F(Scenes, AGridGivesTheSegmentsOfEachLineDrawnInStyleOneAndItsColour) {
   GridPlotOf(grid)->color = {0, 0, 0, 255};
   enterGraph(graph);
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 400); }), 0);
-  std::set<int32_t> serials;
-  for (int32_t i = 0; i < gScene.total; ++i) serials.insert(gScene.elements[i].serial);
   std::set<int32_t> expected;
   // Each line a linear curve of 18 points in a 3D graph at resolution 5.
   for (int32_t line = 0; line < 3; ++line)
     for (int32_t segment = 0; segment < 17; ++segment) expected.insert(line << 16 | segment);
-  EXPECT_EQ(serials, expected);
+  EXPECT_EQ(serials(), expected);
 
   port.calls.clear();
   DrawElements();
