@@ -38,6 +38,14 @@ class Scenes : public GraphTest {
   }
 
   Obj** cube() { return addG3D("(: (- 1) 1)", "(: (- 1) 1)", "(: (- 1) 1)"); }
+  // A cube holding the plots, compiled, its limits set and its theory
+  // current.
+  Obj** cubeWith(std::initializer_list<Obj**> plots) {
+    Obj** graph = cube();
+    for (Obj** plot : plots) InsertObj(graph, (*graph)->count, plot);
+    enterGraph(graph);
+    return graph;
+  }
 
   template <class Call>
   static int16_t codeOf(Call call) {
@@ -115,13 +123,10 @@ TEST_F(Scenes, SortingFollowsItsPartitionWithTiesSplitByParity) {
 
 TEST_F(Scenes, AContourCellIsDrawnAfterTheSurfacePaneOfItsSheetCell) {
   given("(V x) (V y)");
-  Obj** graph = cube();
   // Both sheets at one point: equal depths, whatever the sampling.
   Obj** contour = NewContourPlot(Tree("(m 1 3 0 0 0)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("x"), 0);
   Obj** surface = NewSurfacePlot(Tree("(m 1 3 0 0 0)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("1"), 0);
-  InsertObj(graph, (*graph)->count, contour);
-  InsertObj(graph, (*graph)->count, surface);
-  enterGraph(graph);
+  Obj** graph = cubeWith({contour, surface});
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 10); }), 0);
   ASSERT_EQ(gScene.total, 2);
   EXPECT_EQ(gScene.elements[0].plot, surface);
@@ -132,12 +137,10 @@ TEST_F(Scenes, AContourCellIsDrawnAfterTheSurfacePaneOfItsSheetCell) {
 
 TEST_F(Scenes, EachContourOfA3DGraphLabelsItsOwnLevels) {
   given("(V x) (V y)");
-  Obj** graph = cube();
-  Obj** small = NewContourPlot(Tree("(m 1 3 x y (- 1))"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("x"), 5);
-  Obj** large = NewContourPlot(Tree("(m 1 3 x y 1)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("(* 100 y)"), 5);
-  InsertObj(graph, (*graph)->count, small);
-  InsertObj(graph, (*graph)->count, large);
-  enterGraph(graph);
+  Obj** graph = cubeWith({
+      NewContourPlot(Tree("(m 1 3 x y (- 1))"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("x"), 5),
+      NewContourPlot(Tree("(m 1 3 x y 1)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("(* 100 y)"), 5),
+  });
   ASSERT_EQ(codeOf([&] { SortNDrawGraph(graph); }), 0);
   // The cells of both are drawn interleaved by depth; each label still
   // reads its own plot's levels: tenths of x, tens of 100 y.
@@ -155,10 +158,7 @@ TEST_F(Scenes, EachContourOfA3DGraphLabelsItsOwnLevels) {
 
 TEST_F(Scenes, AnAxisAlwaysYieldsItsLabel) {
   given("(V x)");
-  Obj** graph = cube();
-  Obj** axis = NewAxis(Tree("(m 1 3 x 0 0)"), Tree("(= x (: (- 1) 1))"), Tree("x"), 5);
-  InsertObj(graph, (*graph)->count, axis);
-  enterGraph(graph);
+  Obj** graph = cubeWith({NewAxis(Tree("(m 1 3 x 0 0)"), Tree("(= x (: (- 1) 1))"), Tree("x"), 5)});
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 400); }), 0);
   int labels = 0, ticks = 0;
   for (int32_t i = 0; i < gScene.total; ++i) {
@@ -172,9 +172,8 @@ TEST_F(Scenes, AnAxisAlwaysYieldsItsLabel) {
 
 TEST_F(Scenes, ACurveOverAProductOfRangesIsAFamilyOfThirtyCurves) {
   given("(V t) (V u)");
-  Obj** graph = cube();
-  Obj** family = addCurve(graph, "(m 1 3 t u 0)", "(* (= t (: 0 1)) (= u (: 0 1)))");
-  enterGraph(graph);
+  Obj** family = NewCurvePlot(Tree("(m 1 3 t u 0)"), Tree("(* (= t (: 0 1)) (= u (: 0 1)))"), 5);
+  Obj** graph = cubeWith({family});
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 20000); }), 0);
   std::set<int32_t> members;
   for (int32_t serial : serials()) members.insert(serial >> 16);
@@ -215,9 +214,8 @@ TEST_F(Scenes, ACurveOverAProductOfRangesIsAFamilyOfThirtyCurves) {
 
 TEST_F(Scenes, ACurveGivesASegmentBetweenEachTwoPointsAndNoneForALonePoint) {
   given("(V t)");
-  Obj** graph = cube();
-  Obj** line = addCurve(graph, "(m 1 3 t 0 0)", "(= t (: (- 1) 1))");
-  enterGraph(graph);
+  Obj** line = NewCurvePlot(Tree("(m 1 3 t 0 0)"), Tree("(= t (: (- 1) 1))"), 5);
+  Obj** graph = cubeWith({line});
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 100); }), 0);
   // A linear curve of a 3D graph at resolution 5: 18 points, 17 segments.
   ASSERT_EQ(countOf(line), 18);
@@ -235,13 +233,11 @@ TEST_F(Scenes, ACurveGivesASegmentBetweenEachTwoPointsAndNoneForALonePoint) {
 
 TEST_F(Scenes, AGridGivesTheSegmentsOfEachLineDrawnInStyleOneAndItsColour) {
   given("(V x) (V y)");
-  Obj** graph = cube();
   // Lines at y = -1, 0 and 1; the one at 0 is a milestone, which a 2D
   // graph strokes stronger.
   Obj** grid = NewGrid(Tree("(m 1 3 x y 0)"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("1"));
-  InsertObj(graph, (*graph)->count, grid);
   GridPlotOf(grid)->color = {0, 0, 0, 255};
-  enterGraph(graph);
+  Obj** graph = cubeWith({grid});
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 400); }), 0);
   std::set<int32_t> expected;
   // Each line a linear curve of 18 points in a 3D graph at resolution 5.
@@ -267,10 +263,8 @@ TEST_F(Scenes, AGridGivesTheSegmentsOfEachLineDrawnInStyleOneAndItsColour) {
 }
 
 TEST_F(Scenes, ATagGivesOneElementForItsAnchorAndOneForEachPointOfItsStem) {
-  Obj** graph = cube();
   Obj** tag = NewTagPlot(Tree("(m 1 3 0 0 (- 1))"), Tree("(m 1 3 0 0 1)"), 5);
-  InsertObj(graph, (*graph)->count, tag);
-  enterGraph(graph);
+  Obj** graph = cubeWith({tag});
   ASSERT_EQ(codeOf([&] { fillAndSort(graph, 100); }), 0);
   ASSERT_EQ(gScene.total, 1) << "no stem: the anchor alone";
   EXPECT_EQ(gScene.elements[0].serial, 0);
@@ -288,17 +282,14 @@ TEST_F(Scenes, ATagGivesOneElementForItsAnchorAndOneForEachPointOfItsStem) {
 
 TEST_F(Scenes, AnInterruptionAtAnyBreathLeavesNoTemporaryValueAndNothingOfTheScene) {
   given("(V x) (V y) (V k) (V j) (V t) (V u)");
-  Obj** graph = cube();
-  GraphOf(graph)->resolution = 1;
-  Obj** plots[] = {
+  Obj** graph = cubeWith({
       NewSurfacePlot(Tree("(m 1 3 x y (* x y))"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("x"), 1),
       NewContourPlot(Tree("(m 1 3 x y (- 1))"), Tree("(= x (: (- 1) 1))"), Tree("(= y (: (- 1) 1))"), Tree("x"), 1),
       NewScatPlot(Tree("(m 1 3 k j 0)"), Tree("(* (= k (: 0 1)) (= j (: 0 1)))"), Tree("4"), 1),
       NewFieldP(Tree("(m 1 3 x y 0)"), Tree("(m 1 3 y (- x) 0)"), Tree("(* (= x (: (- 1) 1)) (= y (: (- 1) 1)))"), 1),
       NewCurvePlot(Tree("(m 1 3 t (* t t) u)"), Tree("(* (= t (: 0 1)) (= u (: 0 1)))"), 1),
-  };
-  for (Obj** plot : plots) InsertObj(graph, (*graph)->count, plot);
-  enterGraph(graph);
+  });
+  GraphOf(graph)->resolution = 1;
   oSetFakeTicks(1000, 6);
   int breath = 1;
   for (;; breath += 23) {
