@@ -270,6 +270,9 @@ TEST_F(PlotKinds, SmallFieldsScaleByTheirLargestExponent) {
   ResetAutoscale();
   for (int i = 0; i < 16; ++i) collectAutoscale(i < 1 ? 100.0 : 1.5);
   EXPECT_EQ(AutoscaleOf(16), 2) << "one outlier dropped, the next exponent kept";
+  ResetAutoscale();
+  for (double v : {100.0, 1.5}) collectAutoscale(v);
+  EXPECT_EQ(AutoscaleOf(48), 2) << "three spent of two entries: past them, the last exponent serves";
 }
 
 // --- Surfaces -----------------------------------------------------------------
