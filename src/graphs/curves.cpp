@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "base/assert.h"
 #include "base/breath.h"
@@ -189,10 +190,6 @@ struct LineEnder {
   ~LineEnder() { DrawPort->endLine(); }
 };
 
-bool isRangeProduct(Obj** r) {
-  return (*r)->type == '*' && (*r)->count == 2 && (*Slot(r, 0))->type == '=' && (*Slot(r, 1))->type == '=';
-}
-
 // The vector with each component evaluated at u = value; a vector that is
 // not written as a list of two or three is evaluated there as a whole.
 Obj** memberVector(Obj** vec, Obj** u, Obj** value) {
@@ -204,28 +201,18 @@ Obj** memberVector(Obj** vec, Obj** u, Obj** value) {
   return evaluatedAt(vec);
 }
 
-// The curves for u = c + i (d - c) / (6 res), i = 0 ... 6 res - 1.
 void plotFamily(Obj** plot, int style, int32_t res) {
-  Obj** r = CurvePlotOf(plot)->range;
-  Obj** along = Slot(r, 0);
-  Obj** across = Slot(r, 1);
-  Obj** u = Slot(across, 0);
-  Obj** ends = Slot(across, 1);
-  const int32_t members = kFamilyMembersPerResolution * res;
-  for (int32_t i = 0; i < members; ++i) {
-    Obj** span = nMinus(DupObj(Slot(ends, 1)), DupObj(Slot(ends, 0)));
-    Obj** value = nPlus(DupObj(Slot(ends, 0)), nTimes(NewInt(i), nDiv(span, NewInt(members))));
-    OwnedTree member{memberVector(CurvePlotOf(plot)->vector, u, value)};
+  ForEachFamilyMember(plot, res, [&](int32_t, Obj** member, Obj** along) {
     const oColor color = CurvePlotOf(plot)->color;
-    PlotCurve(&CurvePlotOf(plot)->cache, member.tree, along, true, &color, style);
+    PlotCurve(&CurvePlotOf(plot)->cache, member, along, true, &color, style);
     InvalLCache(CurvePlotOf(plot)->cache);
-  }
+  });
 }
 
 // Dots at 80 res + 1 evenly spaced parameters, drawn as a scatter plot.
 void plotDots(Obj** plot, int32_t res) {
   Obj** r = CurvePlotOf(plot)->range;
-  Obj** eq = isRangeProduct(r) ? Slot(r, 0) : r;
+  Obj** eq = IsRangeProduct(r) ? Slot(r, 0) : r;
   Obj** t = Slot(eq, 0);
   Obj** a = Slot(Slot(eq, 1), 0);
   Obj** b = Slot(Slot(eq, 1), 1);
@@ -243,6 +230,25 @@ void plotDots(Obj** plot, int32_t res) {
 }  // namespace
 
 bool KeepOnPlotting() { return true; }
+
+bool IsRangeProduct(Obj** r) {
+  return (*r)->type == '*' && (*r)->count == 2 && (*Slot(r, 0))->type == '=' && (*Slot(r, 1))->type == '=';
+}
+
+void ForEachFamilyMember(Obj** plot, int32_t res, const std::function<void(int32_t, Obj**, Obj**)>& member) {
+  Obj** r = CurvePlotOf(plot)->range;
+  Obj** along = Slot(r, 0);
+  Obj** across = Slot(r, 1);
+  Obj** u = Slot(across, 0);
+  Obj** ends = Slot(across, 1);
+  const int32_t members = kFamilyMembersPerResolution * res;
+  for (int32_t i = 0; i < members; ++i) {
+    Obj** span = nMinus(DupObj(Slot(ends, 1)), DupObj(Slot(ends, 0)));
+    Obj** value = nPlus(DupObj(Slot(ends, 0)), nTimes(NewInt(i), nDiv(span, NewInt(members))));
+    OwnedTree memberTree{memberVector(CurvePlotOf(plot)->vector, u, value)};
+    member(i, memberTree.tree, along);
+  }
+}
 
 void PrecalcPoint(CurvePoint* p) {
   rangeloop.putNormalized(p->value);
@@ -317,7 +323,7 @@ void PlotCurvePlot(Obj** plot) {
   const int32_t res = GetGraphResolution(plot);
   Obj** r = CurvePlotOf(plot)->range;
   if (style == kDotStyle) return plotDots(plot, res);
-  if (isRangeProduct(r)) return plotFamily(plot, style, res);
+  if (IsRangeProduct(r)) return plotFamily(plot, style, res);
   const oColor color = CurvePlotOf(plot)->color;
   PlotCurve(&CurvePlotOf(plot)->cache, CurvePlotOf(plot)->vector, r, true, &color, style);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/color.h"
 #include "expr/linestart.h"
@@ -44,6 +45,15 @@ Obj** NewCurvePlot(Obj** vector, Obj** range, int32_t resolution);
 // Draws a curve plot in a 2D graph: one curve, a family over a second
 // range, or dots (style 9).
 void PlotCurvePlot(Obj** plot);
+// Whether a curve's range is the product of two range equations: a family
+// of curves over the first, one for each of 6 res values of the second.
+bool IsRangeProduct(Obj** range);
+// Calls member(i, vector, range) for each member of the family of a curve
+// plot whose range is a product (t = a:b)(u = c:d), at the graph's
+// resolution res: the plot's vector evaluated at u = c + i (d - c) / (6 res)
+// for i = 0 ... 6 res - 1 (u = d itself is not a member), over t = a:b. The
+// member's vector lives for the call.
+void ForEachFamilyMember(Obj** plot, int32_t res, const std::function<void(int32_t, Obj**, Obj**)>& member);
 // Adapts the plot's cache to the graph's resolution going down (direction
 // below 0) or up.
 void ResolveCurvePlot(Obj** plot, int direction);

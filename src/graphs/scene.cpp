@@ -138,17 +138,47 @@ void fillCachePoints(Obj** plot) {
     Fill1Element(plot, i, depth(GetPD(*reinterpret_cast<cch***>(&(*plot)->data), i)));
 }
 
-void fillCurve(Obj** plot, cch*** slot, Obj** vector, Obj** range, int32_t orval, bool usebounds) {
-  PrepCurve(slot, vector, range, usebounds);
+// The segments of a prepared curve cache.
+void fillSegments(Obj** plot, cch** cache, Obj** vector, Obj** range, int32_t orval) {
   RangeLoop rl;
   InitRange(range, &rl, kCurveSteps, kEqualSteps);
   RangeLoopEnder ender{&rl};
-  cch** cache = *slot;
   for (int32_t i = 0; i < (*cache)->count && KeepOnPlotting(); ++i) {
     PutRange(&rl, rl.min + rl.inc * (*cache)->point[i].value);
     CalcToP3D(vector, GetPD(cache, i));
     if (i + 1 < (*cache)->count) Fill1Element(plot, i | orval, (depth(GetPD(cache, i)) + depth(GetPD(cache, i + 1))) / 2);
   }
+}
+
+void fillCurve(Obj** plot, cch*** slot, Obj** vector, Obj** range, int32_t orval, bool usebounds) {
+  PrepCurve(slot, vector, range, usebounds);
+  fillSegments(plot, *slot, vector, range, orval);
+}
+
+SceneFamily* findFamily(Obj** plot) {
+  for (SceneFamily& f : gScene.families)
+    if (f.plot == plot) return &f;
+  return nullptr;
+}
+
+// Each member of a family of curves has its own cache for the call, since
+// its segments are drawn only once the scene is sorted; a refill after an
+// overflow takes the members already computed as they are.
+void fillFamily(Obj** plot) {
+  if (!findFamily(plot)) gScene.families.push_back({plot, {}});
+  std::vector<cch**>& members = findFamily(plot)->members;
+  const int32_t res = GetGraphResolution(plot);
+  ForEachFamilyMember(plot, res, [&](int32_t i, Obj** vector, Obj** along) {
+    if (static_cast<size_t>(i) < members.size()) return fillSegments(plot, members[i], vector, along, i << 16);
+    members.push_back(NewCurveCache(3 << res));
+    fillCurve(plot, &members.back(), vector, along, i << 16, true);
+  });
+}
+
+void forgetFamilies() {
+  for (SceneFamily& f : gScene.families)
+    for (cch** member : f.members) DisposeCurveCache(member);
+  gScene.families.clear();
 }
 
 struct AxisEnder {
@@ -195,7 +225,9 @@ void fillPlot(Obj** plot) {
     case 'F':
       PrepFieldP(plot);
       return fillCachePoints(plot);
-    case 'L': return fillCurve(plot, &CurvePlotOf(plot)->cache, CurvePlotOf(plot)->vector, CurvePlotOf(plot)->range, 0, true);
+    case 'L':
+      if (IsRangeProduct(CurvePlotOf(plot)->range)) return fillFamily(plot);
+      return fillCurve(plot, &CurvePlotOf(plot)->cache, CurvePlotOf(plot)->vector, CurvePlotOf(plot)->range, 0, true);
     case 'O': return fillContour(plot);
     case 'R': return fillGrids(plot);
     case 'S':
@@ -283,7 +315,10 @@ void drawElement(const Element& el) {
     case 'Y': return PlotTagElement(plot, el.serial);
     case 'L': {
       const oColor ink = PlotInk(CurvePlotOf(plot)->color);
-      return DrawLineSeg(CurvePlotOf(plot)->cache, el.serial, &ink, CurvePlotOf(plot)->stylepopup.value);
+      const int style = CurvePlotOf(plot)->stylepopup.value;
+      if (const SceneFamily* f = findFamily(plot))
+        return DrawLineSeg(f->members[static_cast<size_t>(el.serial >> 16)], el.serial & 0xFFFF, &ink, style);
+      return DrawLineSeg(CurvePlotOf(plot)->cache, el.serial, &ink, style);
     }
     case 'R': {
       const oColor ink = PlotInk(GridPlotOf(plot)->color);
@@ -320,6 +355,7 @@ struct SceneRelease {
     gScene.elements.shrink_to_fit();
     ForgetContourLabels();
     EndMultiRange();
+    forgetFamilies();
   }
 };
 }  // namespace

@@ -20,10 +20,19 @@ struct Element {
   int32_t z;       // larger is farther from the viewer
 };
 
+// The member curves of a family of curves (a curve plot over a product of
+// two ranges), kept for one call: an element of member i carries i in the
+// upper half of its serial.
+struct SceneFamily {
+  Obj** plot;
+  std::vector<cch**> members;
+};
+
 // The scene of the call under way: its elements with their capacity and
-// count, and the progress bar.
+// count, the families of curves, and the progress bar.
 struct Scene {
   std::vector<Element> elements;
+  std::vector<SceneFamily> families;
   int32_t total = 0;  // the capacity while filling, then the count
   int32_t index = 0;  // elements filled so far
   int32_t fills = 0;  // filling passes of the last call

@@ -116,8 +116,9 @@ TEST_F(GraphImaging, PaintingQueuesEveryUnimagedGraphOnceAndIdleWorkImagesTheLas
   Obj** a = addGraph();
   Obj** b = addGraph();
   Obj** c = addGraph();
-  // Low enough frames that all three show below the new notebook's rows.
-  for (Obj** graph : {a, b, c}) GraphOf(graph)->vbounds.bottom = 81;
+  // Frames half as high, so that all three show below the template's
+  // props in the window.
+  for (Obj** g : {a, b, c}) GraphOf(g)->vbounds.bottom = 81;
   layOut();
   paint();
   EXPECT_EQ(queue(), (std::vector<Obj**>{a, b, c}));

@@ -199,6 +199,33 @@ TEST_F(PlotKinds, AFullLengthArrowIsSixteenPointsAtTheDefaults) {
   }
 }
 
+TEST_F(PlotKinds, A3DArrowAtPrinterResolutionIsTheScreensArrowScaledUp) {
+  Obj** graph = addG3D("(: (- 1) 1)", "(: (- 1) 1)", "(: (- 1) 1)");
+  Obj** plot = NewFieldP(Tree("(m 1 3 0 0 0)"), Tree("(m 1 3 1 1 1)"), Tree("?"), 5);
+  InsertObj(graph, (*graph)->count, plot);
+  enterGraph(graph);
+  // The arrow of a full-length field vector along every axis, drawn on the
+  // screen and at 1200 dots an inch (16 points are 267 dots).
+  const auto shaftOn = [&](oRecordingPort& on) {
+    Point3D* p = GetPD(FieldPOf(plot)->cache, 0);
+    ValuesToP3D(0, 0, 0, p);
+    p->data.fdata.dx = p->data.fdata.dy = p->data.fdata.dz = 255;
+    SetDrawPort(&on);
+    DrawArrow(plot, 0);
+    SetDrawPort(&port);
+    oPoint shaft = {};
+    for (const std::string& c : on.calls)
+      if (std::sscanf(c.c_str(), "line %d,%d", &shaft.x, &shaft.y) == 2) break;
+    return shaft;
+  };
+  oRecordingPort screen{{0, 0, 400, 300, 0, 0}, 16}, printer{{0, 0, 6667, 5000, 0, 0}, 267};
+  const oPoint small = shaftOn(screen), large = shaftOn(printer);
+  ASSERT_TRUE(small.x != 0 || small.y != 0);
+  const double scale = 267.0 / 16;
+  EXPECT_NEAR(large.x, small.x * scale, scale + 2) << small.x;
+  EXPECT_NEAR(large.y, small.y * scale, scale + 2) << small.y;
+}
+
 TEST_F(PlotKinds, ASelectedVectorOfNumbersMakesATrueVector) {
   given("(V v) (V x) (A (= v (m 1 2 3 4))) (A (= v (+ 3 4)))");
   Obj** graph = addGraph("(: (- 5) 5)", "(: (- 5) 5)");
@@ -243,6 +270,9 @@ TEST_F(PlotKinds, SmallFieldsScaleByTheirLargestExponent) {
   ResetAutoscale();
   for (int i = 0; i < 16; ++i) collectAutoscale(i < 1 ? 100.0 : 1.5);
   EXPECT_EQ(AutoscaleOf(16), 2) << "one outlier dropped, the next exponent kept";
+  ResetAutoscale();
+  for (double v : {100.0, 1.5}) collectAutoscale(v);
+  EXPECT_EQ(AutoscaleOf(48), 2) << "three spent of two entries: past them, the last exponent serves";
 }
 
 // --- Surfaces -----------------------------------------------------------------
@@ -413,6 +443,68 @@ TEST(ContourLevels, SpacingsGiveRoundStepsAndTheZeroLevel) {
   } flat[] = {{2, 0, 4096}, {3, 0, 0xFFFF}, {2, std::nan(""), 4096}, {2.5, -1, 0xFFFF}};
   for (const Case& c : flat) EXPECT_EQ(EncodeElevation(c.e, 2, c.inc, 2, 2), c.code) << c.e << " at " << c.inc;
   EXPECT_EQ(EncodeElevation(2 + 17 * 0.1, 0, 0.1, 0, 2), 0xFFFF) << "beyond 16 intervals above";
+}
+
+TEST_F(PlotKinds, AContourCellLabelsLevelsBelowAHundredOnly) {
+  Obj** plot = NewContourPlot(Tree("(m 1 2 0 0)"), Tree("(= x (: 0 1))"), Tree("(= x (: 0 1))"), Tree("1"), 0);
+  threeD = false;
+  gbounds = {0, 0, 40, 40, 0, 0};
+  // A cell whose far corner lies a level above the other three: one line
+  // across it, at that level. Codes carry the level in their high byte, up
+  // to 255 in a sheet read from a file.
+  struct Case {
+    int level;
+    uint16_t label;
+  } cases[] = {{20, 20}, {99, 99}, {100, kNoLabel}, {255, kNoLabel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    ForgetContourLabels();
+    Point3D corners[4] = {};
+    const SFixed xs[4] = {-4096, -4096, 4096, 4096}, ys[4] = {-4096, 4096, 4096, -4096};
+    for (int i = 0; i < 4; ++i) {
+      corners[i].x = xs[i];
+      corners[i].y = ys[i];
+      corners[i].data.elevation = static_cast<uint16_t>((c.level - 1) << 8 | 0x80);
+    }
+    corners[2].data.elevation = static_cast<uint16_t>(c.level << 8 | 0x10);
+    port.calls.clear();
+    EXPECT_EQ(ContourPanel(plot, &corners[0], &corners[1], &corners[2], &corners[3], true, &oBlack, 1), c.label);
+    EXPECT_EQ(callsOf("lineTo").size(), 1u) << "the line is drawn all the same";
+  }
+  ForgetContourLabels();
+  DispObj(plot);
+}
+
+TEST_F(PlotKinds, AtPrinterResolutionEveryContourLineOfACellEndsOnItsEdges) {
+  Obj** plot = NewContourPlot(Tree("(m 1 2 0 0)"), Tree("(= x (: 0 1))"), Tree("(= x (: 0 1))"), Tree("1"), 0);
+  threeD = false;
+  constexpr int kSide = 200000;
+  gbounds = {0, 0, kSide, kSide, 0, 0};
+  // The cell's corners a, b, c, d at the bottom left, top left, top right
+  // and bottom right; c lies 49 levels above the other three, so the lines
+  // run from the top edge to the right edge, far apart in device units.
+  Point3D corners[4] = {};
+  const SFixed xs[4] = {-4096, -4096, 4096, 4096}, ys[4] = {-4096, 4096, 4096, -4096};
+  for (int i = 0; i < 4; ++i) {
+    corners[i].x = xs[i];
+    corners[i].y = ys[i];
+    corners[i].data.elevation = 0x1080;
+  }
+  corners[2].data.elevation = 0x4110;
+  ContourPanel(plot, &corners[0], &corners[1], &corners[2], &corners[3], false, &oBlack, 1);
+  int ends = 0;
+  for (const std::string& c : port.calls) {
+    oPoint at;
+    if (std::sscanf(c.c_str(), "moveTo %d,%d", &at.x, &at.y) != 2 && std::sscanf(c.c_str(), "lineTo %d,%d", &at.x, &at.y) != 2)
+      continue;
+    ++ends;
+    const bool top = std::abs(at.y) <= 1 && at.x >= 0 && at.x <= kSide;
+    const bool right = std::abs(at.x - kSide) <= 1 && at.y >= 0 && at.y <= kSide;
+    EXPECT_TRUE(top || right) << c;
+  }
+  EXPECT_EQ(ends, 98) << "a line for each level";
+  ForgetContourLabels();
+  DispObj(plot);
 }
 
 TEST_F(PlotKinds, AReversedSpanIsUsedTheRightWayRound) {

@@ -48,31 +48,10 @@ struct Box {
   int left, top, right, bottom;
 };
 
-class GraphInTheProgram : public ::testing::Test {
+class GraphInTheProgram : public PreparedDocumentTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    path = home.at("graph.vsk");
-    WriteFile(path, graphNotebook());
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
+  GraphInTheProgram() : PreparedDocumentTest("graph", graphNotebook()) {}
 
-  Window start() {
-    pid = SpawnProgram({path}, {});
-    if (pid < 0) return 0;
-    const Window window = WindowNamed("graph.vsk");
-    for (int wait = 0; wait < 3 && !WindowGone("Welcome to Zelkovar"); ++wait) {
-    }
-    Settle();
-    return window;
-  }
-  XPixels shot(const std::string& name) {
-    Settle();
-    return KeptShot(display, "graph-" + name);
-  }
   // The frame's top edge: the topmost row of the window with a run of
   // black as long as the frame less its icon, which ends at the frame's
   // right edge.
@@ -184,10 +163,6 @@ class GraphInTheProgram : public ::testing::Test {
     }
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
-  std::string path;
 };
 
 TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedWithItsCaches) {

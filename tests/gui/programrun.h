@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/xscreen.h"
+#include "support/programs.h"
 #include "support/tempfolder.h"
 
 // Starts the program beside this test program, without arguments; its
@@ -99,6 +100,42 @@ class OnTheDisplayTest : public ::testing::Test {
 
   TempHome home;
   Display* display = nullptr;
+};
+
+// A test of the program started, as often as the test asks, on a prepared
+// document written into the fresh home; the splash goes by itself. Shots
+// keep the document's name as their prefix.
+class PreparedDocumentTest : public OnTheDisplayTest {
+ protected:
+  PreparedDocumentTest(std::string documentName, std::string documentText)
+      : name(std::move(documentName)), text(std::move(documentText)) {}
+  void SetUp() override {
+    OnTheDisplayTest::SetUp();
+    path = home.at(name + ".vsk");
+    WriteFile(path, text);
+  }
+  // The document's window, or 0.
+  Window start() {
+    pid = SpawnProgram({path}, {});
+    if (pid < 0) return 0;
+    const Window window = WindowNamed(name + ".vsk");
+    for (int wait = 0; wait < 3 && !WindowGone("Welcome to Zelkovar"); ++wait) {
+    }
+    Settle();
+    return window;
+  }
+  // A shot once the program has settled: a graph computed while it was
+  // idle is drawn by then.
+  XPixels shot(const std::string& shotName) {
+    Settle();
+    return KeptShot(display, name + "-" + shotName);
+  }
+
+  pid_t pid = -1;
+  std::string path;
+
+ private:
+  std::string name, text;
 };
 
 // A test of the program it starts on the display, which at the end is quit

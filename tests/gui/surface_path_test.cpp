@@ -4,7 +4,8 @@
 // of the surface shows the grey of its cell's centre, the 3D box the red
 // plane in front of the blue one; picking a colour map in the surface's
 // colouring popup recolours the panes; saved, quit and opened again, the
-// graphs look the same and the notebook writes back byte for byte.
+// graphs look the same and the notebook writes back byte for byte. A 3D
+// graph holding a curve over two ranges shows its family of curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,22 +25,34 @@ constexpr int kColourMapItem = 3;
 // Frames of 320 by 320 and 240 by 240 points; the surface x, y over
 // -1:1 in 16 panes, unlit, without mesh, shaded by x = -1:1 from black to
 // white; the planes [x, -0.5, z] red and [x, 0.5, z] blue, unlit.
-std::string surfaceNotebook() {
+// The notebook's records before its first prop, in a window 620 wide and
+// 930 high.
+std::string notebookStart() {
   return "~v300 300\n~w30 40 960 620 0 0 0 0 ~f? 14 12 10\n"
          "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
          "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
          "m\"Zelkovar notebook\"\n"
          "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
          "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
-         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n";
+}
+
+// A 3D graph of frame 240 by 240 over -1:1 on each axis, turned as the
+// new-graph command turns it, its records up to its first plot.
+std::string cubeGraph() {
+  return "~Z1 1 241 241 0\n0.90731 0.42048 0.00000\n0.04288 -0.09253 -0.99478\n-0.41829 0.90257 -0.10198\n"
+         "1 4 4 2 4 0 0 ? ?\n"
+         "(-1...1):(-1...1):(-1...1):(?=0...1):(1):(10)";
+}
+
+std::string surfaceNotebook() {
+  return notebookStart() +
          "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n"
          "0 ~G1 1 321 321\n1 1 2 4 4\n"
          "(-1...1):(-1...1):(?=0...1):(1):(10)"
          "~D1 3 2 0 16777215 ? (x,y):(x=-1...1):(y=-1...1):(x=-1...1)~p0\n"
          "0 ~t~p0\n"
-         "0 ~Z1 1 241 241 0\n0.90731 0.42048 0.00000\n0.04288 -0.09253 -0.99478\n-0.41829 0.90257 -0.10198\n"
-         "1 4 4 2 4 0 0 ? ?\n"
-         "(-1...1):(-1...1):(-1...1):(?=0...1):(1):(10)"
+         "0 " + cubeGraph() +
          "~D1 3 1 16711680 ? ? (x,-0.5,z):(x=-1...1):(z=-1...1):(1)~p0\n"
          "0 ~D1 3 1 255 ? ? (x,0.5,z):(x=-1...1):(z=-1...1):(1)~p0\n"
          "0 ~t~p0\n0 ~e\n";
@@ -57,31 +70,9 @@ bool near(uint32_t a, uint32_t b) {
   return true;
 }
 
-class SurfaceInTheProgram : public ::testing::Test {
+class SurfaceInTheProgram : public PreparedDocumentTest {
  protected:
-  void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    path = home.at("surface.vsk");
-    WriteFile(path, surfaceNotebook());
-  }
-  void TearDown() override {
-    if (display) XCloseDisplay(display);
-  }
-
-  Window start() {
-    pid = SpawnProgram({path}, {});
-    if (pid < 0) return 0;
-    const Window window = WindowNamed("surface.vsk");
-    for (int wait = 0; wait < 3 && !WindowGone("Welcome to Zelkovar"); ++wait) {
-    }
-    Settle();
-    return window;
-  }
-  XPixels shot(const std::string& name) {
-    Settle();
-    return KeptShot(display, "surface-" + name);
-  }
+  SurfaceInTheProgram() : PreparedDocumentTest("surface", surfaceNotebook()) {}
 
   // The frames of the window from the top: rows with a black run of a
   // frame's width less its icon, ending at its right edge; each frame's top
@@ -193,10 +184,6 @@ class SurfaceInTheProgram : public ::testing::Test {
     return found;
   }
 
-  TempHome home;
-  Display* display = nullptr;
-  pid_t pid = -1;
-  std::string path;
 };
 
 TEST_F(SurfaceInTheProgram, PanesShowTheirShadesAColourMapIsPickedAndTheGraphsComeBackTheSame) {
@@ -246,6 +233,48 @@ TEST_F(SurfaceInTheProgram, PanesShowTheirShadesAColourMapIsPickedAndTheGraphsCo
   WriteFile(testing::TempDir() + "zelkovar-surface-saved.vsk", saved);
   WriteFile(testing::TempDir() + "zelkovar-surface-saved-again.vsk", again);
   EXPECT_EQ(again, saved) << "read and written back byte for byte";
+  RunCommand("xdotool key ctrl+q");
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
+
+// A red curve [t, 0, u] over the product of t = -1:1 and u = -1:1 in the 3D
+// graph: a family of curves, one line across the box for each value of u
+// but its last.
+std::string familyNotebook() {
+  return notebookStart() + "~V?v0 (t)~p0\n0 ~V?v0 (u)~p0\n0 " + cubeGraph() +
+         "~L1 16711680 ? (t,0,u):((t=-1...1)*(u=-1...1))~p0\n0 ~t~p0\n0 ~e\n";
+}
+
+class FamilyInTheProgram : public PreparedDocumentTest {
+ protected:
+  FamilyInTheProgram() : PreparedDocumentTest("family", familyNotebook()) {}
+
+  // The box of the red pixels of the window.
+  static ScreenBox redBox(const XPixels& s, const ScreenBox& window) {
+    ScreenBox red = {window.right, window.bottom, window.left, window.top};
+    for (int y = std::max(0, window.top); y < std::min(s.height, window.bottom); ++y)
+      for (int x = std::max(0, window.left); x < std::min(s.width, window.right); ++x) {
+        if (s.at(x, y) != kRed) continue;
+        red = {std::min(red.left, x), std::min(red.top, y), std::max(red.right, x + 1), std::max(red.bottom, y + 1)};
+      }
+    return red;
+  }
+  // The red runs down a column between two rows.
+  static int redRuns(const XPixels& s, int x, int top, int bottom) {
+    int runs = 0;
+    for (int y = top; y < bottom; ++y) runs += s.at(x, y) == kRed && (y == top || s.at(x, y - 1) != kRed);
+    return runs;
+  }
+};
+
+TEST_F(FamilyInTheProgram, A3DCurveOverTwoRangesShowsOneLineForEachMember) {
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const XPixels s = shot("opened");
+  const ScreenBox red = redBox(s, WindowBox(display, window));
+  ASSERT_LT(red.left, red.right) << "the family is drawn";
+  const int middle = (red.left + red.right) / 2;
+  EXPECT_EQ(redRuns(s, middle, red.top, red.bottom), 12) << "6 members a resolution step at resolution 2";
   RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(ExitStatus(pid), 0);
 }
