@@ -169,16 +169,27 @@ void pushSignedPower(double r, double y, RootSign sign) {
 
 // What a power whose computation the library reported as a range error is:
 // an overflow to an infinity of the power's sign, else an underflow to 0.
-void pushPowerOutOfRange(double x, double y, RootSign sign) {
-  if (std::isnan(x) || std::isnan(y)) {
-    PushReal(oNAN);
-  } else if ((x > 1) == (y > 0)) {
-    PushReal(sign == RootSign::negative ? oNegInfinity : oInfinity);
-  } else {
-    PushInt(0);
-  }
+FloatScalar powerOutOfRange(double x, double y, RootSign sign) {
+  if (std::isnan(x) || std::isnan(y)) return RealScalar(oNAN);
+  if ((x > 1) == (y > 0)) return RealScalar(sign == RootSign::negative ? oNegInfinity : oInfinity);
+  return IntegerScalar(0);
+}
+
+// The library's x^y, and the error it reported (0 for none).
+double libraryPower(double x, double y, int* failure) {
+  errno = 0;
+  const double r = std::pow(x, y);
+  *failure = errno;
+  return r;
 }
 }  // namespace
+
+FloatScalar FloatRealPower(double x, double y) {
+  int failure = 0;
+  const double r = libraryPower(x, y, &failure);
+  if (failure == 0) return RealScalar(r);
+  return failure == ERANGE ? powerOutOfRange(x, y, RootSign::positive) : RealScalar(oNAN);
+}
 
 bool AddValue(uint8_t ta, const uint8_t* pa, uint8_t tb, const uint8_t* pb, uint8_t tr, uint8_t* pr) {
   switch (tr) {
@@ -381,29 +392,27 @@ void PowInt() {
 void PowFloat() {
   const double y = PopReal();
   double x = PopReal();
-  RootSign sign = RootSign::positive;
-  if (x < 0) {
-    if (std::isnan(y) || std::fabs(y) > kMaxNegativeBaseExponent) {
-      PushReal(oNAN);
-      return;
-    }
-    if (y == 0) {
-      PushInt(1);
-      return;
-    }
-    if (!negativeBaseSign(y, &sign)) {
-      PushReal(oNAN);
-      return;
-    }
-    x = -x;
+  if (!(x < 0)) return PushFloat(FloatRealPower(x, y));
+  if (std::isnan(y) || std::fabs(y) > kMaxNegativeBaseExponent) {
+    PushReal(oNAN);
+    return;
   }
-  errno = 0;
-  const double r = std::pow(x, y);
-  const int failure = errno;
+  if (y == 0) {
+    PushInt(1);
+    return;
+  }
+  RootSign sign = RootSign::positive;
+  if (!negativeBaseSign(y, &sign)) {
+    PushReal(oNAN);
+    return;
+  }
+  x = -x;
+  int failure = 0;
+  const double r = libraryPower(x, y, &failure);
   if (failure == 0) {
     pushSignedPower(r, y, sign);
   } else if (failure == ERANGE) {
-    pushPowerOutOfRange(x, y, sign);
+    PushFloat(powerOutOfRange(x, y, sign));
   } else {
     PushReal(oNAN);
   }

@@ -17,10 +17,12 @@
 #include "numeric/arith.h"
 #include "numeric/calc.h"
 #include "numeric/products.h"
+#include "numeric/realprogram.h"
 #include "numeric/stack.h"
 #include "base/breath.h"
 
 uint8_t integralrecursion = 1;
+uint64_t IntegrandSamples = 0;
 
 namespace {
 struct Piece;
@@ -44,6 +46,10 @@ struct ciContext {
   // The one sampled factor when it is an ordinary one, evaluated as the
   // product of that factor alone would be; null otherwise.
   Obj** loneFactor;
+  // The sampled factors compiled, when they are real operations on the
+  // variable alone; a sample the program gives no value for is evaluated.
+  bool compiled;
+  RealProgram program;
   // While an interval is integrated over the smoothing coordinate s in
   // [0, 1], which reaches the coordinate t from t0 to t1: how many times
   // the smoothing map is applied (0 while not smoothing).
@@ -187,6 +193,20 @@ void prepareSampling(ciContext* ci) {
   ci->loneFactor = ci->sampledFactors == 1 && count > 2 && ordinary ? first : nullptr;
   const bool usable = ci->increment != 0 && std::isfinite(ci->increment);
   ci->weight = !usable ? NAN : endsInDifferential ? 1 : 1 / ci->increment;
+  ci->compiled = CompileRealProduct(&ci->program, body, ci->sampledFactors, ci->var);
+}
+
+// The sampled factors evaluated at the variable's value, on the stack.
+cx EvaluatedSample(const ciContext* ci, double value, double factor) {
+  {
+    const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
+    const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
+    SetTempValue(ci->var, value);
+    if (ci->loneFactor) CalcOperand(ci->loneFactor);
+    else EvOpBefore(ci->integrand, 0, ci->sampledFactors);
+  }
+  // A real sample, the usual one, is popped and scaled as a real.
+  return TopType() == kComplexKind ? scaled(PopComplex(), factor) : cx{PopReal() * factor, 0};
 }
 
 // The coordinate t at the smoothing coordinate s: t0 + (t1 - t0)·φ(s) with
@@ -227,6 +247,7 @@ double smoothedCoordinate(const ciContext* ci, double s, double* slope, bool* at
 // give an infinite sample.
 cx CalcOnePoint(double x) {
   const ciContext* ci = theci;
+  ++IntegrandSamples;
   double slope = 1;
   if (ci->Smoothed) {
     bool atEnd = false;
@@ -236,16 +257,11 @@ cx CalcOnePoint(double x) {
       return {0, 0};
     }
   }
-  {
-    const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
-    const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
-    SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
-    if (ci->loneFactor) CalcOperand(ci->loneFactor);
-    else EvOpBefore(ci->integrand, 0, ci->sampledFactors);
-  }
+  const double value = ci->Reciprocal ? 1 / x : x;
   const double factor = ci->weight * slope;
-  // A real sample, the usual one, is popped and scaled as a real.
-  cx f = TopType() == kComplexKind ? scaled(PopComplex(), factor) : cx{PopReal() * factor, 0};
+  FloatScalar run;
+  cx f = ci->compiled && RunRealProgram(ci->program, value, &run) ? cx{run.real() * factor, 0}
+                                                                  : EvaluatedSample(ci, value, factor);
   if (ci->Reciprocal) {
     const double substitution = -x * x;
     f = {f.re / substitution, f.im / substitution};
@@ -564,8 +580,8 @@ Settled IntegrateInterval(const Interval& interval, const GaussLevel* first) {
 // it had.
 void IntegrateIntervals(const Interval* intervals, int count) {
   ciContext* ci = theci;
-  prepareSampling(ci);
   const TempValueGuard guard(ci->var);
+  prepareSampling(ci);
   GaussLevel first[3];
   double magnitudes[3] = {0, 0, 0};
   int order[3] = {0, 1, 2};

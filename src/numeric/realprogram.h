@@ -1,0 +1,44 @@
+// An expression in one variable compiled into a flat sequence of
+// operations on integers and reals, run many times at values of the
+// variable without walking the tree, looking the variable up or touching
+// the value stack. A program gives exactly what the evaluator gives, to
+// the last bit: each step calls the operation the stack operators compute
+// their integer and real cases with. At a value where the evaluator would
+// leave the reals (the root of a negative number, a function without a
+// real value there) a run answers nothing, and the caller evaluates the
+// tree as usual.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/arith.h"
+
+struct Obj;
+
+constexpr int kRealProgramSteps = 96;
+constexpr int kRealProgramDepth = 32;
+
+struct RealStep {
+  uint8_t op;
+  int32_t n;  // an integer exponent, a function's code
+  FloatScalar constant;
+};
+
+struct RealProgram {
+  int32_t length;
+  RealStep steps[kRealProgramSteps];
+};
+
+// Compiles the product of the first factors of product (all of them when
+// factors is its count; the factor itself when product is no product and
+// factors is 1), multiplied in from the right as the evaluator multiplies
+// them: numbers, the predefined real constants, var, and sums, products,
+// quotients, negations, powers, square roots, absolute values,
+// parentheses and elementary functions of those. False, the program
+// unusable, for anything else (another variable, whose value may follow
+// var through its definition, among them) or a program too long.
+bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var);
+
+// The value at var = x, as a temporary value of x would give it; false
+// where the evaluator would not compute it in reals.
+bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value);
