@@ -251,11 +251,16 @@ FloatScalar FloatNegation(FloatScalar a) {
 
 FloatScalar FloatAbs(FloatScalar a) { return RealScalar(std::fabs(a.real())); }
 
+double RealIntPower(double x, int32_t n) {
+  if (n == 0) return 1;
+  const uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  return realPower(n < 0 ? 1.0 / x : x, count);
+}
+
 FloatScalar FloatIntPower(FloatScalar base, int32_t n) {
   if (n == 0) return IntegerScalar(1);
-  uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  if (n < 0) base = RealScalar(1.0 / base.real());
-  if (base.kind == kRealKind) return RealScalar(realPower(base.realval, count));
+  if (n < 0 || base.kind == kRealKind) return RealScalar(RealIntPower(base.real(), n));
+  uint32_t count = static_cast<uint32_t>(n);
   FloatScalar result = IntegerScalar(1);
   while (count != 0) {
     if (count & 1) result = FloatProduct(result, base);

@@ -69,6 +69,8 @@ FloatScalar FloatAbs(FloatScalar a);
 // base^n by squarings and products, integers while they fit; base^0 is
 // the integer 1, a negative n takes the reciprocal (a real) first.
 FloatScalar FloatIntPower(FloatScalar base, int32_t n);
+// The same for a real base, in reals: x^0 is 1.
+double RealIntPower(double x, int32_t n);
 // x^y for a base that is not negative (or NaN) and a real exponent, as
 // PowFloat gives it: an overflow or underflow the library reports is the
 // infinity or the integer 0 the power tends to, any other failure NaN.

@@ -88,6 +88,7 @@ struct GaussLevel {
   double a, b;
   double u, v, w;
   cx fu, fv, fw;
+  double magnitude;  // MagnitudeOfIntegral, once the samples are taken
 };
 
 // A piece a run accepted: its three pieces, its value and the difference
@@ -295,6 +296,7 @@ void SetupUW(GaussLevel* pg) {
   pg->w = pg->v + delta;
   pg->fu = CalcOnePoint(pg->u);
   pg->fw = CalcOnePoint(pg->w);
+  pg->magnitude = MagnitudeOfIntegral(pg);
 }
 
 // The level from a to b with its three samples, the midpoint first.
@@ -314,11 +316,11 @@ void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLeve
   const double cut1 = 2 * pg->u - pg->a;
   const double cut2 = 2 * pg->w - pg->b;
   const GaussLevel parent = *pg;
-  *p1 = {parent.a, cut1, 0, parent.u, 0, {}, parent.fu, {}};
+  *p1 = {parent.a, cut1, 0, parent.u, 0, {}, parent.fu, {}, 0};
   SetupUW(p1);
-  *p2 = {cut1, cut2, 0, parent.v, 0, {}, parent.fv, {}};
+  *p2 = {cut1, cut2, 0, parent.v, 0, {}, parent.fv, {}, 0};
   SetupUW(p2);
-  *p3 = {cut2, parent.b, 0, parent.w, 0, {}, parent.fw, {}};
+  *p3 = {cut2, parent.b, 0, parent.w, 0, {}, parent.fw, {}, 0};
   SetupUW(p3);
 }
 
@@ -387,8 +389,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
     if (ci->depthReached != kInside) ci->depthReached = atAnEnd ? kAtAnEnd : kInside;
     return {NAN, fine.im};
   }
-  ci->frontier += MagnitudeOfIntegral(&g1) + MagnitudeOfIntegral(&g2) + MagnitudeOfIntegral(&g3) -
-                  MagnitudeOfIntegral(pg);
+  ci->frontier += g1.magnitude + g2.magnitude + g3.magnitude - pg->magnitude;
   const double difference = magnitude(cSub(fine, coarse));
   if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
   const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
@@ -407,7 +408,7 @@ void startRun(const GaussLevel& level, double tightening) {
   ci->runEnd = level.b;
   ci->depthReached = kNowhere;
   ci->estimate = 0;
-  ci->frontier = MagnitudeOfIntegral(&level);
+  ci->frontier = level.magnitude;
   ci->abandoned = 0;
   ci->slowEndSteps[0] = ci->slowEndSteps[1] = 0;
 }
@@ -589,7 +590,7 @@ void IntegrateIntervals(const Interval* intervals, int count) {
     const Interval& v = intervals[i];
     ci->Reciprocal = v.remap;
     first[i] = SampledLevel(v.remap ? 1 / v.start : v.start, v.remap ? 1 / v.end : v.end);
-    magnitudes[i] = MagnitudeOfIntegral(&first[i]);
+    magnitudes[i] = first[i].magnitude;
   }
   std::stable_sort(order, order + count, [&](int i, int j) { return magnitudes[i] < magnitudes[j]; });
   cx values[3];

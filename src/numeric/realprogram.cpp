@@ -26,98 +26,15 @@ enum : uint8_t {
   kFunction,  // the elementary function of the step's code
 };
 
-struct Compiler {
-  RealProgram* program;
-  Obj** vardef;
-  int32_t depth;
-  int32_t deepest;
-};
-
-bool emit(Compiler* c, uint8_t op, int32_t n = 0, FloatScalar constant = IntegerScalar(0)) {
-  RealProgram* p = c->program;
-  if (p->length == kRealProgramSteps) return false;
-  p->steps[p->length++] = {op, n, constant};
-  if (op == kPushConstant || op == kPushVariable) ++c->depth;
-  else if (op == kSum || op == kProduct || op == kQuotient || op == kPower) --c->depth;
-  if (c->depth > c->deepest) c->deepest = c->depth;
-  return c->deepest <= kRealProgramDepth;
-}
-
-bool compile(Compiler* c, Obj** obj);
-
-// The predefined constants whose value is a real.
-bool isRealConstant(int32_t id) {
-  return id == kPredefPi || id == kPredefE || id == kPredefInfinity;
-}
-
-FloatScalar constantValue(int32_t id) {
-  EvIntConstant(id);
-  const FloatScalar value = FloatAt(cStackLevel);
-  PopEntries(1);
-  return value;
-}
-
-bool compileVariable(Compiler* c, Obj** obj) {
-  if (const int32_t id = PredefID(obj)) return isRealConstant(id) && emit(c, kPushConstant, 0, constantValue(id));
-  return GetVarDef(obj) == c->vardef && emit(c, kPushVariable);
-}
-
-// Operands combined from the first on, as the sum of the evaluator adds
-// them: the empty one is 0.
-bool compileSum(Compiler* c, Obj** obj) {
-  const int32_t n = (*obj)->count;
-  if (n == 0) return emit(c, kPushConstant, 0, IntegerScalar(0));
-  if (!compile(c, Slot(obj, 0))) return false;
-  for (int32_t i = 1; i < n; ++i) {
-    if (!compile(c, Slot(obj, i)) || !emit(c, kSum)) return false;
-  }
-  return true;
-}
-
-// The first factors multiplied in from the right, the last one first.
-bool compileFactors(Compiler* c, Obj** obj, int32_t factors) {
-  if (factors == 0) return emit(c, kPushConstant, 0, IntegerScalar(1));
-  if (!compile(c, Slot(obj, factors - 1))) return false;
-  for (int32_t i = factors - 2; i >= 0; --i) {
-    if (!compile(c, Slot(obj, i)) || !emit(c, kProduct)) return false;
-  }
-  return true;
-}
-
-bool compileUnary(Compiler* c, Obj** obj, uint8_t op) { return compile(c, Slot(obj, 0)) && emit(c, op); }
-
-bool compileBinary(Compiler* c, Obj** obj, uint8_t op) {
-  return compile(c, Slot(obj, 0)) && compile(c, Slot(obj, 1)) && emit(c, op);
-}
-
-bool compilePower(Compiler* c, Obj** obj) {
-  Obj** exponent = Slot(obj, 1);
-  if ((*exponent)->type != 'i') return compileBinary(c, obj, kPower);
-  return compile(c, Slot(obj, 0)) && emit(c, kIntegerPower, (*exponent)->data.intval);
-}
-
-bool compileCall(Compiler* c, Obj** obj) {
-  Obj** name = Slot(obj, 0);
-  if ((*obj)->count != 2 || (*name)->type != 'v') return false;
-  const int32_t id = PredefID(name);
-  return id >= kElementaryFlag && compile(c, Slot(obj, 1)) && emit(c, kFunction, id);
-}
-
-bool compile(Compiler* c, Obj** obj) {
-  switch ((*obj)->type) {
-    case 'i': return emit(c, kPushConstant, 0, IntegerScalar((*obj)->data.intval));
-    case 'r': return emit(c, kPushConstant, 0, RealScalar((*obj)->data.realval));
-    case 'v': return compileVariable(c, obj);
-    case '(': return compile(c, Slot(obj, 0));
-    case '+': return compileSum(c, obj);
-    case '*': return compileFactors(c, obj, (*obj)->count);
-    case '/': return compileBinary(c, obj, kQuotient);
-    case '-': return compileUnary(c, obj, kNegation);
-    case '|': return compileUnary(c, obj, kAbsolute);
-    case '%': return compileUnary(c, obj, kSquareRoot);
-    case '^': return compilePower(c, obj);
-    case ';': return compileCall(c, obj);
-    default: return false;
+int32_t operandsOf(uint8_t op) {
+  switch (op) {
+    case kPushConstant:
+    case kPushVariable: return 0;
+    case kSum:
+    case kProduct:
+    case kQuotient:
+    case kPower: return 2;
+    default: return 1;
   }
 }
 
@@ -132,48 +49,217 @@ bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
   *value = FloatRealPower(x, exponent.realval);
   return true;
 }
+
+// A function's value, or false where it has no real one.
+bool functionValue(const RealStep& step, double x, double* value) {
+  *value = step.function ? step.function(x) : EvRealFunction(step.n, x);
+  return !std::isnan(*value);
+}
+
+// One step of an operation on the scalars from top down (top the last
+// operand), the result left in *top; false where the reals end.
+bool applyStep(const RealStep& step, FloatScalar* top) {
+  double r = 0;
+  switch (step.op) {
+    case kSum: *top = FloatSum(top[0], top[1]); return true;
+    case kProduct: *top = FloatProduct(top[0], top[1]); return true;
+    case kQuotient: *top = FloatQuotient(top[0], top[1]); return true;
+    case kNegation: *top = FloatNegation(*top); return true;
+    case kAbsolute: *top = FloatAbs(*top); return true;
+    case kIntegerPower: *top = FloatIntPower(*top, step.n); return true;
+    case kPower: return power(top[0], top[1], top);
+    case kSquareRoot:
+      if (top->real() < 0) return false;
+      *top = RealScalar(RealSquareRoot(top->real()));
+      return true;
+    case kFunction:
+      if (!functionValue(step, top->real(), &r)) return false;
+      *top = RealScalar(r);
+      return true;
+    default: return false;
+  }
+}
+
+// The same on reals alone, for a value of the variable that is no integer;
+// false also where a step would give an integer (a power that underflows,
+// the power 0), which the steps after it would treat as one.
+bool applyRealStep(const RealStep& step, double* top) {
+  FloatScalar power{};
+  switch (step.op) {
+    case kSum: *top = top[1] + top[0]; return true;
+    case kProduct: *top = top[0] * top[1]; return true;
+    case kQuotient: *top = top[0] / top[1]; return true;
+    case kNegation: *top = -*top; return true;
+    case kAbsolute: *top = std::fabs(*top); return true;
+    case kIntegerPower:
+      *top = RealIntPower(*top, step.n);
+      return step.n != 0;
+    case kPower:
+      if (top[0] < 0) return false;
+      power = FloatRealPower(top[0], top[1]);
+      *top = power.realval;
+      return power.kind == kRealKind;
+    case kSquareRoot:
+      if (*top < 0) return false;
+      *top = RealSquareRoot(*top);
+      return true;
+    case kFunction: return functionValue(step, *top, top);
+    default: return false;
+  }
+}
+
+struct Compiler {
+  RealProgram* program;
+  Obj** vardef;
+  int32_t depth;
+};
+
+// Appends a step; an operation on constants alone is computed at once and
+// replaces them by its value. False when the program would be too long or
+// too deep, or the constants have no real value.
+bool emit(Compiler* c, RealStep step) {
+  RealProgram* p = c->program;
+  int32_t operands = operandsOf(step.op);
+  bool constant = operands > 0 && p->length >= operands;
+  for (int32_t k = 1; constant && k <= operands; ++k) constant = p->steps[p->length - k].op == kPushConstant;
+  if (constant) {
+    FloatScalar values[2];
+    for (int32_t k = 0; k < operands; ++k) values[k] = p->steps[p->length - operands + k].constant;
+    if (!applyStep(step, values)) return false;
+    p->length -= operands;
+    c->depth -= operands;
+    operands = 0;
+    step = {kPushConstant, 0, values[0], nullptr};
+  } else if (step.op == kPower && p->steps[p->length - 1].op == kPushConstant &&
+             p->steps[p->length - 1].constant.kind == kIntegerKind) {
+    // An integer exponent makes the power one of squarings and products.
+    step = {kIntegerPower, p->steps[--p->length].constant.intval, IntegerScalar(0), nullptr};
+    c->depth -= 1;
+    operands = 1;
+  }
+  if (p->length == kRealProgramSteps) return false;
+  p->steps[p->length++] = step;
+  c->depth += 1 - operands;
+  return c->depth <= kRealProgramDepth;
+}
+
+bool emitOp(Compiler* c, uint8_t op, int32_t n = 0) { return emit(c, {op, n, IntegerScalar(0), nullptr}); }
+bool emitConstant(Compiler* c, FloatScalar value) { return emit(c, {kPushConstant, 0, value, nullptr}); }
+
+bool compile(Compiler* c, Obj** obj);
+
+// The predefined constants whose value is a real.
+bool isRealConstant(int32_t id) { return id == kPredefPi || id == kPredefE || id == kPredefInfinity; }
+
+FloatScalar constantValue(int32_t id) {
+  EvIntConstant(id);
+  const FloatScalar value = FloatAt(cStackLevel);
+  PopEntries(1);
+  return value;
+}
+
+bool compileVariable(Compiler* c, Obj** obj) {
+  if (const int32_t id = PredefID(obj)) return isRealConstant(id) && emitConstant(c, constantValue(id));
+  return GetVarDef(obj) == c->vardef && emitOp(c, kPushVariable);
+}
+
+// Operands combined from the first on, as the sum of the evaluator adds
+// them: the empty one is 0.
+bool compileSum(Compiler* c, Obj** obj) {
+  const int32_t n = (*obj)->count;
+  if (n == 0) return emitConstant(c, IntegerScalar(0));
+  if (!compile(c, Slot(obj, 0))) return false;
+  for (int32_t i = 1; i < n; ++i) {
+    if (!compile(c, Slot(obj, i)) || !emitOp(c, kSum)) return false;
+  }
+  return true;
+}
+
+// The first factors multiplied in from the right, the last one first.
+bool compileFactors(Compiler* c, Obj** obj, int32_t factors) {
+  if (factors == 0) return emitConstant(c, IntegerScalar(1));
+  if (!compile(c, Slot(obj, factors - 1))) return false;
+  for (int32_t i = factors - 2; i >= 0; --i) {
+    if (!compile(c, Slot(obj, i)) || !emitOp(c, kProduct)) return false;
+  }
+  return true;
+}
+
+bool compileUnary(Compiler* c, Obj** obj, uint8_t op) { return compile(c, Slot(obj, 0)) && emitOp(c, op); }
+
+bool compileBinary(Compiler* c, Obj** obj, uint8_t op) {
+  return compile(c, Slot(obj, 0)) && compile(c, Slot(obj, 1)) && emitOp(c, op);
+}
+
+bool compileCall(Compiler* c, Obj** obj) {
+  Obj** name = Slot(obj, 0);
+  if ((*obj)->count != 2 || (*name)->type != 'v') return false;
+  const int32_t id = PredefID(name);
+  return id >= kElementaryFlag && compile(c, Slot(obj, 1)) &&
+         emit(c, {kFunction, id, IntegerScalar(0), PlainRealFunction(id)});
+}
+
+bool compile(Compiler* c, Obj** obj) {
+  switch ((*obj)->type) {
+    case 'i': return emitConstant(c, IntegerScalar((*obj)->data.intval));
+    case 'r': return emitConstant(c, RealScalar((*obj)->data.realval));
+    case 'v': return compileVariable(c, obj);
+    case '(': return compile(c, Slot(obj, 0));
+    case '+': return compileSum(c, obj);
+    case '*': return compileFactors(c, obj, (*obj)->count);
+    case '/': return compileBinary(c, obj, kQuotient);
+    case '-': return compileUnary(c, obj, kNegation);
+    case '|': return compileUnary(c, obj, kAbsolute);
+    case '%': return compileUnary(c, obj, kSquareRoot);
+    case '^': return compileBinary(c, obj, kPower);
+    case ';': return compileCall(c, obj);
+    default: return false;
+  }
+}
+
+// The program on integers and reals, for an integral value of the variable.
+bool runOnScalars(const RealProgram& program, FloatScalar variable, FloatScalar* value) {
+  FloatScalar stack[kRealProgramDepth];
+  FloatScalar* top = stack - 1;
+  for (int32_t i = 0; i < program.length; ++i) {
+    const RealStep& step = program.steps[i];
+    if (step.op == kPushConstant) *++top = step.constant;
+    else if (step.op == kPushVariable) *++top = variable;
+    else if (!applyStep(step, top -= operandsOf(step.op) - 1)) return false;
+  }
+  *value = *top;
+  return true;
+}
+
+// The program on doubles: every step but a constant depends on the
+// variable, and is a real.
+bool runOnReals(const RealProgram& program, double variable, double* value) {
+  double stack[kRealProgramDepth];
+  double* top = stack - 1;
+  for (int32_t i = 0; i < program.length; ++i) {
+    const RealStep& step = program.steps[i];
+    if (step.op == kPushConstant) *++top = step.constant.real();
+    else if (step.op == kPushVariable) *++top = variable;
+    else if (!applyRealStep(step, top -= operandsOf(step.op) - 1)) return false;
+  }
+  *value = *top;
+  return true;
+}
 }  // namespace
 
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
   program->length = 0;
   if (!ThruVars || (*var)->type != 'v') return false;
-  Compiler c{program, GetVarDef(var), 0, 0};
+  Compiler c{program, GetVarDef(var), 0};
   return compileFactors(&c, product, factors);
 }
 
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
   const FloatScalar variable = FloatOfReal(x);
-  FloatScalar stack[kRealProgramDepth];
-  FloatScalar* top = stack - 1;
-  for (int32_t i = 0; i < program.length; ++i) {
-    const RealStep& step = program.steps[i];
-    switch (step.op) {
-      case kPushConstant: *++top = step.constant; break;
-      case kPushVariable: *++top = variable; break;
-      case kSum: --top, *top = FloatSum(top[0], top[1]); break;
-      case kProduct: --top, *top = FloatProduct(top[0], top[1]); break;
-      case kQuotient: --top, *top = FloatQuotient(top[0], top[1]); break;
-      case kNegation: *top = FloatNegation(*top); break;
-      case kAbsolute: *top = FloatAbs(*top); break;
-      case kIntegerPower: *top = FloatIntPower(*top, step.n); break;
-      case kPower:
-        --top;
-        if (!power(top[0], top[1], top)) return false;
-        break;
-      case kSquareRoot: {
-        const double r = top->real();
-        if (r < 0) return false;
-        *top = RealScalar(RealSquareRoot(r));
-        break;
-      }
-      case kFunction: {
-        const double r = EvRealFunction(step.n, top->real());
-        if (std::isnan(r)) return false;
-        *top = RealScalar(r);
-        break;
-      }
-    }
+  double r = 0;
+  if (variable.kind == kRealKind && runOnReals(program, x, &r)) {
+    *value = RealScalar(r);
+    return true;
   }
-  *value = *top;
-  return true;
+  return runOnScalars(program, variable, value);
 }

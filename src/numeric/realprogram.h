@@ -1,12 +1,15 @@
 // An expression in one variable compiled into a flat sequence of
 // operations on integers and reals, run many times at values of the
 // variable without walking the tree, looking the variable up or touching
-// the value stack. A program gives exactly what the evaluator gives, to
-// the last bit: each step calls the operation the stack operators compute
-// their integer and real cases with. At a value where the evaluator would
-// leave the reals (the root of a negative number, a function without a
-// real value there) a run answers nothing, and the caller evaluates the
-// tree as usual.
+// the value stack. A program gives what the evaluator gives, to the last
+// bit where the evaluator computes in reals: each step calls the operation
+// the stack operators compute their integer and real cases with. What
+// does not depend on the variable is computed once, as it compiles; at a
+// value of the variable that is no integer every other step then works on
+// reals, and the program runs on doubles alone. At a value where the
+// evaluator would leave the reals (the root of a negative number, a
+// function without a real value there) a run answers nothing, and the
+// caller evaluates the tree as usual.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@ struct RealStep {
   uint8_t op;
   int32_t n;  // an integer exponent, a function's code
   FloatScalar constant;
+  double (*function)(double);  // the function of the code called directly, or null
 };
 
 struct RealProgram {

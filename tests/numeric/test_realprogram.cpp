@@ -105,6 +105,10 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
       "(+ (* x x) (- (* 3 x)) (( 7))",
       "(/ 1 (* 0.5 (- x)))",
       "(^ x 1000)",
+      // integers made of the variable: the power 0, a power that underflows
+      "(^ 2 (+ (^ x 0) 2))",
+      "(^ 3 (+ (^ e (- (* 1000 (^ x 2)))) 3))",
+      "(* (; sin 2) (/ 1 3) x)",
   };
   const double points[] = {-2.5, -1, -0.0, 0, 1e-300, 0.3, 1, 2, 3.7, 46341, 2147483647, 1e10, INFINITY};
   int ran = 0;
