@@ -49,7 +49,7 @@ struct ciContext {
   // The sampled factors compiled, when they are real operations on the
   // variable alone; a sample the program gives no value for is evaluated.
   bool compiled;
-  RealProgram program;
+  RealProgram* program;
   // While an interval is integrated over the smoothing coordinate s in
   // [0, 1], which reaches the coordinate t from t0 to t1: how many times
   // the smoothing map is applied (0 while not smoothing).
@@ -194,11 +194,11 @@ void prepareSampling(ciContext* ci) {
   ci->loneFactor = ci->sampledFactors == 1 && count > 2 && ordinary ? first : nullptr;
   const bool usable = ci->increment != 0 && std::isfinite(ci->increment);
   ci->weight = !usable ? NAN : endsInDifferential ? 1 : 1 / ci->increment;
-  ci->compiled = CompileRealProduct(&ci->program, body, ci->sampledFactors, ci->var);
+  ci->compiled = CompileRealProduct(ci->program, body, ci->sampledFactors, ci->var);
 }
 
 // The sampled factors evaluated at the variable's value, on the stack.
-cx EvaluatedSample(const ciContext* ci, double value, double factor) {
+[[gnu::noinline]] cx EvaluatedSample(const ciContext* ci, double value, double factor) {
   {
     const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
     const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
@@ -237,6 +237,16 @@ double smoothedCoordinate(const ciContext* ci, double s, double* slope, bool* at
   return t;
 }
 
+// The variable's value at coordinate x.
+double variableAt(const ciContext* ci, double x) { return ci->Reciprocal ? 1 / x : x; }
+
+// A sample over -x^2 where the variable is the reciprocal of x.
+cx substituted(const ciContext* ci, double x, cx f) {
+  if (!ci->Reciprocal) return f;
+  const double substitution = -x * x;
+  return {f.re / substitution, f.im / substitution};
+}
+
 // The integrand alone at coordinate x, the integration variable holding
 // its temporary value for the whole integral: the body's value without
 // its differential, or over the step, and over -x^2 when the variable is
@@ -258,17 +268,30 @@ cx CalcOnePoint(double x) {
       return {0, 0};
     }
   }
-  const double value = ci->Reciprocal ? 1 / x : x;
+  const double value = variableAt(ci, x);
   const double factor = ci->weight * slope;
   FloatScalar run;
-  cx f = ci->compiled && RunRealProgram(ci->program, value, &run) ? cx{run.real() * factor, 0}
-                                                                  : EvaluatedSample(ci, value, factor);
-  if (ci->Reciprocal) {
-    const double substitution = -x * x;
-    f = {f.re / substitution, f.im / substitution};
-  }
+  const cx f = ci->compiled && RunRealProgram(*ci->program, value, &run) ? cx{run.real() * factor, 0}
+                                                                        : EvaluatedSample(ci, value, factor);
   oTakeABreath();
-  return f;
+  return substituted(ci, x, f);
+}
+
+// The two outer samples of a level at once, where the integrand's program
+// gives both in reals on the interval's own coordinate; false, having
+// sampled nothing, otherwise.
+bool SampledPair(double u, double w, cx* fu, cx* fw) {
+  const ciContext* ci = theci;
+  if (!ci->compiled || ci->Smoothed) return false;
+  const double values[2] = {variableAt(ci, u), variableAt(ci, w)};
+  double run[2];
+  if (!RunRealProgramTwice(*ci->program, values, run)) return false;
+  IntegrandSamples += 2;
+  *fu = substituted(ci, u, {run[0] * ci->weight, 0});
+  oTakeABreath();
+  *fw = substituted(ci, w, {run[1] * ci->weight, 0});
+  oTakeABreath();
+  return true;
 }
 
 cx ValueOfIntegral(const GaussLevel* pg) {
@@ -294,8 +317,10 @@ void SetupUW(GaussLevel* pg) {
   const double delta = (pg->b - pg->a) * sqrt3o20;
   pg->u = pg->v - delta;
   pg->w = pg->v + delta;
-  pg->fu = CalcOnePoint(pg->u);
-  pg->fw = CalcOnePoint(pg->w);
+  if (!SampledPair(pg->u, pg->w, &pg->fu, &pg->fw)) {
+    pg->fu = CalcOnePoint(pg->u);
+    pg->fw = CalcOnePoint(pg->w);
+  }
   pg->magnitude = MagnitudeOfIntegral(pg);
 }
 
@@ -647,6 +672,8 @@ void CalcStartNEnd(Obj** obj, double* pstart, double* pend) {
 
 void CalcIntegral(Obj** obj) {
   ciContext context{};
+  RealProgram program;  // filled as it compiles
+  context.program = &program;
   const Setting<ciContext*> current(theci, &context);
   Obj** body = Slot(obj, 0);
   context.var = GetIntegralVar(body);

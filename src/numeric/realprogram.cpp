@@ -80,34 +80,6 @@ bool applyStep(const RealStep& step, FloatScalar* top) {
   }
 }
 
-// The same on reals alone, for a value of the variable that is no integer;
-// false also where a step would give an integer (a power that underflows,
-// the power 0), which the steps after it would treat as one.
-bool applyRealStep(const RealStep& step, double* top) {
-  FloatScalar power{};
-  switch (step.op) {
-    case kSum: *top = top[1] + top[0]; return true;
-    case kProduct: *top = top[0] * top[1]; return true;
-    case kQuotient: *top = top[0] / top[1]; return true;
-    case kNegation: *top = -*top; return true;
-    case kAbsolute: *top = std::fabs(*top); return true;
-    case kIntegerPower:
-      *top = RealIntPower(*top, step.n);
-      return step.n != 0;
-    case kPower:
-      if (top[0] < 0) return false;
-      power = FloatRealPower(top[0], top[1]);
-      *top = power.realval;
-      return power.kind == kRealKind;
-    case kSquareRoot:
-      if (*top < 0) return false;
-      *top = RealSquareRoot(*top);
-      return true;
-    case kFunction: return functionValue(step, *top, top);
-    default: return false;
-  }
-}
-
 struct Compiler {
   RealProgram* program;
   Obj** vardef;
@@ -129,11 +101,11 @@ bool emit(Compiler* c, RealStep step) {
     p->length -= operands;
     c->depth -= operands;
     operands = 0;
-    step = {kPushConstant, 0, values[0], nullptr};
+    step = {kPushConstant, 0, values[0], values[0].real(), nullptr};
   } else if (step.op == kPower && p->steps[p->length - 1].op == kPushConstant &&
              p->steps[p->length - 1].constant.kind == kIntegerKind) {
     // An integer exponent makes the power one of squarings and products.
-    step = {kIntegerPower, p->steps[--p->length].constant.intval, IntegerScalar(0), nullptr};
+    step = {kIntegerPower, p->steps[--p->length].constant.intval, IntegerScalar(0), 0, nullptr};
     c->depth -= 1;
     operands = 1;
   }
@@ -143,8 +115,8 @@ bool emit(Compiler* c, RealStep step) {
   return c->depth <= kRealProgramDepth;
 }
 
-bool emitOp(Compiler* c, uint8_t op, int32_t n = 0) { return emit(c, {op, n, IntegerScalar(0), nullptr}); }
-bool emitConstant(Compiler* c, FloatScalar value) { return emit(c, {kPushConstant, 0, value, nullptr}); }
+bool emitOp(Compiler* c, uint8_t op, int32_t n = 0) { return emit(c, {op, n, IntegerScalar(0), 0, nullptr}); }
+bool emitConstant(Compiler* c, FloatScalar value) { return emit(c, {kPushConstant, 0, value, value.real(), nullptr}); }
 
 bool compile(Compiler* c, Obj** obj);
 
@@ -196,7 +168,7 @@ bool compileCall(Compiler* c, Obj** obj) {
   if ((*obj)->count != 2 || (*name)->type != 'v') return false;
   const int32_t id = PredefID(name);
   return id >= kElementaryFlag && compile(c, Slot(obj, 1)) &&
-         emit(c, {kFunction, id, IntegerScalar(0), PlainRealFunction(id)});
+         emit(c, {kFunction, id, IntegerScalar(0), 0, PlainRealFunction(id)});
 }
 
 bool compile(Compiler* c, Obj** obj) {
@@ -231,18 +203,75 @@ bool runOnScalars(const RealProgram& program, FloatScalar variable, FloatScalar*
   return true;
 }
 
-// The program on doubles: every step but a constant depends on the
-// variable, and is a real.
-bool runOnReals(const RealProgram& program, double variable, double* value) {
-  double stack[kRealProgramDepth];
-  double* top = stack - 1;
-  for (int32_t i = 0; i < program.length; ++i) {
-    const RealStep& step = program.steps[i];
-    if (step.op == kPushConstant) *++top = step.constant.real();
-    else if (step.op == kPushVariable) *++top = variable;
-    else if (!applyRealStep(step, top -= operandsOf(step.op) - 1)) return false;
+// The program on doubles at n values of the variable that are no
+// integers, side by side: every step but a constant depends on the
+// variable, and is a real, as the same step on scalars gives it; false
+// where a step at any of the values leaves the reals or would give an
+// integer. The top values are held apart from those below them, which a
+// push moves down and a binary step takes back.
+template <int n>
+bool runOnReals(const RealProgram& program, const double* variable, double* value) {
+  double below[kRealProgramDepth + 1][n];
+  double (*next)[n] = below;
+  double top[n] = {};
+  for (const RealStep *step = program.steps, *end = step + program.length; step != end; ++step) {
+    switch (step->op) {
+      case kPushConstant:
+        for (int k = 0; k < n; ++k) (*next)[k] = top[k], top[k] = step->real;
+        ++next;
+        break;
+      case kPushVariable:
+        for (int k = 0; k < n; ++k) (*next)[k] = top[k], top[k] = variable[k];
+        ++next;
+        break;
+      case kSum:
+        --next;
+        for (int k = 0; k < n; ++k) top[k] = top[k] + (*next)[k];
+        break;
+      case kProduct:
+        --next;
+        for (int k = 0; k < n; ++k) top[k] = (*next)[k] * top[k];
+        break;
+      case kQuotient:
+        --next;
+        for (int k = 0; k < n; ++k) top[k] = (*next)[k] / top[k];
+        break;
+      case kNegation:
+        for (int k = 0; k < n; ++k) top[k] = -top[k];
+        break;
+      case kAbsolute:
+        for (int k = 0; k < n; ++k) top[k] = std::fabs(top[k]);
+        break;
+      case kFunction:
+        for (int k = 0; k < n; ++k) {
+          if (!functionValue(*step, top[k], &top[k])) return false;
+        }
+        break;
+      case kSquareRoot:
+        for (int k = 0; k < n; ++k) {
+          if (top[k] < 0) return false;
+          top[k] = RealSquareRoot(top[k]);
+        }
+        break;
+      // The steps that can give an integer (the power 0, a power that
+      // underflows), which the steps after them would treat as one.
+      case kIntegerPower:
+        if (step->n == 0) return false;
+        for (int k = 0; k < n; ++k) top[k] = RealIntPower(top[k], step->n);
+        break;
+      case kPower:
+        --next;
+        for (int k = 0; k < n; ++k) {
+          if ((*next)[k] < 0) return false;
+          const FloatScalar power = FloatRealPower((*next)[k], top[k]);
+          if (power.kind != kRealKind) return false;
+          top[k] = power.realval;
+        }
+        break;
+      default: return false;
+    }
   }
-  *value = *top;
+  for (int k = 0; k < n; ++k) value[k] = top[k];
   return true;
 }
 }  // namespace
@@ -257,9 +286,14 @@ bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Ob
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
   const FloatScalar variable = FloatOfReal(x);
   double r = 0;
-  if (variable.kind == kRealKind && runOnReals(program, x, &r)) {
+  if (variable.kind == kRealKind && runOnReals<1>(program, &x, &r)) {
     *value = RealScalar(r);
     return true;
   }
   return runOnScalars(program, variable, value);
+}
+
+bool RunRealProgramTwice(const RealProgram& program, const double x[2], double value[2]) {
+  return FloatOfReal(x[0]).kind == kRealKind && FloatOfReal(x[1]).kind == kRealKind &&
+         runOnReals<2>(program, x, value);
 }

@@ -18,13 +18,14 @@
 
 struct Obj;
 
-constexpr int kRealProgramSteps = 96;
+constexpr int kRealProgramSteps = 64;
 constexpr int kRealProgramDepth = 32;
 
 struct RealStep {
   uint8_t op;
   int32_t n;  // an integer exponent, a function's code
   FloatScalar constant;
+  double real;                 // the constant as a real
   double (*function)(double);  // the function of the code called directly, or null
 };
 
@@ -46,3 +47,8 @@ bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Ob
 // The value at var = x, as a temporary value of x would give it; false
 // where the evaluator would not compute it in reals.
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value);
+// The program at two values of the variable that are no integers, run side
+// by side on doubles; false, giving nothing, where either value is an
+// integer or a step at either leaves the reals or gives an integer (then
+// each value is run by itself).
+bool RunRealProgramTwice(const RealProgram& program, const double x[2], double value[2]);

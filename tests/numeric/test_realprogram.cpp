@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -79,7 +80,8 @@ bool sameBits(FloatScalar a, FloatScalar b) {
 // Wherever the program gives a value it is the evaluator's to the last
 // bit, its kind included (integers while they fit, reals beyond); where
 // it gives none (a negative base or root, a function without a real value
-// there) the evaluator is asked.
+// there) the evaluator is asked. Run at two values at once, it gives each
+// what it gives that value alone.
 TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
   const char* trees[] = {
       "(^ x 2)",
@@ -112,12 +114,24 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
   };
   const double points[] = {-2.5, -1, -0.0, 0, 1e-300, 0.3, 1, 2, 3.7, 46341, 2147483647, 1e10, INFINITY};
   int ran = 0;
+  int ranTwice = 0;
   for (const char* tree : trees) {
     Obj** t = product(tree);
     StartCalc(1);
     RealProgram program;
     ASSERT_TRUE(CompileRealProduct(&program, t, 1, x)) << tree;
     EndCalc();
+    for (size_t k = 0; k + 1 < std::size(points); ++k) {
+      const double pair[2] = {points[k], points[k + 1]};
+      double both[2];
+      if (!RunRealProgramTwice(program, pair, both)) continue;
+      for (int j = 0; j < 2; ++j) {
+        FloatScalar alone{};
+        ASSERT_TRUE(RunRealProgram(program, pair[j], &alone)) << tree << " at " << pair[j];
+        EXPECT_EQ(std::bit_cast<uint64_t>(both[j]), std::bit_cast<uint64_t>(alone.real())) << tree << " at " << pair[j];
+      }
+      ++ranTwice;
+    }
     for (const double point : points) {
       FloatScalar compiled{};
       FloatScalar expected{};
@@ -131,6 +145,7 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
     DispObj(t);
   }
   EXPECT_GT(ran, 250) << "the programs gave values";
+  EXPECT_GT(ranTwice, 40) << "two values at once, each as when alone";
 }
 
 // The values of a few programs, and where they give none.
