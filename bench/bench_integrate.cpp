@@ -7,7 +7,8 @@
 // same run at the same tolerance, the integrators a person would use
 // instead in a notebook (integratepeers.h): Maxima, giac and mpmath. Prints
 // for each tolerance the median time of each with the error of its result
-// against the exact value, and the ratio of ours to each.
+// against the exact value, the ratio of ours to each, and the samples ours
+// took.
 #include <benchmark/benchmark.h>
 
 #include "benchmodel.h"
@@ -32,6 +33,7 @@
 #include "expr/predef.h"
 #include "expr/settings.h"
 #include "numeric/calc.h"
+#include "numeric/integral.h"
 #include "numeric/stack.h"
 
 namespace {
@@ -184,10 +186,12 @@ int main(int argc, char** argv) {
       const Integrand& i = Integrands[k];
       const double mine = reporter.median("integrate " + label(i, tolerance));
       const double gslTime = reporter.median("integrateWithGsl " + label(i, tolerance));
-      std::printf("%-10s %10.2f (%7.1e) %10.2f (%7.1e)", i.name, mine, ours(i, tolerance) - i.exact, gslTime,
-                  gsl(i, tolerance, w) - i.exact);
+      const uint64_t before = IntegrandSamples;
+      const double error = ours(i, tolerance) - i.exact;
+      const uint64_t samples = IntegrandSamples - before;
+      std::printf("%-10s %10.2f (%7.1e) %10.2f (%7.1e)", i.name, mine, error, gslTime, gsl(i, tolerance, w) - i.exact);
       for (const auto& rows : peers) printPeer(rows, static_cast<int>(k), mine);
-      std::printf("  %.1fx GSL\n", mine / gslTime);
+      std::printf("  %.1fx GSL, %llu samples\n", mine / gslTime, static_cast<unsigned long long>(samples));
     }
   }
   gsl_integration_workspace_free(w);

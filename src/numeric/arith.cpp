@@ -169,16 +169,27 @@ void pushSignedPower(double r, double y, RootSign sign) {
 
 // What a power whose computation the library reported as a range error is:
 // an overflow to an infinity of the power's sign, else an underflow to 0.
-void pushPowerOutOfRange(double x, double y, RootSign sign) {
-  if (std::isnan(x) || std::isnan(y)) {
-    PushReal(oNAN);
-  } else if ((x > 1) == (y > 0)) {
-    PushReal(sign == RootSign::negative ? oNegInfinity : oInfinity);
-  } else {
-    PushInt(0);
-  }
+FloatScalar powerOutOfRange(double x, double y, RootSign sign) {
+  if (std::isnan(x) || std::isnan(y)) return RealScalar(oNAN);
+  if ((x > 1) == (y > 0)) return RealScalar(sign == RootSign::negative ? oNegInfinity : oInfinity);
+  return IntegerScalar(0);
+}
+
+// The library's x^y, and the error it reported (0 for none).
+double libraryPower(double x, double y, int* failure) {
+  errno = 0;
+  const double r = std::pow(x, y);
+  *failure = errno;
+  return r;
 }
 }  // namespace
+
+FloatScalar FloatRealPower(double x, double y) {
+  int failure = 0;
+  const double r = libraryPower(x, y, &failure);
+  if (failure == 0) return RealScalar(r);
+  return failure == ERANGE ? powerOutOfRange(x, y, RootSign::positive) : RealScalar(oNAN);
+}
 
 bool AddValue(uint8_t ta, const uint8_t* pa, uint8_t tb, const uint8_t* pb, uint8_t tr, uint8_t* pr) {
   switch (tr) {
@@ -240,11 +251,16 @@ FloatScalar FloatNegation(FloatScalar a) {
 
 FloatScalar FloatAbs(FloatScalar a) { return RealScalar(std::fabs(a.real())); }
 
+double RealIntPower(double x, int32_t n) {
+  if (n == 0) return 1;
+  const uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  return realPower(n < 0 ? 1.0 / x : x, count);
+}
+
 FloatScalar FloatIntPower(FloatScalar base, int32_t n) {
   if (n == 0) return IntegerScalar(1);
-  uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  if (n < 0) base = RealScalar(1.0 / base.real());
-  if (base.kind == kRealKind) return RealScalar(realPower(base.realval, count));
+  if (n < 0 || base.kind == kRealKind) return RealScalar(RealIntPower(base.real(), n));
+  uint32_t count = static_cast<uint32_t>(n);
   FloatScalar result = IntegerScalar(1);
   while (count != 0) {
     if (count & 1) result = FloatProduct(result, base);
@@ -381,29 +397,27 @@ void PowInt() {
 void PowFloat() {
   const double y = PopReal();
   double x = PopReal();
-  RootSign sign = RootSign::positive;
-  if (x < 0) {
-    if (std::isnan(y) || std::fabs(y) > kMaxNegativeBaseExponent) {
-      PushReal(oNAN);
-      return;
-    }
-    if (y == 0) {
-      PushInt(1);
-      return;
-    }
-    if (!negativeBaseSign(y, &sign)) {
-      PushReal(oNAN);
-      return;
-    }
-    x = -x;
+  if (!(x < 0)) return PushFloat(FloatRealPower(x, y));
+  if (std::isnan(y) || std::fabs(y) > kMaxNegativeBaseExponent) {
+    PushReal(oNAN);
+    return;
   }
-  errno = 0;
-  const double r = std::pow(x, y);
-  const int failure = errno;
+  if (y == 0) {
+    PushInt(1);
+    return;
+  }
+  RootSign sign = RootSign::positive;
+  if (!negativeBaseSign(y, &sign)) {
+    PushReal(oNAN);
+    return;
+  }
+  x = -x;
+  int failure = 0;
+  const double r = libraryPower(x, y, &failure);
   if (failure == 0) {
     pushSignedPower(r, y, sign);
   } else if (failure == ERANGE) {
-    pushPowerOutOfRange(x, y, sign);
+    PushFloat(powerOutOfRange(x, y, sign));
   } else {
     PushReal(oNAN);
   }

@@ -5,8 +5,11 @@
 // Numeric exceptions give NaN or infinities, never errors.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "base/integers.h"
+#include "base/reals.h"
 #include "numeric/stack.h"
 
 // A scalar of kind integer or real held outside the stack, and what the
@@ -30,6 +33,12 @@ inline FloatScalar RealScalar(double r) { return {.kind = kRealKind, .intval = 0
 inline FloatScalar FloatAt(const uint8_t* entry) {
   const uint8_t* p = entry + kScalarHeaderSize;
   return entry[0] == kIntegerKind ? IntegerScalar(LoadInt(p)) : RealScalar(LoadReal(p));
+}
+// A real as a temporary value pushes it: the integer it equals when it is
+// one.
+inline FloatScalar FloatOfReal(double r) {
+  const int32_t truncated = oSaturateToInt32(r);
+  return static_cast<double>(truncated) == r ? IntegerScalar(truncated) : RealScalar(r);
 }
 inline void PushFloat(FloatScalar v) { v.kind == kIntegerKind ? PushInt(v.intval) : PushReal(v.realval); }
 
@@ -60,6 +69,14 @@ FloatScalar FloatAbs(FloatScalar a);
 // base^n by squarings and products, integers while they fit; base^0 is
 // the integer 1, a negative n takes the reciprocal (a real) first.
 FloatScalar FloatIntPower(FloatScalar base, int32_t n);
+// The same for a real base, in reals: x^0 is 1.
+double RealIntPower(double x, int32_t n);
+// x^y for a base that is not negative (or NaN) and a real exponent, as
+// PowFloat gives it: an overflow or underflow the library reports is the
+// infinity or the integer 0 the power tends to, any other failure NaN.
+FloatScalar FloatRealPower(double x, double y);
+// The root of a real that is not negative; NaN stays NaN.
+inline double RealSquareRoot(double x) { return std::isnan(x) ? oNAN : std::sqrt(x); }
 
 void AddStack();
 // For matrices the top is the left factor: b times a.

@@ -95,9 +95,8 @@ void setPushedTempValue(PushedValue* v, uint8_t type, const TempValue& value) {
   switch (type) {
     case kIntegerKind: return setInt(v, value.intval);
     case kRealKind: {
-      const int32_t truncated = oSaturateToInt32(value.realval);
-      if (static_cast<double>(truncated) == value.realval) return setInt(v, truncated);
-      return setReal(v, value.realval);
+      const FloatScalar f = FloatOfReal(value.realval);
+      return f.kind == kIntegerKind ? setInt(v, f.intval) : setReal(v, f.realval);
     }
     default: {
       const cx c = value.complexval;
@@ -353,7 +352,7 @@ FloatScalar floatSquareRoot(Obj** obj, int depth) {
   const double x = operand.real();
   if (x < 0) return kNoFloat;
   breatheShowing(obj);
-  return RealScalar(std::isnan(x) ? oNAN : std::sqrt(x));
+  return RealScalar(RealSquareRoot(x));
 }
 
 // An elementary function (sin, exp, ln, …) of a real, as evalByCode gives

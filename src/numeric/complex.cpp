@@ -19,8 +19,6 @@ double expOrNaN(double x) {
 }  // namespace
 
 cx RealToComplex(double x) { return {x, 0}; }
-cx cAdd(cx a, cx b) { return {a.re + b.re, a.im + b.im}; }
-cx cSub(cx a, cx b) { return {a.re - b.re, a.im - b.im}; }
 cx cMult(cx a, cx b) { return {a.re * b.re - a.im * b.im, a.im * b.re + a.re * b.im}; }
 
 cx cDiv(cx a, cx b) {

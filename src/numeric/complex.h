@@ -10,8 +10,8 @@ struct cx {
 using oComplex = cx;
 
 cx RealToComplex(double x);
-cx cAdd(cx a, cx b);
-cx cSub(cx a, cx b);
+inline cx cAdd(cx a, cx b) { return {a.re + b.re, a.im + b.im}; }
+inline cx cSub(cx a, cx b) { return {a.re - b.re, a.im - b.im}; }
 cx cMult(cx a, cx b);
 cx cDiv(cx a, cx b);
 cx cRecip(cx a);

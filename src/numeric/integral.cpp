@@ -17,10 +17,12 @@
 #include "numeric/arith.h"
 #include "numeric/calc.h"
 #include "numeric/products.h"
+#include "numeric/realprogram.h"
 #include "numeric/stack.h"
 #include "base/breath.h"
 
 uint8_t integralrecursion = 1;
+uint64_t IntegrandSamples = 0;
 
 namespace {
 struct Piece;
@@ -44,6 +46,10 @@ struct ciContext {
   // The one sampled factor when it is an ordinary one, evaluated as the
   // product of that factor alone would be; null otherwise.
   Obj** loneFactor;
+  // The sampled factors compiled, when they are real operations on the
+  // variable alone; a sample the program gives no value for is evaluated.
+  bool compiled;
+  RealProgram* program;
   // While an interval is integrated over the smoothing coordinate s in
   // [0, 1], which reaches the coordinate t from t0 to t1: how many times
   // the smoothing map is applied (0 while not smoothing).
@@ -82,6 +88,7 @@ struct GaussLevel {
   double a, b;
   double u, v, w;
   cx fu, fv, fw;
+  double magnitude;  // MagnitudeOfIntegral, once the samples are taken
 };
 
 // A piece a run accepted: its three pieces, its value and the difference
@@ -187,6 +194,20 @@ void prepareSampling(ciContext* ci) {
   ci->loneFactor = ci->sampledFactors == 1 && count > 2 && ordinary ? first : nullptr;
   const bool usable = ci->increment != 0 && std::isfinite(ci->increment);
   ci->weight = !usable ? NAN : endsInDifferential ? 1 : 1 / ci->increment;
+  ci->compiled = CompileRealProduct(ci->program, body, ci->sampledFactors, ci->var);
+}
+
+// The sampled factors evaluated at the variable's value, on the stack.
+[[gnu::noinline]] cx EvaluatedSample(const ciContext* ci, double value, double factor) {
+  {
+    const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
+    const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
+    SetTempValue(ci->var, value);
+    if (ci->loneFactor) CalcOperand(ci->loneFactor);
+    else EvOpBefore(ci->integrand, 0, ci->sampledFactors);
+  }
+  // A real sample, the usual one, is popped and scaled as a real.
+  return TopType() == kComplexKind ? scaled(PopComplex(), factor) : cx{PopReal() * factor, 0};
 }
 
 // The coordinate t at the smoothing coordinate s: t0 + (t1 - t0)·φ(s) with
@@ -216,6 +237,16 @@ double smoothedCoordinate(const ciContext* ci, double s, double* slope, bool* at
   return t;
 }
 
+// The variable's value at coordinate x.
+double variableAt(const ciContext* ci, double x) { return ci->Reciprocal ? 1 / x : x; }
+
+// A sample over -x^2 where the variable is the reciprocal of x.
+cx substituted(const ciContext* ci, double x, cx f) {
+  if (!ci->Reciprocal) return f;
+  const double substitution = -x * x;
+  return {f.re / substitution, f.im / substitution};
+}
+
 // The integrand alone at coordinate x, the integration variable holding
 // its temporary value for the whole integral: the body's value without
 // its differential, or over the step, and over -x^2 when the variable is
@@ -227,6 +258,7 @@ double smoothedCoordinate(const ciContext* ci, double s, double* slope, bool* at
 // give an infinite sample.
 cx CalcOnePoint(double x) {
   const ciContext* ci = theci;
+  ++IntegrandSamples;
   double slope = 1;
   if (ci->Smoothed) {
     bool atEnd = false;
@@ -236,22 +268,30 @@ cx CalcOnePoint(double x) {
       return {0, 0};
     }
   }
-  {
-    const Setting<uint8_t> level(integralrecursion, integralrecursion + 1);
-    const Setting<uint8_t> cheat(GetVarDiffCheat, 1);
-    SetTempValue(ci->var, ci->Reciprocal ? 1 / x : x);
-    if (ci->loneFactor) CalcOperand(ci->loneFactor);
-    else EvOpBefore(ci->integrand, 0, ci->sampledFactors);
-  }
+  const double value = variableAt(ci, x);
   const double factor = ci->weight * slope;
-  // A real sample, the usual one, is popped and scaled as a real.
-  cx f = TopType() == kComplexKind ? scaled(PopComplex(), factor) : cx{PopReal() * factor, 0};
-  if (ci->Reciprocal) {
-    const double substitution = -x * x;
-    f = {f.re / substitution, f.im / substitution};
-  }
+  FloatScalar run;
+  const cx f = ci->compiled && RunRealProgram(*ci->program, value, &run) ? cx{run.real() * factor, 0}
+                                                                        : EvaluatedSample(ci, value, factor);
   oTakeABreath();
-  return f;
+  return substituted(ci, x, f);
+}
+
+// The two outer samples of a level at once, where the integrand's program
+// gives both in reals on the interval's own coordinate; false, having
+// sampled nothing, otherwise.
+bool SampledPair(double u, double w, cx* fu, cx* fw) {
+  const ciContext* ci = theci;
+  if (!ci->compiled || ci->Smoothed) return false;
+  const double values[2] = {variableAt(ci, u), variableAt(ci, w)};
+  double run[2];
+  if (!RunRealProgramTwice(*ci->program, values, run)) return false;
+  IntegrandSamples += 2;
+  *fu = substituted(ci, u, {run[0] * ci->weight, 0});
+  oTakeABreath();
+  *fw = substituted(ci, w, {run[1] * ci->weight, 0});
+  oTakeABreath();
+  return true;
 }
 
 cx ValueOfIntegral(const GaussLevel* pg) {
@@ -277,8 +317,11 @@ void SetupUW(GaussLevel* pg) {
   const double delta = (pg->b - pg->a) * sqrt3o20;
   pg->u = pg->v - delta;
   pg->w = pg->v + delta;
-  pg->fu = CalcOnePoint(pg->u);
-  pg->fw = CalcOnePoint(pg->w);
+  if (!SampledPair(pg->u, pg->w, &pg->fu, &pg->fw)) {
+    pg->fu = CalcOnePoint(pg->u);
+    pg->fw = CalcOnePoint(pg->w);
+  }
+  pg->magnitude = MagnitudeOfIntegral(pg);
 }
 
 // The level from a to b with its three samples, the midpoint first.
@@ -298,11 +341,11 @@ void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLeve
   const double cut1 = 2 * pg->u - pg->a;
   const double cut2 = 2 * pg->w - pg->b;
   const GaussLevel parent = *pg;
-  *p1 = {parent.a, cut1, 0, parent.u, 0, {}, parent.fu, {}};
+  *p1 = {parent.a, cut1, 0, parent.u, 0, {}, parent.fu, {}, 0};
   SetupUW(p1);
-  *p2 = {cut1, cut2, 0, parent.v, 0, {}, parent.fv, {}};
+  *p2 = {cut1, cut2, 0, parent.v, 0, {}, parent.fv, {}, 0};
   SetupUW(p2);
-  *p3 = {cut2, parent.b, 0, parent.w, 0, {}, parent.fw, {}};
+  *p3 = {cut2, parent.b, 0, parent.w, 0, {}, parent.fw, {}, 0};
   SetupUW(p3);
 }
 
@@ -371,8 +414,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
     if (ci->depthReached != kInside) ci->depthReached = atAnEnd ? kAtAnEnd : kInside;
     return {NAN, fine.im};
   }
-  ci->frontier += MagnitudeOfIntegral(&g1) + MagnitudeOfIntegral(&g2) + MagnitudeOfIntegral(&g3) -
-                  MagnitudeOfIntegral(pg);
+  ci->frontier += g1.magnitude + g2.magnitude + g3.magnitude - pg->magnitude;
   const double difference = magnitude(cSub(fine, coarse));
   if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
   const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
@@ -391,7 +433,7 @@ void startRun(const GaussLevel& level, double tightening) {
   ci->runEnd = level.b;
   ci->depthReached = kNowhere;
   ci->estimate = 0;
-  ci->frontier = MagnitudeOfIntegral(&level);
+  ci->frontier = level.magnitude;
   ci->abandoned = 0;
   ci->slowEndSteps[0] = ci->slowEndSteps[1] = 0;
 }
@@ -564,8 +606,8 @@ Settled IntegrateInterval(const Interval& interval, const GaussLevel* first) {
 // it had.
 void IntegrateIntervals(const Interval* intervals, int count) {
   ciContext* ci = theci;
-  prepareSampling(ci);
   const TempValueGuard guard(ci->var);
+  prepareSampling(ci);
   GaussLevel first[3];
   double magnitudes[3] = {0, 0, 0};
   int order[3] = {0, 1, 2};
@@ -573,7 +615,7 @@ void IntegrateIntervals(const Interval* intervals, int count) {
     const Interval& v = intervals[i];
     ci->Reciprocal = v.remap;
     first[i] = SampledLevel(v.remap ? 1 / v.start : v.start, v.remap ? 1 / v.end : v.end);
-    magnitudes[i] = MagnitudeOfIntegral(&first[i]);
+    magnitudes[i] = first[i].magnitude;
   }
   std::stable_sort(order, order + count, [&](int i, int j) { return magnitudes[i] < magnitudes[j]; });
   cx values[3];
@@ -630,6 +672,8 @@ void CalcStartNEnd(Obj** obj, double* pstart, double* pend) {
 
 void CalcIntegral(Obj** obj) {
   ciContext context{};
+  RealProgram program;  // filled as it compiles
+  context.program = &program;
   const Setting<ciContext*> current(theci, &context);
   Obj** body = Slot(obj, 0);
   context.var = GetIntegralVar(body);

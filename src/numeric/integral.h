@@ -17,6 +17,10 @@ struct Obj;
 // notebook's settings).
 extern uint8_t integralrecursion;
 
+// The samples of integrands taken since the program started (tests and
+// benchmarks count them).
+extern uint64_t IntegrandSamples;
+
 // Pushes the value of the integral node (body, lower limit, upper limit):
 // a real, or a complex value when the integrand is complex. Without an
 // integration variable raises 13230, without limits 13245, each showing

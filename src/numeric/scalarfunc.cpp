@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <math.h>
 
 #include "base/error.h"
 #include "base/reals.h"
@@ -56,27 +57,36 @@ double arSinh(double x) {
   return x < 0 ? -r : r;
 }
 
-double elementaryValue(int32_t id, int32_t base, double x) {
+double arCosh(double x) { return std::log(std::sqrt(x * x - 1) + x); }
+double arTanh(double x) { return 0.5 * std::log((1 + x) / (1 - x)); }
+
+// The function of each base; null for a number that is no base.
+RealFunction baseFunction(int32_t base) {
   switch (base) {
-    case kSin: return std::sin(x);
-    case kCos: return std::cos(x);
-    case kTan: return std::tan(x);
-    case kArcSin: return std::asin(x);
-    case kArcCos: return std::acos(x);
-    case kArcTan:
-      // The arccotangent lies in (0, pi); its argument is already inverted.
-      if (id == kArcCotangent && !(x > 0)) return std::atan(x) + oPi;
-      return std::atan(x);
-    case kSinh: return std::sinh(x);
-    case kCosh: return std::cosh(x);
-    case kTanh: return std::tanh(x);
-    case kExp: return std::exp(x);
-    case kArSinh: return arSinh(x);
-    case kArCosh: return std::log(std::sqrt(x * x - 1) + x);
-    case kArTanh: return 0.5 * std::log((1 + x) / (1 - x));
-    case kLn: return lnOf(x);
-    default: oError(kErrBadFunctionCode);
+    case kSin: return ::sin;
+    case kCos: return ::cos;
+    case kTan: return ::tan;
+    case kArcSin: return ::asin;
+    case kArcCos: return ::acos;
+    case kArcTan: return ::atan;
+    case kSinh: return ::sinh;
+    case kCosh: return ::cosh;
+    case kTanh: return ::tanh;
+    case kExp: return ::exp;
+    case kArSinh: return arSinh;
+    case kArCosh: return arCosh;
+    case kArTanh: return arTanh;
+    case kLn: return lnOf;
+    default: return nullptr;
   }
+}
+
+double elementaryValue(int32_t id, int32_t base, double x) {
+  // The arccotangent lies in (0, pi); its argument is already inverted.
+  if (id == kArcCotangent && !(x > 0)) return std::atan(x) + oPi;
+  const RealFunction f = baseFunction(base);
+  if (!f) oError(kErrBadFunctionCode);
+  return f(x);
 }
 
 double elementaryReal(int32_t id, double x) {
@@ -208,6 +218,12 @@ cx specialComplex(int32_t id, cx z) {
 // The first draw of every run.
 double randomState = 0.45990349068959124;
 }  // namespace
+
+RealFunction PlainRealFunction(int32_t id) {
+  const Elementary e = splitId(id);
+  if (id < kElementaryFlag || e.recip || e.base > kLargestBase) return nullptr;
+  return baseFunction(e.base);
+}
 
 double EvRealFunction(int32_t id, double value) {
   return id >= kElementaryFlag ? elementaryReal(id, value) : specialReal(id, value);

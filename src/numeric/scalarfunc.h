@@ -42,6 +42,12 @@ enum : int32_t {
 // (the factorial table); an integral argument beyond the 32-bit range
 // raises 13247 there.
 double EvRealFunction(int32_t id, double value);
+// The function that gives EvRealFunction(id, x) wherever that is not NaN,
+// for an elementary id without the reciprocal: called directly, it is
+// spared the dispatch on the id and the look at errno (a domain error
+// gives NaN either way). Null for the other ids.
+using RealFunction = double (*)(double);
+RealFunction PlainRealFunction(int32_t id);
 cx EvComplexFunction(int32_t id, cx value);
 
 // The next draw between xmin and xmax (either may be the larger). Every run

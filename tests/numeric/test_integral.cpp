@@ -251,6 +251,38 @@ TEST_F(Integrals, SingularEndsMeetTightTolerances) {
   }
 }
 
+// The rule's samples, each of its levels three and each refinement six,
+// at the default tolerance and a tight one: as many as the rule with its
+// re-cuts, its (3·fine − coarse)/2 value and its acceptance test takes,
+// however a sample is computed; and the values within the tolerance.
+TEST_F(Integrals, TheRuleTakesItsSamples) {
+  DeclarePredef("sin", 256, MainTheory);
+  given("(V x)");
+  const struct {
+    const char* tree;
+    double exact;
+    uint64_t samples[2];  // at 1e-8, at 1e-12
+  } cases[] = {
+      {"(j (* (^ x 2) d x) 0 1)", 0.33333333333333333, {9, 9}},
+      {"(j (* (; sin x) d x) 0 pi)", 2, {63, 315}},
+      {"(j (* (^ e x) d x) 0 1)", 1.7182818284590452354, {27, 117}},
+      {"(j (* (/ 1 (+ 1 (^ x 2))) d x) 0 1)", 0.78539816339744830962, {63, 297}},
+      {"(j (* (% x) d x) 0 1)", 0.66666666666666666667, {102, 372}},
+      {"(j (* (/ 1 (% x)) d x) 0 1)", 2, {102, 318}},
+      {"(j (* (^ e (- (^ x 2))) d x) (- inf) inf)", 1.7724538509055160273, {387, 1701}},
+  };
+  const double tolerances[] = {1e-8, 1e-12};
+  for (const auto& c : cases) {
+    for (int k = 0; k < 2; ++k) {
+      TheEngineSettings->cIntEpsilon1 = tolerances[k];
+      const uint64_t before = IntegrandSamples;
+      const double value = real(c.tree);
+      EXPECT_EQ(IntegrandSamples - before, c.samples[k]) << c.tree << " at " << tolerances[k];
+      EXPECT_NEAR(value, c.exact, tolerances[k] * c.exact) << c.tree << " at " << tolerances[k];
+    }
+  }
+}
+
 // The inner integrals of nested ones are computed with the tolerance of
 // their depth: the same value as when outermost with that tolerance.
 TEST_F(Integrals, NestedIntegralsUseTheLooserTolerances) {

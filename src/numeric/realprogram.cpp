@@ -1,0 +1,299 @@
+#include "numeric/realprogram.h"
+
+#include <cmath>
+
+#include "expr/obj.h"
+#include "expr/predef.h"
+#include "expr/variables.h"
+#include "numeric/calc.h"
+#include "numeric/fcall.h"
+#include "numeric/scalarfunc.h"
+#include "numeric/stack.h"
+
+namespace {
+// The steps, each on the values on top of the program's own stack.
+enum : uint8_t {
+  kPushConstant,  // the step's constant
+  kPushVariable,  // the variable's value
+  kSum,           // a + b
+  kProduct,       // a · b
+  kQuotient,      // a / b
+  kNegation,
+  kAbsolute,
+  kIntegerPower,  // a^n for the step's n
+  kPower,         // a^b, b an integer or a real
+  kSquareRoot,
+  kFunction,  // the elementary function of the step's code
+};
+
+int32_t operandsOf(uint8_t op) {
+  switch (op) {
+    case kPushConstant:
+    case kPushVariable: return 0;
+    case kSum:
+    case kProduct:
+    case kQuotient:
+    case kPower: return 2;
+    default: return 1;
+  }
+}
+
+// A real exponent of a negative base may give a complex power.
+bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
+  if (exponent.kind == kIntegerKind) {
+    *value = FloatIntPower(base, exponent.intval);
+    return true;
+  }
+  const double x = base.real();
+  if (x < 0) return false;
+  *value = FloatRealPower(x, exponent.realval);
+  return true;
+}
+
+// A function's value, or false where it has no real one.
+bool functionValue(const RealStep& step, double x, double* value) {
+  *value = step.function ? step.function(x) : EvRealFunction(step.n, x);
+  return !std::isnan(*value);
+}
+
+// One step of an operation on the scalars from top down (top the last
+// operand), the result left in *top; false where the reals end.
+bool applyStep(const RealStep& step, FloatScalar* top) {
+  double r = 0;
+  switch (step.op) {
+    case kSum: *top = FloatSum(top[0], top[1]); return true;
+    case kProduct: *top = FloatProduct(top[0], top[1]); return true;
+    case kQuotient: *top = FloatQuotient(top[0], top[1]); return true;
+    case kNegation: *top = FloatNegation(*top); return true;
+    case kAbsolute: *top = FloatAbs(*top); return true;
+    case kIntegerPower: *top = FloatIntPower(*top, step.n); return true;
+    case kPower: return power(top[0], top[1], top);
+    case kSquareRoot:
+      if (top->real() < 0) return false;
+      *top = RealScalar(RealSquareRoot(top->real()));
+      return true;
+    case kFunction:
+      if (!functionValue(step, top->real(), &r)) return false;
+      *top = RealScalar(r);
+      return true;
+    default: return false;
+  }
+}
+
+struct Compiler {
+  RealProgram* program;
+  Obj** vardef;
+  int32_t depth;
+};
+
+// Appends a step; an operation on constants alone is computed at once and
+// replaces them by its value. False when the program would be too long or
+// too deep, or the constants have no real value.
+bool emit(Compiler* c, RealStep step) {
+  RealProgram* p = c->program;
+  int32_t operands = operandsOf(step.op);
+  bool constant = operands > 0 && p->length >= operands;
+  for (int32_t k = 1; constant && k <= operands; ++k) constant = p->steps[p->length - k].op == kPushConstant;
+  if (constant) {
+    FloatScalar values[2];
+    for (int32_t k = 0; k < operands; ++k) values[k] = p->steps[p->length - operands + k].constant;
+    if (!applyStep(step, values)) return false;
+    p->length -= operands;
+    c->depth -= operands;
+    operands = 0;
+    step = {kPushConstant, 0, values[0], values[0].real(), nullptr};
+  } else if (step.op == kPower && p->steps[p->length - 1].op == kPushConstant &&
+             p->steps[p->length - 1].constant.kind == kIntegerKind) {
+    // An integer exponent makes the power one of squarings and products.
+    step = {kIntegerPower, p->steps[--p->length].constant.intval, IntegerScalar(0), 0, nullptr};
+    c->depth -= 1;
+    operands = 1;
+  }
+  if (p->length == kRealProgramSteps) return false;
+  p->steps[p->length++] = step;
+  c->depth += 1 - operands;
+  return c->depth <= kRealProgramDepth;
+}
+
+bool emitOp(Compiler* c, uint8_t op, int32_t n = 0) { return emit(c, {op, n, IntegerScalar(0), 0, nullptr}); }
+bool emitConstant(Compiler* c, FloatScalar value) { return emit(c, {kPushConstant, 0, value, value.real(), nullptr}); }
+
+bool compile(Compiler* c, Obj** obj);
+
+// The predefined constants whose value is a real.
+bool isRealConstant(int32_t id) { return id == kPredefPi || id == kPredefE || id == kPredefInfinity; }
+
+FloatScalar constantValue(int32_t id) {
+  EvIntConstant(id);
+  const FloatScalar value = FloatAt(cStackLevel);
+  PopEntries(1);
+  return value;
+}
+
+bool compileVariable(Compiler* c, Obj** obj) {
+  if (const int32_t id = PredefID(obj)) return isRealConstant(id) && emitConstant(c, constantValue(id));
+  return GetVarDef(obj) == c->vardef && emitOp(c, kPushVariable);
+}
+
+// Operands combined from the first on, as the sum of the evaluator adds
+// them: the empty one is 0.
+bool compileSum(Compiler* c, Obj** obj) {
+  const int32_t n = (*obj)->count;
+  if (n == 0) return emitConstant(c, IntegerScalar(0));
+  if (!compile(c, Slot(obj, 0))) return false;
+  for (int32_t i = 1; i < n; ++i) {
+    if (!compile(c, Slot(obj, i)) || !emitOp(c, kSum)) return false;
+  }
+  return true;
+}
+
+// The first factors multiplied in from the right, the last one first.
+bool compileFactors(Compiler* c, Obj** obj, int32_t factors) {
+  if (factors == 0) return emitConstant(c, IntegerScalar(1));
+  if (!compile(c, Slot(obj, factors - 1))) return false;
+  for (int32_t i = factors - 2; i >= 0; --i) {
+    if (!compile(c, Slot(obj, i)) || !emitOp(c, kProduct)) return false;
+  }
+  return true;
+}
+
+bool compileUnary(Compiler* c, Obj** obj, uint8_t op) { return compile(c, Slot(obj, 0)) && emitOp(c, op); }
+
+bool compileBinary(Compiler* c, Obj** obj, uint8_t op) {
+  return compile(c, Slot(obj, 0)) && compile(c, Slot(obj, 1)) && emitOp(c, op);
+}
+
+bool compileCall(Compiler* c, Obj** obj) {
+  Obj** name = Slot(obj, 0);
+  if ((*obj)->count != 2 || (*name)->type != 'v') return false;
+  const int32_t id = PredefID(name);
+  return id >= kElementaryFlag && compile(c, Slot(obj, 1)) &&
+         emit(c, {kFunction, id, IntegerScalar(0), 0, PlainRealFunction(id)});
+}
+
+bool compile(Compiler* c, Obj** obj) {
+  switch ((*obj)->type) {
+    case 'i': return emitConstant(c, IntegerScalar((*obj)->data.intval));
+    case 'r': return emitConstant(c, RealScalar((*obj)->data.realval));
+    case 'v': return compileVariable(c, obj);
+    case '(': return compile(c, Slot(obj, 0));
+    case '+': return compileSum(c, obj);
+    case '*': return compileFactors(c, obj, (*obj)->count);
+    case '/': return compileBinary(c, obj, kQuotient);
+    case '-': return compileUnary(c, obj, kNegation);
+    case '|': return compileUnary(c, obj, kAbsolute);
+    case '%': return compileUnary(c, obj, kSquareRoot);
+    case '^': return compileBinary(c, obj, kPower);
+    case ';': return compileCall(c, obj);
+    default: return false;
+  }
+}
+
+// The program on integers and reals, for an integral value of the variable.
+bool runOnScalars(const RealProgram& program, FloatScalar variable, FloatScalar* value) {
+  FloatScalar stack[kRealProgramDepth];
+  FloatScalar* top = stack - 1;
+  for (int32_t i = 0; i < program.length; ++i) {
+    const RealStep& step = program.steps[i];
+    if (step.op == kPushConstant) *++top = step.constant;
+    else if (step.op == kPushVariable) *++top = variable;
+    else if (!applyStep(step, top -= operandsOf(step.op) - 1)) return false;
+  }
+  *value = *top;
+  return true;
+}
+
+// The program on doubles at n values of the variable that are no
+// integers, side by side: every step but a constant depends on the
+// variable, and is a real, as the same step on scalars gives it; false
+// where a step at any of the values leaves the reals or would give an
+// integer. The top values are held apart from those below them, which a
+// push moves down and a binary step takes back.
+template <int n>
+bool runOnReals(const RealProgram& program, const double* variable, double* value) {
+  double below[kRealProgramDepth + 1][n];
+  double (*next)[n] = below;
+  double top[n] = {};
+  for (const RealStep *step = program.steps, *end = step + program.length; step != end; ++step) {
+    switch (step->op) {
+      case kPushConstant:
+        for (int k = 0; k < n; ++k) (*next)[k] = top[k], top[k] = step->real;
+        ++next;
+        break;
+      case kPushVariable:
+        for (int k = 0; k < n; ++k) (*next)[k] = top[k], top[k] = variable[k];
+        ++next;
+        break;
+      case kSum:
+        --next;
+        for (int k = 0; k < n; ++k) top[k] = top[k] + (*next)[k];
+        break;
+      case kProduct:
+        --next;
+        for (int k = 0; k < n; ++k) top[k] = (*next)[k] * top[k];
+        break;
+      case kQuotient:
+        --next;
+        for (int k = 0; k < n; ++k) top[k] = (*next)[k] / top[k];
+        break;
+      case kNegation:
+        for (int k = 0; k < n; ++k) top[k] = -top[k];
+        break;
+      case kAbsolute:
+        for (int k = 0; k < n; ++k) top[k] = std::fabs(top[k]);
+        break;
+      case kFunction:
+        for (int k = 0; k < n; ++k) {
+          if (!functionValue(*step, top[k], &top[k])) return false;
+        }
+        break;
+      case kSquareRoot:
+        for (int k = 0; k < n; ++k) {
+          if (top[k] < 0) return false;
+          top[k] = RealSquareRoot(top[k]);
+        }
+        break;
+      // The steps that can give an integer (the power 0, a power that
+      // underflows), which the steps after them would treat as one.
+      case kIntegerPower:
+        if (step->n == 0) return false;
+        for (int k = 0; k < n; ++k) top[k] = RealIntPower(top[k], step->n);
+        break;
+      case kPower:
+        --next;
+        for (int k = 0; k < n; ++k) {
+          if ((*next)[k] < 0) return false;
+          const FloatScalar power = FloatRealPower((*next)[k], top[k]);
+          if (power.kind != kRealKind) return false;
+          top[k] = power.realval;
+        }
+        break;
+      default: return false;
+    }
+  }
+  for (int k = 0; k < n; ++k) value[k] = top[k];
+  return true;
+}
+}  // namespace
+
+bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
+  program->length = 0;
+  if (!ThruVars || (*var)->type != 'v') return false;
+  Compiler c{program, GetVarDef(var), 0};
+  return compileFactors(&c, product, factors);
+}
+
+bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
+  const FloatScalar variable = FloatOfReal(x);
+  double r = 0;
+  if (variable.kind == kRealKind && runOnReals<1>(program, &x, &r)) {
+    *value = RealScalar(r);
+    return true;
+  }
+  return runOnScalars(program, variable, value);
+}
+
+bool RunRealProgramTwice(const RealProgram& program, const double x[2], double value[2]) {
+  return FloatOfReal(x[0]).kind == kRealKind && FloatOfReal(x[1]).kind == kRealKind &&
+         runOnReals<2>(program, x, value);
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <iterator>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "base/error.h"
+#include "expr/compile.h"
+#include "expr/obj.h"
+#include "numeric/calc.h"
+#include "numeric/realprogram.h"
+#include "numeric/stack.h"
+#include "eval_fixture.h"
+#include "support/trees.h"
+
+namespace {
+class RealPrograms : public EvalTest {
+ protected:
+  void SetUp() override {
+    EvalTest::SetUp();
+    DeclarePredef("d", kPredefD, MainTheory);
+    DeclarePredef("sin", 256, MainTheory);
+    DeclarePredef("cos", 257, MainTheory);
+    DeclarePredef("ln", kPredefLn, MainTheory);
+    given("(V x) (V y) (A (= y 3))");
+    x = var("x");
+  }
+  void TearDown() override {
+    DispObj(x);
+    EvalTest::TearDown();
+  }
+
+  // The tree as the product of its one factor, its names bound.
+  static Obj** product(const std::string& tree) {
+    Obj** t = Tree("(* " + tree + ")");
+    EncodeObj(t);
+    return t;
+  }
+
+  // Whether the tree compiles while variables are followed.
+  bool compiles(const std::string& tree) {
+    Obj** t = product(tree);
+    StartCalc(1);
+    RealProgram program;
+    const bool compiled = CompileRealProduct(&program, t, 1, x);
+    EndCalc();
+    DispObj(t);
+    return compiled;
+  }
+
+  // The evaluator's value of the tree at x = value; false for a value that
+  // is not an integer or a real.
+  bool evaluatedAt(Obj** tree, double value, FloatScalar* result) {
+    bool real = false;
+    EXPECT_EQ(oPROTECT({
+                StartCalc(1);
+                SetTempValue(x, value);
+                CalcObj(tree);
+                real = TopType() != kComplexKind;
+                if (real) *result = FloatAt(cStackLevel);
+                PopEntries(1);
+                EndCalc();
+              }),
+              0);
+    ResetTempValue(x);
+    return real;
+  }
+
+  Obj** x = nullptr;
+};
+
+bool sameBits(FloatScalar a, FloatScalar b) {
+  if (a.kind != b.kind) return false;
+  if (a.kind == kIntegerKind) return a.intval == b.intval;
+  return std::bit_cast<uint64_t>(a.realval) == std::bit_cast<uint64_t>(b.realval);
+}
+
+// Wherever the program gives a value it is the evaluator's to the last
+// bit, its kind included (integers while they fit, reals beyond); where
+// it gives none (a negative base or root, a function without a real value
+// there) the evaluator is asked. Run at two values at once, it gives each
+// what it gives that value alone.
+TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
+  const char* trees[] = {
+      "(^ x 2)",
+      "(; sin x)",
+      "(^ e x)",
+      "(/ 1 (+ 1 (^ x 2)))",
+      "(% x)",
+      "(/ 1 (% x))",
+      "(^ e (- (^ x 2)))",
+      "(* 3 x (+ x 1) (- x))",
+      "(/ x 3)",
+      "(/ 6 x)",
+      "(^ x (- 2))",
+      "(^ x 31)",
+      "(^ x 0.5)",
+      "(^ x x)",
+      "(^ 2 x)",
+      "(^ (+ x 1) (/ 1 3))",
+      "(| (+ x (- 2)))",
+      "(* pi x)",
+      "(/ (; ln x) (+ x 1))",
+      "(; cos (* 2 x))",
+      "(+ (* x x) (- (* 3 x)) (( 7))",
+      "(/ 1 (* 0.5 (- x)))",
+      "(^ x 1000)",
+      // integers made of the variable: the power 0, a power that underflows
+      "(^ 2 (+ (^ x 0) 2))",
+      "(^ 3 (+ (^ e (- (* 1000 (^ x 2)))) 3))",
+      "(* (; sin 2) (/ 1 3) x)",
+  };
+  const double points[] = {-2.5, -1, -0.0, 0, 1e-300, 0.3, 1, 2, 3.7, 46341, 2147483647, 1e10, INFINITY};
+  int ran = 0;
+  int ranTwice = 0;
+  for (const char* tree : trees) {
+    Obj** t = product(tree);
+    StartCalc(1);
+    RealProgram program;
+    ASSERT_TRUE(CompileRealProduct(&program, t, 1, x)) << tree;
+    EndCalc();
+    for (size_t k = 0; k + 1 < std::size(points); ++k) {
+      const double pair[2] = {points[k], points[k + 1]};
+      double both[2];
+      if (!RunRealProgramTwice(program, pair, both)) continue;
+      for (int j = 0; j < 2; ++j) {
+        FloatScalar alone{};
+        ASSERT_TRUE(RunRealProgram(program, pair[j], &alone)) << tree << " at " << pair[j];
+        EXPECT_EQ(std::bit_cast<uint64_t>(both[j]), std::bit_cast<uint64_t>(alone.real())) << tree << " at " << pair[j];
+      }
+      ++ranTwice;
+    }
+    for (const double point : points) {
+      FloatScalar compiled{};
+      FloatScalar expected{};
+      const bool real = evaluatedAt(t, point, &expected);
+      if (!RunRealProgram(program, point, &compiled)) continue;
+      ++ran;
+      ASSERT_TRUE(real) << tree << " at " << point;
+      EXPECT_TRUE(sameBits(compiled, expected))
+          << tree << " at " << point << ": " << compiled.real() << " against " << expected.real();
+    }
+    DispObj(t);
+  }
+  EXPECT_GT(ran, 250) << "the programs gave values";
+  EXPECT_GT(ranTwice, 40) << "two values at once, each as when alone";
+}
+
+// The values of a few programs, and where they give none.
+TEST_F(RealPrograms, ValuesAndWhereThereIsNone) {
+  const struct {
+    const char* tree;
+    double at;
+    bool runs;
+    double value;
+  } cases[] = {
+      {"(/ 1 (+ 1 (^ x 2)))", 1, true, 0.5},
+      {"(* 3 x (+ x 1))", 2, true, 18},
+      {"(^ x 0.5)", 6.25, true, 2.5},
+      {"(% x)", -1, false, 0},
+      {"(^ x 0.5)", -4, false, 0},
+      {"(; ln x)", -1, false, 0},
+      {"(; ln x)", 0, true, -INFINITY},
+      {"(/ 1 x)", 0, true, INFINITY},
+  };
+  for (const auto& c : cases) {
+    Obj** t = product(c.tree);
+    StartCalc(1);
+    RealProgram program;
+    ASSERT_TRUE(CompileRealProduct(&program, t, 1, x)) << c.tree;
+    EndCalc();
+    FloatScalar value{};
+    EXPECT_EQ(RunRealProgram(program, c.at, &value), c.runs) << c.tree << " at " << c.at;
+    if (c.runs) {
+      EXPECT_EQ(value.real(), c.value) << c.tree << " at " << c.at;
+    }
+    DispObj(t);
+  }
+}
+
+// Only numbers, the real constants, the variable itself and real
+// operations on them compile: another variable (whose definition may
+// follow the variable), the imaginary unit, a differential or an integral
+// are left to the evaluator.
+TEST_F(RealPrograms, OnlyRealOperationsOnTheVariableCompile) {
+  EXPECT_TRUE(compiles("(+ x pi e)"));
+  for (const char* tree : {"(+ x y)", "(* i x)", "(* x d x)", "(j (* x d y) 0 1)", "(! x)", "(a x)"}) {
+    EXPECT_FALSE(compiles(tree)) << tree;
+  }
+  Obj** t = product("(; sin x)");
+  StartCalc(0);
+  RealProgram program;
+  EXPECT_FALSE(CompileRealProduct(&program, t, 1, x)) << "no variable has a value";
+  EndCalc();
+  DispObj(t);
+}
+}  // namespace
