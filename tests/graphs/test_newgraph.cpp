@@ -16,6 +16,12 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "graphs/axes.h"
+#include "graphs/contours.h"
+#include "graphs/curves.h"
+#include "graphs/scatterplots.h"
+#include "graphs/surfaces.h"
+#include "expr/lookup.h"
+#include "expr/predef.h"
 #include "graphs/graphrecords.h"
 #include "graphs/graphvars.h"
 #include "graphs/newgraph.h"
@@ -54,6 +60,7 @@ class NewGraphs : public DialogTurnsTest<BlankTemplateTest> {
   void selectProps(const std::string& props) {
     const int32_t first = (*theory())->count;
     AddProps(theory(), props);
+    ReCompile = 1;  // as after typing
     ZeroTheSel();
     for (int32_t i = first; i < (*theory())->count; ++i) {
       Obj** prop = Slot(theory(), i);
@@ -124,5 +131,126 @@ TEST_F(NewGraphs, ACurveOfYEqualsXSquaredIsAGraphWithAxesGridsAndRangesFromSampl
   EXPECT_EQ(listed(gnDeps), "$y");
   EXPECT_EQ(listed(gnIndeps), "$x");
   EXPECT_EQ(listed(gnSpaces), "$x $y");
+}
+
+TEST_F(NewGraphs, AnAdditionTakesTheKindOfTheGraphFromItsFirstPlot) {
+  selectProps("(V r) (V \xCF) (V p 3) (V t)");
+  GeneratePreDef(theory(), 128);
+  ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
+  const struct {
+    bool threeD;
+    const char* plot;  // type, vector
+    int32_t major;
+    int32_t minor;
+  } cases[] = {
+      {false, "L (m 1 2 (; log x) y)", 3, 387},
+      {false, "L (m 1 2 x (; log y))", 3, 642},
+      {false, "L (m 1 2 (; log x) (; log y))", 8, 900},
+      {false, "L (; PolToRect (m 1 2 r \xCF))", 3, 1157},
+      {false, "L (; PolToRect (m 1 2 r \xCF))", 6, 1189},
+      {false, "D (m 1 2 x y)", 7, 21},
+      {false, "O (m 1 2 x y)", 10, 22},
+      {false, "L p", 3, 177},
+      {true, "L p", 3, 242},
+      {false, "L (m 1 2 x y)", 5, 22},
+      {true, "L (m 1 3 x y z)", 9, 114},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plot);
+    const std::string text(c.plot);
+    Obj** vector = Tree(text.substr(2));
+    Obj** graph = c.threeD ? NewG3D(Tree("(: 0 1)"), Tree("(: 0 1)"), Tree("(: 0 1)")) : NewGraph(Tree("(: 0 1)"), Tree("(: 0 1)"));
+    Obj** range = Tree("(= x (: 0 1))");
+    Obj** plot = nullptr;
+    if (text[0] == 'L') plot = NewCurvePlot(vector, range, 5);
+    if (text[0] == 'D') plot = NewSurfacePlot(vector, range, Tree("(= y (: 0 1))"), Tree("x"), 5);
+    if (text[0] == 'O') plot = NewContourPlot(vector, range, Tree("(= y (: 0 1))"), Tree("x"), 5);
+    AppendProp(plot, graph);
+    AppendProp(graph, theory());
+    ASSERT_EQ(oPROTECT(Compile(theory())), 0);
+    TheNewGraph = graph;
+    TypicalVector = TypicalRange = TypicalRange2 = nullptr;  // as every command starts
+    EXPECT_EQ(GetMinorType(c.major), c.minor);
+    DeleteObj(theory(), (*graph)->parentindex, (*graph)->parentindex + 1);
+  }
+}
+
+TEST_F(NewGraphs, AddedCurvesTakeTheNextStyleAndColourAndAScatterPlotItsMarker) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  ASSERT_EQ(choose(kNew2DGraph, 18), 0) << "a second curve";
+  ASSERT_EQ(choose(kNew2DGraph, 18), 0) << "a third curve";
+  Obj** graph = graphs().at(0);
+  Obj** third = Slot(graph, (*graph)->count - 1);
+  ASSERT_EQ((*third)->type, 'L');
+  EXPECT_EQ(CurvePlotOf(third)->stylepopup.value, 3);
+  EXPECT_EQ(CurvePlotOf(third)->colorpopup.value, 0x0000FF);
+  EXPECT_EQ(PrintTree(Slot(third, 1)), "(m 1 2 $x $y)");
+  GeneratePreDef(theory(), 144);
+  selectProps("(V M 3) (A (= M (m 3 2 1 2 3 4 5 6)))");
+  ASSERT_EQ(choose(kNew2DGraph, 22), 0) << "a scatter plot";
+  Obj** scatter = Slot(graph, (*graph)->count - 1);
+  ASSERT_EQ((*scatter)->type, 'S');
+  EXPECT_EQ(ScatPlotOf(scatter)->markpopup.value, 4);
+}
+
+TEST_F(NewGraphs, AnAdditionWithoutAGraphIsRefused) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  EXPECT_EQ(choose(kNew2DGraph, 18), kErrNoGraphToAddTo);
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_TRUE(ConclusionOf(line)->definition) << "the selected equation is a definition already";
+}
+
+TEST_F(NewGraphs, TheVariablesOfANewGraphComeFromTheSelectedEquations) {
+  const struct {
+    const char* props;
+    int16_t menu, item;
+    const char *deps, *indeps, *spaces, *others;
+  } cases[] = {
+      {"(A (= y (^ x 2)))", kNew2DGraph, 1, "$y", "$x", "$x $y", ""},
+      {"(V r) (V \xCF) (A (= r (; sin (* 3 \xCF))))", kNew2DGraph, 8, "$r", "$\xCF", "$r $\xCF", ""},
+  };
+  GeneratePreDef(theory(), 128);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.props);
+    selectProps(c.props);
+    ASSERT_EQ(choose(c.menu, c.item), 0);
+    EXPECT_EQ(listed(gnDeps), c.deps);
+    EXPECT_EQ(listed(gnIndeps), c.indeps);
+    EXPECT_EQ(listed(gnSpaces), c.spaces);
+    EXPECT_EQ(listed(gnAbstracts), c.others);
+  }
+}
+
+TEST_F(NewGraphs, ARangeDefaultsToTheBoundsOfItsVariable) {
+  selectProps("(V u) (V v) (V w) (A (> u 0)) (A (< v (- 2)))");
+  ASSERT_EQ(oPROTECT({
+              CheckReCompile();
+              for (int32_t i = FirstProp(theory()); i < (*theory())->count; ++i) {
+                Obj** prop = Slot(theory(), i);
+                if ((*prop)->type == 'A' && IsRelational(Slot(prop, 0))) MakeDefinition(prop, true, true);
+              }
+              Compile(theory());
+            }),
+            0);
+  SetTheory(theory());
+  const struct {
+    const char* variable;
+    const char* range;
+  } cases[] = {{"u", "(: 0 3)"}, {"v", "(: (- 4) (- 2))"}, {"w", "(: (- 3) 3)"}};
+  for (const auto& c : cases) {
+    Obj** v = Tree(c.variable);
+    AppendProp(NewAssum(v), theory());
+    EncodeObj(v);
+    Obj** r = nullptr;
+    ASSERT_EQ(oPROTECT(r = NewDefinedRange(v)), 0);
+    EXPECT_EQ(PrintTree(r), c.range) << c.variable;
+    DispObj(r);
+  }
+  ResetTheory();
 }
 }  // namespace
