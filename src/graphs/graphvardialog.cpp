@@ -19,6 +19,7 @@
 #include "layout/ports.h"
 #include "layout/text.h"
 #include "layout/updateprefs.h"
+#include "notebook/notebook.h"
 
 namespace {
 constexpr int32_t kNewConstantLabel = 627, kRealLabel = 620, kImagLabel = 621;
@@ -72,6 +73,21 @@ void preflightListed() {
   }
   for (int32_t i = 0; i < gnAbstracts.n; ++i) PreflightVarListBox(gnAbstracts.var(i));
 }
+
+// A dialog deactivates the notebook's window, which is activated again
+// only by a later event; the command that asked goes on in its notebook.
+class StayInNotebook {
+ public:
+  StayInNotebook() : notebook_(ActiveNotebook) {}
+  ~StayInNotebook() {
+    if (notebook_ && ActiveNotebook != notebook_) SetActiveNotebook(notebook_);
+  }
+  StayInNotebook(const StayInNotebook&) = delete;
+  StayInNotebook& operator=(const StayInNotebook&) = delete;
+
+ private:
+  Notebook* notebook_;
+};
 
 struct RowAnswers {
   int32_t* var;
@@ -128,6 +144,7 @@ bool gnQueryVariable(Obj** prop, int32_t minortype) {
   oASSERT(rows >= 2 && rows <= kMaxRows);
   DialogWidgetObj = prop ? Slot(prop, 0) : nullptr;
   bool chosen = false;
+  StayInNotebook stay;
   const int16_t code = oPROTECT(chosen = runDialogOf(rows));
   DialogWidgetObj = nullptr;
   oCheck(code);
@@ -194,6 +211,7 @@ void gnvUpdateChecks(int32_t changed, int32_t rows) {
 }
 
 bool AskTagText(char* text) {
+  StayInNotebook stay;
   TagTextAnswers answers = {};
   std::strncpy(answers.Text, text, sizeof answers.Text - 1);
   if (DoTagTextDialog(&answers) == 0) return false;

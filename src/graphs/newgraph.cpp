@@ -433,7 +433,8 @@ void setSpecifics(int32_t minortype) {
 }
 
 void DoNewGraphStuff(int32_t majortype, int32_t minortype) {
-  if (!ActiveNotebook) return;
+  Notebook* const notebook = ActiveNotebook;
+  if (!notebook) return;
   HiliteSel(0);
   CheckReCompile();
   makeSelectedDefinitions(majortype, minortype);
@@ -448,7 +449,7 @@ void DoNewGraphStuff(int32_t majortype, int32_t minortype) {
   }
   VarNeeds(majortype, minortype);
   setSpecifics(minortype);
-  BlankSlots = ActiveNotebook->prefs.blankSlots != 0;
+  BlankSlots = notebook->prefs.blankSlots != 0;
   if (BlankSlots) {
     DummyOutVars();
   } else if (!PickOutVars(minortype)) {

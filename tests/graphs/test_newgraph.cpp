@@ -67,8 +67,12 @@ class NewGraphs : public DialogTurnsTest<BlankTemplateTest> {
       if ((*prop)->type == 'A' || (*prop)->type == 'N') Select(Slot(prop, 0), kSelWhole);
     }
   }
-  // The menu item chosen; its error.
-  static int16_t choose(int16_t menu, int16_t item) { return oPROTECT(genMenu(menu, item)); }
+  // The menu item chosen in the notebook's window, active again after
+  // any dialog; its error.
+  int16_t choose(int16_t menu, int16_t item) {
+    static_cast<oWindow*>(view->parent)->activate();
+    return oPROTECT(genMenu(menu, item));
+  }
 
   // The graph props of the notebook, in order.
   std::vector<Obj**> graphs() const {
@@ -252,5 +256,55 @@ TEST_F(NewGraphs, ARangeDefaultsToTheBoundsOfItsVariable) {
     DispObj(r);
   }
   ResetTheory();
+}
+
+// The check boxes of the rows of dialog 853: checked or not, and greyed.
+std::string checksOf3Rows() {
+  std::string text;
+  for (int16_t item : {8, 11, 14}) {
+    const mDialogItem& box = mDialogItemOf(item);
+    text += std::string(box.value ? "checked" : "unchecked") + (box.hilite == 255 ? " greyed" : "") + (item < 14 ? ", " : "");
+  }
+  return text;
+}
+
+TEST_F(NewGraphs, ASurfaceAsksForItsVariablesWithTheDependentOneChecked) {
+  Obj** line = type("z=x*y");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  std::string before, after;
+  turns.push_back({kGraphVariables3, [&] {
+                     before = checksOf3Rows();
+                     oQueueEvent(clickOn(8));
+                   }});
+  turns.push_back({kGraphVariables3, [&] {
+                     after = checksOf3Rows();
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew3DGraph, 1), 0);
+  EXPECT_EQ(before, "unchecked, unchecked, checked");
+  EXPECT_EQ(after, "checked, unchecked, unchecked") << "checking x unchecks the next checked box";
+  EXPECT_TRUE(graphs().empty()) << "Cancel builds nothing";
+
+  turns.push_back({kGraphVariables3, [&] { oQueueEvent(clickOn(kOK)); }});
+  ASSERT_EQ(choose(kNew3DGraph, 1), 0);
+  ASSERT_EQ(graphs().size(), 1u);
+  Obj** graph = graphs()[0];
+  EXPECT_EQ((*graph)->type, 'Z');
+  Obj** surface = Slot(graph, (*graph)->count - 1);
+  EXPECT_EQ(PrintTree(surface), "(D (m 1 3 $x $y $z) (= $x (: $umin $umax)) (= $y (: $vmin $vmax)) (= $z (: $ymin $ymax)))");
+}
+
+TEST_F(NewGraphs, AScatterGraphsRowsAreCheckedAndGreyed) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  std::string checks;
+  turns.push_back({kGraphVariables3, [&] {
+                     checks = checksOf3Rows();
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNewFromTemplate, 1), 0);
+  EXPECT_EQ(checks, "checked greyed, checked greyed, unchecked greyed");
 }
 }  // namespace
