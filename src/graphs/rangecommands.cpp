@@ -134,7 +134,9 @@ Obj** expandRange(Obj** range, bool contract) {
   Obj** hi = DupObj(Slot(range, 1));
   Obj** bump = contract ? nDiv(nMinus(DupObj(lo), DupObj(hi)), NewReal(4.0))
                         : nDiv(nMinus(DupObj(hi), DupObj(lo)), NewReal(2.0));
-  return nRange(Expand(nMinus(lo, DupObj(bump))), Expand(nPlus(hi, bump)));
+  Obj** low = Expand(nMinus(lo, DupObj(bump)));
+  Obj** high = Expand(nPlus(hi, bump));
+  return nRange(low, high);
 }
 
 void ZIOAnimate(const oZone* zone1, const oZone* zone2, bool outward) {
