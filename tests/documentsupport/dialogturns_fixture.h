@@ -30,8 +30,8 @@ class DialogTurnsTest : public OnTheRuntime<Base> {
     this->watching.onIdle = [this]() {
       if (!mTheDialog || !oQueueIsEmpty()) return;
       if (turns.empty() || turns.front().dialog != mTheDialog->id) {
-        ADD_FAILURE() << "dialog " << mTheDialog->id << " was not expected";
-        oQueueEvent(this->clickOn(mCancelButton));
+        ADD_FAILURE() << "dialog " << mTheDialog->id << " was not expected: " << mItemText(2);
+        oQueueEvent(this->clickOn(mCancelButton > 0 ? mCancelButton : mOkButton));
         return;
       }
       shown.push_back(mTheDialog->id);

@@ -26,13 +26,14 @@
 #include "graphs/graphvars.h"
 #include "graphs/newgraph.h"
 #include "notebook/nbwindow.h"
+#include "notebook/undo.h"
 #include "shell/genmenu.h"
 #include "shell/startup.h"
 #include "support/trees.h"
 
 namespace {
 constexpr int16_t kNew2DGraph = 159, kNew3DGraph = 160, kNewFromTemplate = 161;
-constexpr int16_t kGraphVariables3 = 853;
+constexpr int16_t kGraphVariables3 = 853, kTagText = 851, kTagTextField = 4;
 constexpr int16_t kOK = 1, kCancel = 2;
 
 class NewGraphs : public DialogTurnsTest<BlankTemplateTest> {
@@ -306,5 +307,93 @@ TEST_F(NewGraphs, AScatterGraphsRowsAreCheckedAndGreyed) {
                    }});
   ASSERT_EQ(choose(kNewFromTemplate, 1), 0);
   EXPECT_EQ(checks, "checked greyed, checked greyed, unchecked greyed");
+}
+
+TEST_F(NewGraphs, EachKindOfGraphGetsItsPlotsAxesAndGrids) {
+  GeneratePreDef(theory(), 128);
+  GeneratePreDef(theory(), 144);
+  const struct {
+    const char* props;
+    int16_t menu, item;
+    int16_t asking;  // the dialog that asks for the variables, answered OK
+    std::vector<std::string> outline;
+  } cases[] = {
+      {"(A (= y (^ x 2)))", kNew2DGraph, 6, 0,
+       {"0 collapsed (Q)",
+        "1 (R (m 1 2 (; $log $x) $y) (= $y (: $ymin $ymax)) (= (; $log $x) (: $xmin $xmax)) 0)",
+        "1 (R (m 1 2 $x (; $log $y)) (= $x (: $xmin $xmax)) (= (; $log $y) (: $ymin $ymax)) 0)",
+        "1 (X (m 1 2 (; $log $x) $ymin) (= (; $log $x) (: $xmin $xmax)) (; $log $x))",
+        "1 (X (m 1 2 $xmin (; $log $y)) (= (; $log $y) (: $ymin $ymax)) (; $log $y))", "1 (V xmin)", "1 (V xmax)",
+        "1 (V ymin)", "1 (V ymax)", "0 (L (m 1 2 (; $log $x) (; $log $y)) (= $x (: (^ 10 $xmin) (^ 10 $xmax))))"}},
+      {"(V r) (V \xCF) (A (= r (; sin (* 3 \xCF))))", kNew2DGraph, 8, 0,
+       {"0 collapsed (Q)", "1 (R (; $PolToRect (m 1 2 $r $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))) (= $r (: 0 $gunit)) 0)",
+        "1 (R (; $PolToRect (m 1 2 $r $\xCF)) (= $r (: 0 $gunit)) (= $\xCF (: 0 (* 2 $\xB9))) 0)",
+        "1 (X (; $PolToRect (m 1 2 $gunit $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))) $\xCF)",
+        "1 (X (; $PolToRect (m 1 2 $r 0)) (= $r (: 0 $gunit)) $r)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)",
+        "1 (V ymax)", "1 (V gunit)", "0 (L (; $PolToRect (m 1 2 $r $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))))"}},
+      {"(V P 3) (A (= P (m 3 2 1 2 3 4 5 6)))", kNewFromTemplate, 1, kGraphVariables3,
+       {"0 collapsed (Q)", "1 (R (m 1 2 $x $y) (= $y (: $ymin $ymax)) (= $x (: $xmin $xmax)) 0)",
+        "1 (R (m 1 2 $x $y) (= $x (: $xmin $xmax)) (= $y (: $ymin $ymax)) 0)",
+        "1 (X (m 1 2 $xmin $y) (= $y (: $ymin $ymax)) $y)", "1 (X (m 1 2 $x $ymin) (= $x (: $xmin $xmax)) $x)",
+        "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)",
+        "0 (S (m 1 2 (_ $P (m 1 2 (_ $k 100) 1)) (_ $P (m 1 2 (_ $k 100) 2))) (= (_ $k 100) (: 1 (; $rows $P))) 5)"}},
+      {"(A (= y (^ x 2)))", kNew3DGraph, 7, 0,
+       {"0 collapsed (Q)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.props);
+    selectProps(c.props);
+    if (c.asking) turns.push_back({c.asking, [&] { oQueueEvent(clickOn(kOK)); }});
+    ASSERT_EQ(choose(c.menu, c.item), 0);
+    Obj** graph = graphs().back();
+    EXPECT_EQ(outline(graph), c.outline);
+    if (c.item == 8) EXPECT_EQ(GraphOf(graph)->vbounds.right, GraphOf(graph)->vbounds.bottom) << "a square frame";
+  }
+}
+
+TEST_F(NewGraphs, ATitleTagAsksForItsTextAndStandsAtTheTopCentre) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  Obj** graph = graphs().at(0);
+  const int32_t props = (*graph)->count;
+  std::string preset;
+  turns.push_back({kTagText, [&] {
+                     preset = textOf(kTagTextField);
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 27), 0);
+  EXPECT_EQ(preset, "abcd");
+  EXPECT_EQ((*graph)->count, props) << "Cancel changes nothing";
+  turns.push_back({kTagText, [&] {
+                     typeInto(kTagTextField, "Title");
+                     oQueueEvent(clickOn(kOK));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 27), 0);
+  ASSERT_EQ((*graph)->count, props + 2);
+  Obj** tag = Slot(graph, props);
+  EXPECT_EQ(PrintTree(tag), "(Y (m 1 2 (/ (+ $xmin $xmax) 2) $ymax) (m 1 2 $xmin $ymin))");
+  Obj** comment = Slot(graph, props + 1);
+  EXPECT_EQ((*comment)->type, 'Q');
+  EXPECT_EQ((*comment)->level, (*tag)->level + 1);
+}
+
+TEST_F(NewGraphs, AScatterGraphWithNothingToPlotGoesAgainAndLeavesNothingToUndo) {
+  selectProps("(A (= c 2))");
+  turns.push_back({kGraphVariables3, [&] { oQueueEvent(clickOn(kOK)); }});
+  EXPECT_EQ(choose(kNewFromTemplate, 1), kErrNothingToScatter) << "c is a constant, no matrix of points";
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_EQ(oPROTECT(DoUndo()), 0);
+  EXPECT_TRUE(graphs().empty()) << "undo brings no graph back";
+}
+
+TEST_F(NewGraphs, ASelectionOfManyVariablesKeepsTheFirstSeven) {
+  selectProps("(V p) (V q) (V r) (V s) (V t) (V u) (V v) (V w) (A (= y (+ p q))) (A (= z (+ r s))) (A (= w (+ t u v)))");
+  turns.push_back({852, [&] { oQueueEvent(clickOn(kCancel)); }});
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  EXPECT_EQ(gnNVars, kMaxGraphVars);
+  EXPECT_EQ(listed(gnIndeps), "$p $q $r $t") << "each equation adds at most two new independents, s and u are not found";
+  EXPECT_TRUE(graphs().empty());
 }
 }  // namespace

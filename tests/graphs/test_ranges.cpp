@@ -42,6 +42,15 @@ class GraphRanges : public GraphTest {
     EXPECT_EQ(oPROTECT(v = CalcToReal(node)), 0);
     return v;
   }
+  // A graph over the range on both axes with a curve of the vector over
+  // its horizontal range, given its automatic range.
+  Obj** autoRanged(const std::string& range, const std::string& vector) {
+    Obj** graph = addGraph(range, range);
+    addCurve(graph, vector, "(= x (: xmin xmax))");
+    EXPECT_EQ(limitsOf(graph), 0);
+    SetAutoGraphRange(graph);
+    return graph;
+  }
   static std::string rangeOf(Obj** graph, int32_t k) {
     return PrintTree(Slot(graph, ((*graph)->type == 'Z' ? kG3DFirstSlot : kGraphFirstSlot) + k));
   }
@@ -147,10 +156,7 @@ TEST_F(GraphRanges, AnExtremeFarBeyondItsNeighboursGivesWayToTheHarmonicMean) {
 
 TEST_F(GraphRanges, TheAutomaticRangeSpansTheSampledPoints) {
   given("(V x) (V y) (A (= y (/ 1 x)))");
-  Obj** graph = addGraph("(: (- 3) 3)", "(: (- 3) 3)");
-  addCurve(graph, "(m 1 2 x y)", "(= x (: xmin xmax))");
-  ASSERT_EQ(limitsOf(graph), 0);
-  SetAutoGraphRange(graph);
+  Obj** graph = autoRanged("(: (- 3) 3)", "(m 1 2 x y)");
   EXPECT_EQ(rangeOf(graph, 0), "(: (- 3) 3)");
   Obj** vertical = Slot(graph, kGraphFirstSlot + 1);
   EXPECT_GT(valueOf(Slot(vertical, 0)), -100) << "the pole's extreme gave way";
@@ -160,10 +166,7 @@ TEST_F(GraphRanges, TheAutomaticRangeSpansTheSampledPoints) {
 
 TEST_F(GraphRanges, ASamplingErrorIsShownAndTheRangesStay) {
   given("(V x) (V y)");
-  Obj** graph = addGraph("(: 0 1)", "(: 0 1)");
-  addCurve(graph, "(m 1 3 x x x)", "(= x (: xmin xmax))");
-  ASSERT_EQ(limitsOf(graph), 0);
-  SetAutoGraphRange(graph);
+  Obj** graph = autoRanged("(: 0 1)", "(m 1 3 x x x)");
   EXPECT_EQ(rangeOf(graph, 0), "(: 0 1)");
   EXPECT_EQ(rangeOf(graph, 1), "(: 0 1)");
   EXPECT_EQ(dialogs.messages.size(), 1u) << "the error is shown";
