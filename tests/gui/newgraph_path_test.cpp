@@ -15,17 +15,25 @@
 #include "support/tempfolder.h"
 
 namespace {
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 constexpr int kEditTitleX = 61, kGraphTitleX = 255, kTitleY = 11;
 constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5;
 constexpr int kNew2DGraphItem = 1, kNew3DGraphItem = 2, kCurveItem = 1, kSurfaceItem = 1;
 constexpr int kIconWidth = 16;
 // The plotting box of a new graph's frame (22 by 10 units of 16 points)
 // inside the frame's top-left corner, with the default margins.
-constexpr int kBoxLeft = 40, kBoxTop = 10, kBoxRight = 352 - 20, kBoxBottom = 160 - 25;
+constexpr int kFrameWidth = 352, kFrameHeight = 160, kBoxLeft = 40, kBoxTop = 10, kBoxRight = 352 - 20;
 // The check boxes of the three rows of the variable dialog, from its
 // top-left corner: the box is the first 20 pixels of the item.
 constexpr int kCheckLeft = 350, kCheckTop = 124 + 18, kRowStep = 64, kCheckSize = 20;
+
+// The settings of the new-notebook template with a window tall and wide
+// enough for both graphs.
+std::string tallWindow(std::string settings) {
+  const size_t at = settings.find("~w");
+  const size_t end = settings.find(' ', settings.find(' ', settings.find(' ', settings.find(' ', at) + 1) + 1) + 1);
+  return settings.replace(at, end - at, "~w40 20 1000 760");
+}
 
 class NewGraphInTheProgram : public DocumentRowsTest {
  protected:
@@ -40,20 +48,30 @@ class NewGraphInTheProgram : public DocumentRowsTest {
     Settle();
     ASSERT_TRUE(ChooseFromMenu(display, w.left + kEditTitleX, w.top + kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   }
-  // The frame: the topmost row of the band with a long black run.
+  // The frame's top edge: the topmost row of the band with a black run as
+  // long as the frame less its icon, which ends at the frame's right edge.
   static bool findFrame(const XPixels& s, const ScreenBox& band, int* left, int* top) {
     for (int y = std::max(0, band.top); y < std::min(s.height, band.bottom); ++y) {
       int run = 0;
       for (int x = std::max(0, band.left); x < std::min(s.width, band.right + 400); ++x) {
-        run = s.at(x, y) == kBlack ? run + 1 : 0;
-        if (run >= 300) {
-          *left = x - run + 1;
+        if (s.at(x, y) == kBlack) {
+          ++run;
+          continue;
+        }
+        if (run >= 300 && run <= kFrameWidth) {
+          *left = x - kFrameWidth;
           *top = y;
           return true;
         }
+        run = 0;
       }
     }
     return false;
+  }
+  // The saved text with its continued lines joined.
+  static std::string joined(std::string text) {
+    for (size_t at = text.find("~\n "); at != std::string::npos; at = text.find("~\n ", at)) text.erase(at, 3);
+    return text;
   }
   static int darkIn(const XPixels& s, int left, int top, int size) {
     int n = 0;
@@ -65,20 +83,30 @@ class NewGraphInTheProgram : public DocumentRowsTest {
 
 TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
   const std::string document = home.at("graphs.vsk");
-  WriteFile(document, NewNoteSettings() + "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n0 ~A(?)~p0\n0 ~A(?)~p0\n0 ~e\n");
+  WriteFile(document, tallWindow(NewNoteSettings()) +
+                          "~V?c1 ('p)~p0\n0 ~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n0 ~A(?)~p0\n0 ~A(?)~p0\n0 ~e\n");
   const Window window = startOn(document, "graphs.vsk");
   ASSERT_NE(window, 0u);
   const ScreenBox w = WindowBox(display, window);
   std::vector<ScreenBox> rows = rowsShown("opened");
-  ASSERT_EQ(rows.size(), 5u) << "three declarations and two empty lines";
-  typeAndSelect(window, rows[3], "y=x^2");
+  ASSERT_EQ(rows.size(), 6u) << "four declarations and two empty lines";
+  typeAndSelect(window, rows[4], "y=x^2");
   ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kNew2DGraphItem, kCurveItem}));
   Settle();
   const XPixels curve = KeptShot(display, "newgraph-curve");
   int frameLeft = 0, frameTop = 0;
-  ASSERT_TRUE(findFrame(curve, {band.left, rows[3].bottom, band.right, band.bottom}, &frameLeft, &frameTop));
-  const int left = frameLeft + kBoxLeft, top = frameTop + kBoxTop, right = frameLeft + kBoxRight,
-            bottom = frameTop + kBoxBottom;
+  ASSERT_TRUE(findFrame(curve, {band.left, rows[4].bottom, band.right, band.bottom}, &frameLeft, &frameTop));
+  // Points are drawn in the pixel right of their coordinate across.
+  const int left = frameLeft + kBoxLeft + 1, top = frameTop + kBoxTop, right = frameLeft + kBoxRight;
+  // The box's bottom side is where the x axis runs at y = 0: the lowest
+  // row that a line crosses whole.
+  int bottom = 0;
+  for (int y = top; y < frameTop + kFrameHeight - 8; ++y) {  // above the frame's own bottom side
+    int inked = 0;
+    for (int x = left + 2; x < right - 2; ++x) inked += curve.at(x, y) != kWhite;
+    if (inked > (right - left) * 9 / 10) bottom = y;
+  }
+  ASSERT_GT(bottom, top + 100) << "the x axis";
   // Inside the box, away from the axes along its left and bottom sides.
   double worst = 0;
   int black = 0;
@@ -119,7 +147,7 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
 
   KeysTo(window, "ctrl+s");
   Settle();
-  const std::string saved = ReadFile(document);
+  const std::string saved = joined(ReadFile(document));
   EXPECT_NE(saved.find("(x,y):(x=xmin...xmax)"), std::string::npos) << saved;
   EXPECT_NE(saved.find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos) << saved;
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
