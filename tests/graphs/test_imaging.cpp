@@ -116,6 +116,9 @@ TEST_F(GraphImaging, PaintingQueuesEveryUnimagedGraphOnceAndIdleWorkImagesTheLas
   Obj** a = addGraph();
   Obj** b = addGraph();
   Obj** c = addGraph();
+  // Frames half as high, so that all three show below the template's
+  // props in the window.
+  for (Obj** g : {a, b, c}) GraphOf(g)->vbounds.bottom = 81;
   layOut();
   paint();
   EXPECT_EQ(queue(), (std::vector<Obj**>{a, b, c}));
