@@ -245,15 +245,15 @@ void DeclarationProps(Obj** newgraph, int32_t minortype) {
   for (const int32_t* id = (minortype & kMinor3D) ? deepLimits : flatLimits; *id; ++id) GeneratePreDef(newgraph, *id);
 }
 
-Obj* lastChildOfType(char type) {
-  Obj** last = Slot(TheNewGraph, (*TheNewGraph)->count - 1);
-  return (*TheNewGraph)->count > FirstProp(TheNewGraph) && isType(last, type) ? *last : nullptr;
+// Whether the graph's last prop, the one just added, is of the type.
+bool lastChildIs(char type) {
+  return (*TheNewGraph)->count > FirstProp(TheNewGraph) && isType(Slot(TheNewGraph, (*TheNewGraph)->count - 1), type);
 }
 
 Obj** lastChild() { return Slot(TheNewGraph, (*TheNewGraph)->count - 1); }
 
 void styleTheAddedCurve() {
-  if (!lastChildOfType('L')) return;
+  if (!lastChildIs('L')) return;
   CurvePlot* c = CurvePlotOf(lastChild());
   oInitPopupValue(&c->stylepopup, kStyleMenu, nCurvePlots % 4 + 1);
   const int32_t color = curvePlotLineColors[nCurvePlots % 10];
@@ -291,14 +291,14 @@ void FillInPlots(int32_t majortype, int32_t minortype) {
       break;
     case 4:
       SpecialSurfacePlots(minortype);
-      if (lastChildOfType('D')) {
+      if (lastChildIs('D')) {
         oInitPopupValue(&SurfacePlotOf(lastChild())->transpopup, kTransparencyMenu, (nSurfacePlots + 1) % 3 + 4);
       }
       break;
     case 5: SpecialContourPlots(minortype); break;
     case 6:
       SpecialScatterPlots(minortype, majortype);
-      if (lastChildOfType('S')) {
+      if (lastChildIs('S')) {
         oInitPopupValue(&ScatPlotOf(lastChild())->markpopup, kMarkerMenu, (nScatterPlots + 2) % 5 + 2);
       }
       break;

@@ -33,7 +33,7 @@
 
 namespace {
 constexpr int16_t kNew2DGraph = 159, kNew3DGraph = 160, kNewFromTemplate = 161;
-constexpr int16_t kGraphVariables3 = 853, kTagText = 851, kTagTextField = 4;
+constexpr int16_t kGraphVariables3 = 853, kGraphVariables4 = 854, kTagText = 851, kTagTextField = 4;
 constexpr int16_t kOK = 1, kCancel = 2;
 
 class NewGraphs : public DialogTurnsTest<BlankTemplateTest> {
@@ -395,5 +395,37 @@ TEST_F(NewGraphs, ASelectionOfManyVariablesKeepsTheFirstSeven) {
   EXPECT_EQ(gnNVars, kMaxGraphVars);
   EXPECT_EQ(listed(gnIndeps), "$p $q $r $t") << "each equation adds at most two new independents, s and u are not found";
   EXPECT_TRUE(graphs().empty());
+}
+
+TEST_F(NewGraphs, AVectorValuedCurveTakesTheLettersOfTheAxesAsItsCoordinates) {
+  selectProps("(V p 3) (V t) (A (= p (m 1 2 (; cos t) (; sin t))))");
+  std::string deps, indeps, spaces, others;
+  turns.push_back({kGraphVariables4, [&] {
+                     deps = listed(gnDeps);
+                     indeps = listed(gnIndeps);
+                     spaces = listed(gnSpaces);
+                     others = listed(gnAbstracts);
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 15), 0);
+  EXPECT_EQ(spaces, "$x $y");
+  EXPECT_EQ(deps, "$x $y $p");
+  EXPECT_EQ(indeps, "$t");
+  EXPECT_EQ(others, "$t $p");
+  EXPECT_TRUE(graphs().empty());
+}
+
+TEST_F(NewGraphs, WithEmptySlotsANewGraphHoldsItsDeclarationsAndEmptyRanges) {
+  view->notebook->prefs.blankSlots = 1;
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  Obj** graph = graphs().at(0);
+  EXPECT_EQ(outline(graph), (std::vector<std::string>{"0 collapsed (Q)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)"}));
+  EXPECT_EQ(range(graph, 0), "?");
+  EXPECT_EQ(range(graph, 1), "?");
+  EXPECT_EQ(choose(kNew2DGraph, 11), kErrImplicitWithoutEquation) << "an implicit curve needs a selected equation";
+  EXPECT_EQ(graphs().size(), 2u) << "raised after the graph is inserted";
 }
 }  // namespace
