@@ -1,5 +1,6 @@
-// The graph commands of the menus. Until graphs are built they report that
-// they are not available yet (13134).
+// The graph commands of the menus: new graphs and plots from the selection
+// (newgraph.h), and saving an animation, which reports that it is not
+// available yet (13134).
 #pragma once
 
 #include <cstdint>

@@ -31,6 +31,7 @@
 #include "rewrite/apply.h"
 
 namespace {
+constexpr int32_t kImplicitForm = 1021;
 constexpr int32_t kCopyOfExpression = 1022;
 constexpr int32_t kCopyOfRelation = 1023;
 
@@ -177,6 +178,10 @@ void TxConclusion(Obj** prop, Obj** contingent) {
   if (!contingent) return;
   RememberStepContingent(prop, contingent);
   RememberStep(IsRelational(Slot(contingent, 0)) ? kCopyOfRelation : kCopyOfExpression, prop);
+}
+
+void ImplicitIzeStep(Obj** conclusion) {
+  if (auto* first = static_cast<ManipStep*>(ConclusionOf(conclusion)->steps)) first->opcode = kImplicitForm;
 }
 
 void DeContingentConclusion(Obj** conclusion) {

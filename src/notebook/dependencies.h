@@ -18,6 +18,9 @@ void SetTheConclusion(Obj** prop);
 // Makes an assumption or a conclusion a conclusion derived from contingent
 // (null: from nothing), its first step the copy of the contingent.
 void TxConclusion(Obj** prop, Obj** contingent);
+// The first step of a conclusion becomes the implicit form of its source
+// equation (the difference of its sides named by an implicit curve).
+void ImplicitIzeStep(Obj** conclusion);
 // A conclusion becomes an assumption: no steps, no contingencies, not
 // queued to be derived again.
 void DeContingentConclusion(Obj** conclusion);

@@ -3,73 +3,23 @@
 // the moves a test gives for it when it shows.
 #pragma once
 
-#include <deque>
-#include <functional>
-#include <string>
-
+#include "documentsupport/dialogturns_fixture.h"
 #include "documentsupport/notebook_fixture.h"
-#include "documentsupport/runtime_fixture.h"
 #include "expr/obj.h"
 #include "expr/variables.h"
 #include "numeric/stack.h"
-#include "platform/eventqueue.h"
-#include "shell/dialogitems.h"
-#include "shell/dialogs.h"
 
-class TableDialogsTest : public OnTheRuntime<NotebookCompilingTest> {
+class TableDialogsTest : public DialogTurnsTest<NotebookCompilingTest> {
  protected:
-  // What the user does at a turn: the dialog waiting for it, and the
-  // moves. A turn comes whenever a dialog waits with no event left, so the
-  // moves of one dialog may take several turns.
-  struct Turn {
-    int16_t dialog;
-    std::function<void()> moves;
-  };
-
   void SetUp() override {
-    OnTheRuntime::SetUp();
+    DialogTurnsTest::SetUp();
     InitNumStack();
-    oMouse() = {};  // the button up, as the program starts
     DeclarePredef("d", 16, MainTheory);
     DeclarePredef("sin", 256, MainTheory);
-    watching.onIdle = [this]() {
-      if (!mTheDialog || !oQueueIsEmpty()) return;
-      if (turns.empty() || turns.front().dialog != mTheDialog->id) {
-        ADD_FAILURE() << "dialog " << mTheDialog->id << " was not expected";
-        oQueueEvent(clickOn(mCancelButton));
-        return;
-      }
-      shown.push_back(mTheDialog->id);
-      const Turn turn = turns.front();
-      turns.pop_front();
-      turn.moves();
-    };
   }
 
   void TearDown() override {
     FreeNumStack();
-    OnTheRuntime::TearDown();
+    DialogTurnsTest::TearDown();
   }
-
-  static oEventRecord key(uint8_t c) {
-    oEventRecord e;
-    e.what = kKeyDown;
-    e.message = c;
-    e.window = mTheDialog->window;
-    return e;
-  }
-  // Longer than any number the fields hold in these tests.
-  static constexpr int kLongestTyped = 16;
-  // Replaces the text of an edit field as a user does: a click into it,
-  // Backspace and Delete until it is empty, then the text.
-  static void typeInto(int16_t item, const std::string& text) {
-    oQueueEvent(clickOn(item));
-    for (int i = 0; i < kLongestTyped; ++i) oQueueEvent(key(8));
-    for (int i = 0; i < kLongestTyped; ++i) oQueueEvent(key(127));
-    for (char c : text) oQueueEvent(key(static_cast<uint8_t>(c)));
-  }
-  static std::string textOf(int16_t item) { return mItemText(item); }
-
-  std::deque<Turn> turns;
-  std::vector<int16_t> shown;
 };

@@ -1,0 +1,102 @@
+// The new-graph command at the end of a long notebook: 1,000 assumptions
+// a = k, then y = x^2 selected and Graph ▸ New 2D Graph ▸ Curve y = f(x)
+// carried out through the graph's first image (goal: under 100 ms and at
+// most 3 times the anchor); the anchor is the same notebook's compile of
+// its main theory, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "benchruntime.h"
+#include "benchwindow.h"
+#include "medianreporter.h"
+
+#include "base/window.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
+#include "graphs/commands.h"
+#include "graphs/redraw.h"
+#include "notebook/dependencies.h"
+#include "notebook/nbwindow.h"
+#include "notebook/notebook.h"
+#include "notebook/undo.h"
+#include "notebook/views.h"
+#include "numeric/stack.h"
+
+namespace {
+constexpr int kAssumptions = 1000;
+
+struct NewGraphBench {
+  FileView* view = nullptr;
+  Notebook* notebook = nullptr;
+  Obj** line = nullptr;
+
+  bool start() {
+    view = StartBenchNotebookWindow({0, 30, 800, 600, 0, 0});
+    if (!view) return false;
+    InitNumStack();
+    notebook = view->notebook;
+    Obj** theory = notebook->theory;
+    for (const char* name : {"a", "x", "y"}) Declare(name, 2, theory);
+    for (int k = 0; k < kAssumptions; ++k) AppendProp(NewAssum(nEqual(NewSym("a"), NewInt(k))), theory);
+    line = NewAssum(nEqual(NewSym("y"), nPower(NewSym("x"), NewInt(2))));
+    AppendProp(line, theory);
+    Compile(theory);
+    static_cast<oWindow*>(view->parent)->birth();
+    return true;
+  }
+
+  // The graph made under the line, imaged; then it goes again.
+  void newGraph(benchmark::State& state) {
+    ZeroTheSel();
+    Select(Slot(line, 0), kSelWhole);
+    DoNewGraphStuff(2, 129);
+    Obj** theory = notebook->theory;
+    Obj** graph = Slot(theory, (*line)->parentindex + 1);
+    ImageOneGraph(graph);
+    state.PauseTiming();
+    PropFuneral(graph);
+    DeleteObj(theory, (*graph)->parentindex, (*graph)->parentindex + 1);
+    ResetUndo();
+    state.ResumeTiming();
+  }
+};
+
+NewGraphBench* bench() {
+  static NewGraphBench b;
+  static const bool started = b.start();
+  return started ? &b : nullptr;
+}
+
+void BM_NewCurveGraph(benchmark::State& state) {
+  NewGraphBench* b = bench();
+  if (!b) return state.SkipWithError("no resource file");
+  for (auto _ : state) b->newGraph(state);
+}
+
+void BM_CompileTheNotebook(benchmark::State& state) {
+  NewGraphBench* b = bench();
+  if (!b) return state.SkipWithError("no resource file");
+  for (auto _ : state) Compile(b->notebook->theory);
+}
+}  // namespace
+
+BENCHMARK(BM_NewCurveGraph)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CompileTheNotebook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!bench()) return 1;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double graph = reporter.median("BM_NewCurveGraph"), anchor = reporter.median("BM_CompileTheNotebook");
+  std::printf("median new curve graph %.2f ms, compile of the notebook %.2f ms, ratio %.2f\n", graph, anchor,
+              graph / anchor);
+  return 0;
+}

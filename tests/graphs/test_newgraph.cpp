@@ -1,0 +1,431 @@
+// The new-graph command as a person runs it: in a new notebook, lines
+// typed and selected, an item of the Graph menu's New 2D Graph, New 3D
+// Graph or template menus chosen, its dialogs answered on the dialog
+// runtime.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "documentsupport/dialogturns_fixture.h"
+#include "documentsupport/notebook_fixture.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "graphs/axes.h"
+#include "graphs/contours.h"
+#include "graphs/curves.h"
+#include "graphs/scatterplots.h"
+#include "graphs/surfaces.h"
+#include "expr/lookup.h"
+#include "expr/predef.h"
+#include "graphs/graphrecords.h"
+#include "graphs/graphvars.h"
+#include "graphs/newgraph.h"
+#include "notebook/nbwindow.h"
+#include "notebook/undo.h"
+#include "shell/genmenu.h"
+#include "shell/startup.h"
+#include "support/trees.h"
+
+namespace {
+constexpr int16_t kNew2DGraph = 159, kNew3DGraph = 160, kNewFromTemplate = 161;
+constexpr int16_t kGraphVariables3 = 853, kGraphVariables4 = 854, kTagText = 851, kTagTextField = 4;
+constexpr int16_t kOK = 1, kCancel = 2;
+
+class NewGraphs : public DialogTurnsTest<BlankTemplateTest> {
+ protected:
+  void SetUp() override {
+    DialogTurnsTest::SetUp();
+    KeepRunning = 1;
+    view = newNotebook();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(turns.empty()) << "a dialog expected did not show";
+    KeepRunning = 0;
+    ZeroTheSel();
+    DialogTurnsTest::TearDown();
+  }
+
+  Obj** theory() const { return view->notebook->theory; }
+  // Types the text into the notebook's last line, as a person does.
+  Obj** type(const std::string& text) {
+    for (char c : text) view->keystroke(static_cast<unsigned char>(c));
+    return lastProp(view->notebook);
+  }
+  // Props the text describes added at the end of the notebook, their
+  // assumptions selected.
+  void selectProps(const std::string& props) {
+    const int32_t first = (*theory())->count;
+    AddProps(theory(), props);
+    ReCompile = 1;  // as after typing
+    ZeroTheSel();
+    for (int32_t i = first; i < (*theory())->count; ++i) {
+      Obj** prop = Slot(theory(), i);
+      if ((*prop)->type == 'A' || (*prop)->type == 'N') Select(Slot(prop, 0), kSelWhole);
+    }
+  }
+  // The menu item chosen in the notebook's window, active again after
+  // any dialog; its error.
+  int16_t choose(int16_t menu, int16_t item) {
+    static_cast<oWindow*>(view->parent)->activate();
+    return oPROTECT(genMenu(menu, item));
+  }
+
+  // The graph props of the notebook, in order.
+  std::vector<Obj**> graphs() const {
+    std::vector<Obj**> found;
+    for (int32_t i = FirstProp(theory()); i < (*theory())->count; ++i) {
+      if (IsGraph(Slot(theory(), i))) found.push_back(Slot(theory(), i));
+    }
+    return found;
+  }
+  // Each prop of a graph: its outline level and its tree.
+  static std::vector<std::string> outline(Obj** graph) {
+    std::vector<std::string> rows;
+    for (int32_t i = FirstProp(graph); i < (*graph)->count; ++i) {
+      Obj** prop = Slot(graph, i);
+      rows.push_back(std::to_string((*prop)->level) + ((*prop)->collapsed ? " collapsed " : " ") + PrintTree(prop));
+    }
+    return rows;
+  }
+  static std::string range(Obj** graph, int32_t k) {
+    return PrintTree(Slot(graph, ((*graph)->type == 'Z' ? kG3DFirstSlot : kGraphFirstSlot) + k));
+  }
+  static std::string listed(const gnVarList& list) {
+    std::string text;
+    for (int32_t i = 0; i < list.n; ++i) text += (i ? " " : "") + PrintTree(list.var(i));
+    return text;
+  }
+
+  FileView* view = nullptr;
+};
+
+TEST_F(NewGraphs, ACurveOfYEqualsXSquaredIsAGraphWithAxesGridsAndRangesFromSampling) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  EXPECT_TRUE(shown.empty()) << "no dialog";
+  EXPECT_TRUE(ConclusionOf(line)->definition) << "y = x^2 became a definition";
+  const std::vector<Obj**> made = graphs();
+  ASSERT_EQ(made.size(), 1u);
+  Obj** graph = made[0];
+  EXPECT_EQ((*graph)->parentindex, (*line)->parentindex + 1);
+  EXPECT_EQ((*graph)->level, (*line)->level + 1);
+  const std::vector<std::string> want = {
+      "0 collapsed (Q)",
+      "1 (R (m 1 2 $x $y) (= $y (: $ymin $ymax)) (= $x (: $xmin $xmax)) 0)",
+      "1 (R (m 1 2 $x $y) (= $x (: $xmin $xmax)) (= $y (: $ymin $ymax)) 0)",
+      "1 (X (m 1 2 $xmin $y) (= $y (: $ymin $ymax)) $y)",
+      "1 (X (m 1 2 $x $ymin) (= $x (: $xmin $xmax)) $x)",
+      "1 (V xmin)",
+      "1 (V xmax)",
+      "1 (V ymin)",
+      "1 (V ymax)",
+      "0 (L (m 1 2 $x $y) (= $x (: $xmin $xmax)))",
+  };
+  EXPECT_EQ(outline(graph), want);
+  EXPECT_EQ(range(graph, 0), "(: (- 3) 3)");
+  EXPECT_EQ(range(graph, 1), "(: 0 9)");
+  Obj** yAxis = Slot(graph, FirstProp(graph) + 3);
+  EXPECT_EQ(AxisPlotOf(yAxis)->sidepopup.item, MenuItemCode(193, 2)) << "the y axis's numbers on its other side";
+  EXPECT_EQ(listed(gnDeps), "$y");
+  EXPECT_EQ(listed(gnIndeps), "$x");
+  EXPECT_EQ(listed(gnSpaces), "$x $y");
+}
+
+TEST_F(NewGraphs, AnAdditionTakesTheKindOfTheGraphFromItsFirstPlot) {
+  selectProps("(V r) (V \xCF) (V p 3) (V t)");
+  GeneratePreDef(theory(), 128);
+  ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
+  const struct {
+    bool threeD;
+    const char* plot;  // type, vector
+    int32_t major;
+    int32_t minor;
+  } cases[] = {
+      {false, "L (m 1 2 (; log x) y)", 3, 387},
+      {false, "L (m 1 2 x (; log y))", 3, 642},
+      {false, "L (m 1 2 (; log x) (; log y))", 8, 900},
+      {false, "L (; PolToRect (m 1 2 r \xCF))", 3, 1157},
+      {false, "L (; PolToRect (m 1 2 r \xCF))", 6, 1189},
+      {false, "D (m 1 2 x y)", 7, 21},
+      {false, "O (m 1 2 x y)", 10, 22},
+      {false, "L p", 3, 177},
+      {true, "L p", 3, 242},
+      {false, "L (m 1 2 x y)", 5, 22},
+      {true, "L (m 1 3 x y z)", 9, 114},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plot);
+    const std::string text(c.plot);
+    Obj** vector = Tree(text.substr(2));
+    Obj** graph = c.threeD ? NewG3D(Tree("(: 0 1)"), Tree("(: 0 1)"), Tree("(: 0 1)")) : NewGraph(Tree("(: 0 1)"), Tree("(: 0 1)"));
+    Obj** range = Tree("(= x (: 0 1))");
+    Obj** plot = nullptr;
+    if (text[0] == 'L') plot = NewCurvePlot(vector, range, 5);
+    if (text[0] == 'D') plot = NewSurfacePlot(vector, range, Tree("(= y (: 0 1))"), Tree("x"), 5);
+    if (text[0] == 'O') plot = NewContourPlot(vector, range, Tree("(= y (: 0 1))"), Tree("x"), 5);
+    AppendProp(plot, graph);
+    AppendProp(graph, theory());
+    ASSERT_EQ(oPROTECT(Compile(theory())), 0);
+    TheNewGraph = graph;
+    TypicalVector = TypicalRange = TypicalRange2 = nullptr;  // as every command starts
+    EXPECT_EQ(GetMinorType(c.major), c.minor);
+    DeleteObj(theory(), (*graph)->parentindex, (*graph)->parentindex + 1);
+  }
+}
+
+TEST_F(NewGraphs, AddedCurvesTakeTheNextStyleAndColourAndAScatterPlotItsMarker) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  ASSERT_EQ(choose(kNew2DGraph, 18), 0) << "a second curve";
+  ASSERT_EQ(choose(kNew2DGraph, 18), 0) << "a third curve";
+  Obj** graph = graphs().at(0);
+  Obj** third = Slot(graph, (*graph)->count - 1);
+  ASSERT_EQ((*third)->type, 'L');
+  EXPECT_EQ(CurvePlotOf(third)->stylepopup.value, 3);
+  EXPECT_EQ(CurvePlotOf(third)->colorpopup.value, 0x0000FF);
+  EXPECT_EQ(PrintTree(Slot(third, 1)), "(m 1 2 $x $y)");
+  GeneratePreDef(theory(), 144);
+  selectProps("(V M 3) (A (= M (m 3 2 1 2 3 4 5 6)))");
+  ASSERT_EQ(choose(kNew2DGraph, 22), 0) << "a scatter plot";
+  Obj** scatter = Slot(graph, (*graph)->count - 1);
+  ASSERT_EQ((*scatter)->type, 'S');
+  EXPECT_EQ(ScatPlotOf(scatter)->markpopup.value, 4);
+}
+
+TEST_F(NewGraphs, AnAdditionWithoutAGraphIsRefused) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  EXPECT_EQ(choose(kNew2DGraph, 18), kErrNoGraphToAddTo);
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_TRUE(ConclusionOf(line)->definition) << "the selected equation is a definition already";
+}
+
+TEST_F(NewGraphs, TheVariablesOfANewGraphComeFromTheSelectedEquations) {
+  const struct {
+    const char* props;
+    int16_t menu, item;
+    const char *deps, *indeps, *spaces, *others;
+  } cases[] = {
+      {"(A (= y (^ x 2)))", kNew2DGraph, 1, "$y", "$x", "$x $y", ""},
+      {"(V r) (V \xCF) (A (= r (; sin (* 3 \xCF))))", kNew2DGraph, 8, "$r", "$\xCF", "$r $\xCF", ""},
+  };
+  GeneratePreDef(theory(), 128);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.props);
+    selectProps(c.props);
+    ASSERT_EQ(choose(c.menu, c.item), 0);
+    EXPECT_EQ(listed(gnDeps), c.deps);
+    EXPECT_EQ(listed(gnIndeps), c.indeps);
+    EXPECT_EQ(listed(gnSpaces), c.spaces);
+    EXPECT_EQ(listed(gnAbstracts), c.others);
+  }
+}
+
+TEST_F(NewGraphs, ARangeDefaultsToTheBoundsOfItsVariable) {
+  selectProps("(V u) (V v) (V w) (A (> u 0)) (A (< v (- 2)))");
+  ASSERT_EQ(oPROTECT({
+              CheckReCompile();
+              for (int32_t i = FirstProp(theory()); i < (*theory())->count; ++i) {
+                Obj** prop = Slot(theory(), i);
+                if ((*prop)->type == 'A' && IsRelational(Slot(prop, 0))) MakeDefinition(prop, true, true);
+              }
+              Compile(theory());
+            }),
+            0);
+  SetTheory(theory());
+  const struct {
+    const char* variable;
+    const char* range;
+  } cases[] = {{"u", "(: 0 3)"}, {"v", "(: (- 4) (- 2))"}, {"w", "(: (- 3) 3)"}};
+  for (const auto& c : cases) {
+    Obj** v = Tree(c.variable);
+    AppendProp(NewAssum(v), theory());
+    EncodeObj(v);
+    Obj** r = nullptr;
+    ASSERT_EQ(oPROTECT(r = NewDefinedRange(v)), 0);
+    EXPECT_EQ(PrintTree(r), c.range) << c.variable;
+    DispObj(r);
+  }
+  ResetTheory();
+}
+
+// The check boxes of the rows of dialog 853: checked or not, and greyed.
+std::string checksOf3Rows() {
+  std::string text;
+  for (int16_t item : {8, 11, 14}) {
+    const mDialogItem& box = mDialogItemOf(item);
+    text += std::string(box.value ? "checked" : "unchecked") + (box.hilite == 255 ? " greyed" : "") + (item < 14 ? ", " : "");
+  }
+  return text;
+}
+
+TEST_F(NewGraphs, ASurfaceAsksForItsVariablesWithTheDependentOneChecked) {
+  Obj** line = type("z=x*y");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  std::string before, after;
+  turns.push_back({kGraphVariables3, [&] {
+                     before = checksOf3Rows();
+                     oQueueEvent(clickOn(8));
+                   }});
+  turns.push_back({kGraphVariables3, [&] {
+                     after = checksOf3Rows();
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew3DGraph, 1), 0);
+  EXPECT_EQ(before, "unchecked, unchecked, checked");
+  EXPECT_EQ(after, "checked, unchecked, unchecked") << "checking x unchecks the next checked box";
+  EXPECT_TRUE(graphs().empty()) << "Cancel builds nothing";
+
+  turns.push_back({kGraphVariables3, [&] { oQueueEvent(clickOn(kOK)); }});
+  ASSERT_EQ(choose(kNew3DGraph, 1), 0);
+  ASSERT_EQ(graphs().size(), 1u);
+  Obj** graph = graphs()[0];
+  EXPECT_EQ((*graph)->type, 'Z');
+  Obj** surface = Slot(graph, (*graph)->count - 1);
+  EXPECT_EQ(PrintTree(surface), "(D (m 1 3 $x $y $z) (= $x (: $umin $umax)) (= $y (: $vmin $vmax)) (= $z (: $ymin $ymax)))");
+}
+
+TEST_F(NewGraphs, AScatterGraphsRowsAreCheckedAndGreyed) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  std::string checks;
+  turns.push_back({kGraphVariables3, [&] {
+                     checks = checksOf3Rows();
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNewFromTemplate, 1), 0);
+  EXPECT_EQ(checks, "checked greyed, checked greyed, unchecked greyed");
+}
+
+TEST_F(NewGraphs, EachKindOfGraphGetsItsPlotsAxesAndGrids) {
+  GeneratePreDef(theory(), 128);
+  GeneratePreDef(theory(), 144);
+  const struct {
+    const char* props;
+    int16_t menu, item;
+    int16_t asking;  // the dialog that asks for the variables, answered OK
+    std::vector<std::string> outline;
+  } cases[] = {
+      {"(A (= y (^ x 2)))", kNew2DGraph, 6, 0,
+       {"0 collapsed (Q)",
+        "1 (R (m 1 2 (; $log $x) $y) (= $y (: $ymin $ymax)) (= (; $log $x) (: $xmin $xmax)) 0)",
+        "1 (R (m 1 2 $x (; $log $y)) (= $x (: $xmin $xmax)) (= (; $log $y) (: $ymin $ymax)) 0)",
+        "1 (X (m 1 2 (; $log $x) $ymin) (= (; $log $x) (: $xmin $xmax)) (; $log $x))",
+        "1 (X (m 1 2 $xmin (; $log $y)) (= (; $log $y) (: $ymin $ymax)) (; $log $y))", "1 (V xmin)", "1 (V xmax)",
+        "1 (V ymin)", "1 (V ymax)", "0 (L (m 1 2 (; $log $x) (; $log $y)) (= $x (: (^ 10 $xmin) (^ 10 $xmax))))"}},
+      {"(V r) (V \xCF) (A (= r (; sin (* 3 \xCF))))", kNew2DGraph, 8, 0,
+       {"0 collapsed (Q)", "1 (R (; $PolToRect (m 1 2 $r $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))) (= $r (: 0 $gunit)) 0)",
+        "1 (R (; $PolToRect (m 1 2 $r $\xCF)) (= $r (: 0 $gunit)) (= $\xCF (: 0 (* 2 $\xB9))) 0)",
+        "1 (X (; $PolToRect (m 1 2 $gunit $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))) $\xCF)",
+        "1 (X (; $PolToRect (m 1 2 $r 0)) (= $r (: 0 $gunit)) $r)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)",
+        "1 (V ymax)", "1 (V gunit)", "0 (L (; $PolToRect (m 1 2 $r $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))))"}},
+      {"(V P 3) (A (= P (m 3 2 1 2 3 4 5 6)))", kNewFromTemplate, 1, kGraphVariables3,
+       {"0 collapsed (Q)", "1 (R (m 1 2 $x $y) (= $y (: $ymin $ymax)) (= $x (: $xmin $xmax)) 0)",
+        "1 (R (m 1 2 $x $y) (= $x (: $xmin $xmax)) (= $y (: $ymin $ymax)) 0)",
+        "1 (X (m 1 2 $xmin $y) (= $y (: $ymin $ymax)) $y)", "1 (X (m 1 2 $x $ymin) (= $x (: $xmin $xmax)) $x)",
+        "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)",
+        "0 (S (m 1 2 (_ $P (m 1 2 (_ $k 100) 1)) (_ $P (m 1 2 (_ $k 100) 2))) (= (_ $k 100) (: 1 (; $rows $P))) 5)"}},
+      {"(A (= y (^ x 2)))", kNew3DGraph, 7, 0,
+       {"0 collapsed (Q)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.props);
+    selectProps(c.props);
+    if (c.asking) turns.push_back({c.asking, [&] { oQueueEvent(clickOn(kOK)); }});
+    ASSERT_EQ(choose(c.menu, c.item), 0);
+    Obj** graph = graphs().back();
+    EXPECT_EQ(outline(graph), c.outline);
+    if (c.item == 8) EXPECT_EQ(GraphOf(graph)->vbounds.right, GraphOf(graph)->vbounds.bottom) << "a square frame";
+  }
+}
+
+TEST_F(NewGraphs, ATitleTagAsksForItsTextAndStandsAtTheTopCentre) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  Obj** graph = graphs().at(0);
+  const int32_t props = (*graph)->count;
+  std::string preset;
+  turns.push_back({kTagText, [&] {
+                     preset = textOf(kTagTextField);
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 27), 0);
+  EXPECT_EQ(preset, "abcd");
+  EXPECT_EQ((*graph)->count, props) << "Cancel changes nothing";
+  turns.push_back({kTagText, [&] {
+                     typeInto(kTagTextField, "Title");
+                     oQueueEvent(clickOn(kOK));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 27), 0);
+  ASSERT_EQ((*graph)->count, props + 2);
+  Obj** tag = Slot(graph, props);
+  EXPECT_EQ(PrintTree(tag), "(Y (m 1 2 (/ (+ $xmin $xmax) 2) $ymax) (m 1 2 $xmin $ymin))");
+  Obj** comment = Slot(graph, props + 1);
+  EXPECT_EQ((*comment)->type, 'Q');
+  EXPECT_EQ((*comment)->level, (*tag)->level + 1);
+}
+
+TEST_F(NewGraphs, AScatterGraphWithNothingToPlotGoesAgainAndLeavesNothingToUndo) {
+  selectProps("(A (= c 2))");
+  turns.push_back({kGraphVariables3, [&] { oQueueEvent(clickOn(kOK)); }});
+  EXPECT_EQ(choose(kNewFromTemplate, 1), kErrNothingToScatter) << "c is a constant, no matrix of points";
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_EQ(oPROTECT(DoUndo()), 0);
+  EXPECT_TRUE(graphs().empty()) << "undo brings no graph back";
+}
+
+TEST_F(NewGraphs, ASelectionOfManyVariablesKeepsTheFirstSeven) {
+  selectProps("(V p) (V q) (V r) (V s) (V t) (V u) (V v) (V w) (A (= y (+ p q))) (A (= z (+ r s))) (A (= w (+ t u v)))");
+  turns.push_back({852, [&] { oQueueEvent(clickOn(kCancel)); }});
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  EXPECT_EQ(gnNVars, kMaxGraphVars);
+  EXPECT_EQ(listed(gnIndeps), "$p $q $r $t") << "each equation adds at most two new independents, s and u are not found";
+  EXPECT_TRUE(graphs().empty());
+}
+
+TEST_F(NewGraphs, AVectorValuedCurveTakesTheLettersOfTheAxesAsItsCoordinates) {
+  selectProps("(V p 3) (V t) (A (= p (m 1 2 (; cos t) (; sin t))))");
+  std::string deps, indeps, spaces, others;
+  turns.push_back({kGraphVariables4, [&] {
+                     deps = listed(gnDeps);
+                     indeps = listed(gnIndeps);
+                     spaces = listed(gnSpaces);
+                     others = listed(gnAbstracts);
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 15), 0);
+  EXPECT_EQ(spaces, "$x $y");
+  EXPECT_EQ(deps, "$x $y $p");
+  EXPECT_EQ(indeps, "$t");
+  EXPECT_EQ(others, "$t $p");
+  EXPECT_TRUE(graphs().empty());
+}
+
+TEST_F(NewGraphs, WithEmptySlotsANewGraphHoldsItsDeclarationsAndEmptyRanges) {
+  view->notebook->prefs.blankSlots = 1;
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  Obj** graph = graphs().at(0);
+  EXPECT_EQ(outline(graph), (std::vector<std::string>{"0 collapsed (Q)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)"}));
+  EXPECT_EQ(range(graph, 0), "?");
+  EXPECT_EQ(range(graph, 1), "?");
+  EXPECT_EQ(choose(kNew2DGraph, 11), kErrImplicitWithoutEquation) << "an implicit curve needs a selected equation";
+  EXPECT_EQ(graphs().size(), 2u) << "raised after the graph is inserted";
+}
+}  // namespace

@@ -1,0 +1,155 @@
+// A person makes graphs of what they typed: y = x^2 selected, Graph ▸ New
+// 2D Graph ▸ Curve y = f(x) puts the graph under it with the black curve
+// of x² over -3:3 × 0:9; z = x·y selected, Graph ▸ New 3D Graph ▸ Surface
+// asks for the variables with z alone checked, Return takes them and the
+// 3D graph draws; the notebook saved holds both graphs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/programs.h"
+#include "support/tempfolder.h"
+
+namespace {
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
+constexpr int kEditTitleX = 61, kGraphTitleX = 255, kTitleY = 11;
+constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5;
+constexpr int kNew2DGraphItem = 1, kNew3DGraphItem = 2, kCurveItem = 1, kSurfaceItem = 1;
+constexpr int kIconWidth = 16;
+// The plotting box of a new graph's frame (22 by 10 units of 16 points)
+// inside the frame's top-left corner, with the default margins.
+constexpr int kFrameWidth = 352, kFrameHeight = 160, kBoxLeft = 40, kBoxTop = 10, kBoxRight = 352 - 20;
+// The check boxes of the three rows of the variable dialog, from its
+// top-left corner: the box is the first 20 pixels of the item.
+constexpr int kCheckLeft = 350, kCheckTop = 124 + 18, kRowStep = 64, kCheckSize = 20;
+
+// The settings of the new-notebook template with a window tall and wide
+// enough for both graphs.
+std::string tallWindow(std::string settings) {
+  const size_t at = settings.find("~w");
+  const size_t end = settings.find(' ', settings.find(' ', settings.find(' ', settings.find(' ', at) + 1) + 1) + 1);
+  return settings.replace(at, end - at, "~w40 20 1000 760");
+}
+
+class NewGraphInTheProgram : public DocumentRowsTest {
+ protected:
+  NewGraphInTheProgram() : DocumentRowsTest("newgraph-") {}
+
+  // Types into the line whose row is given, then selects its whole
+  // expression with the Edit menu.
+  void typeAndSelect(Window window, const ScreenBox& row, const std::string& text) {
+    const ScreenBox w = WindowBox(display, window);
+    ClickAt(row.left + kIconWidth + 4, (row.top + row.bottom) / 2);
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 '" + text + "'");
+    Settle();
+    ASSERT_TRUE(ChooseFromMenu(display, w.left + kEditTitleX, w.top + kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
+  }
+  // The frame's top edge: the topmost row of the band with a black run as
+  // long as the frame less its icon, which ends at the frame's right edge.
+  static bool findFrame(const XPixels& s, const ScreenBox& band, int* left, int* top) {
+    for (int y = std::max(0, band.top); y < std::min(s.height, band.bottom); ++y) {
+      int run = 0;
+      for (int x = std::max(0, band.left); x < std::min(s.width, band.right + 400); ++x) {
+        if (s.at(x, y) == kBlack) {
+          ++run;
+          continue;
+        }
+        if (run >= 300 && run <= kFrameWidth) {
+          *left = x - kFrameWidth;
+          *top = y;
+          return true;
+        }
+        run = 0;
+      }
+    }
+    return false;
+  }
+  // The saved text with its continued lines joined.
+  static std::string joined(std::string text) {
+    for (size_t at = text.find("~\n "); at != std::string::npos; at = text.find("~\n ", at)) text.erase(at, 3);
+    return text;
+  }
+  static int darkIn(const XPixels& s, int left, int top, int size) {
+    int n = 0;
+    for (int y = top; y < top + size; ++y)
+      for (int x = left; x < left + size; ++x) n += IsDark(s.at(x, y));
+    return n;
+  }
+};
+
+TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
+  const std::string document = home.at("graphs.vsk");
+  WriteFile(document, tallWindow(NewNoteSettings()) +
+                          "~V?c1 ('p)~p0\n0 ~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n0 ~A(?)~p0\n0 ~A(?)~p0\n0 ~e\n");
+  const Window window = startOn(document, "graphs.vsk");
+  ASSERT_NE(window, 0u);
+  const ScreenBox w = WindowBox(display, window);
+  std::vector<ScreenBox> rows = rowsShown("opened");
+  ASSERT_EQ(rows.size(), 6u) << "four declarations and two empty lines";
+  typeAndSelect(window, rows[4], "y=x^2");
+  ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kNew2DGraphItem, kCurveItem}));
+  Settle();
+  const XPixels curve = KeptShot(display, "newgraph-curve");
+  int frameLeft = 0, frameTop = 0;
+  ASSERT_TRUE(findFrame(curve, {band.left, rows[4].bottom, band.right, band.bottom}, &frameLeft, &frameTop));
+  // Points are drawn in the pixel right of their coordinate across.
+  const int left = frameLeft + kBoxLeft + 1, top = frameTop + kBoxTop, right = frameLeft + kBoxRight;
+  // The box's bottom side is where the x axis runs at y = 0: the lowest
+  // row that a line crosses whole.
+  int bottom = 0;
+  for (int y = top; y < frameTop + kFrameHeight - 8; ++y) {  // above the frame's own bottom side
+    int inked = 0;
+    for (int x = left + 2; x < right - 2; ++x) inked += curve.at(x, y) != kWhite;
+    if (inked > (right - left) * 9 / 10) bottom = y;
+  }
+  ASSERT_GT(bottom, top + 100) << "the x axis";
+  // Inside the box, away from the axes along its left and bottom sides.
+  double worst = 0;
+  int black = 0;
+  for (int y = top + 1; y < bottom - 8; ++y) {
+    for (int x = left + 8; x < right; ++x) {
+      if (curve.at(x, y) != kBlack) continue;
+      ++black;
+      double nearest = HUGE_VAL;
+      for (double h = x - 2; h <= x + 2; h += 0.01) {
+        const double xv = -3 + 6 * (h - left) / (right - left);
+        const double v = bottom - xv * xv / 9 * (bottom - top);
+        nearest = std::min(nearest, std::hypot(h - x, v - y));
+      }
+      worst = std::max(worst, nearest);
+    }
+  }
+  EXPECT_GT(black, 100) << "the curve is drawn";
+  EXPECT_LE(worst, 1.0) << "every black pixel within a pixel of x^2";
+
+  rows = rowsShown("with-curve");
+  ASSERT_FALSE(rows.empty());
+  typeAndSelect(window, rows.back(), "z=x*y");
+  ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kNew3DGraphItem, kSurfaceItem}));
+  const Window dialog = WindowNamed("Graph Variables");
+  ASSERT_NE(dialog, 0u);
+  Settle();
+  const XPixels asked = KeptShot(display, "newgraph-variables");
+  const ScreenBox d = WindowBox(display, dialog);
+  std::vector<int> dark;
+  for (int row = 0; row < 3; ++row) dark.push_back(darkIn(asked, d.left + kCheckLeft, d.top + kCheckTop + row * kRowStep, kCheckSize));
+  EXPECT_GT(dark[2], dark[0] + 10) << "z's box is checked, x's is not";
+  EXPECT_GT(dark[2], dark[1] + 10) << "z's box is checked, y's is not";
+  KeysTo(dialog, "Return");
+  ASSERT_TRUE(WindowGone("Graph Variables"));
+  Settle();
+  KeptShot(display, "newgraph-surface");
+  EXPECT_TRUE(WindowGone("Error")) << "no error is shown";
+
+  KeysTo(window, "ctrl+s");
+  Settle();
+  const std::string saved = joined(ReadFile(document));
+  EXPECT_NE(saved.find("(x,y):(x=xmin...xmax)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos) << saved;
+  EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
+}
+}  // namespace
