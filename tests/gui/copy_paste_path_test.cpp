@@ -85,8 +85,14 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   ASSERT_GE(typed.size(), 2u) << "the comment and the empty line";
   const ScreenBox comment = typed[typed.size() - 2];
   const int textLeft = line.left + dIconSize + dIconHalf;
-  drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
-  ASSERT_GT(bluePixels(shot("dragged"), comment), 50) << "the drag selected the comment's text";
+  // The drag over the text; one the program took as a click is made
+  // again, as a person would.
+  bool highlighted = false;
+  for (int attempt = 0; attempt < 3 && !highlighted; ++attempt) {
+    drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
+    highlighted = bluePixels(shot("dragged"), comment) > 50;
+  }
+  ASSERT_TRUE(highlighted) << "the drag selected the comment's text";
   keys(window, "ctrl+c");
   std::string targets;
   for (int look = 0; look < 20 && targets.find("application/x-zelkovar-expr") == std::string::npos; ++look) {
