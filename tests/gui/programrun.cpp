@@ -244,18 +244,6 @@ void ClickAt(int x, int y) {
   Settle();
 }
 
-void DragThrough(const std::vector<std::pair<int, int>>& points) {
-  const auto at = [](const std::pair<int, int>& p) { return std::to_string(p.first) + " " + std::to_string(p.second); };
-  xdotool("mousemove " + at(points.front()) + " mousedown 1");
-  Settle();
-  for (size_t i = 1; i < points.size(); ++i) {
-    xdotool("mousemove " + at(points[i]));
-    Settle();
-  }
-  xdotool("mouseup 1");
-  Settle();
-}
-
 void KeysTo(Window window, const std::string& keys) {
   xdotool("windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
   Settle();

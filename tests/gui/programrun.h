@@ -64,11 +64,6 @@ int DarkPixels(const XPixels& shot, const ScreenBox& box);
 // Moves the mouse to the point, clicks its first button once and lets the
 // program settle.
 void ClickAt(int x, int y);
-// Presses the first button at the first point, moves through the others
-// and lets go at the last, the program settled after each step: a press
-// and the moves that follow it are taken in one by one, however busy the
-// machine, as a person's hand is slower than the program.
-void DragThrough(const std::vector<std::pair<int, int>>& points);
 // Focuses the window, sends it the keys and lets the program draw them.
 void KeysTo(Window window, const std::string& keys);
 
