@@ -1,6 +1,7 @@
 #include "documentsupport/notebook_fixture.h"
 
 #include "base/istream.h"
+#include "base/outputport.h"
 #include "base/window.h"
 #include "documentsupport/written.h"
 #include "eqedit/catalogue.h"
@@ -18,6 +19,9 @@
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "numeric/stack.h"
+#include "output/paginate.h"
+#include "output/printing.h"
+#include "output/printsession.h"
 #include "platform/headless.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
@@ -40,6 +44,10 @@ void ResetDocumentToStartingState() {
   Fortranish = FromFile = FromKeyboard = 0;
   ReadingVersion = VersionReadIn = 0;
   ForgetVersion();
+  opsResetDocFonts();
+  oResetPrintSession();
+  ResetPagination();
+  oPageSetupRun = 0;
 }
 
 void PrefsTest::SetUp() {
