@@ -4,6 +4,7 @@
 
 #include "base/backend.h"
 #include "base/color.h"
+#include "base/error.h"
 #include "base/macroman.h"
 #include "base/port.h"
 #include "dialogs/gendialogs.h"
@@ -35,6 +36,11 @@ void restoreScreenIcons() {
   gShowIcons = ActiveNotebook->prefs.showIcons > 3;
 }
 
+void layOutForTheScreen() {
+  SizeTree(MainTheory, 0);
+  ResizeToBirddog(nullptr, kSelWhole, nullptr);
+}
+
 // What printing changes, put back however the print ends: the notebook
 // laid out for the screen and repainted, its icons, the ports and visible
 // area, the printing flags and the highlight.
@@ -51,8 +57,9 @@ class PrintScope {
     DeSizeNotebook(ActiveNotebook);
     DrawPort = drawPort;
     SetSizePort(sizePort ? sizePort : ScreenMeasurePort());
-    SizeTree(MainTheory, 0);
-    ResizeToBirddog(nullptr, kSelWhole, nullptr);
+    // The layout is made again at the next paint when an interruption
+    // stops it here: nothing leaves this destructor.
+    if (oPROTECT(layOutForTheScreen())) oDropError();
     VisDrawArea = visible;
     dShowIcons = showIcons;
     gShowIcons = graphIcons;
