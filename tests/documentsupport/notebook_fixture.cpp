@@ -1,7 +1,6 @@
 #include "documentsupport/notebook_fixture.h"
 
 #include "base/istream.h"
-#include "base/outputport.h"
 #include "base/window.h"
 #include "documentsupport/written.h"
 #include "eqedit/catalogue.h"
@@ -44,7 +43,6 @@ void ResetDocumentToStartingState() {
   Fortranish = FromFile = FromKeyboard = 0;
   ReadingVersion = VersionReadIn = 0;
   ForgetVersion();
-  opsResetDocFonts();
   oResetPrintSession();
   ResetPagination();
   oPageSetupRun = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/filename.h"
+#include "base/outputport.h"
 #include "base/printing.h"
 #include "base/window.h"
 #include "documentsupport/notebook_fixture.h"
@@ -26,6 +27,7 @@ class PrintingTest : public BlankTemplateTest {
     precalcOnce = 0;
   }
   void TearDown() override {
+    opsResetDocFonts();
     oResetPrintSession();
     BlankTemplateTest::TearDown();
   }
