@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/error.h"
 #include "base/nativeport.h"
 
 namespace {
@@ -161,3 +162,13 @@ std::vector<std::string> oBackend::clipboardTypes() { return {}; }
 bool oBackend::readClipboard(const std::string&, std::string*) { return false; }
 bool oBackend::chooseFile(bool, const std::string&, const std::vector<std::string>&, std::string*) { return false; }
 bool oBackend::chooseColor(const char*, oColor*) { return false; }
+bool oBackend::defaultPageSetup(oPageSetup*) { return false; }
+bool oBackend::pageSetupDialog(oPageSetup*) { return false; }
+bool oBackend::printDialog(const oPageSetup&, oPrintChoice*) { return false; }
+oPrintJob* oBackend::beginPrintJob(const oPrintChoice&, const oPageSetup&, int16_t* error) {
+  *error = kErrPrintFailed;
+  return nullptr;
+}
+oSurface* oBackend::beginPrintPage(oPrintJob*, int32_t) { return nullptr; }
+void oBackend::endPrintPage(oPrintJob*) {}
+int16_t oBackend::endPrintJob(oPrintJob*, bool) { return kErrPrintFailed; }

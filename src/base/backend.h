@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/color.h"
+#include "base/printing.h"
 #include "base/events.h"
 #include "base/fonttable.h"
 #include "base/port.h"
@@ -375,6 +376,29 @@ class oBackend {
   // The colour chooser with a prompt (Mac Roman) starting at *color; false,
   // *color unchanged, when cancelled or without one.
   virtual bool chooseColor(const char* prompt, oColor* color);
+
+  // --- Printing (base/printing.h) ---
+  // The printing system's page set-up to start from (the locale's paper);
+  // false when there is no printing system.
+  virtual bool defaultPageSetup(oPageSetup* setup);
+  // The page set-up dialog from *setup; false, *setup unchanged, when
+  // cancelled or without one.
+  virtual bool pageSetupDialog(oPageSetup* setup);
+  // The print dialog over the set-up; false when cancelled or without one.
+  virtual bool printDialog(const oPageSetup& setup, oPrintChoice* choice);
+  // A job of the chosen pages: to a file, a PDF or PostScript document
+  // written under a temporary name in the target's folder; null, with the
+  // error in *error, when it cannot start.
+  virtual oPrintJob* beginPrintJob(const oPrintChoice& choice, const oPageSetup& setup, int16_t* error);
+  // The surface of the job's next page, drawn on in device units of the
+  // resolution from the printable page's top left.
+  virtual oSurface* beginPrintPage(oPrintJob* job, int32_t resolution);
+  virtual void endPrintPage(oPrintJob* job);
+  // Ends the job and frees it: sent (the file put in the target's place,
+  // the pages handed to the printer) or dropped, leaving no trace; 0, or
+  // the error with the printing system's text as the next error's extra
+  // text.
+  virtual int16_t endPrintJob(oPrintJob* job, bool send);
 };
 
 // The back end in force; the base class's own until one is installed

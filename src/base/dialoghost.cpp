@@ -48,6 +48,12 @@ bool oDialogHost::chooseFile(bool save, const std::string& prompt, const std::ve
 }
 
 bool oDialogHost::chooseColor(const char* prompt, oColor* color) { return oGetBackend().chooseColor(prompt, color); }
+bool oDialogHost::choosePageSetup(oPageSetup* setup) { return oGetBackend().pageSetupDialog(setup); }
+bool oDialogHost::choosePrint(const oPageSetup& setup, oPrintChoice* choice) {
+  return oGetBackend().printDialog(setup, choice);
+}
+void oDialogHost::showStatus(int16_t, oPoint*) {}
+void oDialogHost::hideStatus() {}
 
 int32_t oDialogHost::runDescribed(const oDialogDescription& description, void*, oPoint*) {
   if (description.message) {

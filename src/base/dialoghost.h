@@ -12,6 +12,7 @@
 
 #include "base/color.h"
 #include "base/dialogdesc.h"
+#include "base/printing.h"
 #include "base/zone.h"
 
 class oGraphPort;
@@ -84,6 +85,14 @@ class oDialogHost {
   // with the chosen colour in *color (its alpha kept), false, leaving it,
   // when cancelled. The host's own is the back end's chooser.
   virtual bool chooseColor(const char* prompt, oColor* color);
+  // The printing system's page set-up and print dialogs (base/printing.h);
+  // false when cancelled. The host's own are the back end's.
+  virtual bool choosePageSetup(oPageSetup* setup);
+  virtual bool choosePrint(const oPageSetup& setup, oPrintChoice* choice);
+  // Shows the status dialog of resource id dialogId in front, without
+  // waiting, until hideStatus; the host's own shows nothing.
+  virtual void showStatus(int16_t dialogId, oPoint* dialogpos);
+  virtual void hideStatus();
 };
 
 // The host in force; the default one writes messages to standard error

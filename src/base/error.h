@@ -24,6 +24,8 @@ enum : int16_t {
   kErrInterrupted = 13091,
   kErrNoText = 13092,
   kErrMemoryLow = 13097,
+  kErrPrintFailed = 13122,
+  kErrPageTooSmall = 13123,
   kErrTooManyFrames = 13129,
   kErrUnimplemented = 13134,
   kErrBadStreamData = 13136,

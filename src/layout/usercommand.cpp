@@ -29,6 +29,7 @@
 #include "notebook/notebook.h"
 #include "notebook/outline.h"
 #include "notebook/paste.h"
+#include "output/printing.h"
 #include "notebook/quit.h"
 #include "notebook/starters.h"
 #include "notebook/undo.h"
@@ -126,7 +127,7 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x7522, DoReManipulateAll},
     {0x7562, [] { DoCloseNotebook(); }},
     {0x7563, [] { DoSaveNotebook(); }},
-    {0x7564, notAvailable},  // print
+    {0x7564, [] { PrintNotebook(ActiveNotebook); }},
     {0x7567, DoRevert},
     {0x7568, [] { DoSaveAsNotebook(); }},
     {0x7569, DoSaveAsHTML},

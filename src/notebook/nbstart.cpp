@@ -15,7 +15,7 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
-#include "output/commands.h"
+#include "output/printing.h"
 #include "platform/coresuite.h"
 #include "platform/instance.h"
 

@@ -65,7 +65,7 @@ struct Prefs : EngineSettings {
   int32_t ZKPSNameMethod = 0;
   uint8_t ZKLockFonts = 0;
   uint8_t MSWPICTPS = 0;
-  uint8_t printHoriz = 0;             // print in landscape
+  uint8_t printHoriz = 0;             // print whole rows on pages side by side
   uint8_t printShowPageBreaks = 1;    // page breaks are shown in the notebook
 };
 

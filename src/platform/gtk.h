@@ -62,6 +62,16 @@ class oGtkBackend final : public oHeadlessBackend {
   bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                   std::string* path) override;
   bool chooseColor(const char* prompt, oColor* color) override;
+
+  // GTK's page set-up and print dialogs and the jobs of printers
+  // (gtkprint.cpp); files are printed as the headless back end prints them.
+  bool defaultPageSetup(oPageSetup* setup) override;
+  bool pageSetupDialog(oPageSetup* setup) override;
+  bool printDialog(const oPageSetup& setup, oPrintChoice* choice) override;
+  oPrintJob* beginPrintJob(const oPrintChoice& choice, const oPageSetup& setup, int16_t* error) override;
+  oSurface* beginPrintPage(oPrintJob* job, int32_t resolution) override;
+  void endPrintPage(oPrintJob* job) override;
+  int16_t endPrintJob(oPrintJob* job, bool send) override;
 };
 
 // Ends the chooser or popup menu that runs in GTK's own loop, if any, as

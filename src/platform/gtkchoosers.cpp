@@ -12,6 +12,7 @@
 
 #include "base/macroman.h"
 #include "platform/gtk.h"
+#include "platform/gtkchooserrun.h"
 #include "platform/gtksettled.h"
 #include "base/error.h"
 
@@ -67,17 +68,16 @@ void propose(GtkFileChooser* chooser, bool save, const std::string& path) {
   if (save) gtk_file_chooser_set_current_name(chooser, leaf.c_str());
 }
 
-// The chooser leaves the screen at once, not at the next pass of the loop.
-void closeChooser(GtkWidget* dialog) {
+// The chooser running in GTK's loop; null for none.
+GtkWidget* runningChooser = nullptr;
+}  // namespace
+
+void oGtkCloseChooser(GtkWidget* dialog) {
   gtk_widget_destroy(dialog);
   gdk_display_flush(gdk_display_get_default());
 }
 
-// The chooser running in GTK's loop; null for none.
-GtkWidget* runningChooser = nullptr;
-
-// Runs the chooser in GTK's loop; its response.
-gint runChooser(GtkWidget* dialog) {
+gint oGtkRunChooser(GtkWidget* dialog) {
   runningChooser = dialog;
   oGtkAnswerSettleQuestions(dialog);
   gint response = GTK_RESPONSE_CANCEL;
@@ -85,7 +85,6 @@ gint runChooser(GtkWidget* dialog) {
   runningChooser = nullptr;
   return response;
 }
-}  // namespace
 
 bool oGtkBackend::chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                              std::string* path) {
@@ -102,14 +101,14 @@ bool oGtkBackend::chooseFile(bool save, const std::string& prompt, const std::ve
   offerEndings(chooser, endings);
   propose(chooser, save, *path);
   bool chosen = false;
-  if (runChooser(dialog) == GTK_RESPONSE_ACCEPT) {
+  if (oGtkRunChooser(dialog) == GTK_RESPONSE_ACCEPT) {
     if (gchar* file = gtk_file_chooser_get_filename(chooser)) {
       *path = file;
       chosen = true;
       g_free(file);
     }
   }
-  closeChooser(dialog);
+  oGtkCloseChooser(dialog);
   return chosen;
 }
 
@@ -120,7 +119,7 @@ bool oGtkBackend::chooseColor(const char* prompt, oColor* color) {
   const GdkRGBA start = {color->red / 255.0, color->green / 255.0, color->blue / 255.0, 1.0};
   gtk_color_chooser_set_rgba(chooser, &start);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-  const bool chosen = runChooser(dialog) == GTK_RESPONSE_OK;
+  const bool chosen = oGtkRunChooser(dialog) == GTK_RESPONSE_OK;
   if (chosen) {
     GdkRGBA picked;
     gtk_color_chooser_get_rgba(chooser, &picked);
@@ -129,7 +128,7 @@ bool oGtkBackend::chooseColor(const char* prompt, oColor* color) {
     color->green = component(picked.green);
     color->blue = component(picked.blue);
   }
-  closeChooser(dialog);
+  oGtkCloseChooser(dialog);
   return chosen;
 }
 

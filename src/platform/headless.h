@@ -109,6 +109,13 @@ class oHeadlessBackend : public oBackend {
   oPlatformWindow* platformWindowOf(const oWindow* window) override;
   bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront) override;
 
+  // Printing to files (printfile.cpp): cairo's PDF or PostScript surface on
+  // a file beside the target; no printer, no dialogs.
+  oPrintJob* beginPrintJob(const oPrintChoice& choice, const oPageSetup& setup, int16_t* error) override;
+  oSurface* beginPrintPage(oPrintJob* job, int32_t resolution) override;
+  void endPrintPage(oPrintJob* job) override;
+  int16_t endPrintJob(oPrintJob* job, bool send) override;
+
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;
   bool eventAvail(uint16_t mask, oEventRecord* event) override;

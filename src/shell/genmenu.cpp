@@ -17,6 +17,7 @@
 #include "notebook/outline.h"
 #include "notebook/tablecommands.h"
 #include "output/commands.h"
+#include "output/printing.h"
 #include "rewrite/commands.h"
 #include "shell/menubar.h"
 
@@ -57,12 +58,13 @@ void appleItem(int32_t item) { mDoAppleMenu(static_cast<int16_t>(item)); }
 void closeNotebook() { DoCloseNotebook(); }
 void saveNotebook() { DoSaveNotebook(); }
 void saveAsNotebook() { DoSaveAsNotebook(); }
+void pageSetup() { DoPageSetup(); }
 
 // clang-format off
 constexpr oMenuAction kActions[] = {
     Code(129, 1, 0x7566), Call(129, 3, DoNewNotebook), Call(129, 4, DoOpenNotebook), Call(129, 5, closeNotebook),
     Call(129, 7, saveNotebook), Call(129, 8, saveAsNotebook), Code(129, 9, 0x7569), Call(129, 10, DoAutoSave),
-    Call(129, 11, DoRevert), Call(129, 13, DoPageSetup), Code(129, 14, 0x7564),
+    Call(129, 11, DoRevert), Call(129, 13, pageSetup), Code(129, 14, 0x7564),
     Call(129, 15, DoPrintPrefsDialog), Call(129, 16, DoShowPageBreaks), Code(129, 18, 0x7565),
 
     Code(130, 1, 0x6111), Code(130, 3, 0x6113), Code(130, 4, 0x6114), Code(130, 5, 0x6124),

@@ -172,6 +172,14 @@ int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
   }, &items);
 }
 
+void oRuntimeDialogHost::showStatus(int16_t dialogId, oPoint* dialogpos) {
+  mOpenDialog(dialogId, -1, -1, -1, -1, -1, -1, -1, -1, -1, nullptr, dialogpos);
+  mDrawDialog();
+  mResetThePort();
+}
+
+void oRuntimeDialogHost::hideStatus() { mCloseDialog(); }
+
 void InstallRuntimeDialogHost() {
   static oRuntimeDialogHost host;
   oSetDialogHost(&host);

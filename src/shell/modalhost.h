@@ -16,6 +16,9 @@ class oRuntimeDialogHost final : public oDialogHost {
   // The described dialog run on the runtime (shell/describedrun.cpp).
   int32_t runDescribed(const oDialogDescription& description, void* answers, oPoint* dialogpos) override;
   oWidget* newItemWidget(int16_t dialogId, int16_t item) override;
+  // The status dialog open and drawn on the dialog runtime until hidden.
+  void showStatus(int16_t dialogId, oPoint* dialogpos) override;
+  void hideStatus() override;
 };
 
 // Installs the host for the run of the program.

@@ -18,6 +18,9 @@
 #include "notebook/filewriter.h"
 #include "notebook/nbwindow.h"
 #include "numeric/stack.h"
+#include "output/paginate.h"
+#include "output/printing.h"
+#include "output/printsession.h"
 #include "platform/headless.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
@@ -40,6 +43,9 @@ void ResetDocumentToStartingState() {
   Fortranish = FromFile = FromKeyboard = 0;
   ReadingVersion = VersionReadIn = 0;
   ForgetVersion();
+  oResetPrintSession();
+  ResetPagination();
+  oPageSetupRun = 0;
 }
 
 void PrefsTest::SetUp() {

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "base/filekinds.h"
 #include "base/filename.h"
+#include "base/printing.h"
 #include "base/port.h"
 #include "base/window.h"
 #include "documentsupport/notebook_fixture.h"
@@ -71,20 +72,24 @@ class NotebookEntries : public ProgramStartTest {
   }
 };
 
-// Printing itself is not there yet: the document's window opened for it
-// closes again before the error comes; one the user had open stays.
+// The document's window opened for printing closes again once its pages
+// are printed; one the user had open stays, also when the print dialog is
+// cancelled.
 TEST_F(NotebookEntries, PrintingADocumentClosesOnlyTheWindowOpenedForIt) {
   WriteFile(doc("a.vsk"), kDocument);
   const oFilename file = fileOf(doc("a.vsk"));
-  EXPECT_EQ(oPROTECT(oPrintFile(&file, 'n')), kErrUnimplemented);
-  oDropError();
+  oPrintChoice toFile;
+  toFile.file = doc("a.pdf");
+  dialogs.scriptPrint(toFile);
+  EXPECT_EQ(oPROTECT(oPrintFile(&file, 'n')), 0);
+  EXPECT_TRUE(ReadFile(doc("a.pdf")).starts_with("%PDF-")) << "its pages printed";
   EXPECT_EQ(views(), 0);
   EXPECT_EQ(NotebookList, nullptr);
 
   FileView* open = openPainted("b.vsk");
   const oFilename other = fileOf(doc("b.vsk"));
-  EXPECT_EQ(oPROTECT(oPrintFile(&other, 'n')), kErrUnimplemented);
-  oDropError();
+  dialogs.scriptPrint(std::nullopt);
+  EXPECT_EQ(oPROTECT(oPrintFile(&other, 'n')), 0);
   EXPECT_EQ(views(), 1);
   EXPECT_EQ(NBViewList, open) << "the user's window stays";
 }

@@ -65,6 +65,14 @@ RenderedPage readPixmap(const std::string& bytes) {
 }
 }  // namespace
 
+bool RunTool(const std::vector<std::string>& arguments, const std::string& log, std::string* output) {
+  const bool ok = run(arguments, log);
+  if (output) *output = ReadFile(log);
+  return ok;
+}
+
+RenderedPage ReadPixmapFile(const std::string& path) { return readPixmap(ReadFile(path)); }
+
 RenderedPage RenderPostScript(const std::string& path, bool wholePage, std::string* messages) {
   const std::string out = path + ".ppm", log = path + ".log";
   std::vector<std::string> args = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r72",

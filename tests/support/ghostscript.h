@@ -1,6 +1,7 @@
 // Renders PostScript with Ghostscript for tests of what the program
 // writes: at 72 dots per inch, safe mode, EPS documents cropped to their
-// bounding box, into an RGB image read back here.
+// bounding box, into an RGB image read back here; and runs the other
+// tools that read what it writes.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ struct RenderedPage {
 // answers the first page; width 0 when Ghostscript failed, with its
 // messages in *messages.
 RenderedPage RenderPostScript(const std::string& path, bool wholePage = false, std::string* messages = nullptr);
+
+// Runs a program with the arguments, its output and errors into the log
+// file and then into *output; true for status 0.
+bool RunTool(const std::vector<std::string>& arguments, const std::string& log, std::string* output);
+// A binary portable pixmap file (P6); width 0 when it is not one.
+RenderedPage ReadPixmapFile(const std::string& path);
 
 // The box of the pixels whose darkest channel is below 128.
 Ink InkOfPage(const RenderedPage& page);

@@ -198,6 +198,45 @@ bool ScriptedDialogHost::chooseColor(const char* prompt, oColor* color) {
   return true;
 }
 
+namespace {
+// The next answer of a script; an empty script fails the test and cancels.
+template <class T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>* script, const char* what) {
+  if (script->empty()) {
+    ADD_FAILURE() << what << " was not scripted";
+    return std::nullopt;
+  }
+  std::optional<T> answer = std::move(script->front());
+  script->pop_front();
+  return answer;
+}
+}  // namespace
+
+bool ScriptedDialogHost::choosePageSetup(oPageSetup* setup) {
+  pageSetupRequests.push_back(*setup);
+  const std::optional<oPageSetup> answer = nextAnswer(&pageSetupAnswers, "a page set-up dialog");
+  if (!answer) return false;
+  *setup = *answer;
+  return true;
+}
+
+bool ScriptedDialogHost::choosePrint(const oPageSetup& setup, oPrintChoice* choice) {
+  printRequests.emplace_back(setup, *choice);
+  std::optional<oPrintChoice> answer = nextAnswer(&printAnswers, "a print dialog");
+  if (!answer) return false;
+  if (answer->file.empty()) answer->file = choice->proposedFile;
+  answer->proposedFile = choice->proposedFile;
+  *choice = *answer;
+  return true;
+}
+
+void ScriptedDialogHost::showStatus(int16_t dialogId, oPoint*) {
+  statusUp = dialogId;
+  statusShown.push_back(dialogId);
+}
+
+void ScriptedDialogHost::hideStatus() { statusUp = 0; }
+
 void StartTestRuntime() {
   static bool started = false;
   if (started) return;

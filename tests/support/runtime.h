@@ -53,6 +53,13 @@ class ScriptedDialogHost final : public oDialogHost {
   bool chooseFile(bool save, const std::string& prompt, const std::vector<std::string>& endings,
                   std::string* path) override;
   bool chooseColor(const char* prompt, oColor* color) override;
+  // The print dialogs answer from their own scripts; an unscripted one
+  // fails the test and is cancelled.
+  bool choosePageSetup(oPageSetup* setup) override;
+  bool choosePrint(const oPageSetup& setup, oPrintChoice* choice) override;
+  // The status dialog is recorded while it is up.
+  void showStatus(int16_t dialogId, oPoint* dialogpos) override;
+  void hideStatus() override;
 
   void script(Answer answer) { answers.push_back(std::move(answer)); }
   // The path the user chooses (UTF-8) in the next file chooser, or
@@ -61,6 +68,12 @@ class ScriptedDialogHost final : public oDialogHost {
   // The colour the user chooses in the next colour chooser, or nullopt
   // for cancel.
   void scriptColor(std::optional<oColor> color) { colorAnswers.push_back(color); }
+  // The set-up the user makes in the next page set-up dialog, or nullopt
+  // for cancel.
+  void scriptPageSetup(std::optional<oPageSetup> setup) { pageSetupAnswers.push_back(std::move(setup)); }
+  // The choices the user makes in the next print dialog (the proposed file
+  // kept when the answer names none), or nullopt for cancel.
+  void scriptPrint(std::optional<oPrintChoice> choice) { printAnswers.push_back(std::move(choice)); }
 
   std::vector<Message> messages;
   // The dialogs run so far, each with its items as the program set them.
@@ -82,6 +95,15 @@ class ScriptedDialogHost final : public oDialogHost {
   };
   std::vector<ColorRequest> colorRequests;
   std::deque<std::optional<oColor>> colorAnswers;
+
+  std::vector<oPageSetup> pageSetupRequests;
+  std::deque<std::optional<oPageSetup>> pageSetupAnswers;
+  // Each print dialog's set-up and the choice it was opened with.
+  std::vector<std::pair<oPageSetup, oPrintChoice>> printRequests;
+  std::deque<std::optional<oPrintChoice>> printAnswers;
+  // The status dialog up (0 for none), and every one shown.
+  int16_t statusUp = 0;
+  std::vector<int16_t> statusShown;
 };
 
 // Base of tests that use the model: sets the run-time up and, for each

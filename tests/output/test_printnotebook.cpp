@@ -1,0 +1,203 @@
+// The print command on a notebook opened from its file: the pages in a PDF
+// file with their header lines and the notebook's fonts embedded, page 1
+// drawn as a headless paint of it draws it, the notebook unchanged, the
+// question before printing pages across, and everything printing changed
+// put back whatever ends it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "base/backend.h"
+#include "base/color.h"
+#include "base/error.h"
+#include "documentsupport/written.h"
+#include "expr/obj.h"
+#include "layout/engine.h"
+#include "layout/highlight.h"
+#include "layout/ports.h"
+#include "layout/updateprefs.h"
+#include "notebook/filewriter.h"
+#include "output/printstate.h"
+#include "platform/surface.h"
+#include "printing_fixture.h"
+#include "support/ghostscript.h"
+
+namespace {
+constexpr int16_t kPrintWideDialog = 848;
+constexpr int kPrintWideCancel = 2;
+
+// Rows of the page with a dark pixel.
+std::set<int> inkRows(const RenderedPage& page) {
+  std::set<int> rows;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      const uint8_t* p = page.rgb.data() + (size_t(y) * page.width + x) * 3;
+      if (std::min({p[0], p[1], p[2]}) < 128) {
+        rows.insert(y);
+        break;
+      }
+    }
+  return rows;
+}
+
+std::set<int> inkRows(oSurface* surface) {
+  const oSurfacePixels px = oGetSurfacePixels(surface);
+  RenderedPage page;
+  page.width = px.width;
+  page.height = px.height;
+  for (int y = 0; y < px.height; ++y)
+    for (int x = 0; x < px.width; ++x) {
+      const uint8_t* p = px.data + y * px.stride + 4 * x;
+      page.rgb.insert(page.rgb.end(), {p[2], p[1], p[0]});
+    }
+  return inkRows(page);
+}
+
+// Every row of one set lies within distance rows of one of the other's.
+bool rowsAgree(const std::set<int>& a, const std::set<int>& b, int distance) {
+  auto near = [distance](const std::set<int>& rows, int y) {
+    const auto it = rows.lower_bound(y - distance);
+    return it != rows.end() && *it <= y + distance;
+  };
+  return std::all_of(a.begin(), a.end(), [&](int y) { return near(b, y); }) &&
+         std::all_of(b.begin(), b.end(), [&](int y) { return near(a, y); });
+}
+
+class PrintingANotebook : public PrintingTest {
+ protected:
+  // Three pages, cut by page breaks, whose header names the page; the
+  // first begins with the declaration of x.
+  FileView* openThreePages() {
+    FileView* view =
+        openNotebook("~V?v0 (x)~p0\n0 " + lines(2) + pageBreak() + lines(2, 3) + pageBreak() + lines(2, 5));
+    if (view) std::snprintf(view->notebook->prefs.printoutHeader, 100, "%s", "Notes ?p");
+    return view;
+  }
+  std::string tool(const std::vector<std::string>& arguments) {
+    std::string out;
+    EXPECT_TRUE(RunTool(arguments, home.at("tool.log"), &out)) << out;
+    return out;
+  }
+  // What printing changes, to compare before and after.
+  struct Looks {
+    uint8_t showIcons, graphIcons, printing, highlight;
+    oCoord sixteenPoints, lineWidth, lineHeight;
+    bool operator==(const Looks&) const = default;
+  };
+  static Looks looks(FileView* view) {
+    const oZone z = (*Slot(view->notebook->theory, (*view->notebook->theory)->count - 1))->where;
+    return {dShowIcons, gShowIcons, oDoingPrinting, hiliteon, SizePort ? SizePort->sixteenPoints : 0,
+            z.right - z.left, z.bottom - z.top};
+  }
+};
+
+TEST_F(PrintingANotebook, ThreePagesGoToAPDFFileWithTheirHeadersAndFonts) {
+  FileView* view = openThreePages();
+  ASSERT_NE(view, nullptr);
+  dialogs.scriptPrint(toFile("Notes.pdf"));
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  const std::string pdf = home.at("Notes.pdf");
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string info = tool({"pdfinfo", pdf});
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+  const std::string second = tool({"pdftotext", "-f", "2", "-l", "2", "-layout", pdf, "-"});
+  EXPECT_NE(second.find("Notes 2"), std::string::npos) << second;
+  EXPECT_NE(second.find("1003"), std::string::npos) << second;
+  EXPECT_NE(second.find("1004"), std::string::npos) << second;
+  EXPECT_EQ(second.find("1001"), std::string::npos) << "page 1's lines are not on page 2";
+  const std::string fonts = tool({"pdffonts", pdf});
+  EXPECT_NE(fonts.find("Nimbus"), std::string::npos) << "the URW fonts: " << fonts;
+  EXPECT_EQ(fonts.find(" no  "), std::string::npos) << "all embedded: " << fonts;
+  EXPECT_EQ(dialogs.printRequests.at(0).second.proposedFile,
+            oGetBackend().desktopFolder() + "/Notes.pdf") << "the notebook's name on the desktop";
+}
+
+TEST_F(PrintingANotebook, PageOneOnPaperIsPageOnePaintedHeadless) {
+  FileView* view = openThreePages();
+  ASSERT_NE(view, nullptr);
+  oPrintChoice choice = toFile("Notes.pdf");
+  choice.resolution = 72;
+  dialogs.scriptPrint(choice);
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  tool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", home.at("Notes.pdf"), home.at("page")});
+  const RenderedPage paper = ReadPixmapFile(home.at("page.ppm"));
+  ASSERT_EQ(paper.width, 612);
+
+  oSurface* surface = oNewSurface(612, 792);
+  PrinterPort port;
+  port.internalport = surface;
+  port.offset = {72, 72};
+  port.size = {468, 648};
+  port.portzone = port.clipzone = {0, 0, 468, 648, 0, 0};
+  port.foreground = oBlack;
+  port.background = oWhite;
+  port.sixteenPoints = 16;
+  port.onePoint = 1;
+  ASSERT_EQ(oPROTECT(NewPrecalcDoc()), 0);
+  ASSERT_EQ(oPROTECT(DrawOnePage(&port, 1)), 0);
+  port.internalport = nullptr;
+  const std::set<int> painted = inkRows(surface);
+  oDisposeSurface(surface);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_TRUE(rowsAgree(inkRows(paper), painted, 1));
+}
+
+TEST_F(PrintingANotebook, APrintedNotebookIsUnchanged) {
+  FileView* view = openThreePages();
+  ASSERT_NE(view, nullptr);
+  const std::string before = WrittenText([&] { WriteOutFile(nullptr, view->notebook); });
+  dialogs.scriptPrint(toFile("Notes.pdf"));
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  EXPECT_EQ(view->notebook->changed, 0);
+  EXPECT_EQ(WrittenText([&] { WriteOutFile(nullptr, view->notebook); }), before);
+  EXPECT_EQ(oPageSetupRun, 1) << "the markers paginate again after a print";
+}
+
+TEST_F(PrintingANotebook, WiderThanAPageAcrossAsksFirstAndCancelPrintsNothing) {
+  FileView* view = openNotebook(wideLine(1));
+  ASSERT_NE(view, nullptr);
+  view->notebook->prefs.printHoriz = 1;
+  setUpPage(widest(view) * 2 / 5, 600);
+  dialogs.scriptPrint(toFile("Wide.pdf"));
+  dialogs.script({kPrintWideDialog, nullptr, kPrintWideCancel});
+  const Looks before = looks(view);
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown.back().first, kPrintWideDialog);
+  EXPECT_NE(dialogs.shown.back().second.text[3].find(" 3 pages"), std::string::npos)
+      << dialogs.shown.back().second.text[3];
+  EXPECT_FALSE(std::filesystem::exists(home.at("Wide.pdf")));
+  EXPECT_EQ(looks(view), before);
+}
+
+TEST_F(PrintingANotebook, ARefusedDialogOrAnErrorLeavesTheNotebookAsItWas) {
+  FileView* view = openThreePages();
+  ASSERT_NE(view, nullptr);
+  const Looks before = looks(view);
+  dialogs.scriptPrint(std::nullopt);
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  EXPECT_EQ(looks(view), before) << "after a refused dialog";
+  EXPECT_TRUE(dialogs.statusShown.empty());
+  setUpPage(300, 10);
+  dialogs.scriptPrint(toFile("Small.pdf"));
+  EXPECT_EQ(oPROTECT(PrintNotebook(view->notebook)), kErrPageTooSmall);
+  EXPECT_EQ(looks(view), before) << "after an error";
+  EXPECT_FALSE(std::filesystem::exists(home.at("Small.pdf")));
+}
+
+TEST_F(PrintingANotebook, PostScriptHoldsTheThreePages) {
+  FileView* view = openThreePages();
+  ASSERT_NE(view, nullptr);
+  dialogs.scriptPrint(toFile("Notes.ps", oPrintFormat::postscript));
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  const std::string ps = ReadFile(home.at("Notes.ps"));
+  EXPECT_NE(ps.find("%%Pages: 3"), std::string::npos);
+  const RenderedPage first = RenderPostScript(home.at("Notes.ps"), true);
+  EXPECT_EQ(first.width, 612);
+}
+}  // namespace
