@@ -1,6 +1,8 @@
 #include "notebook/quit.h"
 
 #include "base/window.h"
+#include "dialogs/paldesigns.h"
+#include "dialogs/palettefaces.h"
 #include "eqedit/catalogue.h"
 #include "expr/predef.h"
 #include "layout/snoop.h"
@@ -31,6 +33,8 @@ bool closeWindows(bool palettes) {
 }  // namespace
 
 void oStart() {
+  kInitFonts();
+  ReadPrefs();
   InitPredefTable();
   InitNumStack();
   MassagePrefs();

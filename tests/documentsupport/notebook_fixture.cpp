@@ -2,6 +2,10 @@
 
 #include "base/istream.h"
 #include "base/window.h"
+#include "dialogs/paldesigns.h"
+#include "dialogs/palette.h"
+#include "dialogs/palettefaces.h"
+#include "dialogs/palettegrid.h"
 #include "documentsupport/written.h"
 #include "eqedit/catalogue.h"
 #include "eqedit/command.h"
@@ -16,6 +20,7 @@
 #include "notebook/docversion.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
+#include "notebook/menustate.h"
 #include "notebook/nbwindow.h"
 #include "numeric/stack.h"
 #include "platform/headless.h"
@@ -40,6 +45,13 @@ void ResetDocumentToStartingState() {
   Fortranish = FromFile = FromKeyboard = 0;
   ReadingVersion = VersionReadIn = 0;
   ForgetVersion();
+  ThePaletteZone = {-111, -111, -111, -111, 0, 0};
+  CurrentPalNum = 0;
+  LastPaletteShown = 0;
+  PaletteHasChanged = 0;
+  IsHelpOn = 0;
+  clickdesign = nullptr;
+  bPALSIZE = 0;
 }
 
 void PrefsTest::SetUp() {
@@ -57,6 +69,8 @@ void PrefsTest::TearDown() {
 void ProgramStartTest::SetUp() {
   PrefsTest::SetUp();
   ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  kInitFonts();
+  ReadPrefs();
   InitPredefTable();
   InitNumStack();
   InitCatalogues();
