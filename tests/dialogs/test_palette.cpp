@@ -19,6 +19,7 @@
 #include "dialogs/palettegrid.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/obj.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
@@ -37,15 +38,16 @@ struct Rgb {
 };
 void PrintTo(const Rgb& c, std::ostream* os) { *os << c.r << "," << c.g << "," << c.b; }
 
-// The program as it starts in a fresh home with the blank template: its
-// first notebook brings the main palette. The mouse is played at the
-// program's waits.
+// The program as it starts in a fresh home with the blank template, its
+// first notebook showing the main palette (Notebook > Palettes > Main
+// Palette). The mouse is played at the program's waits.
 class Palette : public BlankTemplateTest {
  protected:
   void SetUp() override {
     oSetBackend(&watching);
     BlankTemplateTest::SetUp();
     view = newNotebook();
+    SetActivePalette(1);
   }
   void TearDown() override {
     watching.onDelay = nullptr;
@@ -103,7 +105,7 @@ class Palette : public BlankTemplateTest {
   static inline FileView* view = nullptr;
 };
 
-TEST_F(Palette, TheFirstNotebookBringsTheMainPaletteAtTheTopLeftAboveIt) {
+TEST_F(Palette, TheMainPaletteStandsAtTheTopLeftAboveTheNotebook) {
   ASSERT_NE(ThePalettePane, nullptr);
   EXPECT_EQ(CurrentPalNum, 1);
   EXPECT_TRUE(checked(1));
@@ -252,6 +254,19 @@ TEST_F(Palette, ANameThatIsNoSymbolTakesItsKeyButNoButton) {
   Obj** name = GetNameFromKeyNum(0x5602, &isfunc);
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(PrintTree(name), "c");
+}
+
+// The class button's popup lies with its root on the button, its names
+// above and below; the name released on goes into the selected slot.
+TEST_F(Palette, ANameChosenInItsClassPopupIsTyped) {
+  onlyProps("(V a 2) (V (_ b 1) 2) (V c 2) (V f 5) (A ?)");
+  LayoutNamesInPalette();
+  Select(Slot(lastProp(view->notebook), 0), kSelWhole);
+  press(cell(4, 17), {cell(2, 17)});
+  EXPECT_EQ(line(), "(A c)");
+  Select(Slot(lastProp(view->notebook), 0), kSelWhole);
+  press(cell(4, 20), {cell(0, 20)});
+  EXPECT_EQ(line(), "(A (f c))");
 }
 
 TEST_F(Palette, WithoutDefinitionsEachClassPopupHoldsItsRootAlone) {

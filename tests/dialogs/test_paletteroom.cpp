@@ -54,11 +54,9 @@ class PaletteRoomTest : public BlankTemplateTest {
     BlankTemplateTest::TearDown();
   }
 
-  // An active notebook window over the content zone; it shows no palette
-  // of its own, the tests place the palette themselves.
+  // An active notebook window over the content zone.
   static oWindow* activeWindowAt(const oZone& zone) {
     FileView* view = NewNotebookWindow(nullptr, &zone, true);
-    view->notebook->prefs.showPalette = 0;
     auto* window = static_cast<oWindow*>(view->parent);
     window->activate();
     return window;
