@@ -205,8 +205,10 @@ paldes* expandedOnce(const BuiltInDesign* d) {
   return expand(*d);
 }
 
-// The entries that hold copies the popup list owns.
+// The entries that hold copies the popup list owns, and the built-in
+// designs the list starts with.
 bool ownedCopy[kPopupListLength1] = {};
+paldes* builtIn[kPopupListLength1] = {};
 
 int32_t sizeOfDesign(int32_t nrows, int32_t ncols) {
   return static_cast<int32_t>(offsetof(paldes, buttons)) + nrows * ncols * static_cast<int32_t>(sizeof(PaletteButton));
@@ -218,9 +220,13 @@ void MakeBuiltInDesigns() {
   ThePaletteDesign1 = expand(voskPal);
   ThePaletteDesign2 = expand(voskPal2);
   for (int32_t n = 0; n < kPopupListLength1; ++n) {
-    if (kPopupDesigns[n]) PalettePopups[n] = expandedOnce(kPopupDesigns[n]);
+    if (kPopupDesigns[n]) builtIn[n] = PalettePopups[n] = expandedOnce(kPopupDesigns[n]);
   }
   kPopupListLength = kPopupListLength1;
+}
+
+void ResetPopupList() {
+  for (int32_t n = 0; n < kPopupListLength1; ++n) SetPopupDesign(n, builtIn[n]);
 }
 
 void RenewPopupDesigns() {

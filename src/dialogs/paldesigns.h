@@ -72,6 +72,8 @@ extern paldes* ThePaletteDesign2;
 // (once; later calls do nothing).
 void MakeBuiltInDesigns();
 
+// The popup list as the program starts (tests).
+void ResetPopupList();
 // Each entry of the popup list becomes a fresh copy of itself.
 void RenewPopupDesigns();
 // Makes the entry the design, which stays its owner's.

@@ -2,7 +2,6 @@
 
 #include "base/window.h"
 #include "dialogs/paldesigns.h"
-#include "dialogs/palettefaces.h"
 #include "eqedit/catalogue.h"
 #include "expr/predef.h"
 #include "layout/snoop.h"
@@ -33,7 +32,6 @@ bool closeWindows(bool palettes) {
 }  // namespace
 
 void oStart() {
-  kInitFonts();
   ReadPrefs();
   InitPredefTable();
   InitNumStack();

@@ -10,7 +10,10 @@
 namespace {
 class PaletteData : public testing::Test {
  protected:
-  void SetUp() override { ReadPrefs(); }
+  void SetUp() override {
+    ReadPrefs();
+    ResetPopupList();
+  }
 };
 
 template <class Row>

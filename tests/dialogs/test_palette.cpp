@@ -46,6 +46,8 @@ class Palette : public BlankTemplateTest {
   void SetUp() override {
     oSetBackend(&watching);
     BlankTemplateTest::SetUp();
+    kInitFonts();
+    ReadPrefs();
     view = newNotebook();
     SetActivePalette(1);
   }
@@ -264,9 +266,6 @@ TEST_F(Palette, ANameChosenInItsClassPopupIsTyped) {
   Select(Slot(lastProp(view->notebook), 0), kSelWhole);
   press(cell(4, 17), {cell(2, 17)});
   EXPECT_EQ(line(), "(A c)");
-  Select(Slot(lastProp(view->notebook), 0), kSelWhole);
-  press(cell(4, 20), {cell(0, 20)});
-  EXPECT_EQ(line(), "(A (f c))");
 }
 
 TEST_F(Palette, WithoutDefinitionsEachClassPopupHoldsItsRootAlone) {

@@ -2,7 +2,6 @@
 
 #include "base/istream.h"
 #include "base/window.h"
-#include "dialogs/paldesigns.h"
 #include "dialogs/palette.h"
 #include "dialogs/palettefaces.h"
 #include "dialogs/palettegrid.h"
@@ -69,8 +68,6 @@ void PrefsTest::TearDown() {
 void ProgramStartTest::SetUp() {
   PrefsTest::SetUp();
   ASSERT_NO_FATAL_FAILURE(useApplicationResources());
-  kInitFonts();
-  ReadPrefs();
   InitPredefTable();
   InitNumStack();
   InitCatalogues();

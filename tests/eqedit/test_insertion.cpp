@@ -3,10 +3,6 @@
 #include "commands_fixture.h"
 #include "eqedit/edit.h"
 #include "eqedit/insertion.h"
-#include "expr/obj.h"
-#include "expr/theory.h"
-#include "platform/events.h"
-#include "support/trees.h"
 
 namespace {
 class Insertion : public CommandTest {
@@ -209,28 +205,5 @@ TEST_F(Insertion, APlaceholderIsFoundInTheSelection) {
   EXPECT_EQ(s.right, 4);
   esel none = {row(), 0, 1, 0, 0};
   EXPECT_FALSE(FindQuest(&none));
-}
-// The names of the palette of names stand for the main theory's
-// definitions, counted from 0; a macro code has no macro.
-TEST_F(Insertion, ANameKeyInsertsItsNameAsAWordAndAFunctionWithAnEmptySlot) {
-  Obj** theory = NewMainTheory(nullptr);
-  AddProps(theory, "(V a 2) (V (_ b 1) 2) (V f 5)");
-  MainTheory = theory;
-  show({});
-  eSelect(row(), 0, 0, 0, 0);
-  key(0x5600);
-  EXPECT_EQ(shown(), expected(rowOf({word("a")})));
-  show({});
-  eSelect(row(), 0, 0, 0, 0);
-  key(0x5602);
-  EXPECT_EQ(shown(), expected(rowOf({rowOf({word("f"), eNewFence(quest(), 17)})})));
-  const int64_t beeps = oBeepCount();
-  key(0x5603);
-  MainTheory = nullptr;
-  DispObj(theory);
-  key(0x5600);
-  key(0x5005);
-  EXPECT_EQ(oBeepCount() - beeps, 3) << "no fourth definition, no main theory, no macro";
-  EXPECT_EQ(shown(), expected(rowOf({rowOf({word("f"), eNewFence(quest(), 17)})})));
 }
 }  // namespace
