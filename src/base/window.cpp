@@ -29,11 +29,14 @@ bool isPalette(const oWindow* w) { return (w->flags & kPaletteWindow) != 0; }
 
 void noHelpDisplay() {}
 oHelpOffHook helpOff = noHelpDisplay;
+void noRoomToMake(oZone*) {}
+oZoomedHook zoomed = noRoomToMake;
 
 bool isEmpty(const oZone& z) { return z.right <= z.left || z.bottom <= z.top; }
 }  // namespace
 
 void oSetHelpOffHook(oHelpOffHook hook) { helpOff = hook ? hook : noHelpDisplay; }
+void oSetZoomedHook(oZoomedHook hook) { zoomed = hook ? hook : noRoomToMake; }
 
 void oInitWindows() {
   oDesktop = new oPane;
@@ -344,6 +347,7 @@ void mMaximizeWindow(oPlatformWindow* winp, int16_t part) {
     if (isEmpty(target)) mRectifyScreenRect(nullptr, &target, false);
   }
   if (isEmpty(target)) return;
+  zoomed(&target);
   mResetThePort();
   backend.placeWindow(winp, target);
   mExposePalettes();

@@ -191,6 +191,12 @@ mGrowBox* mNewGrowBox(oPane* parent, const oZone* loc);
 // the default does nothing. Null puts the default back.
 using oHelpOffHook = void (*)();
 void oSetHelpOffHook(oHelpOffHook hook);
+// The hook that keeps a window the zoom box places clear of the palette:
+// it may change the content zone the window is about to take. The dialogs
+// install it at start-up; the default changes nothing. Null puts the
+// default back.
+using oZoomedHook = void (*)(oZone* target);
+void oSetZoomedHook(oZoomedHook hook);
 
 extern oPane* oDesktop;
 extern oWindow* oActiveWindow;

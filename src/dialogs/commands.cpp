@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 
-void SetActivePalette(int32_t) { oError(kErrUnimplemented); }
 void DoExampleA1() { oError(kErrUnimplemented); }
 void DoExampleA2() { oError(kErrUnimplemented); }
 void DoExampleA3() { oError(kErrUnimplemented); }

@@ -1,12 +1,9 @@
-// The dialogs' commands that the menus call: the palettes, the guided
+// The dialogs' commands that the menus call: the guided
 // examples, the tips, the palette legends and the other editions' boxes.
 // Until each is built it reports that it is not available yet (13134).
 #pragma once
 
 #include <cstdint>
-
-// Shows palette n (choosing the shown one hides it).
-void SetActivePalette(int32_t n);
 
 void DoExampleA1();
 void DoExampleA2();

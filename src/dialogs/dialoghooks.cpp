@@ -15,4 +15,5 @@ void switchHelpOff() {
 
 void InstallDialogHooks() {
   oSetHelpOffHook(switchHelpOff);
+  oSetZoomedHook(KeepClearOfPalette);
 }

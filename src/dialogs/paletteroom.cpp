@@ -77,6 +77,10 @@ void MakeRoomForPalette(oZone* pal) {
   if (ActiveNBView) moveBeside(windowOf(ActiveNBView), *pal, roomMadeFor);
 }
 
+void KeepClearOfPalette(oZone* zone) {
+  if (ThePalettePane) *zone = roomMadeFor(ThePaletteZone, *zone);
+}
+
 void FillInBehindPalette(const oZone* pal) {
   if (oActiveWindow) moveBeside(oActiveWindow, *pal, filledBehind);
 }

@@ -18,6 +18,8 @@
 #include "boxes/template.h"
 #include "boxes/templates.h"
 #include "boxes/word.h"
+#include "dialogs/macros.h"
+#include "dialogs/namepalette.h"
 #include "eqedit/command.h"
 #include "eqedit/edit.h"
 #include "expr/construct.h"
@@ -360,6 +362,24 @@ eExpr* DoInsertIJ() {
   return eNewWord(text.c_str(), 0, &sel, 0);
 }
 
+namespace {
+// The name behind the palette's name key as a word in the selection's
+// style; a function's name followed by an empty slot in parentheses.
+eExpr* nameOfKey() {
+  char name[kStrvalSize];
+  unsigned char isfunc;
+  GetNameFromKey(TheCommand, name, &isfunc);
+  if (!name[0]) return nullptr;
+  const tsts sel = selectionStyle();
+  eWord* word = eNewWord(name, 0, &sel, 0);
+  if (!isfunc) return word;
+  eString* row = eNewString(2);
+  row->set(0, word);
+  row->set(1, eNewFence(quest(), 17));
+  return row;
+}
+}  // namespace
+
 void DoInsertionCommand() {
   const int family = TheCommand >> 8;
   const int n = TheCommand & 0xFF;
@@ -372,6 +392,8 @@ void DoInsertionCommand() {
     box = eNewFence(quest(), 17 * (n % 16));
   } else if (family == 0x41) {
     box = eNewMark(quest(), n);
+  } else if (family == 0x50) {
+    box = FindMacroEquiv(TheCommand);
   } else if (family == 0x52) {
     box = eNewFilledMatrix(n >> 4, n & 15);
   } else if (family == 0x53) {
@@ -380,6 +402,8 @@ void DoInsertionCommand() {
     box = DoInsertIJ();
   } else if (family == 0x55) {
     box = eNewStr1(eNewChar(static_cast<char>(n), &TheTypeStyles[kBoldItalicStyle], 0));
+  } else if (family == 0x56) {
+    box = nameOfKey();
   } else if (family >= 0x42 && family <= 0x48) {
     box = GetTemplate();
   }

@@ -7,7 +7,9 @@
 #include "algebra/matrix.h"
 #include "base/breath.h"
 #include "base/error.h"
+#include "base/reals.h"
 #include "base/zone.h"
+#include "dialogs/namepalette.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/errors.h"
@@ -92,15 +94,22 @@ bool usesVariable(int32_t code) {
   return code == 0x4600 || code == 0x4800 || code == 0x480E || code == 0x4811 || code == 0x4812;
 }
 
-bool DoTemplate(Sel* sel) {
-  if ((thechar & 0xF000) != 0x4000 || (thechar & ~0xFFFF)) return false;
+// A copy of the selected part, or of a selected leaf whole (place then
+// covers the leaf), else a new empty slot.
+Obj** selectedPart(Sel* sel, Sel* place) {
   Obj** x = ExtrSel(sel->obj, sel->whole, false);
-  Sel place = *sel;
+  *place = *sel;
   if (!x && IsLeaf(sel->obj)) {
     x = DupObj(sel->obj);
-    place.whole = kSelWhole;
+    place->whole = kSelWhole;
   }
-  if (!x) x = NewUnk();
+  return x ? x : NewUnk();
+}
+
+bool DoTemplate(Sel* sel) {
+  if ((thechar & 0xF000) != 0x4000 || (thechar & ~0xFFFF)) return false;
+  Sel place;
+  Obj** x = selectedPart(sel, &place);
   Obj** v = nullptr;
   bool varFound = false;
   if (usesVariable(thechar)) {
@@ -127,6 +136,28 @@ bool DoWild(Sel* sel) {
   if ((thechar & 0xFF00) != 0x5500) return false;
   Obj** wild = NewWild(static_cast<char>(thechar & 0xFF));
   AttachLeaf(wild, sel, wild, kSelWhole);
+  return true;
+}
+
+// A name of the palette of names: a copy of the definition's name, or for
+// a function the call of it on the selected part (or an empty slot), which
+// keeps the focus. A key without its definition beeps.
+bool DoName(Sel* sel) {
+  if ((thechar & 0xFF00) != 0x5600) return false;
+  unsigned char isfunc = 0;
+  Obj** name = GetNameFromKeyNum(thechar, &isfunc);
+  if (!name) {
+    oBeep();
+    return true;
+  }
+  if (!isfunc) {
+    Obj** copy = DupObj(name);
+    AttachLeaf(copy, sel, copy, kSelWhole);
+    return true;
+  }
+  Sel place;
+  Obj** x = selectedPart(sel, &place);
+  AttachLeaf(nFFcall(DupObj(name), x), &place, x, kSelWhole);
   return true;
 }
 
@@ -226,7 +257,7 @@ void AttachLeaf(Obj** newobj, Sel* sel, Obj** selobj, int32_t selwhole) {
 }
 
 void DoSomethingElse(Sel* sel) {
-  if (DoTemplate(sel) || DoWild(sel)) return;
+  if (DoTemplate(sel) || DoName(sel) || DoWild(sel)) return;
   if ((thechar & 0xFF00) == 0x5200) return StickInMatrix(sel);
   const int cls = KeyCharMap(thechar);
   if (cls == 1 || cls == 2) {

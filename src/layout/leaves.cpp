@@ -92,6 +92,7 @@ Obj** namedSymbol(Obj** ref) {
   Obj** name = Slot(GetVarDef(ref), 0);
   return (*name)->type == '\'' ? name : nullptr;
 }
+}  // namespace
 
 // A wildcard letter: white with a black outline and a shadow to the lower
 // right, or plain black in PostScript.
@@ -107,7 +108,6 @@ void DrawWildCard(const char* letter, const oZone* zone, int step) {
   for (const oPoint& d : kOutline) DrawPort->drawDeluxeString(letter, fontix, x + d.x, y + d.y, &oBlack, 1);
   DrawPort->drawDeluxeString(letter, fontix, x, y, &oWhite, 1);
 }
-}  // namespace
 
 int32_t NameLead(int step) { return dEighthSize[step] + 1; }
 

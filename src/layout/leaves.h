@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/zone.h"
+
 struct Obj;
 
 // The space before a name's first glyph at the size step, and before the
@@ -25,5 +27,8 @@ void sReal(Obj** obj);
 void dReal(Obj** obj);
 void sUnk(Obj** obj);
 void dUnk(Obj** obj);
+// A wildcard letter from zone.left, its maths axis at zone.top + zone.math,
+// in the wildcard font of the size step.
+void DrawWildCard(const char* letter, const oZone* zone, int step);
 void sWildCard(Obj** obj);
 void dWildCard(Obj** obj);

@@ -61,7 +61,7 @@ void oPrintFile(const oFilename* filename, char kind) {
 }
 
 void oInvalidatePixMaps() {
-  if (ThePalettePane) ThePalettePane->invalidate(nullptr);
+  InvalidatePalette();
   for (Notebook* nb = NotebookList; nb; nb = nb->next) {
     DePixNotebook(nb);
     DeDrawAllComments(nb);

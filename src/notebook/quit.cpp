@@ -1,6 +1,7 @@
 #include "notebook/quit.h"
 
 #include "base/window.h"
+#include "dialogs/paldesigns.h"
 #include "eqedit/catalogue.h"
 #include "expr/predef.h"
 #include "layout/snoop.h"
@@ -31,6 +32,7 @@ bool closeWindows(bool palettes) {
 }  // namespace
 
 void oStart() {
+  ReadPrefs();
   InitPredefTable();
   InitNumStack();
   MassagePrefs();

@@ -5,6 +5,7 @@
 #include "base/helplinks.h"
 #include "base/menus.h"
 #include "dialogs/commands.h"
+#include "dialogs/palette.h"
 #include "expr/popup.h"
 #include "expr/lookup.h"
 #include "graphs/commands.h"

@@ -2,6 +2,9 @@
 
 #include "base/istream.h"
 #include "base/window.h"
+#include "dialogs/palette.h"
+#include "dialogs/palettefaces.h"
+#include "dialogs/palettegrid.h"
 #include "documentsupport/written.h"
 #include "eqedit/catalogue.h"
 #include "eqedit/command.h"
@@ -16,6 +19,7 @@
 #include "notebook/docversion.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
+#include "notebook/menustate.h"
 #include "notebook/nbwindow.h"
 #include "numeric/stack.h"
 #include "output/paginate.h"
@@ -46,6 +50,13 @@ void ResetDocumentToStartingState() {
   oResetPrintSession();
   ResetPagination();
   oPageSetupRun = 0;
+  ThePaletteZone = {-111, -111, -111, -111, 0, 0};
+  CurrentPalNum = 0;
+  LastPaletteShown = 0;
+  PaletteHasChanged = 0;
+  IsHelpOn = 0;
+  clickdesign = nullptr;
+  bPALSIZE = 0;
 }
 
 void PrefsTest::SetUp() {
