@@ -8,7 +8,7 @@
 const PaletteCommand kPaletteCommandInfo[] = {
     {0x6641, 15744, 0, "NewMath"},
     {0x6642, 15760, 0, "NewText"},
-    {0x6203, 13136, 0, "Ruler Mode"},
+    {0x6203, 0x3350, 0, "Ruler Mode"},
     {0x6300, 12928, 119, "Select In"},
     {0x6301, 12960, 120, "Select Out"},
     {0x6303, 12976, 122, "Select First"},
@@ -286,6 +286,6 @@ const PalCursorRule* const PalCursorRules2 = kRules2.data();
 const PaletteTitleBar PaletteTitleBars[kTitleBarCount] = {{454}, {455}, {456}, {457}, {458}, {459}, {460}};
 
 ToggleModeImage ToggleModeImages[kToggleModeCount] = {
-    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {13152, 13136, 0}, {0, 0, 0},
+    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0x3360, 0x3350, 0}, {0, 0, 0},
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {15040, 15024, 0}, {15072, 15056, 0},
 };
