@@ -95,7 +95,9 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   const ScreenBox comment = typed[typed.size() - 2];
   const int textLeft = line.left + dIconSize + dIconHalf;
   drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
-  ASSERT_GT(bluePixels(shot("dragged"), comment), 50) << "the drag selected the comment's text";
+  ASSERT_GT(bluePixels(shot("dragged"), comment), 50)
+      << "the drag selected the comment's text, in the row " << comment.left << "," << comment.top << " to "
+      << comment.right << "," << comment.bottom << " of " << typed.size();
   keys(window, "ctrl+c");
   std::string targets;
   for (int look = 0; look < 20 && targets.find("application/x-zelkovar-expr") == std::string::npos; ++look) {
