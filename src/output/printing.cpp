@@ -20,6 +20,7 @@
 #include "notebook/notebook.h"
 #include "notebook/views.h"
 #include "output/paginate.h"
+#include "output/pagecut.h"
 #include "output/printheader.h"
 #include "output/printsession.h"
 #include "output/printstate.h"
