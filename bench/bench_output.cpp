@@ -8,25 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "benchruntime.h"
 #include "benchwindow.h"
 #include "medianreporter.h"
 
+#include "base/backend.h"
 #include "base/clipboard.h"
 #include "base/memory.h"
-#include "expr/compile.h"
-#include "expr/construct.h"
-#include "expr/numbers.h"
-#include "expr/obj.h"
-#include "expr/selection.h"
-#include "expr/theory.h"
-#include "expr/variables.h"
-#include "layout/desize.h"
-#include "layout/engine.h"
-#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "output/copy.h"
 #include "output/pagecut.h"
@@ -42,17 +32,8 @@ struct OutputBench {
   std::string eps, epsPath, pdfPath;
 
   bool start() {
-    FileView* view = StartBenchNotebookWindow({0, 30, 800, 600, 0, 0});
-    if (!view) return false;
-    notebook = view->notebook;
-    Obj** theory = notebook->theory;
-    Declare("x", 2, theory);
-    for (int i = 0; i < kLines; ++i) AppendProp(NewAssum(nEqual(MakeVarRef(NameLookup(theory, "x")), NewInt(i))), theory);
-    Compile(theory);
-    int32_t n = 0;
-    for (int32_t i = FirstProp(theory); i < (*theory)->count && n < kMaxSelItems; ++i)
-      TheSelection[n++] = {(*theory)->data.subobj[i], kSelWhole};
-    TheSelection[n] = {nullptr, 0};
+    notebook = StartBenchLinesWindow({0, 30, 800, 600, 0, 0}, kLines);
+    if (!notebook) return false;
     CopySelAsEPSPDF(kCopyAsEPS);
     if (!oGetBackend().readClipboard("application/postscript", &eps)) return false;
     const char* tmp = getenv("TMPDIR");
@@ -62,7 +43,8 @@ struct OutputBench {
     if (!file) return false;
     std::fwrite(eps.data(), 1, eps.size(), file);
     std::fclose(file);
-    return PrecalcPrinting() || true;
+    PrecalcPrinting();
+    return true;
   }
   void layOutForPage() {
     LayOutNotebookAt(PageSixteenPoints);

@@ -1,9 +1,11 @@
 #include "output/pagecut.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/breath.h"
 #include "base/error.h"
+#include "base/port.h"
 #include "boxes/dxstring.h"
 #include "boxes/matrix.h"
 #include "expr/compile.h"
@@ -381,9 +383,24 @@ void startPagination() {
   insObj = {};
   lastObj = {};
 }
+
+// The page's measuring port in force for its lifetime, so that the layout
+// units and what the cut sizes are the page's.
+class PageMeasuring {
+ public:
+  PageMeasuring() : port_(oNewMeasurePort(PageSixteenPoints, 0)), before_(SizePort) { SetSizePort(port_.get()); }
+  ~PageMeasuring() { SetSizePort(before_ ? before_ : ScreenMeasurePort()); }
+  PageMeasuring(const PageMeasuring&) = delete;
+  PageMeasuring& operator=(const PageMeasuring&) = delete;
+
+ private:
+  std::unique_ptr<oMeasurePort> port_;
+  oMeasurePort* before_;
+};
 }  // namespace
 
 void NewPaginate() {
+  const PageMeasuring measuring;
   startPagination();
   ChopPages(MainTheory, MainTheory);
   PopNewPage();
@@ -396,11 +413,16 @@ void NewPaginate() {
 }
 
 void CleanUpInserts() {
+  // An interruption while yielding is raised once every comment is out.
+  int16_t interrupted = 0;
+  const auto breathe = [&interrupted] {
+    if (const int16_t code = oPROTECT(oTakeABreath())) interrupted = code;
+  };
   bool removed = false;
   for (int32_t i = totalPageRows - 1; i >= 0; --i) {
     pageRow& row = pageRows[i];
     if (!row.dparent || row.dprop == 0) continue;
-    oTakeABreath();
+    breathe();
     Obj** comment = Slot(row.dparent, row.dprop);
     if ((*comment)->type != 'Q') continue;
     for (pageRow& naming : pageRows)
@@ -409,11 +431,13 @@ void CleanUpInserts() {
     row.dparent = nullptr;
     row.dprop = 0;
     removed = true;
-    oTakeABreath();
+    breathe();
   }
-  if (!removed) return;
-  Compile(MainTheory);
-  if (ActiveNotebook) DeDrawNotebook(ActiveNotebook);
+  if (removed) {
+    Compile(MainTheory);
+    if (ActiveNotebook) DeDrawNotebook(ActiveNotebook);
+  }
+  oCheck(interrupted);
 }
 
 int32_t MeasureLinesBefore(Obj** obj, int32_t linenum) {

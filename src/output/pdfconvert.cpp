@@ -159,6 +159,7 @@ std::string stamped(const std::string& converted, const std::string& code) {
   QPDFWriter writer(document);
   writer.setOutputMemory();
   writer.setDeterministicID(true);
+  writer.setObjectStreamMode(qpdf_o_disable);
   writer.write();
   auto buffer = writer.getBufferSharedPointer();
   return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());

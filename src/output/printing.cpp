@@ -51,7 +51,7 @@ class PrintScope {
       : drawPort(DrawPort), sizePort(SizePort), visible(VisDrawArea), showIcons(dShowIcons), graphIcons(gShowIcons),
         printing(oDoingPrinting), inhibit(InhibitNBDrawing) {}
   ~PrintScope() {
-    if (!oldPrintStyle) CleanUpInserts();
+    if (!oldPrintStyle && oPROTECT(CleanUpInserts())) oDropError();
     oDoingPrinting = printing;
     InhibitNBDrawing = inhibit;
     restoreScreenIcons();

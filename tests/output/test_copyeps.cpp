@@ -63,38 +63,6 @@ class CopyingAsEPS : public NotebookCompilingTest {
   }
 };
 
-TEST_F(CopyingAsEPS, TheSelectedLinesGoToTheClipboardAsEPS) {
-  Declare("x", 2, theory());
-  Declare("y", 2, theory());
-  AddProps(theory(), "(A (= x 3)) (A (= y 4))");
-  SetUpdatePrefs(&document->prefs);
-  SetSizePort(ScreenMeasurePort());
-  SizeTree(theory(), 0);
-  Obj** line = Slot(theory(), (*theory())->count - 2);
-  const oZone onScreen = (*line)->where;
-  ZeroTheSel();
-  TheSelection[0] = {line, kSelWhole};
-  TheSelection[1] = {nullptr, 0};
-  const oZone zone = FindEnclosingZone(TheSelection);
-  makeEPSFile = 1;
-  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsEPS)), 0);
-  EXPECT_EQ(makeEPSFile, 1) << "the exports' flag is left as it was";
-  const std::string eps = clipboardEPS();
-  ASSERT_TRUE(eps.starts_with("%!PS-Adobe-2.0 EPSF-1.2\r")) << eps.substr(0, 100);
-  EXPECT_TRUE(eps.ends_with("grestore\r%%Trailer\rrestore\r"));
-  EXPECT_NE(lineStarting(eps, "%%DocumentFonts:").find(" Symbol"), std::string::npos) << lineStarting(eps, "%%DocumentFonts:");
-  int width = 0, height = 0;
-  ASSERT_EQ(std::sscanf(lineStarting(eps, "%%BoundingBox:").c_str(), "%%%%BoundingBox: 0 0 %d %d", &width, &height), 2);
-  EXPECT_NEAR(width, zone.right - zone.left, 2) << "the line's box in points";
-  EXPECT_NEAR(height, zone.bottom - zone.top, 2);
-  EXPECT_NE(eps.find("[/x] gs"), std::string::npos) << "the line's text";
-  EXPECT_EQ(eps.find("[/y] gs"), std::string::npos) << "and not the other line's";
-  const oZone after = (*line)->where;
-  EXPECT_EQ(after.right - after.left, onScreen.right - onScreen.left) << "laid out for the screen again";
-  EXPECT_EQ(after.bottom - after.top, onScreen.bottom - onScreen.top);
-  EXPECT_EQ(SizePort->sixteenPoints, oScreenSixteenPoints);
-}
-
 // Two lines, x = 3 and y = 4, laid out for the screen; the first selected.
 class CopyingAsPDF : public CopyingAsEPS {
  protected:
@@ -151,6 +119,27 @@ class CopyingAsPDF : public CopyingAsEPS {
   Obj** line = nullptr;
   oZone onScreen = {};
 };
+
+TEST_F(CopyingAsPDF, TheSelectedLinesGoToTheClipboardAsEPS) {
+  const oZone zone = FindEnclosingZone(TheSelection);
+  makeEPSFile = 1;
+  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsEPS)), 0);
+  EXPECT_EQ(makeEPSFile, 1) << "the exports' flag is left as it was";
+  const std::string eps = clipboardEPS();
+  ASSERT_TRUE(eps.starts_with("%!PS-Adobe-2.0 EPSF-1.2\r")) << eps.substr(0, 100);
+  EXPECT_TRUE(eps.ends_with("grestore\r%%Trailer\rrestore\r"));
+  EXPECT_NE(lineStarting(eps, "%%DocumentFonts:").find(" Symbol"), std::string::npos) << lineStarting(eps, "%%DocumentFonts:");
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(lineStarting(eps, "%%BoundingBox:").c_str(), "%%%%BoundingBox: 0 0 %d %d", &width, &height), 2);
+  EXPECT_NEAR(width, zone.right - zone.left, 2) << "the line's box in points";
+  EXPECT_NEAR(height, zone.bottom - zone.top, 2);
+  EXPECT_NE(eps.find("[/x] gs"), std::string::npos) << "the line's text";
+  EXPECT_EQ(eps.find("[/y] gs"), std::string::npos) << "and not the other line's";
+  const oZone after = (*line)->where;
+  EXPECT_EQ(after.right - after.left, onScreen.right - onScreen.left) << "laid out for the screen again";
+  EXPECT_EQ(after.bottom - after.top, onScreen.bottom - onScreen.top);
+  EXPECT_EQ(SizePort->sixteenPoints, oScreenSixteenPoints);
+}
 
 TEST_F(CopyingAsPDF, ThePDFIsOnePageOfTheEPSsSizeStampedAndRenderedAlike) {
   ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsEPS)), 0);

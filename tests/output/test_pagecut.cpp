@@ -14,6 +14,7 @@
 #include "expr/theory.h"
 #include "graphs/graphrecords.h"
 #include "graphs/limits.h"
+#include "layout/engine.h"
 #include "layout/ports.h"
 #include "notebook/comment.h"
 #include "output/copy.h"
@@ -124,6 +125,30 @@ TEST_F(PageCutting, APropTallerThanAPageIsSlicedAndThePagesGoOn) {
   const std::vector<pageRow> rows = paginate(line / 2);
   EXPECT_GT(totalPageRows, 3) << "every line is on pages of its own";
   for (int32_t r = 1; r <= totalPageRows; ++r) EXPECT_GT(rows[r].vertoffset, rows[r - 1].vertoffset) << r;
+}
+
+// The first prop a case theory taller than the page, whose header's room
+// (an icon and four points) does not fit the page either.
+TEST_F(PageCutting, AnUncuttableFirstCaseTheoryGetsAnEmptyCommentThatCleanUpRemoves) {
+  ASSERT_NE(open("~T~A(1=1)~p0\n0 ~A(2=2)~p0\n0 ~t~p0\n0 " + lines(1)), nullptr);
+  Obj** cases = at(0);
+  ASSERT_EQ((*cases)->type, 'T');
+  layOut();
+  const int32_t count = (*theory())->count, header = dIconSize + dFour;
+  ASSERT_GT(zone(cases).bottom, header);
+  const std::vector<pageRow> rows = paginate(header - 2);
+  ASSERT_EQ((*theory())->count, count + 1);
+  EXPECT_EQ((*at(0))->type, 'Q') << "an empty comment before the case theory";
+  EXPECT_EQ(at(1), cases);
+  EXPECT_EQ(rows[0].dparent, theory());
+  EXPECT_EQ(rows[0].dprop, FirstProp(theory()));
+  EXPECT_EQ(rows[0].lastobj, at(0));
+  CleanUpInserts();
+  EXPECT_EQ((*theory())->count, count);
+  EXPECT_EQ(at(0), cases);
+  EXPECT_EQ(pageRows[0].lastobj, nullptr) << "no row names the removed comment";
+  CleanUpInserts();
+  EXPECT_EQ((*theory())->count, count) << "a second call removes nothing";
 }
 
 TEST_F(PageCutting, TwoPaginationsGiveTheSameRowsAndTheMeasureChangesNothing) {
