@@ -161,7 +161,7 @@ TEST_F(CopyingAsPDF, ThePDFIsOnePageOfTheEPSsSizeStampedAndRenderedAlike) {
   EXPECT_NEAR(height, eps.height, 1);
   EXPECT_NE(tool({"pdftotext", home.at("sel.pdf"), "-"}).find('1'), std::string::npos) << "the invisible code";
   tool({"qpdf", "--check", home.at("sel.pdf")});
-  tool({"pdftoppm", "-r", "72", "-singlefile", home.at("sel.pdf"), home.at("page")});
+  tool({"pdftoppm", "-r", "72", "-aa", "no", "-aaVector", "no", "-singlefile", home.at("sel.pdf"), home.at("page")});
   const RenderedPage page = ReadPixmapFile(home.at("page.ppm"));
   const Ink a = InkOfPage(eps), b = InkOfPage(page);
   EXPECT_NEAR(b.left, a.left, 1);
