@@ -404,7 +404,6 @@ void CopySelAsPict() {
 }
 
 namespace {
-constexpr int kCopyEPSToClipboard = 0x6126;
 constexpr int kSaveEPS = 0x6127;
 constexpr int kCopyPDFToClipboard = 0x6128;
 constexpr int kSavePDF = 0x6129;

@@ -1,6 +1,6 @@
 #include "output/psembed.h"
 
-#include <cstring>
+#include <cstdio>
 #include <string>
 
 #include "base/error.h"
