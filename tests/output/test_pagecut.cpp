@@ -24,8 +24,8 @@
 namespace {
 class PageCutting : public PrintingTest {
  protected:
-  FileView* open(const std::string& props) {
-    view = openNotebook(props);
+  FileView* open(const std::string& props, const std::string& leaf = "Notes.vsk") {
+    view = openNotebook(props, leaf);
     return view;
   }
   Obj** theory() { return view->notebook->theory; }
@@ -104,6 +104,33 @@ TEST_F(PageCutting, AGraphTallerThanTwoPagesIsSlicedRestOfPageThenPageHigh) {
   EXPECT_EQ(rows[1].estlastcoord, page) << "then a page-high slice";
   EXPECT_EQ(rows[1].vertoffset, page);
   EXPECT_EQ(rows[2].vertoffset, 2 * page);
+}
+
+// A graph with its settings shown: its frame, its settings and its plots
+// placed in turn, the pages going on however tall the frame is.
+TEST_F(PageCutting, AGraphWithItsDetailsShownIsPlacedPartByPart) {
+  const struct {
+    const char* bounds;
+    int32_t page;
+    const char* leaf;
+  } cases[] = {{"10 50 560 150", 200, "Tall.vsk"}, {"10 50 110 150", 130, "Short.vsk"}};
+  for (const auto& c : cases) {
+    ASSERT_NE(open(lines(3) + "~G" + c.bounds + "\n0 1 5 4 4\n(0...1):(0...1):(?=0...1):(1):(10)~t~p0\n0 ", c.leaf),
+              nullptr);
+    Obj** graph = at(3);
+    ASSERT_EQ((*graph)->type, 'G');
+    GraphRecord(graph)->showdetails = 1;
+    layOut();
+    const std::vector<pageRow> rows = paginate(c.page);
+    ASSERT_GE(totalPageRows, 2) << c.bounds;
+    bool graphNamed = false;
+    for (int32_t r = 0; r < totalPageRows; ++r) {
+      EXPECT_GT(rows[r + 1].vertoffset, rows[r].vertoffset) << c.bounds << " row " << r;
+      graphNamed = graphNamed || rows[r].lastobj == graph;
+    }
+    EXPECT_TRUE(graphNamed) << c.bounds << ": a page ends inside the graph";
+    EXPECT_GE(rows[totalPageRows].vertoffset, zone(graph).bottom) << c.bounds << ": all of the graph is on a page";
+  }
 }
 
 TEST_F(PageCutting, ATableThatDoesNotFitStartsAPageUncut) {
