@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/backend.h"
 #include "base/breath.h"
 #include "base/error.h"
 #include "base/fonttable.h"
+#include "base/macroman.h"
 #include "base/memory.h"
 #include "base/outputport.h"
 #include "base/reals.h"
@@ -108,6 +110,12 @@ void layOutForThePrinter() {
   LayOutQuickRefCard(pageSize, resolution);
 }
 
+// The file the print dialog proposes for printing to a file: the card's
+// title on the desktop.
+std::string proposedCardFile() {
+  return oGetBackend().desktopFolder() + "/" + oMacRomanToUtf8(message(kHeaderText)) + ".pdf";
+}
+
 // What printing the card changes, put back however it ends: the size of
 // the palette's character faces and the list.
 class CardScope {
@@ -189,7 +197,7 @@ void PrintQuickRefCard(int32_t* keyTable) {
   opsResetDocFonts();
   opsIncludeDocFont(card.MiscFont);
   opsIncludeDocFont(card.SymFont);
-  if (!oDoPrintingDialog(false)) return;
+  if (!oDoPrintingDialog(false, proposedCardFile())) return;
   layOutForThePrinter();
   oPrintPages(false, card.npages, DrawQuickRefPage);
 }

@@ -36,8 +36,9 @@ constexpr int32_t kQuickRefTableSize = 2048;
 constexpr int32_t kKeyEntryFlag = 0x8000;
 
 // Prints the card of the key table (kQuickRefTableSize entries by program
-// key code) through the print dialog. The palette's button size and the
-// list are put back however it ends.
+// key code) through the print dialog, which proposes the card's title on
+// the desktop for printing to a file, at 72 dots per inch. The palette's
+// button size and the list are put back however it ends.
 void PrintQuickRefCard(int32_t* keyTable);
 
 // The list of the keys whose entry is neither 0 nor the command that types

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/backend.h"
 #include "base/dialoghost.h"
 #include "base/error.h"
 #include "base/fonttable.h"
@@ -407,6 +408,9 @@ TEST_F(QuickRef, TodaysCardPrintsToAPDFFileWithItsTextsAndPictures) {
     ASSERT_EQ(oPROTECT(PrintQuickRefCard(KeystrokeCommands)), 0);
     const std::string pdf = home.at(leaf);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << resolution;
+    EXPECT_EQ(dialogs.printRequests.back().second.proposedFile,
+              oGetBackend().desktopFolder() + "/Zelkovar Quick Reference Card.pdf")
+        << "the card's title on the desktop";
     EXPECT_NE(tool({"pdfinfo", pdf}).find("Pages:           1"), std::string::npos);
     const std::string text = tool({"pdftotext", "-layout", pdf, "-"});
     for (const std::string& expected :
