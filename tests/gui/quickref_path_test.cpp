@@ -67,18 +67,6 @@ class QuickRefPath : public ProgramRunTest {
   }
 };
 
-// The pixels of a 16-point square of a page rendered at 72 dots per inch
-// that are not white.
-int markedIn(const RenderedPage& page, int left, int top) {
-  int marked = 0;
-  for (int y = top; y < top + 16 && y < page.height; ++y)
-    for (int x = left; x < left + 16 && x < page.width; ++x) {
-      const uint8_t* p = page.rgb.data() + (size_t(y) * page.width + x) * 3;
-      if (std::min({p[0], p[1], p[2]}) < 224) ++marked;
-    }
-  return marked;
-}
-
 TEST_F(QuickRefPath, TheTagReachesTheClipboardAndTheCardAPDFFile) {
   WriteFile(document(), NewNoteSettings() + "~V?v0 (x)~p0\n0 ~A(x+1=2)~p0\n0 ~e\n");
   const Window notebook = StartProgramOn(display, document(), "My Notes.vsk", &pid);
@@ -131,10 +119,10 @@ TEST_F(QuickRefPath, TheTagReachesTheClipboardAndTheCardAPDFFile) {
   const size_t xMin = words.rfind("xMin=\"", title) + 6;
   const int kMargin = static_cast<int>(std::lround(std::stod(words.substr(xMin)))) - kColumnOffset;
   for (const int row : kPictureRows)
-    EXPECT_GT(markedIn(page, kMargin + kColumnOffset, kMargin + kRowOffset + kRowSpacing * row), 16)
+    EXPECT_GT(MarkedPixels(page, kMargin + kColumnOffset, kMargin + kRowOffset + kRowSpacing * row, 16), 16)
         << "a picture in the square of row " << row;
-  EXPECT_EQ(markedIn(page, kMargin + kColumnOffset, kMargin + kRowOffset), 0) << "Backspace's command has none";
-  EXPECT_EQ(markedIn(page, kMargin + kColumnOffset + kColumnSpacing, kMargin + kRowOffset), 0)
+  EXPECT_EQ(MarkedPixels(page, kMargin + kColumnOffset, kMargin + kRowOffset, 16), 0) << "Backspace's command has none";
+  EXPECT_EQ(MarkedPixels(page, kMargin + kColumnOffset + kColumnSpacing, kMargin + kRowOffset, 16), 0)
       << "the second column is empty";
 }
 }  // namespace

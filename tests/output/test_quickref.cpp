@@ -64,18 +64,6 @@ class WatchingHost final : public oDialogHost {
   ScriptedDialogHost* to;
 };
 
-// The pixels of the 16-point square at left, top of a page rendered at 72
-// dots per inch that are not white.
-int markedIn(const RenderedPage& page, int left, int top) {
-  int marked = 0;
-  for (int y = std::max(top, 0); y < std::min(top + 16, page.height); ++y)
-    for (int x = std::max(left, 0); x < std::min(left + 16, page.width); ++x) {
-      const uint8_t* p = page.rgb.data() + (size_t(y) * page.width + x) * 3;
-      if (std::min({p[0], p[1], p[2]}) < 224) ++marked;
-    }
-  return marked;
-}
-
 struct Drawn {
   std::string text;
   int x = 0, y = 0;
@@ -434,8 +422,8 @@ TEST_F(QuickRef, TodaysCardPrintsToAPDFFileWithItsTextsAndPictures) {
       ASSERT_LT(index, TheQuickRefCard.nused) << name;
       const int32_t col = index / TheQuickRefCard.nrows, row = index % TheQuickRefCard.nrows;
       const int left = 72 + 30 + 126 * col, top = 72 + TheQuickRefCard.rowoffset + 18 * row;
-      EXPECT_GT(markedIn(page, left, top), 16) << name << " with " << resolution << " dpi";
-      EXPECT_EQ(markedIn(page, left + 126 * 2, top), 0) << "the third column is empty";
+      EXPECT_GT(MarkedPixels(page, left, top, 16), 16) << name << " with " << resolution << " dpi";
+      EXPECT_EQ(MarkedPixels(page, left + 126 * 2, top, 16), 0) << "the third column is empty";
     }
     DisposeQuickRefTable();
   }
