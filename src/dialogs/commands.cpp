@@ -1,6 +1,8 @@
 #include "dialogs/commands.h"
 
 #include "base/error.h"
+#include "output/quickref.h"
+#include "shell/keys.h"
 
 void DoExampleA1() { oError(kErrUnimplemented); }
 void DoExampleA2() { oError(kErrUnimplemented); }
@@ -37,7 +39,7 @@ void DoBuildPaletteLegend() { oError(kErrUnimplemented); }
 void DoComputePaletteLegend() { oError(kErrUnimplemented); }
 void DoGraphPaletteLegend() { oError(kErrUnimplemented); }
 void DoOtherPaletteLegend() { oError(kErrUnimplemented); }
-void DoPrintQuickRefCard() { oError(kErrUnimplemented); }
+void DoPrintQuickRefCard() { PrintQuickRefCard(KeystrokeCommands); }
 void DoAboutZKP() { oError(kErrUnimplemented); }
 void DoAboutScribolex() { oError(kErrUnimplemented); }
 void DoShowZKPUsage() { oError(kErrUnimplemented); }

@@ -42,6 +42,7 @@ void DoBuildPaletteLegend();
 void DoComputePaletteLegend();
 void DoGraphPaletteLegend();
 void DoOtherPaletteLegend();
+// Prints the quick-reference card of the key table in force.
 void DoPrintQuickRefCard();
 void DoAboutZKP();
 void DoAboutScribolex();

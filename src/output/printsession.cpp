@@ -26,6 +26,8 @@ struct Session {
   oPageSetup setup;
   oPrintChoice choice;
   int32_t resolution = kScreenResolution;
+  // The resolution pages are measured and drawn at (SetRes).
+  int32_t currentQDres = kScreenResolution;
   bool readyForPrint = false;
   oPoint statusPos = {};
 };
@@ -39,9 +41,13 @@ void InithPrint() {
   oGetBackend().defaultPageSetup(&session.setup);
 }
 
+// The print dialog's resolution with high resolution, else 72 dots per
+// inch.
+void SetRes(bool hires) { session.currentQDres = hires ? session.resolution : kScreenResolution; }
+
 int32_t toUnits(double points) {
   const double scale = 100.0 / std::max(session.choice.scale, 1.0);
-  return static_cast<int32_t>(std::floor(points * session.resolution / 72.0 * scale + 1e-9));
+  return static_cast<int32_t>(std::floor(points * session.currentQDres / 72.0 * scale + 1e-9));
 }
 
 void showPrintError(int16_t code) {
@@ -50,7 +56,7 @@ void showPrintError(int16_t code) {
 
 // Draws one page of the job; the error it raised, or 0.
 int16_t drawJobPage(oPrintJob* job, PrinterPort* port, int32_t page, oPageProc proc) {
-  port->internalport = oGetBackend().beginPrintPage(job, session.resolution);
+  port->internalport = oGetBackend().beginPrintPage(job, session.currentQDres);
   port->job = job;
   const int16_t code = oPROTECT({
     OutputDrawingFlags drawing;
@@ -75,7 +81,7 @@ void initPrinterPort(PrinterPort* port) {
   port->clipzone = port->portzone;
   port->foreground = oBlack;
   port->background = oWhite;
-  port->sixteenPoints = session.resolution * 16 / 72;
+  port->sixteenPoints = session.currentQDres * 16 / 72;
   port->onePoint = (port->sixteenPoints + 8) / 16;
   port->isPostScript = 0;
 }
@@ -121,20 +127,22 @@ bool oDoPrintingDialog(bool, const std::string& proposedFile) {
   return true;
 }
 
-void oGetPrinterInfo(bool, oPoint* pageSize, int32_t* resolution, oZone* paperBounds, bool* isPostScript, bool* ok,
-                     oPoint*) {
+void oGetPrinterInfo(bool hires, oPoint* pageSize, int32_t* resolution, oZone* paperBounds, bool* isPostScript,
+                     bool* ok, oPoint*) {
   InithPrint();
+  SetRes(hires);
   const oPageSetup& s = session.setup;
   *pageSize = {toUnits(s.right - s.left), toUnits(s.bottom - s.top)};
-  *resolution = session.resolution;
+  *resolution = session.currentQDres;
   *paperBounds = {-toUnits(s.left), -toUnits(s.top), toUnits(s.paperWidth - s.left), toUnits(s.paperHeight - s.top), 0, 0};
   *isPostScript = !session.choice.file.empty() && session.choice.format == oPrintFormat::postscript;
   *ok = true;
 }
 
-void oPrintPages(bool, int32_t count, oPageProc proc) {
+void oPrintPages(bool hires, int32_t count, oPageProc proc) {
   oASSERT(session.readyForPrint);
   session.readyForPrint = false;
+  SetRes(hires);
   oTakeABreath();
   const std::vector<int32_t> pages = oPrintedPageOrder(session.choice, count);
   if (pages.empty()) return;

@@ -41,15 +41,16 @@ void oDoPageSetup();
 // Runs the print dialog, proposing the file (UTF-8) for printing to a
 // file; true when printing may start.
 bool oDoPrintingDialog(bool hires, const std::string& proposedFile = "");
-// The printable page in device units, their resolution in dots per inch,
+// The printable page in device units, their resolution in dots per inch
+// (the print dialog's with hires, else 72),
 // the paper's bounds relative to the page's top left in the same units,
 // whether pages go through PostScript (a PostScript file: its pages are
 // the program's PostScript, else they are drawn on the job's surfaces); ok
 // is always set; shift is left as it is.
 void oGetPrinterInfo(bool hires, oPoint* pageSize, int32_t* resolution, oZone* paperBounds, bool* isPostScript,
                      bool* ok, oPoint* shift);
-// Prints count pages through proc, as chosen in the print dialog, with the
-// status dialog 800 up; only after oDoPrintingDialog answered true. An
+// Prints count pages through proc, as chosen in the print dialog, at the
+// resolution oGetPrinterInfo gives for hires, with the status dialog 800 up; only after oDoPrintingDialog answered true. An
 // error raised while a page is drawn (the user's interruption among them)
 // is shown once and the job is dropped unsent; a job that cannot start or
 // be sent shows its error.

@@ -13,23 +13,26 @@
 
 namespace {
 // The entity names of the Mac Roman bytes 0x80 to 0xFF; 0xF0 has none.
+// The signs without a name of their own (the single guillemets, the
+// centred dot, the dot above, the double acute, the dotless i and the
+// ogonek) are numeric references.
 constexpr const char* kEntityTab[128] = {
-    "Auml",   "Aring",  "Ccedil", "Eacute", "Ntilde", "Ouml",     "Uuml",   "aacute",
-    "agrave", "acirc",  "auml",   "atilde", "aring",  "ccedil",   "eacute", "egrave",
-    "ecirc",  "euml",   "iacute", "igrave", "icirc",  "iuml",     "ntilde", "oacute",
-    "ograve", "ocirc",  "ouml",   "otilde", "uacute", "ugrave",   "ucirc",  "uuml",
-    "dagger", "deg",    "cent",   "pound",  "sect",   "bull",     "para",   "szlig",
-    "reg",    "copy",   "trade",  "acute",  "uml",    "ne",       "AElig",  "Oslash",
-    "infin",  "plusmn", "le",     "ge",     "yen",    "micro",    "part",   "sum",
-    "prod",   "pi",     "int",    "ordf",   "ordm",   "Omega",    "aelig",  "oslash",
-    "iquest", "iexcl",  "not",    "radic",  "fnof",   "asymp",    "Delta",  "laquo",
-    "raquo",  "hellip", "nbsp",   "Agrave", "Atilde", "Otilde",   "OElig",  "oelig",
-    "ndash",  "mdash",  "ldquo",  "rdquo",  "lsquo",  "rsquo",    "divide", "loz",
-    "yuml",   "Yuml",   "frasl",  "euro",   "laquo",  "raquo",    "filig",  "fllig",
-    "Dagger", "sdot",   "sbquo",  "bdquo",  "permil", "Acirc",    "Ecirc",  "Aacute",
-    "Euml",   "Egrave", "Iacute", "Icirc",  "Iuml",   "Igrave",   "Oacute", "Ocirc",
-    nullptr,  "Ograve", "Uacute", "Ucirc",  "Ugrave", "idotless", "circ",   "tilde",
-    "macr",   "breve",  "middot", "ring",   "cedil",  "Prime",    "ogonec", "caron",
+    "Auml",    "Aring",   "Ccedil", "Eacute", "Ntilde", "Ouml",   "Uuml",   "aacute",
+    "agrave",  "acirc",   "auml",   "atilde", "aring",  "ccedil", "eacute", "egrave",
+    "ecirc",   "euml",    "iacute", "igrave", "icirc",  "iuml",   "ntilde", "oacute",
+    "ograve",  "ocirc",   "ouml",   "otilde", "uacute", "ugrave", "ucirc",  "uuml",
+    "dagger",  "deg",     "cent",   "pound",  "sect",   "bull",   "para",   "szlig",
+    "reg",     "copy",    "trade",  "acute",  "uml",    "ne",     "AElig",  "Oslash",
+    "infin",   "plusmn",  "le",     "ge",     "yen",    "micro",  "part",   "sum",
+    "prod",    "pi",      "int",    "ordf",   "ordm",   "Omega",  "aelig",  "oslash",
+    "iquest",  "iexcl",   "not",    "radic",  "fnof",   "asymp",  "Delta",  "laquo",
+    "raquo",   "hellip",  "nbsp",   "Agrave", "Atilde", "Otilde", "OElig",  "oelig",
+    "ndash",   "mdash",   "ldquo",  "rdquo",  "lsquo",  "rsquo",  "divide", "loz",
+    "yuml",    "Yuml",    "frasl",  "euro",   "#8249",  "#8250",  "filig",  "fllig",
+    "Dagger",  "#183",    "sbquo",  "bdquo",  "permil", "Acirc",  "Ecirc",  "Aacute",
+    "Euml",    "Egrave",  "Iacute", "Icirc",  "Iuml",   "Igrave", "Oacute", "Ocirc",
+    nullptr,   "Ograve",  "Uacute", "Ucirc",  "Ugrave", "#305",   "circ",   "tilde",
+    "macr",    "breve",   "#729",   "ring",   "cedil",  "#733",   "#731",   "caron",
 };
 
 const char* entityOf(unsigned char c) {
@@ -42,28 +45,21 @@ const char* entityOf(unsigned char c) {
   }
 }
 
-// The code a byte has in an address: its ISO Latin-1 code for a Mac Roman
-// character Latin-1 has, else the byte itself.
-unsigned latin1CodeOf(unsigned char c) {
-  if (c < 0x80) return c;
-  for (unsigned k = 128; k <= 255; ++k)
-    if (TranslateForeignChar(static_cast<unsigned char>(k)) == c) return k;
-  return c;
-}
-
-// The name with every character an address may not hold as "%" and two
-// lower-case hexadecimal digits.
+// The name as a relative address: the file's name is its UTF-8 form, of
+// which every byte an address may not hold as such (besides those of
+// "%#?&'", which would end or change the address) is written as "%" and
+// two lower-case hexadecimal digits.
 std::string escapedForAddress(std::string_view name) {
-  constexpr std::string_view kUnsafe = "\">\\^{}<[]`|";
+  constexpr std::string_view kUnsafe = "\">\\^{}<[]`|%#?&'";
   std::string escaped;
-  for (const char ch : name) {
+  for (const char ch : oMacRomanToUtf8(name)) {
     const auto c = static_cast<unsigned char>(ch);
     if (c > 32 && c < 126 && kUnsafe.find(ch) == std::string_view::npos) {
       escaped += ch;
       continue;
     }
     char code[4];
-    std::snprintf(code, sizeof code, "%%%02x", latin1CodeOf(c));
+    std::snprintf(code, sizeof code, "%%%02x", c);
     escaped += code;
   }
   return escaped;

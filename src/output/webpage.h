@@ -21,11 +21,12 @@ constexpr int32_t kPluginPageServerMessage = 657;
 bool EndsInVKP(std::string_view name);
 
 // The text with every Mac Roman byte from 0x80 written as its HTML entity
-// (copied when it has none) and the double quote, ampersand, less-than
+// or numeric character reference (copied when it has neither) and the double quote, ampersand, less-than
 // and greater-than signs as "&quot;", "&amp;", "&lt;" and "&gt;".
 std::string html_ize(std::string_view source);
 
-// The embedding element for the file name (escaped for an address), sized
+// The embedding element for the file name (its UTF-8 bytes escaped for an
+// address, "%#?&'" among them), sized
 // by the theory's laid-out zone: its width plus 16, at least 430, and its
 // height plus 27.
 std::string CreateHTMLEmbedder(std::string_view filename, Obj** theory);

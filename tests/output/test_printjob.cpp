@@ -168,4 +168,35 @@ TEST_F(PageLoop, PostScriptHoldsEveryPage) {
     ++pages;
   EXPECT_EQ(pages, 3u) << boxes;
 }
+
+// The resolution of the port each page was drawn on, in units per 16
+// points.
+std::vector<oCoord> pageResolutions;
+void noteResolution(oGraphPort* port, int32_t) { pageResolutions.push_back(port->sixteenPoints); }
+
+TEST_F(PageLoop, WithoutHighResolutionPagesAreMeasuredAndDrawnAt72DotsPerInch) {
+  oPrintChoice choice = toFile("low.pdf");
+  choice.resolution = 300;
+  dialogs.scriptPrint(choice);
+  ASSERT_TRUE(oDoPrintingDialog(false));
+  struct Asked {
+    bool hires;
+    int32_t resolution;
+    oPoint page;
+  };
+  for (const Asked& a : {Asked{false, 72, {468, 648}}, {true, 300, {1950, 2700}}}) {
+    oPoint page = {};
+    int32_t resolution = 0;
+    oZone paper = {};
+    bool isPostScript = true, ok = false;
+    oGetPrinterInfo(a.hires, &page, &resolution, &paper, &isPostScript, &ok, nullptr);
+    EXPECT_EQ(resolution, a.resolution) << a.hires;
+    EXPECT_EQ(page.x, a.page.x) << a.hires;
+    EXPECT_EQ(page.y, a.page.y) << a.hires;
+  }
+  pageResolutions.clear();
+  oPrintPages(false, 1, noteResolution);
+  EXPECT_EQ(pageResolutions, std::vector<oCoord>{16});
+  EXPECT_NE(info(home.at("low.pdf")).find("612 x 792 pts (letter)"), std::string::npos);
+}
 }  // namespace

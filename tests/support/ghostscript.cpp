@@ -97,4 +97,14 @@ Ink InkOfRows(const RenderedPage& page, int top, int bottom) {
   return ink;
 }
 
+int MarkedPixels(const RenderedPage& page, int left, int top, int size) {
+  int marked = 0;
+  for (int y = std::max(top, 0); y < std::min(top + size, page.height); ++y)
+    for (int x = std::max(left, 0); x < std::min(left + size, page.width); ++x) {
+      const uint8_t* p = page.rgb.data() + (size_t(y) * page.width + x) * 3;
+      if (std::min({p[0], p[1], p[2]}) < 224) ++marked;
+    }
+  return marked;
+}
+
 Ink InkOfPage(const RenderedPage& page) { return InkOfRows(page, 0, page.height); }

@@ -30,3 +30,6 @@ RenderedPage ReadPixmapFile(const std::string& path);
 Ink InkOfPage(const RenderedPage& page);
 // The same for the rows of one band of the page only.
 Ink InkOfRows(const RenderedPage& page, int top, int bottom);
+// How many pixels of the square (size pixels a side, its top left at
+// left, top) are not white: their darkest channel below 224.
+int MarkedPixels(const RenderedPage& page, int left, int top, int size);
