@@ -34,14 +34,11 @@ inline FloatScalar FloatAt(const uint8_t* entry) {
   const uint8_t* p = entry + kScalarHeaderSize;
   return entry[0] == kIntegerKind ? IntegerScalar(LoadInt(p)) : RealScalar(LoadReal(p));
 }
-// Whether the real is an integer that fits in 32 bits.
-inline bool RealIsInteger(double r) {
-  return r >= -2147483648.0 && r <= 2147483647.0 && static_cast<double>(static_cast<int32_t>(r)) == r;
-}
 // A real as a temporary value pushes it: the integer it equals when it is
 // one.
 inline FloatScalar FloatOfReal(double r) {
-  return RealIsInteger(r) ? IntegerScalar(static_cast<int32_t>(r)) : RealScalar(r);
+  const int32_t truncated = oSaturateToInt32(r);
+  return static_cast<double>(truncated) == r ? IntegerScalar(truncated) : RealScalar(r);
 }
 inline void PushFloat(FloatScalar v) { v.kind == kIntegerKind ? PushInt(v.intval) : PushReal(v.realval); }
 

@@ -54,13 +54,12 @@ bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
 // has no real value at one of them.
 template <int n>
 bool functionValues(const RealStep& step, double* x) {
-  if (step.function) {
-    for (int k = 0; k < n; ++k) x[k] = step.function(x[k]);
-  } else {
-    for (int k = 0; k < n; ++k) x[k] = EvRealFunction(step.n, x[k]);
-  }
   bool real = true;
-  for (int k = 0; k < n; ++k) real &= !std::isnan(x[k]);
+  if (const RealFunction f = step.function) {
+    for (int k = 0; k < n; ++k) real &= !std::isnan(x[k] = f(x[k]));
+  } else {
+    for (int k = 0; k < n; ++k) real &= !std::isnan(x[k] = EvRealFunction(step.n, x[k]));
+  }
   return real;
 }
 
@@ -294,6 +293,27 @@ bool runOnReals(const RealProgram& program, const double* variable, double* valu
   for (int k = 0; k < n; ++k) value[k] = top[k];
   return true;
 }
+
+// Whether none of the values is an integer (as FloatOfReal tells one):
+// surely so when no integer lies between the least and the greatest of
+// them, which takes no test of each; else each value is tested.
+bool noneIsInteger(const double x[kRealProgramLanes]) {
+  double least = x[0];
+  double greatest = x[0];
+  for (int k = 1; k < kRealProgramLanes; ++k) {
+    least = x[k] < least ? x[k] : least;
+    greatest = x[k] > greatest ? x[k] : greatest;
+  }
+  if (least > -0x1p31 && greatest < 0x1p31) {
+    const double truncated = static_cast<double>(static_cast<int32_t>(least));
+    const double firstInteger = truncated < least ? truncated + 1 : truncated;
+    if (firstInteger > greatest) return true;
+  }
+  for (int k = 0; k < kRealProgramLanes; ++k) {
+    if (FloatOfReal(x[k]).kind != kRealKind) return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
@@ -315,8 +335,5 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
 
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
                               double value[kRealProgramLanes]) {
-  bool integer = false;
-  for (int k = 0; k < kRealProgramLanes; ++k) integer |= RealIsInteger(x[k]);
-  if (integer) return false;
-  return runOnReals<kRealProgramLanes>(program, x, value);
+  return noneIsInteger(x) && runOnReals<kRealProgramLanes>(program, x, value);
 }

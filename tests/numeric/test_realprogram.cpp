@@ -114,8 +114,10 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
   };
   const double points[] = {-2.5, -1, -0.0, 0, 1e-300, 0.3, 1, 2, 3.7, 46341, 2147483647, 1e10, INFINITY};
   // Side by side, six values at a time from each start, wrapping round:
-  // values that are no integers, and one that is.
-  const double lanes[] = {-2.5, 1e-300, 0.3, 3.7, 1e10, INFINITY, -7.25, 0.001};
+  // values that are no integers (those just beyond 32 bits among them),
+  // and one that is (the ends of 32 bits among them).
+  const double lanes[] = {-2.5, 1e-300, 0.3, 3.7, 1e10, INFINITY, -7.25, 0.001, 2147483648.0, -2147483649.0};
+  const double integers[] = {2, -2147483648.0, 2147483647, -0.0};
   int ran = 0;
   int ranSideBySide = 0;
   for (const char* tree : trees) {
@@ -135,8 +137,9 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
         EXPECT_EQ(std::bit_cast<uint64_t>(each[j]), std::bit_cast<uint64_t>(alone.real())) << tree << " at " << values[j];
       }
       ++ranSideBySide;
-      values[k % kRealProgramLanes] = 2;
-      EXPECT_FALSE(RunRealProgramSideBySide(program, values, each)) << tree << ": an integer among the values";
+      const double integer = integers[k % std::size(integers)];
+      values[k % kRealProgramLanes] = integer;
+      EXPECT_FALSE(RunRealProgramSideBySide(program, values, each)) << tree << ": " << integer << " among the values";
     }
     for (const double point : points) {
       FloatScalar compiled{};
