@@ -296,9 +296,13 @@ bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSampl
     return false;
   }
   IntegrandSamples += kRefinementSamples;
+  const double weight = ci->weight;
   for (int k = 0; k < kRefinementSamples; ++k) {
-    f[k] = substituted(ci, x[k], {run[k] * ci->weight, 0});
+    f[k] = {run[k] * weight, 0};
     oTakeABreath();
+  }
+  if (ci->Reciprocal) {
+    for (int k = 0; k < kRefinementSamples; ++k) f[k] = substituted(ci, x[k], f[k]);
   }
   return true;
 }
@@ -444,7 +448,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
   const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
   ci->estimate += difference;
-  ci->accepted->push_back({g1, g2, g3, value, difference, ci->recursion});
+  ci->accepted->emplace_back(g1, g2, g3, value, difference, ci->recursion);
   return value;
 }
 
