@@ -113,6 +113,10 @@ constexpr double sqrt3o20 = 0.3872983346207417;
 constexpr double Five18ths = 5.0 / 18.0;
 constexpr double Eight18ths = 8.0 / 18.0;
 constexpr double kLeastEpsilon = 1e-20;
+// A refinement's new samples, two in each of its three pieces, which the
+// integrand's program takes side by side.
+constexpr int kRefinementSamples = 6;
+static_assert(kRealProgramLanes == kRefinementSamples);
 // Room for the pieces a run usually accepts, so that keeping them seldom
 // moves them.
 constexpr size_t kPiecesReserved = 64;
@@ -277,20 +281,29 @@ cx CalcOnePoint(double x) {
   return substituted(ci, x, f);
 }
 
-// The two outer samples of a level at once, where the integrand's program
-// gives both in reals on the interval's own coordinate; false, having
-// sampled nothing, otherwise.
-bool SampledPair(double u, double w, cx* fu, cx* fw) {
+// The samples at a refinement's six new nodes at once, where the
+// integrand's program gives them all in reals on the interval's own
+// coordinate; false, having sampled nothing, otherwise.
+bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSamples]) {
   const ciContext* ci = theci;
   if (!ci->compiled || ci->Smoothed) return false;
-  const double values[2] = {variableAt(ci, u), variableAt(ci, w)};
-  double run[2];
-  if (!RunRealProgramTwice(*ci->program, values, run)) return false;
-  IntegrandSamples += 2;
-  *fu = substituted(ci, u, {run[0] * ci->weight, 0});
-  oTakeABreath();
-  *fw = substituted(ci, w, {run[1] * ci->weight, 0});
-  oTakeABreath();
+  double run[kRefinementSamples];
+  if (ci->Reciprocal) {
+    double values[kRefinementSamples];
+    for (int k = 0; k < kRefinementSamples; ++k) values[k] = 1 / x[k];
+    if (!RunRealProgramSideBySide(*ci->program, values, run)) return false;
+  } else if (!RunRealProgramSideBySide(*ci->program, x, run)) {
+    return false;
+  }
+  IntegrandSamples += kRefinementSamples;
+  const double weight = ci->weight;
+  for (int k = 0; k < kRefinementSamples; ++k) {
+    f[k] = {run[k] * weight, 0};
+    oTakeABreath();
+  }
+  if (ci->Reciprocal) {
+    for (int k = 0; k < kRefinementSamples; ++k) f[k] = substituted(ci, x[k], f[k]);
+  }
   return true;
 }
 
@@ -313,14 +326,17 @@ double MagnitudeOfIntegral(const GaussLevel* pg) {
 // The whole integral's magnitude as known so far.
 double whole() { return theci->others + theci->frontier; }
 
-void SetupUW(GaussLevel* pg) {
+// Places the level's outer nodes u and w about its midpoint v.
+void placeUW(GaussLevel* pg) {
   const double delta = (pg->b - pg->a) * sqrt3o20;
   pg->u = pg->v - delta;
   pg->w = pg->v + delta;
-  if (!SampledPair(pg->u, pg->w, &pg->fu, &pg->fw)) {
-    pg->fu = CalcOnePoint(pg->u);
-    pg->fw = CalcOnePoint(pg->w);
-  }
+}
+
+void SetupUW(GaussLevel* pg) {
+  placeUW(pg);
+  pg->fu = CalcOnePoint(pg->u);
+  pg->fw = CalcOnePoint(pg->w);
   pg->magnitude = MagnitudeOfIntegral(pg);
 }
 
@@ -336,17 +352,30 @@ GaussLevel SampledLevel(double a, double b) {
 }
 
 // Three pieces whose midpoints are the parent's nodes, so each keeps the
-// parent's sample there and takes two new ones.
+// parent's sample there; their six new nodes are sampled together, in the
+// order of the pieces, u before w.
 void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLevel* p3) {
   const double cut1 = 2 * pg->u - pg->a;
   const double cut2 = 2 * pg->w - pg->b;
-  const GaussLevel parent = *pg;
-  *p1 = {parent.a, cut1, 0, parent.u, 0, {}, parent.fu, {}, 0};
-  SetupUW(p1);
-  *p2 = {cut1, cut2, 0, parent.v, 0, {}, parent.fv, {}, 0};
-  SetupUW(p2);
-  *p3 = {cut2, parent.b, 0, parent.w, 0, {}, parent.fw, {}, 0};
-  SetupUW(p3);
+  *p1 = {pg->a, cut1, 0, pg->u, 0, {}, pg->fu, {}, 0};
+  *p2 = {cut1, cut2, 0, pg->v, 0, {}, pg->fv, {}, 0};
+  *p3 = {cut2, pg->b, 0, pg->w, 0, {}, pg->fw, {}, 0};
+  GaussLevel* const pieces[3] = {p1, p2, p3};
+  double nodes[kRefinementSamples];
+  for (int k = 0; k < 3; ++k) {
+    placeUW(pieces[k]);
+    nodes[2 * k] = pieces[k]->u;
+    nodes[2 * k + 1] = pieces[k]->w;
+  }
+  cx samples[kRefinementSamples];
+  if (!sampledSideBySide(nodes, samples)) {
+    for (int k = 0; k < kRefinementSamples; ++k) samples[k] = CalcOnePoint(nodes[k]);
+  }
+  for (int k = 0; k < 3; ++k) {
+    pieces[k]->fu = samples[2 * k];
+    pieces[k]->fw = samples[2 * k + 1];
+    pieces[k]->magnitude = MagnitudeOfIntegral(pieces[k]);
+  }
 }
 
 cx sum3(cx a, cx b, cx c) { return cAdd(cAdd(a, b), c); }
@@ -419,7 +448,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
   const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
   ci->estimate += difference;
-  ci->accepted->push_back({g1, g2, g3, value, difference, ci->recursion});
+  ci->accepted->emplace_back(g1, g2, g3, value, difference, ci->recursion);
   return value;
 }
 

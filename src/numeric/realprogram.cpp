@@ -50,10 +50,17 @@ bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
   return true;
 }
 
-// A function's value, or false where it has no real one.
-bool functionValue(const RealStep& step, double x, double* value) {
-  *value = step.function ? step.function(x) : EvRealFunction(step.n, x);
-  return !std::isnan(*value);
+// The function of the step at each of n values, in place; false where it
+// has no real value at one of them.
+template <int n>
+bool functionValues(const RealStep& step, double* x) {
+  bool real = true;
+  if (const RealFunction f = step.function) {
+    for (int k = 0; k < n; ++k) real &= !std::isnan(x[k] = f(x[k]));
+  } else {
+    for (int k = 0; k < n; ++k) real &= !std::isnan(x[k] = EvRealFunction(step.n, x[k]));
+  }
+  return real;
 }
 
 // One step of an operation on the scalars from top down (top the last
@@ -73,7 +80,8 @@ bool applyStep(const RealStep& step, FloatScalar* top) {
       *top = RealScalar(RealSquareRoot(top->real()));
       return true;
     case kFunction:
-      if (!functionValue(step, top->real(), &r)) return false;
+      r = top->real();
+      if (!functionValues<1>(step, &r)) return false;
       *top = RealScalar(r);
       return true;
     default: return false;
@@ -203,26 +211,39 @@ bool runOnScalars(const RealProgram& program, FloatScalar variable, FloatScalar*
   return true;
 }
 
+// What a push step puts on top at each of n values of the variable.
+template <int n>
+void pushedValues(const RealStep& step, const double* variable, double* top) {
+  if (step.op == kPushConstant) {
+    for (int k = 0; k < n; ++k) top[k] = step.real;
+  } else {
+    for (int k = 0; k < n; ++k) top[k] = variable[k];
+  }
+}
+
 // The program on doubles at n values of the variable that are no
 // integers, side by side: every step but a constant depends on the
 // variable, and is a real, as the same step on scalars gives it; false
 // where a step at any of the values leaves the reals or would give an
 // integer. The top values are held apart from those below them, which a
-// push moves down and a binary step takes back.
+// push moves down and a binary step takes back; the first step, a push
+// onto the empty stack, moves nothing.
 template <int n>
 bool runOnReals(const RealProgram& program, const double* variable, double* value) {
-  double below[kRealProgramDepth + 1][n];
+  const RealStep* step = program.steps;
+  const RealStep* const end = step + program.length;
+  if (step == end || operandsOf(step->op) != 0) return false;
+  double below[kRealProgramDepth][n];
   double (*next)[n] = below;
-  double top[n] = {};
-  for (const RealStep *step = program.steps, *end = step + program.length; step != end; ++step) {
+  double top[n];
+  pushedValues<n>(*step, variable, top);
+  for (++step; step != end; ++step) {
     switch (step->op) {
       case kPushConstant:
-        for (int k = 0; k < n; ++k) (*next)[k] = top[k], top[k] = step->real;
-        ++next;
-        break;
       case kPushVariable:
-        for (int k = 0; k < n; ++k) (*next)[k] = top[k], top[k] = variable[k];
+        for (int k = 0; k < n; ++k) (*next)[k] = top[k];
         ++next;
+        pushedValues<n>(*step, variable, top);
         break;
       case kSum:
         --next;
@@ -243,9 +264,7 @@ bool runOnReals(const RealProgram& program, const double* variable, double* valu
         for (int k = 0; k < n; ++k) top[k] = std::fabs(top[k]);
         break;
       case kFunction:
-        for (int k = 0; k < n; ++k) {
-          if (!functionValue(*step, top[k], &top[k])) return false;
-        }
+        if (!functionValues<n>(*step, top)) return false;
         break;
       case kSquareRoot:
         for (int k = 0; k < n; ++k) {
@@ -274,6 +293,27 @@ bool runOnReals(const RealProgram& program, const double* variable, double* valu
   for (int k = 0; k < n; ++k) value[k] = top[k];
   return true;
 }
+
+// Whether none of the values is an integer (as FloatOfReal tells one):
+// surely so when no integer lies between the least and the greatest of
+// them, which takes no test of each; else each value is tested.
+bool noneIsInteger(const double x[kRealProgramLanes]) {
+  double least = x[0];
+  double greatest = x[0];
+  for (int k = 1; k < kRealProgramLanes; ++k) {
+    least = x[k] < least ? x[k] : least;
+    greatest = x[k] > greatest ? x[k] : greatest;
+  }
+  if (least > -0x1p31 && greatest < 0x1p31) {
+    const double truncated = static_cast<double>(static_cast<int32_t>(least));
+    const double firstInteger = truncated < least ? truncated + 1 : truncated;
+    if (firstInteger > greatest) return true;
+  }
+  for (int k = 0; k < kRealProgramLanes; ++k) {
+    if (FloatOfReal(x[k]).kind != kRealKind) return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
@@ -293,7 +333,7 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
   return runOnScalars(program, variable, value);
 }
 
-bool RunRealProgramTwice(const RealProgram& program, const double x[2], double value[2]) {
-  return FloatOfReal(x[0]).kind == kRealKind && FloatOfReal(x[1]).kind == kRealKind &&
-         runOnReals<2>(program, x, value);
+bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
+                              double value[kRealProgramLanes]) {
+  return noneIsInteger(x) && runOnReals<kRealProgramLanes>(program, x, value);
 }

@@ -47,8 +47,11 @@ bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Ob
 // The value at var = x, as a temporary value of x would give it; false
 // where the evaluator would not compute it in reals.
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value);
-// The program at two values of the variable that are no integers, run side
-// by side on doubles; false, giving nothing, where either value is an
-// integer or a step at either leaves the reals or gives an integer (then
-// each value is run by itself).
-bool RunRealProgramTwice(const RealProgram& program, const double x[2], double value[2]);
+// How many values of the variable a program runs at side by side.
+constexpr int kRealProgramLanes = 6;
+// The program at kRealProgramLanes values of the variable that are no
+// integers, run side by side on doubles; false, giving nothing, where any
+// value is an integer or a step at any of them leaves the reals or gives
+// an integer (then each value is run by itself).
+bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
+                              double value[kRealProgramLanes]);

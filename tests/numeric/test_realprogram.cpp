@@ -80,8 +80,8 @@ bool sameBits(FloatScalar a, FloatScalar b) {
 // Wherever the program gives a value it is the evaluator's to the last
 // bit, its kind included (integers while they fit, reals beyond); where
 // it gives none (a negative base or root, a function without a real value
-// there) the evaluator is asked. Run at two values at once, it gives each
-// what it gives that value alone.
+// there) the evaluator is asked. Run at six values at once, it gives each
+// what it gives that value alone, and nothing when one is an integer.
 TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
   const char* trees[] = {
       "(^ x 2)",
@@ -113,24 +113,33 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
       "(* (; sin 2) (/ 1 3) x)",
   };
   const double points[] = {-2.5, -1, -0.0, 0, 1e-300, 0.3, 1, 2, 3.7, 46341, 2147483647, 1e10, INFINITY};
+  // Side by side, six values at a time from each start, wrapping round:
+  // values that are no integers (those just beyond 32 bits among them),
+  // and one that is (the ends of 32 bits among them).
+  const double lanes[] = {-2.5, 1e-300, 0.3, 3.7, 1e10, INFINITY, -7.25, 0.001, 2147483648.0, -2147483649.0};
+  const double integers[] = {2, -2147483648.0, 2147483647, -0.0};
   int ran = 0;
-  int ranTwice = 0;
+  int ranSideBySide = 0;
   for (const char* tree : trees) {
     Obj** t = product(tree);
     StartCalc(1);
     RealProgram program;
     ASSERT_TRUE(CompileRealProduct(&program, t, 1, x)) << tree;
     EndCalc();
-    for (size_t k = 0; k + 1 < std::size(points); ++k) {
-      const double pair[2] = {points[k], points[k + 1]};
-      double both[2];
-      if (!RunRealProgramTwice(program, pair, both)) continue;
-      for (int j = 0; j < 2; ++j) {
+    for (size_t k = 0; k < std::size(lanes); ++k) {
+      double values[kRealProgramLanes];
+      for (int j = 0; j < kRealProgramLanes; ++j) values[j] = lanes[(k + j) % std::size(lanes)];
+      double each[kRealProgramLanes];
+      if (!RunRealProgramSideBySide(program, values, each)) continue;
+      for (int j = 0; j < kRealProgramLanes; ++j) {
         FloatScalar alone{};
-        ASSERT_TRUE(RunRealProgram(program, pair[j], &alone)) << tree << " at " << pair[j];
-        EXPECT_EQ(std::bit_cast<uint64_t>(both[j]), std::bit_cast<uint64_t>(alone.real())) << tree << " at " << pair[j];
+        ASSERT_TRUE(RunRealProgram(program, values[j], &alone)) << tree << " at " << values[j];
+        EXPECT_EQ(std::bit_cast<uint64_t>(each[j]), std::bit_cast<uint64_t>(alone.real())) << tree << " at " << values[j];
       }
-      ++ranTwice;
+      ++ranSideBySide;
+      const double integer = integers[k % std::size(integers)];
+      values[k % kRealProgramLanes] = integer;
+      EXPECT_FALSE(RunRealProgramSideBySide(program, values, each)) << tree << ": " << integer << " among the values";
     }
     for (const double point : points) {
       FloatScalar compiled{};
@@ -145,7 +154,7 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
     DispObj(t);
   }
   EXPECT_GT(ran, 250) << "the programs gave values";
-  EXPECT_GT(ranTwice, 40) << "two values at once, each as when alone";
+  EXPECT_GT(ranSideBySide, 80) << "six values at once, each as when alone";
 }
 
 // The values of a few programs, and where they give none.
