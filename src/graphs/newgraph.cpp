@@ -462,6 +462,9 @@ void DoNewGraphStuff(int32_t majortype, int32_t minortype) {
   DeDrawGraph(TheNewGraph, false);
   ChangeNotebook();
   Compile(MainTheory);
+  // The full compile did the mini compile the new graph asked for; the
+  // graph's own declarations are bound when the graph is compiled.
+  ReMiniCompile = 0;
   Compile(TheNewGraph);
   SetTheory(TheNewGraph);
   const int16_t code = oPROTECT({
