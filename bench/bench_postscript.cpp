@@ -23,14 +23,9 @@
 #include "base/images.h"
 #include "base/memory.h"
 #include "base/ostream.h"
-#include "expr/compile.h"
-#include "expr/conclusion.h"
-#include "expr/construct.h"
-#include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
-#include "expr/variables.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
@@ -54,17 +49,8 @@ struct PostScriptBench {
   size_t ourBytes = 0, peerBytes = 0, unreplayed = 0;
 
   bool start() {
-    FileView* view = StartBenchNotebookWindow({0, 30, 800, 600, 0, 0});
-    if (!view) return false;
-    notebook = view->notebook;
-    Obj** theory = notebook->theory;
-    Declare("x", 2, theory);
-    for (int i = 0; i < kLines; ++i) AppendProp(NewAssum(nEqual(MakeVarRef(NameLookup(theory, "x")), NewInt(i))), theory);
-    Compile(theory);
-    int32_t n = 0;
-    for (int32_t i = FirstProp(theory); i < (*theory)->count && n < kMaxSelItems; ++i)
-      TheSelection[n++] = {(*theory)->data.subobj[i], kSelWhole};
-    TheSelection[n] = {nullptr, 0};
+    notebook = StartBenchLinesWindow({0, 30, 800, 600, 0, 0}, kLines);
+    if (!notebook) return false;
     const std::unique_ptr<oMeasurePort> measure(oNewMeasurePort(kEPSUnits, 1));
     layOut(measure.get());
     zone = FindEnclosingZone(TheSelection);

@@ -3,6 +3,14 @@
 #include "benchruntime.h"
 
 #include "dialogs/dialoghooks.h"
+#include "expr/compile.h"
+#include "expr/conclusion.h"
+#include "expr/construct.h"
+#include "expr/numbers.h"
+#include "expr/obj.h"
+#include "expr/selection.h"
+#include "expr/theory.h"
+#include "expr/variables.h"
 #include "expr/predef.h"
 #include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
@@ -21,4 +29,18 @@ FileView* StartBenchNotebookWindow(const oZone& zone) {
   ActiveNBView = view;
   ActiveView = view;
   return view;
+}
+
+Notebook* StartBenchLinesWindow(const oZone& zone, int lines) {
+  FileView* view = StartBenchNotebookWindow(zone);
+  if (!view) return nullptr;
+  Obj** theory = view->notebook->theory;
+  Declare("x", 2, theory);
+  for (int i = 0; i < lines; ++i) AppendProp(NewAssum(nEqual(MakeVarRef(NameLookup(theory, "x")), NewInt(i))), theory);
+  Compile(theory);
+  int32_t n = 0;
+  for (int32_t i = FirstProp(theory); i < (*theory)->count && n < kMaxSelItems; ++i)
+    TheSelection[n++] = {(*theory)->data.subobj[i], kSelWhole};
+  TheSelection[n] = {nullptr, 0};
+  return view->notebook;
 }

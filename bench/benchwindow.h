@@ -9,3 +9,8 @@ class FileView;
 
 // Null (with the reason on stderr) when the resource file cannot be read.
 FileView* StartBenchNotebookWindow(const oZone& zone);
+
+class Notebook;
+// The notebook in its window over the zone holding the lines x = 0 to
+// x = lines - 1, every line selected; null as above.
+Notebook* StartBenchLinesWindow(const oZone& zone, int lines);

@@ -1,7 +1,8 @@
 // The output port: a native port that output of every kind (pictures,
-// printing) draws through, and which may hold a PostScript section. Here
-// it carries its pixel format and the PostScript hooks, which do nothing
-// yet: no PostScript is embedded in the output.
+// printing) draws through, and which may carry a PostScript port whose text
+// passes through to the output. This base carries none: its PostScript
+// operations make no port and do nothing; the printer's port makes one on
+// jobs that take PostScript (output/psembed.h).
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,22 @@
 #include "base/fonttable.h"
 #include "base/nativeport.h"
 
+class oOStream;
+
 class oOutputPort : public oNativePort {
  public:
   oGraphPort* postScriptPort = nullptr;  // the embedded PostScript port while one is open
-  void* postScriptStream = nullptr;
+  oOStream* postScriptStream = nullptr;  // the stream that carries its text
   oColorConf colorCap = occXRGB;
 
-  // No PostScript port is made: null.
-  virtual oGraphPort* newPostScriptPort() { return nullptr; }
+  // A PostScript port over the zone (device units at sixteenPoints to 16
+  // points, its drawing offset moved by origin, turned by rotation in
+  // hundredths of a degree) whose text goes to the output; null here.
+  virtual oGraphPort* newPostScriptPort(const oZone* /*zone*/, const oPoint* /*origin*/,
+                                        int32_t /*sixteenPoints*/, int32_t /*rotation*/) {
+    return nullptr;
+  }
+  // Ends the port: its trailer written, its stream closed and freed.
   virtual void closePostScriptPort() {}
   // Bracket drawing that is the output's own, outside any PostScript.
   virtual void startNonPostScript() {}

@@ -3,10 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include "base/assert.h"
 #include "base/clipboard.h"
 #include "base/error.h"
+#include "base/errordialog.h"
+#include "base/filename.h"
+#include "base/fileops.h"
 #include "base/memory.h"
 #include "base/ostream.h"
+#include "base/specialfolders.h"
+#include "boxes/expr.h"
+#include "eqedit/encoding.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -21,6 +28,7 @@
 #include "expr/theory.h"
 #include "graphs/graphlayout.h"
 #include "layout/engine.h"
+#include "layout/exprboxes.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
@@ -28,6 +36,7 @@
 #include "layout/desize.h"
 #include "notebook/nbinfo.h"
 #include "output/notebookfonts.h"
+#include "output/pdfconvert.h"
 #include "output/printstate.h"
 #include "output/psport.h"
 #include "platform/mufo.h"
@@ -36,6 +45,7 @@
 namespace {
 constexpr int16_t kErrSeveralForAnEquation = 13319;
 constexpr int32_t kContinueLinesAfter = 45;
+constexpr int32_t kEncodingStreamSize = 256;
 
 int32_t selectedItems() {
   int32_t n = 0;
@@ -47,6 +57,31 @@ int32_t selectedItems() {
 bool isWholeProp(const Sel& item) {
   return IsProp(item.obj) && (*item.obj)->parent && (item.whole == kSelWhole || item.whole == kSelWidened);
 }
+
+// The props of a whole selected line: the line and those indented below it.
+int32_t lineEnd(Obj** prop) { return PropAndKids((*prop)->parent, (*prop)->parentindex); }
+
+// Whether node is one of the props the line copies: indented below it, or
+// inside one of them.
+bool isUnderLine(Obj** node, Obj** line) {
+  for (; node && (*node)->parent; node = (*node)->parent) {
+    if (node == line) return true;
+    if ((*node)->parent == (*line)->parent && (*node)->parentindex > (*line)->parentindex &&
+        (*node)->parentindex < lineEnd(line))
+      return true;
+  }
+  return false;
+}
+
+// A whole line that another selected whole line copies already.
+bool isCopiedWithAnotherLine(const Sel& item) {
+  for (const Sel* other = TheSelection; other->obj; ++other)
+    if (other->obj != item.obj && isWholeProp(*other) && isUnderLine(item.obj, other->obj)) return true;
+  return false;
+}
+
+// A whole line copied with the lines below it, and not with another's.
+bool isCopiedLine(const Sel& item) { return isWholeProp(item) && !isCopiedWithAnotherLine(item); }
 
 // The selected part of the item, or the empty place.
 Obj** partOf(const Sel& item) {
@@ -94,9 +129,6 @@ struct PropPair {
   Obj** copy;
 };
 std::vector<PropPair> mtable;
-
-// The props of a whole selected line: the line and those indented below it.
-int32_t lineEnd(Obj** prop) { return PropAndKids((*prop)->parent, (*prop)->parentindex); }
 
 int32_t propsOfLines(Obj** prop) {
   int32_t n = 0;
@@ -173,8 +205,8 @@ Obj** ScrapeUpProps(int32_t maxnprops) {
   mtable.reserve(maxnprops);
   const int16_t code = oPROTECT({
     for (const Sel* item = TheSelection; item->obj; ++item) {
-      if (isWholeProp(*item)) appendLines(theory, item->obj);
-      else InsertObj(theory, (*theory)->count, NewAssum(partOf(*item)));
+      if (isCopiedLine(*item)) appendLines(theory, item->obj);
+      else if (!isWholeProp(*item)) InsertObj(theory, (*theory)->count, NewAssum(partOf(*item)));
     }
     AdjustContingencies(theory);
   });
@@ -192,7 +224,7 @@ Obj** BakeUpSelection() {
   for (int32_t i = 0; i < n; ++i) {
     if (!isWholeProp(TheSelection[i])) continue;
     props = true;
-    maxnprops += propsOfLines(TheSelection[i].obj);
+    if (isCopiedLine(TheSelection[i])) maxnprops += propsOfLines(TheSelection[i].obj);
   }
   if (props) return ScrapeUpProps(maxnprops);
   if (n == 1) return partOf(TheSelection[0]);
@@ -236,10 +268,47 @@ bool CopySel() {
   return oFlushCopy();
 }
 
+namespace {
+// The boxes of the selected part, brackets where the notebook puts them.
+eExpr* selectedPartAsBoxes() {
+  const struct Part {
+    Obj** tree;
+    ~Part() { DispObj(tree); }
+  } part{partOf(TheSelection[0])};
+  const uint8_t parens = t2edoparens;
+  t2edoparens = 1;
+  eExpr* boxes = nullptr;
+  const int16_t code = oPROTECT(boxes = VoskToExpr(part.tree));
+  t2edoparens = parens;
+  oCheck(code);
+  return boxes;
+}
+
+// The equation encoding of the boxes on a transparent background, with no
+// pictures of embedded objects: a new block (oDisposeMem) and its length.
+char* encodingOf(eExpr* boxes, int32_t* length) {
+  const std::unique_ptr<eExpr> owned(boxes);
+  oOMemoryStream* stream = oNewOMemoryStream(kEncodingStreamSize);
+  const int16_t code = oPROTECT(WriteEncoding(stream, boxes, "\n", &oWhite, 1, 0, 0, 0));
+  char* text = nullptr;
+  stream->finish(&text, length);
+  if (code) oDisposeMem(text);
+  oCheck(code);
+  return text;
+}
+}  // namespace
+
 void CopySelAsExpr() {
   if (!readyToCopy()) return;
   if (selectedItems() > 1) oError(kErrSeveralForAnEquation);
-  oError(kErrUnimplemented);
+  int32_t length = 0;
+  char* text = encodingOf(selectedPartAsBoxes(), &length);
+  if (length <= 0 || !oStartToCopy()) {
+    oDisposeMem(text);
+    return;
+  }
+  oSetClipboardText(text, length, kClipEncoding, 0);
+  oFlushCopy();
 }
 
 namespace {
@@ -260,6 +329,13 @@ oZone zoneInTheory(Obj** node) {
   return zone;
 }
 }  // namespace
+
+void GetGlobalCoords(Obj** node, oZone* zone) {
+  oASSERT(node != nullptr);
+  *zone = (*node)->where;
+  for (Obj** up = (*node)->parent; up && (*up)->type != 'M'; up = (*up)->parent)
+    oOffsetZone(zone, (*up)->where.left, (*up)->where.top);
+}
 
 oZone FindEnclosingZone(const Sel* selection) {
   oZone zone = {0, 0, 0, 0, 0, 0};
@@ -328,10 +404,19 @@ void CopySelAsPict() {
 }
 
 namespace {
-constexpr int kCopyEPSToClipboard = 0x6126;
+constexpr int kSaveEPS = 0x6127;
+constexpr int kCopyPDFToClipboard = 0x6128;
+constexpr int kSavePDF = 0x6129;
 // EPS is laid out and written at 67 device units to 16 points.
 constexpr int32_t kEPSUnits = 67;
 constexpr int32_t kEPSStreamSize = 4096;
+// The code text written invisibly into a copied PDF.
+constexpr char kPDFCode[] = "1";
+// General texts: the proposed names and the save dialogs' prompts.
+constexpr int32_t kEPSFileName = 605, kEPSSavePrompt = 607, kPDFFileName = 608, kPDFSavePrompt = 610;
+
+bool isPDF(int command) { return command == kCopyPDFToClipboard || command == kSavePDF; }
+bool isSave(int command) { return command == kSaveEPS || command == kSavePDF; }
 
 // The whole notebook laid out afresh for the port.
 void layOutNotebookFor(oMeasurePort* port) {
@@ -341,13 +426,44 @@ void layOutNotebookFor(oMeasurePort* port) {
   SizeTree(MainTheory, 0);
 }
 
-// The notebook laid out for the screen and its views again.
-void layOutNotebookForScreen(oMeasurePort* sizePort) {
-  layOutNotebookFor(ScreenMeasurePort());
-  ResizeToBirddog(nullptr, kSelWhole, nullptr);
-  if (sizePort) SetSizePort(sizePort);
-  DoClarify();
-}
+// What an EPS or PDF copy changes, put back however it ends: the ports,
+// the visible area, the exports' clip flag, the selection, and the
+// notebook laid out for the screen and redrawn.
+class ScreenLayoutKept {
+ public:
+  ScreenLayoutKept()
+      : drawPort_(DrawPort), sizePort_(SizePort), area_(VisDrawArea), clipped_(0), saved_(kMaxSelItems + 1) {
+    SaveSel(saved_.data());
+  }
+  ~ScreenLayoutKept() {
+    if (restore()) oDropError();
+  }
+  ScreenLayoutKept(const ScreenLayoutKept&) = delete;
+  ScreenLayoutKept& operator=(const ScreenLayoutKept&) = delete;
+
+  // Lays the notebook out for the screen; the error of doing so, or 0.
+  int16_t restore() {
+    if (restored_) return 0;
+    restored_ = true;
+    DrawPort = drawPort_;
+    VisDrawArea = area_;
+    return oPROTECT({
+      layOutNotebookFor(ScreenMeasurePort());
+      ResizeToBirddog(nullptr, kSelWhole, nullptr);
+      if (sizePort_) SetSizePort(sizePort_);
+      RestoreSel(saved_.data());
+      DoClarify();
+    });
+  }
+
+ private:
+  oGraphPort* drawPort_;
+  oMeasurePort* sizePort_;
+  oZone area_;
+  EPSFileScope clipped_;
+  std::vector<Sel> saved_;
+  bool restored_ = false;
+};
 
 // Draws the main theory at the shift into a PostScript port over the zone.
 void drawEPS(oOStream* stream, const oZone& zone, const oPoint& shift) {
@@ -364,8 +480,20 @@ void drawEPS(oOStream* stream, const oZone& zone, const oPoint& shift) {
   oEndPostScriptPort(port.release());
 }
 
-// The selected lines as EPS: a new block (oDisposeMem) and its length.
-char* selectionAsEPS(int32_t* length) {
+// A block of the base layer freed with the object.
+struct Block {
+  char* bytes = nullptr;
+  int32_t length = 0;
+  ~Block() { oDisposeMem(bytes); }
+  // Hands the bytes to the clipboard, which then owns them.
+  void putOnClipboard(int kind) {
+    oSetClipboardText(bytes, length, kind, 0);
+    if (length > 0) bytes = nullptr;
+  }
+};
+
+// The selected lines as EPS.
+void selectionAsEPS(Block* eps) {
   const std::unique_ptr<oMeasurePort> measure(oNewMeasurePort(kEPSUnits, 1));
   layOutNotebookFor(measure.get());
   oZone zone = FindEnclosingZone(TheSelection);
@@ -376,32 +504,51 @@ char* selectionAsEPS(int32_t* length) {
   opsIncludeDocFont(dSymbol[0]);
   oOMemoryStream* stream = oNewOMemoryStream(kEPSStreamSize);
   const int16_t code = oPROTECT(drawEPS(stream, zone, shift));
-  char* text = nullptr;
-  stream->finish(&text, length);
-  if (code) oDisposeMem(text);
+  stream->finish(&eps->bytes, &eps->length);
   oCheck(code);
-  return text;
+}
+
+// Asks for the file on the desktop under the proposed name; false when
+// the dialog was cancelled.
+bool chooseFile(int command, oFilename* file) {
+  oGetDesktopFilename(file);
+  file->set_name(oGetString(isPDF(command) ? kPDFFileName : kEPSFileName));
+  return oSaveFileDialog(oGetString(isPDF(command) ? kPDFSavePrompt : kEPSSavePrompt), file);
+}
+
+// Writes the EPS as text or the PDF's bytes unchanged through a safe save;
+// a failure names the file.
+void writeFile(const oFilename& file, const Block& output, bool text) {
+  oOFileStream* stream = oNewOFileStream(&file, !text);
+  int16_t code = oPROTECT({
+    if (text) stream->putText(output.bytes, output.length);
+    else stream->putBytes(output.bytes, output.length);
+  });
+  if (code) stream->abandon();
+  else code = oPROTECT(stream->close());
+  if (code && !oGetErrorAuxString()) oErrorAuxString(file.get_Cname());
+  oCheck(code);
+}
+
+void copyOrSave(int command) {
+  Block eps, pdf;
+  selectionAsEPS(&eps);
+  if (isPDF(command)) oConvertPStoPDF(eps.bytes, eps.length, kPDFCode, 1, &pdf.bytes, &pdf.length);
+  Block& output = isPDF(command) ? pdf : eps;
+  if (isSave(command)) {
+    oFilename file;
+    if (chooseFile(command, &file)) writeFile(file, output, !isPDF(command));
+  } else if (oStartToCopy()) {
+    output.putOnClipboard(isPDF(command) ? kClipPDF : kClipEPS);
+    oFlushCopy();
+  }
 }
 }  // namespace
 
 void CopySelAsEPSPDF(int command) {
   if (!readyToCopy()) return;
-  if (command != kCopyEPSToClipboard) oError(kErrUnimplemented);
-  oGraphPort* const previousPort = DrawPort;
-  oMeasurePort* const previousSizePort = SizePort;
-  const oZone previousArea = VisDrawArea;
-  const EPSFileScope clipped(0);
-  int32_t length = 0;
-  char* eps = nullptr;
-  int16_t code = oPROTECT(eps = selectionAsEPS(&length));
-  DrawPort = previousPort;
-  VisDrawArea = previousArea;
-  if (!code && oStartToCopy()) {
-    oSetClipboardText(eps, length, kClipEPS, 0);
-    if (length > 0) eps = nullptr;
-    code = oPROTECT(oFlushCopy());
-  }
-  oDisposeMem(eps);
-  const int16_t layout = oPROTECT(layOutNotebookForScreen(previousSizePort));
+  ScreenLayoutKept kept;
+  const int16_t code = oPROTECT(copyOrSave(command));
+  const int16_t layout = kept.restore();
   oCheck(code ? code : layout);
 }

@@ -1,9 +1,7 @@
 // Copying the active notebook's selection to the clipboard: as notebook
 // text (with the equation encoding when it can be made), as the equation
 // encoding alone, as a picture, as EPS or PDF. A locked notebook refuses
-// every copy (13350); with nothing selected none does anything. Until the
-// equation encoding, PDF and EPS files exist those copies report that they
-// are not available yet (13134).
+// every copy (13350); with nothing selected none does anything.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +18,9 @@ struct Obj;
 Obj** BakeUpSelection();
 // A new main theory holding, in selection order, copies of each whole
 // selected line with the lines indented below it (the outline shifted to
-// start from level 0, continuation rows kept) and an assumption of each
-// selected part; maxnprops is the number of props copied (countem).
+// start from level 0, continuation rows kept; a line that another
+// selected line copies is copied once) and an assumption of each selected
+// part; maxnprops is the number of props copied (countem).
 // Copies rest on the copies of the props they rested on; one that rested
 // on a prop left out rests on nothing (a conclusion becomes an
 // assumption).
@@ -39,18 +38,26 @@ char* CopySelAsText(int32_t* length);
 // error there is dropped, so the text stands alone); the answer of ending
 // the copy, false when nothing was copied.
 bool CopySel();
-// The equation encoding of the one selected item; 13319 with more.
+// The equation encoding of the one selected item (its boxes with the
+// notebook's brackets, a transparent background, no pictures) as the
+// clipboard's kind 2; 13319 with more.
 void CopySelAsExpr();
 // A picture of the selected lines, drawn as for output without the
 // highlight, on the clipboard (image/x-pict and image/png).
 void CopySelAsPict();
+// The node's laid-out zone relative to the main theory: its where moved
+// by the left and top of every ancestor below the main theory.
+void GetGlobalCoords(Obj** node, oZone* zone);
 // The union of the selected items' zones relative to the main theory, each
 // with its line and the lines below it unless collapsed (hidden lines
 // left out).
 oZone FindEnclosingZone(const Sel* selection);
-// 0x6126 EPS and 0x6128 PDF to the clipboard, 0x6127 and 0x6129 to a file.
-// EPS: the selected lines laid out and written at 67 units to 16 points
-// (upside down; its clips hold whatever an export left makeEPSFile at),
-// naming the notebook's fonts and the symbol font; afterwards the notebook
-// is laid out for the screen again and redrawn, also after a failure.
+// 0x6126 EPS and 0x6128 PDF to the clipboard, 0x6127 EPS and 0x6129 PDF
+// to a file chosen in the save dialog (proposed on the desktop; a cancel
+// writes nothing). EPS: the selected lines laid out and written at 67
+// units to 16 points (upside down), naming the notebook's fonts
+// and the symbol font; PDF: that EPS converted (output/pdfconvert.h, code
+// text "1"). Afterwards the ports, the visible area, the selection and the
+// exports' flag are as before and the notebook is laid out for the screen
+// again and redrawn, also after a failure.
 void CopySelAsEPSPDF(int code);

@@ -15,6 +15,7 @@
 #include "layout/updateprefs.h"
 #include "notebook/notebook.h"
 #include "output/notebookfonts.h"
+#include "output/pagecut.h"
 #include "output/printsession.h"
 #include "output/printstate.h"
 
@@ -103,17 +104,9 @@ void PaginatePagesAcross() {
   ++totalpageno;
 }
 
-// The last shown prop of the strip, or null.
-Obj** lastShownProp() {
-  for (int32_t i = std::min(nextpage, propCount()) - 1; i >= thispage; --i)
-    if (!(*prop(i))->hidden) return prop(i);
-  return nullptr;
-}
-
-// One row of the table for each page-high slice of the strip; pages
-// across count their pages, a normal-mode page names the strip's last
-// prop on the slice that ends it.
-void PaginateStrip(int32_t height, bool across) {
+// One row of the table for each page-high slice of the strip, each
+// counting its pages across.
+void PaginateStrip(int32_t height) {
   while (height > 0) {
     const int32_t slice = std::min(height, PageHeight);
     if (vpageno + 1 >= static_cast<int32_t>(pageRows.size())) pageRows.resize(2 * pageRows.size() + 2);
@@ -122,22 +115,20 @@ void PaginateStrip(int32_t height, bool across) {
     row.firstprop = thispage;
     row.pageno = totalpageno;
     row.vertoffset = vertoffset;
-    if (across) PaginatePagesAcross();
-    else ++totalpageno;
+    PaginatePagesAcross();
     height -= slice;
-    if (!across && height <= 0) row.lastobj = lastShownProp();
     vertoffset += slice;
     ++vpageno;
   }
 }
 
-void Paginate(bool across) {
+void Paginate() {
   if (pageRows.empty()) pageRows.resize(1);
   thispage = FirstProp(MainTheory);
   vertoffset = totalpageno = vpageno = 0;
   for (;;) {
     CutAStrip();
-    PaginateStrip(CalcStripHeight(), across);
+    PaginateStrip(CalcStripHeight());
     if (nextpage >= propCount()) break;
     thispage = nextpage;
   }
@@ -146,21 +137,6 @@ void Paginate(bool across) {
   pageRows[vpageno].firstprop = nextpage;
   pageRows[vpageno].pageno = totalpageno;
   pageRows[vpageno].vertoffset = vertoffset;
-}
-
-// Normal mode: pages one wide cut between rows, inserting nothing; an
-// empty notebook prints one page.
-void NewPaginate() {
-  Paginate(false);
-  if (totalPageRows > 0) return;
-  pageRows.resize(std::max<size_t>(pageRows.size(), 2));
-  pageRows[0] = pageRow{};
-  pageRows[0].firstprop = FirstProp(MainTheory);
-  pageRows[1] = pageRows[0];
-  pageRows[1].pageno = 1;
-  pageRows[1].vertoffset = VertPos(propCount());
-  totalPageRows = 1;
-  totalpageno = 1;
 }
 
 // The fonts of the printout and the header's font, after a pagination.
@@ -209,7 +185,7 @@ void PrecalcDoc() {
   LayOutNotebookAt(PageSixteenPoints);
   const int32_t width = (*MainTheory)->where.right - (*MainTheory)->where.left;
   maxpagesacross = (width + PageWidth - 1) / PageWidth;
-  Paginate(true);
+  Paginate();
   finishPagination();
 }
 
@@ -220,6 +196,7 @@ void NewPrecalcDoc() {
   maxpagesacross = 1;
   NewPaginate();
   finishPagination();
+  if (inPageBreakComp) CleanUpInserts();
   LayOutNotebookAt(oScreenSixteenPoints);
   precalcOnce = 1;
 }
@@ -250,8 +227,6 @@ void PrecalcPage(int32_t page) {
   VisDrawArea.bottom = VisDrawArea.top + next.vertoffset - row.vertoffset;
   precalcOnce = 1;
 }
-
-void CleanUpInserts() {}
 
 void ResetPagination() {
   PageWidth = PageHeight = 0;

@@ -3,7 +3,7 @@
 // into the rows of the page table, which page drawing and the page
 // markers read. Pages across: strips of whole outline rows, a strip taller
 // than a page sliced, each slice as many pages wide as its widest prop
-// needs. Normal mode: pages one wide, cut between rows in the same way.
+// needs. Normal mode: pages one wide, cut inside props (output/pagecut.h).
 // Lengths are device units of the page: PageSixteenPoints of them to 16
 // points.
 #pragma once
@@ -62,13 +62,12 @@ bool PrecalcPrinting();
 // page break then exposed and selected).
 void PrecalcDoc();
 // Paginates it in normal mode, then lays it out for the screen again;
-// nothing without an active notebook.
+// nothing without an active notebook. The markers' pagination takes out
+// the comments it inserted at once (CleanUpInserts).
 void NewPrecalcDoc();
 // Prepares page (from 0) for drawing: its row, offsets, clip height and
 // the visible area of the page.
 void PrecalcPage(int32_t page);
-// Removes the comments normal-mode pagination inserted.
-void CleanUpInserts();
 // The page table and metrics as the program starts: none computed yet.
 void ResetPagination();
 // The active notebook's main theory laid out afresh at the resolution,

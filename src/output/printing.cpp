@@ -20,6 +20,7 @@
 #include "notebook/notebook.h"
 #include "notebook/views.h"
 #include "output/paginate.h"
+#include "output/pagecut.h"
 #include "output/printheader.h"
 #include "output/printsession.h"
 #include "output/printstate.h"
@@ -50,7 +51,7 @@ class PrintScope {
       : drawPort(DrawPort), sizePort(SizePort), visible(VisDrawArea), showIcons(dShowIcons), graphIcons(gShowIcons),
         printing(oDoingPrinting), inhibit(InhibitNBDrawing) {}
   ~PrintScope() {
-    if (!oldPrintStyle) CleanUpInserts();
+    if (!oldPrintStyle && oPROTECT(CleanUpInserts())) oDropError();
     oDoingPrinting = printing;
     InhibitNBDrawing = inhibit;
     restoreScreenIcons();

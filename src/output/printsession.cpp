@@ -14,6 +14,8 @@
 #include "base/errordialog.h"
 #include "base/nativeport.h"
 #include "output/printstate.h"
+#include "output/psembed.h"
+#include "platform/printpostscript.h"
 
 namespace {
 constexpr int16_t kPrintingStatusDialog = 800;
@@ -49,10 +51,12 @@ void showPrintError(int16_t code) {
 // Draws one page of the job; the error it raised, or 0.
 int16_t drawJobPage(oPrintJob* job, PrinterPort* port, int32_t page, oPageProc proc) {
   port->internalport = oGetBackend().beginPrintPage(job, session.resolution);
+  port->job = job;
   const int16_t code = oPROTECT({
     OutputDrawingFlags drawing;
     oTakeABreath();
-    proc(port, page);
+    if (oPrintJobTakesPostScript(job)) oDrawPostScriptPage(port, page, proc);
+    else proc(port, page);
     oTakeABreath();
   });
   mResetThePort();
@@ -124,7 +128,7 @@ void oGetPrinterInfo(bool, oPoint* pageSize, int32_t* resolution, oZone* paperBo
   *pageSize = {toUnits(s.right - s.left), toUnits(s.bottom - s.top)};
   *resolution = session.resolution;
   *paperBounds = {-toUnits(s.left), -toUnits(s.top), toUnits(s.paperWidth - s.left), toUnits(s.paperHeight - s.top), 0, 0};
-  *isPostScript = false;
+  *isPostScript = !session.choice.file.empty() && session.choice.format == oPrintFormat::postscript;
   *ok = true;
 }
 
@@ -151,5 +155,7 @@ const oPageSetup& oSessionPageSetup() {
 }
 
 const oPrintChoice& oSessionPrintChoice() { return session.choice; }
+
+int32_t oSessionResolution() { return session.resolution; }
 
 void oResetPrintSession() { session = Session{}; }

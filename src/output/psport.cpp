@@ -72,8 +72,9 @@ void oPostScriptPort::defineMLS() {
 
 oPostScriptPort* oNewPostScriptPort(oOStream* stream, const oZone* bounds, const oPoint* extoff,
                                     const oPoint* trans, int32_t sixteenPts, int32_t angle, uint8_t upsidedn,
-                                    uint8_t qd, uint8_t eps) {
+                                    uint8_t qd, uint8_t eps, double qdUnitPoints) {
   auto* port = new oPostScriptPort;
+  port->qdUnitPoints = qdUnitPoints;
   port->stream = stream;
   port->rotation = upsidedn ? -angle : angle;
   port->extbounds = scaledToPoints(*bounds, sixteenPts);
@@ -114,7 +115,7 @@ void oPostScriptPort::putDocumentFontsLine(const char* key) {
 
 void oPostScriptPort::putScalingMatrix() {
   const int q = (rotation / kQuarterTurn) & 3;
-  const double s = 16.0 / sixteenPoints;
+  const double s = 16.0 / sixteenPoints / (quickdrawheader ? qdUnitPoints : 1);
   double a = s, b = 0, c = 0, d = s, tx = 0, ty = 0;
   if (q & 2) {
     a = -a;
@@ -147,7 +148,7 @@ void oPostScriptPort::putHeader(const char* title, const oPoint* trans) {
                    static_cast<long>(extbounds.bottom - extbounds.top));
   stream->putLine("%%EndComments");
   stream->putLine("save");
-  if (quickdrawheader) stream->putLine("translate currentpoint scale ");
+  if (quickdrawheader) mFinishQDStupidity(stream);
   stream->putLine("2 setlinecap 0 setlinejoin  2 setmiterlimit");
   stream->putLine(
       "6 array currentmatrix aload pop pop pop abs exch abs add exch abs add exch abs add 2 exch div /onepx "
@@ -180,6 +181,8 @@ void oEndPostScriptPort(oPostScriptPort* port) {
   delete port;
   oCheck(code);
 }
+
+void mFinishQDStupidity(oOStream* stream) { stream->putLine("3 1 roll translate currentpoint scale "); }
 
 EPSFileScope::EPSFileScope(uint8_t value) : was(makeEPSFile) { makeEPSFile = value; }
 EPSFileScope::~EPSFileScope() { makeEPSFile = was; }

@@ -27,6 +27,9 @@ class oPostScriptPort : public oGraphPort {
   uint8_t upsidedown = 0;      // y is written as page height minus y
   uint8_t epsheader = 0;
   uint8_t quickdrawheader = 0;
+  // With the page preamble's header: the points one unit of the preamble's
+  // scale stands for (the scaling matrix divides by them).
+  double qdUnitPoints = 1;
   int32_t lastlinestyle = oSolid;
   int32_t lastlinewidth = -1;  // -1: none written since the last clip
   oColor lastcolor = oBlack;
@@ -94,7 +97,7 @@ class oPostScriptPort : public oGraphPort {
 
  private:
   friend oPostScriptPort* oNewPostScriptPort(oOStream*, const oZone*, const oPoint*, const oPoint*, int32_t,
-                                             int32_t, uint8_t, uint8_t, uint8_t);
+                                             int32_t, uint8_t, uint8_t, uint8_t, double);
   friend void oEndPostScriptPort(oPostScriptPort*);
   oPostScriptPort() = default;
   void putHeader(const char* title, const oPoint* trans);
@@ -118,13 +121,19 @@ class oPostScriptPort : public oGraphPort {
 // sixteenPts units per 16 points: extoff (may be null) shifts the port's
 // drawing offset, trans (may be null) is a translation written into the
 // prolog, angle a rotation in hundredths of a degree (negated for an
-// upside-down port). Every document carries the structured comments.
+// upside-down port), qd the page preamble's header with qdUnitPoints
+// points to its unit. Every document carries the structured comments.
 oPostScriptPort* oNewPostScriptPort(oOStream* stream, const oZone* bounds, const oPoint* extoff,
                                     const oPoint* trans, int32_t sixteenPts, int32_t angle, uint8_t upsidedn,
-                                    uint8_t qd, uint8_t eps);
+                                    uint8_t qd, uint8_t eps, double qdUnitPoints = 1);
 // Writes the trailer ("grestore", "%%Trailer", "restore"; no showpage),
 // raising a failure of the stream, and deletes the port.
 void oEndPostScriptPort(oPostScriptPort* port);
+
+// The header's line after "save" on a page with the preamble of
+// GenerateQDStupidity (output/psembed.h): the origin moved to the point the
+// preamble left on the stack, one unit the step it moved by, y down.
+void mFinishQDStupidity(oOStream* stream);
 
 // Whether each macro is defined in the document being written.
 extern uint8_t Gdef, Cdef, LSdef, LWdef, Ldef, Rdef, Tdef, TSdef, TUdef, Hdef;

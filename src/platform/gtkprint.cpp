@@ -214,7 +214,10 @@ oSurface* oGtkBackend::beginPrintPage(oPrintJob* job, int32_t resolution) {
   return &job->page;
 }
 
-void oGtkBackend::endPrintPage(oPrintJob* job) { oEndJobPage(job); }
+void oGtkBackend::endPrintPage(oPrintJob* job) {
+  if (!job->platformJob) oHeadlessBackend::endPrintPage(job);
+  else oEndJobPage(job);
+}
 
 int16_t oGtkBackend::endPrintJob(oPrintJob* job, bool send) {
   if (!job->platformJob) {

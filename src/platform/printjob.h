@@ -1,5 +1,6 @@
 // A print job of the back ends: the document surface its pages are drawn
-// on, and for a file the file being written beside the target.
+// on (none for a PostScript file, whose pages the program writes), and for
+// a file the file being written beside the target.
 #pragma once
 
 #include <cairo.h>
@@ -20,6 +21,9 @@ struct oPrintJob {
   oSurface page = {nullptr, nullptr};
   // GTK's job of a printer, or null.
   void* platformJob = nullptr;
+  // A PostScript file's pages begun so far, and whether a write failed.
+  int32_t pages = 0;
+  bool writeFailed = false;
 };
 
 // Starts a page on the surface: the printable page's top left is the

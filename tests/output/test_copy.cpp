@@ -12,10 +12,13 @@
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/memory.h"
+#include "boxes/expr.h"
+#include "eqedit/encoding.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
+#include "expr/variables.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
@@ -92,8 +95,9 @@ TEST_F(Copying, NothingSelectedCopiesNothing) {
 }
 
 TEST_F(Copying, EachCopyRefusesWhatItCannotDo) {
+  Declare("x", 2, theory());
   AddProps(theory(), "(A (= x 3))");
-  Obj** x = Slot(line(2), 0);
+  Obj** x = Slot(line((*theory())->count - 1), 0);
   const struct {
     const char* what;
     bool locked;
@@ -101,8 +105,8 @@ TEST_F(Copying, EachCopyRefusesWhatItCannotDo) {
     int16_t copySel, asExpr, asPict, asEPS;
   } cases[] = {
       {"a locked notebook", true, 1, kErrLocked, kErrLocked, kErrLocked, kErrLocked},
-      {"two items as an equation", false, 2, 0, kErrSeveralForAnEquation, 0, kErrUnimplemented},
-      {"one item: the equation encoding is not there yet", false, 1, 0, kErrUnimplemented, 0, kErrUnimplemented},
+      {"two items as an equation", false, 2, 0, kErrSeveralForAnEquation, 0, 0},
+      {"one item", false, 1, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     ZeroTheSel();
@@ -114,7 +118,7 @@ TEST_F(Copying, EachCopyRefusesWhatItCannotDo) {
     EXPECT_EQ(clipboardText(), c.locked ? "before" : (c.items == 1 ? "x" : "(x,x)")) << c.what;
     EXPECT_EQ(oPROTECT(CopySelAsExpr()), c.asExpr) << c.what;
     EXPECT_EQ(oPROTECT(CopySelAsPict()), c.asPict) << c.what;
-    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(0x6128)), c.asEPS) << c.what;
+    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(0x6126)), c.asEPS) << c.what;
     oDropError();
   }
   document->encryptKey = 0;
@@ -216,6 +220,17 @@ TEST_F(CopyingLines, TheOutlineOfTheCopyStartsFromLevelZero) {
   EXPECT_EQ(levels[2], 1);
 }
 
+TEST_F(CopyingLines, ALineSelectedUnderASelectedLineIsCopiedOnce) {
+  for (const std::vector<Obj**>& order : {std::vector<Obj**>{prop(3), prop(4)}, std::vector<Obj**>{prop(4), prop(3)}}) {
+    select(order);
+    Obj** m = gathered();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(PrintTree(m), "(M (A (= y 4)) (A (= z 5)))");
+    DispObj(m);
+    copy = nullptr;
+  }
+}
+
 TEST_F(CopyingLines, ASelectedPartBesideALineBecomesAnAssumption) {
   select({prop(2), Slot(line(4), 1)});
   Obj** m = gathered();
@@ -231,5 +246,29 @@ TEST_F(CopyingLines, CopiedLinesReachTheClipboardAsNotebookTextWithTheirDependen
   const std::string text = clipboardText();
   EXPECT_EQ(text.substr(0, 2), "~A");
   EXPECT_NE(text.find("~c1"), std::string::npos) << text;
+}
+
+// Copy as Equation: the selected equation's boxes as the equation
+// encoding, kind 2, on a transparent background.
+TEST_F(Copying, AnEquationGoesToTheClipboardAsItsEncoding) {
+  AddProps(theory(), "(A (= x 3))");
+  ZeroTheSel();
+  TheSelection[0] = {line(2), kSelWhole};
+  TheSelection[1] = {nullptr, 0};
+  const int32_t blocks = ObjBlocksInUse();
+  ASSERT_EQ(oPROTECT(CopySelAsExpr()), 0);
+  EXPECT_EQ(ObjBlocksInUse(), blocks) << "the extracted part is released";
+  char* data = nullptr;
+  int32_t size = 0;
+  oGetClipboardText(&data, &size, kClipEncoding);
+  ASSERT_NE(data, nullptr);
+  const std::string block(data, static_cast<size_t>(size));
+  oDisposeMem(data);
+  EXPECT_TRUE(block.starts_with("]|Expr|[")) << block;
+  EXPECT_NE(block.find("`b___}"), std::string::npos) << "the background -1 -1 -1: " << block;
+  eExpr* boxes = EncodingToTree(block.data(), static_cast<int32_t>(block.size()));
+  ASSERT_NE(boxes, nullptr) << block;
+  EXPECT_TRUE(DecodedBackTransparent);
+  delete boxes;
 }
 }  // namespace

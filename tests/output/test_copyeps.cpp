@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/backend.h"
 #include "base/clipboard.h"
 #include "base/error.h"
+#include "base/errordialog.h"
+#include "base/memory.h"
 #include "base/outputport.h"
 #include "boxes/dxstring.h"
 #include "documentsupport/notebook_fixture.h"
@@ -18,6 +21,7 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
+#include "graphs/graphlayout.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/ports.h"
@@ -25,13 +29,16 @@
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
 #include "output/copy.h"
+#include "output/pdfconvert.h"
 #include "output/printstate.h"
 #include "platform/recordport.h"
 #include "support/fixture_resources.h"
+#include "support/ghostscript.h"
+#include "support/tempfolder.h"
 #include "support/trees.h"
 
 namespace {
-constexpr int kCopyAsEPS = 0x6126;
+constexpr int kCopyAsEPS = 0x6126, kSaveEPS = 0x6127, kCopyAsPDF = 0x6128, kSavePDF = 0x6129;
 
 class CopyingAsEPS : public NotebookCompilingTest {
  protected:
@@ -56,18 +63,64 @@ class CopyingAsEPS : public NotebookCompilingTest {
   }
 };
 
-TEST_F(CopyingAsEPS, TheSelectedLinesGoToTheClipboardAsEPS) {
-  Declare("x", 2, theory());
-  Declare("y", 2, theory());
-  AddProps(theory(), "(A (= x 3)) (A (= y 4))");
-  SetUpdatePrefs(&document->prefs);
-  SetSizePort(ScreenMeasurePort());
-  SizeTree(theory(), 0);
-  Obj** line = Slot(theory(), (*theory())->count - 2);
-  const oZone onScreen = (*line)->where;
-  ZeroTheSel();
-  TheSelection[0] = {line, kSelWhole};
-  TheSelection[1] = {nullptr, 0};
+// Two lines, x = 3 and y = 4, laid out for the screen; the first selected.
+class CopyingAsPDF : public CopyingAsEPS {
+ protected:
+  void SetUp() override {
+    CopyingAsEPS::SetUp();
+    Declare("x", 2, theory());
+    Declare("y", 2, theory());
+    AddProps(theory(), "(A (= x 3)) (A (= y 4))");
+    SetUpdatePrefs(&document->prefs);
+    SetSizePort(ScreenMeasurePort());
+    SizeTree(theory(), 0);
+    line = Slot(theory(), (*theory())->count - 2);
+    onScreen = (*line)->where;
+    ZeroTheSel();
+    TheSelection[0] = {line, kSelWhole};
+    TheSelection[1] = {nullptr, 0};
+  }
+  void TearDown() override {
+    oSetPDFConverterProgram("gs");
+    CopyingAsEPS::TearDown();
+  }
+  static std::string clipboard(const char* type) {
+    std::string bytes;
+    return oGetBackend().readClipboard(type, &bytes) ? bytes : "";
+  }
+  std::string tool(const std::vector<std::string>& arguments) {
+    std::string out;
+    EXPECT_TRUE(RunTool(arguments, home.at("tool.log"), &out)) << out;
+    return out;
+  }
+  static std::string field(const std::string& info, const std::string& name) {
+    const size_t at = info.find(name + ":");
+    if (at == std::string::npos) return "";
+    const size_t from = info.find_first_not_of(' ', at + name.size() + 1);
+    return info.substr(from, info.find('\n', from) - from);
+  }
+  // What copying changes: the line's zone, the port it is measured for,
+  // the output flags, the selection.
+  void expectAsBefore(const char* what) {
+    EXPECT_EQ((*line)->where.right - (*line)->where.left, onScreen.right - onScreen.left) << what;
+    EXPECT_EQ((*line)->where.bottom - (*line)->where.top, onScreen.bottom - onScreen.top) << what;
+    EXPECT_EQ(SizePort->sixteenPoints, oScreenSixteenPoints) << what;
+    EXPECT_FALSE(oDoingPrinting) << what;
+    EXPECT_FALSE(gPrecalculating) << what;
+    EXPECT_EQ(makeEPSFile, 0) << what;
+    EXPECT_EQ(TheSelection[0].obj, line) << what;
+  }
+  std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+  }
+  TempHome home;
+  Obj** line = nullptr;
+  oZone onScreen = {};
+};
+
+TEST_F(CopyingAsPDF, TheSelectedLinesGoToTheClipboardAsEPS) {
   const oZone zone = FindEnclosingZone(TheSelection);
   makeEPSFile = 1;
   ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsEPS)), 0);
@@ -86,6 +139,98 @@ TEST_F(CopyingAsEPS, TheSelectedLinesGoToTheClipboardAsEPS) {
   EXPECT_EQ(after.right - after.left, onScreen.right - onScreen.left) << "laid out for the screen again";
   EXPECT_EQ(after.bottom - after.top, onScreen.bottom - onScreen.top);
   EXPECT_EQ(SizePort->sixteenPoints, oScreenSixteenPoints);
+}
+
+TEST_F(CopyingAsPDF, ThePDFIsOnePageOfTheEPSsSizeStampedAndRenderedAlike) {
+  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsEPS)), 0);
+  WriteFile(home.at("sel.eps"), clipboardEPS());
+  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsPDF)), 0);
+  const std::string pdf = clipboard("application/pdf");
+  ASSERT_TRUE(pdf.starts_with("%PDF-")) << pdf.substr(0, 20);
+  WriteFile(home.at("sel.pdf"), pdf);
+  const std::string info = tool({"pdfinfo", home.at("sel.pdf")});
+  EXPECT_EQ(field(info, "Pages"), "1");
+  EXPECT_EQ(field(info, "Title"), "ZOZ - Duzezuve Dizozedod Arozud");
+  EXPECT_EQ(field(info, "Author"), "ZOZ - Duzezuve Dizozedod Arozud");
+  EXPECT_EQ(field(info, "Creator"), "1");
+  const RenderedPage eps = RenderPostScript(home.at("sel.eps"));
+  ASSERT_GT(eps.width, 0);
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(field(info, "Page size").c_str(), "%d x %d", &width, &height), 2) << info;
+  EXPECT_NEAR(width, eps.width, 1) << "the EPS's box";
+  EXPECT_NEAR(height, eps.height, 1);
+  EXPECT_NE(tool({"pdftotext", home.at("sel.pdf"), "-"}).find('1'), std::string::npos) << "the invisible code";
+  tool({"qpdf", "--check", home.at("sel.pdf")});
+  tool({"pdftoppm", "-r", "72", "-aa", "no", "-aaVector", "no", "-singlefile", home.at("sel.pdf"), home.at("page")});
+  const RenderedPage page = ReadPixmapFile(home.at("page.ppm"));
+  const Ink a = InkOfPage(eps), b = InkOfPage(page);
+  EXPECT_NEAR(b.left, a.left, 1);
+  EXPECT_NEAR(b.top, a.top, 1);
+  EXPECT_NEAR(b.right, a.right, 1);
+  EXPECT_NEAR(b.bottom, a.bottom, 1);
+  expectAsBefore("after the copy");
+}
+
+TEST_F(CopyingAsPDF, OfSeveralPagesTheFirstIsKept) {
+  const std::string ps =
+      "%!PS-Adobe-2.0\n%%Pages: 2\n%%Page: 1 1\n<< /PageSize [200 100] >> setpagedevice 0 0 50 50 rectfill showpage\n"
+      "%%Page: 2 2\n<< /PageSize [300 300] >> setpagedevice showpage\n";
+  char* pdf = nullptr;
+  int32_t length = 0;
+  ASSERT_EQ(oPROTECT(oConvertPStoPDF(ps.data(), static_cast<int32_t>(ps.size()), "", 0, &pdf, &length)), 0);
+  WriteFile(home.at("two.pdf"), std::string(pdf, static_cast<size_t>(length)));
+  oDisposeMem(pdf);
+  const std::string info = tool({"pdfinfo", home.at("two.pdf")});
+  EXPECT_EQ(field(info, "Pages"), "1");
+  EXPECT_EQ(field(info, "Page size").substr(0, 9), "200 x 100") << info;
+  EXPECT_EQ(field(info, "Creator"), "1") << "an empty code is 1";
+}
+
+TEST_F(CopyingAsPDF, AMissingOrFailingConverterIs13145WithNothingCopiedOrLeft) {
+  const ScopedEnv tmp("TMPDIR", home.path());
+  for (const char* program : {"zk-no-such-converter", "false"}) {
+    oSetPDFConverterProgram(program);
+    ASSERT_TRUE(oStartToCopy());
+    oSetClipboardText(nullptr, 0, kClipText, 0);
+    oFlushCopy();
+    const std::vector<std::string> before = folderEntries(home.path());
+    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(kCopyAsPDF)), kErrNoPDF) << program;
+    EXPECT_NE(oGetErrorAuxString(), nullptr) << "the converter's message";
+    oDropError();
+    EXPECT_EQ(clipboard("application/pdf"), "") << program;
+    dialogs.scriptFile(home.at("never.pdf"));
+    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(kSavePDF)), kErrNoPDF) << program;
+    oDropError();
+    dialogs.fileAnswers.clear();
+    EXPECT_FALSE(std::filesystem::exists(home.at("never.pdf")));
+    EXPECT_EQ(folderEntries(home.path()), before) << "no temporary file is left";
+    expectAsBefore(program);
+  }
+}
+
+TEST_F(CopyingAsPDF, SavingWritesTheFileChosenAndACancelWritesNone) {
+  dialogs.scriptFile(home.at("chosen.eps"));
+  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kSaveEPS)), 0);
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs.fileRequests[0].save);
+  EXPECT_EQ(dialogs.fileRequests[0].proposed.substr(dialogs.fileRequests[0].proposed.rfind('/') + 1), "Selection.eps");
+  const std::string eps = ReadFile(home.at("chosen.eps"));
+  EXPECT_TRUE(eps.starts_with("%!PS-Adobe-2.0 EPSF-1.2\n")) << "EPS as text: " << eps.substr(0, 40);
+  EXPECT_GT(RenderPostScript(home.at("chosen.eps")).width, 0);
+  dialogs.scriptFile(home.at("chosen.pdf"));
+  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kSavePDF)), 0);
+  EXPECT_TRUE(ReadFile(home.at("chosen.pdf")).starts_with("%PDF-"));
+  dialogs.scriptFile(std::nullopt);
+  ASSERT_EQ(oPROTECT(CopySelAsEPSPDF(kSavePDF)), 0);
+  expectAsBefore("after a cancelled save");
+  std::filesystem::create_directory(home.at("folder.pdf"));
+  dialogs.scriptFile(home.at("folder.pdf"));
+  EXPECT_NE(oPROTECT(CopySelAsEPSPDF(kSavePDF)), 0) << "a folder cannot be written over";
+  EXPECT_NE(std::string(oGetErrorAuxString() ? oGetErrorAuxString() : "").find("folder.pdf"), std::string::npos)
+      << "the error names the file";
+  EXPECT_TRUE(std::filesystem::is_directory(home.at("folder.pdf")));
+  oDropError();
+  expectAsBefore("after a failed save");
 }
 
 // The new notebook's comment (two rows of 14-point Times over its folded
