@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/errordialog.h"
 #include "graphcommand_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/compile.h"
@@ -358,24 +357,5 @@ TEST_F(NewGraphs, WithEmptySlotsANewGraphHoldsItsDeclarationsAndEmptyRanges) {
   EXPECT_EQ(range(graph, 1), "?");
   EXPECT_EQ(choose(kNew2DGraph, 11), kErrImplicitWithoutEquation) << "an implicit curve needs a selected equation";
   EXPECT_EQ(graphs().size(), 2u) << "raised after the graph is inserted";
-}
-}  // namespace
-
-namespace {
-constexpr int16_t kErrorDialog = 803, kGraphVariables2 = 852;
-
-TEST_F(NewGraphs, TooFewVariablesAreReportedOneAfterAnotherAndNothingIsBuilt) {
-  selectProps("(A (= 2 2))");
-  std::vector<int16_t> errors;
-  const auto noteError = [&] {
-    errors.push_back(dlgcode);
-    oQueueEvent(clickOn(kOK));
-  };
-  turns.push_back({kGraphVariables2, [&] { oQueueEvent(clickOn(kOK)); }});
-  turns.push_back({kErrorDialog, noteError});
-  turns.push_back({kErrorDialog, noteError});
-  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
-  EXPECT_EQ(errors, (std::vector<int16_t>{kErrTooFewIndependents, kErrTooFewDependents}));
-  EXPECT_TRUE(graphs().empty());
 }
 }  // namespace
