@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "algebra/commands.h"
+#include "algebra/graphinghooks.h"
 #include "base/breath.h"
 #include "base/error.h"
 #include "expr/obj.h"
-#include "expr/selection.h"
-#include "expr/theory.h"
 #include "numeric/calc.h"
 
 namespace {
@@ -144,12 +143,6 @@ void FindContoursRoot(Obj** varx, Obj** vary, Obj** f1, Obj** f2, const double b
   *y = trialy;
 }
 
-void DoFindRoot() {
-  Obj** graph = nullptr;
-  if (TheSelection && TheSelection[0].obj && IsGraph(TheSelection[0].obj)) graph = TheSelection[0].obj;
-  for (int32_t i = MainTheory ? FirstProp(MainTheory) : 0; !graph && MainTheory && i < (*MainTheory)->count; ++i) {
-    if (IsGraph(Slot(MainTheory, i))) graph = Slot(MainTheory, i);
-  }
-  if (!graph || (*graph)->type != 'G') oError(kErrNoGraphToSearch);
-  oError(kErrUnimplemented);
-}
+double RootFunctionAt(Obj** expr, Obj** var, double x) { return calcfunc(setlhsrhs(expr, var), x); }
+
+void DoFindRoot() { GraphHooks().findRoot(); }

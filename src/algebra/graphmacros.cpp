@@ -1,6 +1,9 @@
 #include "algebra/graphmacros.h"
 
+#include <cstring>
+
 #include "algebra/commands.h"
+#include "algebra/graphinghooks.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "expr/compile.h"
@@ -67,10 +70,33 @@ Obj** variableOf(Obj** e) {
 // The difference of the two sides, simplified.
 Obj** difference(Obj** relation) { return Simplify(nMinus(DupObj(Slot(relation, 0)), DupObj(Slot(relation, 1)))); }
 
-// The variable of the difference once its first variable is 1, or null.
-Obj** secondVariable(Obj** dif, Obj** first) {
-  const OwnedTree without{SubstAll(DupObj(dif), first, NewInt(1))};
-  return variableOf(without.tree);
+// The variable of the difference once its first variable is 1 (the
+// difference then simplified when asked), or null.
+Obj** secondVariable(Obj** dif, Obj** first, bool simplified) {
+  const OwnedTree one{NewInt(1)};
+  Obj** without = SubstAll(DupObj(dif), first, one.tree);
+  const OwnedTree rest{simplified ? Simplify(without) : without};
+  return variableOf(rest.tree);
+}
+
+bool named(Obj** v, const char* name) {
+  if ((*v)->type != 'v') return false;
+  Obj** sym = Slot(GetVarDef(v), 0);
+  return (*sym)->type == '\'' && std::strcmp((*sym)->data.strval, name) == 0;
+}
+
+// The horizontal and vertical variables of a region in a and, maybe, b:
+// a lone y or x goes with the other, any other lone variable on the
+// vertical axis over x.
+struct Axes {
+  OwnedTree h;
+  OwnedTree v;
+};
+
+Axes axesOf(Obj** a, Obj** b) {
+  if (b) return {{DupObj(a)}, {DupObj(b)}};
+  if (named(a, "x") || named(a, "y")) return {{NewSym("x")}, {NewSym("y")}};
+  return {{NewSym("x")}, {DupObj(a)}};
 }
 
 void takeNextSubscripts(int32_t count) {
@@ -95,7 +121,7 @@ void DoGraph1DInequality() {
   ManipHooks().singleManipulate(GrabExpression, kOpGrabExpression);
   if (!left.tree && !right.tree) return oErrorDialog(kErrNoInequalityToGraph);
   if (left.tree && right.tree && !Equivalent(left.tree, right.tree)) return oErrorDialog(kErrNoInequalityToGraph);
-  oError(kErrUnimplemented);
+  GraphHooks().graphInequality1D(inequality, selected(0), left.tree ? left.tree : right.tree);
 }
 
 void DoGraph2DInequality() {
@@ -106,7 +132,9 @@ void DoGraph2DInequality() {
   ManipHooks().singleManipulate(GrabExpression, kOpGrabExpression);
   const OwnedTree h{variableOf(dif.tree)};
   if (!h.tree) return oErrorDialog(kErrNoInequalityToGraph);
-  oError(kErrUnimplemented);
+  const OwnedTree v{secondVariable(dif.tree, h.tree, true)};
+  const Axes axes = axesOf(h.tree, v.tree);
+  GraphHooks().graphInequality2D(inequality, {selected(0), axes.h.tree, axes.v.tree});
 }
 
 void DoGraphDouble2DInequality() {
@@ -119,16 +147,20 @@ void DoGraphDouble2DInequality() {
   takeNextSubscripts(1);
   Unselect(second);
   ManipHooks().singleManipulate(GrabExpression, kOpGrabExpression);
+  Obj** grabbed1 = selected(0);
   ZeroTheSel();
   Select(second, kSelWhole);
   ManipHooks().singleManipulate(GrabExpression2, kOpGrabExpression2);
   const OwnedTree a1{variableOf(dif1.tree)};
   const OwnedTree b1{variableOf(dif2.tree)};
   if (!a1.tree || !b1.tree) return oErrorDialog(kErrNoInequalityToGraph);
-  const OwnedTree a2{secondVariable(dif1.tree, a1.tree)};
-  const OwnedTree b2{secondVariable(dif2.tree, b1.tree)};
+  const OwnedTree a2{secondVariable(dif1.tree, a1.tree, false)};
+  const OwnedTree b2{secondVariable(dif2.tree, b1.tree, false)};
   if (!same(a1.tree, b1.tree) && !same(a2.tree, b2.tree)) return oErrorDialog(kErrNoTwoInequalities);
-  oError(kErrUnimplemented);
+  const Axes axesA = axesOf(a1.tree, a2.tree);
+  const Axes axesB = axesOf(b1.tree, b2.tree);
+  GraphHooks().graphDoubleInequality2D({grabbed1, axesA.h.tree, axesA.v.tree},
+                                       {selected(0), axesB.h.tree, axesB.v.tree});
 }
 
 void DoGraph2DIntersection() {
@@ -138,12 +170,13 @@ void DoGraph2DIntersection() {
   arbIndex() += 1;
   takeNextSubscripts(0);
   ManipHooks().singleManipulate(GrabLHS, kOpGrabLHS);
-  Obj** lineA = selected(0) ? GetObjProp(selected(0)) : nullptr;
+  Obj** sideA = selected(0);
   ZeroTheSel();
   Select(equation, kSelWhole);
   ManipHooks().singleManipulate(GrabRHS, kOpGrabRHS);
-  if (lineA) Unselect(lineA);
+  Obj** sideB = selected(0);
+  if (sideA) Unselect(GetObjProp(sideA));
   arbIndex() += 1;
   if (!p.tree) return oErrorDialog(kErrNoInequalityToGraph);
-  oError(kErrUnimplemented);
+  GraphHooks().graphIntersection2D(sideA, sideB, p.tree);
 }

@@ -1,8 +1,8 @@
 // The graphing macros: each copies what its graph needs out of the selected
 // equation or inequality into named lines (y_n = a side, GrabExp_n = the
 // inequality; steps 32 to 35) so that the graph refers to lines of the
-// notebook, then checks the variables the graph would sample. Building the
-// graph itself is not available yet (13134).
+// notebook, then checks the variables the graph would sample and has the
+// graph built through the graphing hooks (graphinghooks.h).
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,11 @@ extern ObjHandle TheTheoryKnowledge;
 
 void SetTheory(Obj** theory);
 void ResetTheory();
+// Leaves the current theory when it goes out of scope, however the work
+// in it ends.
+struct TheoryLeaver {
+  ~TheoryLeaver() { ResetTheory(); }
+};
 
 int32_t FirstProp(Obj** theory);
 Obj** NewTheory();

@@ -144,7 +144,7 @@ Obj** gnRectRange(Obj** v) {
 
 Obj** CenterExtreme(int32_t lo, int32_t hi) {
   if (!ActiveNotebook || !ActiveNotebook->prefs.centerAxes) return limit(lo);
-  return call(kMaximum, nList(limit(lo), call(kMinimum, nList(NewInt(0), limit(hi)))));
+  return AxisCrossing(lo, hi);
 }
 
 void LineOverX(Obj** v, Obj** vector, bool log) {
@@ -327,6 +327,10 @@ void VerticalGrids(bool log) {
   grid(nList(DupObj(u), S(1)), over(S(1), 66, 67), over(u, 64, 65), nullptr);
 }
 }  // namespace
+
+Obj** AxisCrossing(int32_t lo, int32_t hi) {
+  return call(kMaximum, nList(limit(lo), call(kMinimum, nList(NewInt(0), limit(hi)))));
+}
 
 void SpecialPlots(int32_t minortype, int32_t majortype) {
   switch (minortype) {

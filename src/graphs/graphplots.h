@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+struct Obj;
+
+// max(lo, min(0, hi)) of two graph limits: where an axis crosses the other
+// direction, 0 when the window holds it, else the nearer end.
+Obj** AxisCrossing(int32_t lo, int32_t hi);
 void SpecialPlots(int32_t minortype, int32_t majortype);
 void SpecialCurvePlots(int32_t minortype);
 void SpecialSurfacePlots(int32_t minortype);

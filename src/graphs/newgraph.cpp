@@ -231,19 +231,6 @@ void ExtraImplicitStuff() {
   recompileTheNewGraph();
 }
 
-void DeclarationProps(Obj** newgraph, int32_t minortype) {
-  const char* text = oGetString(kDeclarationsComment);
-  const int32_t width = 16 * (ActiveNotebook ? ActiveNotebook->prefs.exprSize[0] : 14);
-  Obj** comment = NewComment(text ? text : "", width, 'c');
-  (*comment)->collapsed = 1;
-  declare(comment);
-  if (minortype & kMinorRadial) GeneratePreDef(newgraph, 72);
-  if (minortype == 196) ExtraComplex3DStuff();
-  if (minortype == 180) ExtraImplicitStuff();
-  static const int32_t flatLimits[] = {67, 66, 65, 64, 0};
-  static const int32_t deepLimits[] = {67, 66, 71, 70, 68, 69, 0};
-  for (const int32_t* id = (minortype & kMinor3D) ? deepLimits : flatLimits; *id; ++id) GeneratePreDef(newgraph, *id);
-}
 
 // Whether the graph's last prop, the one just added, is of the type.
 bool lastChildIs(char type) {
@@ -328,6 +315,20 @@ void resetCommandState() {
   nCurvePlots = nSurfacePlots = nScatterPlots = nContourPlots = nFieldPlots = 0;
 }
 }  // namespace
+
+void DeclarationProps(Obj** newgraph, int32_t minortype) {
+  const char* text = oGetString(kDeclarationsComment);
+  const int32_t width = 16 * (ActiveNotebook ? ActiveNotebook->prefs.exprSize[0] : 14);
+  Obj** comment = NewComment(text ? text : "", width, 'c');
+  (*comment)->collapsed = 1;
+  declare(comment);
+  if (minortype & kMinorRadial) GeneratePreDef(newgraph, 72);
+  if (minortype == 196) ExtraComplex3DStuff();
+  if (minortype == 180) ExtraImplicitStuff();
+  static const int32_t flatLimits[] = {67, 66, 65, 64, 0};
+  static const int32_t deepLimits[] = {67, 66, 71, 70, 68, 69, 0};
+  for (const int32_t* id = (minortype & kMinor3D) ? deepLimits : flatLimits; *id; ++id) GeneratePreDef(newgraph, *id);
+}
 
 int32_t PickOverPlot(int32_t majtype, bool threedgraph, Obj** plot) {
   if (!TypicalVector) TypicalVector = firstExpression(plot);
@@ -461,6 +462,9 @@ void DoNewGraphStuff(int32_t majortype, int32_t minortype) {
   DeDrawGraph(TheNewGraph, false);
   ChangeNotebook();
   Compile(MainTheory);
+  // The full compile did the mini compile the new graph asked for; the
+  // graph's own declarations are bound when the graph is compiled.
+  ReMiniCompile = 0;
   Compile(TheNewGraph);
   SetTheory(TheNewGraph);
   const int16_t code = oPROTECT({

@@ -53,6 +53,10 @@ extern bool xlog, ylog, threed;
 extern const char* spacelabel;
 extern const uint8_t* depdefaults;
 
+// The first props of the new graph (TheNewGraph): the collapsed comment of
+// message 601, the extra definitions of its minor type and the limits it
+// refers to, declared in it.
+void DeclarationProps(Obj** newgraph, int32_t minortype);
 // The minor type of an addition, from the plots of TheNewGraph.
 int32_t GetMinorType(int32_t majtype);
 // Examines one plot of the graph being added to: the minor type it alone

@@ -8,6 +8,7 @@
 #include "expr/hooks.h"
 #include "graphs/animation.h"
 #include "graphs/grids.h"
+#include "graphs/macrographs.h"
 #include "graphs/pxcache.h"
 #include "graphs/redraw.h"
 #include "layout/centred.h"
@@ -86,5 +87,6 @@ void InstallNotebookHooks() {
   InstallDocumentHooks(&hooks);
   oSetContextMenuOpenedHook(takeContextMenuPress);
   InstallNotebookManipulationHooks();
+  InstallMacroGraphs();
   oSetPicturesInvalidHook(oInvalidatePixMaps);
 }

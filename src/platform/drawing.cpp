@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "base/assert.h"
@@ -473,6 +475,15 @@ cairo_surface_t* iconSurface(const uint8_t* bits, int size, int rowBytes, const 
   return image;
 }
 
+// The pictures of the resource file, each read once: a graph's frame draws
+// its picture at every image, and a PNG file is slow to decode.
+cairo_surface_t* pictureFile(const std::string& path) {
+  static std::map<std::string, cairo_surface_t*> read;
+  cairo_surface_t*& picture = read[path];
+  if (!picture) picture = cairo_image_surface_create_from_png(path.c_str());
+  return picture;
+}
+
 cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor* back) {
   const int16_t id = mImageResourceID(imageno);
   switch (oImageKind(imageno)) {
@@ -489,9 +500,9 @@ cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor*
     }
     case kPictureImage:
     case kOtherPictureImage: {
-      cairo_surface_t* picture = cairo_image_surface_create_from_png(oGetPicturePath(id).c_str());
+      cairo_surface_t* picture = pictureFile(oGetPicturePath(id));
       oASSERT(cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
-      return picture;
+      return cairo_surface_reference(picture);
     }
     default: oASSERT(false && "an image number of a known kind"); return nullptr;
   }
@@ -501,13 +512,12 @@ cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor*
 bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) {
   const std::string path = oGetPicturePath(id);
   if (path.empty()) return false;
-  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  cairo_surface_t* picture = pictureFile(path);
   const bool read = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
   if (read) {
     *width = cairo_image_surface_get_width(picture);
     *height = cairo_image_surface_get_height(picture);
   }
-  cairo_surface_destroy(picture);
   return read;
 }
 

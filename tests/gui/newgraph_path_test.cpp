@@ -2,7 +2,8 @@
 // 2D Graph ▸ Curve y = f(x) puts the graph under it with the black curve
 // of x² over -3:3 × 0:9; z = x·y selected, Graph ▸ New 3D Graph ▸ Surface
 // asks for the variables with z alone checked, Return takes them and the
-// 3D graph draws; the notebook saved holds both graphs.
+// 3D graph draws; the notebook saved holds both graphs, and once opened
+// again it is written back byte for byte.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +17,8 @@
 
 namespace {
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
-constexpr int kEditTitleX = 61, kGraphTitleX = 255, kTitleY = 11;
+constexpr int kEditTitleX = 61, kAlgebraTitleX = 193, kGraphTitleX = 255, kTitleY = 11;
+constexpr int kGraphSolutionsItem = 12, kOnALineItem = 2;  // separators not counted
 constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5;
 constexpr int kNew2DGraphItem = 1, kNew3DGraphItem = 2, kCurveItem = 1, kSurfaceItem = 1;
 constexpr int kIconWidth = 16;
@@ -147,9 +149,66 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
 
   KeysTo(window, "ctrl+s");
   Settle();
-  const std::string saved = joined(ReadFile(document));
-  EXPECT_NE(saved.find("(x,y):(x=xmin...xmax)"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos) << saved;
+  const std::string saved = ReadFile(document);
+  EXPECT_NE(joined(saved).find("(x,y):(x=xmin...xmax)"), std::string::npos) << saved;
+  EXPECT_NE(joined(saved).find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos) << saved;
+  KeysTo(window, "ctrl+q");
+  ASSERT_EQ(ExitStatus(pid), 0);
+
+  // Opened and saved, twice: what one reading wrote, the next writes again.
+  std::vector<std::string> resaved;
+  for (int time = 0; time < 2; ++time) {
+    const Window reopened = startOn(document, "graphs.vsk");
+    ASSERT_NE(reopened, 0u);
+    KeptShot(display, "newgraph-reopened");
+    KeysTo(reopened, "ctrl+s");
+    Settle();
+    resaved.push_back(ReadFile(document));
+    KeysTo(reopened, "ctrl+q");
+    ASSERT_EQ(ExitStatus(pid), 0);
+  }
+  EXPECT_NE(joined(resaved[0]).find("(x,y):(x=xmin...xmax)"), std::string::npos) << "the curve read as written";
+  EXPECT_NE(joined(resaved[0]).find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos)
+      << "the surface read as written";
+  EXPECT_EQ(resaved[1], resaved[0]) << "read and written back byte for byte";
+}
+
+// x^2 < 4 typed and selected, Algebra ▸ Graph Solutions ▸ Inequality on a
+// Line: a graph over -7:7 appears under the line, its dots on the axis
+// inside -2 < x < 2 only.
+TEST_F(NewGraphInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
+  const std::string document = home.at("inequality.vsk");
+  WriteFile(document, tallWindow(NewNoteSettings()) + "~V?c1 ('p)~p0\n0 ~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
+  const Window window = startOn(document, "inequality.vsk");
+  ASSERT_NE(window, 0u);
+  const ScreenBox w = WindowBox(display, window);
+  const std::vector<ScreenBox> rows = rowsShown("inequality-opened");
+  ASSERT_EQ(rows.size(), 3u) << "two declarations and an empty line";
+  typeAndSelect(window, rows[2], "x^2<4");
+  ASSERT_TRUE(ChooseFromMenu(display, w.left + kAlgebraTitleX, w.top + kTitleY, {kGraphSolutionsItem, kOnALineItem}));
+  Settle();
+  EXPECT_TRUE(WindowGone("Error")) << "no error is shown";
+  const XPixels dots = KeptShot(display, "newgraph-inequality");
+  int frameLeft = 0, frameTop = 0;
+  ASSERT_TRUE(findFrame(dots, {band.left, rows[2].bottom, band.right, band.bottom}, &frameLeft, &frameTop));
+  const int left = frameLeft + kBoxLeft + 1, right = frameLeft + kBoxRight;
+  const auto across = [&](double x) { return left + (x + 7) / 14 * (right - left); };
+  int coloured = 0, outside = 0, nearLeft = 0, nearRight = 0;
+  for (int y = frameTop + 2; y < frameTop + kFrameHeight - 2; ++y) {
+    for (int x = frameLeft + 2; x < frameLeft + kFrameWidth - 2; ++x) {
+      const uint32_t c = dots.at(x, y);
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      if (b < r + 100 || b < g + 100) continue;  // the dots are blue; the axis is purple
+      ++coloured;
+      if (x < across(-2) - 4 || x > across(2) + 4) ++outside;
+      nearLeft += x < across(-1.5);
+      nearRight += x > across(1.5);
+    }
+  }
+  EXPECT_GT(coloured, 50) << "the dots are drawn";
+  EXPECT_EQ(outside, 0) << "no dot outside -2 < x < 2";
+  EXPECT_GT(nearLeft, 0) << "dots reach toward -2";
+  EXPECT_GT(nearRight, 0) << "dots reach toward 2";
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
 }
 }  // namespace

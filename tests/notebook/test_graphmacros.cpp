@@ -3,18 +3,27 @@
 #include <string>
 
 #include "algebra/commands.h"
+#include "algebra/graphinghooks.h"
 #include "algebra/graphmacros.h"
 #include "base/errordialog.h"
+#include "graphs/macrographs.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
 // The graphing macros grab the lines their graphs need and check the
-// variables; the graph is not built yet (13134).
+// variables. The graphs' hooks are taken out, so that the grabs are seen
+// alone: the engine's own hook then reports the graph not available
+// (13134); the graphs are tested with the graphs.
 class GraphingMacros : public AlgebraLines {
  protected:
   void SetUp() override {
     AlgebraLines::SetUp();
+    InstallGraphingHooks(nullptr);
     dlgcode = 0;
+  }
+  void TearDown() override {
+    InstallMacroGraphs();
+    AlgebraLines::TearDown();
   }
   std::string lastLine() { return shown(line(lineCount() - 1)); }
 };
