@@ -63,15 +63,6 @@ class LastDialogs : public OnTheRuntime<ModelTest> {
     OnTheRuntime::TearDown();
   }
 
-  static oEventRecord key(uint32_t message) {
-    oEventRecord e;
-    e.what = kKeyDown;
-    e.message = message;
-    e.modifiers = kButtonUp;
-    e.window = mTheDialog->window;
-    e.when = static_cast<uint32_t>(oGetTicks());
-    return e;
-  }
   // The description with recording hooks in place of the graph code's:
   // the lists are counted, the check boxes' hooks and the set-up recorded,
   // nothing drawn.
@@ -115,8 +106,8 @@ TEST_F(LastDialogs, OkCancelReturnAndEscapeGiveTheirStatuses) {
   } moves[] = {
       {"OK", [] { oQueueEvent(clickOn(1)); }, 1},
       {"Cancel", [] { oQueueEvent(clickOn(2)); }, 0},
-      {"Return", [] { oQueueEvent(key(kReturn)); }, 1},
-      {"Escape", [] { oQueueEvent(key(kEscape)); }, 0},
+      {"Return", [] { oQueueEvent(keyDown(kReturn)); }, 1},
+      {"Escape", [] { oQueueEvent(keyDown(kEscape)); }, 0},
   };
   for (const oDialogDescription* d : dialogs) {
     for (const auto& m : moves) {
@@ -132,7 +123,7 @@ TEST_F(LastDialogs, TheTagTextGivesBack239Of300TypedCharacters) {
   TagTextAnswers answers{};
   EXPECT_EQ(run(TagTextDialogDescription, &answers,
                 {[] {
-                   for (int i = 0; i < 300; ++i) oQueueEvent(key('q'));
+                   for (int i = 0; i < 300; ++i) oQueueEvent(keyDown('q'));
                  },
                  [] { oQueueEvent(clickOn(1)); }}),
             1);
@@ -188,7 +179,7 @@ TEST_F(LastDialogs, ThePasswordDialogsReopenWhereTheyWereDragged) {
     const oZone opened = mTheDialog->window->frame;
     moved = {opened.left + 23, opened.top + 19, opened.right + 23, opened.bottom + 19, 0, 0};
     mTheDialog->window->frame = moved;
-    oEventRecord e = key(0);
+    oEventRecord e = keyDown(0);
     e.what = kWindowMoved;
     e.part = kInDesk;
     oQueueEvent(e);
