@@ -33,9 +33,17 @@ int16_t shownCursor = -1;
 
 void queueOSEvent(uint32_t message) { oQueueEvent(oStampedEvent(kOSEvent, message, nullptr)); }
 
+// Whether the program waits between two polls of a drag it follows.
+bool betweenDragPolls = false;
+
 void noteState(guint state, gdouble xRoot, gdouble yRoot) {
   oCurrentModifiers() = oGdkModifiers(state);
+  const oPoint before = oMouse().where;
   oMoveMouse({static_cast<int32_t>(xRoot), static_cast<int32_t>(yRoot)});
+  // A move during a drag is taken in by the drag's next poll: until then
+  // the program has work, whatever the wait between polls says.
+  const bool moved = before.x != oMouse().where.x || before.y != oMouse().where.y;
+  if (betweenDragPolls && moved) oNoteProgramIdle(false);
 }
 
 gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -445,11 +453,13 @@ bool oGtkBackend::eventAvail(uint16_t mask, oEventRecord* event) {
 void oGtkBackend::delay(int32_t ticks) {
   const bool tracking = oMouse().down, wasIdle = oProgramIdle();
   if (tracking) oNoteProgramIdle(true);
+  betweenDragPolls = tracking;
   const int64_t until = oGetBackend().ticks() + ticks;
   while (oGetBackend().ticks() < until) {
     pumpGtk();
     g_usleep(2000);
   }
+  betweenDragPolls = false;
   if (tracking) oNoteProgramIdle(wasIdle);
 }
 

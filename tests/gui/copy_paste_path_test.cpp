@@ -39,12 +39,15 @@ class CopyPasteInTheProgram : public OneLineDocumentTest {
     }
     return n;
   }
-  void drag(int x0, int x1, int y) {
-    const std::string from = std::to_string(x0) + " " + std::to_string(y);
-    RunCommand("xdotool mousemove " + from + " sleep 0.3 mousedown 1 sleep 0.3 mousemove " +
-               std::to_string((x0 + x1) / 2) + " " + std::to_string(y) + " sleep 0.3 mousemove " +
-               std::to_string(x1) + " " + std::to_string(y) + " sleep 0.3 mouseup 1");
-    Settle();
+  // Each step of the drag waits until the program has taken it in, as a
+  // person's hand waits for the highlight to follow.
+  static void drag(int x0, int x1, int y) {
+    const auto to = [y](int x) { return "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y); };
+    for (const std::string& step : {to(x0), std::string("xdotool mousedown 1"), to((x0 + x1) / 2), to(x1),
+                                    std::string("xdotool mouseup 1")}) {
+      RunCommand(step);
+      Settle();
+    }
   }
 
   // Waits until xclip has taken the clipboard over: it offers the type and
@@ -91,14 +94,8 @@ TEST_F(CopyPasteInTheProgram, ACommentsEquationCopiedAndPastedAndACellFromAnothe
   ASSERT_GE(typed.size(), 2u) << "the comment and the empty line";
   const ScreenBox comment = typed[typed.size() - 2];
   const int textLeft = line.left + dIconSize + dIconHalf;
-  // The drag over the text; one the program took as a click is made
-  // again, as a person would.
-  bool highlighted = false;
-  for (int attempt = 0; attempt < 3 && !highlighted; ++attempt) {
-    drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
-    for (int look = 0; look < 10 && !highlighted; ++look) highlighted = bluePixels(shot("dragged"), comment) > 50;
-  }
-  ASSERT_TRUE(highlighted) << "the drag selected the comment's text";
+  drag(textLeft, comment.right + 6, (comment.top + comment.bottom) / 2);
+  ASSERT_GT(bluePixels(shot("dragged"), comment), 50) << "the drag selected the comment's text";
   keys(window, "ctrl+c");
   std::string targets;
   for (int look = 0; look < 20 && targets.find("application/x-zelkovar-expr") == std::string::npos; ++look) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -17,8 +18,6 @@
 
 namespace {
 constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000, kLightGrid = 0xC0C0C0;
-constexpr int kEditTitleX = 61, kTitleY = 11;
-constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5;
 
 // As the new-graph command writes it, the notebook saving graph caches: y a
 // function of x, and a graph of frame 1, 1, 481, 321, view 4, over
@@ -130,6 +129,22 @@ class GraphInTheProgram : public PreparedDocumentTest {
     }
     return false;
   }
+  // The runs of columns holding a dark pixel within 5 rows of y, between
+  // left and right: one a glyph, left to right, right end outside.
+  static std::vector<std::pair<int, int>> glyphColumns(const XPixels& s, int left, int right, int y) {
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int x = left; x <= right; ++x) {
+      bool dark = false;
+      for (int d = -5; d <= 5 && x < right; ++d) dark = dark || IsDark(s.at(x, y + d));
+      if (dark && start < 0) start = x;
+      if (!dark && start >= 0) {
+        runs.emplace_back(start, x);
+        start = -1;
+      }
+    }
+    return runs;
+  }
   // Dark pixels of digits in a small box.
   static int inkIn(const XPixels& s, int left, int top, int right, int bottom) {
     int n = 0;
@@ -175,13 +190,16 @@ TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedW
   expectCurve(s, plot, [](double x) { return std::sin(x); });
   expectAxesAndGrid(s, plot);
 
-  // The definition's row is the row above the graph: a click on it, its
-  // whole equation selected, and the new one typed over it.
+  // The definition's row is the row above the graph: a click on the x of
+  // sin(x), the glyph before the closing bracket, selects it, and 2*x is
+  // typed over it. The line stays an equation at every key, however long
+  // the person pauses between them.
   const int rowY = plot.top - 10 - 14;
-  RunCommand("xdotool mousemove " + std::to_string(plot.left) + " " + std::to_string(rowY) + " click 1");
-  Settle();
-  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
-  RunCommand("xdotool windowfocus --sync " + std::to_string(window) + " type --delay 60 'y=sin(2*x)'");
+  const std::vector<std::pair<int, int>> glyphs = glyphColumns(s, plot.left - 30, plot.left + 150, rowY);
+  ASSERT_GE(glyphs.size(), 3u) << "y = sin(x) in the row";
+  const auto& [xLeft, xRight] = glyphs[glyphs.size() - 2];
+  ClickAt((xLeft + xRight) / 2, rowY);
+  KeysTo(window, "2 asterisk x");
   s = curveShot(box, &plot, "sine-2x");
   expectCurve(s, plot, [](double x) { return std::sin(2 * x); });
 

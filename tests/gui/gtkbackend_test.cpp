@@ -134,6 +134,33 @@ TEST_F(GtkBackend, AQuestionIsAnsweredOnceTheProgramWaitsWithItsDrawingShown) {
   EXPECT_EQ(seen.at(40, 15), 0xFFFFFFu);
 }
 
+// A move while the program follows a drag is input its next poll takes
+// in: the wait between two polls in which the move arrives does not answer
+// that the program has settled; the wait after the poll does.
+TEST_F(GtkBackend, AMoveDuringADragIsAnsweredOnlyAfterTheNextPoll) {
+  const Window xid = show("Dragging", {300, 300, 500, 400, 0, 0});
+  ASSERT_NE(xid, 0u);
+  RunCommand("xdotool mousemove 320 320 mousedown 1");
+  oEventRecord press;
+  ASSERT_TRUE(waitFor(kMouseDown, &press));
+  ASSERT_TRUE(oMouse().down);
+  RunCommand("xdotool mousemove 420 350");
+  oNoteProgramIdle(false);
+  int waits = 0, answeredAfter = 0;
+  oPoint polled = {};
+  const bool answered = AwaitSettled(display, xid, [&] {
+    if (waits > 0) polled = oGetBackend().mousePosition();
+    oGetBackend().delay(waits == 0 ? 30 : 3);
+    answeredAfter = ++waits;
+  });
+  RunCommand("xdotool mouseup 1");
+  drain();
+  EXPECT_TRUE(answered);
+  EXPECT_GE(answeredAfter, 2) << "no answer in the wait the move arrived in";
+  EXPECT_EQ(polled.x, 420);
+  EXPECT_EQ(polled.y, 350);
+}
+
 TEST_F(GtkBackend, DeleteWindowIsACloseRequest) {
   const Window xid = show("Closing", {200, 100, 260, 140, 0, 0});
   ASSERT_NE(xid, 0u);
