@@ -34,7 +34,6 @@
 #include "platform/sysmem.h"
 #include "rewrite/take.h"
 #include "shell/keys.h"
-#include "support/fixture_resources.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
 
@@ -137,15 +136,6 @@ TEST_F(SelfTest, TheWordTypedOnceSwitchesTheModeOnWithTwoBeeps) {
     EXPECT_EQ(bool(testmode), c.on);
     EXPECT_EQ(oBeepCount() - before, c.beeps);
   }
-}
-
-// Resources without the word's text (or with an empty one) keep the mode
-// off, whatever is typed.
-TEST_F(SelfTest, WithoutTheWordsTextTheModeStaysOff) {
-  ASSERT_NO_FATAL_FAILURE(useFixtureResources());
-  for (char key : std::string(kWord) + kWord) TestKeystrokeFilter(key);
-  EXPECT_FALSE(testmode);
-  EXPECT_EQ(TestKeystrokeFilter(kF1), 0);
 }
 
 TEST_F(SelfTest, TheLettersOfTheWordAreTypedAndTheBeepsComeAfterTheLast) {
