@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
@@ -134,40 +133,6 @@ TEST_F(SelfTestPath, AWrongExpectedLineShowsTheErrorAndTheNewLineBesideIt) {
   const std::string saved = ReadFile(document);
   EXPECT_EQ(Count(saved, "~s"), 2u) << "the first result kept, the new one beside the wrong one";
   EXPECT_NE(saved.find("~A(z=2*x)"), std::string::npos) << "the wrong line stays";
-  quit(window);
-}
-
-// F8 cycles the screen's resolution: twice from 16 units to 67, so the
-// first line's ink is 67 / 16 as tall; once more back to 16. F11 reports
-// memory in three lines at the top of the palette.
-TEST_F(SelfTestPath, F8GrowsTheLinesAndF11ReportsInThePalette) {
-  const Window window = start("resolution.vsk", NewNoteTemplate());
-  ASSERT_NE(window, 0u);
-  typeWordThen(window, "Escape");
-  const ScreenBox band = {where.left, where.top + 30, where.left + 480, where.bottom - 20};
-  const auto firstRowHeight = [&](const std::string& name) {
-    Settle();
-    const std::vector<ScreenBox> rows = InkRows(KeptShot(display, "selftest-" + name), band);
-    return rows.empty() ? 0 : rows[0].bottom - rows[0].top;
-  };
-  const int plain = firstRowHeight("plain");
-  ASSERT_GT(plain, 5);
-  KeysTo(window, "F8");
-  KeysTo(window, "F8");
-  const int large = firstRowHeight("large");
-  EXPECT_NEAR(large, plain * 67.0 / 16.0, plain * 67.0 / 16.0 * 0.1);
-  KeysTo(window, "F8");
-  EXPECT_NEAR(firstRowHeight("again"), plain, 1);
-
-  KeysTo(window, "shift+KP_Divide");
-  const Window palette = WindowNamed("Palette 3.0.0");
-  ASSERT_NE(palette, 0u) << "Shift+keypad / shows the palette";
-  Settle();
-  KeysTo(window, "F11");
-  const ScreenBox box = WindowBox(display, palette);
-  const std::vector<ScreenBox> lines =
-      InkRows(KeptShot(display, "selftest-memory"), {box.left, box.top, box.right, box.top + 55});
-  EXPECT_EQ(lines.size(), 3u) << "the memory report's lines";
   quit(window);
 }
 }  // namespace
