@@ -74,6 +74,8 @@ testlayer[standalone]=${layer[expr]}
 testlayer[gui]=${layer[shell]}
 # The end-to-end run, which drives the program on the display.
 testlayer[e2e]=${layer[shell]}
+# The self-test's notebooks, which a display test and a person run.
+testlayer[selftest]=${layer[dialogs]}
 
 checkTree tests testlayer support
 

@@ -220,6 +220,14 @@ bool oPurgePixMaps() {
   return purged;
 }
 
+int64_t oPurgeablePixelBytes() {
+  int64_t bytes = 0;
+  for (mGWorld* map : purgeables()) {
+    if (!map->isPurged()) bytes += int64_t{4} * map->size.x * map->size.y;
+  }
+  return bytes;
+}
+
 void get24Pixel(oColor* color, const uint8_t* pixbrick, int rowby, int32_t x, int32_t y) {
   const uint8_t* p = pixbrick + static_cast<ptrdiff_t>(y) * rowby + 4 * static_cast<ptrdiff_t>(x);
   color->red = p[1];

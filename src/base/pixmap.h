@@ -82,6 +82,8 @@ class mGWorld final : public oPixMap {
 // true when there were any; the memory watch calls it when memory runs
 // short.
 bool oPurgePixMaps();
+// The bytes of pixels that purgeable pixel maps hold now (4 a pixel).
+int64_t oPurgeablePixelBytes();
 
 // One pixel of 32-bit data from get24Data in the layout pad, red, green,
 // blue: word x of row y (at pixbrick + y * rowby); get24Pixel leaves the

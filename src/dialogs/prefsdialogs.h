@@ -41,5 +41,5 @@ double roundOff(double val);
 // its square root and the last as its fourth root, level 2 (the second)
 // the last as its square root; every other level checks the last only.
 void NIEpsilonType(int32_t level);
-// Set-up of 840: nothing to prepare.
+// Set-up of 840 and 841: nothing to prepare.
 void PrepNPrintPrefs();

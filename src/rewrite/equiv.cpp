@@ -110,6 +110,8 @@ int Equivalent(Obj** a, Obj** b) {
   return Equiv(a, b);
 }
 
+int32_t seqDifferentProp = 0;
+
 int IsSameThing(Obj** a, Obj** b) {
   UseWild = 0;
   SameThing = 1;

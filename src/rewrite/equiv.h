@@ -18,6 +18,9 @@ int Equivalent(Obj** a, Obj** b);
 // As Equivalent, and an integer and a real of exactly the same value, and
 // two empty slots, are the same thing.
 int IsSameThing(Obj** a, Obj** b);
+// The sequence flag of the equivalence test, which the self-test clears
+// before it compares a result with the one expected.
+extern int32_t seqDifferentProp;
 
 // Both are sums of as many terms, term i of one the negation of term i of
 // the other.

@@ -59,15 +59,7 @@ class DescribedDialogs : public OnTheRuntime<ModelTest> {
     OnTheRuntime::TearDown();
   }
 
-  static oEventRecord key(uint32_t message) {
-    oEventRecord e;
-    e.what = kKeyDown;
-    e.message = message;
-    e.modifiers = kButtonUp;
-    e.window = mTheDialog->window;
-    e.when = static_cast<uint32_t>(oGetTicks());
-    return e;
-  }
+  static oEventRecord key(uint32_t message) { return keyDown(message); }
   // Runs the description, without its set-up hook, on a zeroed record;
   // each move is made once the program waits with nothing to do.
   int32_t run(const oDialogDescription& d, std::vector<std::function<void()>> moves) {

@@ -5,6 +5,7 @@
 #include "dialogs/palette.h"
 #include "dialogs/palettefaces.h"
 #include "dialogs/palettegrid.h"
+#include "dialogs/selftest.h"
 #include "documentsupport/written.h"
 #include "eqedit/catalogue.h"
 #include "eqedit/command.h"
@@ -57,6 +58,7 @@ void ResetDocumentToStartingState() {
   IsHelpOn = 0;
   clickdesign = nullptr;
   bPALSIZE = 0;
+  ResetSelfTest();
 }
 
 void PrefsTest::SetUp() {

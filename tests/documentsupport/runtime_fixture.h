@@ -48,6 +48,17 @@ class OnTheRuntime : public Base {
     return e;
   }
 
+  // A key pressed in the running dialog.
+  static oEventRecord keyDown(uint32_t message) {
+    oEventRecord e;
+    e.what = kKeyDown;
+    e.message = message;
+    e.modifiers = kButtonUp;
+    e.window = mTheDialog->window;
+    e.when = static_cast<uint32_t>(oGetTicks());
+    return e;
+  }
+
   WatchingBackend watching;
   oRuntimeDialogHost host;
 };
