@@ -41,7 +41,6 @@ bool gPrecalculating = false;
 namespace {
 constexpr int32_t kErrorPrefix = 298;
 constexpr int32_t kCrossedOutMessage = 299;
-constexpr int32_t kAnimatedMessage = 300;
 constexpr int32_t kGraphRowX = 332, kGraphRowY = 333;
 constexpr int32_t kG3DRowX = 334, kG3DRowY = 335, kG3DRowZ = 336;
 constexpr int32_t kAnimationRow = 337;
