@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/backend.h"
 #include "base/breath.h"
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -245,7 +246,7 @@ void checkFrameCount(Obj** graph) {
   animationloop.topIndex = static_cast<int32_t>(count);
 }
 
-int64_t now() { return oGetTicks(); }
+int64_t now() { return oGetBackend().ticks(); }
 }  // namespace
 
 int32_t FrameListSize() { return static_cast<int32_t>(gaListOfPxMaps.size()); }

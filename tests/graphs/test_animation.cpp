@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/memory.h"
 #include "base/pixmap.h"
 #include "base/reals.h"
 #include "expr/conclusion.h"
@@ -22,6 +23,7 @@
 #include "motion_fixture.h"
 #include "notebook/notebook.h"
 #include "output/animationfile.h"
+#include "platform/sysmem.h"
 #include "platform/ticks.h"
 #include "support/trees.h"
 
@@ -109,6 +111,24 @@ TEST_F(Animating, AtSpeedTenFrameNShowsFromTenNTicksOnAndNoneIsSkippedWhileCompu
   EXPECT_EQ(animationloop.index, 1) << "frame 5 is due, but frame 1 is computed first";
 }
 
+// A speed of 0 (which the reader keeps) counts as 10 ticks; the clock
+// counts on past 2^31 ticks.
+TEST_F(Animating, TheFrameClockWithASpeedOfZeroAndPastThirtyTwoBits) {
+  Obj** graph = animatedGraph();
+  for (const auto& [speed, from] : {std::pair{0, int64_t{1000}}, std::pair{10, (int64_t{1} << 31) + 5}}) {
+    StopMovingGraphs();
+    InvalidateAnimatedGraph(graph);
+    GraphRecord(graph)->speedpopup.value = speed;
+    oSetFakeTicks(from);
+    ASSERT_EQ(start(graph), 0);
+    for (int n = 1; n < 12; ++n) {
+      oSetFakeTicks(starttime + 10 * n);
+      DoOneFrame();
+      EXPECT_EQ(animationloop.index, n % 10) << "speed " << speed << " from " << from;
+    }
+  }
+}
+
 TEST_F(Animating, ARestartContinuesWhereItStopped) {
   Obj** graph = animatedGraph();
   ASSERT_EQ(start(graph), 0);
@@ -154,6 +174,18 @@ TEST_F(Animating, StartingANewGraphWithNothingSelectedHasNoParameter) {
   EXPECT_EQ(code, kErrNoAnimatedGraph);
   EXPECT_EQ(gAnimatingGraph, nullptr);
   (void)graph;
+}
+
+TEST_F(Animating, LowMemoryWarnsAndTheAnimationStillRuns) {
+  Obj** graph = animatedGraph();
+  oSetFakeFreeMemory(kMemWarnBelow + 1000);
+  const int16_t code = start(graph);
+  oClearFakeFreeMemory();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(gAnimatingGraph, graph) << "it runs, computing what memory allows";
+  bool warned = false;
+  for (const auto& m : dialogs.messages) warned |= m.text.find("not enough memory to keep every frame") != std::string::npos;
+  EXPECT_TRUE(warned) << "13312 is shown";
 }
 
 TEST_F(Animating, TheStartAfterAStoppingClickIsIgnoredOnce) {

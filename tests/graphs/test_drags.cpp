@@ -17,6 +17,7 @@
 #include "graphs/graphrecords.h"
 #include "graphs/limits.h"
 #include "graphs/projection.h"
+#include "graphs/pxcache.h"
 #include "graphs/redraw.h"
 #include "graphs/rotation.h"
 #include "graphs/zoomknife.h"
@@ -62,6 +63,20 @@ TEST_F(GraphDrags, AReleaseOutsideTheButtonDoesNothing) {
   SetAGBRect(&zoom, kZoomButton);
   ASSERT_EQ(drag({middle(zoom), {zoom.left - 30, zoom.top}}), 0);
   EXPECT_EQ(endOf(graph, 0, 1), 4);
+}
+
+TEST_F(GraphDrags, TheDetailsButtonShowsTheRowsAndKeepsThePicture) {
+  open();
+  Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
+  ASSERT_NE(GetPxMap(graph), nullptr) << "imaged while idle";
+  const int32_t height = (*graph)->where.bottom - (*graph)->where.top;
+  oZone details;
+  SetAGBRect(&details, kDetailsButton);
+  ASSERT_EQ(drag({middle(details), middle(details)}), 0);
+  EXPECT_TRUE(GraphRecord(graph)->showdetails);
+  EXPECT_NE(GetPxMap(graph), nullptr) << "the picture is kept";
+  redraw();
+  EXPECT_GT((*graph)->where.bottom - (*graph)->where.top, height) << "the details rows below the frame";
 }
 
 TEST_F(GraphDrags, TheKnifeButtonsSingleClickLastsOneZoomBoxAndItsDoubleClickStays) {

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
 namespace {
-constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000;
+constexpr uint32_t kBlack = 0x000000;
 constexpr int kGraphTitleX = 255, kTitleY = 11;
 constexpr int kStartAnimationItem = 4;
 constexpr double kPi = 3.141592653589793;
@@ -48,9 +49,7 @@ std::string motionNotebook() {
          "0 ~t~p0\n0 ~e\n";
 }
 
-struct Box {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
+using Box = PlotBox;
 
 class MotionInTheProgram : public PreparedDocumentTest {
  protected:
@@ -81,44 +80,18 @@ class MotionInTheProgram : public PreparedDocumentTest {
   // The plotting box of the 2D graph's frame (view 4's margins).
   static Box plotBox(const Box& frame) { return {frame.left + 40, frame.top + 10, frame.left + 460, frame.top + 295}; }
 
-  // The worst distance of a red pixel from the curve y = f(x) drawn over
-  // the ranges, and whether every column holds red.
-  template <class F>
-  static double worstDistance(const XPixels& s, const Box& b, double x0, double x1, double y0, double y1, F f,
-                              int* emptyColumns) {
-    auto pixelY = [&](double y) { return b.bottom - (y - y0) / (y1 - y0) * (b.bottom - b.top); };
-    std::vector<std::pair<double, double>> truth;
-    for (double h = b.left - 1; h <= b.right + 1; h += 0.02)
-      truth.emplace_back(h, pixelY(f(x0 + (x1 - x0) * (h - b.left) / (b.right - b.left))));
-    double worst = 0;
-    *emptyColumns = 0;
-    for (int x = b.left + 1; x < b.right; ++x) {
-      bool inked = false;
-      for (int y = b.top - 2; y <= b.bottom + 2; ++y) {
-        if (s.at(x, y) != kRed) continue;
-        inked = true;
-        double nearest = HUGE_VAL;
-        for (const auto& [h, v] : truth)
-          if (std::fabs(h - x) <= 2) nearest = std::min(nearest, std::hypot(h - x, v - y));
-        worst = std::max(worst, nearest);
-      }
-      *emptyColumns += !inked;
-    }
-    return worst;
-  }
   template <class F>
   static void expectCurve(const XPixels& s, const Box& b, double x0, double x1, double y0, double y1, F f) {
-    int empty = 0;
-    EXPECT_LE(worstDistance(s, b, x0, x1, y0, y1, f, &empty), 1.0) << "every red pixel within a pixel of the curve";
-    EXPECT_LE(empty, 2) << "red in the columns of the box";
+    const CurveFit fit = FitOfCurve(s, b, x0, x1, y0, y1, f);
+    EXPECT_LE(fit.worst, 1.0) << "every red pixel within a pixel of the curve";
+    EXPECT_LE(fit.emptyColumns, 2) << "red in the columns of the box";
   }
   // The frame k of sin(x + k pi / 5) the shot shows, or -1.
   static int frameShown(const XPixels& s, const Box& b) {
     for (int k = 0; k < 10; ++k) {
-      int empty = 0;
       const double t = k * kPi / 5;
-      if (worstDistance(s, b, -8, 8, -3, 3, [t](double x) { return std::sin(x + t); }, &empty) <= 1.0 && empty <= 2)
-        return k;
+      const CurveFit fit = FitOfCurve(s, b, -8, 8, -3, 3, [t](double x) { return std::sin(x + t); });
+      if (fit.worst <= 1.0 && fit.emptyColumns <= 2) return k;
     }
     return -1;
   }
