@@ -34,6 +34,7 @@
 #include "graphs/rotation.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
+#include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
 #include "notebook/notebook.h"
@@ -360,8 +361,13 @@ void DoOneFrame() {
   if (Notebook* notebook = GetObjNotebook(graph)) {
     oGraphPort* port = DrawPort;
     for (int32_t i = 0; i < notebook->nviews && gAnimatingGraph; ++i) {
+      // The selection's inverting highlight is taken off the active view
+      // while the frame is copied, so that it comes back whole.
+      const bool active = notebook == ActiveNotebook && notebook->views[i] == ActiveView;
       SetDrawPort(notebook->views[i]);
+      if (active) HiliteSel(0);
       RedrawGraph();
+      if (active) HiliteSel(1);
     }
     SetDrawPort(port);
   }

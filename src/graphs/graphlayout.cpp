@@ -326,10 +326,13 @@ void DrawGraphImage(Obj** graph) {
   if (!oUserAnxious()) GraphRecord(graph)->smoothDrag = 1;
 }
 
+// The buttons go first: the frame's border is drawn over their column and
+// its white gutter, so that it stays whole.
 void DrawGraphFrame(Obj** graph) {
+  const bool icons = dShowIcons || gShowIcons;
+  if (icons) DrawGBs(graph);
   frameBlack(vbounds);
-  if (!dShowIcons && !gShowIcons) return;
-  DrawGBs(graph);
+  if (!icons) return;
   oZone box;
   iconSquare(&box, vbounds.right - dIconSize, vbounds.bottom - dIconSize);
   DrawGraphIcon(kResizeBox, &box);

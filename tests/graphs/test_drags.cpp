@@ -141,6 +141,7 @@ TEST_F(GraphDrags, DraggingTheGraphRightLowersItsHorizontalRange) {
   show(graph);
   for (bool smooth : {false, true}) {
     GraphRecord(graph)->smoothDrag = smooth;
+    GraphRecord(graph)->animated = smooth;
     const double low = endOf(graph, 0, 0);
     const oPoint from = middle(box);
     ASSERT_EQ(drag({from, {from.x + 20, from.y}, {from.x + 40, from.y}, {from.x + 40, from.y}}), 0);

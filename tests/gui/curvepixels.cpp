@@ -5,12 +5,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
-constexpr uint32_t kRed = 0xFF0000;
-}  // namespace
-
 CurveFit FitOfCurve(const XPixels& s, const PlotBox& b, double x0, double x1, double y0, double y1,
-                    const std::function<double(double)>& f) {
+                    const std::function<double(double)>& f, uint32_t ink) {
   std::vector<std::pair<double, double>> truth;
   for (double h = b.left - 1; h <= b.right + 1; h += 0.01) {
     const double x = x0 + (x1 - x0) * (h - b.left) / (b.right - b.left);
@@ -20,7 +16,7 @@ CurveFit FitOfCurve(const XPixels& s, const PlotBox& b, double x0, double x1, do
   for (int x = b.left; x <= b.right; ++x) {
     bool inked = false;
     for (int y = b.top - 2; y <= b.bottom + 2; ++y) {
-      if (s.at(x, y) != kRed) continue;
+      if (s.at(x, y) != ink) continue;
       inked = true;
       double nearest = HUGE_VAL;
       for (const auto& [h, v] : truth)
