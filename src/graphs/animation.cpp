@@ -53,7 +53,8 @@ bool recentlycalced = false;
 
 namespace {
 constexpr int16_t kNewFrameLine1 = 301, kNewFrameLine2 = 302, kPurgedFrameLine1 = 303, kPurgedFrameLine2 = 304;
-constexpr int32_t kCalculatorPicture = 13168;
+// The picture beside the notice, resource 855.
+constexpr int32_t kCalculatorPicture = 0x3000 + 16 * (855 - 800);
 constexpr int32_t kDefaultSpeed = 10;
 constexpr int kSelectionEntriesLooked = 5;
 
