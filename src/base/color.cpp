@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/integers.h"
+#include "base/memory.h"
 #include "base/port.h"
 #include "base/zone.h"
 #include "base/pixmap.h"
@@ -119,8 +120,19 @@ int32_t oPixMapDataSize(int32_t width, int32_t height) {
   return oSaturateToInt32(static_cast<double>((rounded + 5) / 6 * height));
 }
 
+namespace {
+// Whether the bytes leave the free-memory figure above the warning level,
+// once purgeable pictures have gone when they would not.
+bool leavesMemoryAboveWarning(int64_t bytes) {
+  if (mHowMuchMem() - bytes >= kMemWarnBelow) return true;
+  return oPurgePixMaps() && mHowMuchMem() - bytes >= kMemWarnBelow;
+}
+}  // namespace
+
 oPixMap* oTryPixMap(oZone* pzone) {
   if (pzone->right <= pzone->left || pzone->bottom <= pzone->top) return nullptr;
+  const int64_t bytes = int64_t{pzone->right - pzone->left} * (pzone->bottom - pzone->top) * 4;
+  if (!leavesMemoryAboveWarning(bytes)) return nullptr;
   oPixMap* map = nullptr;
   if (oPROTECT(map = oNewPixMap(pzone, oScreenSixteenPoints, occColorScreen))) {
     oDropError();

@@ -1,6 +1,5 @@
 // The graph commands of the menus: new graphs and plots from the selection
-// (newgraph.h), and saving an animation, which reports that it is not
-// available yet (13134).
+// (newgraph.h); the animation commands are in animation.h.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +13,3 @@ extern int32_t nFieldPlots, nContourPlots;
 // Kind 2 makes a new graph of the type from the selection; any other kind
 // adds a plot of that kind to the graph nearest the selection.
 void DoNewGraphStuff(int32_t kind, int32_t type);
-// Writes the frames of the animating or nearest graph in the format.
-void DoSaveAnimation(int32_t format);

@@ -58,7 +58,7 @@ void cursorOutsideFrame(Obj** graph, const oPoint& pt, int32_t* help, oZone* zon
   *help = kDetailsHelp;
 }
 
-bool inRightColumn(Obj** graph, const oPoint& pt, int* cursor, int32_t* help, oZone* zone) {
+bool inRightColumn(const oPoint& pt, int* cursor, int32_t* help, oZone* zone) {
   const oZone box = {vbounds.right - dIconSize, vbounds.bottom - dIconSize, vbounds.right, vbounds.bottom, 0, 0};
   if (oPtInZone(&box, &pt)) {
     *help = kResizeHelp;
@@ -67,7 +67,7 @@ bool inRightColumn(Obj** graph, const oPoint& pt, int* cursor, int32_t* help, oZ
   }
   for (int i = 0; i < 4; ++i) {
     oZone button;
-    SetAGBRect(graph, i, &button);
+    SetAGBRect(&button, i);
     if (oPtInZone(&button, &pt)) {
       *help = kButtonHelps[i];
       answer(cursor, kArrowCursor, zone, button);
@@ -160,7 +160,7 @@ void CursorGraph(Obj** graph, oPoint* pt, int* newcurs, int32_t* newhelp, oZone*
     return cursorOutsideFrame(graph, *pt, newhelp, goodfor);
   }
   if (pt->x >= vbounds.right - dIconSize) {
-    if (inRightColumn(graph, *pt, newcurs, newhelp, goodfor)) return;
+    if (inRightColumn(*pt, newcurs, newhelp, goodfor)) return;
   } else if (pt->x < vbounds.left + dIconSize) {
     if (inLeftColumn(graph, *pt, newcurs, newhelp, goodfor)) return;
   } else {

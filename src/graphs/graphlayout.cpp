@@ -41,7 +41,6 @@ bool gPrecalculating = false;
 namespace {
 constexpr int32_t kErrorPrefix = 298;
 constexpr int32_t kCrossedOutMessage = 299;
-constexpr int32_t kAnimatedMessage = 300;
 constexpr int32_t kGraphRowX = 332, kGraphRowY = 333;
 constexpr int32_t kG3DRowX = 334, kG3DRowY = 335, kG3DRowZ = 336;
 constexpr int32_t kAnimationRow = 337;
@@ -327,10 +326,13 @@ void DrawGraphImage(Obj** graph) {
   if (!oUserAnxious()) GraphRecord(graph)->smoothDrag = 1;
 }
 
+// The buttons go first: the frame's border is drawn over their column and
+// its white gutter, so that it stays whole.
 void DrawGraphFrame(Obj** graph) {
+  const bool icons = dShowIcons || gShowIcons;
+  if (icons) DrawGBs(graph);
   frameBlack(vbounds);
-  if (!dShowIcons && !gShowIcons) return;
-  DrawGBs(graph);
+  if (!icons) return;
   oZone box;
   iconSquare(&box, vbounds.right - dIconSize, vbounds.bottom - dIconSize);
   DrawGraphIcon(kResizeBox, &box);

@@ -10,6 +10,8 @@ class oGraphPort;
 
 // Drawing goes through the PDF path (icons are stroked there).
 extern uint8_t screenDrawingWithPDF;
+// General message 300, shown in a graph in animation mode.
+constexpr int32_t kAnimatedMessage = 300;
 // Set while a graph is being computed: nothing dequalifies a graph then.
 extern bool gPrecalculating;
 

@@ -19,6 +19,7 @@
 #include "graphs/grids.h"
 #include "graphs/limits.h"
 #include "graphs/pxcache.h"
+#include "graphs/rotation.h"
 #include "graphs/surfaces.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
@@ -232,10 +233,7 @@ bool GraphsBackground(Notebook* notebook) {
     if (IsGraph(graph) && GetObjNotebook(graph) == notebook) ImageOneGraph(graph);
     return true;
   }
-  if (gAnimatingGraph && GetObjNotebook(gAnimatingGraph) == notebook) {
-    KeepAnimating();
-    return true;
-  }
+  if (gAnimatingGraph && GetObjNotebook(gAnimatingGraph) == notebook && KeepAnimating()) return true;
   if (gRotatingGraph && GetObjNotebook(gRotatingGraph) == notebook) {
     KeepRotating();
     return true;

@@ -15,10 +15,12 @@
 #include "expr/popup.h"
 #include "expr/predef.h"
 #include "expr/vardef.h"
+#include "graphs/animation.h"
 #include "graphs/axes.h"
 #include "graphs/contours.h"
 #include "graphs/curves.h"
 #include "graphs/fields.h"
+#include "graphs/graphclicks.h"
 #include "graphs/graphrecords.h"
 #include "graphs/grids.h"
 #include "graphs/redraw.h"
@@ -397,7 +399,6 @@ void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg,
   pane->track(followButton, releaseButton, nullptr, 0);
 }
 
-// A graph's buttons and plot area do not take presses yet.
 // The popups of a graph's range rows: the aspect redraws the graph, the
 // view (and a 3D graph's perspective) lays it out and images it again.
 bool graphDetailPopups(Obj** graph, oPoint* downpt) {
@@ -417,10 +418,27 @@ bool graphDetailPopups(Obj** graph, oPoint* downpt) {
   return true;
 }
 
+// The popups of the animation row: a new speed lays the graph out again;
+// whether the end is a frame recomputes the settings and drops the frames.
+bool animationPopups(Obj** graph, oPoint* downpt) {
+  uint8_t changed = 0;
+  if (ClickPropPopup(&GraphRecord(graph)->speedpopup, downpt, &changed) && changed) {
+    DeSizeNDraw(graph);
+    return true;
+  }
+  if (!ClickPropPopup(&GraphRecord(graph)->uptopopup, downpt, &changed) || !changed) return false;
+  FixAniParms(graph, nullptr);
+  InvalidateAnimatedGraph(graph);
+  PChangeObj(graph);
+  return true;
+}
+
 void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel) {
   const GraphCommon* g = GraphRecord(graph);
   if ((g->showdetails || g->animated) && OfferChildren(graph, FirstProp(graph), downpt, uppt, sel, ClickIsIn)) return;
+  if (GraphRecord(graph)->animated && animationPopups(graph, downpt)) return;
   if (GraphRecord(graph)->showdetails && graphDetailPopups(graph, downpt)) return;
   if (downpt->x < tWhere.left + dIconSize && downpt->y < tWhere.top + dIconSize)
-    cAllProps(graph, downpt, uppt, sel, true);
+    return cAllProps(graph, downpt, uppt, sel, true);
+  ClickGraph(graph, downpt);
 }

@@ -63,5 +63,6 @@ void TrackRectButton(const oZone* prect, oPane* pane, void (*proc)(uint8_t* arg,
 // The end of a press on a prop that none of its parts took: the prop
 // selected whole when wholepropok or the press was in the icon column.
 void cAllProps(Obj** obj, oPoint* downpt, oPoint* uppt, Sel* sel, bool wholepropok);
-// Graphs: the icon square selects the graph.
+// Graphs: their plots and popups, the icon square selecting the graph,
+// then the buttons, the resize corner and the drags (ClickGraph).
 void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel);

@@ -13,7 +13,9 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
+#include "graphs/animation.h"
 #include "graphs/commands.h"
+#include "graphs/redraw.h"
 #include "layout/arrows.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
@@ -63,9 +65,6 @@ bool stage(Stage body) {
   return false;
 }
 
-// A command whose work is not built yet.
-void notAvailable() { oError(kErrUnimplemented); }
-
 // Cut deletes only what is safely on the clipboard.
 void copyBeforeCutting() {
   if (!CopySel() && TheSelection[0].obj) oError(kErrNotCut);
@@ -108,9 +107,9 @@ constexpr CodeCommand kNotebookCommands[] = {
     {0x6643, DoNewIndepDecl},
     {0x6644, DoNewRule},
     {0x6645, DoNewVarDef},
-    {0x7461, notAvailable},  // starting an animation
-    {0x7462, notAvailable},  // stopping it
-    {0x7481, notAvailable},  // redrawing every graph
+    {0x7461, DoStartAnimation},
+    {0x7462, DoStopAnimation},
+    {0x7481, DoReDrawAll},
     {0x7502, DoClarify},
     {0x7503, showOrHidePalette},
     {0x7504, DoNewPageBreak},

@@ -220,7 +220,7 @@ void ChangeObj(Obj** obj) {
     DQScan(GetObjTheory(prop), prop, false);
   }
   if (Obj** graph = enclosingGraph(prop)) {
-    if (GraphRecord(graph)->animated && FromKeyboard) FixAniParms(graph);
+    if (GraphRecord(graph)->animated && FromKeyboard) FixAniParms(graph, obj);
     DeQualifyGraph(graph, false);
   }
 }

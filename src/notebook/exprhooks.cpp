@@ -63,6 +63,7 @@ class NotebookHooks final : public ExprDocumentHooks {
   void graphDisposing(Obj** graph) override {
     ForgetQueuedGraph(graph);
     DePxCache(graph);
+    ForgetMovingGraph(graph);
     StopMovingGraphs();
     InvalidateAnimatedGraph(graph);
   }

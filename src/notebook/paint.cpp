@@ -1,14 +1,38 @@
+#include "base/error.h"
 #include "base/pane.h"
 #include "base/port.h"
 #include "base/zone.h"
 #include "expr/compile.h"
 #include "expr/theory.h"
+#include "graphs/animation.h"
+#include "graphs/limits.h"
+#include "graphs/rotation.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
+
+namespace {
+// A graph read animating or spinning starts moving at the first paint; an
+// error leaves it still.
+void startReadMotion(Notebook* notebook) {
+  if (Obj** graph = notebook->newAnimatingGraph) {
+    notebook->newAnimatingGraph = nullptr;
+    if (oPROTECT(StartAnimating(graph))) oDropError();
+  }
+  if (Obj** graph = notebook->newRotatingGraph) {
+    notebook->newRotatingGraph = nullptr;
+    gRotatingGraph = graph;
+    SettWhere(graph);
+    if (oPROTECT(SetLimits(graph))) {
+      oDropError();
+      gRotatingGraph = nullptr;
+    }
+  }
+}
+}  // namespace
 
 // The zone is erased and drawn; in the active view the selection is then
 // shown over the fresh drawing as the highlight flags say, so that nothing
@@ -29,6 +53,7 @@ void Notebook::paint(oZone* rectp, oGraphPort* port) {
   if (port == ActiveView) HiliteAfterPaint();
   port->clipToZone(nullptr);
   if (current) SetTheory(current);
+  startReadMotion(this);
 }
 
 void Notebook::blink() {

@@ -10,6 +10,7 @@
 #include "base/reals.h"
 #include "base/istream.h"
 #include "base/ostream.h"
+#include "base/port.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -22,6 +23,7 @@
 #include "graphs/fields.h"
 #include "graphs/graphrecords.h"
 #include "graphs/grids.h"
+#include "graphs/rotation.h"
 #include "graphs/scatterplots.h"
 #include "graphs/surfaces.h"
 #include "graphs/tags.h"
@@ -94,6 +96,24 @@ void txGraph(Obj** graph) {
   txGraphBody(graph);
 }
 
+// The spin of the rotating graph in 64 units per 16 points of the screen;
+// "0 0" for every other graph.
+void putVelocity(Obj** graph) {
+  const oPoint v = graph == gRotatingGraph ? gRotatingVelocity : oPoint{};
+  putstream->putF("%hd %hd ? ?\n", static_cast<short>(v.x * 64 / oScreenSixteenPoints),
+                  static_cast<short>(v.y * 64 / oScreenSixteenPoints));
+}
+
+// A velocity read makes the graph spin from the notebook's first paint.
+void readVelocity(Obj** graph) {
+  const int32_t x = GetShort(-9999, 9999), y = GetShort(-9999, 9999);
+  GetShort(-99, 99);
+  GetShort(-99, 99);
+  if ((x == -9999 && y == -9999) || (x == 0 && y == 0) || !ActiveNotebook) return;
+  gRotatingVelocity = {x * oScreenSixteenPoints / 64, y * oScreenSixteenPoints / 64};
+  ActiveNotebook->newRotatingGraph = graph;
+}
+
 void txG3D(Obj** graph) {
   const G3D* g = G3DOf(graph);
   putFrame(graph, 'Z');
@@ -101,7 +121,7 @@ void txG3D(Obj** graph) {
   for (const auto& row : g->matrix) putstream->putF("%1.5f %1.5f %1.5f\n", row[0], row[1], row[2]);
   putstream->putF("%d %d %d %d %d ", static_cast<int16_t>(g->aspectpopup.value), static_cast<int16_t>(g->persppopup.value),
                   static_cast<int16_t>(g->viewpopup.value), g->resolution, static_cast<int16_t>(g->speedpopup.value));
-  put("0 0 ? ?\n");
+  putVelocity(graph);
   txGraphBody(graph);
 }
 
@@ -490,10 +510,7 @@ void rdG3D(Sel* sel) {
     oInitPopupValue(&g->viewpopup, 185, viewField(1, 10));
     g->resolution = static_cast<uint8_t>(clampedResolution(GetShort(0, 12)));
     oInitPopupValue(&g->speedpopup, 198, speedField());
-    GetShort(-9999, 9999);
-    GetShort(-9999, 9999);
-    GetShort(-99, 99);
-    GetShort(-99, 99);
+    readVelocity(graph);
     if (Version150) widen(&g->vbounds, kOld3DMargin, kOld3DMargin, kOld3DMargin, kOld3DMargin);
     return graph;
   });

@@ -8,6 +8,7 @@
 #include "dialogs/palette.h"
 #include "expr/popup.h"
 #include "expr/lookup.h"
+#include "graphs/animation.h"
 #include "graphs/commands.h"
 #include "layout/usercommand.h"
 #include "notebook/commands.h"

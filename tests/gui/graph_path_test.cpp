@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/programs.h"
@@ -94,27 +95,9 @@ class GraphInTheProgram : public PreparedDocumentTest {
   // in every column of the box.
   template <class F>
   void expectCurve(const XPixels& s, const Box& b, F f) {
-    std::vector<std::pair<double, double>> truth;
-    for (double h = b.left - 1; h <= b.right + 1; h += 0.01) {
-      const double x = -4 + 8 * (h - b.left) / (b.right - b.left);
-      truth.emplace_back(h, pixelY(b, f(x)));
-    }
-    double worst = 0;
-    int emptyColumns = 0;
-    for (int x = b.left; x <= b.right; ++x) {
-      bool inked = false;
-      for (int y = b.top - 2; y <= b.bottom + 2; ++y) {
-        if (s.at(x, y) != kRed) continue;
-        inked = true;
-        double nearest = HUGE_VAL;
-        for (const auto& [h, v] : truth)
-          if (std::fabs(h - x) <= 2) nearest = std::min(nearest, std::hypot(h - x, v - y));
-        worst = std::max(worst, nearest);
-      }
-      emptyColumns += !inked;
-    }
-    EXPECT_LE(worst, 1.0) << "every red pixel within a pixel of the curve";
-    EXPECT_EQ(emptyColumns, 0) << "every column holds one";
+    const CurveFit fit = FitOfCurve(s, {b.left, b.top, b.right, b.bottom}, -4, 4, -1.5, 1.5, f);
+    EXPECT_LE(fit.worst, 1.0) << "every red pixel within a pixel of the curve";
+    EXPECT_EQ(fit.emptyColumns, 0) << "every column holds one";
   }
 
   // A tick: a run of 9 black pixels across the axis, within a pixel.

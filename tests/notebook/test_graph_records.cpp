@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/istream.h"
+#include "base/port.h"
 #include "documentsupport/notebook_fixture.h"
 #include "documentsupport/written.h"
 #include "expr/compile.h"
@@ -22,6 +23,7 @@
 #include "graphs/graphrecords.h"
 #include "graphs/grids.h"
 #include "graphs/scatterplots.h"
+#include "graphs/rotation.h"
 #include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/typing.h"
@@ -95,6 +97,25 @@ TEST_F(GraphDocuments, AStill3DGraphWritesNoRotation) {
   const std::string again = record(lastProp());
   EXPECT_EQ(again.substr(0, again.find('(')), text.substr(0, text.find('('))) << "the record reads back the same";
   EXPECT_EQ(gRotatingGraph, nullptr);
+}
+
+TEST_F(GraphDocuments, ASpinning3DGraphWritesItsVelocityAndSpinsAgainOnceRead) {
+  Obj** graph = NewG3D(Tree("(: 0 1)"), Tree("(: 0 1)"), Tree("(: 0 1)"));
+  AppendProp(graph, MainTheory);
+  gRotatingGraph = graph;
+  gRotatingVelocity = {5, -3};
+  const std::string text = record(graph);
+  gRotatingGraph = nullptr;
+  gRotatingVelocity = {};
+  const std::string line = std::to_string(5 * 64 / oScreenSixteenPoints) + " " + std::to_string(-3 * 64 / oScreenSixteenPoints) + " ? ?\n";
+  EXPECT_NE(text.find(line), std::string::npos) << text;
+  DeleteObj(MainTheory, (*graph)->parentindex, (*graph)->parentindex + 1);
+  ASSERT_EQ(paste(text), 0);
+  EXPECT_EQ(ActiveNotebook->newRotatingGraph, lastProp());
+  EXPECT_EQ(gRotatingVelocity.x, 5);
+  EXPECT_EQ(gRotatingVelocity.y, -3);
+  ActiveNotebook->newRotatingGraph = nullptr;
+  gRotatingVelocity = {};
 }
 
 TEST_F(GraphDocuments, AnOlderDocumentsFrameIsWidenedByTheMarginsOfItsView) {

@@ -1,0 +1,21 @@
+// How closely the curve a shot shows follows a function: the plotting
+// box in screen pixels (every edge included) and the ranges drawn in it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "gui/xscreen.h"
+
+struct PlotBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct CurveFit {
+  double worst = 0;      // the farthest pixel of the curve from y = f(x)
+  int emptyColumns = 0;  // columns of the box without a pixel of it
+};
+
+// The curve's pixels are of the colour ink (0xRRGGBB).
+CurveFit FitOfCurve(const XPixels& shot, const PlotBox& box, double x0, double x1, double y0, double y1,
+                    const std::function<double(double)>& f, uint32_t ink = 0xFF0000);
