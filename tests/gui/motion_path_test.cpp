@@ -161,10 +161,16 @@ TEST_F(MotionInTheProgram, APersonZoomsDragsAnimatesAndSpinsGraphs) {
   // of them shows, then the next that differs.
   XPixels a = KeptShot(display, "motion-playing-1");
   for (int i = 0; i < 40 && frameShown(a, b) < 0; ++i) a = KeptShot(display, "motion-playing-1");
-  XPixels next = shotThatDiffers(a, b, "playing-2");
-  for (int i = 0; i < 40 && frameShown(next, b) < 0; ++i) next = shotThatDiffers(a, b, "playing-2");
+  // A change inside the box may be the message alone: the shots go on
+  // until one shows another frame of the curve.
+  const int k1 = frameShown(a, b);
+  XPixels next = a;
+  int k2 = k1;
+  for (int i = 0; i < 40 && (k2 < 0 || k2 == k1); ++i) {
+    next = shotThatDiffers(next, b, "playing-2");
+    k2 = frameShown(next, b);
+  }
   EXPECT_GT(differing(a, next, b), 0) << "the frames change";
-  const int k1 = frameShown(a, b), k2 = frameShown(next, b);
   EXPECT_GE(k1, 0) << "a frame of sin(x + t)";
   EXPECT_GE(k2, 0) << "a frame of sin(x + t)";
   EXPECT_NE(k1, k2);
