@@ -261,14 +261,8 @@ TEST_F(GraphInTheProgram, ExportedAsEPSTheCurveRendersWithinAPixelOfTheScreens) 
   // The graph selected by its icon at the frame's top left corner.
   ClickAt(plot.left - 40 + 3, plot.top - 10 + 3);
   ASSERT_TRUE(ChooseFromMenu(display, box.left + kGraphTitleX, box.top + kTitleY, {kExportItem, kAsEPSItem}));
-  const Window chooser = WindowNamed("Save As…");
-  ASSERT_NE(chooser, 0u) << "the save chooser";
-  Settle();
-  KeptShot(display, "graph-eps-chooser");
   const std::string eps = home.at("sine.eps");
-  RunCommand("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + eps + "'");
-  RunCommand("xdotool key Return");
-  EXPECT_TRUE(WindowGone("Save As…"));
+  ASSERT_TRUE(SaveInChooser(display, eps, "graph-eps-chooser"));
   Settle();
 
   std::string messages;

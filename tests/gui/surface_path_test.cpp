@@ -330,12 +330,8 @@ TEST_F(SceneInTheProgram, ExportedAsVRMLTheSurfaceShowsItsColourInAnotherProgram
   // The graph selected by its icon.
   ClickAt(found[0].left + 3, found[0].top + 3);
   ASSERT_TRUE(ChooseFromMenu(display, box.left + kGraphTitleX, box.top + kTitleY, {kExportItem, kAsVRMLItem}));
-  const Window chooser = WindowNamed("Save As…");
-  ASSERT_NE(chooser, 0u) << "the save chooser";
   const std::string scene = home.at("plane.wrl");
-  RunCommand("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + scene + "'");
-  RunCommand("xdotool key Return");
-  EXPECT_TRUE(WindowGone("Save As…"));
+  ASSERT_TRUE(SaveInChooser(display, scene, "scene-chooser"));
   Settle();
   const std::string text = ReadFile(scene);
   ASSERT_TRUE(text.starts_with("#VRML V1.0 ascii\n")) << text.substr(0, 100);

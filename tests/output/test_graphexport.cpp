@@ -2,8 +2,8 @@
 // ink Ghostscript renders where the graph's own drawing puts it, the units,
 // clipping and file kind of each form, an interrupted export keeping the
 // old file, the picture file carrying the graph's PostScript in its
-// comments as the settings ask, and the missing graph and the cancelled
-// chooser.
+// comments as the settings ask, the cancelled chooser, and every export
+// of a graph, the VRML scene's too, without a graph.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,6 +255,8 @@ class ExportsWithoutAGraph : public ProgramStartTest {};
 TEST_F(ExportsWithoutAGraph, EveryExportSaysThereIsNoGraphAndAsksForNoFile) {
   newNotebook();
   for (char kind : {'E', 'A', 'P'}) EXPECT_EQ(oPROTECT(GenerateEPSPICT(kind)), kErrNoGraphToExport) << kind;
+  EXPECT_EQ(oPROTECT(DoGenerateVRML()), kErrNoGraphToExport) << "VRML";
   EXPECT_TRUE(dialogs.fileRequests.empty());
+  EXPECT_STRNE(oErrorString(kErrNoGraphToExport), oErrorString(9999)) << "13308 has a text of its own";
 }
 }  // namespace

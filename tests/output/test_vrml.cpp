@@ -4,8 +4,8 @@
 // points, colours and two triangles a cell, and a point without a position
 // written at the sheet's first placed point with its triangles closed up;
 // another program reads every scene without a warning. The command asks
-// for the file, writes nothing when cancelled, keeps the old file when
-// interrupted, and says when there is no graph.
+// for the file, writes nothing when cancelled and keeps the old file when
+// interrupted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +137,13 @@ const std::vector<Placed> kSquare = {{-4096, -4096, 0, 255, 128, 0},
                                      {-4096, 4096, 1024},
                                      {4096, 4096, -2048}};
 
+// A 3 by 3 sheet: point k at x = k / 8 (5 k in the scene), its red 10 k.
+std::vector<Placed> alongX() {
+  std::vector<Placed> points;
+  for (int k = 0; k < 9; ++k) points.push_back({static_cast<SFixed>(512 * k), 0, 0, static_cast<uint8_t>(10 * k)});
+  return points;
+}
+
 TEST_F(VRMLScenes, ATwoByTwoSheetIsFourPointsOneColourAndTwoTriangles) {
   Obj** graph = addG3D(notebook->theory);
   addSurface(graph, 3, 0, kSquare);
@@ -147,9 +154,7 @@ TEST_F(VRMLScenes, ATwoByTwoSheetIsFourPointsOneColourAndTwoTriangles) {
 }
 
 TEST_F(VRMLScenes, EachCellIsTwoTrianglesInCellOrderWithTheColourOfItsFirstCorner) {
-  // A 3 by 3 sheet: point k at x = k / 8, its red 10 k.
-  std::vector<Placed> points;
-  for (int k = 0; k < 9; ++k) points.push_back({static_cast<SFixed>(512 * k), 0, 0, static_cast<uint8_t>(10 * k)});
+  const std::vector<Placed> points = alongX();
   Obj** graph = addG3D(notebook->theory);
   addSurface(graph, 3, 1, points);
   const std::string expected =
@@ -229,8 +234,7 @@ TEST_F(VRMLScenes, TheFirstSurfaceFoundInNestedTheoriesChoosesTheLightsAndEveryS
 TEST_F(VRMLScenes, APointWithoutAPositionStandsAtTheFirstPlacedPointAndItsTrianglesCloseUp) {
   // A 3 by 3 sheet whose first point and centre have no position (the
   // centre only its z): the others at x = k / 8; colours kept in order.
-  std::vector<Placed> points;
-  for (int k = 0; k < 9; ++k) points.push_back({static_cast<SFixed>(512 * k), 0, 0, static_cast<uint8_t>(10 * k)});
+  std::vector<Placed> points = alongX();
   points[0] = {kNoSFixed, kNoSFixed, kNoSFixed, 200};
   points[4].z = kNoSFixed;
   Obj** graph = addG3D(notebook->theory);
@@ -285,9 +289,4 @@ TEST_F(VRMLScenes, AnInterruptionKeepsTheOldFileAndLeavesNoOther) {
   EXPECT_EQ(namesAtHome(), before) << "no temporary file is left";
 }
 
-TEST_F(VRMLScenes, WithoutAGraphTheCommandSaysSoAndAsksForNoFile) {
-  EXPECT_EQ(oPROTECT(DoGenerateVRML()), kErrNoGraphToExport);
-  EXPECT_TRUE(dialogs.fileRequests.empty());
-  EXPECT_STRNE(oErrorString(kErrNoGraphToExport), oErrorString(9999)) << "13308 has a text of its own";
-}
 }  // namespace
