@@ -1,0 +1,118 @@
+// A person saves a graph's animation as a movie: a notebook whose graph of
+// sin(x + t) is animated over t = 0 ... 8 pi / 5 in 5 frames at 10 frames
+// a second, its icon clicked, Graph ▸ Save Animation ▸ As a Movie…, the
+// name Spin.mov typed into the save chooser. The movie has the 5 frames at
+// a time base of 1/10 second, its first frame shows the curve sin(x) as
+// the window does, its second another frame; and another program (xclip)
+// finds the movie's bytes on the clipboard as video/quicktime.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "gui/curvepixels.h"
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/ghostscript.h"
+#include "support/programs.h"
+#include "support/tempfolder.h"
+
+namespace {
+constexpr int kGraphTitleX = 255, kTitleY = 11;
+// Graph's Save Animation (sub: As a Movie…), over the rows without
+// separators.
+constexpr int kSaveAnimationItem = 6, kAsAMovieItem = 1;
+constexpr double kPi = 3.141592653589793;
+
+// A 2D graph of frame 480 by 320 points, view 4, over x -4:4 and
+// y -1.5:1.5, animated over t = 0:2 pi in steps of 2 pi / 5, 5 frames,
+// 6 ticks a frame.
+std::string movieNotebook() {
+  return "~v300 300\n~w40 30 980 720 0 0 0 0 ~f? 14 12 10\n"
+         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
+         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
+         "m\"Zelkovar notebook\"\n"
+         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
+         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
+         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+         "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (t)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n"
+         "0 ~V?c66 (ymin)~p0\n0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n"
+         "0 ~G1 1 321 481\n2 1 5 4 6\n"
+         "(-4....4):(-1.5...1.5):(t=0...6.283185307179586):(1.2566370614359172):(5)"
+         "~A(t=0)~p0\n0 ~d~L1 16711680 ? (x,sin(x+t)):(x=xmin...xmax)~p0\n"
+         "0 ~t~p0\n0 ~e\n";
+}
+
+class MovieInTheProgram : public PreparedDocumentTest {
+ protected:
+  MovieInTheProgram() : PreparedDocumentTest("movie", movieNotebook()) {}
+  static void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
+  // Frame n (from 0) of the movie as a shot.
+  XPixels movieFrame(int n) {
+    const std::string ppm = home.at("frame" + std::to_string(n) + ".ppm");
+    std::string out;
+    EXPECT_TRUE(RunTool({"ffmpeg", "-v", "error", "-i", home.at("Spin.mov"), "-vf", "select=eq(n\\," +
+                         std::to_string(n) + ")", "-frames:v", "1", "-y", ppm},
+                        home.at("ffmpeg.log"), &out))
+        << out;
+    const RenderedPage page = ReadPixmapFile(ppm);
+    XPixels pixels;
+    pixels.width = page.width;
+    pixels.height = page.height;
+    for (size_t k = 0; k + 2 < page.rgb.size(); k += 3)
+      pixels.rgb.push_back(uint32_t{page.rgb[k]} << 16 | uint32_t{page.rgb[k + 1]} << 8 | page.rgb[k + 2]);
+    SavePng(pixels, testing::TempDir() + "zelkovar-movie-frame" + std::to_string(n + 1) + ".png");
+    return pixels;
+  }
+};
+
+TEST_F(MovieInTheProgram, TheAnimationSavedAsAMovieHoldsItsFramesAndIsOnTheClipboard) {
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const ScreenBox w = WindowBox(display, window);
+  shot("start");
+  // The graph's frame lies at the window's first graph row: its icon at
+  // the frame's top left is where the motion test clicks it.
+  ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kSaveAnimationItem, kAsAMovieItem}))
+      << "Graph ▸ Save Animation ▸ As a Movie…";
+  const Window chooser = WindowNamed("Save As…");
+  ASSERT_NE(chooser, 0u);
+  Settle();
+  KeptShot(display, "movie-chooser");
+  xdotool("windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + home.at("Spin.mov") +
+          "'");
+  xdotool("key Return");
+  ASSERT_TRUE(WindowGone("Save As…"));
+  Settle();
+  shot("saved");
+
+  std::string probed;
+  ASSERT_TRUE(RunTool({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                       "stream=codec_name,nb_read_frames,time_base,width,height", "-of", "default=noprint_wrappers=1",
+                       home.at("Spin.mov")},
+                      home.at("ffprobe.log"), &probed))
+      << probed;
+  EXPECT_NE(probed.find("codec_name=qtrle\n"), std::string::npos) << probed;
+  EXPECT_NE(probed.find("time_base=1/10\nnb_read_frames=5\n"), std::string::npos) << probed;
+
+  // The frame is the graph's zone; view 4's plotting box lies 40 pixels in
+  // from its left, 10 from its top.
+  const XPixels first = movieFrame(0), second = movieFrame(1);
+  ASSERT_GT(first.width, 460);
+  ASSERT_GT(first.height, 295);
+  const PlotBox box = {40, 10, 460, 295};
+  const CurveFit fit = FitOfCurve(first, box, -4, 4, -1.5, 1.5, [](double x) { return std::sin(x); });
+  EXPECT_LE(fit.worst, 1.0) << "every red pixel of frame 1 within a pixel of sin(x)";
+  EXPECT_LE(fit.emptyColumns, 2) << "red in the columns of the box";
+  const CurveFit next =
+      FitOfCurve(second, box, -4, 4, -1.5, 1.5, [](double x) { return std::sin(x + 2 * kPi / 5); });
+  EXPECT_LE(next.worst, 1.0) << "frame 2 shows sin(x + 2 pi / 5)";
+  EXPECT_NE(first.rgb, second.rgb) << "frame 2 differs from frame 1";
+
+  const std::string pasted = home.at("pasted.mov");
+  RunCommand("timeout 10 xclip -selection clipboard -t video/quicktime -o > '" + pasted + "' 2>/dev/null");
+  EXPECT_TRUE(ReadFile(pasted) == ReadFile(home.at("Spin.mov"))) << "the movie's bytes on the clipboard";
+  RunCommand("xdotool key ctrl+q");
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
+}  // namespace
