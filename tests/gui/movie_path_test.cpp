@@ -1,12 +1,13 @@
 // A person saves a graph's animation as a movie: a notebook whose graph of
 // sin(x + t) is animated over t = 0 ... 8 pi / 5 in 5 frames at 10 frames
-// a second, its icon clicked, Graph ▸ Save Animation ▸ As a Movie…, the
+// a second, selected by its icon, Graph ▸ Save Animation ▸ As a Movie…, the
 // name Spin.mov typed into the save chooser. The movie has the 5 frames at
 // a time base of 1/10 second, its first frame shows the curve sin(x) as
 // the window does, its second another frame; and another program (xclip)
 // finds the movie's bytes on the clipboard as video/quicktime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -47,6 +48,27 @@ class MovieInTheProgram : public PreparedDocumentTest {
  protected:
   MovieInTheProgram() : PreparedDocumentTest("movie", movieNotebook()) {}
   static void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
+  // The top left of the graph's frame, 480 pixels wide: the first row of
+  // the window with a black run as long as its top edge less the icon,
+  // which stands at its left end; it ends at the frame's right edge.
+  static bool frameCorner(const XPixels& s, const ScreenBox& window, int* left, int* top) {
+    for (int y = std::max(0, window.top + 30); y < std::min(s.height, window.bottom); ++y) {
+      int run = 0;
+      for (int x = std::max(0, window.left); x <= std::min(s.width, window.right); ++x) {
+        if (x < std::min(s.width, window.right) && s.at(x, y) == 0x000000) {
+          ++run;
+          continue;
+        }
+        if (run >= 440 && run <= 481) {
+          *left = x - 480;
+          *top = y;
+          return true;
+        }
+        run = 0;
+      }
+    }
+    return false;
+  }
   // Frame n (from 0) of the movie as a shot.
   XPixels movieFrame(int n) {
     const std::string ppm = home.at("frame" + std::to_string(n) + ".ppm");
@@ -70,9 +92,12 @@ TEST_F(MovieInTheProgram, TheAnimationSavedAsAMovieHoldsItsFramesAndIsOnTheClipb
   const Window window = start();
   ASSERT_NE(window, 0u);
   const ScreenBox w = WindowBox(display, window);
-  shot("start");
-  // The graph's frame lies at the window's first graph row: its icon at
-  // the frame's top left is where the motion test clicks it.
+  int left = 0, top = 0;
+  ASSERT_TRUE(frameCorner(shot("start"), w, &left, &top));
+  // The graph selected by its icon at the frame's top left (a click in its
+  // plot would play it).
+  ClickAt(left + 3, top + 3);
+  shot("selected");
   ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kSaveAnimationItem, kAsAMovieItem}))
       << "Graph ▸ Save Animation ▸ As a Movie…";
   const Window chooser = WindowNamed("Save As…");
