@@ -29,13 +29,7 @@ constexpr double kPi = 3.141592653589793;
 // y -1.5:1.5, animated over t = 0:2 pi in steps of 2 pi / 5, 5 frames,
 // 6 ticks a frame.
 std::string movieNotebook() {
-  return "~v300 300\n~w40 30 980 720 0 0 0 0 ~f? 14 12 10\n"
-         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
-         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
-         "m\"Zelkovar notebook\"\n"
-         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
-         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
-         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+  return WideNotebookSettings() +
          "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (t)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n"
          "0 ~V?c66 (ymin)~p0\n0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n"
          "0 ~G1 1 321 481\n2 1 5 4 6\n"
@@ -47,7 +41,6 @@ std::string movieNotebook() {
 class MovieInTheProgram : public PreparedDocumentTest {
  protected:
   MovieInTheProgram() : PreparedDocumentTest("movie", movieNotebook()) {}
-  static void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
   // The top left of the graph's frame, 480 pixels wide: the first row of
   // the window with a black run as long as its top edge less the icon,
   // which stands at its left end; it ends at the frame's right edge.
@@ -100,14 +93,7 @@ TEST_F(MovieInTheProgram, TheAnimationSavedAsAMovieHoldsItsFramesAndIsOnTheClipb
   shot("selected");
   ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kSaveAnimationItem, kAsAMovieItem}))
       << "Graph ▸ Save Animation ▸ As a Movie…";
-  const Window chooser = WindowNamed("Save As…");
-  ASSERT_NE(chooser, 0u);
-  Settle();
-  KeptShot(display, "movie-chooser");
-  xdotool("windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + home.at("Spin.mov") +
-          "'");
-  xdotool("key Return");
-  ASSERT_TRUE(WindowGone("Save As…"));
+  ASSERT_TRUE(SaveInChooser(display, home.at("Spin.mov"), "movie-chooser")) << "Spin.mov typed into the chooser";
   Settle();
   shot("saved");
 
