@@ -36,7 +36,7 @@ const Kind kKinds[] = {
     {kClipPDF, {"application/pdf"}, {"application/pdf"}},
     {kClipRTF, {}, {"text/rtf"}},
     {kClipRTFD, {}, {}},
-    {kClipMovie, {}, {}},
+    {kClipMovie, {}, {"video/quicktime"}},
     {kClipMathCell, {}, {}},
 };
 

@@ -536,7 +536,7 @@ void DoSaveAnimation(int32_t format) {
         RedrawGraph();
         oPixMap* map = gaListOfPxMaps[animationloop.index];
         if (!map || map->isPurged()) oError(kErrOutOfMemory);
-        oSaveAnimationFrame(map);
+        if (oSaveAnimationFrame(map) <= 0) oError(kErrAnimationFrame);
         for (int b = 0; b < 4; ++b) oTakeABreath();
       }
       opened = false;

@@ -1,26 +1,74 @@
-// The animation writer the animation export hands its frames to: it asks
-// for a file and writes the frames in a format (1 MNG, 2 a movie, 3 GIF).
-// The program's writers are installed with oSetAnimationWriter; without
-// one, opening reports that the export is not available (13134).
+// The animation export: the graph's save-animation command opens it, hands
+// it every frame and closes it. Kinds 1 MNG and 3 GIF ask for a file
+// ("Save Animation") and, once the file is finished, write a small web
+// page beside it; kind 2, a movie, goes to the movie back end
+// (mOpenAnimationFile...), which asks for its own file ("Save Movie") and
+// puts the finished movie on the clipboard too. The files are made by
+// animation writers (oAnimator), which write beside the target and put
+// their file in place only when finished, so a cancelled or failed export
+// leaves the target as it was.
 #pragma once
 
 #include <cstdint>
 
+class oFilename;
 class oPixMap;
 struct oZone;
 
-class oAnimationWriter {
+enum : int32_t { kAnimationMNG = 1, kAnimationMovie = 2, kAnimationGIF = 3 };
+
+// An MNG animation cannot hold fewer than one frame a second.
+constexpr int16_t kErrMNGTooSlow = 13146;
+// A writer's frame that failed without an error of its own.
+constexpr int16_t kErrAnimationFrame = 13155;
+
+// The general messages of the export: the chooser's prompts, the names
+// proposed and the comment a GIF file ends with.
+constexpr int32_t kSaveAnimationPrompt = 740;
+constexpr int32_t kSaveMoviePrompt = 741;
+constexpr int32_t kAnimationMNGName = 742;
+constexpr int32_t kAnimationGIFName = 743;
+constexpr int32_t kMovieName = 744;
+constexpr int32_t kGIFComment = 745;
+
+// An animation writer. The operations that act answer a positive value on
+// success and 0 or less on failure; a failing Begin may leave an error
+// code in errorCode. Destroying a writer that was not finished leaves no
+// file and the target untouched.
+class oAnimator {
  public:
-  virtual ~oAnimationWriter() = default;
-  // False when the person cancels or the file cannot be opened.
-  virtual bool open(int32_t format, int32_t frames, const oZone& zone, float ticksPerFrame) = 0;
-  virtual void saveFrame(oPixMap* frame) = 0;
-  // With cancelled the file is removed instead of finished.
-  virtual void close(bool cancelled) = 0;
+  int32_t errorCode = 0;
+
+  virtual ~oAnimator() = default;
+  virtual int32_t Begin() = 0;
+  virtual int32_t Finish() = 0;
+  virtual const oFilename* getFilename() = 0;
+  virtual int32_t AddFrame(oPixMap* frame) = 0;
+  virtual int32_t AddPause(int32_t milliseconds) = 0;
+  virtual int32_t getWidth() = 0;
+  virtual int32_t getHeight() = 0;
+  virtual float getFramerate() = 0;
+  virtual int32_t SetSize(int32_t width, int32_t height) = 0;
+  virtual int32_t SetFramerate(float framesPerSecond) = 0;
+  virtual int32_t SetFilename(const oFilename* name) = 0;
 };
 
-// Null puts the default back.
-void oSetAnimationWriter(oAnimationWriter* writer);
-bool oOpenAnimationFile(int32_t format, int32_t frames, const oZone* zone, float ticksPerFrame);
-void oSaveAnimationFrame(oPixMap* frame);
+// The one place writers are made, by kind; tests install their own.
+using oAnimatorFactory = oAnimator* (*)(int32_t kind);
+// Null puts the program's back: the MNG, GIF and movie writers.
+void oSetAnimatorFactory(oAnimatorFactory factory);
+
+// Opens the export; false when the person cancels the chooser or a writer
+// refuses its settings. Errors (13146 for an MNG slower than a frame a
+// second, the writer's own) are raised with nothing written.
+bool oOpenAnimationFile(int32_t kind, int32_t frames, const oZone* zone, float speed);
+// The writer's result for the frame: positive when it was taken.
+int32_t oSaveAnimationFrame(oPixMap* frame);
+// Finishes the file, or with cancelled drops it, the target untouched.
 void oCloseAnimationFile(bool cancelled);
+
+// The movie back end, with the same meanings. Its file's time scale is 60
+// over the whole ticks of speed (60 below a tick), one unit a frame.
+bool mOpenAnimationFile(int32_t kind, int32_t frames, const oZone* zone, float speed);
+int32_t mSaveAnimationFrame(oPixMap* frame);
+void mCloseAnimationFile(bool cancelled);

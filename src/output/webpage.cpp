@@ -45,25 +45,6 @@ const char* entityOf(unsigned char c) {
   }
 }
 
-// The name as a relative address: the file's name is its UTF-8 form, of
-// which every byte an address may not hold as such (besides those of
-// "%#?&'", which would end or change the address) is written as "%" and
-// two lower-case hexadecimal digits.
-std::string escapedForAddress(std::string_view name) {
-  constexpr std::string_view kUnsafe = "\">\\^{}<[]`|%#?&'";
-  std::string escaped;
-  for (const char ch : oMacRomanToUtf8(name)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c > 32 && c < 126 && kUnsafe.find(ch) == std::string_view::npos) {
-      escaped += ch;
-      continue;
-    }
-    char code[4];
-    std::snprintf(code, sizeof code, "%%%02x", c);
-    escaped += code;
-  }
-  return escaped;
-}
 
 // A copy of a general message (their lookups share one buffer).
 std::string message(int32_t n) {
@@ -79,6 +60,22 @@ std::string controlVersion() {
   return std::to_string(major) + "," + std::to_string(minor) + ",0,0";
 }
 }  // namespace
+
+std::string escapedForAddress(std::string_view name) {
+  constexpr std::string_view kUnsafe = "\">\\^{}<[]`|%#?&'";
+  std::string escaped;
+  for (const char ch : oMacRomanToUtf8(name)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c > 32 && c < 126 && kUnsafe.find(ch) == std::string_view::npos) {
+      escaped += ch;
+      continue;
+    }
+    char code[4];
+    std::snprintf(code, sizeof code, "%%%02x", c);
+    escaped += code;
+  }
+  return escaped;
+}
 
 bool EndsInVKP(std::string_view name) {
   if (name.size() < 4) return false;

@@ -25,6 +25,12 @@ bool EndsInVKP(std::string_view name);
 // and greater-than signs as "&quot;", "&amp;", "&lt;" and "&gt;".
 std::string html_ize(std::string_view source);
 
+// The name as a relative address: the file's name is its UTF-8 form, of
+// which every byte an address may not hold as such (besides those of
+// "%#?&'", which would end or change the address) is written as "%" and
+// two lower-case hexadecimal digits.
+std::string escapedForAddress(std::string_view name);
+
 // The embedding element for the file name (its UTF-8 bytes escaped for an
 // address, "%#?&'" among them), sized
 // by the theory's laid-out zone: its width plus 16, at least 430, and its

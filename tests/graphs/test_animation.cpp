@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "motion_fixture.h"
 #include "notebook/notebook.h"
 #include "output/animationfile.h"
+#include "documentsupport/recordinganimator.h"
 #include "platform/sysmem.h"
 #include "platform/ticks.h"
 #include "support/trees.h"
@@ -30,35 +32,8 @@
 namespace {
 constexpr double kPi = 3.141592653589793;
 
-// The writer of the tests: what it was handed.
-class RecordingWriter final : public oAnimationWriter {
- public:
-  bool open(int32_t f, int32_t n, const oZone&, float speed) override {
-    format = f;
-    frames = n;
-    ticks = speed;
-    return true;
-  }
-  void saveFrame(oPixMap* frame) override {
-    if (!frame) ++nullFrames;
-    ++saved;
-    if (saved == failAt) oError(kErrOutOfMemory);
-  }
-  void close(bool cancelled) override {
-    closed = true;
-    abandoned = cancelled;
-  }
-  int32_t format = 0, frames = 0, saved = 0, nullFrames = 0, failAt = 0;
-  float ticks = 0;
-  bool closed = false, abandoned = false;
-};
-
 class Animating : public GraphInWindow {
  protected:
-  void TearDown() override {
-    oSetAnimationWriter(nullptr);
-    GraphInWindow::TearDown();
-  }
   // sin(x + t) over x -4:4, y -1.5:1.5, animated over t = 0:2 pi in steps
   // of pi / 5, 10 frames: the defaults of a new graph with t as parameter.
   Obj** animatedGraph() {
@@ -210,45 +185,67 @@ TEST_F(Animating, StoppingAnimationModeRemovesTheParameterDefinition) {
   EXPECT_EQ(gAnimatingGraph, nullptr);
 }
 
-TEST_F(Animating, TheExportHandsEveryFrameToTheWriterThenClosesIt) {
-  Obj** graph = animatedGraph();
-  RecordingWriter writer;
-  oSetAnimationWriter(&writer);
+// The export over a recording writer: the GIF's file chosen in the
+// chooser, each of the 10 frames handed over, the file finished; at the
+// graph's 10 ticks a frame it plays 6 frames a second.
+TEST_F(Animating, TheExportHandsEveryFrameToTheWriterThenFinishesIt) {
+  animatedGraph();
+  RecordingAnimators writers;
+  dialogs.scriptFile(home.at("Wave.gif"));
   ASSERT_EQ(oPROTECT(DoSaveAnimation(3)), 0);
-  EXPECT_EQ(writer.format, 3);
+  ASSERT_EQ(writers.made.size(), 1u);
+  const AnimatorLog& writer = writers.made[0];
+  EXPECT_EQ(writer.kind, 3);
+  EXPECT_EQ(writer.file, "Wave.gif");
   EXPECT_EQ(writer.frames, 10);
-  EXPECT_EQ(writer.saved, 10);
   EXPECT_EQ(writer.nullFrames, 0);
-  EXPECT_EQ(writer.ticks, 10.0f);
-  EXPECT_TRUE(writer.closed);
-  EXPECT_FALSE(writer.abandoned);
+  EXPECT_EQ(writer.rate, 6.0f);
+  EXPECT_TRUE(writer.finished);
+  EXPECT_TRUE(writer.destroyed);
   EXPECT_EQ(gAnimatingGraph, nullptr);
-  (void)graph;
 }
 
-TEST_F(Animating, AnErrorDuringTheExportAbandonsTheFileAndIsShown) {
+struct FrameFailure {
+  const char* what;
+  int32_t failAt;       // the frame that raises, 0 none
+  int32_t frameResult;  // what the frames answer
+  int16_t shown;
+  int32_t framesHanded;
+};
+
+// An error at a frame, or a frame the writer refuses (0 or less), ends the
+// export there: the error shown, the writer dropped unfinished.
+TEST_F(Animating, AFrameThatFailsAbandonsTheFileAndIsShown) {
   animatedGraph();
-  RecordingWriter writer;
-  writer.failAt = 4;
-  oSetAnimationWriter(&writer);
-  const int16_t code = oPROTECT(DoSaveAnimation(1));
-  if (code) oDropError();
-  EXPECT_EQ(code, kErrOutOfMemory);
-  EXPECT_EQ(writer.saved, 4);
-  EXPECT_TRUE(writer.closed);
-  EXPECT_TRUE(writer.abandoned);
-  EXPECT_EQ(gAnimatingGraph, nullptr);
+  for (const FrameFailure& c : {FrameFailure{"memory runs out", 4, 1, kErrOutOfMemory, 4},
+                                {"a frame answers 0", 0, 0, kErrAnimationFrame, 1},
+                                {"a frame answers -3", 0, -3, kErrAnimationFrame, 1}}) {
+    RecordingAnimators writers;
+    writers.failAt = c.failAt;
+    writers.failCode = kErrOutOfMemory;
+    writers.frameResult = c.frameResult;
+    dialogs.scriptFile(home.at("Wave.mng"));
+    const int16_t code = oPROTECT(DoSaveAnimation(1));
+    if (code) oDropError();
+    EXPECT_EQ(code, c.shown) << c.what;
+    ASSERT_EQ(writers.made.size(), 1u) << c.what;
+    EXPECT_EQ(writers.made[0].frames, c.framesHanded) << c.what;
+    EXPECT_FALSE(writers.made[0].finished) << c.what;
+    EXPECT_TRUE(writers.made[0].destroyed) << c.what;
+    EXPECT_EQ(gAnimatingGraph, nullptr) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(home.at("Wave.html"))) << c.what;
+  }
 }
 
 TEST_F(Animating, NoAnimatedGraphNoExport) {
   open();
   add2D("(: (- 4) 4)", "(: (- 1.5) 1.5)", "(m 1 2 x (; sin x))");
-  RecordingWriter writer;
-  oSetAnimationWriter(&writer);
+  RecordingAnimators writers;
   const int16_t code = oPROTECT(DoSaveAnimation(3));
   if (code) oDropError();
   EXPECT_EQ(code, kErrNoAnimatedGraph);
-  EXPECT_FALSE(writer.closed);
+  EXPECT_TRUE(writers.made.empty());
+  EXPECT_TRUE(dialogs.fileRequests.empty());
 }
 
 TEST_F(Animating, AGraphDisposedIsForgottenByTheAnimation) {

@@ -76,14 +76,8 @@ TEST_F(CopyingAsPDF, TheSelectedLinesReachOtherProgramsAsPDFAndASavedEPS) {
   EXPECT_NEAR(ink.right + 1 - ink.left, shown.right - shown.left, (shown.right - shown.left) / 12) << "about as wide";
 
   ASSERT_TRUE(ChooseFromMenu(display, box.left + kEditTitleX, box.top + kTitleY, {kOtherFormsItem, kSaveEPSItem}));
-  const Window chooser = WindowNamed("Save As…");
-  ASSERT_NE(chooser, 0u) << "the save chooser";
-  Settle();
-  KeptShot(display, "copy-pdf-chooser");
   const std::string eps = home.at("Lines.eps");
-  RunCommand("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + eps + "'");
-  RunCommand("xdotool key Return");
-  EXPECT_TRUE(WindowGone("Save As…"));
+  ASSERT_TRUE(SaveInChooser(display, eps, "copy-pdf-chooser")) << "the save chooser";
   rowsShown("saved");
   ASSERT_TRUE(std::filesystem::exists(eps));
   const RenderedPage rendered = RenderPostScript(eps);

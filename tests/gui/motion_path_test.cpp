@@ -29,13 +29,7 @@ constexpr double kPi = 3.141592653589793;
 // parameter defined as 0 in the graph; below it a 3D graph of
 // z = sin x cos y.
 std::string motionNotebook() {
-  return "~v300 300\n~w40 30 980 720 0 0 0 0 ~f? 14 12 10\n"
-         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
-         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
-         "m\"Zelkovar notebook\"\n"
-         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
-         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
-         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+  return WideNotebookSettings() +
          "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (t)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n"
          "0 ~V?c66 (ymin)~p0\n0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n0 ~V?f257 (cos)~p0\n"
          "0 ~G1 1 321 481\n2 1 5 4 10\n"

@@ -155,6 +155,16 @@ std::string NewNoteSettings() {
   return text.substr(0, text.find("~Q"));
 }
 
+std::string WideNotebookSettings() {
+  return "~v300 300\n~w40 30 980 720 0 0 0 0 ~f? 14 12 10\n"
+         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
+         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
+         "m\"Zelkovar notebook\"\n"
+         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
+         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
+         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n";
+}
+
 void Settle() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
@@ -230,6 +240,16 @@ bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const st
   return true;
 }
 }  // namespace
+
+bool SaveInChooser(Display* display, const std::string& path, const std::string& shotName) {
+  const Window chooser = WindowNamed("Save As…");
+  if (!chooser) return false;
+  Settle();
+  KeptShot(display, shotName);
+  RunCommand("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + path + "'");
+  RunCommand("xdotool key Return");
+  return WindowGone("Save As…");
+}
 
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items) {
   return chooseFromMenuOpenedAt(display, titleX, titleY, 1, items);

@@ -36,6 +36,10 @@ std::string NewNoteTemplate();
 // The template's records before its first prop (its version, window and
 // settings), with which a prepared document starts.
 std::string NewNoteSettings();
+// The records before the first prop (version, window, settings) of a
+// prepared notebook whose window, at 40, 30 and 940 by 690 pixels, shows a
+// graph of 480 by 320 points whole.
+std::string WideNotebookSettings();
 // Waits until the program beside this test program has taken in and drawn
 // all that was sent to it, at most kProgramWaitSeconds: it is asked through one of
 // its windows (another when that one goes meanwhile); at once when it
@@ -77,6 +81,10 @@ bool OpenMenu(Display* display, int titleX, int titleY);
 // out. Each further number chooses in the submenu the item before it opens.
 // False when a menu or its item does not show.
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items);
+// In the save chooser ("Save As…") that comes up, kept as the shot
+// zelkovar-<shotName>, the path typed over the proposed name, then Return;
+// false when the chooser does not show or does not go.
+bool SaveInChooser(Display* display, const std::string& path, const std::string& shotName);
 // Right-clicks at the point and walks the context menu that opens as
 // ChooseFromMenu walks a menu of the bar.
 bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items);

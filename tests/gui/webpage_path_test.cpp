@@ -36,13 +36,7 @@ TEST_F(WebPagePath, ThePageItsNotebookAndTheServerFileAreWrittenInTheFolderChose
 
   ASSERT_TRUE(ChooseFromMenu(display, window.left + kFileTitleX, window.top + kTitleY, {kSaveAsWebPageItem}))
       << "File ▸ Save As Web Page… in the window's own menu bar";
-  const Window chooser = WindowNamed("Save As…");
-  ASSERT_NE(chooser, 0u);
-  Settle();
-  KeptShot(display, "webpage-chooser");
-  xdotool("windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + home.at("web/Page.html") +
-          "'");
-  xdotool("key Return");
+  ASSERT_TRUE(SaveInChooser(display, home.at("web/Page.html"), "webpage-chooser"));
 
   const Window page = WindowNamed("Save As Web Page");
   ASSERT_NE(page, 0u) << "the page dialog follows the chooser";
