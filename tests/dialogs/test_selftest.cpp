@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/filename.h"
+#include "base/window.h"
 #include "base/port.h"
 #include "dialogs/commands.h"
 #include "dialogs/palette.h"
@@ -26,6 +28,7 @@
 #include "eqedit/command.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
+#include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "base/breath.h"
@@ -415,6 +418,43 @@ TEST_F(SelfTestWalk, AnInterruptionStopsTheRunAtTheNextProp) {
   EXPECT_EQ(walk(), kErrInterrupted);
   oScriptInterruption(0);
   EXPECT_EQ(props(), 3) << "nothing was derived";
+}
+
+// The notebook of cases a person runs (tests/selftest/commands.vsk), opened
+// as its file: every case of the 17 command names and of a new graph
+// passes, each expected line giving way to the derived one. Taylor asks
+// its dialog, answered OK as it opens.
+TEST_F(SelfTestWalk, TheNotebookOfCasesPassesWhole) {
+  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
+  ASSERT_NE(fixtures, nullptr);
+  const std::string cases = ReadFile(std::string(fixtures) + "/../selftest/commands.vsk");
+  ASSERT_FALSE(cases.empty());
+  WriteFile(home.at("commands.vsk"), cases);
+  oFilename file;
+  mConvertNSPathToFilename(home.path(), &file, "commands.vsk");
+  FileView* opened = OpenFileView(&file, false);
+  ASSERT_NE(opened, nullptr);
+  static_cast<oWindow*>(opened->parent)->activate();
+  notebook = opened->notebook;
+  constexpr int16_t kTaylorDialog = 823, kTaylorOK = 13;
+  dialogs.script({kTaylorDialog, nullptr, kTaylorOK});
+  const int32_t before = props();
+  ASSERT_EQ(walk(), 0) << theory();
+  EXPECT_TRUE(dialogs.answers.empty()) << "the Taylor dialog came";
+  // Each expected line gave way to the derived one; the substitution
+  // declared its new variable u.
+  EXPECT_EQ(props(), before + 1);
+  int32_t derived = 0;
+  Obj** graphCase = nullptr;
+  for (int32_t i = 0; i < props(); ++i) {
+    derived += (*prop(i))->type == 'C';
+    if ((*prop(i))->type == 'T') graphCase = prop(i);
+  }
+  EXPECT_EQ(derived, 17) << "a derived line for each command's case";
+  ASSERT_NE(graphCase, nullptr) << "the new graph's case, in a case theory of its own";
+  std::string kinds;
+  for (int32_t i = FirstProp(graphCase); i < (*graphCase)->count; ++i) kinds += static_cast<char>((*Slot(graphCase, i))->type);
+  EXPECT_EQ(kinds, "QQAG") << "the new graph in the expected one's place";
 }
 
 TEST_F(SelfTestWalk, SelectMeTakesTheFirstEquivalentPartParentFirst) {
