@@ -60,7 +60,9 @@ struct ConsumedBlocksRelease {
 
 void matchSwitchWord(int key) {
   const char* word = oGetString(kSwitchWordText);
-  if (!word || passIndex > std::strlen(word) || key != static_cast<signed char>(word[passIndex])) {
+  // Past the word's end (or an empty word) only resets the match: a key 0
+  // never matches the terminator.
+  if (!word || passIndex >= std::strlen(word) || key != static_cast<signed char>(word[passIndex])) {
     passIndex = 0;
     return;
   }

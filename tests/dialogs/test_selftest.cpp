@@ -33,6 +33,7 @@
 #include "notebook/notebook.h"
 #include "base/breath.h"
 #include "platform/events.h"
+#include "platform/resources.h"
 #include "platform/ticks.h"
 #include "platform/sysmem.h"
 #include "rewrite/take.h"
@@ -150,6 +151,32 @@ TEST_F(SelfTest, TheLettersOfTheWordAreTypedAndTheBeepsComeAfterTheLast) {
   type("k");
   EXPECT_EQ(oBeepCount() - before, 2);
   EXPECT_EQ(PrintTree(prop(0)), "(A vornelisk)") << "the word is typed as any other keys";
+}
+
+// The word is a text of the resource file: emptied, nothing typed turns
+// the mode on, not even a key 0 where the word's end would be.
+TEST_F(SelfTest, AnEmptySwitchWordKeepsTheModeOff) {
+  std::string text = ReadFile(oResourceFolder() + "/Zelkovar.rsrc");
+  const std::string shipped = "700 \"vornelisk\"";
+  ASSERT_NE(text.find(shipped), std::string::npos);
+  text.replace(text.find(shipped), shipped.size(), "700 \"\"");
+  WriteFile(home.at("Zelkovar.rsrc"), text);
+  std::string error;
+  ASSERT_TRUE(oOpenResourceFile(home.at("Zelkovar.rsrc"), &error)) << error;
+  for (const int key : std::vector<int>{0, 'v', 'o', 0, 'r', 'n', 'e', 'l', 'i', 's', 'k', 0}) EXPECT_EQ(TestKeystrokeFilter(key), 0);
+  EXPECT_FALSE(testmode);
+  EXPECT_EQ(TestKeystrokeFilter(kF1), 0) << "F1 goes on as usual";
+  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+}
+
+// With the word shipped, a key 0 after its last letter does not reach past it.
+TEST_F(SelfTest, AKeyZeroAfterTheWordOnlyResetsTheMatch) {
+  for (char c : std::string(kWord)) TestKeystrokeFilter(c);
+  ASSERT_TRUE(testmode);
+  testmode = 0;
+  EXPECT_EQ(TestKeystrokeFilter(0), 0);
+  for (char c : std::string(kWord)) TestKeystrokeFilter(c);
+  EXPECT_TRUE(testmode) << "typed again, the word completes";
 }
 
 TEST_F(SelfTest, BeforeTheWordTheTestKeysGoOnAsUsual) {
