@@ -156,17 +156,16 @@ TEST_F(SelfTest, TheLettersOfTheWordAreTypedAndTheBeepsComeAfterTheLast) {
 // The word is a text of the resource file: emptied, nothing typed turns
 // the mode on, not even a key 0 where the word's end would be.
 TEST_F(SelfTest, AnEmptySwitchWordKeepsTheModeOff) {
-  std::string text = ReadFile(oResourceFolder() + "/Zelkovar.rsrc");
-  const std::string shipped = "700 \"vornelisk\"";
-  ASSERT_NE(text.find(shipped), std::string::npos);
-  text.replace(text.find(shipped), shipped.size(), "700 \"\"");
-  WriteFile(home.at("Zelkovar.rsrc"), text);
-  std::string error;
-  ASSERT_TRUE(oOpenResourceFile(home.at("Zelkovar.rsrc"), &error)) << error;
-  for (const int key : std::vector<int>{0, 'v', 'o', 0, 'r', 'n', 'e', 'l', 'i', 's', 'k', 0}) EXPECT_EQ(TestKeystrokeFilter(key), 0);
+  auto* texts = const_cast<std::vector<std::string>*>(oGetStringList(kGeneralTextBase + kSwitchWordText / 32));
+  ASSERT_NE(texts, nullptr);
+  std::string& word = (*texts)[kSwitchWordText % 32];
+  ASSERT_EQ(word, kWord);
+  word.clear();
+  for (const int key : std::vector<int>{0, 'v', 'o', 0, 'r', 'n', 'e', 'l', 'i', 's', 'k', 0})
+    EXPECT_EQ(TestKeystrokeFilter(key), 0);
   EXPECT_FALSE(testmode);
   EXPECT_EQ(TestKeystrokeFilter(kF1), 0) << "F1 goes on as usual";
-  ASSERT_TRUE(oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) << error;
+  word = kWord;
 }
 
 // With the word shipped, a key 0 after its last letter does not reach past it.
