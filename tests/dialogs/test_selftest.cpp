@@ -26,6 +26,10 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "eqedit/command.h"
+#include "layout/desize.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
+#include "layout/updateprefs.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
 #include "notebook/nbfiles.h"
@@ -73,6 +77,8 @@ class SelfTest : public BlankTemplateTest {
   void TearDown() override {
     oScreenSixteenPoints = sixteenPoints;
     oScreenOnePoint = onePoint;
+    ScreenMeasurePort()->sixteenPoints = sixteenPoints;
+    ScreenMeasurePort()->onePoint = onePoint;
     BlankTemplateTest::TearDown();
   }
 
@@ -531,6 +537,16 @@ TEST_F(SelfTestScreen, TestEightCyclesTheResolutionOfEveryPaneAndNotebook) {
   SetActivePalette(1);
   oScreenSixteenPoints = 16;
   oScreenOnePoint = 1;
+  onlyProps("(A (= y x))");
+  // Laid out for the screen, as the notebook's window lays it out.
+  const auto layOut = [this] {
+    SetUpdatePrefs(&notebook->prefs);
+    SetSizePort(ScreenMeasurePort());
+    DeSizeNotebook(notebook);
+    SizeTree(MainTheory, 0);
+  };
+  layOut();
+  const oCoord tall = (*prop(0))->where.bottom - (*prop(0))->where.top;
   const oCoord units[] = {22, 67, 16}, points[] = {1, 4, 1};
   for (int i = 0; i < 3; ++i) {
     press(kF8);
@@ -539,6 +555,9 @@ TEST_F(SelfTestScreen, TestEightCyclesTheResolutionOfEveryPaneAndNotebook) {
     EXPECT_EQ(view->sixteenPoints, units[i]);
     EXPECT_EQ(ThePalettePane->sixteenPoints, units[i]);
     EXPECT_EQ(ActiveNotebook, notebook);
+    layOut();
+    const double ratio = double((*prop(0))->where.bottom - (*prop(0))->where.top) / tall;
+    EXPECT_NEAR(ratio, units[i] / 16.0, 0.1 * units[i] / 16.0) << "the line laid out at " << units[i];
   }
 }
 
