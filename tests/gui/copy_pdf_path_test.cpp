@@ -74,9 +74,13 @@ TEST_F(CopyingAsPDF, TheSelectedLinesReachOtherProgramsAsPDFAndASavedEPS) {
   const Ink ink = InkOfPage(page);
   const ScreenBox shown = inkBoxOf({first, second});
   EXPECT_NEAR(ink.bottom + 1 - ink.top, shown.bottom - shown.top, 2) << "as tall as the lines' ink on the screen";
-  // Laid out at 67 units to 16 points each space and glyph advance is
-  // rounded at that resolution, not at the screen's: the lines come out a
-  // few points narrower (74 for 79 pixels here).
+  // The box, scale and margins agree (the page is the zone at 16/67 of a
+  // point a unit); the width does not quite: on the screen's whole pixels
+  // the spaces around "+" and "=" (2 and 4 sixteenths of 14 points, 1.75
+  // and 3.5) come out 2 and 4 pixels, and the icon 16, where at 67 units
+  // they are 1.67, 3.58 and 15.3 points (an icon of 64 units); and the
+  // screen's ink counts the grey fringe of its smoothed glyphs. The lines
+  // come out 74 points wide for 79 pixels here.
   EXPECT_NEAR(ink.right + 1 - ink.left, shown.right - shown.left, (shown.right - shown.left) / 12) << "about as wide";
 
   ASSERT_TRUE(ChooseFromMenu(display, box.left + kEditTitleX, box.top + kTitleY, {kOtherFormsItem, kSaveEPSItem}));
