@@ -83,8 +83,12 @@ class SelfTestPath : public OnTheDisplayTest {
       return 0;
     return WindowNamed("Expression Font");
   }
-  // The word typed into the first line, then the key.
+  // The word typed into the first line, then the key. The window is in
+  // front before the click: coming to the front after it, it would end the
+  // editing the click began, and the word would go to a new line.
   void typeWordThen(Window window, const std::string& key) {
+    RunCommand("xdotool windowfocus --sync " + std::to_string(window));
+    Settle();
     ClickAt(where.left + kCommentX, where.top + kCommentY);
     Settle();
     KeysTo(window, "v o r n e l i s k");
