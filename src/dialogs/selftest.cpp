@@ -21,13 +21,16 @@
 #include "dialogs/commands.h"
 #include "dialogs/palette.h"
 #include "expr/obj.h"
+#include "expr/selection.h"
 #include "expr/theory.h"
 #include "layout/desize.h"
+#include "layout/ports.h"
 #include "layout/updateprefs.h"
 #include "notebook/menustate.h"
 #include "notebook/nbstart.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/views.h"
 #include "rewrite/take.h"
 
 uint8_t testmode = 0;
@@ -60,7 +63,9 @@ struct ConsumedBlocksRelease {
 
 void matchSwitchWord(int key) {
   const char* word = oGetString(kSwitchWordText);
-  if (!word || passIndex > std::strlen(word) || key != static_cast<signed char>(word[passIndex])) {
+  // Past the word's end (or an empty word) only resets the match: a key 0
+  // never matches the terminator.
+  if (!word || passIndex >= std::strlen(word) || key != static_cast<signed char>(word[passIndex])) {
     passIndex = 0;
     return;
   }
@@ -99,12 +104,19 @@ oCoord nextSixteenPoints(oCoord now) { return now == 16 ? 22 : now == 22 ? 67 : 
 void cycleResolution() {
   oScreenSixteenPoints = nextSixteenPoints(oScreenSixteenPoints);
   oScreenOnePoint = std::max<oCoord>(1, (oScreenSixteenPoints + 8) / 16);
+  // The screen's measuring port, made once at start, lays notebooks out
+  // at the new resolution too.
+  ScreenMeasurePort()->sixteenPoints = oScreenSixteenPoints;
+  ScreenMeasurePort()->onePoint = oScreenOnePoint;
   oInvalidatePixMaps();
   if (oDesktop) fixres(oDesktop->child);
   for (NotebookView* view = NBViewList; view; view = view->nextView) {
     ActiveView = view;
     SetActiveNotebook(view->notebook);
     DeSizeNotebook(view->notebook);
+    // Laid out again at once, so that the view scrolls over the notebook's
+    // new extent and shows all of it.
+    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
     view->invalidate(nullptr);
   }
 }

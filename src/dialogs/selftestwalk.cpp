@@ -209,7 +209,7 @@ int32_t xComment(Obj** comment, Obj** container, int32_t index) {
 
 int32_t xEquation(Obj** assumption, Obj** container, int32_t index) {
   ZeroTheSel();
-  const int32_t end = PropAndInlaws(container, index);
+  int32_t end = PropAndInlaws(container, index);
   if (end == index + 1) Select(equationOf(assumption), kSelWhole);
   else if (!gnname.empty()) prepareRowForGraph(assumption, container, index, end);
   else if (!manipname.empty()) prepareRowForCommand(assumption, container, index, end);
@@ -217,6 +217,10 @@ int32_t xEquation(Obj** assumption, Obj** container, int32_t index) {
   if (!manipname.empty()) MakeManipHappen();
   else if (!gnname.empty()) MakeGNHappen();
   else return PropAndKids(container, index);
+  // A command may declare a name (the variable of a substitution) above
+  // the row: the row is found again where it now stands.
+  index = (*assumption)->parentindex;
+  end = PropAndInlaws(container, index);
   if ((*container)->count < end + 2) failShowing(equationOf(assumption));
   seqDifferentProp = 0;
   if (!IsSameThing(comparedPart(Slot(container, end)), comparedPart(Slot(container, end + 1)))) failShowingOne();

@@ -12,6 +12,7 @@
 
 #include "dialogs/gendialogs.h"
 #include "dialogs/password.h"
+#include "graphs/graphvars.h"
 #include "documentsupport/runtime_fixture.h"
 #include "platform/listbox.h"
 #include "platform/resources.h"
@@ -64,19 +65,26 @@ class LastDialogs : public OnTheRuntime<ModelTest> {
   }
 
   // The description with recording hooks in place of the graph code's:
-  // the lists are counted, the check boxes' hooks and the set-up recorded,
-  // nothing drawn.
-  oDialogDescription recorded(const oDialogDescription& d) {
+  // the lists are counted, the check boxes' hooks and the set-up recorded
+  // (or the graph code's own kept), nothing drawn.
+  oDialogDescription recorded(const oDialogDescription& d, bool ownChecks = false) {
     items.assign(d.items, d.items + d.count);
     for (oDescribedItem& it : items) {
       if (it.kind == oDescribedKind::list) it.makeList = kRowLists[(it.item - 7) / 3];
-      if (it.kind == oDescribedKind::check) it.hook = checkHook;
+      if (it.kind == oDescribedKind::check && !ownChecks) it.hook = checkHook;
     }
     oDialogDescription copy = d;
     copy.items = items.data();
-    copy.setup = d.setup ? setUpHook : nullptr;
+    if (!ownChecks) copy.setup = d.setup ? setUpHook : nullptr;
     copy.repaint = nullptr;
     return copy;
+  }
+  // The record's byte of the check box item.
+  static char& checkField(const oDialogDescription& d, char* record, int16_t item) {
+    for (int16_t i = 0; i < d.count; ++i)
+      if (d.items[i].kind == oDescribedKind::check && d.items[i].item == item) return record[d.items[i].field];
+    ADD_FAILURE() << "no check box " << item;
+    return record[0];
   }
   // Runs the description on the record; each move once the program waits.
   int32_t run(const oDialogDescription& d, void* record, std::vector<std::function<void()>> moves) {
@@ -151,6 +159,24 @@ TEST_F(LastDialogs, EachRowIsSetUpInTurnThenTheChecksFollowTheDependents) {
     EXPECT_EQ(listsMade, rows);
     EXPECT_EQ(listsDeleted, rows) << "every list released at the read-back";
   }
+}
+
+// 853 for a graph kind that needs one dependent variable, row 1 checked:
+// checking row 0 unchecks row 1, as the graph code keeps the count.
+TEST_F(LastDialogs, In853CheckingRowZeroUnchecksTheOtherWhenOneDependentIsNeeded) {
+  const gnVarList deps = gnDeps;
+  const bool allowed = gnDepChangeAllowed;
+  gnDeps.need = 1;
+  gnDepChangeAllowed = true;
+  const oDialogDescription d = recorded(GraphVar3DialogDescription, true);
+  alignas(8) char record[4096] = {};
+  checkField(d, record, 11) = 1;
+  EXPECT_EQ(run(d, record, {[] { oQueueEvent(clickOn(8)); }, [] { oQueueEvent(clickOn(1)); }}), 1);
+  EXPECT_EQ(checkField(d, record, 8), 1) << "row 0 checked";
+  EXPECT_EQ(checkField(d, record, 11), 0) << "row 1 unchecked";
+  EXPECT_EQ(checkField(d, record, 14), 0);
+  gnDeps = deps;
+  gnDepChangeAllowed = allowed;
 }
 
 // Where the user drags the password dialogs they reopen; the other one

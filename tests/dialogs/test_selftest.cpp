@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/filename.h"
+#include "base/window.h"
 #include "base/port.h"
 #include "dialogs/commands.h"
 #include "dialogs/palette.h"
@@ -24,12 +26,18 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "eqedit/command.h"
+#include "layout/desize.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
+#include "layout/updateprefs.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
+#include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "base/breath.h"
 #include "platform/events.h"
+#include "platform/resources.h"
 #include "platform/ticks.h"
 #include "platform/sysmem.h"
 #include "rewrite/take.h"
@@ -69,6 +77,8 @@ class SelfTest : public BlankTemplateTest {
   void TearDown() override {
     oScreenSixteenPoints = sixteenPoints;
     oScreenOnePoint = onePoint;
+    ScreenMeasurePort()->sixteenPoints = sixteenPoints;
+    ScreenMeasurePort()->onePoint = onePoint;
     BlankTemplateTest::TearDown();
   }
 
@@ -147,6 +157,31 @@ TEST_F(SelfTest, TheLettersOfTheWordAreTypedAndTheBeepsComeAfterTheLast) {
   type("k");
   EXPECT_EQ(oBeepCount() - before, 2);
   EXPECT_EQ(PrintTree(prop(0)), "(A vornelisk)") << "the word is typed as any other keys";
+}
+
+// The word is a text of the resource file: emptied, nothing typed turns
+// the mode on, not even a key 0 where the word's end would be.
+TEST_F(SelfTest, AnEmptySwitchWordKeepsTheModeOff) {
+  auto* texts = const_cast<std::vector<std::string>*>(oGetStringList(kGeneralTextBase + kSwitchWordText / 32));
+  ASSERT_NE(texts, nullptr);
+  std::string& word = (*texts)[kSwitchWordText % 32];
+  ASSERT_EQ(word, kWord);
+  word.clear();
+  for (const int key : std::vector<int>{0, 'v', 'o', 0, 'r', 'n', 'e', 'l', 'i', 's', 'k', 0})
+    EXPECT_EQ(TestKeystrokeFilter(key), 0);
+  EXPECT_FALSE(testmode);
+  EXPECT_EQ(TestKeystrokeFilter(kF1), 0) << "F1 goes on as usual";
+  word = kWord;
+}
+
+// With the word shipped, a key 0 after its last letter does not reach past it.
+TEST_F(SelfTest, AKeyZeroAfterTheWordOnlyResetsTheMatch) {
+  for (char c : std::string(kWord)) TestKeystrokeFilter(c);
+  ASSERT_TRUE(testmode);
+  testmode = 0;
+  EXPECT_EQ(TestKeystrokeFilter(0), 0);
+  for (char c : std::string(kWord)) TestKeystrokeFilter(c);
+  EXPECT_TRUE(testmode) << "typed again, the word completes";
 }
 
 TEST_F(SelfTest, BeforeTheWordTheTestKeysGoOnAsUsual) {
@@ -417,6 +452,43 @@ TEST_F(SelfTestWalk, AnInterruptionStopsTheRunAtTheNextProp) {
   EXPECT_EQ(props(), 3) << "nothing was derived";
 }
 
+// The notebook of cases a person runs (tests/selftest/commands.vsk), opened
+// as its file: every case of the 17 command names and of a new graph
+// passes, each expected line giving way to the derived one. Taylor asks
+// its dialog, answered OK as it opens.
+TEST_F(SelfTestWalk, TheNotebookOfCasesPassesWhole) {
+  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
+  ASSERT_NE(fixtures, nullptr);
+  const std::string cases = ReadFile(std::string(fixtures) + "/../selftest/commands.vsk");
+  ASSERT_FALSE(cases.empty());
+  WriteFile(home.at("commands.vsk"), cases);
+  oFilename file;
+  mConvertNSPathToFilename(home.path(), &file, "commands.vsk");
+  FileView* opened = OpenFileView(&file, false);
+  ASSERT_NE(opened, nullptr);
+  static_cast<oWindow*>(opened->parent)->activate();
+  notebook = opened->notebook;
+  constexpr int16_t kTaylorDialog = 823, kTaylorOK = 13;
+  dialogs.script({kTaylorDialog, nullptr, kTaylorOK});
+  const int32_t before = props();
+  ASSERT_EQ(walk(), 0) << theory();
+  EXPECT_TRUE(dialogs.answers.empty()) << "the Taylor dialog came";
+  // Each expected line gave way to the derived one; the substitution
+  // declared its new variable u.
+  EXPECT_EQ(props(), before + 1);
+  int32_t derived = 0;
+  Obj** graphCase = nullptr;
+  for (int32_t i = 0; i < props(); ++i) {
+    derived += (*prop(i))->type == 'C';
+    if ((*prop(i))->type == 'T') graphCase = prop(i);
+  }
+  EXPECT_EQ(derived, 17) << "a derived line for each command's case";
+  ASSERT_NE(graphCase, nullptr) << "the new graph's case, in a case theory of its own";
+  std::string kinds;
+  for (int32_t i = FirstProp(graphCase); i < (*graphCase)->count; ++i) kinds += static_cast<char>((*Slot(graphCase, i))->type);
+  EXPECT_EQ(kinds, "QQAG") << "the new graph in the expected one's place";
+}
+
 TEST_F(SelfTestWalk, SelectMeTakesTheFirstEquivalentPartParentFirst) {
   onlyProps("(A (+ (* 2 x) (* 2 x))) (A (* 2 x)) (A (+ (* 2 x) (* 2 x)))");
   ZeroTheSel();
@@ -465,6 +537,16 @@ TEST_F(SelfTestScreen, TestEightCyclesTheResolutionOfEveryPaneAndNotebook) {
   SetActivePalette(1);
   oScreenSixteenPoints = 16;
   oScreenOnePoint = 1;
+  onlyProps("(A (= y x))");
+  // Laid out for the screen, as the notebook's window lays it out.
+  const auto layOut = [this] {
+    SetUpdatePrefs(&notebook->prefs);
+    SetSizePort(ScreenMeasurePort());
+    DeSizeNotebook(notebook);
+    SizeTree(MainTheory, 0);
+  };
+  layOut();
+  const oCoord tall = (*prop(0))->where.bottom - (*prop(0))->where.top;
   const oCoord units[] = {22, 67, 16}, points[] = {1, 4, 1};
   for (int i = 0; i < 3; ++i) {
     press(kF8);
@@ -473,6 +555,9 @@ TEST_F(SelfTestScreen, TestEightCyclesTheResolutionOfEveryPaneAndNotebook) {
     EXPECT_EQ(view->sixteenPoints, units[i]);
     EXPECT_EQ(ThePalettePane->sixteenPoints, units[i]);
     EXPECT_EQ(ActiveNotebook, notebook);
+    layOut();
+    const double ratio = double((*prop(0))->where.bottom - (*prop(0))->where.top) / tall;
+    EXPECT_NEAR(ratio, units[i] / 16.0, 0.1 * units[i] / 16.0) << "the line laid out at " << units[i];
   }
 }
 

@@ -6,7 +6,9 @@
 // PDF's page rendered by Ghostscript at 72 dots per inch has the ink box
 // of the two lines on the screen. Then Save Selection as EPS…, a name typed into the save
 // chooser: Ghostscript renders the file alike. Saving the notebook
-// afterwards writes its lines unchanged.
+// afterwards writes its lines unchanged. And a comment three pages long,
+// printed with File > Print… to the file the print dialog proposes, comes
+// out cut between its lines onto 3 pages; the notebook keeps its props.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +26,8 @@ namespace {
 // EPS…, counted from 1 without the separators.
 constexpr int kEditTitleX = 61, kTitleY = 11;
 constexpr int kOtherFormsItem = 8, kCopyAsPDFItem = 1, kSaveEPSItem = 5;
+// The File title and its Print… item.
+constexpr int kFileTitleX = 20, kPrintItem = 11;
 
 class CopyingAsPDF : public DocumentRowsTest {
  protected:
@@ -70,9 +74,13 @@ TEST_F(CopyingAsPDF, TheSelectedLinesReachOtherProgramsAsPDFAndASavedEPS) {
   const Ink ink = InkOfPage(page);
   const ScreenBox shown = inkBoxOf({first, second});
   EXPECT_NEAR(ink.bottom + 1 - ink.top, shown.bottom - shown.top, 2) << "as tall as the lines' ink on the screen";
-  // Laid out at 67 units to 16 points each space and glyph advance is
-  // rounded at that resolution, not at the screen's: the lines come out a
-  // few points narrower (74 for 79 pixels here).
+  // The box, scale and margins agree (the page is the zone at 16/67 of a
+  // point a unit); the width does not quite: on the screen's whole pixels
+  // the spaces around "+" and "=" (2 and 4 sixteenths of 14 points, 1.75
+  // and 3.5) come out 2 and 4 pixels, and the icon 16, where at 67 units
+  // they are 1.67, 3.58 and 15.3 points (an icon of 64 units); and the
+  // screen's ink counts the grey fringe of its smoothed glyphs. The lines
+  // come out 74 points wide for 79 pixels here.
   EXPECT_NEAR(ink.right + 1 - ink.left, shown.right - shown.left, (shown.right - shown.left) / 12) << "about as wide";
 
   ASSERT_TRUE(ChooseFromMenu(display, box.left + kEditTitleX, box.top + kTitleY, {kOtherFormsItem, kSaveEPSItem}));
@@ -92,5 +100,47 @@ TEST_F(CopyingAsPDF, TheSelectedLinesReachOtherProgramsAsPDFAndASavedEPS) {
   EXPECT_NE(saved.find("~A(x^2+1=y)"), std::string::npos) << saved;
   EXPECT_NE(saved.find("~A(y=2)"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("~Q"), std::string::npos) << "no comment was left in it";
+}
+// A comment of the words, wrapped at the notebook's comment width, in the
+// form the notebook's file keeps comments in.
+std::string commentOf(int words) {
+  std::string text = "~Q\n]|Expr|[#b @`bb#_b#_b#_})!# b'4\" *~: ;bP8&c55*";
+  // Lines of the block kept short, as the program writes them.
+  for (int i = 0; i < words; ++i) text += std::string(i % 4 ? " " : i ? " |\n  |" : "|\n  |") + "word" + std::to_string(i);
+  return text + "|\n  |}& b!( b\"0 b#8 b$@ b%H b&P WW}]|[~p0\n0 ";
+}
+
+// Printed one page wide (the normal print style), the comment is cut at the
+// first of its lines that does not fit each page: 950 words fill about two
+// and a half pages of the default paper.
+TEST_F(CopyingAsPDF, AThreePageCommentPrintsOnThreePages) {
+  const std::string text = NewNoteSettings() + commentOf(950) + "~V?v0 (x)~p0\n0 ~A(x=1)~p0\n0 ~e\n";
+  WriteFile(home.at("Long.vsk"), text);
+  const Window window = startOn(home.at("Long.vsk"), "Long.vsk");
+  ASSERT_NE(window, 0u);
+  rowsShown("long-opened");
+  const ScreenBox box = WindowBox(display, window);
+  ASSERT_TRUE(ChooseFromMenu(display, box.left + kFileTitleX, box.top + kTitleY, {kPrintItem})) << "File > Print…";
+  const Window print = WindowNamed("Print");
+  ASSERT_NE(print, 0u) << "the print dialog";
+  // The home names no desktop folder: the home stands for it.
+  const std::string printed = home.at("Long.pdf");
+  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Return");
+  ASSERT_TRUE(WaitUntil([&printed] { return std::filesystem::exists(printed); })) << "printed to the file proposed";
+  EXPECT_TRUE(WindowGone("Print"));
+  rowsShown("long-printed");
+  std::string info;
+  ASSERT_TRUE(RunTool({"pdfinfo", printed}, home.at("pdfinfo.log"), &info)) << info;
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+
+  KeysTo(window, "ctrl+s");
+  rowsShown("long-saved");
+  const std::string saved = ReadFile(home.at("Long.vsk"));
+  EXPECT_EQ(saved.find("~Q"), saved.rfind("~Q")) << "one comment, no other left in";
+  // The comment's block goes on across the file's lines between bars.
+  std::string joined = saved;
+  for (size_t at = joined.find("|\n  |"); at != std::string::npos; at = joined.find("|\n  |", at)) joined.erase(at, 5);
+  EXPECT_NE(joined.find("word948 word949"), std::string::npos) << "the comment whole";
+  EXPECT_NE(saved.find("~A(x=1)"), std::string::npos) << saved;
 }
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/backend.h"
+#include "base/breath.h"
 #include "base/clipboard.h"
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -31,7 +33,9 @@
 #include "output/copy.h"
 #include "output/pdfconvert.h"
 #include "output/printstate.h"
+#include "platform/events.h"
 #include "platform/recordport.h"
+#include "platform/ticks.h"
 #include "support/fixture_resources.h"
 #include "support/ghostscript.h"
 #include "support/tempfolder.h"
@@ -205,6 +209,39 @@ TEST_F(CopyingAsPDF, AMissingOrFailingConverterIs13145WithNothingCopiedOrLeft) {
     EXPECT_FALSE(std::filesystem::exists(home.at("never.pdf")));
     EXPECT_EQ(folderEntries(home.path()), before) << "no temporary file is left";
     expectAsBefore(program);
+  }
+}
+
+// The user interrupts while the lines are drawn as EPS (or turned into a
+// PDF): the copy ends with 13091, the clipboard keeps what it held, no
+// temporary file stays, and the notebook is as before.
+TEST_F(CopyingAsPDF, AnInterruptionEndsTheCopyWithTheClipboardAsItWas) {
+  const ScopedEnv tmp("TMPDIR", home.path());
+  for (const int command : {kCopyAsEPS, kCopyAsPDF}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(oStartToCopy());
+    char* kept = static_cast<char*>(oAllocMem(5));
+    std::memcpy(kept, "kept", 5);
+    oSetClipboardText(kept, 4, kClipText, 0);
+    oFlushCopy();
+    const std::vector<std::string> before = folderEntries(home.path());
+    oSetFakeTicks(1000, 6);
+    mResetBreathClock();
+    oScriptInterruption(1);
+    EXPECT_EQ(oPROTECT(CopySelAsEPSPDF(command)), kErrInterrupted);
+    oDropError();
+    oScriptInterruption(0);
+    oClearInterruption();
+    oClearFakeTicks();
+    char* text = nullptr;
+    int32_t size = 0;
+    oGetClipboardText(&text, &size, kClipText);
+    EXPECT_EQ(std::string(text ? text : "", static_cast<size_t>(text ? size : 0)), "kept") << "the clipboard as it was";
+    oDisposeMem(text);
+    EXPECT_EQ(clipboardEPS(), "");
+    EXPECT_EQ(clipboard("application/pdf"), "");
+    EXPECT_EQ(folderEntries(home.path()), before) << "no temporary file is left";
+    expectAsBefore("after the interruption");
   }
 }
 

@@ -57,6 +57,29 @@ class PageCutting : public PrintingTest {
   FileView* view = nullptr;
 };
 
+// An empty notebook is one page; a page break ends its page where it
+// stands, whether or not it fits.
+TEST_F(PageCutting, AnEmptyNotebookIsOnePageAndAPageBreakEndsItsPage) {
+  const struct {
+    const char* leaf;
+    std::string props;
+    int32_t pages;
+  } cases[] = {
+      {"Empty.vsk", "", 1},
+      {"Break.vsk", lines(2) + pageBreak() + lines(1, 3), 2},
+      {"TwoBreaks.vsk", lines(1) + pageBreak() + pageBreak() + lines(1, 2), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    ASSERT_NE(open(c.props, c.leaf), nullptr);
+    layOut();
+    const std::vector<pageRow> rows = paginate(2000);
+    EXPECT_EQ(totalPageRows, c.pages);
+    for (int32_t r = 0; r + 1 < totalPageRows; ++r)
+      EXPECT_EQ((*rows[r].lastobj)->type, 'B') << "page " << r + 1 << " ends with its page break";
+  }
+}
+
 TEST_F(PageCutting, AOneLineCommentThatDoesNotFitMovesWhole) {
   ASSERT_NE(open(lines(3)), nullptr);
   Obj** comment = insertComment(3, "Short", 300);
