@@ -241,16 +241,6 @@ bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const st
 }
 }  // namespace
 
-bool SaveInChooser(Display* display, const std::string& path, const std::string& shotName) {
-  const Window chooser = WindowNamed("Save As…");
-  if (!chooser) return false;
-  Settle();
-  KeptShot(display, shotName);
-  RunCommand("xdotool windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + path + "'");
-  RunCommand("xdotool key Return");
-  return WindowGone("Save As…");
-}
-
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items) {
   return chooseFromMenuOpenedAt(display, titleX, titleY, 1, items);
 }
