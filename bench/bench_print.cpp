@@ -1,4 +1,4 @@
-// Printing a notebook of 20 pages (x = 0 to x = 699 in a window) to a PDF
+// Printing a notebook of 20 pages (x = 0 to x = 679 in a window) to a PDF
 // file as the print command does it: the print dialog answered at once at
 // 300 dots to the inch, the notebook paginated, each page drawn by the
 // page loop on the job's cairo PDF surface, the screen's layout put back
@@ -36,7 +36,7 @@
 #include "platform/recordport.h"
 
 namespace {
-constexpr int kLines = 700;
+constexpr int kLines = 680;
 
 // Answers the print dialog with a PDF file and every other dialog as
 // cancelled.
@@ -91,12 +91,16 @@ struct PrintBench {
     const double units = resolution / 72.0;
     paper = {0, 0, static_cast<oCoord>(setup.paperWidth * units), static_cast<oCoord>(setup.paperHeight * units), 0, 0};
     margins = {static_cast<oCoord>(setup.left * units), static_cast<oCoord>(setup.top * units)};
+    oGraphPort* const drawPort = DrawPort;
+    oMeasurePort* const sizePort = SizePort;
     for (int32_t page = 1; page <= totalpages; ++page) {
       oRecordingPort port(paper, sixteenPoints);
       port.offset = margins;
       DrawOnePage(&port, page);
       pages.push_back(port.calls);
     }
+    DrawPort = drawPort;
+    SetSizePort(sizePort);
     LayOutNotebookForTheScreen();
   }
 };
