@@ -51,9 +51,9 @@ oCoord theoryLeft() { return dEight; }
 
 // The ticks inverted inside the clip: at each page width from the main
 // theory's left edge, dFour down from the view's top and up from its
-// bottom.
+// bottom. They stand as far apart as when they were shown.
 void invertTicks(FileView* view, const oZone& clip) {
-  const int64_t width = MarkedPageWidth(), left = theoryLeft();
+  const int64_t width = std::max(1, view->pageMarks.tickWidth), left = theoryLeft();
   const oZone& z = view->portzone;
   const int64_t firstColumn = std::max<int64_t>(1, (width - left - 1) / width);
   const int64_t column = std::max(firstColumn, (z.left - left) / width);
@@ -240,6 +240,7 @@ void HilitePageMarkers(FileView* view, bool show) {
   if (view->pageMarkersShown == show) return;
   view->pageMarkersShown = show;
   if (!view->notebook) return;
+  if (show) view->pageMarks.tickWidth = MarkedPageWidth();
   {
     const OnTheView onTheView(view);
     invertTicks(view, view->portzone);

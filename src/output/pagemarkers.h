@@ -34,6 +34,9 @@ struct PageMarks {
   std::vector<PageCut> cuts;
   // The view's right edge when the page numbers were placed beside it.
   oCoord numbersRight = 0;
+  // The page width the ticks shown stand apart by, kept until they are
+  // hidden.
+  oCoord tickWidth = 0;
 };
 
 // The FileView's repaintFrameGhost, called with show off before the view

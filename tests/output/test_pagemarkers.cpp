@@ -180,6 +180,21 @@ TEST_F(PageMarkers, AFirstPaintARepaintAndAScrollThereAndBackShowTheSamePixels) 
   EXPECT_EQ(pixels(), first) << "and back";
 }
 
+TEST_F(PageMarkers, AWindowWhoseNotebookIsNotActiveShowsItsOwnCuts) {
+  FileView* three = openThreePages("Three.vsk");
+  ASSERT_NE(three, nullptr);
+  const std::vector<PageCut> cuts = three->pageMarks.cuts;
+  ASSERT_EQ(cuts.size(), 2u);
+  ASSERT_NE(open("~V?v0 (x)~p0\n0 " + lines(150), "Long.vsk"), nullptr);
+  ASSERT_EQ(ActiveNotebook, view->notebook);
+  three->notebook->changedPrintDraw = 1;
+  three->invalidate(nullptr);
+  repaint();
+  EXPECT_EQ(three->pageMarks.cuts, cuts);
+  EXPECT_EQ(ActiveNotebook, view->notebook) << "the active notebook stays";
+  EXPECT_GE(view->pageMarks.cuts.size(), 3u);
+}
+
 TEST_F(PageMarkers, ALandscapePageSetUpMovesThem) {
   ASSERT_NE(openThreePages(), nullptr);
   const PageMarks portrait = view->pageMarks;
