@@ -47,11 +47,7 @@ void oScrollPane::drawZone(const oZone* pzone) {
     drawOver(&zone);
   };
   oZone inside = {};
-  if (!oSectZone(pzone, &content, &inside)) {
-    blank(*pzone);
-    return;
-  }
-  drawPanorama(&inside);
+  if (oSectZone(pzone, &content, &inside)) drawPanorama(&inside);
   if (inside.top > pzone->top) blank({pzone->left, pzone->top, pzone->right, inside.top, 0, 0});
   if (inside.bottom < pzone->bottom) blank({pzone->left, inside.bottom, pzone->right, pzone->bottom, 0, 0});
   if (inside.left > pzone->left) blank({pzone->left, inside.top, inside.left, inside.bottom, 0, 0});
