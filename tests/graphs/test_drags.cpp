@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/breath.h"
 #include "base/error.h"
@@ -149,6 +150,24 @@ TEST_F(GraphDrags, DraggingTheGraphRightLowersItsHorizontalRange) {
     EXPECT_NEAR(endOf(graph, 1, 0), 0, 1e-9) << "no vertical movement";
     show(graph);
   }
+}
+
+// A live drag of forty steps of one pixel: each step alone is less than
+// half the ends' round unit, the whole drag moves them by 2.
+TEST_F(GraphDrags, ALiveDragOfSmallStepsMovesTheRangesByTheWholeDrag) {
+  open();
+  Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
+  const double w = box.right - box.left;
+  DispObj(RepMe(Slot(graph, kGraphFirstSlot), Tree("(: 0 " + std::to_string(w / 20) + ")")));
+  show(graph);
+  GraphRecord(graph)->smoothDrag = 1;
+  const double low = endOf(graph, 0, 0);
+  const oPoint from = middle(box);
+  std::vector<oPoint> points = {from};
+  for (int x = 1; x <= 40; ++x) points.push_back({from.x + x, from.y});
+  points.push_back(points.back());
+  ASSERT_EQ(drag(points), 0);
+  EXPECT_NEAR(endOf(graph, 0, 0), low - 2, 1e-9);
 }
 
 TEST_F(GraphDrags, AQuickClickLeavesTheRangesAlone) {

@@ -62,7 +62,7 @@ std::string itemsOf(eString* row) {
 
 using CommentText = ModelTest;
 
-TEST_F(CommentText, TextBecomesWordsOfAtMostSeventeenLettersAndSpaces) {
+TEST_F(CommentText, TextBecomesWordsOfAtMostSeventeenLettersOrDigitsAndSpaces) {
   const struct {
     const char* text;
     const char* items;
@@ -70,6 +70,9 @@ TEST_F(CommentText, TextBecomesWordsOfAtMostSeventeenLettersAndSpaces) {
       {"abcdefghijklmnopq", "abcdefghijklmnopq"},
       {"abcdefghijklmnopqr", "abcdefghijklmnopq|r"},
       {"a b", "a|_|b"},
+      {"graph: its ends, then.", "graph|:|_|its|_|ends|,|_|then|."},
+      {"x2 = 35ab", "x|2|_|=|_|35|ab"},
+      {"ranges'", "ranges|'"},
       {" ", "_"},
       {"", ""},
   };
