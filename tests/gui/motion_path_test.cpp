@@ -1,6 +1,7 @@
 // A person moves graphs in the program on the display: the zoom button of
-// a graph of sin(x + t) shows it over twice its ranges, Graph > Start
-// Animation plays its frames of t = 0 ... 9 pi / 5 until a click stops it;
+// a graph of sin(x + t) shows it over twice its ranges, a drag of its plot
+// area moves the curve along, Graph > Start Animation plays its frames of
+// t = 0 ... 9 pi / 5 until a click stops it on the frame it showed;
 // a fast drag spins a 3D surface until a click stops it, and the view saved
 // is a rotation.
 #include <gtest/gtest.h>
@@ -154,6 +155,15 @@ TEST_F(MotionInTheProgram, APersonZoomsDragsAnimatesAndSpinsGraphs) {
   s = shot("zoomed");
   expectCurve(s, b, -8, 8, -3, 3, [](double x) { return std::sin(x); }, "zoomed out");
 
+  // 40 pixels right of 16 units over 420: the ranges' ends move by 1.52,
+  // rounded to halves; and back.
+  drag((b.left + b.right) / 2, (b.top + b.bottom) / 2, 40, 0, false);
+  s = shot("dragged");
+  expectCurve(s, b, -9.5, 6.5, -3, 3, [](double x) { return std::sin(x); }, "dragged");
+  drag((b.left + b.right) / 2, (b.top + b.bottom) / 2, -40, 0, false);
+  s = shot("back");
+  expectCurve(s, b, -8, 8, -3, 3, [](double x) { return std::sin(x); }, "dragged back");
+
   // The graph selected by its icon, then animated.
   ClickAt(flat.left + 3, flat.top + 3);
   ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kStartAnimationItem}));
@@ -179,6 +189,7 @@ TEST_F(MotionInTheProgram, APersonZoomsDragsAnimatesAndSpinsGraphs) {
   s = shot("stopped");
   const XPixels still = shot("stopped-again");
   EXPECT_EQ(differing(s, still, b), 0) << "a click stops the animation";
+  EXPECT_GE(frameShown(still, b), 0) << "on a frame of sin(x + t)";
   const Box message = {b.left + 2, b.bottom - 24, b.left + 80, b.bottom - 2};
   EXPECT_GT(DarkPixels(s, {message.left, message.top, message.right, message.bottom}), 20) << "\"Animated\" shows";
 

@@ -2,8 +2,8 @@
 // 2D Graph ▸ Curve y = f(x) puts the graph under it with the black curve
 // of x² over -3:3 × 0:9; z = x·y selected, Graph ▸ New 3D Graph ▸ Surface
 // asks for the variables with z alone checked, Return takes them and the
-// 3D graph draws; the notebook saved holds both graphs, and once opened
-// again it is written back byte for byte.
+// 3D graph draws; the notebook saved holds both graphs, and each time it
+// is opened again it is written back byte for byte.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,7 +155,7 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
   KeysTo(window, "ctrl+q");
   ASSERT_EQ(ExitStatus(pid), 0);
 
-  // Opened and saved, twice: what one reading wrote, the next writes again.
+  // Opened and saved, twice: each writes what the first save wrote.
   std::vector<std::string> resaved;
   for (int time = 0; time < 2; ++time) {
     const Window reopened = startOn(document, "graphs.vsk");
@@ -167,10 +167,8 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
     KeysTo(reopened, "ctrl+q");
     ASSERT_EQ(ExitStatus(pid), 0);
   }
-  EXPECT_NE(joined(resaved[0]).find("(x,y):(x=xmin...xmax)"), std::string::npos) << "the curve read as written";
-  EXPECT_NE(joined(resaved[0]).find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos)
-      << "the surface read as written";
-  EXPECT_EQ(resaved[1], resaved[0]) << "read and written back byte for byte";
+  EXPECT_EQ(resaved[0], saved) << "the new graphs read and written back byte for byte";
+  EXPECT_EQ(resaved[1], resaved[0]) << "and again";
 }
 
 // x^2 < 4 typed and selected, Algebra ▸ Graph Solutions ▸ Inequality on a
