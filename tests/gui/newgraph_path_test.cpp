@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/programs.h"
@@ -50,25 +51,14 @@ class NewGraphInTheProgram : public DocumentRowsTest {
     Settle();
     ASSERT_TRUE(ChooseFromMenu(display, w.left + kEditTitleX, w.top + kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   }
-  // The frame's top edge: the topmost row of the band with a black run as
-  // long as the frame less its icon, which ends at the frame's right edge.
+  // The top-left corner of the topmost frame in the band and right of it.
   static bool findFrame(const XPixels& s, const ScreenBox& band, int* left, int* top) {
-    for (int y = std::max(0, band.top); y < std::min(s.height, band.bottom); ++y) {
-      int run = 0;
-      for (int x = std::max(0, band.left); x < std::min(s.width, band.right + 400); ++x) {
-        if (s.at(x, y) == kBlack) {
-          ++run;
-          continue;
-        }
-        if (run >= 300 && run <= kFrameWidth) {
-          *left = x - kFrameWidth;
-          *top = y;
-          return true;
-        }
-        run = 0;
-      }
-    }
-    return false;
+    const std::vector<PlotBox> frames =
+        GraphFrames(s, {band.left, band.top, band.right + 400, band.bottom}, {{kFrameWidth, kFrameHeight}});
+    if (frames.empty()) return false;
+    *left = frames.front().left;
+    *top = frames.front().top;
+    return true;
   }
   // The saved text with its continued lines joined.
   static std::string joined(std::string text) {
