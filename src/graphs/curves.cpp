@@ -172,10 +172,16 @@ bool goesOn(const PendingSegment& s, const oPoint& next) {
   return ax * by == ay * bx && ax * bx + ay * by > 0;
 }
 
+// A segment to the pixel it starts at strokes nothing (its square caps
+// have no direction) and is left out.
 void segmentTo(const oPoint& pixel) {
-  if (pending.open && !makeEPSFile && goesOn(pending, pixel)) {
-    pending.to = pixel;
-    return;
+  if (!makeEPSFile) {
+    const oPoint& at = pending.open ? pending.to : penPixel;
+    if (pixel.x == at.x && pixel.y == at.y) return;
+    if (pending.open && goesOn(pending, pixel)) {
+      pending.to = pixel;
+      return;
+    }
   }
   strokePending();
   pending = {true, penPixel, pixel};
