@@ -12,6 +12,7 @@
 #include "base/reals.h"
 #include "base/events.h"
 #include "platform/eventqueue.h"
+#include "platform/surface.h"
 #include "graphs/animation.h"
 #include "graphs/buttons.h"
 #include "graphs/graphclicks.h"
@@ -19,6 +20,7 @@
 #include "graphs/limits.h"
 #include "graphs/projection.h"
 #include "graphs/pxcache.h"
+#include "graphs/rangecommands.h"
 #include "graphs/redraw.h"
 #include "graphs/rotation.h"
 #include "graphs/zoomknife.h"
@@ -55,6 +57,42 @@ TEST_F(GraphDrags, TheZoomButtonDoublesTheRangesAndOptionHalvesThem) {
   ASSERT_EQ(drag({on, on}), 0);
   oCurrentModifiers() = 0;
   EXPECT_EQ(endOf(graph, 0, 1), 4);
+}
+
+// Zooming out, six outlines shrink from twice the plot area less the
+// ghost onto the plot area (the first ones lie outside the frame here);
+// drawn again, they are gone.
+TEST_F(GraphDrags, TheZoomsSixOutlinesShowAndTheSecondRunRemovesThem) {
+  open();
+  Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
+  framesOf(graph);
+  const auto pixels = [this] {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+    return std::vector<uint8_t>(px.data, px.data + static_cast<size_t>(px.stride) * px.height);
+  };
+  // The pixels of a column of the view between the plot area's top and
+  // bottom that differ (the outlines are grey: every other pixel).
+  const auto changedDown = [this](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, oCoord x) {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+    int n = 0;
+    for (oCoord y = plotArea.top; y < plotArea.bottom; ++y) {
+      const size_t at = static_cast<size_t>(y + view->offset.y) * px.stride + 4 * static_cast<size_t>(x + view->offset.x);
+      n += a[at] != b[at];
+    }
+    return n;
+  };
+  oZone ghost = plotArea;
+  const oCoord dx = (plotArea.right - plotArea.left) >> 2, dy = (plotArea.bottom - plotArea.top) >> 2;
+  oInsetZone(&ghost, dx, dy);
+  const std::vector<uint8_t> before = pixels();
+  ZIOAnimate(&ghost, &plotArea, true);
+  const std::vector<uint8_t> shown = pixels();
+  const oCoord fifthOut = (6 * plotArea.left - ghost.left) / 5;
+  EXPECT_GT(changedDown(shown, before, fifthOut), 10) << "the fifth outline, a fifth of the way out";
+  EXPECT_GT(changedDown(shown, before, plotArea.left), 10) << "the last, the plot area";
+  EXPECT_EQ(changedDown(shown, before, (plotArea.left + fifthOut) / 2), 0) << "between them";
+  ZIOAnimate(&ghost, &plotArea, true);
+  EXPECT_TRUE(pixels() == before) << "drawn again, the outlines are gone";
 }
 
 TEST_F(GraphDrags, AReleaseOutsideTheButtonDoesNothing) {
