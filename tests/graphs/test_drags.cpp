@@ -171,41 +171,33 @@ TEST_F(GraphDrags, AZoomBoxOfThreePointsChangesNothing) {
   EXPECT_EQ(rangeText(graph, 1), "(: 0 10)");
 }
 
-// 0:10 over a plotting box 200 pixels wide: a drag 40 pixels right.
+// 0:10 over a plotting box 200 pixels wide: a drag 40 pixels right, in
+// two steps or, live, in forty steps of a pixel, each less than half the
+// ends' round unit.
 TEST_F(GraphDrags, DraggingTheGraphRightLowersItsHorizontalRange) {
   open();
   Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
   const double w = box.right - box.left;
   DispObj(RepMe(Slot(graph, kGraphFirstSlot), Tree("(: 0 " + std::to_string(w / 20) + ")")));
   show(graph);
-  for (bool smooth : {false, true}) {
-    GraphRecord(graph)->smoothDrag = smooth;
-    GraphRecord(graph)->animated = smooth;
+  const struct {
+    bool smooth;
+    int steps;
+    const char* shown;
+  } cases[] = {{false, 2, "its picture moved"}, {true, 2, "redrawn live"}, {true, 40, "redrawn live pixel by pixel"}};
+  for (const auto& c : cases) {
+    GraphRecord(graph)->smoothDrag = c.smooth;
+    GraphRecord(graph)->animated = c.smooth;
     const double low = endOf(graph, 0, 0);
     const oPoint from = middle(box);
-    ASSERT_EQ(drag({from, {from.x + 20, from.y}, {from.x + 40, from.y}, {from.x + 40, from.y}}), 0);
-    EXPECT_NEAR(endOf(graph, 0, 0), low - 2, 1e-9) << (smooth ? "redrawn live" : "its picture moved");
+    std::vector<oPoint> path = {from};
+    for (int k = 1; k <= c.steps; ++k) path.push_back({from.x + 40 * k / c.steps, from.y});
+    path.push_back(path.back());
+    ASSERT_EQ(drag(path), 0);
+    EXPECT_NEAR(endOf(graph, 0, 0), low - 2, 1e-9) << c.shown;
     EXPECT_NEAR(endOf(graph, 1, 0), 0, 1e-9) << "no vertical movement";
     show(graph);
   }
-}
-
-// A live drag of forty steps of one pixel: each step alone is less than
-// half the ends' round unit, the whole drag moves them by 2.
-TEST_F(GraphDrags, ALiveDragOfSmallStepsMovesTheRangesByTheWholeDrag) {
-  open();
-  Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
-  const double w = box.right - box.left;
-  DispObj(RepMe(Slot(graph, kGraphFirstSlot), Tree("(: 0 " + std::to_string(w / 20) + ")")));
-  show(graph);
-  GraphRecord(graph)->smoothDrag = 1;
-  const double low = endOf(graph, 0, 0);
-  const oPoint from = middle(box);
-  std::vector<oPoint> points = {from};
-  for (int x = 1; x <= 40; ++x) points.push_back({from.x + x, from.y});
-  points.push_back(points.back());
-  ASSERT_EQ(drag(points), 0);
-  EXPECT_NEAR(endOf(graph, 0, 0), low - 2, 1e-9);
 }
 
 TEST_F(GraphDrags, AQuickClickLeavesTheRangesAlone) {
