@@ -187,7 +187,6 @@ void DrawComment(Obj** comment) {
   eWhere.top = w.top;
   LastColorByte = 0;
   DrawSubExpr(header);
-  if (comment == theComment && DrawPort == static_cast<oGraphPort*>(TheExprWidget)) eHiliteToggle();
 
   DrawPort->setColors(&savedForeground, &savedBackground);
   tWhere = w;
@@ -196,6 +195,9 @@ void DrawComment(Obj** comment) {
   dPropDots(comment, 1);
   const oZone column = zoneOf(w.left, w.top + dIconSize, w.left + dIconSize, w.bottom + dOne);
   DrawPort->eraseZone(&column);
+  // The caret goes over the finished prop: erased under it, a stray pixel
+  // of it would blink on against the caret.
+  if (comment == theComment && DrawPort == static_cast<oGraphPort*>(TheExprWidget)) eHiliteToggle();
 }
 
 Obj** DuplicateComment(Obj** comment) {

@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t kUndoEntries = 251;
 constexpr int16_t kErrUndoIncomplete = 13328;
 constexpr int32_t kUndoItem = 130 << 8 | 1;
-constexpr int32_t kUndoText = 611, kRedoText = 612;
+constexpr int32_t kUndoText = 622, kRedoText = 623;
 
 enum : uint8_t { kModChild = 2, kModPropDeleted = 3, kModPropInserted = 4, kModCutLoose = 5, kModOutline = 6 };
 

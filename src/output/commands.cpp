@@ -40,6 +40,3 @@ void DoCopyHTMLEmbedder() {
   }
   copyText(CreateHTMLEmbedder(name, view->notebook->theory));
 }
-
-void GenerateEPSPICT(char) { oError(kErrUnimplemented); }
-void DoGenerateVRML() { oError(kErrUnimplemented); }

@@ -9,6 +9,7 @@
 #include "base/pixmap.h"
 #include "output/printstate.h"
 #include "output/psport.h"
+#include "platform/mufo.h"
 
 namespace {
 // Segments of the open line; 0 while none is open.
@@ -282,6 +283,11 @@ void oPostScriptPort::pumpData(const char* data, int32_t rowchars, int32_t heigh
 void oPostScriptPort::blit(const oZone* dest, oPixMap* from, const oColor* fore, const oColor* back) {
   paintZone(dest, back);
   const bool oneBit = isOneBit(from);
+  if (!oneBit && PSOutputType == kIllustratorImages) {
+    RestoreColorPix2({stream, kIllustratorImages, "", upsidedown != 0, sixteenPoints, size.y}, dest->left, dest->top,
+                     from);
+    return;
+  }
   if (oneBit) putColor(fore);
   const int32_t width = from->size.x, height = from->size.y;
   const int32_t rowchars = oneBit ? (width + 7) / 8 * 2 : width * 6;

@@ -19,6 +19,8 @@
 
 class oPixMap;
 
+constexpr int32_t kIllustratorImages = 1;
+
 class oPostScriptPort : public oGraphPort {
  public:
   oOStream* stream = nullptr;  // not owned
@@ -35,6 +37,8 @@ class oPostScriptPort : public oGraphPort {
   oColor lastcolor = oBlack;
   oPoint lastloc = {};
   uint8_t usePSGRestore = 0;
+  // The form of colour images: 0 this port's own, kIllustratorImages the
+  // Illustrator-style objects (XG ... XH) an Illustrator-style EPS holds.
   int32_t PSOutputType = 0;
 
   // Writes the trailer unless oEndPostScriptPort did; a failure to write it

@@ -3,10 +3,14 @@
 // of the true sine, the axes' ticks with their numbers and the grid lines;
 // the person makes it sin(2x), the graph waits and shows the new curve;
 // saved and opened again, it shows the same, and saving writes the same
-// notebook, its curve caches in it.
+// notebook, its curve caches in it. Exported by Graph > Export > As EPS…
+// into a file typed in the save chooser, the graph's curve renders in
+// Ghostscript within a pixel of the curve on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,11 +18,16 @@
 #include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
+#include "support/ghostscript.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
 namespace {
 constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000, kLightGrid = 0xC0C0C0;
+// The Graph title on the window's menu bar (from its top left corner), and
+// Export > As EPS…, counted from 1 without the separators.
+constexpr int kGraphTitleX = 255, kTitleY = 11;
+constexpr int kExportItem = 7, kAsEPSItem = 1;
 
 // As the new-graph command writes it, the notebook saving graph caches: y a
 // function of x, and a graph of frame 1, 1, 481, 321, view 4, over
@@ -139,6 +148,35 @@ class GraphInTheProgram : public PreparedDocumentTest {
     }
   }
 
+  // How far the red pixels of a box of one shot lie from those of the same
+  // place in a box of another, at most: the largest distance across or down
+  // from one to the nearest other, 9 for none within 8.
+  static int farthestRed(const XPixels& a, const Box& inA, const XPixels& b, const Box& inB) {
+    int worst = 0;
+    for (int y = inA.top; y <= inA.bottom; ++y)
+      for (int x = inA.left; x <= inA.right; ++x) {
+        if (a.at(x, y) != kRed) continue;
+        const int bx = x - inA.left + inB.left, by = y - inA.top + inB.top;
+        int nearest = 9;
+        for (int dy = -8; dy <= 8; ++dy)
+          for (int dx = -8; dx <= 8; ++dx) {
+            const int qx = bx + dx, qy = by + dy;
+            if (qx < inB.left || qx > inB.right || qy < inB.top || qy > inB.bottom || b.at(qx, qy) != kRed) continue;
+            nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+          }
+        worst = std::max(worst, nearest);
+      }
+    return worst;
+  }
+  // A rendered page as a shot of its own.
+  static XPixels pixelsOf(const RenderedPage& page) {
+    XPixels s;
+    s.width = page.width;
+    s.height = page.height;
+    for (size_t i = 0; i + 2 < page.rgb.size(); i += 3)
+      s.rgb.push_back(uint32_t(page.rgb[i]) << 16 | uint32_t(page.rgb[i + 1]) << 8 | page.rgb[i + 2]);
+    return s;
+  }
 };
 
 TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedWithItsCaches) {
@@ -185,6 +223,36 @@ TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedW
   WriteFile(testing::TempDir() + "zelkovar-graph-saved-again.vsk", again);
   EXPECT_NE(again.find("~gc"), std::string::npos);
   EXPECT_EQ(again.substr(0, again.find("~gc")), saved.substr(0, saved.find("~gc")));
+  RunCommand("xdotool key ctrl+q");
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
+// The EPS's box is the frame (480 by 320 points, the frame's top left
+// corner at its origin), so the plotting box lies in it as in the frame on
+// the screen.
+TEST_F(GraphInTheProgram, ExportedAsEPSTheCurveRendersWithinAPixelOfTheScreens) {
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const ScreenBox box = WindowBox(display, window);
+  Box plot;
+  const XPixels s = curveShot(box, &plot, "before-export");
+  ASSERT_TRUE(findBox(s, box, &plot));
+  // The graph selected by its icon at the frame's top left corner.
+  ClickAt(plot.left - 40 + 3, plot.top - 10 + 3);
+  ASSERT_TRUE(ChooseFromMenu(display, box.left + kGraphTitleX, box.top + kTitleY, {kExportItem, kAsEPSItem}));
+  const std::string eps = home.at("sine.eps");
+  ASSERT_TRUE(SaveInChooser(display, eps, "graph-eps-chooser"));
+  Settle();
+
+  std::string messages;
+  const RenderedPage page = RenderPostScript(eps, false, &messages);
+  ASSERT_EQ(page.width, 480) << messages;
+  ASSERT_EQ(page.height, 320);
+  const XPixels rendered = pixelsOf(page);
+  SavePng(rendered, testing::TempDir() + "zelkovar-graph-eps-rendered.png");
+  WriteFile(testing::TempDir() + "zelkovar-graph-exported.eps", ReadFile(eps));
+  const Box inEPS = {40, 10, 460, 295};
+  EXPECT_LE(farthestRed(rendered, inEPS, s, plot), 1) << "every red pixel of the EPS within a pixel of the screen's";
+  EXPECT_LE(farthestRed(s, plot, rendered, inEPS), 1) << "and every red pixel of the screen within a pixel of the EPS's";
   RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(ExitStatus(pid), 0);
 }

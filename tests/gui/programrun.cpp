@@ -249,6 +249,16 @@ bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int
   return chooseFromMenuOpenedAt(display, x, y, 3, items);
 }
 
+bool SaveInChooser(Display* display, const std::string& path, const std::string& shotName) {
+  const Window chooser = WindowNamed("Save As…");
+  if (chooser == 0) return false;
+  Settle();
+  KeptShot(display, shotName);
+  xdotool("windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + path + "'");
+  xdotool("key Return");
+  return WindowGone("Save As…");
+}
+
 void ClickAt(int x, int y) {
   xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
   Settle();

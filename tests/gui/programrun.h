@@ -85,6 +85,11 @@ bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<
 // ChooseFromMenu walks a menu of the bar.
 bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int>& items);
 
+// Once the save chooser ("Save As…") shows and the program has settled,
+// keeps a shot of the screen under the name, types the path into the
+// chooser's name field and confirms it; true when the chooser then goes.
+bool SaveInChooser(Display* display, const std::string& path, const std::string& shotName);
+
 // A test on the display in a fresh home: the connection is opened before
 // and closed after.
 class OnTheDisplayTest : public ::testing::Test {

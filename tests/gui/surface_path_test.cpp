@@ -5,16 +5,23 @@
 // plane in front of the blue one; picking a colour map in the surface's
 // colouring popup recolours the panes; saved, quit and opened again, the
 // graphs look the same and the notebook writes back byte for byte. A 3D
-// graph holding a curve over two ranges shows its family of curves.
+// graph holding a curve over two ranges shows its family of curves. A 3D
+// graph of the red plane, exported by Graph > Export > As VRML… into a
+// file typed in the save chooser, shows the plane red in another program's
+// rendering of the scene.
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
+#include "support/ghostscript.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
@@ -63,7 +70,8 @@ bool near(uint32_t a, uint32_t b) {
 
 class SurfaceInTheProgram : public PreparedDocumentTest {
  protected:
-  SurfaceInTheProgram() : PreparedDocumentTest("surface", surfaceNotebook()) {}
+  SurfaceInTheProgram() : SurfaceInTheProgram("surface", surfaceNotebook()) {}
+  SurfaceInTheProgram(std::string name, std::string text) : PreparedDocumentTest(std::move(name), std::move(text)) {}
 
   // The frames of the window from the top, each the first row of a black
   // run that turns down into its right edge.
@@ -245,6 +253,73 @@ TEST_F(FamilyInTheProgram, A3DCurveOverTwoRangesShowsOneLineForEachMember) {
   ASSERT_LT(red.left, red.right) << "the family is drawn";
   const int middle = (red.left + red.right) / 2;
   EXPECT_EQ(redRuns(s, middle, red.top, red.bottom), 12) << "6 members a resolution step at resolution 2";
+  RunCommand("xdotool key ctrl+q");
+  EXPECT_EQ(ExitStatus(pid), 0);
+}
+
+// The red plane alone in the 3D graph, lit by its four white lights.
+std::string planeNotebook() {
+  return notebookStart() + "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n0 " + cubeGraph() +
+         "~D1 3 1 16711680 ? ? (x,-0.5,z):(x=-1...1):(z=-1...1):(1)~p0\n0 ~t~p0\n0 ~e\n";
+}
+
+class SceneInTheProgram : public SurfaceInTheProgram {
+ protected:
+  SceneInTheProgram() : SurfaceInTheProgram("scene", planeNotebook()) {}
+
+  // The pixels of a PNG file, 0xRRGGBB; none when it cannot be read.
+  static XPixels pngPixels(const std::string& path) {
+    XPixels s;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+      s.width = cairo_image_surface_get_width(image);
+      s.height = cairo_image_surface_get_height(image);
+      const int stride = cairo_image_surface_get_stride(image);
+      const unsigned char* data = cairo_image_surface_get_data(image);
+      for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+          s.rgb.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xFFFFFF);
+    }
+    cairo_surface_destroy(image);
+    return s;
+  }
+  // A lit red: red well above green and blue.
+  static bool reddish(uint32_t c) {
+    const int r = channelOf(c, 16), g = channelOf(c, 8), b = channelOf(c, 0);
+    return r > 60 && r > 3 * g && r > 3 * b;
+  }
+};
+
+TEST_F(SceneInTheProgram, ExportedAsVRMLTheSurfaceShowsItsColourInAnotherProgram) {
+  constexpr int kGraphTitleX = 255, kTitleY = 11, kExportItem = 7, kAsVRMLItem = 3, kSide = 200;
+  const Window window = start();
+  ASSERT_NE(window, 0u);
+  const ScreenBox box = WindowBox(display, window);
+  const std::vector<Box> found = frames(shot("opened"), box);
+  ASSERT_EQ(found.size(), 1u);
+  // The graph selected by its icon.
+  ClickAt(found[0].left + 3, found[0].top + 3);
+  ASSERT_TRUE(ChooseFromMenu(display, box.left + kGraphTitleX, box.top + kTitleY, {kExportItem, kAsVRMLItem}));
+  const std::string scene = home.at("plane.wrl");
+  ASSERT_TRUE(SaveInChooser(display, scene, "scene-chooser"));
+  Settle();
+  const std::string text = ReadFile(scene);
+  ASSERT_TRUE(text.starts_with("#VRML V1.0 ascii\n")) << text.substr(0, 100);
+  EXPECT_NE(text.find("\n1.00 0.00 0.00,\n"), std::string::npos) << "the plane's colour";
+
+  const std::string png = home.at("plane.png");
+  std::string log;
+  ASSERT_TRUE(RunTool({"view3dscene", scene, "--geometry", std::to_string(kSide) + "x" + std::to_string(kSide),
+                       "--screenshot", "0", png},
+                      home.at("view3dscene.log"), &log))
+      << log;
+  const XPixels rendered = pngPixels(png);
+  ASSERT_EQ(rendered.width, kSide) << log;
+  SavePng(rendered, testing::TempDir() + "zelkovar-scene-rendered.png");
+  EXPECT_TRUE(reddish(rendered.at(kSide / 2, kSide / 2))) << std::hex << rendered.at(kSide / 2, kSide / 2);
+  int red = 0;
+  for (uint32_t c : rendered.rgb) red += reddish(c);
+  EXPECT_GT(red, kSide * kSide / 4) << "the plane fills much of the view";
   RunCommand("xdotool key ctrl+q");
   EXPECT_EQ(ExitStatus(pid), 0);
 }

@@ -14,9 +14,12 @@
 #include "base/clipboard.h"
 #include "base/color.h"
 #include "base/error.h"
+#include "base/backend.h"
+#include "base/window.h"
 #include "boxes/asian.h"
 #include "boxes/char.h"
 #include "boxes/dxstring.h"
+#include "boxes/hilite.h"
 #include "boxes/matrix.h"
 #include "boxes/picture.h"
 #include "boxes/selection.h"
@@ -36,6 +39,7 @@
 #include "layout/typing.h"
 #include "platform/events.h"
 #include "platform/recordport.h"
+#include "platform/surface.h"
 #include "layout/usercommand.h"
 #include "notebook/comment.h"
 #include "notebook/commands.h"
@@ -309,6 +313,43 @@ TEST_F(CommentEditing, ATwoByteCharacterWithNoCommentEditedMakesOne) {
   EXPECT_EQ(static_cast<uint8_t>(word->text[1]), 0xA0);
   view->notebook->asianKeystroke(0x8AA1);
   EXPECT_EQ(types(), "AQA") << "the next goes into the same comment";
+}
+
+// A paint of the comment while its caret is shown leaves the caret whole:
+// the blinks after it take the caret away and bring it back without a
+// pixel of it left over, as a paint with the caret hidden shows it.
+TEST_F(CommentEditing, ACaretBlinkingAfterAPaintLeavesNoPixelBehind) {
+  Obj** x = add("(A x)");
+  Select(Slot(x, 0), kSelWhole);
+  type({kNewComment, 'x', '+', '1'});
+  ASSERT_NE(theComment, nullptr);
+  const auto pixels = [this] {
+    const oSurfacePixels px =
+        oGetSurfacePixels(oGetBackend().windowStore(oGetBackend().platformWindowOf(static_cast<oWindow*>(view->parent))));
+    return std::vector<uint8_t>(px.data, px.data + static_cast<size_t>(px.stride) * px.height);
+  };
+  const auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+  };
+  const auto paint = [this] {
+    view->eraseZone(&view->portzone);
+    view->drawZone(&view->portzone);
+  };
+  paint();  // the port's colours as a window's paint leaves them
+  if (!BlinkThere) IdleComment();
+  ASSERT_TRUE(BlinkThere);
+  paint();
+  const std::vector<uint8_t> shown = pixels();
+  IdleComment();
+  ASSERT_FALSE(BlinkThere);
+  const std::vector<uint8_t> blinkedOff = pixels();
+  EXPECT_NE(differing(blinkedOff, shown), 0u);
+  paint();
+  EXPECT_EQ(differing(pixels(), blinkedOff), 0u) << "the blink took the whole caret away";
+  IdleComment();
+  EXPECT_EQ(differing(pixels(), shown), 0u) << "and brings it back whole";
 }
 
 // Comments made of text in the notebook, in order, with the caret or a

@@ -374,6 +374,38 @@ TEST_F(PostScriptPort, ImagesAreWrittenRowByRowInTheirKind) {
   }
 }
 
+TEST_F(PostScriptPort, TheIllustratorFormWritesColourImagesAsIllustratorObjects) {
+  const std::unique_ptr<oPixMap> colour = imageOf(9, 3, occXRGB);
+  const std::unique_ptr<oPixMap> mask = imageOf(9, 3, occMono);
+  const oZone dest = {10, 20, 28, 26, 0, 0};
+  Made m;
+  m.upsidedown = 1;
+  const Lines lines = drawn(m, [&](oPostScriptPort* p) {
+    p->PSOutputType = kIllustratorImages;
+    p->blit(&dest, colour.get(), &oBlack, &oWhite);
+  });
+  const Lines object = {"() 0 XG",
+                        "[1 0 0 1 10.00000 30.00000 ] 9.00000 3.00000 0 Xh",
+                        "[1 0 0 1 10.00000 30.00000 ] 0 0 9.00000 3.00000 9.00000 3.00000 8 4 0 0 0 0 ",
+                        "%%BeginData: 42",
+                        "XI",
+                        "%000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                        "%000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                        "%000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                        "%%EndData",
+                        "XH"};
+  const auto start = std::find(lines.begin(), lines.end(), object.front());
+  ASSERT_NE(start, lines.end()) << joined(lines);
+  EXPECT_EQ(Lines(start, std::min(lines.end(), start + static_cast<long>(object.size()))), object);
+  EXPECT_EQ(count(lines, "colorimage"), 0u);
+  const Lines masked = drawn(m, [&](oPostScriptPort* p) {
+    p->PSOutputType = kIllustratorImages;
+    p->blit(&dest, mask.get(), &oBlack, &oWhite);
+  });
+  EXPECT_EQ(count(masked, "imagemask"), 1u) << "a one-bit image stays a mask";
+  EXPECT_EQ(count(masked, "XG"), 0u);
+}
+
 TEST_F(PostScriptPort, PortMisuseFailsAConsistencyCheck) {
   const Drawing misuses[] = {
       [](oPostScriptPort* p) { p->moveTo(1, 1); },

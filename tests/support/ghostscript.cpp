@@ -14,16 +14,17 @@
 extern char** environ;
 
 namespace {
-// Runs the program with the arguments, its output and errors into the log
-// file, and waits for it; true for status 0.
-bool run(const std::vector<std::string>& arguments, const std::string& log) {
+// Runs the program with the arguments, its errors and, unless dropped, its
+// output into the log file, and waits for it; true for status 0.
+bool run(const std::vector<std::string>& arguments, const std::string& log, bool dropOutput = false) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (dropOutput) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  else posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
   pid_t pid = 0;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -68,6 +69,12 @@ RenderedPage readPixmap(const std::string& bytes) {
 bool RunTool(const std::vector<std::string>& arguments, const std::string& log, std::string* output) {
   const bool ok = run(arguments, log);
   if (output) *output = ReadFile(log);
+  return ok;
+}
+
+bool RunToolForErrors(const std::vector<std::string>& arguments, const std::string& log, std::string* errors) {
+  const bool ok = run(arguments, log, true);
+  *errors = ReadFile(log);
   return ok;
 }
 

@@ -23,6 +23,9 @@ RenderedPage RenderPostScript(const std::string& path, bool wholePage = false, s
 // Runs a program with the arguments, its output and errors into the log
 // file and then into *output; true for status 0.
 bool RunTool(const std::vector<std::string>& arguments, const std::string& log, std::string* output);
+// The same with the program's output dropped: its errors alone into the
+// log file and then into *errors.
+bool RunToolForErrors(const std::vector<std::string>& arguments, const std::string& log, std::string* errors);
 // A binary portable pixmap file (P6); width 0 when it is not one.
 RenderedPage ReadPixmapFile(const std::string& path);
 
