@@ -228,13 +228,10 @@ TEST_F(AnimationExport, AWriterThatFailsToBeginIsDroppedWithNoPage) {
   EXPECT_TRUE(entries().empty());
 }
 
-// Until their writers are built, animated PNG and GIF files say so when
-// the file is chosen, and leave nothing.
-TEST_F(AnimationExport, AnimatedPNGAndGIFAreNotAvailableYet) {
-  for (const char* name : {"Spiral.mng", "Spiral.gif"}) {
-    const int32_t kind = std::string(name).ends_with(".mng") ? kAnimationMNG : kAnimationGIF;
-    EXPECT_EQ(openCode(kind, 6, name), kErrUnimplemented) << name;
-  }
+// Until its writer is built, an animated GIF says so when the file is
+// chosen, and leaves nothing.
+TEST_F(AnimationExport, AnimatedGIFIsNotAvailableYet) {
+  EXPECT_EQ(openCode(kAnimationGIF, 6, "Spiral.gif"), kErrUnimplemented);
   EXPECT_TRUE(entries().empty());
 }
 
