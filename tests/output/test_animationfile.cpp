@@ -228,13 +228,6 @@ TEST_F(AnimationExport, AWriterThatFailsToBeginIsDroppedWithNoPage) {
   EXPECT_TRUE(entries().empty());
 }
 
-// Until its writer is built, an animated GIF says so when the file is
-// chosen, and leaves nothing.
-TEST_F(AnimationExport, AnimatedGIFIsNotAvailableYet) {
-  EXPECT_EQ(openCode(kAnimationGIF, 6, "Spiral.gif"), kErrUnimplemented);
-  EXPECT_TRUE(entries().empty());
-}
-
 TEST_F(AnimationExport, ACancelledExportDropsTheWriterUnfinishedWithNoPage) {
   RecordingAnimators writers;
   ASSERT_TRUE(open(kAnimationGIF, 6, home.at("Spiral.gif")));
