@@ -90,12 +90,14 @@ struct MotionBench {
     return true;
   }
 
-  // Every frame computed once, as the running animation computes them.
+  // Every frame computed once, as the running animation computes them,
+  // each in turn whatever the clock says on a busy machine.
   bool startAnimation() {
     StartAnimating(animated);
+    SetDrawPort(view);
     for (int32_t n = 1; n < kFrames; ++n) {
-      starttime -= 10 * n;
-      DoOneFrame();
+      animationloop.index = n;
+      RedrawGraph();
     }
     for (int32_t i = 0; i < kFrames; ++i)
       if (!FrameAt(i)) return false;

@@ -38,26 +38,20 @@ void noStep(oPoint*) {}
 
 void oScrollPane::drawPanorama(const oZone*) {}
 
+void oScrollPane::drawOver(const oZone*) {}
+
 void oScrollPane::drawZone(const oZone* pzone) {
   const oZone content = {0, 0, panorama.x, panorama.y, 0, 0};
+  const auto blank = [this](const oZone& zone) {
+    eraseZone(&zone);
+    drawOver(&zone);
+  };
   oZone inside = {};
   if (oSectZone(pzone, &content, &inside)) drawPanorama(&inside);
-  if (inside.top > pzone->top) {
-    const oZone above = {pzone->left, pzone->top, pzone->right, inside.top, 0, 0};
-    eraseZone(&above);
-  }
-  if (inside.bottom < pzone->bottom) {
-    const oZone below = {pzone->left, inside.bottom, pzone->right, pzone->bottom, 0, 0};
-    eraseZone(&below);
-  }
-  if (inside.left > pzone->left) {
-    const oZone leftStrip = {pzone->left, inside.top, inside.left, inside.bottom, 0, 0};
-    eraseZone(&leftStrip);
-  }
-  if (inside.right < pzone->right) {
-    const oZone rightStrip = {inside.right, inside.top, pzone->right, inside.bottom, 0, 0};
-    eraseZone(&rightStrip);
-  }
+  if (inside.top > pzone->top) blank({pzone->left, pzone->top, pzone->right, inside.top, 0, 0});
+  if (inside.bottom < pzone->bottom) blank({pzone->left, inside.bottom, pzone->right, pzone->bottom, 0, 0});
+  if (inside.left > pzone->left) blank({pzone->left, inside.top, inside.left, inside.bottom, 0, 0});
+  if (inside.right < pzone->right) blank({inside.right, inside.top, pzone->right, inside.bottom, 0, 0});
 }
 
 void oScrollPane::repaint() {

@@ -118,7 +118,10 @@ class oScrollPane : public oPane {
 
   // Draws the part of the content inside the zone; nothing here.
   virtual void drawPanorama(const oZone* pzone);
-  // The panorama's part of the zone, and the rest erased.
+  // Draws what lies over a zone outside the content that drawZone has just
+  // erased; nothing here.
+  virtual void drawOver(const oZone* pzone);
+  // The panorama's part of the zone, and the rest erased and drawn over.
   void drawZone(const oZone* pzone);
   void repaint() override;
   // Not cut to the pane, moved by the origin as it has scrolled.

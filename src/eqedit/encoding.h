@@ -15,6 +15,7 @@
 // Malformed input raises 13136; a 51st family in one block raises 13161.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/color.h"
@@ -64,6 +65,16 @@ int32_t PackStyleBits(const tsts* ts);
 // Letters and digits, which a word's body writes as themselves.
 inline bool IsEncodingWordChar(int c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+// Whether the reader joins the character to the word of length characters
+// it is reading, which began with first: digits join a run of digits,
+// letters a run of letters (capitals up to 32); any other character stands
+// alone.
+inline bool EncodingWordJoins(int first, size_t length, int c) {
+  constexpr size_t kMaxDigits = 95, kMaxLetters = 99, kMaxCapitalRun = 31;
+  if (!IsEncodingWordChar(first)) return false;
+  if (first >= '0' && first <= '9') return c >= '0' && c <= '9' && length < kMaxDigits;
+  return (c >= 'a' && c <= 'z' && length < kMaxLetters) || (c >= 'A' && c <= 'Z' && length <= kMaxCapitalRun);
 }
 // The breaker string of the block being written, null for none.
 const char* EncBreaker();

@@ -35,10 +35,6 @@ constexpr int32_t kNewestReadVersion = 49;
 constexpr int32_t kPathEnd = -9;
 // Nesting of boxes past this raises 13136.
 constexpr int kMaxDepth = 500;
-// Word gathering: digits, letters, capitals after the first.
-constexpr size_t kMaxDigits = 95;
-constexpr size_t kMaxLetters = 99;
-constexpr size_t kMaxCapitalRun = 31;
 // Two-byte words of a row are cut into words of at most this many codes.
 constexpr int32_t kMaxAsianCodes = 126;
 constexpr size_t kMaxFamilyName = 127;
@@ -180,13 +176,9 @@ eWord* newWord(const std::string& text) {
 
 Box GetSimpleChars(int c, bool onechar) {
   std::string text(1, static_cast<char>(c));
-  const bool digits = c >= '0' && c <= '9';
   while (!Version2Encoding && !onechar) {
     const int d = next();
-    const bool joins = digits ? d >= '0' && d <= '9' && text.size() < kMaxDigits
-                              : (d >= 'a' && d <= 'z' && text.size() < kMaxLetters) ||
-                                    (d >= 'A' && d <= 'Z' && text.size() <= kMaxCapitalRun);
-    if (!joins) {
+    if (!EncodingWordJoins(c, text.size(), d)) {
       inStr->unGetChar(d);
       break;
     }

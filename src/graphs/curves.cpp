@@ -149,6 +149,44 @@ void PrecalcCurve() {
   DisposeCurveCache(old);
 }
 
+// The segment not stroked yet, from the pixel of the port's pen: the next
+// one that goes on along its line the same way lengthens it, so that a
+// straight run of points is one stroke of the same pixels. An EPS file
+// keeps every point of the curve.
+struct PendingSegment {
+  bool open = false;
+  oPoint from = {}, to = {};
+};
+PendingSegment pending;
+oPoint penPixel = {};
+
+void strokePending() {
+  if (!pending.open) return;
+  DrawPort->lineTo(pending.to.x, pending.to.y);
+  penPixel = pending.to;
+  pending.open = false;
+}
+
+bool goesOn(const PendingSegment& s, const oPoint& next) {
+  const int64_t ax = s.to.x - s.from.x, ay = s.to.y - s.from.y, bx = next.x - s.to.x, by = next.y - s.to.y;
+  return ax * by == ay * bx && ax * bx + ay * by > 0;
+}
+
+// A segment to the pixel it starts at strokes nothing (its square caps
+// have no direction) and is left out.
+void segmentTo(const oPoint& pixel) {
+  if (!makeEPSFile) {
+    const oPoint& at = pending.open ? pending.to : penPixel;
+    if (pixel.x == at.x && pixel.y == at.y) return;
+    if (pending.open && goesOn(pending, pixel)) {
+      pending.to = pixel;
+      return;
+    }
+  }
+  strokePending();
+  pending = {true, penPixel, pixel};
+}
+
 void DrawSegment(int32_t i, bool* gap) {
   CurvePoint* p = &(*cache)->point[i];
   PrecalcPoint(p);
@@ -157,10 +195,12 @@ void DrawSegment(int32_t i, bool* gap) {
     broke = true;
     *gap = true;
   } else if (broke) {
+    strokePending();
     DrawPort->moveTo(pixel.x, pixel.y);
+    penPixel = pixel;
     broke = false;
   } else {
-    DrawPort->lineTo(pixel.x, pixel.y);
+    segmentTo(pixel);
   }
 }
 
@@ -170,6 +210,9 @@ bool DrawAllSegments() {
   bool gap = false;
   startRangeLoop();
   RangeLoopEnder ender{&rangeloop};
+  struct Stroked {
+    ~Stroked() { strokePending(); }
+  } stroked;
   for (int32_t i = 0; i < (*cache)->count; ++i) DrawSegment(i, &gap);
   return gap;
 }

@@ -43,6 +43,28 @@ constexpr int32_t kDragDistance = 6, kDragTicks = 15, kLeastPlotArea = 10;
 oZone gb = {}, vb = {};
 oPoint fingeroffset = {}, inc = {}, tw = {};
 
+// The 2D ranges and units per pixel at a scroll drag's press. Every shift
+// starts from them with the whole movement since the press: a live drag
+// that shifted the ends left by each step would round them back by as
+// much as half a round unit at every step, and small steps would not move.
+struct PressedRanges {
+  Obj** h = nullptr;
+  Obj** v = nullptr;
+  double hper = 0, vper = 0;
+};
+PressedRanges pressed;
+
+struct KeptWhilePressed {
+  explicit KeptWhilePressed(Obj** graph) {
+    pressed = {DupObj(Slot(graph, kGraphFirstSlot)), DupObj(Slot(graph, kGraphFirstSlot + 1)), hperpixel, vperpixel};
+  }
+  ~KeptWhilePressed() {
+    DispObj(pressed.h);
+    DispObj(pressed.v);
+    pressed = {};
+  }
+};
+
 bool is3D(Obj** graph) { return (*graph)->type == 'Z'; }
 oCoord viewSixteen() { return ActiveView->sixteenPoints; }
 
@@ -121,17 +143,22 @@ void endScroll(Obj** graph) {
   else InvalidateAnimatedGraph(graph);
 }
 
+// The ranges shifted by the movement from the press to the point.
+void shiftSincePress(const oPoint& point, bool doit) {
+  do2dGraphInc((downpoint.x - point.x) * pressed.hper, (point.y - downpoint.y) * pressed.vper, doit);
+}
+
 void ghost2release(oPoint* point) {
   Obj** graph = clickgraph;
   endScroll(graph);
   const bool moved = point->x != downpoint.x || point->y != downpoint.y;
-  do2dGraphInc((downpoint.x - point->x) * hperpixel, (point->y - downpoint.y) * vperpixel, significantdrag && moved);
+  shiftSincePress(*point, significantdrag && moved);
   if (!GraphRecord(graph)->animated || significantdrag) DeQualifyGraph(graph, true);
   else StartAnimating(graph);
 }
 
 void scroll2(const oPoint& point) {
-  do2dGraphInc((lasthere.x - point.x) * hperpixel, (point.y - lasthere.y) * vperpixel, true);
+  shiftSincePress(point, true);
   DeQualifyGraphTheory(clickgraph);
   ImageOneGraph(clickgraph);
   ChangeNotebook();
@@ -147,7 +174,7 @@ void scroll2release(oPoint* point) {
   Obj** graph = clickgraph;
   endScroll(graph);
   if (significantdrag) return scroll2(*point);
-  if (!GraphRecord(graph)->animated) scroll2(lasthere);
+  if (!GraphRecord(graph)->animated) scroll2(downpoint);  // recomputed, not moved
   else StartAnimating(graph);
 }
 
@@ -228,6 +255,7 @@ void ScrollDrag(oPoint* point, Obj** graph) {
   clickgraph = graph;
   significantdrag = false;
   downtime = oGetTicks();
+  const KeptWhilePressed kept(graph);
   if (GraphRecord(graph)->smoothDrag) ActiveView->track(scroll2drag, scroll2release, nullptr, 0);
   else ActiveView->track(ghost2drag, ghost2release, nullptr, 0);
 }
@@ -236,8 +264,8 @@ void do2dGraphInc(double hinc, double vinc, bool doit) {
   Obj** graph = clickgraph;
   SetLimits(graph);
   if (!doit) return;
-  Obj** h = Slot(graph, kGraphFirstSlot);
-  Obj** v = Slot(graph, kGraphFirstSlot + 1);
+  Obj** h = pressed.h ? pressed.h : Slot(graph, kGraphFirstSlot);
+  Obj** v = pressed.v ? pressed.v : Slot(graph, kGraphFirstSlot + 1);
   Obj** hlo = nPlus(DupObj(Slot(h, 0)), NewReal(hinc));
   Obj** hhi = nPlus(DupObj(Slot(h, 1)), NewReal(hinc));
   Obj** vlo = nPlus(DupObj(Slot(v, 0)), NewReal(vinc));

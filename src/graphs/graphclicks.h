@@ -27,5 +27,6 @@ void CheckForSignificantDrag(const oPoint& point, const oPoint& reference, bool 
 void fmt(char* buffer, size_t size, int32_t length);
 void DragGraphSize(oPoint* point, Obj** graph);
 void ScrollDrag(oPoint* point, Obj** graph);
-// Both ranges of clickgraph shifted by the amounts when doit.
+// Both ranges of clickgraph shifted by the amounts when doit: during a
+// scroll drag the ranges it had at the press, else its present ranges.
 void do2dGraphInc(double hinc, double vinc, bool doit);

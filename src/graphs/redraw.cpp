@@ -95,12 +95,34 @@ void ImageToPx(Obj** graph, oPixMap* map, oPane* view, bool active) {
   InsertPxMap(graph, map);
 }
 
+bool sameZone(const oZone& a, const oZone& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The graph's kept picture when it covers the frame at the screen's
+// resolution, set up as a new map is: imaging it again erases it anyway,
+// so a new map would be made and painted white for nothing (a spinning
+// graph is imaged at every step). Null, the picture kept, otherwise.
+oPixMap* keptMapOfFrame(Obj** graph, const oZone& frame) {
+  oPixMap* map = TakePxMap(graph);
+  if (!map) return nullptr;
+  if (map->isPurged() || !(map->colorCap & occColor) || map->sixteenPoints != oScreenSixteenPoints ||
+      !sameZone(map->portzone, frame)) {
+    InsertPxMap(graph, map);
+    return nullptr;
+  }
+  map->clipzone = map->portzone;
+  map->foreground = oBlack;
+  map->background = oWhite;
+  return map;
+}
+
 void imageInView(Obj** graph, Notebook* notebook, oPane* view, const oZone& visible) {
   if (isEmptyFrame(vbounds)) return;
   SetDrawPort(view);
-  oPixMap* map = nullptr;
   oZone frame = vbounds;
-  const int16_t code = oPROTECT(map = oNewPixMap(&frame, oScreenSixteenPoints, occColorScreen));
+  oPixMap* map = keptMapOfFrame(graph, frame);
+  const int16_t code = map ? 0 : oPROTECT(map = oNewPixMap(&frame, oScreenSixteenPoints, occColorScreen));
   const bool active = notebook == ActiveNotebook && view == ActiveView;
   if (!code) return ImageToPx(graph, map, view, active);
   oDropError();

@@ -18,6 +18,7 @@
 #include "eqedit/command.h"
 #include "eqedit/docfonts.h"
 #include "eqedit/edit.h"
+#include "eqedit/encoding.h"
 #include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/proprows.h"
@@ -72,6 +73,8 @@ eString* CommentTop(Obj** comment) { return static_cast<eString*>(CommentRecord(
 
 Obj** NewCommentFromExpr(eDxString* dx, char kindchar) { return NewCommentFromExprWithBGColor(dx, kindchar, -1); }
 
+// Words are cut where the encoding's reader cuts them, so that a comment
+// reads back as it was made and is then written the same.
 eString* AppendText(eString* dx, const char* shared, int32_t cnt, const tsts* ts, uint8_t colorby) {
   // A copy: judging looks up texts, which may reuse the buffer the text is in.
   const std::string copy(shared, cnt);
@@ -85,7 +88,9 @@ eString* AppendText(eString* dx, const char* shared, int32_t cnt, const tsts* ts
       continue;
     }
     const bool pair = twoByte && i + 1 < cnt && text[i + 1] != 0;
-    if (!word || word->isAsian() != pair || word->charcount / word->step() > kJoinLimit) {
+    if (!word || word->isAsian() != pair || word->charcount / word->step() > kJoinLimit ||
+        (!pair && !EncodingWordJoins(static_cast<unsigned char>(word->text[0]), word->charcount,
+                                     static_cast<unsigned char>(text[i])))) {
       word = pair ? eNewAsian("", 0, ts, colorby) : eNewWord("", 0, ts, colorby);
       dx = dx->replaceString(dx->count, dx->count, word);
     }

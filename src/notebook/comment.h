@@ -46,8 +46,9 @@ void ClickComment(Obj** comment, oPoint* downpt);
 void IdleComment();
 
 // Appends the text to the paragraph: each blank a space, the other
-// characters in words of at most 17 characters, in the style and colour
-// byte. Text judged two-byte script goes in two-byte words, each character
+// characters in words of at most 17 characters that the encoding's reader
+// reads as one (a run of letters or of digits; any other character alone),
+// in the style and colour byte. Text judged two-byte script goes in two-byte words, each character
 // its byte and the next. Returns the paragraph, which may have been
 // reallocated.
 eString* AppendText(eString* dx, const char* text, int32_t cnt, const tsts* ts, uint8_t colorby);

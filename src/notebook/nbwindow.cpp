@@ -73,22 +73,14 @@ std::string formatUntitled(const char* pattern, int32_t n) {
   return out;
 }
 
-// Makes a notebook the active one for a while, then puts back the one that
-// was active before (or none).
-class ActiveForAWhile {
- public:
-  explicit ActiveForAWhile(Notebook* notebook) : before(ActiveNotebook) { SetActiveNotebook(notebook); }
-  ~ActiveForAWhile() {
-    if (before) SetActiveNotebook(before);
-    else ResetActiveNotebook();
-  }
-  ActiveForAWhile(const ActiveForAWhile&) = delete;
-  ActiveForAWhile& operator=(const ActiveForAWhile&) = delete;
-
- private:
-  Notebook* before;
-};
 }  // namespace
+
+ActiveForAWhile::ActiveForAWhile(Notebook* notebook) : before(ActiveNotebook) { SetActiveNotebook(notebook); }
+
+ActiveForAWhile::~ActiveForAWhile() {
+  if (before) SetActiveNotebook(before);
+  else ResetActiveNotebook();
+}
 
 FileView::FileView(Notebook* nb, const char* name, const oZone* bounds) {
   nb->marry(this);
@@ -173,6 +165,20 @@ void FileView::drawPanorama(const oZone* pzone) {
   if (InhibitNBDrawing) return;
   oZone zone = *pzone;
   notebook->paint(&zone, this);
+  DrawPageMarkers(this, pzone);
+}
+
+void FileView::drawOver(const oZone* pzone) {
+  if (!InhibitNBDrawing) DrawPageMarkers(this, pzone);
+}
+
+void FileView::repaintFrameGhost(unsigned char apply) { HilitePageMarkers(this, apply != 0); }
+
+void FileView::repaint() {
+  HilitePageMarkers(this, false);
+  PreparePageMarkers(this);
+  oScrollPane::repaint();
+  HilitePageMarkers(this, true);
 }
 
 void WindowMenuItemHandler(void* view) { static_cast<FileView*>(view)->focus(); }

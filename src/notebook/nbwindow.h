@@ -8,6 +8,7 @@
 
 #include "base/filename.h"
 #include "base/window.h"
+#include "output/pagemarkers.h"
 
 class Notebook;
 
@@ -41,8 +42,17 @@ class FileView : public NotebookView {
   void deactivate() override;
   void blink() override;
   uint8_t background() override;
-  // Nothing while InhibitNBDrawing is set.
+  // Nothing while InhibitNBDrawing is set; else the notebook, and its
+  // page markers over it.
   void drawPanorama(const oZone* pzone) override;
+  // The page markers over the view's blank margins.
+  void drawOver(const oZone* pzone) override;
+  // Shows or hides the page markers (output/pagemarkers.h).
+  void repaintFrameGhost(unsigned char apply) override;
+  // The markers are hidden while the view is drawn and shown again after,
+  // however the window pairs its own calls with the repaint; their cuts
+  // are computed first when due.
+  void repaint() override;
   // The last view of a changed notebook asks whether to save it first
   // (notebook/nbfiles.h).
   uint8_t confirmClose() override;
@@ -58,9 +68,23 @@ class FileView : public NotebookView {
   uint8_t scratchpad = 0;
   uint8_t totallyMadeUp = 0;  // made from the built-in content, not from a file
   uint8_t pageMarkersShown = 0;
+  PageMarks pageMarks;
 
  private:
   void initFileView(const char* name, const oZone* bounds);
+};
+
+// Makes a notebook the active one for a while, then puts back the one that
+// was active before (or none).
+class ActiveForAWhile {
+ public:
+  explicit ActiveForAWhile(Notebook* notebook);
+  ~ActiveForAWhile();
+  ActiveForAWhile(const ActiveForAWhile&) = delete;
+  ActiveForAWhile& operator=(const ActiveForAWhile&) = delete;
+
+ private:
+  Notebook* before;
 };
 
 // Every view, the newest first; the active one (null for none).

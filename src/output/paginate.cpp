@@ -166,18 +166,32 @@ bool PrecalcPrinting() {
   return isPostScript;
 }
 
-void LayOutNotebookAt(int32_t sixteenPoints) {
+namespace {
+// The active notebook's main theory laid out afresh at the resolution with
+// the icon flags given; the size port before stays.
+void layOutWithIcons(int32_t sixteenPoints, bool showIcons, bool graphIcons) {
   Prefs& prefs = ActiveNotebook->prefs;
   const std::unique_ptr<oMeasurePort> port(oNewMeasurePort(sixteenPoints, 0));
   oMeasurePort* const before = SizePort;
   SetUpdatePrefs(&prefs);
-  dShowIcons = (prefs.showIcons & 1) != 0;
-  gShowIcons = (prefs.showIcons & 4) != 0;
+  dShowIcons = showIcons;
+  gShowIcons = graphIcons;
   SetSizePort(port.get());
   if (inPageBreakComp) DeSizeNotebookKeepCaches(ActiveNotebook);
   else DeSizeNotebook(ActiveNotebook);
   SizeTree(MainTheory, 0);
   SetSizePort(before ? before : ScreenMeasurePort());
+}
+}  // namespace
+
+void LayOutNotebookAt(int32_t sixteenPoints) {
+  const int32_t icons = ActiveNotebook->prefs.showIcons;
+  layOutWithIcons(sixteenPoints, (icons & 1) != 0, (icons & 4) != 0);
+}
+
+void LayOutNotebookForTheScreen() {
+  const int32_t icons = ActiveNotebook->prefs.showIcons;
+  layOutWithIcons(oScreenSixteenPoints, icons > 1, icons > 3);
 }
 
 void PrecalcDoc() {
@@ -197,7 +211,7 @@ void NewPrecalcDoc() {
   NewPaginate();
   finishPagination();
   if (inPageBreakComp) CleanUpInserts();
-  LayOutNotebookAt(oScreenSixteenPoints);
+  LayOutNotebookForTheScreen();
   precalcOnce = 1;
 }
 

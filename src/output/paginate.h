@@ -61,7 +61,8 @@ bool PrecalcPrinting();
 // its fonts collected. 13342 for a page break on a continuation row (the
 // page break then exposed and selected).
 void PrecalcDoc();
-// Paginates it in normal mode, then lays it out for the screen again;
+// Paginates it in normal mode, then lays it out for the screen again
+// (LayOutNotebookForTheScreen);
 // nothing without an active notebook. The markers' pagination takes out
 // the comments it inserted at once (CleanUpInserts).
 void NewPrecalcDoc();
@@ -73,3 +74,5 @@ void ResetPagination();
 // The active notebook's main theory laid out afresh at the resolution,
 // its icons as the notebook's icon mode shows them on paper.
 void LayOutNotebookAt(int32_t sixteenPoints);
+// The same at the screen's resolution with the icons the screen shows.
+void LayOutNotebookForTheScreen();

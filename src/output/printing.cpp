@@ -21,6 +21,7 @@
 #include "notebook/views.h"
 #include "output/paginate.h"
 #include "output/pagecut.h"
+#include "output/pagemarkers.h"
 #include "output/printheader.h"
 #include "output/printsession.h"
 #include "output/printstate.h"
@@ -29,6 +30,12 @@ uint8_t oPageSetupRun = 0;
 
 namespace {
 constexpr int16_t kPagesAcrossItem = 3;
+
+// Set while the print command's page loop runs; then set once the first
+// page has laid the notebook out for the pages. Nothing changes the layout
+// between two pages of a job, so the other pages draw on that layout.
+bool inPrintJob = false;
+bool laidOutForTheJob = false;
 
 // The screen's icon flags from the notebook's icon mode.
 void restoreScreenIcons() {
@@ -65,6 +72,7 @@ class PrintScope {
     dShowIcons = showIcons;
     gShowIcons = graphIcons;
     oPageSetupRun = 1;
+    inPrintJob = laidOutForTheJob = false;
     InvalidatePalette();
     HiliteSel(1);
   }
@@ -109,11 +117,16 @@ void PrintNotebook(Notebook* notebook) {
   else NewPrecalcDoc();
   if (maxpagesacross > 1 && oldPrintStyle && !pagesAcrossAccepted()) return;
   restoreScreenIcons();
+  inPrintJob = true;
+  laidOutForTheJob = false;
   oPrintPages(true, totalpages, DrawOnePage);
 }
 
 void DrawOnePage(oGraphPort* port, int32_t page) {
-  LayOutNotebookAt(PageSixteenPoints);
+  if (!laidOutForTheJob) {
+    LayOutNotebookAt(PageSixteenPoints);
+    laidOutForTheJob = inPrintJob;
+  }
   SetDrawPort(port);
   PrecalcPage(page - 1);
   const oPoint origin = {PSShiftForMargins.x - horoffset, PageSixteenPoints - vertoffset + PSShiftForMargins.y};
@@ -141,5 +154,7 @@ bool DoPageSetup() {
   oDoPageSetup();
   oPageSetupRun = 1;
   oInSpankBaby = 0;
-  return PrecalcPrinting();
+  const bool postScript = PrecalcPrinting();
+  RepaintPageMarkers();
+  return postScript;
 }

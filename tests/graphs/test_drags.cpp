@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/breath.h"
 #include "base/error.h"
 #include "base/reals.h"
 #include "base/events.h"
 #include "platform/eventqueue.h"
+#include "platform/surface.h"
 #include "graphs/animation.h"
 #include "graphs/buttons.h"
 #include "graphs/graphclicks.h"
@@ -18,6 +20,7 @@
 #include "graphs/limits.h"
 #include "graphs/projection.h"
 #include "graphs/pxcache.h"
+#include "graphs/rangecommands.h"
 #include "graphs/redraw.h"
 #include "graphs/rotation.h"
 #include "graphs/zoomknife.h"
@@ -54,6 +57,42 @@ TEST_F(GraphDrags, TheZoomButtonDoublesTheRangesAndOptionHalvesThem) {
   ASSERT_EQ(drag({on, on}), 0);
   oCurrentModifiers() = 0;
   EXPECT_EQ(endOf(graph, 0, 1), 4);
+}
+
+// Zooming out, six outlines shrink from twice the plot area less the
+// ghost onto the plot area (the first ones lie outside the frame here);
+// drawn again, they are gone.
+TEST_F(GraphDrags, TheZoomsSixOutlinesShowAndTheSecondRunRemovesThem) {
+  open();
+  Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
+  framesOf(graph);
+  const auto pixels = [this] {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+    return std::vector<uint8_t>(px.data, px.data + static_cast<size_t>(px.stride) * px.height);
+  };
+  // The pixels of a column of the view between the plot area's top and
+  // bottom that differ (the outlines are grey: every other pixel).
+  const auto changedDown = [this](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, oCoord x) {
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(view->internalport));
+    int n = 0;
+    for (oCoord y = plotArea.top; y < plotArea.bottom; ++y) {
+      const size_t at = static_cast<size_t>(y + view->offset.y) * px.stride + 4 * static_cast<size_t>(x + view->offset.x);
+      n += a[at] != b[at];
+    }
+    return n;
+  };
+  oZone ghost = plotArea;
+  const oCoord dx = (plotArea.right - plotArea.left) >> 2, dy = (plotArea.bottom - plotArea.top) >> 2;
+  oInsetZone(&ghost, dx, dy);
+  const std::vector<uint8_t> before = pixels();
+  ZIOAnimate(&ghost, &plotArea, true);
+  const std::vector<uint8_t> shown = pixels();
+  const oCoord fifthOut = (6 * plotArea.left - ghost.left) / 5;
+  EXPECT_GT(changedDown(shown, before, fifthOut), 10) << "the fifth outline, a fifth of the way out";
+  EXPECT_GT(changedDown(shown, before, plotArea.left), 10) << "the last, the plot area";
+  EXPECT_EQ(changedDown(shown, before, (plotArea.left + fifthOut) / 2), 0) << "between them";
+  ZIOAnimate(&ghost, &plotArea, true);
+  EXPECT_TRUE(pixels() == before) << "drawn again, the outlines are gone";
 }
 
 TEST_F(GraphDrags, AReleaseOutsideTheButtonDoesNothing) {
@@ -132,20 +171,30 @@ TEST_F(GraphDrags, AZoomBoxOfThreePointsChangesNothing) {
   EXPECT_EQ(rangeText(graph, 1), "(: 0 10)");
 }
 
-// 0:10 over a plotting box 200 pixels wide: a drag 40 pixels right.
+// 0:10 over a plotting box 200 pixels wide: a drag 40 pixels right, in
+// two steps or, live, in forty steps of a pixel, each less than half the
+// ends' round unit.
 TEST_F(GraphDrags, DraggingTheGraphRightLowersItsHorizontalRange) {
   open();
   Obj** graph = add2D("(: 0 10)", "(: 0 10)", "(m 1 2 x x)");
   const double w = box.right - box.left;
   DispObj(RepMe(Slot(graph, kGraphFirstSlot), Tree("(: 0 " + std::to_string(w / 20) + ")")));
   show(graph);
-  for (bool smooth : {false, true}) {
-    GraphRecord(graph)->smoothDrag = smooth;
-    GraphRecord(graph)->animated = smooth;
+  const struct {
+    bool smooth;
+    int steps;
+    const char* shown;
+  } cases[] = {{false, 2, "its picture moved"}, {true, 2, "redrawn live"}, {true, 40, "redrawn live pixel by pixel"}};
+  for (const auto& c : cases) {
+    GraphRecord(graph)->smoothDrag = c.smooth;
+    GraphRecord(graph)->animated = c.smooth;
     const double low = endOf(graph, 0, 0);
     const oPoint from = middle(box);
-    ASSERT_EQ(drag({from, {from.x + 20, from.y}, {from.x + 40, from.y}, {from.x + 40, from.y}}), 0);
-    EXPECT_NEAR(endOf(graph, 0, 0), low - 2, 1e-9) << (smooth ? "redrawn live" : "its picture moved");
+    std::vector<oPoint> path = {from};
+    for (int k = 1; k <= c.steps; ++k) path.push_back({from.x + 40 * k / c.steps, from.y});
+    path.push_back(path.back());
+    ASSERT_EQ(drag(path), 0);
+    EXPECT_NEAR(endOf(graph, 0, 0), low - 2, 1e-9) << c.shown;
     EXPECT_NEAR(endOf(graph, 1, 0), 0, 1e-9) << "no vertical movement";
     show(graph);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/errordialog.h"
 #include "graphcommand_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/compile.h"
@@ -24,7 +25,10 @@
 #include "expr/predef.h"
 #include "graphs/graphrecords.h"
 #include "graphs/graphvars.h"
+#include "graphs/graphvardialog.h"
 #include "graphs/newgraph.h"
+#include "layout/engine.h"
+#include "platform/recordport.h"
 #include "notebook/nbwindow.h"
 #include "notebook/undo.h"
 #include "shell/genmenu.h"
@@ -32,7 +36,26 @@
 #include "support/trees.h"
 
 namespace {
-using NewGraphs = GraphCommandTest;
+class NewGraphs : public GraphCommandTest {
+ protected:
+  // A click on a cell of a variable list box of the running dialog: the
+  // first cell is the empty entry, then the theory's variables.
+  static oEventRecord clickOnCell(int16_t item, int cell) {
+    oEventRecord e = clickOn(item);
+    const oCoord height = 3 * dMainDescent + dMainSize;
+    e.where.y = mTheDialog->window->frame.top + mDialogItemOf(item).bounds.top + cell * height + height / 2;
+    oMouse().where = e.where;
+    return e;
+  }
+  // The turn of an error dialog: its code kept, then OK.
+  void answerError(std::vector<int16_t>* codes) {
+    turns.push_back({kErrorDialog, [codes] {
+                       codes->push_back(static_cast<int16_t>(dlgcode));
+                       oQueueEvent(clickOn(kOK));
+                     }});
+  }
+  static constexpr int16_t kErrorDialog = 803, kConfirmPredefinedName = 818;
+};
 
 TEST_F(NewGraphs, ACurveOfYEqualsXSquaredIsAGraphWithAxesGridsAndRangesFromSampling) {
   Obj** line = type("y=x^2");
@@ -357,5 +380,61 @@ TEST_F(NewGraphs, WithEmptySlotsANewGraphHoldsItsDeclarationsAndEmptyRanges) {
   EXPECT_EQ(range(graph, 1), "?");
   EXPECT_EQ(choose(kNew2DGraph, 11), kErrImplicitWithoutEquation) << "an implicit curve needs a selected equation";
   EXPECT_EQ(graphs().size(), 2u) << "raised after the graph is inserted";
+}
+
+// Every row on the same variable: too few axes, independents or
+// dependents are each shown, one after the other, and nothing is built.
+TEST_F(NewGraphs, TooFewVariablesShowEachShortListInARowAndBuildNothing) {
+  const struct {
+    const char* props;
+    int16_t menu, item, dialog;
+    std::vector<int16_t> lists;
+    std::vector<int16_t> errors;
+  } cases[] = {
+      {"(A (= z (* x y)))", kNew3DGraph, 1, kGraphVariables3, {7, 10, 13},
+       {13363, 13364}},
+      {"(A (= y (+ x z)))", kNew2DGraph, 1, 852, {7, 10}, {13362}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.props);
+    selectProps(c.props);
+    const std::vector<int16_t> lists = c.lists;
+    turns.push_back({c.dialog, [lists] {
+                       for (int16_t list : lists) oQueueEvent(clickOnCell(list, 1));
+                       oQueueEvent(clickOn(kOK));
+                     }});
+    std::vector<int16_t> errors;
+    for (size_t i = 0; i < c.errors.size(); ++i) answerError(&errors);
+    ASSERT_EQ(choose(c.menu, c.item), 0);
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_TRUE(graphs().empty());
+  }
+}
+
+// The complex function's plane rows start on the texts of the real and
+// imaginary parts and give those names.
+TEST_F(NewGraphs, TheRowsOfAComplexPlaneGiveTheRealAndImaginaryParts) {
+  Obj** line = type("y=x^2");
+  ZeroTheSel();
+  Select(Slot(line, 0), kSelWhole);
+  turns.push_back({kGraphVariables4, [] { oQueueEvent(clickOn(kOK)); }});
+  turns.push_back({kConfirmPredefinedName, [] { oQueueEvent(clickOn(kOK)); }});
+  ASSERT_EQ(choose(kNew3DGraph, 10), 0);
+  EXPECT_EQ(listed(gnIndeps), "$Re $Im");
+}
+
+// A contour's third row, the height it shows, has its own label.
+TEST_F(NewGraphs, AContoursHeightRowHasItsOwnLabel) {
+  selectProps("(A (= z (* x y)))");
+  std::vector<std::string> label;
+  turns.push_back({kGraphVariables3, [&label] {
+                     oRecordingPort port({0, 0, 200, 20, 0, 0}, 16);
+                     DrawGraphVarLabel(2, &port);
+                     label = port.calls;
+                     oQueueEvent(clickOn(kCancel));
+                   }});
+  ASSERT_EQ(choose(kNew2DGraph, 13), 0);
+  ASSERT_FALSE(label.empty());
+  EXPECT_NE(label.front().find("\"Height \""), std::string::npos) << label.front();
 }
 }  // namespace

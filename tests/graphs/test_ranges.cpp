@@ -172,4 +172,16 @@ TEST_F(GraphRanges, ASamplingErrorIsShownAndTheRangesStay) {
   EXPECT_EQ(dialogs.messages.size(), 1u) << "the error is shown";
   EXPECT_FALSE(hasTempValue("x")) << "the range variable keeps no temporary value";
 }
+// A surface samples the corners, edges and middle of its two ranges first:
+// x·y reaches 1 only at the corner (1, 1), which no pseudo-random sample
+// meets, and 0 only along the low edges.
+TEST_F(GraphRanges, ASurfaceSamplesTheGridOfItsRangesEndsAndMiddlesFirst) {
+  given("(V x) (V y) (V z)");
+  Obj** graph = addG3D("(: 0 1)", "(: 0 1)", "(: 0 1)");
+  AppendProp(NewSurfacePlot(Tree("(m 1 3 x y (* x y))"), Tree("(= x (: 0 1))"), Tree("(= y (: 0 1))"), Tree("1"), 2),
+             graph);
+  ASSERT_EQ(limitsOf(graph), 0);
+  SetAutoGraphRange(graph);
+  EXPECT_EQ(rangeOf(graph, 2), "(: 0 1)");
+}
 }  // namespace

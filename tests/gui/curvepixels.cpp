@@ -27,3 +27,28 @@ CurveFit FitOfCurve(const XPixels& s, const PlotBox& b, double x0, double x1, do
   }
   return fit;
 }
+
+std::vector<PlotBox> GraphFrames(const XPixels& s, const PlotBox& within, const std::vector<FrameSize>& sizes,
+                                 bool turnsDown) {
+  constexpr uint32_t kBlack = 0x000000;
+  std::vector<PlotBox> found;
+  const int right = std::min(s.width, within.right);
+  for (int y = std::max(0, within.top); y < std::min(s.height, within.bottom); ++y) {
+    int run = 0;
+    for (int x = std::max(0, within.left); x <= right; ++x) {
+      if (x < right && s.at(x, y) == kBlack) {
+        ++run;
+        continue;
+      }
+      const bool down = run > 0 && y + 2 < s.height && s.at(x - 1, y + 1) == kBlack && s.at(x - 1, y + 2) == kBlack;
+      for (const FrameSize& size : sizes) {
+        if (run < size.width - 40 || run > size.width + 1 || (turnsDown && !down)) continue;
+        bool inside = false;
+        for (const PlotBox& b : found) inside |= y <= b.bottom && x == b.right;
+        if (!inside) found.push_back({x - size.width, y, x, y + size.height});
+      }
+      run = 0;
+    }
+  }
+  return found;
+}

@@ -1,9 +1,11 @@
 // How closely the curve a shot shows follows a function: the plotting
-// box in screen pixels (every edge included) and the ranges drawn in it.
+// box in screen pixels (every edge included) and the ranges drawn in it;
+// where a shot shows the frames of graphs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "gui/xscreen.h"
 
@@ -19,3 +21,16 @@ struct CurveFit {
 // The curve's pixels are of the colour ink (0xRRGGBB).
 CurveFit FitOfCurve(const XPixels& shot, const PlotBox& box, double x0, double x1, double y0, double y1,
                     const std::function<double(double)>& f, uint32_t ink = 0xFF0000);
+
+// A graph's frame in pixels.
+struct FrameSize {
+  int width = 0, height = 0;
+};
+
+// The frames of graphs a shot shows inside the rectangle, from the top:
+// rows with a black run as long as a frame of one of the sizes less its
+// icon (up to 40 pixels shorter, one longer), ending at the frame's right
+// edge, each frame once. With turnsDown only runs whose end turns down into
+// the frame's right edge count.
+std::vector<PlotBox> GraphFrames(const XPixels& shot, const PlotBox& within, const std::vector<FrameSize>& sizes,
+                                 bool turnsDown = false);

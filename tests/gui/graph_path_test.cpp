@@ -34,13 +34,7 @@ constexpr int kExportItem = 7, kAsEPSItem = 1;
 // x -4:4 and y -1.5:1.5, with the curve [x, y] over the graph's own
 // horizontal range in red, black axes and a grey grid of step 1.
 std::string graphNotebook() {
-  return "~v300 300\n~w60 40 640 720 0 0 0 0 ~f? 14 12 10\n"
-         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
-         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
-         "m\"Zelkovar notebook\"\n"
-         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
-         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
-         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n"
+  return PreparedNotebookStart("60 40 640 720") +
          "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n0 ~V?c66 (ymin)~p0\n"
          "0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n0 ~A(y=sin(x))~p0\n"
          "0 ~d~G1 1 321 481\n0 1 5 4 4\n"
@@ -53,35 +47,19 @@ std::string graphNotebook() {
 }
 
 // The plotting box of the frame: the frame less the margins of view 4.
-struct Box {
-  int left, top, right, bottom;
-};
+using Box = PlotBox;
 
 class GraphInTheProgram : public PreparedDocumentTest {
  protected:
   GraphInTheProgram() : PreparedDocumentTest("graph", graphNotebook()) {}
 
-  // The frame's top edge: the topmost row of the window with a run of
-  // black as long as the frame less its icon, which ends at the frame's
-  // right edge.
+  // The plotting box of the topmost frame: the frame less the margins.
   static bool findBox(const XPixels& s, const ScreenBox& window, Box* box) {
-    for (int y = std::max(0, window.top); y < std::min(s.height, window.bottom); ++y) {
-      int run = 0;
-      for (int x = std::max(0, window.left); x <= std::min(s.width, window.right); ++x) {
-        const bool black = x < std::min(s.width, window.right) && s.at(x, y) == kBlack;
-        if (black) {
-          ++run;
-          continue;
-        }
-        if (run >= 420 && run <= 481) {
-          const int frameLeft = x - 480, frameTop = y;
-          *box = {frameLeft + 40, frameTop + 10, frameLeft + 460, frameTop + 295};
-          return true;
-        }
-        run = 0;
-      }
-    }
-    return false;
+    const std::vector<Box> frames = GraphFrames(s, {window.left, window.top, window.right, window.bottom}, {{480, 320}});
+    if (frames.empty()) return false;
+    const Box& f = frames.front();
+    *box = {f.left + 40, f.top + 10, f.left + 460, f.top + 295};
+    return true;
   }
   static int redPixels(const XPixels& s, const Box& b) {
     int n = 0;

@@ -8,6 +8,7 @@
 // its line y = ∫ sec(x)^3 dx, gets the notice that it stays, and no line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,6 +43,45 @@ constexpr int kLoadX = 340 + 84 / 2, kLoadY = 94 + 24 / 2;
 constexpr int kSplashClickX = 700, kSplashY = 311;
 // The notice's OK button (DLOG 804, item 1).
 constexpr int kNoticeOkX = 310 + 70 / 2, kNoticeOkY = 104 + 24 / 2;
+
+// The page markers beside the lines: the page numbers stand 6 × 16
+// points left of the view's right edge, which the scroll bar's 15 pixels
+// follow.
+constexpr int kPageNumbersRoom = 6 * 16, kBarWidth = 15;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+bool isRed(uint32_t p) { return (p >> 16 & 0xFF) > 192 && (p >> 8 & 0xFF) < 64 && (p & 0xFF) < 64; }
+
+// The first column of the band dashed from its top to its bottom, 4
+// pixels dark and 4 light by turns: the page's edge; the band's right
+// edge when none is.
+int pageEdgeIn(const XPixels& shot, const ScreenBox& band) {
+  constexpr int kDash = 4;
+  const int height = band.bottom - band.top - kDash;
+  for (int x = band.left; x < band.right; ++x) {
+    int turns = 0;
+    for (int y = band.top; y < band.bottom - kDash; ++y) turns += IsDark(shot.at(x, y)) != IsDark(shot.at(x, y + kDash));
+    if (10 * turns >= 8 * height) return x;
+  }
+  return band.right;
+}
+
+// The shot with the pixels of the page markers' lines made white: a row
+// dark over nine tenths of the band (a cut) and the red dots of a full
+// page's end.
+XPixels withoutMarkerLines(const XPixels& shot, const ScreenBox& band) {
+  XPixels lines = shot;
+  for (int y = band.top; y < band.bottom; ++y) {
+    int dark = 0;
+    for (int x = band.left; x < band.right; ++x) dark += IsDark(shot.at(x, y));
+    const bool cut = 10 * dark >= 9 * (band.right - band.left);
+    for (int x = band.left; x < band.right; ++x) {
+      uint32_t& pixel = lines.rgb[static_cast<size_t>(y) * lines.width + x];
+      if (cut || isRed(pixel)) pixel = kWhite;
+    }
+  }
+  return lines;
+}
 
 // The declarations of the 31 predefined names, then y = the integral.
 const char kDeclarations[] =
@@ -81,8 +121,13 @@ class IntegralTablePath : public ScreenNotebookTest {
     Settle();
     return KeptShot(display, "inttable-" + name);
   }
+  // The rows of the lines the view shows, as a person tells them from the
+  // page markers across and beside them: the band stops before the page's
+  // edge and the page numbers, and the markers' lines are no ink.
   std::vector<ScreenBox> rowsOf(const XPixels& pixels, const ScreenBox& window) {
-    return InkRows(pixels, {window.left, window.top + 30, window.right - 20, window.bottom - 20});
+    ScreenBox band = {window.left, window.top + 30, window.right - kBarWidth - kPageNumbersRoom, window.bottom - 20};
+    band.right = std::min(band.right, pageEdgeIn(pixels, band));
+    return InkRows(withoutMarkerLines(pixels, band), band);
   }
 
   // The person's path: the line selected whole, Simplify, Load; then the

@@ -1,6 +1,7 @@
 // A person moves graphs in the program on the display: the zoom button of
-// a graph of sin(x + t) shows it over twice its ranges, Graph > Start
-// Animation plays its frames of t = 0 ... 9 pi / 5 until a click stops it;
+// a graph of sin(x + t) shows it over twice its ranges, a drag of its plot
+// area moves the curve along, Graph > Start Animation plays its frames of
+// t = 0 ... 9 pi / 5 until a click stops it on the frame it showed;
 // a fast drag spins a 3D surface until a click stops it, and the view saved
 // is a rotation.
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include "support/tempfolder.h"
 
 namespace {
-constexpr uint32_t kBlack = 0x000000;
 constexpr int kGraphTitleX = 255, kTitleY = 11;
 constexpr int kStartAnimationItem = 4;
 constexpr double kPi = 3.141592653589793;
@@ -29,7 +29,7 @@ constexpr double kPi = 3.141592653589793;
 // parameter defined as 0 in the graph; below it a 3D graph of
 // z = sin x cos y.
 std::string motionNotebook() {
-  return WideNotebookSettings() +
+  return PreparedNotebookStart("40 30 980 720") +
          "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (t)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n"
          "0 ~V?c66 (ymin)~p0\n0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n0 ~V?f257 (cos)~p0\n"
          "0 ~G1 1 321 481\n2 1 5 4 10\n"
@@ -49,32 +49,11 @@ class MotionInTheProgram : public PreparedDocumentTest {
  protected:
   MotionInTheProgram() : PreparedDocumentTest("motion", motionNotebook()) {}
 
-  // The frames of the window from the top: rows whose black run as wide
-  // as a frame less its icon ends at the frame's right edge.
-  static std::vector<Box> frames(const XPixels& s, const ScreenBox& window) {
-    std::vector<Box> found;
-    for (int y = std::max(0, window.top); y < std::min(s.height, window.bottom); ++y) {
-      int run = 0;
-      for (int x = std::max(0, window.left); x <= std::min(s.width, window.right); ++x) {
-        if (x < std::min(s.width, window.right) && s.at(x, y) == kBlack) {
-          ++run;
-          continue;
-        }
-        for (const auto& [width, height] : {std::pair{480, 320}, std::pair{240, 240}}) {
-          if (run < width - 40 || run > width + 1) continue;
-          bool inside = false;
-          for (const Box& b : found) inside |= y <= b.bottom && x == b.right;
-          if (!inside) found.push_back({x - width, y, x, y + height});
-        }
-        run = 0;
-      }
-    }
-    return found;
-  }
   // The 2D graph's frame, the topmost as wide as one, and the 3D graph's,
   // the first as wide as one below it.
   static bool graphFrames(const XPixels& s, const ScreenBox& window, Box* flat, Box* space) {
-    const std::vector<Box> found = frames(s, window);
+    const std::vector<Box> found =
+        GraphFrames(s, {window.left, window.top, window.right, window.bottom}, {{480, 320}, {240, 240}});
     auto first = [&](int width, int below, Box* box) {
       for (const Box& b : found)
         if (b.right - b.left == width && b.top > below) return *box = b, true;
@@ -92,14 +71,15 @@ class MotionInTheProgram : public PreparedDocumentTest {
     EXPECT_LE(fit.worst, 1.0) << "every red pixel within a pixel of the curve " << shown;
     EXPECT_LE(fit.emptyColumns, 2) << "red in the columns of the box " << shown;
   }
-  // The frame k of sin(x + k pi / 5) the shot shows, or -1: red, or cyan
-  // where the graph is selected (its highlight inverts it).
-  static int frameShown(const XPixels& s, const Box& b) {
+  // The frame k of sin(x + k pi / 5) the shot shows, every pixel of its
+  // curve within the distance, or -1: red, or cyan where the graph is
+  // selected (its highlight inverts it).
+  static int frameShown(const XPixels& s, const Box& b, double within = 1.0) {
     for (uint32_t ink : {0xFF0000u, 0x00FFFFu})
       for (int k = 0; k < 10; ++k) {
         const double t = k * kPi / 5;
         const CurveFit fit = FitOfCurve(s, b, -8, 8, -3, 3, [t](double x) { return std::sin(x + t); }, ink);
-        if (fit.worst <= 1.0 && fit.emptyColumns <= 2) return k;
+        if (fit.worst <= within && fit.emptyColumns <= 2) return k;
       }
     return -1;
   }
@@ -148,6 +128,15 @@ TEST_F(MotionInTheProgram, APersonZoomsDragsAnimatesAndSpinsGraphs) {
   s = shot("zoomed");
   expectCurve(s, b, -8, 8, -3, 3, [](double x) { return std::sin(x); }, "zoomed out");
 
+  // 40 pixels right of 16 units over 420: the ranges' ends move by 1.52,
+  // rounded to halves; and back.
+  drag((b.left + b.right) / 2, (b.top + b.bottom) / 2, 40, 0, false);
+  s = shot("dragged");
+  expectCurve(s, b, -9.5, 6.5, -3, 3, [](double x) { return std::sin(x); }, "dragged");
+  drag((b.left + b.right) / 2, (b.top + b.bottom) / 2, -40, 0, false);
+  s = shot("back");
+  expectCurve(s, b, -8, 8, -3, 3, [](double x) { return std::sin(x); }, "dragged back");
+
   // The graph selected by its icon, then animated.
   ClickAt(flat.left + 3, flat.top + 3);
   ASSERT_TRUE(ChooseFromMenu(display, w.left + kGraphTitleX, w.top + kTitleY, {kStartAnimationItem}));
@@ -173,6 +162,9 @@ TEST_F(MotionInTheProgram, APersonZoomsDragsAnimatesAndSpinsGraphs) {
   s = shot("stopped");
   const XPixels still = shot("stopped-again");
   EXPECT_EQ(differing(s, still, b), 0) << "a click stops the animation";
+  // Stopped, the graph is drawn again for its parameter's last value: the
+  // curve of that frame refined anew, a pixel may lie a little farther.
+  EXPECT_GE(frameShown(still, b, 1.5), 0) << "on a frame of sin(x + t)";
   const Box message = {b.left + 2, b.bottom - 24, b.left + 80, b.bottom - 2};
   EXPECT_GT(DarkPixels(s, {message.left, message.top, message.right, message.bottom}), 20) << "\"Animated\" shows";
 

@@ -29,7 +29,7 @@ constexpr double kPi = 3.141592653589793;
 // y -1.5:1.5, animated over t = 0:2 pi in steps of 2 pi / 5, 5 frames,
 // 6 ticks a frame.
 std::string movieNotebook() {
-  return WideNotebookSettings() +
+  return PreparedNotebookStart("40 30 980 720") +
          "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (t)~p0\n0 ~V?c64 (xmin)~p0\n0 ~V?c65 (xmax)~p0\n"
          "0 ~V?c66 (ymin)~p0\n0 ~V?c67 (ymax)~p0\n0 ~V?f256 (sin)~p0\n"
          "0 ~G1 1 321 481\n2 1 5 4 6\n"

@@ -2,14 +2,15 @@
 // 2D Graph ▸ Curve y = f(x) puts the graph under it with the black curve
 // of x² over -3:3 × 0:9; z = x·y selected, Graph ▸ New 3D Graph ▸ Surface
 // asks for the variables with z alone checked, Return takes them and the
-// 3D graph draws; the notebook saved holds both graphs, and once opened
-// again it is written back byte for byte.
+// 3D graph draws; the notebook saved holds both graphs, and each time it
+// is opened again it is written back byte for byte.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/programs.h"
@@ -50,25 +51,14 @@ class NewGraphInTheProgram : public DocumentRowsTest {
     Settle();
     ASSERT_TRUE(ChooseFromMenu(display, w.left + kEditTitleX, w.top + kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   }
-  // The frame's top edge: the topmost row of the band with a black run as
-  // long as the frame less its icon, which ends at the frame's right edge.
+  // The top-left corner of the topmost frame in the band and right of it.
   static bool findFrame(const XPixels& s, const ScreenBox& band, int* left, int* top) {
-    for (int y = std::max(0, band.top); y < std::min(s.height, band.bottom); ++y) {
-      int run = 0;
-      for (int x = std::max(0, band.left); x < std::min(s.width, band.right + 400); ++x) {
-        if (s.at(x, y) == kBlack) {
-          ++run;
-          continue;
-        }
-        if (run >= 300 && run <= kFrameWidth) {
-          *left = x - kFrameWidth;
-          *top = y;
-          return true;
-        }
-        run = 0;
-      }
-    }
-    return false;
+    const std::vector<PlotBox> frames =
+        GraphFrames(s, {band.left, band.top, band.right + 400, band.bottom}, {{kFrameWidth, kFrameHeight}});
+    if (frames.empty()) return false;
+    *left = frames.front().left;
+    *top = frames.front().top;
+    return true;
   }
   // The saved text with its continued lines joined.
   static std::string joined(std::string text) {
@@ -155,7 +145,7 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
   KeysTo(window, "ctrl+q");
   ASSERT_EQ(ExitStatus(pid), 0);
 
-  // Opened and saved, twice: what one reading wrote, the next writes again.
+  // Opened and saved, twice: each writes what the first save wrote.
   std::vector<std::string> resaved;
   for (int time = 0; time < 2; ++time) {
     const Window reopened = startOn(document, "graphs.vsk");
@@ -167,10 +157,8 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
     KeysTo(reopened, "ctrl+q");
     ASSERT_EQ(ExitStatus(pid), 0);
   }
-  EXPECT_NE(joined(resaved[0]).find("(x,y):(x=xmin...xmax)"), std::string::npos) << "the curve read as written";
-  EXPECT_NE(joined(resaved[0]).find("(x,y,z):(x=umin...umax):(y=vmin...vmax)"), std::string::npos)
-      << "the surface read as written";
-  EXPECT_EQ(resaved[1], resaved[0]) << "read and written back byte for byte";
+  EXPECT_EQ(resaved[0], saved) << "the new graphs read and written back byte for byte";
+  EXPECT_EQ(resaved[1], resaved[0]) << "and again";
 }
 
 // x^2 < 4 typed and selected, Algebra ▸ Graph Solutions ▸ Inequality on a

@@ -150,19 +150,19 @@ std::string NewNoteTemplate() {
                   "/resources/Zelkovar/NewNote.vsk");
 }
 
-std::string NewNoteSettings() {
-  const std::string text = NewNoteTemplate();
-  return text.substr(0, text.find("~Q"));
-}
-
-std::string WideNotebookSettings() {
-  return "~v300 300\n~w40 30 980 720 0 0 0 0 ~f? 14 12 10\n"
+std::string PreparedNotebookStart(const std::string& window) {
+  return "~v300 300\n~w" + window + " 0 0 0 0 ~f? 14 12 10\n"
          "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
          "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
          "m\"Zelkovar notebook\"\n"
          "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
          "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
          "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n";
+}
+
+std::string NewNoteSettings() {
+  const std::string text = NewNoteTemplate();
+  return text.substr(0, text.find("~Q"));
 }
 
 void Settle() {

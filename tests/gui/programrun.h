@@ -36,10 +36,10 @@ std::string NewNoteTemplate();
 // The template's records before its first prop (its version, window and
 // settings), with which a prepared document starts.
 std::string NewNoteSettings();
-// The records before the first prop (version, window, settings) of a
-// prepared notebook whose window, at 40, 30 and 940 by 690 pixels, shows a
-// graph of 480 by 320 points whole.
-std::string WideNotebookSettings();
+// The records of a prepared notebook before its first prop: its version,
+// its window over the screen's box "left top right bottom", and the
+// settings of the display tests' graphs.
+std::string PreparedNotebookStart(const std::string& window);
 // Waits until the program beside this test program has taken in and drawn
 // all that was sent to it, at most kProgramWaitSeconds: it is asked through one of
 // its windows (another when that one goes meanwhile); at once when it

@@ -1,7 +1,7 @@
 // A person scrolls a long notebook in the program on the display: the
 // mouse wheel, Page Down and Page Up, Ctrl+End and Ctrl+Home, End and
 // Home move its view, and the view shows the notebook's pixels moved by
-// exactly as much.
+// exactly as much, its page markers with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,12 +39,20 @@ View viewOf(const XPixels& shot, const ScreenBox& window) {
   return view;
 }
 
+// The page markers' ticks stand at the view's top and bottom edges (4
+// points long, inverted), where the view is, not the notebook.
+constexpr int kTickRows = 5;
+bool byTheTicks(const View& view, int y) { return y < view.top + kTickRows || y >= view.bottom - kTickRows; }
+
 // The view's rows from..to of one shot show what the rows from + shift on
-// show in the other, pixel for pixel.
+// show in the other, pixel for pixel; when they moved, rows beside the
+// ticks in either shot are left out.
 bool shownMoved(const XPixels& now, const XPixels& before, const View& view, int from, int to, int shift) {
-  for (int y = from; y < to; ++y)
+  for (int y = from; y < to; ++y) {
+    if (shift != 0 && (byTheTicks(view, y) || byTheTicks(view, y + shift))) continue;
     for (int x = view.left; x < view.right; ++x)
       if (now.at(x, y) != before.at(x, y + shift)) return false;
+  }
   return true;
 }
 bool sameView(const XPixels& a, const XPixels& b, const View& view) {

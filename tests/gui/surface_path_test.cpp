@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/curvepixels.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/ghostscript.h"
@@ -34,15 +35,7 @@ constexpr int kColourMapItem = 3;
 // white; the planes [x, -0.5, z] red and [x, 0.5, z] blue, unlit.
 // The notebook's records before its first prop, in a window 620 wide and
 // 930 high.
-std::string notebookStart() {
-  return "~v300 300\n~w30 40 960 620 0 0 0 0 ~f? 14 12 10\n"
-         "? 3 1 1 1 ? ? ? \"Times\" ? ? ? 1 ? 1 1\n"
-         "\"Times\" 12 ? ? 15 0 c n 100 0 0 0 k 468\n"
-         "m\"Zelkovar notebook\"\n"
-         "? 1 26177 26178 26115 26178 1 1 1 1 0 0\n"
-         "8405120 0 -1 0 0 -1 -1 -1 -1 -1 1\n"
-         "1 1 0 2 1 0 0 0 0 0 0 1 ? ? ? ? ? ? ? \n";
-}
+std::string notebookStart() { return PreparedNotebookStart("30 40 960 620"); }
 
 // A 3D graph of frame 240 by 240 over -1:1 on each axis, turned as the
 // new-graph command turns it, its records up to its first plot.
@@ -65,9 +58,7 @@ std::string surfaceNotebook() {
          "0 ~t~p0\n0 ~e\n";
 }
 
-struct Box {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
+using Box = PlotBox;
 
 int channelOf(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 255); }
 
@@ -82,31 +73,10 @@ class SurfaceInTheProgram : public PreparedDocumentTest {
   SurfaceInTheProgram() : SurfaceInTheProgram("surface", surfaceNotebook()) {}
   SurfaceInTheProgram(std::string name, std::string text) : PreparedDocumentTest(std::move(name), std::move(text)) {}
 
-  // The frames of the window from the top: rows with a black run of a
-  // frame's width less its icon, ending at its right edge; each frame's top
-  // row and the next such row of the same run below it.
+  // The frames of the window from the top, each the first row of a black
+  // run that turns down into its right edge.
   static std::vector<Box> frames(const XPixels& s, const ScreenBox& window) {
-    std::vector<Box> found;
-    for (int y = std::max(0, window.top); y < std::min(s.height, window.bottom); ++y) {
-      int run = 0;
-      for (int x = std::max(0, window.left); x <= std::min(s.width, window.right); ++x) {
-        if (x < std::min(s.width, window.right) && s.at(x, y) == kBlack) {
-          ++run;
-          continue;
-        }
-        // A top edge turns down into the frame's right edge.
-        const bool turnsDown = run > 0 && y + 2 < s.height && s.at(x - 1, y + 1) == kBlack && s.at(x - 1, y + 2) == kBlack;
-        for (int width : {320, 240}) {
-          if (!turnsDown || run < width - 40 || run > width + 1) continue;
-          const Box candidate = {x - width, y, x, y + width};
-          bool inside = false;
-          for (const Box& b : found) inside |= y >= b.top && y <= b.bottom && candidate.right == b.right;
-          if (!inside) found.push_back(candidate);
-        }
-        run = 0;
-      }
-    }
-    return found;
+    return GraphFrames(s, {window.left, window.top, window.right, window.bottom}, {{320, 320}, {240, 240}}, true);
   }
   // The plotting box of a frame: the coloured pixels along its middle row
   // and column.

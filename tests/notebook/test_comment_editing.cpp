@@ -66,7 +66,7 @@ std::string itemsOf(eString* row) {
 
 using CommentText = ModelTest;
 
-TEST_F(CommentText, TextBecomesWordsOfAtMostSeventeenLettersAndSpaces) {
+TEST_F(CommentText, TextBecomesWordsOfAtMostSeventeenLettersOrDigitsAndSpaces) {
   const struct {
     const char* text;
     const char* items;
@@ -74,6 +74,9 @@ TEST_F(CommentText, TextBecomesWordsOfAtMostSeventeenLettersAndSpaces) {
       {"abcdefghijklmnopq", "abcdefghijklmnopq"},
       {"abcdefghijklmnopqr", "abcdefghijklmnopq|r"},
       {"a b", "a|_|b"},
+      {"graph: its ends, then.", "graph|:|_|its|_|ends|,|_|then|."},
+      {"x2 = 35ab", "x|2|_|=|_|35|ab"},
+      {"ranges'", "ranges|'"},
       {" ", "_"},
       {"", ""},
   };
@@ -375,8 +378,8 @@ TEST_F(CommentSplitting, TheTextBeforeTheCaretBecomesANewCommentBeforeIt) {
     const char* first;
     const char* second;
   } cases[] = {
-      {"w1 w2 w3 w4 w5", 4, 2, 2, "w1|_|w2|_|w3", "_|w4|_|w5"},
-      {"w1 w2 w3 w4 w5", -1, 5, 5, "w1|_|w2|_|w3", "_|w4|_|w5"},
+      {"wa wb wc wd we", 4, 2, 2, "wa|_|wb|_|wc", "_|wd|_|we"},
+      {"wa wb wc wd we", -1, 5, 5, "wa|_|wb|_|wc", "_|wd|_|we"},
       {"alpha beta", 2, 2, 2, "alpha|_|be", "ta"},
       {"a b c", -1, 1, 3, "a", "_|c"},
       {"abcdef", 0, 2, 4, "ab", "ef"},
@@ -447,17 +450,17 @@ TEST_F(CommentSplitting, BackspaceMergesGalleysAndPlainTextInTheFourWays) {
     bool galleyBefore, galleyAfter;
     const char* merged;
   } cases[] = {
-      {true, true, "p1/p2/c1/c2"},
-      {false, true, "p/c1/c2"},
-      {true, false, "p1/p2/c"},
+      {true, true, "pa/pb/ca/cb"},
+      {false, true, "p/ca/cb"},
+      {true, false, "pa/pb/c"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.merged);
     view = newNotebook();
     ZeroTheSel();
     first = (*MainTheory)->count;
-    Obj** before = c.galleyBefore ? galleyComment({"p1", "p2"}) : comment("p");
-    Obj** edited = c.galleyAfter ? galleyComment({"c1", "c2"}) : comment("c");
+    Obj** before = c.galleyBefore ? galleyComment({"pa", "pb"}) : comment("p");
+    Obj** edited = c.galleyAfter ? galleyComment({"ca", "cb"}) : comment("c");
     eString* start = c.galleyAfter ? static_cast<eString*>(CommentTop(edited)->get(0)->get(0)) : CommentTop(edited);
     select(edited, start, 0, 0);
     type({0x6602});
@@ -468,13 +471,13 @@ TEST_F(CommentSplitting, BackspaceMergesGalleysAndPlainTextInTheFourWays) {
 }
 
 TEST_F(CommentSplitting, UndoJoinsTheHalvesAgain) {
-  Obj** edited = comment("w1 w2 w3");
+  Obj** edited = comment("wa wb wc");
   select(edited, CommentTop(edited), 3, 3);
   type({kNewComment});
   ASSERT_EQ(types(), "QQ");
   type({kUndo});
   ASSERT_EQ(types(), "Q");
-  EXPECT_EQ(textOf(prop(0)), "w1|_|w2|_|w3");
+  EXPECT_EQ(textOf(prop(0)), "wa|_|wb|_|wc");
 }
 
 TEST_F(CommentSplitting, InsideAFractionTheKeyAddsALineInstead) {

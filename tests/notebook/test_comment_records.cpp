@@ -119,6 +119,23 @@ TEST_F(CommentRecords, ACommentReadsBackWithItsKindTextAndBackground) {
   }
 }
 
+// A comment made of text, such as a new graph's or a title tag's, reads
+// back as it was made: its record is written the same again.
+TEST_F(CommentRecords, ACommentMadeOfTextReadsBackAsItWasMade) {
+  for (const char* text : {"Declarations of this graph: the names of its ranges' ends, then its axes and grids.",
+                           "x2 = 3.5 (at 10%)", "Title"}) {
+    SCOPED_TRACE(text);
+    Obj** source = NewComment(text, 224, 'c');
+    const std::string record = recordOf(source);
+    ASSERT_EQ(pasted(record), 0) << record;
+    Obj** comment = lastProp();
+    ASSERT_EQ((*comment)->type, 'Q');
+    EXPECT_EQ(CommentTop(comment)->count, CommentTop(source)->count);
+    EXPECT_EQ(recordOf(comment), record);
+    DispObj(source);
+  }
+}
+
 // A document of comments, one of them a tag's in a graph, reads and writes
 // back byte for byte.
 TEST_F(CommentRecords, DocumentsWithCommentsReadAndWriteBackByteForByte) {

@@ -246,7 +246,11 @@ TEST_F(NotebookWindow, TheMainLoopActivatesTheNewWindowAndPaintsItsNotebook) {
   EXPECT_EQ(ActiveNotebook, view->notebook);
   EXPECT_EQ(ActiveView, view);
   EXPECT_EQ(hiliteon, 1);
-  const Ink ink = inkIn(storeOf(view), view->subzone);
+  // Left of the page's edge, where the page markers' dashed line and
+  // ticks stand (468 points of the letter page, 8 points in).
+  oZone rows = view->subzone;
+  rows.right = rows.left + 8 + 468;
+  const Ink ink = inkIn(storeOf(view), rows);
   Obj** theory = view->notebook->theory;
   EXPECT_GE(ink.top, (*theory)->where.top);
   EXPECT_LT(ink.top, (*theory)->where.bottom);

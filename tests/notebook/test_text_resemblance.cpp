@@ -116,7 +116,8 @@ TEST_F(TextJudging, CommentTextJudgedTwoByteGoesIntoTwoByteWords) {
       {"ja", kA + kI + " " + kU, "2:" + kA + kI + "|_|2:" + kU},
       {"ja", eighteen, "2:" + eighteen.substr(0, 34) + "|2:" + kA},
       {"ja", kA + kI + "\x82", "2:" + kA + kI + "|\x82"},
-      {"en", kA + " " + kU, kA + "|_|" + kU},
+      // One-byte text: each character past ASCII is a word, as it reads back.
+      {"en", kA + " " + kU, kA.substr(0, 1) + "|" + kA.substr(1) + "|_|" + kU.substr(0, 1) + "|" + kU.substr(1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

@@ -32,9 +32,11 @@ class PrintingTest : public BlankTemplateTest {
     BlankTemplateTest::TearDown();
   }
 
-  // The file's notebook in a window in front, as opening the file shows it.
-  FileView* openNotebook(const std::string& props, const std::string& leaf = "Notes.vsk") {
-    WriteFile(home.at(leaf), "~v300 200\n~w143 5 289 549 0 0 0 0 " + props + "~e\n");
+  // The file's notebook in a window in front, as opening the file shows it;
+  // the window record's edges are top, left, bottom and right.
+  FileView* openNotebook(const std::string& props, const std::string& leaf = "Notes.vsk",
+                         const std::string& window = "143 5 289 549") {
+    WriteFile(home.at(leaf), "~v300 200\n~w" + window + " 0 0 0 0 " + props + "~e\n");
     oFilename file;
     mConvertNSPathToFilename(home.path(), &file, leaf);
     FileView* view = OpenFileView(&file, false);
