@@ -1,11 +1,153 @@
 #include "output/gifwriter.h"
 
+#include <gif_lib.h>
+
+#include <cmath>
+#include <memory>
+
 #include "base/assert.h"
 #include "base/error.h"
+#include "base/ostream.h"
+#include "base/pixmap.h"
+#include "output/quantizer.h"
+
+namespace {
+constexpr int32_t kPixelFormat = 876;
+const char kNetscape[] = "NETSCAPE2.0";
+}  // namespace
+
+oGifEncoder::oGifEncoder() : pQuant(new CQuantizer(256, 8)) {}
+
+oGifEncoder::~oGifEncoder() {
+  dropFile();
+  delete pQuant;
+}
+
+void oGifEncoder::dropFile() {
+  if (GifFile) {
+    int error = 0;
+    EGifCloseFile(GifFile, &error);
+    GifFile = nullptr;
+  }
+  if (mStream) mStream->abandon();
+  mStream = nullptr;
+}
+
+int oGifEncoder::writeBytes(GifFileType* gif, const unsigned char* bytes, int count) {
+  auto* writer = static_cast<oGifEncoder*>(gif->UserData);
+  if (writer->mStreamError) return 0;
+  writer->mStreamError = oPROTECT(writer->mStream->putBytes(reinterpret_cast<const char*>(bytes), count));
+  if (writer->mStreamError) return 0;
+  return count;
+}
+
+int32_t oGifEncoder::failed(int code) {
+  if (mStreamError) {
+    const int16_t error = mStreamError;
+    mStreamError = 0;
+    oError(error);
+  }
+  return -code;
+}
+
+int32_t oGifEncoder::baseDelay() const {
+  return mFramerate == 0 ? 0 : static_cast<int32_t>(std::floor(100.0f / mFramerate));
+}
+
+void oGifEncoder::setDelay(int32_t hundredths) {
+  mExt[1] = static_cast<uint8_t>(hundredths);
+  mExt[2] = static_cast<uint8_t>(hundredths >> 8);
+}
 
 int32_t oGifEncoder::Begin() {
-  errorCode = kErrUnimplemented;
-  return 0;
+  oASSERT(!mStream);
+  mStream = oNewOFileStream(&mFileName, true);
+  int error = 0;
+  GifFile = EGifOpen(this, writeBytes, &error);
+  if (!GifFile) return failed(error);
+  mStarted = false;
+  setDelay(baseDelay());
+  mDelayErr = 0;
+  return 1;
+}
+
+int32_t oGifEncoder::AddFrame(oPixMap* frame) {
+  oZone zone = frame->portzone;
+  std::unique_ptr<oPixMap> copy(oNewPixMap(&zone, frame->sixteenPoints, occXRGB));
+  copy->restorePix(2 * zone.left, 2 * zone.top, frame);
+  uint8_t* pixels = nullptr;
+  int32_t rowBytes = 0;
+  copy->get24Data(&pixels, &rowBytes);
+  int32_t result = 0;
+  const int16_t raised = oPROTECT(result = AddImage(pixels, rowBytes, kPixelFormat, nullptr, ""));
+  copy->set24Data(pixels, false);
+  oCheck(raised);
+  return result;
+}
+
+int32_t oGifEncoder::putFirstImageHeader(ColorMapObject* map) {
+  EGifSetGifVersion(GifFile, true);
+  if (EGifPutScreenDesc(GifFile, mWidth, mHeight, mColors, 0, map) != GIF_OK) return failed(GifFile->Error);
+  if (mLoopCount > 1) {
+    const unsigned char loop[3] = {1, static_cast<unsigned char>(mLoopCount),
+                                   static_cast<unsigned char>(mLoopCount >> 8)};
+    if (EGifPutExtensionLeader(GifFile, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(GifFile, 11, kNetscape) != GIF_OK || EGifPutExtensionBlock(GifFile, 3, loop) != GIF_OK ||
+        EGifPutExtensionTrailer(GifFile) != GIF_OK)
+      return failed(GifFile->Error);
+  }
+  mStarted = true;
+  return 1;
+}
+
+int32_t oGifEncoder::AddImage(const uint8_t* pixels, int32_t rowBytes, int32_t format, void*, const char* comment) {
+  oASSERT(!mFileName.get_name().empty() && mWidth && mHeight && format == kPixelFormat && GifFile);
+  pQuant->ProcessImage(mWidth, mHeight, 32, rowBytes, pixels, nullptr);
+  std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(GifMakeMapObject(mColors, nullptr),
+                                                                 GifFreeMapObject);
+  if (!map) oError(kErrOutOfMemory);
+  pQuant->GetColorTable(map.get());
+  if (!mStarted) {
+    const int32_t started = putFirstImageHeader(map.get());
+    if (started <= 0) return started;
+  } else if (delay() != 0) {
+    if (EGifPutExtension(GifFile, GRAPHICS_EXT_FUNC_CODE, 4, mExt) != GIF_OK) return failed(GifFile->Error);
+    const int32_t base = baseDelay();
+    // At rate 0 the delays after a pause are 0, with no fraction to carry.
+    if (mFramerate != 0) mDelayErr += 100.0f / mFramerate - static_cast<float>(base);
+    if (mDelayErr < 1) {
+      setDelay(base);
+    } else {
+      mDelayErr -= 1;
+      setDelay(base + 1);
+    }
+  }
+  if (EGifPutImageDesc(GifFile, 0, 0, mWidth, mHeight, false, map.get()) != GIF_OK) return failed(GifFile->Error);
+  const uint8_t* indexes = pQuant->GetOutputBuffer();
+  for (int32_t y = 0; y < mHeight; ++y)
+    if (EGifPutLine(GifFile, const_cast<GifPixelType*>(indexes + static_cast<ptrdiff_t>(y) * mWidth), mWidth) !=
+        GIF_OK)
+      return failed(GifFile->Error);
+  if (comment && *comment && EGifPutComment(GifFile, comment) != GIF_OK) return failed(GifFile->Error);
+  return 1;
+}
+
+int32_t oGifEncoder::AddPause(int32_t milliseconds) {
+  setDelay((milliseconds + 5) / 10);
+  return 1;
+}
+
+int32_t oGifEncoder::Finish() {
+  if (!GifFile) return 1;
+  if (!mCopyrt.empty() && EGifPutComment(GifFile, mCopyrt.c_str()) != GIF_OK) return failed(GifFile->Error);
+  int error = 0;
+  const int closed = EGifCloseFile(GifFile, &error);
+  GifFile = nullptr;
+  if (closed != GIF_OK) return failed(error);
+  oOFileStream* stream = mStream;
+  mStream = nullptr;
+  stream->close();
+  return 1;
 }
 
 int32_t oGifEncoder::SetSize(int32_t width, int32_t height) {

@@ -228,14 +228,18 @@ TEST_F(AnimationExport, AWriterThatFailsToBeginIsDroppedWithNoPage) {
   EXPECT_TRUE(entries().empty());
 }
 
-// Until their writers are built, animated PNG and GIF files say so when
-// the file is chosen, and leave nothing.
-TEST_F(AnimationExport, AnimatedPNGAndGIFAreNotAvailableYet) {
+// The program's own writers: an animated PNG and a GIF of every frame,
+// each with its page beside it.
+TEST_F(AnimationExport, TheAnimatedPNGAndGIFWritersWriteTheFileAndItsPage) {
   for (const char* name : {"Spiral.mng", "Spiral.gif"}) {
-    const int32_t kind = std::string(name).ends_with(".mng") ? kAnimationMNG : kAnimationGIF;
-    EXPECT_EQ(openCode(kind, 6, name), kErrUnimplemented) << name;
+    const bool mng = std::string(name).ends_with(".mng");
+    exportFrames(mng ? kAnimationMNG : kAnimationGIF, 6, name, 3);
+    const std::string bytes = ReadFile(home.at(name));
+    EXPECT_EQ(bytes.substr(0, 8), mng ? std::string("\x8aMNG\r\n\x1a\n") : std::string("GIF89a\x40\0", 8)) << name;
+    EXPECT_TRUE(std::filesystem::exists(home.at("Spiral.html"))) << name;
+    std::filesystem::remove(home.at("Spiral.html"));
   }
-  EXPECT_TRUE(entries().empty());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Spiral.gif", "Spiral.mng"}));
 }
 
 TEST_F(AnimationExport, ACancelledExportDropsTheWriterUnfinishedWithNoPage) {
