@@ -14,6 +14,7 @@
 #include "base/fileops.h"
 #include "base/memory.h"
 #include "base/ostream.h"
+#include "base/pixmap.h"
 #include "base/zone.h"
 #include "output/gifwriter.h"
 #include "output/mngwriter.h"
@@ -212,4 +213,17 @@ void mCloseAnimationFile(bool cancelled) {
   finishWriter(std::move(writer));
   oSetFileType(file, 'q', 't');
   putMovieOnClipboard(file);
+}
+
+void WithFrameCopyPixels(oPixMap* frame, oColorConf layout,
+                         const std::function<void(uint8_t* pixels, int32_t rowBytes)>& use) {
+  oZone zone = frame->portzone;
+  std::unique_ptr<oPixMap> copy(oNewPixMap(&zone, frame->sixteenPoints, layout));
+  copy->restorePix(2 * zone.left, 2 * zone.top, frame);
+  uint8_t* pixels = nullptr;
+  int32_t rowBytes = 0;
+  copy->get24Data(&pixels, &rowBytes);
+  const int16_t raised = oPROTECT(use(pixels, rowBytes));
+  copy->set24Data(pixels, false);
+  oCheck(raised);
 }

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+
+#include "base/pixmap.h"
 
 class oFilename;
 class oPixMap;
@@ -52,6 +55,11 @@ class oAnimator {
   virtual int32_t SetFramerate(float framesPerSecond) = 0;
   virtual int32_t SetFilename(const oFilename* name) = 0;
 };
+
+// Gives a writer the frame's pixels as 24-bit data (rows rowBytes apart)
+// of a copy in the colour layout; the copy goes whatever `use` raises.
+void WithFrameCopyPixels(oPixMap* frame, oColorConf layout,
+                         const std::function<void(uint8_t* pixels, int32_t rowBytes)>& use);
 
 // The one place writers are made, by kind; tests install their own.
 using oAnimatorFactory = oAnimator* (*)(int32_t kind);

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/ostream.h"
 #include "base/pixmap.h"
+#include "output/animationfile.h"
 #include "output/quantizer.h"
 
 namespace {
@@ -72,16 +73,10 @@ int32_t oGifEncoder::Begin() {
 }
 
 int32_t oGifEncoder::AddFrame(oPixMap* frame) {
-  oZone zone = frame->portzone;
-  std::unique_ptr<oPixMap> copy(oNewPixMap(&zone, frame->sixteenPoints, occXRGB));
-  copy->restorePix(2 * zone.left, 2 * zone.top, frame);
-  uint8_t* pixels = nullptr;
-  int32_t rowBytes = 0;
-  copy->get24Data(&pixels, &rowBytes);
   int32_t result = 0;
-  const int16_t raised = oPROTECT(result = AddImage(pixels, rowBytes, kPixelFormat, nullptr, ""));
-  copy->set24Data(pixels, false);
-  oCheck(raised);
+  WithFrameCopyPixels(frame, occXRGB, [&](uint8_t* pixels, int32_t rowBytes) {
+    result = AddImage(pixels, rowBytes, kPixelFormat, nullptr, "");
+  });
   return result;
 }
 

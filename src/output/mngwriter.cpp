@@ -14,6 +14,7 @@
 #include "base/memory.h"
 #include "base/ostream.h"
 #include "base/pixmap.h"
+#include "output/animationfile.h"
 #include "output/png.h"
 
 namespace {
@@ -177,18 +178,12 @@ int32_t oMNGManager::Begin() {
 }
 
 int32_t oMNGManager::AddFrame(oPixMap* frame) {
-  oZone zone = frame->portzone;
-  std::unique_ptr<oPixMap> copy(oNewPixMap(&zone, frame->sixteenPoints, occRGB));
-  copy->restorePix(2 * zone.left, 2 * zone.top, frame);
-  uint8_t* pixels = nullptr;
-  int32_t rowBytes = 0;
-  copy->get24Data(&pixels, &rowBytes);
+  const oZone zone = frame->portzone;
   uint8_t* png = nullptr;
   int32_t length = 0;
-  const int16_t failed = oPROTECT(opngEncode(&png, &length, pixels, zone.right - zone.left,
-                                             zone.bottom - zone.top, rowBytes, "", false));
-  copy->set24Data(pixels, false);
-  oCheck(failed);
+  WithFrameCopyPixels(frame, occRGB, [&](uint8_t* pixels, int32_t rowBytes) {
+    opngEncode(&png, &length, pixels, zone.right - zone.left, zone.bottom - zone.top, rowBytes, "", false);
+  });
   const int16_t copied = oPROTECT(AddChunkedBuffer(png, length, 8, "IEND"));
   oDisposeMem(png);
   oCheck(copied);
