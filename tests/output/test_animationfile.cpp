@@ -18,13 +18,14 @@
 #include "base/errordialog.h"
 #include "base/pixmap.h"
 #include "base/port.h"
-#include "documentsupport/notebook_fixture.h"
 #include "documentsupport/recordinganimator.h"
 #include "support/ghostscript.h"
 #include "support/tempfolder.h"
 
+#include "animationfiles.h"
+
 namespace {
-class AnimationExport : public BlankTemplateTest {
+class AnimationExport : public AnimationFilesTest {
  protected:
   void TearDown() override {
     oScreenDepth = savedDepth;
@@ -48,44 +49,10 @@ class AnimationExport : public BlankTemplateTest {
   }
   // Frame k: every pixel a colour of its own, different in each frame.
   std::unique_ptr<oPixMap> frame(int32_t k) {
-    oZone bounds = zone;
-    std::unique_ptr<oPixMap> map(oNewPixMap(&bounds, oScreenSixteenPoints, occColorScreen));
-    uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0;
-    map->get24Data(&pixels, &rowBytes);
-    for (int32_t y = 0; y < height(); ++y)
-      for (int32_t x = 0; x < width(); ++x) {
-        const oColor color = {static_cast<uint8_t>(4 * x + 40 * k), static_cast<uint8_t>(5 * y),
-                              static_cast<uint8_t>(3 * (x + y) + k), 255};
-        set24Pixel(pixels, rowBytes, x, y, &color);
-      }
-    map->set24Data(pixels, true);
-    return map;
-  }
-  // The frame's pixels as RGB triples, rows from the top.
-  std::string rgbOf(oPixMap* map) {
-    uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0;
-    map->get24Data(&pixels, &rowBytes);
-    std::string rgb;
-    for (int32_t y = 0; y < height(); ++y)
-      for (int32_t x = 0; x < width(); ++x) {
-        oColor color;
-        get24Pixel(&color, pixels, rowBytes, x, y);
-        rgb += {static_cast<char>(color.red), static_cast<char>(color.green), static_cast<char>(color.blue)};
-      }
-    map->set24Data(pixels, false);
-    return rgb;
-  }
-  int32_t width() const { return zone.right - zone.left; }
-  int32_t height() const { return zone.bottom - zone.top; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
-      if (entry.path().filename() != "data" && entry.path().filename() != "config")
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
+    return paintedFrame(zone, [k](int32_t x, int32_t y) {
+      return oColor{static_cast<uint8_t>(4 * x + 40 * k), static_cast<uint8_t>(5 * y),
+                    static_cast<uint8_t>(3 * (x + y) + k), 255};
+    });
   }
   std::string tool(const std::vector<std::string>& arguments) {
     std::string out;

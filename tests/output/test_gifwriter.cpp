@@ -17,27 +17,19 @@
 #include "base/error.h"
 #include "base/filename.h"
 #include "base/pixmap.h"
-#include "documentsupport/notebook_fixture.h"
 #include "output/quantizer.h"
 
+#include "animationfiles.h"
+
 namespace {
-class GIFWriter : public BlankTemplateTest {
+class GIFWriter : public AnimationFilesTest {
  protected:
   // Frame k: a few colours of its own.
   std::unique_ptr<oPixMap> frame(int32_t k) {
-    oZone bounds = zone;
-    std::unique_ptr<oPixMap> map(oNewPixMap(&bounds, oScreenSixteenPoints, occColorScreen));
-    uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0;
-    map->get24Data(&pixels, &rowBytes);
-    for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x) {
-        const oColor color = {static_cast<uint8_t>(x < 6 ? 255 : 40 * k), static_cast<uint8_t>(y < 4 ? 0 : 200),
-                              static_cast<uint8_t>(30 * k), 255};
-        set24Pixel(pixels, rowBytes, x, y, &color);
-      }
-    map->set24Data(pixels, true);
-    return map;
+    return paintedFrame(zone, [k](int32_t x, int32_t y) {
+      return oColor{static_cast<uint8_t>(x < 6 ? 255 : 40 * k), static_cast<uint8_t>(y < 4 ? 0 : 200),
+                    static_cast<uint8_t>(30 * k), 255};
+    });
   }
   // The quantiser's indexes of frame k, as the writer quantises it.
   std::vector<uint8_t> indexesOf(int32_t k) {
@@ -50,11 +42,6 @@ class GIFWriter : public BlankTemplateTest {
     std::vector<uint8_t> out(quantizer.GetOutputBuffer(), quantizer.GetOutputBuffer() + kWidth * kHeight);
     map->set24Data(pixels, false);
     return out;
-  }
-  oFilename fileNamed(const std::string& name) {
-    oFilename file;
-    EXPECT_TRUE(oFilenameFromPath(home.at(name), &file));
-    return file;
   }
   // Frames at the rate, with a pause of pauseMs before frame pauseAt.
   void write(const std::string& name, float rate, int32_t frames, const char* comment = "Made by Zelkovar",
@@ -71,10 +58,6 @@ class GIFWriter : public BlankTemplateTest {
       ASSERT_EQ(writer.AddFrame(frame(k % 3).get()), 1);
     }
     ASSERT_EQ(writer.Finish(), 1);
-  }
-  std::string contents(const std::string& name) {
-    std::ifstream in(home.at(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
   }
   // The delays of the graphic control extensions, in file order.
   std::vector<int32_t> delaysOf(const std::string& name) {
@@ -96,14 +79,6 @@ class GIFWriter : public BlankTemplateTest {
     for (int e = 0; e < image.ExtensionBlockCount; ++e)
       if (image.ExtensionBlocks[e].Function == GRAPHICS_EXT_FUNC_CODE) return true;
     return false;
-  }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
-      if (entry.path().filename() != "data" && entry.path().filename() != "config")
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   static constexpr int32_t kWidth = 12, kHeight = 8;

@@ -18,9 +18,10 @@
 #include "base/filename.h"
 #include "base/memory.h"
 #include "base/pixmap.h"
-#include "documentsupport/notebook_fixture.h"
 #include "output/png.h"
 #include "support/ghostscript.h"
+
+#include "animationfiles.h"
 
 namespace {
 const std::string kPNGSignature = "\x89PNG\r\n\x1a\n";
@@ -60,42 +61,14 @@ std::string typesOf(const std::vector<Chunk>& chunks) {
   return types;
 }
 
-class MNGWriter : public BlankTemplateTest {
+class MNGWriter : public AnimationFilesTest {
  protected:
   // Frame k: every pixel a colour of its own.
   std::unique_ptr<oPixMap> frame(int32_t k) {
-    oZone bounds = zone;
-    std::unique_ptr<oPixMap> map(oNewPixMap(&bounds, oScreenSixteenPoints, occColorScreen));
-    uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0;
-    map->get24Data(&pixels, &rowBytes);
-    for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x) {
-        const oColor color = {static_cast<uint8_t>(9 * x + 40 * k), static_cast<uint8_t>(11 * y),
-                              static_cast<uint8_t>(3 * (x + y) + k), 255};
-        set24Pixel(pixels, rowBytes, x, y, &color);
-      }
-    map->set24Data(pixels, true);
-    return map;
-  }
-  // The frame's pixels as RGB triples, rows from the top.
-  static std::string rgbOf(const uint8_t* pixels, int32_t rowBytes) {
-    std::string rgb;
-    for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x) {
-        oColor color;
-        get24Pixel(&color, pixels, rowBytes, x, y);
-        rgb += {static_cast<char>(color.red), static_cast<char>(color.green), static_cast<char>(color.blue)};
-      }
-    return rgb;
-  }
-  std::string rgbOf(oPixMap* map) {
-    uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0;
-    map->get24Data(&pixels, &rowBytes);
-    std::string rgb = rgbOf(pixels, rowBytes);
-    map->set24Data(pixels, false);
-    return rgb;
+    return paintedFrame(zone, [k](int32_t x, int32_t y) {
+      return oColor{static_cast<uint8_t>(9 * x + 40 * k), static_cast<uint8_t>(11 * y),
+                    static_cast<uint8_t>(3 * (x + y) + k), 255};
+    });
   }
   // The datastream of the frames at the rate, finished without a file.
   std::string streamOf(float rate, int32_t frames, bool withPauses = false) {
@@ -115,26 +88,6 @@ class MNGWriter : public BlankTemplateTest {
     std::string stream(reinterpret_cast<char*>(bytes), writer->getStreamLength());
     oDisposeMem(bytes);
     return stream;
-  }
-  oFilename fileNamed(const std::string& name) {
-    oFilename file;
-    EXPECT_TRUE(oFilenameFromPath(home.at(name), &file));
-    return file;
-  }
-  std::string contents(const std::string& name) {
-    std::ifstream in(home.at(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(home.at(name), std::ios::binary) << bytes;
-  }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
-      if (entry.path().filename() != "data" && entry.path().filename() != "config")
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   static constexpr int32_t kWidth = 24, kHeight = 16;
@@ -184,7 +137,7 @@ TEST_F(MNGWriter, AFileOfThreeFramesPassesPngcheckAndEachFrameDecodesToItsPixels
     std::vector<uint8_t> pixels(4 * kWidth * kHeight);
     opngDecodeOLD(pixels.data(), kWidth, kHeight, 4 * kWidth, reinterpret_cast<const uint8_t*>(png.data()),
                   static_cast<int32_t>(png.size()));
-    EXPECT_EQ(rgbOf(pixels.data(), 4 * kWidth), rgbOf(frame(k).get())) << "frame " << k;
+    EXPECT_EQ(rgbOf(pixels.data(), 4 * kWidth, kWidth, kHeight), rgbOf(frame(k).get())) << "frame " << k;
   }
 }
 

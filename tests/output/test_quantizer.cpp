@@ -70,5 +70,54 @@ TEST(Quantizer, TheSameImageGivesTheSamePaletteAndIndexes) {
   EXPECT_EQ(first.indexes, second.indexes);
 }
 
+struct MappingCase {
+  const char* name;
+  std::vector<RGB> pixels;
+  uint32_t colours;
+  int32_t width;
+  std::vector<RGB> palette;
+  std::vector<uint8_t> indexes;
+};
+
+// Each worked through by hand, sixteenths rounded as (error + 8) >> 4.
+TEST(Quantizer, DitheredIndexesOfSmallImages) {
+  const std::vector<MappingCase> cases = {
+      // Green 255 is 2 above its entry 253: 14 sixteenths lift the next
+      // 255 to 256, clamped to 255 in its own cell; unclamped it would
+      // wrap into black's cell and take black's entry.
+      {"a value past 255 clamped",
+       {{0, 0, 0}, {0, 255, 0}, {0, 255, 0}, {0, 248, 0}},
+       256,
+       4,
+       {{0, 0, 0}, {0, 253, 0}},
+       {0, 1, 1, 1}},
+      // 98 and 158 merge into 128, and 158 is 30 above it, spread as 20:
+      // the next 158 becomes 167, whose squared distances are 1521 from
+      // 128 and 1665 from (24, 200, 0). Spread as 30 it would be 171, at
+      // 1849 and 1417.
+      {"an error of 30 spread as 20",
+       {{0, 158, 0}, {0, 158, 0}, {0, 98, 0}, {0, 98, 0}, {24, 200, 0}, {24, 200, 0}},
+       2,
+       6,
+       {{24, 200, 0}, {0, 128, 0}},
+       {1, 1, 1, 1, 0, 0}},
+      // Green 0 0 7 over 0 8 7: entries 3 and 8. The first row's errors
+      // -3, -3, +3 give the second row, taken right to left, 12, -9 and
+      // -24 sixteenths from above: 7 becomes 8 (entry 1), 8 becomes 7 and
+      // takes the entry of the cell 0 ... 7 (0), 0 stays 0.
+      {"the second row right to left",
+       {{0, 0, 0}, {0, 0, 0}, {0, 7, 0}, {0, 0, 0}, {0, 8, 0}, {0, 7, 0}},
+       256,
+       3,
+       {{0, 3, 0}, {0, 8, 0}},
+       {0, 0, 0, 0, 0, 1}},
+  };
+  for (const MappingCase& c : cases) {
+    const Quantised q = quantise(c.pixels, c.colours, c.width);
+    EXPECT_EQ(q.palette, c.palette) << c.name;
+    EXPECT_EQ(q.indexes, c.indexes) << c.name;
+  }
+}
+
 TEST(Quantizer, AnEmptyImageHasNoPalette) { EXPECT_TRUE(quantise({}, 256, 1).palette.empty()); }
 }  // namespace
