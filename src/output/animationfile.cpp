@@ -169,7 +169,11 @@ bool oOpenAnimationFile(int32_t kind, int32_t frames, const oZone* zone, float s
 }
 
 int32_t oSaveAnimationFrame(oPixMap* frame) {
-  return doingMOV ? mSaveAnimationFrame(frame) : movieMan->AddFrame(frame);
+  if (doingMOV) return mSaveAnimationFrame(frame);
+  const int32_t result = movieMan->AddFrame(frame);
+  // A frame the file could not take: the file's own error, when it has one.
+  if (result <= 0 && movieMan->errorCode != 0) oError(static_cast<int16_t>(movieMan->errorCode));
+  return result;
 }
 
 void oCloseAnimationFile(bool cancelled) {
@@ -219,7 +223,8 @@ void WithFrameCopyPixels(oPixMap* frame, oColorConf layout,
                          const std::function<void(uint8_t* pixels, int32_t rowBytes)>& use) {
   oZone zone = frame->portzone;
   std::unique_ptr<oPixMap> copy(oNewPixMap(&zone, frame->sixteenPoints, layout));
-  copy->restorePix(2 * zone.left, 2 * zone.top, frame);
+  // The copy lies over the frame's own zone: the frame goes at its place.
+  copy->restorePix(zone.left, zone.top, frame);
   uint8_t* pixels = nullptr;
   int32_t rowBytes = 0;
   copy->get24Data(&pixels, &rowBytes);

@@ -35,8 +35,8 @@ constexpr int32_t kMovieName = 744;
 constexpr int32_t kGIFComment = 745;
 
 // An animation writer. The operations that act answer a positive value on
-// success and 0 or less on failure; a failing Begin may leave an error
-// code in errorCode. Destroying a writer that was not finished leaves no
+// success and 0 or less on failure; a failing Begin, AddFrame or Finish
+// may leave an error code in errorCode. Destroying a writer that was not finished leaves no
 // file and the target untouched.
 class oAnimator {
  public:
@@ -70,7 +70,8 @@ void oSetAnimatorFactory(oAnimatorFactory factory);
 // refuses its settings. Errors (13146 for an MNG slower than a frame a
 // second, the writer's own) are raised with nothing written.
 bool oOpenAnimationFile(int32_t kind, int32_t frames, const oZone* zone, float speed);
-// The writer's result for the frame: positive when it was taken.
+// The writer's result for the frame: positive when it was taken. A frame
+// refused with an error code in the writer raises that code.
 int32_t oSaveAnimationFrame(oPixMap* frame);
 // Finishes the file, or with cancelled drops it, the target untouched.
 void oCloseAnimationFile(bool cancelled);

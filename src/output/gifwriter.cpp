@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "base/assert.h"
 #include "base/error.h"
+#include "base/errordialog.h"
 #include "base/ostream.h"
 #include "base/pixmap.h"
 #include "output/animationfile.h"
@@ -43,11 +46,8 @@ int oGifEncoder::writeBytes(GifFileType* gif, const unsigned char* bytes, int co
 }
 
 int32_t oGifEncoder::failed(int code) {
-  if (mStreamError) {
-    const int16_t error = mStreamError;
-    mStreamError = 0;
-    oError(error);
-  }
+  errorCode = std::exchange(mStreamError, 0);
+  oErrorAuxString(("giflib error " + std::to_string(code)).c_str());
   return -code;
 }
 

@@ -4,7 +4,9 @@
 // frame, and a comment at the end. The file is written through a file
 // stream beside the target and put in place by Finish; a writer destroyed
 // unfinished leaves the target as it was. A giflib failure is answered as
-// its negated code; the file stream's own errors are raised.
+// its negated code, which becomes the extra text of the next error; when
+// the file stream failed underneath, its error is left in errorCode. The
+// stream's errors outside giflib's calls are raised.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +67,7 @@ class oGifEncoder : public oAnimator {
   int32_t baseDelay() const;
   void setDelay(int32_t hundredths);
   int32_t delay() const { return mExt[1] | mExt[2] << 8; }
-  // The giflib result as the writer's: raises the stream's error first.
+  // The giflib result as the writer's, the stream's error in errorCode.
   int32_t failed(int code);
   int32_t putFirstImageHeader(ColorMapObject* map);
   static int writeBytes(GifFileType* gif, const unsigned char* bytes, int count);

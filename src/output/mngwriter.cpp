@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/assert.h"
 #include "base/error.h"
@@ -26,14 +27,21 @@ mng_handle handleOf(void* handle) { return static_cast<mng_handle>(handle); }
 oPNGManager* managerOf(mng_handle handle) { return static_cast<oPNGManager*>(mng_get_userdata(handle)); }
 
 // The library's callbacks run inside C code: a raise there answers
-// failure, and the failed library call raises once it returns.
+// failure and is kept, and the failed library call raises it once it
+// returns.
+int16_t callbackError = 0;
+
+bool keptFromCallback(int16_t code) {
+  if (code == 0) return false;
+  if (callbackError == 0) callbackError = code;
+  oDropError();
+  return true;
+}
+
 mng_ptr MNG_DECL oMNGalloc(mng_size_t size) {
   if (size > static_cast<mng_size_t>(kMaxBlockSize)) return nullptr;
   void* block = nullptr;
-  if (oPROTECT(block = oAllocMem(static_cast<int32_t>(size)))) {
-    oDropError();
-    return nullptr;
-  }
+  if (keptFromCallback(oPROTECT(block = oAllocMem(static_cast<int32_t>(size))))) return nullptr;
   std::memset(block, 0, size);
   return block;
 }
@@ -100,7 +108,9 @@ oPNGManager::~oPNGManager() {
 
 void oPNGManager::check(int32_t rc) {
   iRC = rc;
+  const int16_t inCallback = std::exchange(callbackError, 0);
   if (rc == MNG_NOERROR) return;
+  if (inCallback) oError(inCallback);
   failChunks(("libmng error " + std::to_string(rc)).c_str());
 }
 
@@ -113,10 +123,7 @@ void oPNGManager::dropBlocks() {
 bool oPNGManager::appendBlock(const uint8_t* bytes, int32_t count) {
   if (count < 0 || count > kMaxBlockSize - mLength) return false;
   tMemBlock* block = nullptr;
-  if (oPROTECT(block = new tMemBlock(bytes, count))) {
-    oDropError();
-    return false;
-  }
+  if (keptFromCallback(oPROTECT(block = new tMemBlock(bytes, count)))) return false;
   mStream.push_back(block);
   mLength += count;
   return true;

@@ -4,7 +4,7 @@
 // file stream that writes beside the target and puts the file in place
 // when closed. A writer destroyed unfinished leaves the target untouched
 // and no temporary file. A libmng failure raises 13155 with the library's
-// code as the extra text.
+// code as the extra text, or the error its callback met (out of memory).
 #pragma once
 
 #include <cstdint>
@@ -63,7 +63,8 @@ class oPNGManager {
   bool appendBlock(const uint8_t* bytes, int32_t count);
 
  protected:
-  // Raises 13155 with the code as extra text when a library call failed.
+  // When a library call failed: raises the error its callback met, else
+  // 13155 with the code as extra text.
   void check(int32_t rc);
 
   int32_t mWidth = 0, mHeight = 0;

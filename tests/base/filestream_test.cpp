@@ -2,7 +2,6 @@
 // reading files.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "base/filename.h"
 #include "base/istream.h"
 #include "base/ostream.h"
+#include "support/filesizelimit.h"
 #include "support/runtime.h"
 #include "support/tempfolder.h"
 
@@ -51,27 +51,6 @@ class FileStreams : public ModelTest {
       oCheck(code);
     });
   }
-};
-
-// While it lives, files of this process can grow to `bytes` only, and a
-// write beyond fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved);
-    previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
-  }
-
- private:
-  rlimit saved;
-  sighandler_t previous;
 };
 
 TEST_F(FileStreams, FileTextEndsLinesWithLineFeeds) {

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/error.h"
+#include "base/memory.h"
+#include "platform/sysmem.h"
+
 std::unique_ptr<oPixMap> AnimationFilesTest::paintedFrame(const oZone& zone, const Painter& paint) {
   oZone bounds = zone;
   std::unique_ptr<oPixMap> map(oNewPixMap(&bounds, oScreenSixteenPoints, occColorScreen));
@@ -66,3 +70,12 @@ std::vector<std::string> AnimationFilesTest::entries() const {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// No memory free, and one allocation large enough to make the watch look:
+// it stays refused until the figure changes.
+AllocationsRefused::AllocationsRefused() {
+  oSetFakeFreeMemory(0);
+  if (oPROTECT(oDisposeMem(oAllocMem(kMemCheckInterval + 1)))) oDropError();
+}
+
+AllocationsRefused::~AllocationsRefused() { oClearFakeFreeMemory(); }

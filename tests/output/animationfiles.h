@@ -29,3 +29,13 @@ class AnimationFilesTest : public BlankTemplateTest {
   // The home's files and folders but its data and config, sorted.
   std::vector<std::string> entries() const;
 };
+
+// While it lives, the base layer's memory refuses every allocation as it
+// does when memory runs out.
+class AllocationsRefused {
+ public:
+  AllocationsRefused();
+  ~AllocationsRefused();
+  AllocationsRefused(const AllocationsRefused&) = delete;
+  AllocationsRefused& operator=(const AllocationsRefused&) = delete;
+};

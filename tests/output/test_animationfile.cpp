@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "base/pixmap.h"
 #include "base/port.h"
 #include "documentsupport/recordinganimator.h"
+#include "support/filesizelimit.h"
 #include "support/ghostscript.h"
 #include "support/tempfolder.h"
 
@@ -207,6 +209,24 @@ TEST_F(AnimationExport, TheAnimatedPNGAndGIFWritersWriteTheFileAndItsPage) {
     std::filesystem::remove(home.at("Spiral.html"));
   }
   EXPECT_EQ(entries(), (std::vector<std::string>{"Spiral.gif", "Spiral.mng"}));
+}
+
+// A disk that fills while a GIF's frames are written: the frame that met
+// it raises the file's error; cancelled, the export keeps the old file and
+// writes no page.
+TEST_F(AnimationExport, AGIFFrameMeetingAFullDiskRaisesTheFilesError) {
+  writeFile("Spiral.gif", "old bytes");
+  ASSERT_TRUE(open(kAnimationGIF, 6, home.at("Spiral.gif")));
+  int16_t code = 0;
+  {
+    FileSizeLimit full(0);
+    for (int32_t k = 0; k < 5 && code == 0; ++k) code = oPROTECT(oSaveAnimationFrame(frame(k).get()));
+  }
+  if (code) oDropError();
+  EXPECT_EQ(code, EFBIG);
+  oCloseAnimationFile(true);
+  EXPECT_EQ(contents("Spiral.gif"), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Spiral.gif"});
 }
 
 TEST_F(AnimationExport, ACancelledExportDropsTheWriterUnfinishedWithNoPage) {

@@ -6,9 +6,8 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +15,10 @@
 #include "base/color.h"
 #include "base/error.h"
 #include "base/filename.h"
+#include "base/errordialog.h"
 #include "base/pixmap.h"
 #include "output/quantizer.h"
+#include "support/filesizelimit.h"
 
 #include "animationfiles.h"
 
@@ -82,7 +83,8 @@ class GIFWriter : public AnimationFilesTest {
   }
 
   static constexpr int32_t kWidth = 12, kHeight = 8;
-  oZone zone = {0, 0, kWidth, kHeight, 0, 0};
+  // Away from the origin, as a graph's zone in its window.
+  oZone zone = {40, 30, 40 + kWidth, 30 + kHeight, 0, 0};
 };
 
 const std::string kNetscape = std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\xFF\xFF\x00", 19);
@@ -158,7 +160,7 @@ TEST_F(GIFWriter, EveryFrameReadsBackAsTheQuantisersIndexesAndTheLoopCount) {
 // Until Finish the old file stays; a writer destroyed unfinished leaves it
 // byte for byte and no temporary file beside it.
 TEST_F(GIFWriter, AnUnfinishedWriterLeavesTheTargetAndNoTemporaryFile) {
-  std::ofstream(home.at("Spin.gif"), std::ios::binary) << "old bytes";
+  writeFile("Spin.gif", "old bytes");
   {
     oGifEncoder writer;
     const oFilename file = fileNamed("Spin.gif");
@@ -186,5 +188,79 @@ TEST_F(GIFWriter, AFolderThatCannotBeWrittenRaisesTheStreamsError) {
   EXPECT_NE(code, 0);
   if (code) oDropError();
   EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+// A disk that fills while an image is written: AddImage answers giflib's
+// write failure negated, with its code as the next error's extra text and
+// the file's error in errorCode; the old file stays, nothing beside it.
+TEST_F(GIFWriter, AWriteFailingInsideAnImageAnswersGiflibsCodeNegated) {
+  writeFile("Spin.gif", "old bytes");
+  {
+    // Scattered colours in many pixels: more than a file buffer's worth.
+    const oZone large = {0, 0, 96, 96, 0, 0};
+    std::unique_ptr<oPixMap> map = paintedFrame(large, [](int32_t x, int32_t y) {
+      return oColor{static_cast<uint8_t>((37 * x ^ 11 * y) & 0xC0), static_cast<uint8_t>((91 * y ^ 5 * x) & 0xC0),
+                    static_cast<uint8_t>((13 * (x + y)) & 0xC0), 255};
+    });
+    oGifEncoder writer;
+    const oFilename file = fileNamed("Spin.gif");
+    writer.SetFilename(&file);
+    writer.SetSize(96, 96);
+    writer.SetFramerate(6);
+    ASSERT_EQ(writer.Begin(), 1);
+    FileSizeLimit full(0);
+    EXPECT_EQ(writer.AddFrame(map.get()), -E_GIF_ERR_DISK_IS_FULL);
+    EXPECT_STREQ(oGetErrorAuxString(), "giflib error 8");
+    EXPECT_EQ(writer.errorCode, EFBIG);
+  }
+  EXPECT_EQ(contents("Spin.gif"), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
+}
+
+// A disk that is full when the file is put in place: the file stream's
+// error, the old file kept and nothing beside it.
+TEST_F(GIFWriter, AFullDiskAtFinishRaisesTheFilesErrorAndKeepsTheTarget) {
+  writeFile("Spin.gif", "old bytes");
+  {
+    oGifEncoder writer;
+    const oFilename file = fileNamed("Spin.gif");
+    writer.SetFilename(&file);
+    writer.SetSize(kWidth, kHeight);
+    writer.SetFramerate(6);
+    writer.SetCopyrt("Made by Zelkovar");
+    ASSERT_EQ(writer.Begin(), 1);
+    ASSERT_EQ(writer.AddFrame(frame(0).get()), 1);
+    int16_t code = 0;
+    {
+      FileSizeLimit full(0);
+      code = oPROTECT(writer.Finish());
+    }
+    EXPECT_EQ(code, EFBIG);
+    if (code) oDropError();
+  }
+  EXPECT_EQ(contents("Spin.gif"), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
+}
+
+// Memory refused while a frame is quantised: the memory error, no file.
+TEST_F(GIFWriter, RefusedMemoryRaisesTheMemoryErrorAndWritesNothing) {
+  writeFile("Spin.gif", "old bytes");
+  {
+    std::unique_ptr<oPixMap> map = frame(0);
+    oGifEncoder writer;
+    const oFilename file = fileNamed("Spin.gif");
+    writer.SetFilename(&file);
+    writer.SetSize(kWidth, kHeight);
+    ASSERT_EQ(writer.Begin(), 1);
+    int16_t code = 0;
+    {
+      AllocationsRefused refused;
+      code = oPROTECT(writer.AddFrame(map.get()));
+    }
+    EXPECT_EQ(code, -108);
+    if (code) oDropError();
+  }
+  EXPECT_EQ(contents("Spin.gif"), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
 }
 }  // namespace

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "base/memory.h"
 #include "base/pixmap.h"
 #include "output/png.h"
+#include "support/filesizelimit.h"
 #include "support/ghostscript.h"
 
 #include "animationfiles.h"
@@ -91,7 +92,8 @@ class MNGWriter : public AnimationFilesTest {
   }
 
   static constexpr int32_t kWidth = 24, kHeight = 16;
-  oZone zone = {0, 0, kWidth, kHeight, 0, 0};
+  // Away from the origin, as a graph's zone in its window.
+  oZone zone = {40, 30, 40 + kWidth, 30 + kHeight, 0, 0};
 };
 
 TEST_F(MNGWriter, OneFrameIsSignatureHeaderTermTheFramesPNGChunksAndEnd) {
@@ -245,6 +247,53 @@ TEST_F(MNGWriter, FailuresRaiseTheFrameErrorInsteadOfStopping) {
                                                         static_cast<int32_t>(overrun.size()), 0, "IEND"));
   EXPECT_EQ(code, kErrAnimationFrame);
   if (code) oDropError();
+  EXPECT_EQ(contents("Spin.mng"), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
+}
+
+// A disk that is full when the file is written: the file stream's error,
+// the old file kept and nothing beside it.
+TEST_F(MNGWriter, AFullDiskAtFinishRaisesTheFilesErrorAndKeepsTheTarget) {
+  writeFile("Spin.mng", "old bytes");
+  {
+    oMNGManager writer;
+    const oFilename file = fileNamed("Spin.mng");
+    writer.SetFilename(&file);
+    writer.SetSize(kWidth, kHeight);
+    writer.Begin();
+    writer.AddFrame(frame(0).get());
+    int16_t code = 0;
+    {
+      FileSizeLimit full(0);
+      code = oPROTECT(writer.Finish());
+    }
+    EXPECT_EQ(code, EFBIG);
+    if (code) oDropError();
+  }
+  EXPECT_EQ(contents("Spin.mng"), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
+}
+
+// Memory refused while a frame is added, or inside the library while it
+// writes the datastream out: the memory error, and no file.
+TEST_F(MNGWriter, RefusedMemoryRaisesTheMemoryErrorAndWritesNothing) {
+  writeFile("Spin.mng", "old bytes");
+  for (const bool atFinish : {false, true}) {
+    oMNGManager writer;
+    const oFilename file = fileNamed(atFinish ? "Spin.mng" : "Other.mng");
+    writer.SetFilename(&file);
+    writer.SetSize(kWidth, kHeight);
+    writer.Begin();
+    std::unique_ptr<oPixMap> map = frame(0);
+    if (atFinish) writer.AddFrame(map.get());
+    int16_t code = 0;
+    {
+      AllocationsRefused refused;
+      code = oPROTECT(atFinish ? writer.Finish() : writer.AddFrame(map.get()));
+    }
+    EXPECT_EQ(code, -108) << (atFinish ? "Finish" : "AddFrame");
+    if (code) oDropError();
+  }
   EXPECT_EQ(contents("Spin.mng"), "old bytes");
   EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
 }
