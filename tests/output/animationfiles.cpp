@@ -71,6 +71,19 @@ std::vector<std::string> AnimationFilesTest::entries() const {
   return names;
 }
 
+void AnimationFilesTest::putOldFile(const std::string& name) const { writeFile(name, "old bytes"); }
+
+void AnimationFilesTest::expectOnlyTheOldFile(const std::string& name) const {
+  EXPECT_EQ(contents(name), "old bytes");
+  EXPECT_EQ(entries(), std::vector<std::string>{name});
+}
+
+int16_t AnimationFilesTest::raisedBy(const std::function<void()>& body) {
+  const int16_t code = oPROTECT(body());
+  if (code) oDropError();
+  return code;
+}
+
 // No memory free, and one allocation large enough to make the watch look:
 // it stays refused until the figure changes.
 AllocationsRefused::AllocationsRefused() {

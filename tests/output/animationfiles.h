@@ -28,6 +28,12 @@ class AnimationFilesTest : public BlankTemplateTest {
   void writeFile(const std::string& name, const std::string& bytes) const;
   // The home's files and folders but its data and config, sorted.
   std::vector<std::string> entries() const;
+  // An old file of the name, which a writer that fails must leave alone.
+  void putOldFile(const std::string& name) const;
+  // The old file is the home's only one, byte for byte.
+  void expectOnlyTheOldFile(const std::string& name) const;
+  // The error the body raised (0 when none), dropped.
+  static int16_t raisedBy(const std::function<void()>& body);
 };
 
 // While it lives, the base layer's memory refuses every allocation as it

@@ -215,18 +215,16 @@ TEST_F(AnimationExport, TheAnimatedPNGAndGIFWritersWriteTheFileAndItsPage) {
 // it raises the file's error; cancelled, the export keeps the old file and
 // writes no page.
 TEST_F(AnimationExport, AGIFFrameMeetingAFullDiskRaisesTheFilesError) {
-  writeFile("Spiral.gif", "old bytes");
+  putOldFile("Spiral.gif");
   ASSERT_TRUE(open(kAnimationGIF, 6, home.at("Spiral.gif")));
   int16_t code = 0;
   {
     FileSizeLimit full(0);
-    for (int32_t k = 0; k < 5 && code == 0; ++k) code = oPROTECT(oSaveAnimationFrame(frame(k).get()));
+    for (int32_t k = 0; k < 5 && code == 0; ++k) code = raisedBy([&] { oSaveAnimationFrame(frame(k).get()); });
   }
-  if (code) oDropError();
   EXPECT_EQ(code, EFBIG);
   oCloseAnimationFile(true);
-  EXPECT_EQ(contents("Spiral.gif"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spiral.gif"});
+  expectOnlyTheOldFile("Spiral.gif");
 }
 
 TEST_F(AnimationExport, ACancelledExportDropsTheWriterUnfinishedWithNoPage) {

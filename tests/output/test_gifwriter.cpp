@@ -44,13 +44,18 @@ class GIFWriter : public AnimationFilesTest {
     map->set24Data(pixels, false);
     return out;
   }
+  // The writer given the file, the size and 6 frames a second.
+  void open(oGifEncoder* writer, const std::string& name, int32_t width = kWidth, int32_t height = kHeight) {
+    const oFilename file = fileNamed(name);
+    writer->SetFilename(&file);
+    writer->SetSize(width, height);
+    writer->SetFramerate(6);
+  }
   // Frames at the rate, with a pause of pauseMs before frame pauseAt.
   void write(const std::string& name, float rate, int32_t frames, const char* comment = "Made by Zelkovar",
              int32_t pauseAt = -1, int32_t pauseMs = 0) {
     oGifEncoder writer;
-    const oFilename file = fileNamed(name);
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
+    open(&writer, name);
     writer.SetFramerate(rate);
     writer.SetCopyrt(comment);
     ASSERT_EQ(writer.Begin(), 1);
@@ -160,33 +165,25 @@ TEST_F(GIFWriter, EveryFrameReadsBackAsTheQuantisersIndexesAndTheLoopCount) {
 // Until Finish the old file stays; a writer destroyed unfinished leaves it
 // byte for byte and no temporary file beside it.
 TEST_F(GIFWriter, AnUnfinishedWriterLeavesTheTargetAndNoTemporaryFile) {
-  writeFile("Spin.gif", "old bytes");
+  putOldFile("Spin.gif");
   {
     oGifEncoder writer;
-    const oFilename file = fileNamed("Spin.gif");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
-    writer.SetFramerate(6);
+    open(&writer, "Spin.gif");
     ASSERT_EQ(writer.Begin(), 1);
     writer.AddFrame(frame(0).get());
     EXPECT_EQ(contents("Spin.gif"), "old bytes");
   }
-  EXPECT_EQ(contents("Spin.gif"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
+  expectOnlyTheOldFile("Spin.gif");
 }
 
 // A folder that cannot be written (gone since the name was chosen): the
 // file stream's error, raised before anything is written.
 TEST_F(GIFWriter, AFolderThatCannotBeWrittenRaisesTheStreamsError) {
   std::filesystem::create_directory(home.at("gone"));
-  const oFilename file = fileNamed("gone/Spin.gif");
-  std::filesystem::remove(home.at("gone"));
   oGifEncoder writer;
-  writer.SetFilename(&file);
-  writer.SetSize(kWidth, kHeight);
-  const int16_t code = oPROTECT(writer.Begin());
-  EXPECT_NE(code, 0);
-  if (code) oDropError();
+  open(&writer, "gone/Spin.gif");
+  std::filesystem::remove(home.at("gone"));
+  EXPECT_NE(raisedBy([&] { writer.Begin(); }), 0);
   EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
@@ -194,7 +191,7 @@ TEST_F(GIFWriter, AFolderThatCannotBeWrittenRaisesTheStreamsError) {
 // write failure negated, with its code as the next error's extra text and
 // the file's error in errorCode; the old file stays, nothing beside it.
 TEST_F(GIFWriter, AWriteFailingInsideAnImageAnswersGiflibsCodeNegated) {
-  writeFile("Spin.gif", "old bytes");
+  putOldFile("Spin.gif");
   {
     // Scattered colours in many pixels: more than a file buffer's worth.
     const oZone large = {0, 0, 96, 96, 0, 0};
@@ -203,64 +200,43 @@ TEST_F(GIFWriter, AWriteFailingInsideAnImageAnswersGiflibsCodeNegated) {
                     static_cast<uint8_t>((13 * (x + y)) & 0xC0), 255};
     });
     oGifEncoder writer;
-    const oFilename file = fileNamed("Spin.gif");
-    writer.SetFilename(&file);
-    writer.SetSize(96, 96);
-    writer.SetFramerate(6);
+    open(&writer, "Spin.gif", 96, 96);
     ASSERT_EQ(writer.Begin(), 1);
     FileSizeLimit full(0);
     EXPECT_EQ(writer.AddFrame(map.get()), -E_GIF_ERR_DISK_IS_FULL);
     EXPECT_STREQ(oGetErrorAuxString(), "giflib error 8");
     EXPECT_EQ(writer.errorCode, EFBIG);
   }
-  EXPECT_EQ(contents("Spin.gif"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
+  expectOnlyTheOldFile("Spin.gif");
 }
 
 // A disk that is full when the file is put in place: the file stream's
 // error, the old file kept and nothing beside it.
 TEST_F(GIFWriter, AFullDiskAtFinishRaisesTheFilesErrorAndKeepsTheTarget) {
-  writeFile("Spin.gif", "old bytes");
+  putOldFile("Spin.gif");
   {
     oGifEncoder writer;
-    const oFilename file = fileNamed("Spin.gif");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
-    writer.SetFramerate(6);
+    open(&writer, "Spin.gif");
     writer.SetCopyrt("Made by Zelkovar");
     ASSERT_EQ(writer.Begin(), 1);
     ASSERT_EQ(writer.AddFrame(frame(0).get()), 1);
-    int16_t code = 0;
-    {
-      FileSizeLimit full(0);
-      code = oPROTECT(writer.Finish());
-    }
-    EXPECT_EQ(code, EFBIG);
-    if (code) oDropError();
+    FileSizeLimit full(0);
+    EXPECT_EQ(raisedBy([&] { writer.Finish(); }), EFBIG);
   }
-  EXPECT_EQ(contents("Spin.gif"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
+  expectOnlyTheOldFile("Spin.gif");
 }
 
 // Memory refused while a frame is quantised: the memory error, no file.
 TEST_F(GIFWriter, RefusedMemoryRaisesTheMemoryErrorAndWritesNothing) {
-  writeFile("Spin.gif", "old bytes");
+  putOldFile("Spin.gif");
   {
     std::unique_ptr<oPixMap> map = frame(0);
     oGifEncoder writer;
-    const oFilename file = fileNamed("Spin.gif");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
+    open(&writer, "Spin.gif");
     ASSERT_EQ(writer.Begin(), 1);
-    int16_t code = 0;
-    {
-      AllocationsRefused refused;
-      code = oPROTECT(writer.AddFrame(map.get()));
-    }
-    EXPECT_EQ(code, -108);
-    if (code) oDropError();
+    AllocationsRefused refused;
+    EXPECT_EQ(raisedBy([&] { writer.AddFrame(map.get()); }), -108);
   }
-  EXPECT_EQ(contents("Spin.gif"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.gif"});
+  expectOnlyTheOldFile("Spin.gif");
 }
 }  // namespace

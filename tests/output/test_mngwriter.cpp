@@ -71,6 +71,12 @@ class MNGWriter : public AnimationFilesTest {
                     static_cast<uint8_t>(3 * (x + y) + k), 255};
     });
   }
+  // The writer given the file and the size.
+  void open(oMNGManager* writer, const std::string& name) {
+    const oFilename file = fileNamed(name);
+    writer->SetFilename(&file);
+    writer->SetSize(kWidth, kHeight);
+  }
   // The datastream of the frames at the rate, finished without a file.
   std::string streamOf(float rate, int32_t frames, bool withPauses = false) {
     oMNGManager writer;
@@ -112,9 +118,7 @@ TEST_F(MNGWriter, OneFrameIsSignatureHeaderTermTheFramesPNGChunksAndEnd) {
 // pngcheck accepts the file.
 TEST_F(MNGWriter, AFileOfThreeFramesPassesPngcheckAndEachFrameDecodesToItsPixels) {
   oMNGManager writer;
-  const oFilename file = fileNamed("Spin.mng");
-  writer.SetFilename(&file);
-  writer.SetSize(kWidth, kHeight);
+  open(&writer, "Spin.mng");
   writer.SetFramerate(6);
   writer.Begin();
   for (int32_t k = 0; k < 3; ++k) writer.AddFrame(frame(k).get());
@@ -212,89 +216,67 @@ TEST_F(MNGWriter, TheBlocksGoToTheWriterUntilItAnswersFalse) {
 // Until Finish the old file stays as it was; a writer destroyed unfinished
 // leaves it byte for byte and no temporary file beside it.
 TEST_F(MNGWriter, AnUnfinishedWriterLeavesTheTargetAndNoTemporaryFile) {
-  writeFile("Spin.mng", "old bytes");
+  putOldFile("Spin.mng");
   {
     oMNGManager writer;
-    const oFilename file = fileNamed("Spin.mng");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
+    open(&writer, "Spin.mng");
     writer.Begin();
     writer.AddFrame(frame(0).get());
     EXPECT_EQ(contents("Spin.mng"), "old bytes");
   }
-  EXPECT_EQ(contents("Spin.mng"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
+  expectOnlyTheOldFile("Spin.mng");
 }
 
 // A library call that fails (a frame before the datastream is begun) and a
 // chunk running past its image raise 13155 with the reason; the program
 // goes on and the target is kept.
 TEST_F(MNGWriter, FailuresRaiseTheFrameErrorInsteadOfStopping) {
-  writeFile("Spin.mng", "old bytes");
+  putOldFile("Spin.mng");
   {
     oMNGManager writer;
-    const oFilename file = fileNamed("Spin.mng");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
-    const int16_t code = oPROTECT(writer.AddFrame(frame(0).get()));
-    EXPECT_EQ(code, kErrAnimationFrame);
-    if (code) oDropError();
+    open(&writer, "Spin.mng");
+    EXPECT_EQ(raisedBy([&] { writer.AddFrame(frame(0).get()); }), kErrAnimationFrame);
   }
   oMNGManager writer;
   writer.Begin();
   const std::string overrun = be32(13) + "IHDR" + std::string(8, '\0');
-  const int16_t code = oPROTECT(writer.AddChunkedBuffer(reinterpret_cast<const uint8_t*>(overrun.data()),
-                                                        static_cast<int32_t>(overrun.size()), 0, "IEND"));
-  EXPECT_EQ(code, kErrAnimationFrame);
-  if (code) oDropError();
-  EXPECT_EQ(contents("Spin.mng"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
+  EXPECT_EQ(raisedBy([&] {
+              writer.AddChunkedBuffer(reinterpret_cast<const uint8_t*>(overrun.data()),
+                                      static_cast<int32_t>(overrun.size()), 0, "IEND");
+            }),
+            kErrAnimationFrame);
+  expectOnlyTheOldFile("Spin.mng");
 }
 
 // A disk that is full when the file is written: the file stream's error,
 // the old file kept and nothing beside it.
 TEST_F(MNGWriter, AFullDiskAtFinishRaisesTheFilesErrorAndKeepsTheTarget) {
-  writeFile("Spin.mng", "old bytes");
+  putOldFile("Spin.mng");
   {
     oMNGManager writer;
-    const oFilename file = fileNamed("Spin.mng");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
+    open(&writer, "Spin.mng");
     writer.Begin();
     writer.AddFrame(frame(0).get());
-    int16_t code = 0;
-    {
-      FileSizeLimit full(0);
-      code = oPROTECT(writer.Finish());
-    }
-    EXPECT_EQ(code, EFBIG);
-    if (code) oDropError();
+    FileSizeLimit full(0);
+    EXPECT_EQ(raisedBy([&] { writer.Finish(); }), EFBIG);
   }
-  EXPECT_EQ(contents("Spin.mng"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
+  expectOnlyTheOldFile("Spin.mng");
 }
 
 // Memory refused while a frame is added, or inside the library while it
 // writes the datastream out: the memory error, and no file.
 TEST_F(MNGWriter, RefusedMemoryRaisesTheMemoryErrorAndWritesNothing) {
-  writeFile("Spin.mng", "old bytes");
+  putOldFile("Spin.mng");
   for (const bool atFinish : {false, true}) {
     oMNGManager writer;
-    const oFilename file = fileNamed(atFinish ? "Spin.mng" : "Other.mng");
-    writer.SetFilename(&file);
-    writer.SetSize(kWidth, kHeight);
+    open(&writer, atFinish ? "Spin.mng" : "Other.mng");
     writer.Begin();
     std::unique_ptr<oPixMap> map = frame(0);
     if (atFinish) writer.AddFrame(map.get());
-    int16_t code = 0;
-    {
-      AllocationsRefused refused;
-      code = oPROTECT(atFinish ? writer.Finish() : writer.AddFrame(map.get()));
-    }
-    EXPECT_EQ(code, -108) << (atFinish ? "Finish" : "AddFrame");
-    if (code) oDropError();
+    AllocationsRefused refused;
+    EXPECT_EQ(raisedBy([&] { atFinish ? writer.Finish() : writer.AddFrame(map.get()); }), -108)
+        << (atFinish ? "Finish" : "AddFrame");
   }
-  EXPECT_EQ(contents("Spin.mng"), "old bytes");
-  EXPECT_EQ(entries(), std::vector<std::string>{"Spin.mng"});
+  expectOnlyTheOldFile("Spin.mng");
 }
 }  // namespace
