@@ -36,8 +36,8 @@ constexpr int32_t kGIFComment = 745;
 
 // An animation writer. The operations that act answer a positive value on
 // success and 0 or less on failure; a failing Begin, AddFrame or Finish
-// may leave an error code in errorCode. Destroying a writer that was not finished leaves no
-// file and the target untouched.
+// may leave an error code in errorCode. Destroying a writer that was not
+// finished leaves no file and the target untouched.
 class oAnimator {
  public:
   int32_t errorCode = 0;
