@@ -193,7 +193,8 @@ TEST_F(GIFWriter, AFolderThatCannotBeWrittenRaisesTheStreamsError) {
 TEST_F(GIFWriter, AWriteFailingInsideAnImageAnswersGiflibsCodeNegated) {
   putOldFile("Spin.gif");
   {
-    // Scattered colours in many pixels: more than a file buffer's worth.
+    // Scattered colours in many pixels, frame after frame until the file's
+    // buffer goes to the disk.
     const oZone large = {0, 0, 96, 96, 0, 0};
     std::unique_ptr<oPixMap> map = paintedFrame(large, [](int32_t x, int32_t y) {
       return oColor{static_cast<uint8_t>((37 * x ^ 11 * y) & 0xC0), static_cast<uint8_t>((91 * y ^ 5 * x) & 0xC0),
@@ -203,7 +204,9 @@ TEST_F(GIFWriter, AWriteFailingInsideAnImageAnswersGiflibsCodeNegated) {
     open(&writer, "Spin.gif", 96, 96);
     ASSERT_EQ(writer.Begin(), 1);
     FileSizeLimit full(0);
-    EXPECT_EQ(writer.AddFrame(map.get()), -E_GIF_ERR_DISK_IS_FULL);
+    int32_t result = 1;
+    for (int32_t k = 0; k < 100 && result > 0; ++k) result = writer.AddFrame(map.get());
+    EXPECT_EQ(result, -E_GIF_ERR_DISK_IS_FULL);
     EXPECT_STREQ(oGetErrorAuxString(), "giflib error 8");
     EXPECT_EQ(writer.errorCode, EFBIG);
   }
