@@ -448,7 +448,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
   const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
   ci->estimate += difference;
-  ci->accepted->emplace_back(g1, g2, g3, value, difference, ci->recursion);
+  ci->accepted->push_back(Piece{g1, g2, g3, value, difference, ci->recursion});
   return value;
 }
 
