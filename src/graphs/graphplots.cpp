@@ -113,6 +113,7 @@ Obj** prepSpaceVector(int32_t minor, int32_t dependent) {
 // Shows that a complex table's real part is plotted.
 Obj** realPartOfTable(Obj** y) {
   if (!gnTable || !TableOf(gnTable)->iscomplex) return y;
+  StayInNotebook stay;
   oErrorDialog(kErrComplexTablePlotted);
   return call(kRealPart, y);
 }
