@@ -5,6 +5,8 @@
 // holds three pages with the header line in each, and page 1 at 72 dots
 // to the inch shows its lines at the rows the window shows them. Then File
 // ▸ Page Setup…, Landscape, Apply: the full page's red line moves up.
+// And the same notebook printed through GTK's dialog to the queue "zk" of a
+// CUPS daemon of the test's own, whose device is a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/privatecups.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/ghostscript.h"
@@ -141,6 +144,13 @@ class PrintPath : public ProgramRunTest {
     return full[0] - view.top;
   }
 
+  // Each page of the PDF holds the header line.
+  void expectHeaderOnEachPage(const std::string& pdf) {
+    for (const char* page : {"1", "2", "3"})
+      EXPECT_NE(tool({"pdftotext", "-f", page, "-l", page, pdf, "-"}).find("Zelkovar notebook"), std::string::npos)
+          << "the header on page " << page;
+  }
+
   Window notebook = 0;
 };
 
@@ -167,9 +177,7 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   EXPECT_TRUE(WindowGone("Print"));
   shot("printed");
   EXPECT_NE(tool({"pdfinfo", pdf}).find("Pages:           3"), std::string::npos);
-  for (const char* page : {"1", "2", "3"})
-    EXPECT_NE(tool({"pdftotext", "-f", page, "-l", page, pdf, "-"}).find("Zelkovar notebook"), std::string::npos)
-        << "the header on page " << page;
+  expectHeaderOnEachPage(pdf);
 
   // Page 1's lines on paper and in the window: the same rows below their
   // first one.
@@ -200,5 +208,36 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   const int landscapePage = expectTwoPagesMarked(turned, view);
   EXPECT_LT(landscapePage, portraitPage - 100) << "a landscape page is less high";
   EXPECT_EQ(cutRows(turned, view), cuts) << "the breaks stay where they are";
+}
+TEST_F(PrintPath, ThreePagesPrintToACupsQueueChosenInGTKsDialog) {
+  PrivateCups cups;
+  ASSERT_FALSE(cups.server().empty());
+  const std::string device = home.at("zk-device.pdf");
+  ASSERT_TRUE(cups.addFileQueue("zk", device));
+  const ScopedEnv server("CUPS_SERVER", cups.server());
+  writeNotebook();
+  notebook = StartProgramOn(display, document(), "Notes.vsk", &pid);
+  ASSERT_NE(notebook, 0u);
+
+  KeysTo(notebook, "ctrl+p");
+  const Window print = WindowNamed("Print");
+  ASSERT_NE(print, 0u) << "GTK's print dialog";
+  ASSERT_TRUE(WaitUntil([&] { return cups.printersAsked(); })) << "the dialog asks the daemon for its queues";
+  shot("cups-dialog");
+  // The queue follows Print to File, which the dialog proposes: the last
+  // row of the list, which Down enters from the tab that has the focus.
+  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Down End");
+  shot("cups-queue-chosen");
+  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Return");
+  ASSERT_TRUE(WaitUntil([&] { return cups.completedJobs("zk").find("zk-") != std::string::npos; }))
+      << "the job is among the queue's completed jobs";
+  EXPECT_TRUE(WindowGone("Print"));
+  shot("cups-printed");
+  EXPECT_FALSE(std::filesystem::exists(home.at("Notes.pdf"))) << "not the file Print to File proposes";
+  EXPECT_NE(tool({"pdfinfo", device}).find("Pages:           3"), std::string::npos) << "the device's file";
+  expectHeaderOnEachPage(device);
+  // No window manager gives the focus back when the dialog goes: the quit
+  // at the end is typed into the notebook.
+  RunCommand("xdotool windowfocus --sync " + std::to_string(notebook));
 }
 }  // namespace
