@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,25 +210,49 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   EXPECT_LT(landscapePage, portraitPage - 100) << "a landscape page is less high";
   EXPECT_EQ(cutRows(turned, view), cuts) << "the breaks stay where they are";
 }
-TEST_F(PrintPath, ThreePagesPrintToACupsQueueChosenInGTKsDialog) {
-  PrivateCups cups;
-  ASSERT_FALSE(cups.server().empty());
-  const std::string device = home.at("zk-device.pdf");
-  ASSERT_TRUE(cups.addFileQueue("zk", device));
-  const ScopedEnv server("CUPS_SERVER", cups.server());
-  writeNotebook();
-  notebook = StartProgramOn(display, document(), "Notes.vsk", &pid);
-  ASSERT_NE(notebook, 0u);
+// The three pages printed to the queue "zk" of a CUPS daemon of the test's
+// own, whose device is a file.
+class PrintToCups : public PrintPath {
+ protected:
+  void SetUp() override {
+    PrintPath::SetUp();
+    ASSERT_FALSE(cups.server().empty());
+    ASSERT_TRUE(cups.addFileQueue("zk", device));
+    server.emplace("CUPS_SERVER", cups.server());
+    writeNotebook();
+    notebook = StartProgramOn(display, document(), "Notes.vsk", &pid);
+    ASSERT_NE(notebook, 0u);
+  }
+  // No window manager gives the focus back when a dialog goes: the quit
+  // at the end is typed into the notebook.
+  void TearDown() override {
+    if (notebook) RunCommand("xdotool windowfocus --sync " + std::to_string(notebook));
+    PrintPath::TearDown();
+  }
+  // Ctrl+P, and in GTK's dialog, once it has the daemon's queues, zk
+  // chosen: it follows Print to File, which the dialog proposes, as the
+  // last row of the list, which Down enters from the tab that has the
+  // focus. The dialog, or 0.
+  Window chooseTheQueue(const std::string& shotName) {
+    KeysTo(notebook, "ctrl+p");
+    const Window print = WindowNamed("Print");
+    EXPECT_NE(print, 0u) << "GTK's print dialog";
+    EXPECT_TRUE(WaitUntil([&] { return cups.printersAsked(); })) << "the dialog asks the daemon for its queues";
+    if (!print) return 0;
+    Settle();
+    RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Down End");
+    shot(shotName);
+    return print;
+  }
 
-  KeysTo(notebook, "ctrl+p");
-  const Window print = WindowNamed("Print");
-  ASSERT_NE(print, 0u) << "GTK's print dialog";
-  ASSERT_TRUE(WaitUntil([&] { return cups.printersAsked(); })) << "the dialog asks the daemon for its queues";
-  shot("cups-dialog");
-  // The queue follows Print to File, which the dialog proposes: the last
-  // row of the list, which Down enters from the tab that has the focus.
-  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Down End");
-  shot("cups-queue-chosen");
+  PrivateCups cups;
+  const std::string device = home.at("zk-device.pdf");
+  std::optional<ScopedEnv> server;
+};
+
+TEST_F(PrintToCups, GTKsDialogListsTheQueueWhichPrintsTheThreePagesToItsFile) {
+  const Window print = chooseTheQueue("cups-queue-chosen");
+  ASSERT_NE(print, 0u);
   RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Return");
   ASSERT_TRUE(WaitUntil([&] { return cups.completedJobs("zk").find("zk-") != std::string::npos; }))
       << "the job is among the queue's completed jobs";
@@ -236,8 +261,25 @@ TEST_F(PrintPath, ThreePagesPrintToACupsQueueChosenInGTKsDialog) {
   EXPECT_FALSE(std::filesystem::exists(home.at("Notes.pdf"))) << "not the file Print to File proposes";
   EXPECT_NE(tool({"pdfinfo", device}).find("Pages:           3"), std::string::npos) << "the device's file";
   expectHeaderOnEachPage(device);
-  // No window manager gives the focus back when the dialog goes: the quit
-  // at the end is typed into the notebook.
-  RunCommand("xdotool windowfocus --sync " + std::to_string(notebook));
+}
+
+// The daemon gone between the choice and the send: GTK's send fails, and
+// the error shows the message of a failed print with GTK's own text.
+TEST_F(PrintToCups, ASendThatFailsShowsItsErrorWithGTKsText) {
+  const Window print = chooseTheQueue("cups-queue-chosen-then-gone");
+  ASSERT_NE(print, 0u);
+  cups.stop();
+  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Return");
+  const Window error = WindowNamed("Error");
+  ASSERT_NE(error, 0u) << "the failed send is reported";
+  Settle();
+  const ScreenBox dialog = WindowBox(display, error);
+  const XPixels pixels = KeptShot(display, "print-cups-send-failed");
+  EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kErrorMessageItem)), 300) << "the message";
+  EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kErrorExtraItem)), 60) << "GTK's text";
+  KeysTo(error, "Return");
+  EXPECT_TRUE(WindowGone("Error")) << "one error dialog";
+  EXPECT_FALSE(std::filesystem::exists(device));
+  EXPECT_FALSE(std::filesystem::exists(home.at("Notes.pdf")));
 }
 }  // namespace

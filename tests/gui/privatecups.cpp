@@ -145,12 +145,16 @@ PrivateCups::PrivateCups() {
 }
 
 PrivateCups::~PrivateCups() {
-  if (pid > 0) {
-    kill(pid, SIGTERM);
-    WaitForExit(pid, kStopSeconds);
-  }
+  stop();
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
+
+void PrivateCups::stop() {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  WaitForExit(pid, kStopSeconds);
+  pid = -1;
 }
 
 std::string PrivateCups::run(const std::vector<std::string>& arguments, bool* ok) const {

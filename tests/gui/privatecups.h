@@ -17,6 +17,8 @@ class PrivateCups {
   PrivateCups();
   // Stops the daemon it started and removes its folder.
   ~PrivateCups();
+  // Stops the daemon, so that its clients find no one at its address.
+  void stop();
   PrivateCups(const PrivateCups&) = delete;
   PrivateCups& operator=(const PrivateCups&) = delete;
 
