@@ -112,6 +112,19 @@ class PrintingANotebook : public PrintingTest {
     oCoord sixteenPoints, lineWidth, lineHeight;
     bool operator==(const Looks&) const = default;
   };
+  // The three pages printed to "Notes.pdf" at 72 dots to the inch; false
+  // with a test failure when the print fails.
+  bool printThreePagesAt72Dots() {
+    FileView* view = openThreePages();
+    EXPECT_NE(view, nullptr);
+    if (!view) return false;
+    oPrintChoice choice = toFile("Notes.pdf");
+    choice.resolution = 72;
+    dialogs.scriptPrint(choice);
+    const int16_t error = oPROTECT(PrintNotebook(view->notebook));
+    EXPECT_EQ(error, 0);
+    return error == 0;
+  }
   // The page drawn by DrawOnePage on a letter paper's image at 72 dots to
   // the inch, grey before, its port at the one-inch margins.
   static oSurface* drawnPage(int32_t page) {
@@ -162,12 +175,7 @@ TEST_F(PrintingANotebook, ThreePagesGoToAPDFFileWithTheirHeadersAndFonts) {
 }
 
 TEST_F(PrintingANotebook, PageOneOnPaperIsPageOnePaintedHeadless) {
-  FileView* view = openThreePages();
-  ASSERT_NE(view, nullptr);
-  oPrintChoice choice = toFile("Notes.pdf");
-  choice.resolution = 72;
-  dialogs.scriptPrint(choice);
-  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  ASSERT_TRUE(printThreePagesAt72Dots());
   tool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", home.at("Notes.pdf"), home.at("page")});
   const RenderedPage paper = ReadPixmapFile(home.at("page.ppm"));
   ASSERT_EQ(paper.width, 612);
@@ -184,12 +192,7 @@ TEST_F(PrintingANotebook, PageOneOnPaperIsPageOnePaintedHeadless) {
 // margin at 72, its lines start 16 points below the top margin at 72, its
 // height the distance to the next page's top.
 TEST_F(PrintingANotebook, APageIsDrawnInItsAreaAndWhiteBelowItsClipHeight) {
-  FileView* view = openThreePages();
-  ASSERT_NE(view, nullptr);
-  oPrintChoice choice = toFile("Notes.pdf");
-  choice.resolution = 72;
-  dialogs.scriptPrint(choice);
-  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  ASSERT_TRUE(printThreePagesAt72Dots());
   ASSERT_EQ(oPROTECT(NewPrecalcDoc()), 0);
   oSurface* whole = drawnPage(1);
   const int bottom = 72 + 16 + pageRows[1].vertoffset - pageRows[0].vertoffset;
