@@ -285,8 +285,8 @@ cx CalcOnePoint(double x) {
 
 // The samples at a refinement's six new nodes at once, where the
 // integrand's program gives them all in reals on the interval's own
-// coordinate; false, having sampled nothing, otherwise. Taken together,
-// the six are followed by one breath.
+// coordinate; false, having sampled nothing, otherwise. The six taken,
+// each has its breath, as a sample taken alone has.
 bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSamples]) {
   const ciContext* ci = theci;
   if (!ci->compiled || ci->Smoothed) return false;
@@ -305,7 +305,7 @@ bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSampl
   } else {
     for (int k = 0; k < kRefinementSamples; ++k) f[k] = {run[k] * weight, 0};
   }
-  oTakeABreath();
+  for (int k = 0; k < kRefinementSamples; ++k) oTakeABreath();
   return true;
 }
 
