@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+// The guided examples: each plays its script into the active notebook.
 void DoExampleA1();
 void DoExampleA2();
 void DoExampleA3();
