@@ -1,11 +1,11 @@
 // A person plays the first guided example: Learn ▸ Typing Expressions ▸
 // Typing y = x^2 shows its six step dialogs in turn, Return goes on at
-// each, and the notebook then holds the line y = x^2, its ink as wide and
-// tall as the same equation typed with the keyboard into a second
-// notebook; saved, the file holds that line. Then Learn ▸ Algebra on an
-// Expression ▸ Collecting shows x^3 - x^2 in its first step dialog, and
-// Escape stops it there: nothing is typed and the settings saved with the
-// notebook are as before.
+// each, and the notebook then holds the line y = x^2; saved, the file
+// holds that line. Then Learn ▸ Algebra on an Expression ▸ Collecting
+// shows x^3 - x^2 in its first step dialog, and Escape stops it there:
+// nothing is typed and the notebook saved again is the same, settings and
+// all. Last, the example's line is as wide and tall as y = x^2 typed with
+// the keyboard into a second notebook.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,17 +59,6 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
   const ScreenBox line = played.back();
 
-  KeysTo(notebook, "ctrl+n");
-  const Window second = WindowNamed("Untitled 2");
-  ASSERT_NE(second, 0u);
-  const std::vector<ScreenBox> empty = rowsOf(second, "second-notebook");
-  RunCommand("xdotool windowfocus --sync " + std::to_string(second) + " type --delay 60 'y=x^2'");
-  const std::vector<ScreenBox> typed = rowsOf(second, "typed");
-  ASSERT_EQ(typed.size(), empty.size());
-  const ScreenBox& byHand = typed.back();
-  EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
-  EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
-
   const std::string path = home.at("played.vsk");
   KeysTo(notebook, "ctrl+s");
   ASSERT_TRUE(SaveInChooser(display, path, "examples-save"));
@@ -91,5 +80,17 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   KeysTo(notebook, "ctrl+s");
   Settle();
   EXPECT_EQ(ReadFile(path), saved) << "the same lines and settings saved again";
+
+  // Last, as its window stands over the first one.
+  KeysTo(notebook, "ctrl+n");
+  const Window second = WindowNamed("Untitled 2");
+  ASSERT_NE(second, 0u);
+  const std::vector<ScreenBox> empty = rowsOf(second, "second-notebook");
+  RunCommand("xdotool windowfocus --sync " + std::to_string(second) + " type --delay 60 'y=x^2'");
+  const std::vector<ScreenBox> typed = rowsOf(second, "typed");
+  ASSERT_EQ(typed.size(), empty.size());
+  const ScreenBox& byHand = typed.back();
+  EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
+  EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
 }
 }  // namespace
