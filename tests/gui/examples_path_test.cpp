@@ -33,6 +33,13 @@ class GuidedExamplePath : public NewNotebookTest {
     const ScreenBox w = WindowBox(display, window);
     return InkRows(KeptShot(display, "examples-" + name), {w.left, w.top + 30, w.left + 400, w.bottom - 30});
   }
+  // A click on the empty space below the lines, which takes the caret
+  // away: it blinks at the end of a line and would join its ink.
+  void clickBelowTheLines(Window window) {
+    const ScreenBox w = WindowBox(display, window);
+    ClickAt(w.left + 300, w.bottom - 120);
+    Settle();
+  }
   // The first step dialog of an example chosen from Learn.
   Window startExample(int groupItem, int exampleItem, const std::string& firstTitle) {
     if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
@@ -55,6 +62,7 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
     KeysTo(step, "Return");
     ASSERT_TRUE(WindowGone(title));
   }
+  clickBelowTheLines(notebook);
   const std::vector<ScreenBox> played = rowsShown("played");
   ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
   const ScreenBox line = played.back();
@@ -87,6 +95,7 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   ASSERT_NE(second, 0u);
   const std::vector<ScreenBox> empty = rowsOf(second, "second-notebook");
   RunCommand("xdotool windowfocus --sync " + std::to_string(second) + " type --delay 60 'y=x^2'");
+  clickBelowTheLines(second);
   const std::vector<ScreenBox> typed = rowsOf(second, "typed");
   ASSERT_EQ(typed.size(), empty.size());
   const ScreenBox& byHand = typed.back();
