@@ -96,8 +96,8 @@ Obj** RememberedObject(const ExampleRun& run, int32_t slot);
 // what was typed stays.
 void PlayExample(const ExampleScript& script);
 
-// The step dialog of that number, run with a fresh answers record: 0 when
-// it was cancelled.
+// The step, tip or help dialog of that number (856 to 1014), run with a
+// fresh answers record: 0 when it was cancelled.
 int32_t RunStepDialog(int16_t dialog);
 
 // The scripts of the menus' examples, A1 to G5 in menu order.

@@ -1,5 +1,5 @@
-// The guided examples' step dialogs by number: each run with a fresh
-// answers record of its own.
+// The step dialogs of the guided examples, the tips and the help items by
+// number: each run with a fresh answers record of its own.
 #include <algorithm>
 #include <array>
 
@@ -159,6 +159,27 @@ constexpr std::array kStepRunners = {
     StepRunner{991, run<G52Answers, DoG52Dialog>},
     StepRunner{992, run<G53Answers, DoG53Dialog>},
     StepRunner{993, run<G54Answers, DoG54Dialog>},
+    StepRunner{994, run<R11Answers, DoR11Dialog>},
+    StepRunner{995, run<R21Answers, DoR21Dialog>},
+    StepRunner{996, run<R31Answers, DoR31Dialog>},
+    StepRunner{997, run<R41Answers, DoR41Dialog>},
+    StepRunner{998, run<R51Answers, DoR51Dialog>},
+    StepRunner{999, run<H101Answers, DoH101Dialog>},
+    StepRunner{1000, run<CDROMAnswers, DoCDROMDialog>},
+    StepRunner{1001, run<Z11Answers, DoZ11Dialog>},
+    StepRunner{1002, run<Z12Answers, DoZ12Dialog>},
+    StepRunner{1003, run<Z13Answers, DoZ13Dialog>},
+    StepRunner{1004, run<Z14Answers, DoZ14Dialog>},
+    StepRunner{1005, run<Z21Answers, DoZ21Dialog>},
+    StepRunner{1006, run<Z22Answers, DoZ22Dialog>},
+    StepRunner{1007, run<Z23Answers, DoZ23Dialog>},
+    StepRunner{1008, run<Z31Answers, DoZ31Dialog>},
+    StepRunner{1009, run<Z32Answers, DoZ32Dialog>},
+    StepRunner{1010, run<Z41Answers, DoZ41Dialog>},
+    StepRunner{1011, run<Z42Answers, DoZ42Dialog>},
+    StepRunner{1012, run<Z61Answers, DoZ61Dialog>},
+    StepRunner{1013, run<Z71Answers, DoZ71Dialog>},
+    StepRunner{1014, run<Z81Answers, DoZ81Dialog>},
 };
 
 }  // namespace
