@@ -541,43 +541,35 @@ TEST_F(ExampleStopped, AtTheFirstStepOfCollectingNothingIsTypedOrLeftBehind) {
 
 class ExampleRemembered : public GuidedExamples {};
 
-// A line a run remembered and a later command removed is not selected
-// again.
-TEST_F(ExampleRemembered, AnObjectGoneFromTheNotebookIsNotSelectedAgain) {
-  openNotebook();
-  static constexpr ExampleAction kScript[] = {
+// A remembered line is selected again, whole, while the notebook holds it;
+// once a later command has removed it, nothing is selected.
+TEST_F(ExampleRemembered, AnObjectIsSelectedAgainOnlyWhileTheNotebookHoldsIt) {
+  const std::vector<ExampleAction> typed = {
       {.act = ExampleAct::code, .code = kCmdNewAssumption, .arg = 1},
       {.act = ExampleAct::keys, .keys = "x=1"},
       {.act = ExampleAct::code, .code = kCmdSelAll},
       {.act = ExampleAct::code, .code = kCmdSelIn},
       {.act = ExampleAct::remember, .code = 1},
       {.act = ExampleAct::call, .call = ZeroTheSel},
-      {.act = ExampleAct::call, .call = [] { DeleteObj(MainTheory, lineCount() - 1, lineCount()); }},
-      {.act = ExampleAct::reselect, .code = 1},
   };
-  const int32_t lines = lineCount();
-  EXPECT_EQ(oPROTECT(PlayExample({{}, kScript})), 0);
-  EXPECT_EQ(lineCount(), lines) << "the typed line is gone";
-  EXPECT_EQ(TheSelection[0].obj, nullptr) << "nothing selected";
-}
-
-// The same line still there is selected again, whole.
-TEST_F(ExampleRemembered, AnObjectStillThereIsSelectedWhole) {
-  openNotebook();
-  static constexpr ExampleAction kScript[] = {
-      {.act = ExampleAct::code, .code = kCmdNewAssumption, .arg = 1},
-      {.act = ExampleAct::keys, .keys = "x=1"},
-      {.act = ExampleAct::code, .code = kCmdSelAll},
-      {.act = ExampleAct::code, .code = kCmdSelIn},
-      {.act = ExampleAct::remember, .code = 1},
-      {.act = ExampleAct::call, .call = ZeroTheSel},
-      {.act = ExampleAct::reselect, .code = 1},
-  };
-  EXPECT_EQ(oPROTECT(PlayExample({{}, kScript})), 0);
-  ASSERT_NE(TheSelection[0].obj, nullptr);
-  EXPECT_EQ(PrintTree(TheSelection[0].obj), "(= x #1)");
-  EXPECT_EQ(TheSelection[0].whole, -1);
-  EXPECT_EQ(TheSelection[1].obj, nullptr);
+  const ExampleAction removeTheLine = {.act = ExampleAct::call,
+                                       .call = [] { DeleteObj(MainTheory, lineCount() - 1, lineCount()); }};
+  const ExampleAction reselect = {.act = ExampleAct::reselect, .code = 1};
+  const struct {
+    bool removed;
+    const char* selected;
+  } cases[] = {{false, "(= x #1) -1;"}, {true, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed ? "removed" : "still there");
+    openNotebook();
+    std::vector<ExampleAction> script = typed;
+    if (c.removed) script.push_back(removeTheLine);
+    script.push_back(reselect);
+    EXPECT_EQ(oPROTECT(PlayExample({{}, script})), 0);
+    std::string selected;
+    for (Sel* sel = TheSelection; sel->obj; ++sel) selected += PrintTree(sel->obj) + " " + std::to_string(sel->whole) + ";";
+    EXPECT_EQ(selected, c.selected);
+  }
 }
 
 // Illustrations -----------------------------------------------------------
