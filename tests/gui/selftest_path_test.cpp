@@ -87,13 +87,16 @@ class SelfTestPath : public OnTheDisplayTest {
   // front before the click: coming to the front after it, it would end the
   // editing the click began, and the word would go to a new line.
   void typeWordThen(Window window, const std::string& key) {
+    typeWord(window);
+    KeysTo(window, key);
+    Settle();
+  }
+  void typeWord(Window window) {
     RunCommand("xdotool windowfocus --sync " + std::to_string(window));
     Settle();
     ClickAt(where.left + kCommentX, where.top + kCommentY);
     Settle();
     KeysTo(window, "v o r n e l i s k");
-    KeysTo(window, key);
-    Settle();
   }
   // The rows of ink of the window below its menu bar, once it has settled.
   std::vector<ScreenBox> rowsShown(const std::string& name) {
@@ -189,7 +192,14 @@ TEST_F(SelfTestPath, F8CyclesTheResolutionAndF11ReportsInThePalette) {
   ASSERT_NE(window, 0u);
   const std::vector<ScreenBox> before = rowsShown("selftest-16");
   ASSERT_FALSE(before.empty());
-  typeWordThen(window, "F8");
+  // The comment's caret blinks at the end of the word, within the first
+  // line's height: a click on the empty line below takes it away, as the
+  // line's own caret was when the first rows were measured.
+  typeWord(window);
+  const ScreenBox emptyLine = before.back();
+  ClickAt(emptyLine.right - 2, (emptyLine.top + emptyLine.bottom) / 2);
+  Settle();
+  KeysTo(window, "F8");
   KeysTo(window, "F8");
   const std::vector<ScreenBox> large = rowsShown("selftest-67");
   ASSERT_FALSE(large.empty());
