@@ -17,6 +17,7 @@
 #include "base/events.h"
 #include "dialogs/commands.h"
 #include "dialogs/examples.h"
+#include "documentsupport/dialogturns_fixture.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/dialogwidget.h"
 #include "expr/settings.h"
@@ -51,6 +52,13 @@ constexpr int kCancel = ScriptedDialogHost::kCancelItem;
 Obj** line(int32_t fromEnd) { return Slot(MainTheory, (*MainTheory)->count - 1 - fromEnd); }
 std::string lineText(int32_t fromEnd) { return PrintTree(line(fromEnd)); }
 int32_t lineCount() { return (*MainTheory)->count; }
+// The text without the marks of references and typed numbers, the same
+// as typed and once the notebook has compiled it.
+std::string plainText(int32_t fromEnd) {
+  std::string text = lineText(fromEnd);
+  std::erase_if(text, [](char ch) { return ch == '$' || ch == '#'; });
+  return text;
+}
 Obj** equationOf(Obj** prop) { return Slot(prop, 0); }
 double rightValue(Obj** prop) {
   Obj** value = Slot(equationOf(prop), 1);
@@ -268,6 +276,33 @@ const std::vector<ScriptCase>& scriptCases() {
   return cases;
 }
 
+// A press during the replay, with the step dialogs on the dialog runtime:
+// it ends every pause after the step it came in, and the next step
+// dialog takes it, so that the pauses after it last again.
+class ExamplePauseOnTheRuntime : public DialogTurnsTest<GuidedExamples> {};
+
+TEST_F(ExamplePauseOnTheRuntime, APressEndsThePausesOfItsStepOnly) {
+  openNotebook();
+  mWeAreInFront = 1;
+  oSetFakeTicks(60 * 1000, 1);
+  std::vector<int64_t> ticksAt;
+  const auto ok = [this, &ticksAt](bool pressAfter) {
+    return [this, &ticksAt, pressAfter] {
+      ticksAt.push_back(oPlatformTicks());
+      oQueueEvent(clickOn(2));
+      if (pressAfter) oQueueEvent(oStampedEvent(kKeyDown, 'a', nullptr));
+    };
+  };
+  turns = {{856, ok(true)}, {857, ok(false)}, {858, ok(false)}, {859, ok(false)}, {860, ok(false)}, {861, ok(false)}};
+  ASSERT_EQ(oPROTECT(DoExampleA1()), 0);
+  EXPECT_EQ(shown, run(856, 861));
+  ASSERT_EQ(ticksAt.size(), 6u);
+  // A pause lasts at least 121 ticks; each step has two.
+  EXPECT_LT(ticksAt[1] - ticksAt[0], 121) << "both pauses after the first step ended at once";
+  EXPECT_GE(ticksAt[2] - ticksAt[1], 2 * 121) << "the second step's pauses lasted";
+  EXPECT_EQ(plainText(0), "(A (= y (^ x 2)))");
+}
+
 // The run settings ------------------------------------------------------
 
 struct Settings {
@@ -482,10 +517,7 @@ TEST_F(ExampleStopped, AtEachStepOfIsolatingAfterTheFirstTheTypedEquationStays) 
     EXPECT_EQ(shownDialogs(), run(922, stop));
     dialogs.shown.clear();
     ASSERT_GE(lineCount(), lines + 1);
-    // As typed, or read again once the notebook has compiled it.
-    std::string typed = lineText(lineCount() - lines - 1);
-    std::erase_if(typed, [](char ch) { return ch == '$' || ch == '#'; });
-    EXPECT_EQ(typed, "(A (= (+ (^ x 2) (- (* 5 x)) 3) 0))") << "the typed equation";
+    EXPECT_EQ(plainText(lineCount() - lines - 1), "(A (= (+ (^ x 2) (- (* 5 x)) 3) 0))") << "the typed equation";
     EXPECT_EQ(AutoSimplifyMode, 0);
   }
 }
@@ -503,6 +535,49 @@ TEST_F(ExampleStopped, AtTheFirstStepOfCollectingNothingIsTypedOrLeftBehind) {
   EXPECT_EQ(ActiveNotebook->prefs.immediateRecalc, 0);
   EXPECT_EQ(DialogWidgetObj, nullptr);
   EXPECT_EQ(ObjBlocksInUse(), blocks) << "the illustration is freed";
+}
+
+// Remembered objects -------------------------------------------------------
+
+class ExampleRemembered : public GuidedExamples {};
+
+// A line a run remembered and a later command removed is not selected
+// again.
+TEST_F(ExampleRemembered, AnObjectGoneFromTheNotebookIsNotSelectedAgain) {
+  openNotebook();
+  static constexpr ExampleAction kScript[] = {
+      {.act = ExampleAct::code, .code = kCmdNewAssumption, .arg = 1},
+      {.act = ExampleAct::keys, .keys = "x=1"},
+      {.act = ExampleAct::code, .code = kCmdSelAll},
+      {.act = ExampleAct::code, .code = kCmdSelIn},
+      {.act = ExampleAct::remember, .code = 1},
+      {.act = ExampleAct::call, .call = ZeroTheSel},
+      {.act = ExampleAct::call, .call = [] { DeleteObj(MainTheory, lineCount() - 1, lineCount()); }},
+      {.act = ExampleAct::reselect, .code = 1},
+  };
+  const int32_t lines = lineCount();
+  EXPECT_EQ(oPROTECT(PlayExample({{}, kScript})), 0);
+  EXPECT_EQ(lineCount(), lines) << "the typed line is gone";
+  EXPECT_EQ(TheSelection[0].obj, nullptr) << "nothing selected";
+}
+
+// The same line still there is selected again, whole.
+TEST_F(ExampleRemembered, AnObjectStillThereIsSelectedWhole) {
+  openNotebook();
+  static constexpr ExampleAction kScript[] = {
+      {.act = ExampleAct::code, .code = kCmdNewAssumption, .arg = 1},
+      {.act = ExampleAct::keys, .keys = "x=1"},
+      {.act = ExampleAct::code, .code = kCmdSelAll},
+      {.act = ExampleAct::code, .code = kCmdSelIn},
+      {.act = ExampleAct::remember, .code = 1},
+      {.act = ExampleAct::call, .call = ZeroTheSel},
+      {.act = ExampleAct::reselect, .code = 1},
+  };
+  EXPECT_EQ(oPROTECT(PlayExample({{}, kScript})), 0);
+  ASSERT_NE(TheSelection[0].obj, nullptr);
+  EXPECT_EQ(PrintTree(TheSelection[0].obj), "(= x #1)");
+  EXPECT_EQ(TheSelection[0].whole, -1);
+  EXPECT_EQ(TheSelection[1].obj, nullptr);
 }
 
 // Illustrations -----------------------------------------------------------

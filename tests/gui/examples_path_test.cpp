@@ -1,11 +1,11 @@
 // A person plays the first guided example: Learn ▸ Typing Expressions ▸
 // Typing y = x^2 shows its six step dialogs in turn, Return goes on at
-// each, and the notebook then holds the line y = x^2, its ink as wide and
-// tall as the same equation typed with the keyboard into a second
-// notebook; saved, the file holds that line. Then Learn ▸ Algebra on an
-// Expression ▸ Collecting shows x^3 - x^2 in its first step dialog, and
-// Escape stops it there: nothing is typed and the settings saved with the
-// notebook are as before.
+// each, and the notebook then holds the line y = x^2; saved, the file
+// holds that line. Then Learn ▸ Algebra on an Expression ▸ Collecting
+// shows x^3 - x^2 in its first step dialog, and Escape stops it there:
+// nothing is typed and the notebook saved again is the same, settings and
+// all. Last, the example's line is as wide and tall as y = x^2 typed with
+// the keyboard into a second notebook.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,6 +33,13 @@ class GuidedExamplePath : public NewNotebookTest {
     const ScreenBox w = WindowBox(display, window);
     return InkRows(KeptShot(display, "examples-" + name), {w.left, w.top + 30, w.left + 400, w.bottom - 30});
   }
+  // A click on the empty space below the lines, which takes the caret
+  // away: it blinks at the end of a line and would join its ink.
+  void clickBelowTheLines(Window window) {
+    const ScreenBox w = WindowBox(display, window);
+    ClickAt(w.left + 300, w.bottom - 120);
+    Settle();
+  }
   // The first step dialog of an example chosen from Learn.
   Window startExample(int groupItem, int exampleItem, const std::string& firstTitle) {
     if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
@@ -55,20 +62,10 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
     KeysTo(step, "Return");
     ASSERT_TRUE(WindowGone(title));
   }
+  clickBelowTheLines(notebook);
   const std::vector<ScreenBox> played = rowsShown("played");
   ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
   const ScreenBox line = played.back();
-
-  KeysTo(notebook, "ctrl+n");
-  const Window second = WindowNamed("Untitled 2");
-  ASSERT_NE(second, 0u);
-  const std::vector<ScreenBox> empty = rowsOf(second, "second-notebook");
-  RunCommand("xdotool windowfocus --sync " + std::to_string(second) + " type --delay 60 'y=x^2'");
-  const std::vector<ScreenBox> typed = rowsOf(second, "typed");
-  ASSERT_EQ(typed.size(), empty.size());
-  const ScreenBox& byHand = typed.back();
-  EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
-  EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
 
   const std::string path = home.at("played.vsk");
   KeysTo(notebook, "ctrl+s");
@@ -91,5 +88,18 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   KeysTo(notebook, "ctrl+s");
   Settle();
   EXPECT_EQ(ReadFile(path), saved) << "the same lines and settings saved again";
+
+  // Last, as its window stands over the first one.
+  KeysTo(notebook, "ctrl+n");
+  const Window second = WindowNamed("Untitled 2");
+  ASSERT_NE(second, 0u);
+  const std::vector<ScreenBox> empty = rowsOf(second, "second-notebook");
+  RunCommand("xdotool windowfocus --sync " + std::to_string(second) + " type --delay 60 'y=x^2'");
+  clickBelowTheLines(second);
+  const std::vector<ScreenBox> typed = rowsOf(second, "typed");
+  ASSERT_EQ(typed.size(), empty.size());
+  const ScreenBox& byHand = typed.back();
+  EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
+  EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
 }
 }  // namespace
