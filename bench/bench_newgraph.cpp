@@ -52,7 +52,8 @@ struct NewGraphBench {
     return true;
   }
 
-  // The graph made under the line, imaged; then it goes again.
+  // The graph made under the line, imaged; then it goes again and the
+  // notebook is compiled as the start left it.
   void newGraph(benchmark::State& state) {
     ZeroTheSel();
     Select(Slot(line, 0), kSelWhole);
@@ -64,6 +65,7 @@ struct NewGraphBench {
     PropFuneral(graph);
     DeleteObj(theory, (*graph)->parentindex, (*graph)->parentindex + 1);
     ResetUndo();
+    CheckReCompile();
     state.ResumeTiming();
   }
 };

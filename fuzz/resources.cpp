@@ -32,6 +32,7 @@ const char* kindName(oDialogItemKind kind) {
     case oDialogItemKind::radio: return "radio";
     case oDialogItemKind::statictext: return "static";
     case oDialogItemKind::edit: return "edit";
+    case oDialogItemKind::picture: return "picture";
   }
   FuzzFailure(__FILE__, __LINE__, "an unknown item kind");
 }
@@ -64,11 +65,13 @@ std::string written(const oResourceTable& table) {
       const oDialogItemResource& item = dialog.items[i];
       text += "  " + std::to_string(i + 1) + (item.disabled ? " disabled " : " ") + kindName(item.kind) + " " +
               bounds(item.bounds);
-      if (item.kind != oDialogItemKind::user) text += " " + quoted(item.text);
+      if (item.kind == oDialogItemKind::picture) text += " " + std::to_string(item.picture);
+      else if (item.kind != oDialogItemKind::user) text += " " + quoted(item.text);
       text += "\n";
     }
     text += "end\n";
   }
+  for (const auto& [id, file] : table.pictures) text += "PICT " + std::to_string(id) + " " + quoted(file) + "\n";
   return text;
 }
 
@@ -102,7 +105,8 @@ bool sameDialogs(const oResourceTable& a, const oResourceTable& b) {
     for (size_t k = 0; k < i->second.items.size(); ++k) {
       const oDialogItemResource& x = i->second.items[k];
       const oDialogItemResource& y = j->second.items[k];
-      if (x.kind != y.kind || x.disabled != y.disabled || !sameZone(x.bounds, y.bounds) || x.text != y.text)
+      if (x.kind != y.kind || x.disabled != y.disabled || !sameZone(x.bounds, y.bounds) || x.text != y.text ||
+          x.picture != y.picture)
         return false;
     }
   }
@@ -125,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(again.stringLists == table.stringLists);
   FUZZ_CHECK(sameMenus(table, again));
   FUZZ_CHECK(sameDialogs(table, again));
+  FUZZ_CHECK(again.pictures == table.pictures);
   return 0;
 }

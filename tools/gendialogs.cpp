@@ -125,6 +125,40 @@ Item readItem(const std::vector<std::string>& w, int line) {
   return item;
 }
 
+// A step line, "step <name> <number> <OK item> <Cancel item or -> [<display
+// item>]": a dialog of the folder dialogs whose OK and Cancel buttons close
+// it, with the display item drawing the expression shown beside the step.
+Dialog stepDialog(const std::vector<std::string>& w, int line) {
+  if (w.size() != 5 && w.size() != 6) fail(line, "step <name> <number> <OK> <Cancel or -> [<display item>]");
+  Dialog d;
+  d.line = line;
+  d.name = w[1];
+  d.id = static_cast<int>(numberOf(w[2], line));
+  d.owner = "dialogs";
+  d.ok = static_cast<int>(numberOf(w[3], line));
+  if (w[4] != "-") d.cancel = static_cast<int>(numberOf(w[4], line));
+  auto button = [line](int number) {
+    Item item;
+    item.line = line;
+    item.kind = "button";
+    item.item = item.last = number;
+    return item;
+  };
+  d.items.push_back(button(d.ok));
+  if (d.cancel > 0) d.items.push_back(button(d.cancel));
+  if (w.size() == 6) {
+    Item display;
+    display.line = line;
+    display.kind = "widget";
+    display.item = display.last = static_cast<int>(numberOf(w[5], line));
+    display.field = "myExpr";
+    display.draw = "DrawDialogWidgetObj(port)";
+    d.items.push_back(display);
+    d.includes.push_back("layout/dialogwidget.h");
+  }
+  return d;
+}
+
 void read(const std::string& path) {
   std::ifstream in(path);
   if (!in) fail(0, "cannot read the descriptions");
@@ -152,7 +186,10 @@ void read(const std::string& path) {
       else fail(line, "unknown line in a dialog: " + w[0]);
       continue;
     }
-    if (w[0] == "dialog") {
+    if (w[0] == "step") {
+      dialogs.push_back(stepDialog(w, line));
+      if (!names.insert(dialogs.back().name).second) fail(line, "a dialog of that name is described already");
+    } else if (w[0] == "dialog") {
       if (w.size() != 3) fail(line, "dialog <number> <name>");
       dialogs.push_back({});
       open = &dialogs.back();

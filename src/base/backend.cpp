@@ -30,6 +30,8 @@ void oBackend::stackBounds(const char** lowest, int64_t* size) {
   *size = 0;
 }
 
+void oBackend::keepFreedMemory() {}
+
 bool oBackend::pathExists(const std::string&) { return false; }
 bool oBackend::pathIsFolder(const std::string&) { return false; }
 bool oBackend::canonicalFolder(const std::string&, std::string*) { return false; }

@@ -97,6 +97,9 @@ class oBackend {
   // The calling thread's stack: lowest usable address (null when unknown)
   // and size in bytes.
   virtual void stackBounds(const char** lowest, int64_t* size);
+  // Keeps the memory the process freed for its next allocations rather
+  // than handing it back to the system as soon as it is freed.
+  virtual void keepFreedMemory();
 
   // --- Files ---
   // Existence, links followed.

@@ -13,6 +13,8 @@ constexpr int32_t kPictureImage = 0x3000;
 constexpr int32_t kOtherPictureImage = 0x4000;
 
 inline int32_t oImageKind(int32_t imageno) { return imageno & 0xF000; }
+// The image number of a PICT of the resource file.
+inline int32_t oPictureImageNumber(int16_t id) { return kPictureImage + 16 * (id - 800); }
 // The resource id of an image number.
 int16_t mImageResourceID(int32_t imageno);
 // The size of an image: icons by their kind, pictures by their frame. An

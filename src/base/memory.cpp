@@ -89,6 +89,7 @@ void mInitMemory() {
   int64_t stackSize;
   oGetBackend().stackBounds(&lowest, &stackSize);
   mStackLimit = lowest ? lowest + kStackMargin : nullptr;
+  oGetBackend().keepFreedMemory();
   oTakeABreath();
   mStartupMem = saturate(int64_t{mHowMuchMem()} + 50000);
   hasS7TempMem = true;

@@ -18,7 +18,6 @@
 #include "base/port.h"
 #include "base/reals.h"
 #include "base/window.h"
-#include "dialogs/commands.h"
 #include "dialogs/palette.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -31,7 +30,9 @@
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/views.h"
+#include "output/quickref.h"
 #include "rewrite/take.h"
+#include "shell/keys.h"
 
 uint8_t testmode = 0;
 int32_t omind = 0;
@@ -184,7 +185,7 @@ void RunTest(int n) {
       cycleResolution();
       break;
     case 10:
-      DoPrintQuickRefCard();
+      PrintQuickRefCard(KeystrokeCommands);
       break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "expr/numbers.h"
+#include "expr/predef.h"
 
 namespace {
 using PrecedTable = std::array<uint8_t, kTypeCodeCount>;
@@ -118,6 +119,8 @@ Obj** nIndex(Obj** a, Obj** b) { return NewBin('_', a, b); }
 Obj** nRange(Obj** a, Obj** b) { return NewBin(':', a, b); }
 Obj** nEqual(Obj** a, Obj** b) { return NewBin('=', a, b); }
 Obj** nFFcall(Obj** f, Obj** arg) { return NewBin(';', f, arg); }
+
+Obj** nFcall(int32_t id, Obj** arg) { return nFFcall(MakeAfter(arg, [id] { return NewPredef(id); }), arg); }
 
 Obj** nList(Obj** a) { return matrixOf(1, 1, {a}); }
 Obj** nList(Obj** a, Obj** b) { return matrixOf(1, 2, {a, b}); }

@@ -34,6 +34,10 @@ Obj** nIndex(Obj** a, Obj** b);
 Obj** nRange(Obj** a, Obj** b);
 Obj** nEqual(Obj** a, Obj** b);
 Obj** nFFcall(Obj** f, Obj** arg);
+// A call of the predefined function of that id (256 sin, 257 cos) on arg:
+// the function is the variable behaving as the id (NewPredef), which the
+// user may be asked to name.
+Obj** nFcall(int32_t id, Obj** arg);
 Obj** nList(Obj** a);
 Obj** nList(Obj** a, Obj** b);
 Obj** nList(Obj** a, Obj** b, Obj** c);

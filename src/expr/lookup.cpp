@@ -87,11 +87,16 @@ int16_t combine(int16_t a, int16_t b) {
   return a != kErrNotThisKind ? a : b;
 }
 
+// The relation at the top of the equations of a kind: differentials,
+// functions and orders are equations.
+uint8_t relationOfKind(char relop) {
+  return static_cast<uint8_t>(relop == 'd' || relop == 'f' || relop == 'o' ? '=' : relop);
+}
+
 // The variable a relation kind defines in a prop, or an error code.
 int16_t definedVariable(Obj** prop, char relop, Obj*** pvar, int32_t* porder) {
   Obj** eq = equationOf(prop);
-  const char top = std::strchr("dfo", relop) ? '=' : relop;
-  if ((*eq)->type != top) return kErrNotThisKind;
+  if ((*eq)->type != relationOfKind(relop)) return kErrNotThisKind;
   Obj** left = leftSide(prop);
   switch (relop) {
     case 'd':
@@ -176,11 +181,14 @@ void markFoundDefinition(Obj** prop) {
 bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
   if (!TheEngineSettings || !TheEngineSettings->guessDefinitions) return false;
   for (Obj** t = theory; t && IsTheory(t); t = (*t)->parent) {
-    for (int32_t i = (*t)->count - 1; i >= FirstProp(t); --i) {
+    const int32_t first = FirstProp(t);
+    for (int32_t i = (*t)->count - 1; i >= first; --i) {
       Obj** prop = Slot(t, i);
       if (IsEquation(prop)) {
+        // Only the kinds of the prop's relation can define the variable.
+        const uint8_t relation = (*equationOf(prop))->type;
         for (const char* k = relops; *k; ++k) {
-          if (*k == 'n') continue;
+          if (*k == 'n' || relationOfKind(*k) != relation) continue;
           if (RecordDefinition(prop, thisvar, *k) == 0 && NotRecursive(thisvar, *k)) {
             markFoundDefinition(prop);
             return true;

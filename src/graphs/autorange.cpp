@@ -8,6 +8,7 @@
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/theory.h"
+#include "graphs/graphvardialog.h"
 #include "graphs/limits.h"
 #include "graphs/rangecommands.h"
 #include "numeric/calc.h"
@@ -191,6 +192,7 @@ void SetAutoGraphRange(Obj** graph) {
   });
   ResetTheory();
   if (!code) return;
+  StayInNotebook stay;
   oErrorDialog(code);
   oDropError();
 }

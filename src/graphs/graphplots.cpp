@@ -63,8 +63,7 @@ bool isFlat(Group g) { return g == plane || g == planeLog || g == polarGroup; }
 int32_t resolution() { return GraphRecord(TheNewGraph)->resolution; }
 
 Obj** limit(int32_t id) { return NewPredef(id); }
-Obj** call(int32_t id, Obj** arg) { return nFFcall(NewPredef(id), arg); }
-Obj** log10Of(Obj** u) { return call(kLog10, u); }
+Obj** log10Of(Obj** u) { return nFcall(kLog10, u); }
 Obj** pi() { return NewPredef(kPi); }
 Obj** twoPi() { return nTimes(NewInt(2), pi()); }
 Obj** S(int32_t i) { return DupObj(gnSpaces.var(i)); }
@@ -93,8 +92,8 @@ Obj** code(intptr_t c) { return reinterpret_cast<Obj**>(c); }
 Obj** gnPrepareVector(int32_t minor, Obj** a, Obj** b, Obj** c) {
   if (minor & kMinor3D) {
     Obj** v = nList(prepCoord(a, 0, 69), prepCoord(b, 1, 70), prepCoord(c, 2, 66));
-    if (minor == 1115) return call(kCylindrical, v);
-    if (minor == 1114) return call(kSpherical, v);
+    if (minor == 1115) return nFcall(kCylindrical, v);
+    if (minor == 1114) return nFcall(kSpherical, v);
     return v;
   }
   Obj** x = prepCoord(a, 0, 64);
@@ -102,7 +101,7 @@ Obj** gnPrepareVector(int32_t minor, Obj** a, Obj** b, Obj** c) {
   Obj** y = prepCoord(b, 1, 66);
   if (minor & kMinorLogY) y = log10Of(y);
   Obj** v = nList(x, y);
-  return (minor & kMinorRadial) ? call(kPolar, v) : v;
+  return (minor & kMinorRadial) ? nFcall(kPolar, v) : v;
 }
 
 Obj** prepSpaceVector(int32_t minor, int32_t dependent) {
@@ -113,8 +112,9 @@ Obj** prepSpaceVector(int32_t minor, int32_t dependent) {
 // Shows that a complex table's real part is plotted.
 Obj** realPartOfTable(Obj** y) {
   if (!gnTable || !TableOf(gnTable)->iscomplex) return y;
+  StayInNotebook stay;
   oErrorDialog(kErrComplexTablePlotted);
-  return call(kRealPart, y);
+  return nFcall(kRealPart, y);
 }
 
 Obj** GetRobustY() {
@@ -329,7 +329,7 @@ void VerticalGrids(bool log) {
 }  // namespace
 
 Obj** AxisCrossing(int32_t lo, int32_t hi) {
-  return call(kMaximum, nList(limit(lo), call(kMinimum, nList(NewInt(0), limit(hi)))));
+  return nFcall(kMaximum, nList(limit(lo), nFcall(kMinimum, nList(NewInt(0), limit(hi)))));
 }
 
 void SpecialPlots(int32_t minortype, int32_t majortype) {
@@ -414,7 +414,7 @@ void SpecialScatterPlots(int32_t minortype, int32_t majortype) {
     Obj** k = arbitraryIndex();
     auto element = [&](int32_t j) { return nIndex(DupObj(m), nList(DupObj(k), NewInt(j))); };
     vector = gnPrepareVector(minortype, element(1), element(2), is3d ? element(3) : code(2));
-    range = nEqual(k, nRange(NewInt(1), call(kRows, DupObj(m))));
+    range = nEqual(k, nRange(NewInt(1), nFcall(kRows, DupObj(m))));
   } else if (gnTable) {
     vector = tableScatter(minortype, &range, &assumption);
   }
@@ -442,8 +442,8 @@ void SpecialAxes(int32_t minortype) {
       XaxisBottom((minortype & kMinorLogX) != 0);
       return;
     case polarGroup:
-      axis(call(kPolar, nList(S(0), NewInt(0))), fromZero(S(0), limit(kRadius)));
-      axis(call(kPolar, nList(limit(kRadius), S(1))), fromZero(S(1), twoPi()));
+      axis(nFcall(kPolar, nList(S(0), NewInt(0))), fromZero(S(0), limit(kRadius)));
+      axis(nFcall(kPolar, nList(limit(kRadius), S(1))), fromZero(S(1), twoPi()));
       return;
     case space:
       axis(nList(S(0), CenterExtreme(70, 71), CenterExtreme(66, 67)), over(S(0), 69, 68));
@@ -479,7 +479,7 @@ void SpecialGrids(int32_t minortype) {
       VerticalGrids((minortype & kMinorLogX) != 0);
       return;
     case polarGroup: {
-      auto vector = [] { return call(kPolar, nList(S(0), S(1))); };
+      auto vector = [] { return nFcall(kPolar, nList(S(0), S(1))); };
       grid(vector(), fromZero(S(0), limit(kRadius)), fromZero(S(1), twoPi()), nullptr);
       grid(vector(), fromZero(S(1), twoPi()), fromZero(S(0), limit(kRadius)), nullptr);
       return;

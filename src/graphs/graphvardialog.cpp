@@ -74,31 +74,22 @@ void preflightListed() {
   for (int32_t i = 0; i < gnAbstracts.n; ++i) PreflightVarListBox(gnAbstracts.var(i));
 }
 
-// A dialog deactivates the notebook's window, which is activated again
-// only by a later event; the command that asked goes on in its notebook.
-class StayInNotebook {
- public:
-  StayInNotebook() : notebook_(ActiveNotebook) {}
-  ~StayInNotebook() {
-    if (notebook_ && ActiveNotebook != notebook_) SetActiveNotebook(notebook_);
-  }
-  StayInNotebook(const StayInNotebook&) = delete;
-  StayInNotebook& operator=(const StayInNotebook&) = delete;
-
- private:
-  Notebook* notebook_;
-};
-
 struct RowAnswers {
   int32_t* var;
   uint8_t* dep;
 };
 
-// Presets the rows' checks, runs the dialog and reads the rows back.
+// Presets the rows' checks, runs the dialog and reads the rows back in
+// the notebook, whose counter numbers the new constants of null entries.
 template <class Answers, size_t N>
 bool runRows(int32_t (*run)(Answers*), Answers* answers, const std::array<RowAnswers, N>& rows) {
   for (size_t i = 0; i < N; ++i) *rows[i].dep = getDepCheck(static_cast<int32_t>(i), N) ? 1 : 0;
-  if (run(answers) == 0) return false;
+  int32_t status = 0;
+  {
+    StayInNotebook stay;
+    status = run(answers);
+  }
+  if (status == 0) return false;
   gnResetLists();
   for (size_t i = 0; i < N; ++i) update(qvminortype, *rows[i].var, static_cast<int32_t>(i), *rows[i].dep != 0);
   return true;
@@ -133,6 +124,12 @@ bool runDialogOf(int32_t rows) {
 }
 }  // namespace
 
+StayInNotebook::StayInNotebook() : notebook_(ActiveNotebook) {}
+
+StayInNotebook::~StayInNotebook() {
+  if (notebook_ && ActiveNotebook != notebook_) SetActiveNotebook(notebook_);
+}
+
 bool gnQueryVariable(Obj** prop, int32_t minortype) {
   arbitraryLabel = messageText(kNewConstantLabel);
   realLabel = messageText(kRealLabel);
@@ -144,7 +141,6 @@ bool gnQueryVariable(Obj** prop, int32_t minortype) {
   oASSERT(rows >= 2 && rows <= kMaxRows);
   DialogWidgetObj = prop ? Slot(prop, 0) : nullptr;
   bool chosen = false;
-  StayInNotebook stay;
   const int16_t code = oPROTECT(chosen = runDialogOf(rows));
   DialogWidgetObj = nullptr;
   oCheck(code);

@@ -8,8 +8,23 @@
 #include <cstdint>
 
 struct Obj;
+class Notebook;
 class oGraphPort;
 class oListBox;
+
+// Keeps the active notebook across dialogs: a dialog deactivates the
+// notebook's window, which is activated again only by a later event, and
+// the command that asked goes on in its notebook.
+class StayInNotebook {
+ public:
+  StayInNotebook();
+  ~StayInNotebook();
+  StayInNotebook(const StayInNotebook&) = delete;
+  StayInNotebook& operator=(const StayInNotebook&) = delete;
+
+ private:
+  Notebook* notebook_;
+};
 
 // Runs the dialog for the minor type, the statement prop (may be null)
 // shown, inside the current theory, and rebuilds the variable lists from

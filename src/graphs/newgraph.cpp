@@ -22,6 +22,7 @@
 #include "graphs/graphcursor.h"
 #include "graphs/graphplots.h"
 #include "graphs/graphrecords.h"
+#include "graphs/graphvardialog.h"
 #include "graphs/graphvars.h"
 #include "graphs/redraw.h"
 #include "graphs/scatterplots.h"
@@ -306,7 +307,9 @@ void makeSelectedDefinitions(int32_t majortype, int32_t minortype) {
   if (majortype == 95 || minortype == 180 || !TheSelection) return;
   for (const Sel* s = TheSelection; s->obj; ++s) {
     Obj** prop = GetObjProp(s->obj);
-    if (prop && (IsEquation(prop) || isType(prop, 'N'))) MakeDefinition(prop, true, true);
+    if (!prop || !(IsEquation(prop) || isType(prop, 'N'))) continue;
+    StayInNotebook stay;  // past the dialog of a line that defines nothing
+    MakeDefinition(prop, true, true);
   }
 }
 

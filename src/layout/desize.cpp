@@ -102,6 +102,26 @@ void reLayOutMainTheory() {
   OffsetObj(MainTheory, left, top);
 }
 
+// A change strictly inside one row of the main theory that leaves the
+// row's size as it was moves no other row: the row alone is measured again
+// and stays at its place. False when the whole theory must be laid out.
+bool reLayOutRowInPlace(const OldZone* chain, int n) {
+  if (n < 3 || chain[n - 1].node != MainTheory) return false;
+  Obj** row = chain[n - 2].node;
+  if ((*row)->hidden) return false;
+  const oZone& was = chain[n - 2].where;
+  SetUpdatePrefs(&ActiveNotebook->prefs);
+  SetSizePort(ActiveView);
+  SizeTree(row, 0);
+  const oZone& now = (*row)->where;
+  if (now.right - now.left != was.right - was.left || now.bottom - now.top != was.bottom - was.top ||
+      now.math != was.math)
+    return false;
+  OffsetObj(row, was.left, was.top);
+  (*MainTheory)->sized = 1;
+  return true;
+}
+
 // From the prop row down to the change, the areas whose geometry moved.
 void repaintWhatMoved(const OldZone* chain, int n) {
   for (int j = n - 2; j >= 0; --j) {
@@ -156,7 +176,7 @@ void DeSizeObj(Obj** start) {
     DeSizeNotebook(ActiveNotebook);
     return;
   }
-  reLayOutMainTheory();
+  if (!reLayOutRowInPlace(chain, n)) reLayOutMainTheory();
   repaintWhatMoved(chain, n);
 }
 

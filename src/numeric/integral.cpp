@@ -34,6 +34,7 @@ struct ciContext {
   double tolerance;
   uint8_t Reciprocal;  // the variable is sampled at 1/t for the coordinate t
   uint8_t recursion;   // refinement depth within the current run
+  int32_t depthLimit;  // the notebook's limit of recursion
   Obj** integrand;     // the body, trailing differential included
   Obj** var;
   Obj** node;          // the integral node, shown with an error
@@ -189,6 +190,7 @@ double stepOf(Obj** var) {
 // would be.
 void prepareSampling(ciContext* ci) {
   ci->increment = stepOf(ci->var);
+  ci->depthLimit = maxRecursion();
   Obj** body = ci->integrand;
   const int32_t count = (*body)->count;
   const bool endsInDifferential = ci->var == Slot(body, count - 1) && IsKnowable(ci->var);
@@ -283,7 +285,8 @@ cx CalcOnePoint(double x) {
 
 // The samples at a refinement's six new nodes at once, where the
 // integrand's program gives them all in reals on the interval's own
-// coordinate; false, having sampled nothing, otherwise.
+// coordinate; false, having sampled nothing, otherwise. The six taken,
+// each has its breath, as a sample taken alone has.
 bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSamples]) {
   const ciContext* ci = theci;
   if (!ci->compiled || ci->Smoothed) return false;
@@ -297,13 +300,12 @@ bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSampl
   }
   IntegrandSamples += kRefinementSamples;
   const double weight = ci->weight;
-  for (int k = 0; k < kRefinementSamples; ++k) {
-    f[k] = {run[k] * weight, 0};
-    oTakeABreath();
-  }
   if (ci->Reciprocal) {
-    for (int k = 0; k < kRefinementSamples; ++k) f[k] = substituted(ci, x[k], f[k]);
+    for (int k = 0; k < kRefinementSamples; ++k) f[k] = substituted(ci, x[k], {run[k] * weight, 0});
+  } else {
+    for (int k = 0; k < kRefinementSamples; ++k) f[k] = {run[k] * weight, 0};
   }
+  for (int k = 0; k < kRefinementSamples; ++k) oTakeABreath();
   return true;
 }
 
@@ -317,7 +319,7 @@ double magnitude(cx c) { return std::fabs(c.re) + std::fabs(c.im); }
 
 // The three-point rule applied to the magnitude of the samples; 0 where a
 // sample is not finite, which tells nothing of the integrand's size.
-double MagnitudeOfIntegral(const GaussLevel* pg) {
+[[gnu::always_inline]] inline double MagnitudeOfIntegral(const GaussLevel* pg) {
   const double length = std::fabs(pg->b - pg->a);
   const double m = length * (Five18ths * (magnitude(pg->fu) + magnitude(pg->fw)) + Eight18ths * magnitude(pg->fv));
   return std::isfinite(m) ? m : 0;
@@ -333,11 +335,17 @@ void placeUW(GaussLevel* pg) {
   pg->w = pg->v + delta;
 }
 
+// The piece's samples at its outer nodes, and its magnitude.
+void finishPiece(GaussLevel* p, cx fu, cx fw) {
+  p->fu = fu;
+  p->fw = fw;
+  p->magnitude = MagnitudeOfIntegral(p);
+}
+
 void SetupUW(GaussLevel* pg) {
   placeUW(pg);
-  pg->fu = CalcOnePoint(pg->u);
-  pg->fw = CalcOnePoint(pg->w);
-  pg->magnitude = MagnitudeOfIntegral(pg);
+  const cx fu = CalcOnePoint(pg->u);
+  finishPiece(pg, fu, CalcOnePoint(pg->w));
 }
 
 // The level from a to b with its three samples, the midpoint first.
@@ -351,31 +359,33 @@ GaussLevel SampledLevel(double a, double b) {
   return level;
 }
 
+// A piece from a to b about its midpoint v, whose sample fv is its
+// parent's, with its outer nodes placed.
+void startPiece(GaussLevel* p, double a, double b, double v, cx fv) {
+  p->a = a;
+  p->b = b;
+  p->v = v;
+  p->fv = fv;
+  placeUW(p);
+}
+
 // Three pieces whose midpoints are the parent's nodes, so each keeps the
 // parent's sample there; their six new nodes are sampled together, in the
 // order of the pieces, u before w.
 void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLevel* p3) {
   const double cut1 = 2 * pg->u - pg->a;
   const double cut2 = 2 * pg->w - pg->b;
-  *p1 = {pg->a, cut1, 0, pg->u, 0, {}, pg->fu, {}, 0};
-  *p2 = {cut1, cut2, 0, pg->v, 0, {}, pg->fv, {}, 0};
-  *p3 = {cut2, pg->b, 0, pg->w, 0, {}, pg->fw, {}, 0};
-  GaussLevel* const pieces[3] = {p1, p2, p3};
-  double nodes[kRefinementSamples];
-  for (int k = 0; k < 3; ++k) {
-    placeUW(pieces[k]);
-    nodes[2 * k] = pieces[k]->u;
-    nodes[2 * k + 1] = pieces[k]->w;
-  }
+  startPiece(p1, pg->a, cut1, pg->u, pg->fu);
+  startPiece(p2, cut1, cut2, pg->v, pg->fv);
+  startPiece(p3, cut2, pg->b, pg->w, pg->fw);
+  const double nodes[kRefinementSamples] = {p1->u, p1->w, p2->u, p2->w, p3->u, p3->w};
   cx samples[kRefinementSamples];
   if (!sampledSideBySide(nodes, samples)) {
     for (int k = 0; k < kRefinementSamples; ++k) samples[k] = CalcOnePoint(nodes[k]);
   }
-  for (int k = 0; k < 3; ++k) {
-    pieces[k]->fu = samples[2 * k];
-    pieces[k]->fw = samples[2 * k + 1];
-    pieces[k]->magnitude = MagnitudeOfIntegral(pieces[k]);
-  }
+  finishPiece(p1, samples[0], samples[1]);
+  finishPiece(p2, samples[2], samples[3]);
+  finishPiece(p3, samples[4], samples[5]);
 }
 
 cx sum3(cx a, cx b, cx c) { return cAdd(cAdd(a, b), c); }
@@ -437,7 +447,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   SubdivideX3(pg, &g1, &g2, &g3);
   const cx fine = sum3(ValueOfIntegral(&g1), ValueOfIntegral(&g2), ValueOfIntegral(&g3));
   if (hasNaN(fine)) return fine;
-  if (ci->recursion >= maxRecursion()) {
+  if (ci->recursion >= ci->depthLimit) {
     const bool atAnEnd = std::fmin(std::fabs(pg->a - ci->runStart), std::fabs(pg->b - ci->runEnd)) <=
                          kNearAnEnd * std::fabs(ci->runEnd - ci->runStart);
     if (ci->depthReached != kInside) ci->depthReached = atAnEnd ? kAtAnEnd : kInside;

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "expr/obj.h"
 #include "expr/predef.h"
 #include "expr/variables.h"
@@ -50,17 +54,35 @@ bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
   return true;
 }
 
+// Whether any of the n values is NaN; an even count two at a time.
+template <int n>
+bool anyIsNaN(const double* x) {
+#if defined(__SSE2__)
+  if constexpr (n % 2 == 0) {
+    __m128d unordered = _mm_setzero_pd();
+    for (int k = 0; k < n; k += 2) {
+      const __m128d pair = _mm_loadu_pd(x + k);
+      unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(pair, pair));
+    }
+    return _mm_movemask_pd(unordered) != 0;
+  }
+#endif
+  bool nan = false;
+  for (int k = 0; k < n; ++k) nan |= std::isnan(x[k]);
+  return nan;
+}
+
 // The function of the step at each of n values, in place; false where it
-// has no real value at one of them.
+// has no real value (NaN) at one of them, which is looked for once all
+// are computed.
 template <int n>
 bool functionValues(const RealStep& step, double* x) {
-  bool real = true;
   if (const RealFunction f = step.function) {
-    for (int k = 0; k < n; ++k) real &= !std::isnan(x[k] = f(x[k]));
+    for (int k = 0; k < n; ++k) x[k] = f(x[k]);
   } else {
-    for (int k = 0; k < n; ++k) real &= !std::isnan(x[k] = EvRealFunction(step.n, x[k]));
+    for (int k = 0; k < n; ++k) x[k] = EvRealFunction(step.n, x[k]);
   }
-  return real;
+  return !anyIsNaN<n>(x);
 }
 
 // One step of an operation on the scalars from top down (top the last
@@ -222,20 +244,20 @@ void pushedValues(const RealStep& step, const double* variable, double* top) {
 }
 
 // The program on doubles at n values of the variable that are no
-// integers, side by side: every step but a constant depends on the
-// variable, and is a real, as the same step on scalars gives it; false
-// where a step at any of the values leaves the reals or would give an
-// integer. The top values are held apart from those below them, which a
-// push moves down and a binary step takes back; the first step, a push
-// onto the empty stack, moves nothing.
+// integers, side by side, the values left in top: every step but a
+// constant depends on the variable, and is a real, as the same step on
+// scalars gives it; false, top then meaning nothing, where a step at any
+// of the values leaves the reals or would give an integer. The top values
+// are held apart from those below them, which a push moves down and a
+// binary step takes back; the first step, a push onto the empty stack,
+// moves nothing.
 template <int n>
-bool runOnReals(const RealProgram& program, const double* variable, double* value) {
+bool runOnReals(const RealProgram& program, const double* __restrict variable, double* __restrict top) {
   const RealStep* step = program.steps;
   const RealStep* const end = step + program.length;
   if (step == end || operandsOf(step->op) != 0) return false;
   double below[kRealProgramDepth][n];
   double (*next)[n] = below;
-  double top[n];
   pushedValues<n>(*step, variable, top);
   for (++step; step != end; ++step) {
     switch (step->op) {
@@ -290,29 +312,29 @@ bool runOnReals(const RealProgram& program, const double* variable, double* valu
       default: return false;
     }
   }
-  for (int k = 0; k < n; ++k) value[k] = top[k];
   return true;
 }
 
-// Whether none of the values is an integer (as FloatOfReal tells one):
-// surely so when no integer lies between the least and the greatest of
-// them, which takes no test of each; else each value is tested.
-bool noneIsInteger(const double x[kRealProgramLanes]) {
-  double least = x[0];
-  double greatest = x[0];
-  for (int k = 1; k < kRealProgramLanes; ++k) {
-    least = x[k] < least ? x[k] : least;
-    greatest = x[k] > greatest ? x[k] : greatest;
+// Whether any of the values is an integer as FloatOfReal tells one: a
+// value of a 32-bit integer. Truncated to 32 bits and back, those values
+// and no others come back unchanged (truncation gives INT32_MIN for a
+// value beyond the range, which comes back only as INT32_MIN itself, and
+// a NaN equals nothing), so the values are tested two at a time.
+bool anyIsInteger(const double x[kRealProgramLanes]) {
+  static_assert(kRealProgramLanes % 2 == 0);
+#if defined(__SSE2__)
+  __m128d unchanged = _mm_setzero_pd();
+  for (int k = 0; k < kRealProgramLanes; k += 2) {
+    const __m128d pair = _mm_loadu_pd(x + k);
+    unchanged = _mm_or_pd(unchanged, _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(pair)), pair));
   }
-  if (least > -0x1p31 && greatest < 0x1p31) {
-    const double truncated = static_cast<double>(static_cast<int32_t>(least));
-    const double firstInteger = truncated < least ? truncated + 1 : truncated;
-    if (firstInteger > greatest) return true;
-  }
+  return _mm_movemask_pd(unchanged) != 0;
+#else
   for (int k = 0; k < kRealProgramLanes; ++k) {
-    if (FloatOfReal(x[k]).kind != kRealKind) return false;
+    if (FloatOfReal(x[k]).kind != kRealKind) return true;
   }
-  return true;
+  return false;
+#endif
 }
 }  // namespace
 
@@ -335,5 +357,5 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
 
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
                               double value[kRealProgramLanes]) {
-  return noneIsInteger(x) && runOnReals<kRealProgramLanes>(program, x, value);
+  return !anyIsInteger(x) && runOnReals<kRealProgramLanes>(program, x, value);
 }

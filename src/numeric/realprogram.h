@@ -50,8 +50,9 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value);
 // How many values of the variable a program runs at side by side.
 constexpr int kRealProgramLanes = 6;
 // The program at kRealProgramLanes values of the variable that are no
-// integers, run side by side on doubles; false, giving nothing, where any
-// value is an integer or a step at any of them leaves the reals or gives
-// an integer (then each value is run by itself).
+// integers, run side by side on doubles, the values in value (apart from
+// x); false, value then meaning nothing, where any value is an integer or
+// a step at any of them leaves the reals or gives an integer (then each
+// value is run by itself).
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
                               double value[kRealProgramLanes]);

@@ -2,6 +2,7 @@
 
 #include "base/color.h"
 #include "base/fonttable.h"
+#include "base/images.h"
 
 namespace {
 constexpr oColor kFace = {246, 245, 244, 255};
@@ -83,6 +84,7 @@ void oDrawDialogItem(oGraphPort* port, const oItemLook& item) {
     case oDialogItemKind::radio: drawChoice(port, item); break;
     case oDialogItemKind::statictext: oDrawWordWrap(port, item.text, oDialogFont, &item.bounds); break;
     case oDialogItemKind::edit: drawEditFrame(port, item); break;
+    case oDialogItemKind::picture: port->stretchImage(oPictureImageNumber(item.picture), &item.bounds); break;
     case oDialogItemKind::user: break;
   }
 }

@@ -20,11 +20,12 @@ struct oItemLook {
   const char* text;
   int16_t value;   // a check box or radio button is on when not 0
   uint8_t hilite;  // kItemActive, kItemPressed or kItemInactive
+  int16_t picture = 0;  // a picture item's PICT
 };
 
 void oDrawDialogBackground(oGraphPort* port, const oZone& window);
-// Draws a button, check box, radio button, static text or the frame and
-// text of an edit field; user items are left to their owners.
+// Draws a button, check box, radio button, static text, picture or the
+// frame and text of an edit field; user items are left to their owners.
 void oDrawDialogItem(oGraphPort* port, const oItemLook& item);
 // The ring that marks the button Return presses.
 void oDrawDefaultRing(oGraphPort* port, const oZone& button);

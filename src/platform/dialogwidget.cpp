@@ -62,7 +62,7 @@ void oDrawDialogLayout(int16_t dialogId, oSurface* image) {
   port.initWidget(&window);
   oDrawDialogBackground(&port, window);
   for (const oDialogItemResource& item : dialog->items)
-    oDrawDialogItem(&port, {item.kind, item.bounds, item.text.c_str(), 0, kItemActive});
+    oDrawDialogItem(&port, {item.kind, item.bounds, item.text.c_str(), 0, kItemActive, item.picture});
 }
 
 oZone oDialogItemZone(int16_t dialogId, int16_t item) {

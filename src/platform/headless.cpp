@@ -29,6 +29,7 @@ int32_t oHeadlessBackend::caretTicks() { return oCaretTicks(); }
 
 int64_t oHeadlessBackend::freeMemory() { return oPlatformFreeMemory(); }
 void oHeadlessBackend::stackBounds(const char** lowest, int64_t* size) { oPlatformStackBounds(lowest, size); }
+void oHeadlessBackend::keepFreedMemory() { oPlatformKeepFreedMemory(); }
 
 bool oHeadlessBackend::pathExists(const std::string& path) { return oPathExists(path); }
 bool oHeadlessBackend::pathIsFolder(const std::string& path) { return oPathIsFolder(path); }

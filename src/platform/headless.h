@@ -19,6 +19,7 @@ class oHeadlessBackend : public oBackend {
 
   int64_t freeMemory() override;
   void stackBounds(const char** lowest, int64_t* size) override;
+  void keepFreedMemory() override;
 
   bool pathExists(const std::string& path) override;
   bool pathIsFolder(const std::string& path) override;

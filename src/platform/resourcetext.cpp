@@ -159,9 +159,14 @@ class Parser {
     }
   }
 
-  // After the last line: every submenu is a menu of the file, and no chain
-  // of submenus leads back to a menu on it.
+  // After the last line: every submenu is a menu of the file, no chain of
+  // submenus leads back to a menu on it, and every picture item's PICT is
+  // in the file.
   void finish() {
+    for (const auto& [line, picture] : pictureItems_) {
+      line_ = line;
+      if (!table_->pictures.count(picture)) fail("PICT " + std::to_string(picture) + " is no PICT of this file");
+    }
     for (const auto& [id, menu] : table_->menus) {
       for (size_t i = 0; i < menu.items.size(); ++i) {
         const int16_t sub = menu.items[i].submenu;
@@ -175,6 +180,7 @@ class Parser {
 
  private:
   enum class Block { none, stringList, messages, menu, dialog };
+  std::vector<std::pair<int, int16_t>> pictureItems_;  // the line and PICT of each picture item
 
   // Where a menu and each of its items came from.
   struct MenuSource {
@@ -331,7 +337,15 @@ class Parser {
     if (entry.bounds.left < 0 || entry.bounds.top < 0 || entry.bounds.right > window.right - window.left ||
         entry.bounds.bottom > window.bottom - window.top)
       fail(item + " lies outside the window of DLOG " + std::to_string(current_));
-    if (!in.atEnd()) {
+    if (entry.kind == oDialogItemKind::picture) {
+      entry.disabled = true;
+      entry.picture = in.number(("the PICT of " + item).c_str());
+      if (entry.picture < kFirstItemPicture || entry.picture > kLastItemPicture)
+        fail("the PICT of " + item + " is not one of " + std::to_string(kFirstItemPicture) + " to " +
+             std::to_string(kLastItemPicture));
+      in.expectEnd(("after the PICT of " + item).c_str());
+      pictureItems_.emplace_back(line_, entry.picture);
+    } else if (!in.atEnd()) {
       if (entry.kind == oDialogItemKind::user)
         fail("unexpected text after the bounds of " + item + "; a user item has no text");
       if (in.peek() != '"') fail("unexpected text after the bounds of " + item + "; its text goes in quotes");
@@ -346,12 +360,13 @@ class Parser {
         {"user", oDialogItemKind::user},   {"button", oDialogItemKind::button},
         {"check", oDialogItemKind::check}, {"radio", oDialogItemKind::radio},
         {"static", oDialogItemKind::statictext}, {"edit", oDialogItemKind::edit},
+        {"picture", oDialogItemKind::picture},
     };
     for (const auto& [name, kind] : kinds)
       if (word == name) return kind;
     fail("unknown item kind '" + std::string(word) +
-         "'; the kinds are user, button, check, radio, static, edit and password, each perhaps after "
-         "disabled");
+         "'; the kinds are user, button, check, radio, static, edit, password and picture, each "
+         "perhaps after disabled");
   }
 
   void startMenu(int16_t id, std::string title) {

@@ -28,7 +28,19 @@ struct oMenuResource {
 constexpr size_t kMaxMenuItems = 255;
 
 // The kinds of dialog items, by their item type codes.
-enum class oDialogItemKind : uint8_t { user = 0, button = 4, check = 5, radio = 6, statictext = 8, edit = 16 };
+enum class oDialogItemKind : uint8_t {
+  user = 0,
+  button = 4,
+  check = 5,
+  radio = 6,
+  statictext = 8,
+  edit = 16,
+  picture = 64,  // a PICT drawn in the item's rectangle; never hit
+};
+
+// The PICTs a picture item may show: those that have an image number.
+constexpr int16_t kFirstItemPicture = 800;
+constexpr int16_t kLastItemPicture = 1311;
 
 // One item of a dialog; items are numbered from 1.
 struct oDialogItemResource {
@@ -37,6 +49,7 @@ struct oDialogItemResource {
   bool hidden = false;    // an edit item whose characters show as bullets
   oZone bounds{};          // in the dialog's window
   std::string text;  // the title or text; empty for a user item
+  int16_t picture = 0;  // a picture item's PICT
 };
 
 struct oDialogResource {

@@ -1,5 +1,6 @@
 #include "platform/sysmem.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -58,6 +59,12 @@ int64_t oFreeMemoryReadings() { return readings; }
 void oSetFakeFreeMemory(int64_t bytes) { fakeFree = bytes; }
 void oClearFakeFreeMemory() { fakeFree.reset(); }
 int64_t oFreeMemoryMeasurements() { return measurements; }
+
+void oPlatformKeepFreedMemory() {
+  constexpr int kLargestHeapBlock = 32 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
+}
 
 void oPlatformStackBounds(const char** lowest, int64_t* size) {
   pthread_attr_t attr;

@@ -14,6 +14,13 @@ int64_t oFreeMemoryMeasurements();
 // second, however often it is measured.
 int64_t oFreeMemoryReadings();
 
+// Fixes the C library's thresholds where its own adjustment ends up once
+// large blocks have come and gone (blocks up to 32 MiB from the heap, the
+// heap given back past 64 MiB free at its top), so that work which frees
+// and takes the same few hundred kilobytes again and again (each printed
+// page's compressed streams) does not shrink and grow the heap each time.
+void oPlatformKeepFreedMemory();
+
 // Address range of the calling thread's stack: lowest usable address and
 // its size in bytes.
 void oPlatformStackBounds(const char** lowest, int64_t* size);

@@ -422,7 +422,7 @@ void mDrawDialogItem(int32_t item) {
   mInitDialogPort(&port);
   std::string text = it.field ? it.field->text() : it.text;
   if (it.hidden) text.assign(text.size(), static_cast<char>(kBullet));
-  oDrawDialogItem(&port, {it.kind, it.bounds, text.c_str(), it.value, it.hilite});
+  oDrawDialogItem(&port, {it.kind, it.bounds, text.c_str(), it.value, it.hilite, it.picture});
 }
 
 void mDrawDialog() {
@@ -466,6 +466,7 @@ void mOpenDialog(int16_t id, int16_t okid, int16_t cancelid, int16_t keyfieldid,
     item.disabled = r.disabled;
     item.bounds = r.bounds;
     item.text = r.text;
+    item.picture = r.picture;
     if (r.kind == oDialogItemKind::edit) {
       item.field.reset(oGetBackend().newEditField(dialog->window, r.bounds));
       oASSERT(item.field != nullptr);

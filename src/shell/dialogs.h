@@ -28,6 +28,7 @@ struct mDialogItem {
   bool disabled = false;  // clicks on it do not close the dialog
   oZone bounds = {};
   std::string text;
+  int16_t picture = 0;  // picture items: their PICT
   int16_t value = 0;   // check boxes and radio buttons
   uint8_t hilite = 0;  // controls: 0 active, 1 pressed, 255 inactive
   bool visible = true;

@@ -32,6 +32,12 @@ constexpr oMenuAction Code(int16_t menu, int16_t item, int32_t code) {
 constexpr oMenuAction Call(int16_t menu, int16_t item, void (*fn)()) {
   return {menu, item, oMenuActionKind::call, 0, fn, nullptr, nullptr, nullptr, false};
 }
+// An item whose command returns the status of its dialogs, which the
+// menu has no use for.
+template <int32_t (*Fn)()>
+void statusUnused() {
+  Fn();
+}
 constexpr oMenuAction With(int16_t menu, int16_t item, void (*fn)(int32_t), int32_t arg) {
   return {menu, item, oMenuActionKind::callWith, arg, nullptr, fn, nullptr, nullptr, false};
 }
@@ -218,11 +224,13 @@ constexpr oMenuAction kActions[] = {
     Topic(175, 1, "teacher"), Topic(175, 2, "students"), Topic(175, 3, "gallery"), Topic(175, 4, "quicktour"),
     Topic(175, 6, "download"), Topic(175, 7, "zkboard"), Topic(175, 8, "zkstorage"),
 
-    Topic(kHelpMenuId, 1, "userslib"), Call(kHelpMenuId, 2, DoGoGetFromCDYourself),
-    Call(kHelpMenuId, 4, DoBuildPaletteLegend), Call(kHelpMenuId, 5, DoComputePaletteLegend),
-    Call(kHelpMenuId, 6, DoGraphPaletteLegend), Call(kHelpMenuId, 7, DoOtherPaletteLegend),
-    Call(kHelpMenuId, 8, DoPrintQuickRefCard), Call(kHelpMenuId, 10, DoAboutZKP),
-    Call(kHelpMenuId, 11, DoAboutScribolex), Call(kHelpMenuId, 12, DoShowZKPUsage),
+    Topic(kHelpMenuId, 1, "userslib"), Call(kHelpMenuId, 2, statusUnused<DoGoGetFromCDYourself>),
+    Call(kHelpMenuId, 4, statusUnused<DoBuildPaletteLegend>),
+    Call(kHelpMenuId, 5, statusUnused<DoComputePaletteLegend>),
+    Call(kHelpMenuId, 6, statusUnused<DoGraphPaletteLegend>),
+    Call(kHelpMenuId, 7, statusUnused<DoOtherPaletteLegend>), Call(kHelpMenuId, 8, DoPrintQuickRefCard),
+    Call(kHelpMenuId, 10, statusUnused<DoAboutZKP>), Call(kHelpMenuId, 11, statusUnused<DoAboutScribolex>),
+    Call(kHelpMenuId, 12, statusUnused<DoShowZKPUsage>),
     Topic(kHelpMenuId, 14, "checkupdate"),
 };
 // clang-format on

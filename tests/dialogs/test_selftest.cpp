@@ -285,8 +285,12 @@ TEST_F(SelfTest, TheFirstRandomIntegerAndRealOfAFreshProgram) {
   EXPECT_EQ(PrintTree(prop(1)), "(A 105.57376438181763)");
 }
 
+// The menu command asks first and pauses before it prints; F10 prints at
+// once.
 TEST_F(SelfTest, F10PrintsTheCardAsTheMenuCommandDoes) {
   switchOn();
+  dialogs.script({999, nullptr, 2});
+  oSetFakeTicks(60 * 100, 1);  // each read of the clock a tick later: the pause passes
   dialogs.scriptPrint(std::nullopt);
   dialogs.scriptPrint(std::nullopt);
   const int16_t byMenu = oPROTECT({ DoPrintQuickRefCard(); });

@@ -13,6 +13,8 @@
 #include "documentsupport/notebook_fixture.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
+#include "dialogs/varlistbox.h"
+#include "expr/errors.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
@@ -28,6 +30,7 @@
 #include "graphs/graphvardialog.h"
 #include "graphs/newgraph.h"
 #include "layout/engine.h"
+#include "numeric/tablebuild.h"
 #include "platform/recordport.h"
 #include "notebook/nbwindow.h"
 #include "notebook/undo.h"
@@ -46,6 +49,37 @@ class NewGraphs : public GraphCommandTest {
     e.where.y = mTheDialog->window->frame.top + mDialogItemOf(item).bounds.top + cell * height + height / 2;
     oMouse().where = e.where;
     return e;
+  }
+  // A click on an arrow of a variable list box's scroll bar.
+  static oEventRecord clickOnArrow(int16_t item, bool up) {
+    oEventRecord e = clickOn(item);
+    const oZone& bounds = mDialogItemOf(item).bounds;
+    const oCoord height = 3 * dMainDescent + dMainSize;
+    const oCoord rows = (bounds.bottom - bounds.top) / height;
+    e.where.x = mTheDialog->window->frame.left + bounds.right - 2;
+    e.where.y = mTheDialog->window->frame.top + bounds.top + (up ? 2 : rows * height - 2);
+    oMouse().where = e.where;
+    return e;
+  }
+  // A person picks a cell of a list box that may be scrolled anywhere: up
+  // to the top, down to the cell, which is then the first row shown (the
+  // list holding enough cells below it).
+  static void pickCell(int16_t item, int cell) {
+    for (int i = 0; i < 64; ++i) oQueueEvent(clickOnArrow(item, true));
+    for (int i = 0; i < cell; ++i) oQueueEvent(clickOnArrow(item, false));
+    oQueueEvent(clickOnCell(item, 0));
+  }
+  // The cell of the running dialog's variable lists that shows the
+  // variable, or -1.
+  static int cellOf(const char* variable) {
+    for (int cell = 1; cell < 64; ++cell) {
+      Obj** v = GetVarListBox(cell);
+      if (!v) return -1;
+      const bool found = PrintTree(v) == variable;
+      DispObj(v);
+      if (found) return cell;
+    }
+    return -1;
   }
   // The turn of an error dialog: its code kept, then OK.
   void answerError(std::vector<int16_t>* codes) {
@@ -284,12 +318,14 @@ TEST_F(NewGraphs, EachKindOfGraphGetsItsPlotsAxesAndGrids) {
         "1 (X (; $PolToRect (m 1 2 $gunit $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))) $\xCF)",
         "1 (X (; $PolToRect (m 1 2 $r 0)) (= $r (: 0 $gunit)) $r)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)",
         "1 (V ymax)", "1 (V gunit)", "0 (L (; $PolToRect (m 1 2 $r $\xCF)) (= $\xCF (: 0 (* 2 $\xB9))))"}},
+      // The dialog's index row, left on its empty entry, takes the
+      // notebook's constant k_100; the points are stepped by the next.
       {"(V P 3) (A (= P (m 3 2 1 2 3 4 5 6)))", kNewFromTemplate, 1, kGraphVariables3,
        {"0 collapsed (Q)", "1 (R (m 1 2 $x $y) (= $y (: $ymin $ymax)) (= $x (: $xmin $xmax)) 0)",
         "1 (R (m 1 2 $x $y) (= $x (: $xmin $xmax)) (= $y (: $ymin $ymax)) 0)",
         "1 (X (m 1 2 $xmin $y) (= $y (: $ymin $ymax)) $y)", "1 (X (m 1 2 $x $ymin) (= $x (: $xmin $xmax)) $x)",
         "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)",
-        "0 (S (m 1 2 (_ $P (m 1 2 (_ $k 100) 1)) (_ $P (m 1 2 (_ $k 100) 2))) (= (_ $k 100) (: 1 (; $rows $P))) 5)"}},
+        "0 (S (m 1 2 (_ $P (m 1 2 (_ $k 101) 1)) (_ $P (m 1 2 (_ $k 101) 2))) (= (_ $k 101) (: 1 (; $rows $P))) 5)"}},
       {"(A (= y (^ x 2)))", kNew3DGraph, 7, 0,
        {"0 collapsed (Q)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)"}},
   };
@@ -411,6 +447,43 @@ TEST_F(NewGraphs, TooFewVariablesShowEachShortListInARowAndBuildNothing) {
   }
 }
 
+// A row left on its empty entry takes a new constant, numbered by the
+// notebook's counter.
+TEST_F(NewGraphs, ARowLeftOnItsEmptyEntryTakesANewConstantOfTheNotebook) {
+  view->notebook->prefs.arbIndex = 7;
+  selectProps("(V p) (V q) (A (= y (+ p q)))");
+  turns.push_back({852, [] {
+                     pickCell(7, 0);
+                     oQueueEvent(clickOn(kOK));
+                   }});
+  std::vector<int16_t> sampling;
+  answerError(&sampling);  // y has no value while q has none
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  EXPECT_EQ(listed(gnIndeps), "(_ $k 7)");
+  EXPECT_EQ(listed(gnSpaces), "(_ $k 7) $y");
+  EXPECT_EQ(view->notebook->prefs.arbIndex, 8) << "the counter moves on";
+  Obj** graph = graphs().at(0);
+  EXPECT_EQ(PrintTree(Slot(graph, (*graph)->count - 1)), "(L (m 1 2 (_ $k 7) $y) (= (_ $k 7) (: $xmin $xmax)))");
+}
+
+// A parametric curve whose vector row names an axis already chosen has one
+// dependent too few: only that is shown, once the dialog is answered.
+TEST_F(NewGraphs, TooFewDependentsAreShownAfterTheDialogAndNothingIsBuilt) {
+  selectProps("(V p 3) (V t) (A (= p (m 1 2 (; cos t) (; sin t))))");
+  turns.push_back({kGraphVariables4, [] {
+                     const int x = cellOf("$x");
+                     ASSERT_GT(x, 0);
+                     pickCell(16, x);  // the vector's row
+                     oQueueEvent(clickOn(kOK));
+                   }});
+  std::vector<int16_t> errors;
+  answerError(&errors);
+  ASSERT_EQ(choose(kNew2DGraph, 15), 0);
+  EXPECT_EQ(errors, std::vector<int16_t>{kErrTooFewDependents});
+  EXPECT_EQ(listed(gnDeps), "$x $y");
+  EXPECT_TRUE(graphs().empty());
+}
+
 // The complex function's plane rows start on the texts of the real and
 // imaginary parts and give those names.
 TEST_F(NewGraphs, TheRowsOfAComplexPlaneGiveTheRealAndImaginaryParts) {
@@ -436,5 +509,86 @@ TEST_F(NewGraphs, AContoursHeightRowHasItsOwnLabel) {
   ASSERT_EQ(choose(kNew2DGraph, 13), 0);
   ASSERT_FALSE(label.empty());
   EXPECT_NE(label.front().find("\"Height \""), std::string::npos) << label.front();
+}
+}  // namespace
+
+namespace {
+class NewGraphsOfTables : public NewGraphs {
+ protected:
+  // The table of the name, added at the end of the notebook and selected.
+  void selectTable(const char* name, Obj** table) {
+    activate();
+    DispObj(RepMe(Slot(table, 0), Tree(name)));
+    AppendProp(table, theory());
+    ReCompile = 1;  // as after making it
+    ZeroTheSel();
+    Select(Slot(table, 0), kSelWhole);
+  }
+  // A real table from start by incr, holding the values.
+  static Obj** realTable(double start, double incr, const std::vector<double>& values) {
+    return NewR1Table(start, incr, static_cast<int32_t>(values.size()), values.data());
+  }
+};
+
+TEST_F(NewGraphsOfTables, ACurveOfATableRunsOverItsDomain) {
+  AddProps(theory(), "(V g) (V t)");
+  selectTable("(; g t)", realTable(1, 0.5, {1, 2.25, 4, 6.25, 9}));
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  EXPECT_TRUE(shown.empty()) << "no dialog";
+  EXPECT_EQ(listed(gnIndeps), "$t");
+  EXPECT_EQ(PrintTree(gnSpaces.var(0)), "$t") << "the table's variable is the first axis";
+  Obj** graph = graphs().at(0);
+  Obj** curve = Slot(graph, (*graph)->count - 1);
+  EXPECT_EQ(PrintTree(curve), "(L (m 1 2 $t $g) (= $t (: $xmin $xmax)))");
+  EXPECT_EQ(range(graph, 0), "(: 1 3)") << "the table's first and last argument";
+}
+
+TEST_F(NewGraphsOfTables, AScatterPlotOfATableStepsANewIndexOverItsValuesInACaseTheory) {
+  AddProps(theory(), "(V g) (V t)");
+  view->notebook->prefs.arbIndex = 7;  // the next new constant is k_7
+  selectTable("(; g t)", realTable(0, 0.5, {0, 0.25, 1, 2.25, 4}));
+  std::string deps;
+  turns.push_back({kGraphVariables3, [&] {
+                     deps = listed(gnDeps);
+                     oQueueEvent(clickOn(kOK));
+                   }});
+  ASSERT_EQ(choose(kNewFromTemplate, 1), 0);
+  EXPECT_EQ(deps, "$t $g") << "the table's variable is a coordinate, not the index";
+  EXPECT_EQ(listed(gnAbstracts), "(_ $k 7)") << "the index is a new constant";
+  Obj** graph = graphs().at(0);
+  Obj** caseTheory = Slot(graph, (*graph)->count - 1);
+  ASSERT_EQ((*caseTheory)->type, 'T');
+  std::vector<std::string> props;
+  for (int32_t i = FirstProp(caseTheory); i < (*caseTheory)->count; ++i) props.push_back(PrintTree(Slot(caseTheory, i)));
+  EXPECT_EQ(props, (std::vector<std::string>{
+                       "(A (= $t (+ 0 (* 0.5 (_ $k 7)))))",
+                       "(S (m 1 2 $t $g) (= (_ $k 7) (: 0 4)) 5)",
+                   }));
+}
+
+TEST_F(NewGraphsOfTables, ATableOfNoFunctionIsRefusedBeforeAnythingIsBuilt) {
+  selectTable("y", realTable(0, 1, {1, 2}));
+  std::vector<int16_t> errors;
+  answerError(&errors);
+  const uint32_t shownBefore = ErrorObjSerial;
+  EXPECT_EQ(choose(kNew2DGraph, 1), kErrUnusableTable) << "a table of a variable, not of a function";
+  EXPECT_EQ(errors, std::vector<int16_t>{13186}) << "it defines nothing";
+  EXPECT_NE(ErrorObjSerial, shownBefore) << "the table is shown with the error";
+  EXPECT_TRUE(graphs().empty());
+}
+
+TEST_F(NewGraphsOfTables, ACurveOfAComplexTablePlotsItsRealPartAndSaysSo) {
+  AddProps(theory(), "(V g) (V t)");
+  GeneratePreDef(theory(), 33);  // the real part named
+  const cx values[] = {{1, 1}, {2, 0}, {3, -1}};
+  selectTable("(; g t)", NewC1Table(0, 1, 3, values));
+  std::vector<int16_t> errors;
+  answerError(&errors);
+  ASSERT_EQ(choose(kNew2DGraph, 1), 0);
+  EXPECT_EQ(errors, std::vector<int16_t>{kErrComplexTablePlotted});
+  Obj** graph = graphs().at(0);
+  Obj** curve = Slot(graph, (*graph)->count - 1);
+  EXPECT_EQ(PrintTree(Slot(curve, 1)), "(m 1 2 $t (; $Re $g))");
+  EXPECT_EQ(range(graph, 0), "(: 0 2)");
 }
 }  // namespace

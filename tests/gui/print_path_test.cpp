@@ -5,14 +5,18 @@
 // holds three pages with the header line in each, and page 1 at 72 dots
 // to the inch shows its lines at the rows the window shows them. Then File
 // ▸ Page Setup…, Landscape, Apply: the full page's red line moves up.
+// And the same notebook printed through GTK's dialog to the queue "zk" of a
+// CUPS daemon of the test's own, whose device is a file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gui/privatecups.h"
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
 #include "support/ghostscript.h"
@@ -141,6 +145,13 @@ class PrintPath : public ProgramRunTest {
     return full[0] - view.top;
   }
 
+  // Each page of the PDF holds the header line.
+  void expectHeaderOnEachPage(const std::string& pdf) {
+    for (const char* page : {"1", "2", "3"})
+      EXPECT_NE(tool({"pdftotext", "-f", page, "-l", page, pdf, "-"}).find("Zelkovar notebook"), std::string::npos)
+          << "the header on page " << page;
+  }
+
   Window notebook = 0;
 };
 
@@ -167,9 +178,7 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   EXPECT_TRUE(WindowGone("Print"));
   shot("printed");
   EXPECT_NE(tool({"pdfinfo", pdf}).find("Pages:           3"), std::string::npos);
-  for (const char* page : {"1", "2", "3"})
-    EXPECT_NE(tool({"pdftotext", "-f", page, "-l", page, pdf, "-"}).find("Zelkovar notebook"), std::string::npos)
-        << "the header on page " << page;
+  expectHeaderOnEachPage(pdf);
 
   // Page 1's lines on paper and in the window: the same rows below their
   // first one.
@@ -200,5 +209,77 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   const int landscapePage = expectTwoPagesMarked(turned, view);
   EXPECT_LT(landscapePage, portraitPage - 100) << "a landscape page is less high";
   EXPECT_EQ(cutRows(turned, view), cuts) << "the breaks stay where they are";
+}
+// The three pages printed to the queue "zk" of a CUPS daemon of the test's
+// own, whose device is a file.
+class PrintToCups : public PrintPath {
+ protected:
+  void SetUp() override {
+    PrintPath::SetUp();
+    ASSERT_FALSE(cups.server().empty());
+    ASSERT_TRUE(cups.addFileQueue("zk", device));
+    server.emplace("CUPS_SERVER", cups.server());
+    writeNotebook();
+    notebook = StartProgramOn(display, document(), "Notes.vsk", &pid);
+    ASSERT_NE(notebook, 0u);
+  }
+  // No window manager gives the focus back when a dialog goes: the quit
+  // at the end is typed into the notebook.
+  void TearDown() override {
+    if (notebook) RunCommand("xdotool windowfocus --sync " + std::to_string(notebook));
+    PrintPath::TearDown();
+  }
+  // Ctrl+P, and in GTK's dialog, once it has the daemon's queues, zk
+  // chosen: it follows Print to File, which the dialog proposes, as the
+  // last row of the list, which Down enters from the tab that has the
+  // focus. The dialog, or 0.
+  Window chooseTheQueue(const std::string& shotName) {
+    KeysTo(notebook, "ctrl+p");
+    const Window print = WindowNamed("Print");
+    EXPECT_NE(print, 0u) << "GTK's print dialog";
+    EXPECT_TRUE(WaitUntil([&] { return cups.printersAsked(); })) << "the dialog asks the daemon for its queues";
+    if (!print) return 0;
+    Settle();
+    RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Down End");
+    shot(shotName);
+    return print;
+  }
+
+  PrivateCups cups;
+  const std::string device = home.at("zk-device.pdf");
+  std::optional<ScopedEnv> server;
+};
+
+TEST_F(PrintToCups, GTKsDialogListsTheQueueWhichPrintsTheThreePagesToItsFile) {
+  const Window print = chooseTheQueue("cups-queue-chosen");
+  ASSERT_NE(print, 0u);
+  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Return");
+  ASSERT_TRUE(WaitUntil([&] { return cups.completedJobs("zk").find("zk-") != std::string::npos; }))
+      << "the job is among the queue's completed jobs";
+  EXPECT_TRUE(WindowGone("Print"));
+  shot("cups-printed");
+  EXPECT_FALSE(std::filesystem::exists(home.at("Notes.pdf"))) << "not the file Print to File proposes";
+  EXPECT_NE(tool({"pdfinfo", device}).find("Pages:           3"), std::string::npos) << "the device's file";
+  expectHeaderOnEachPage(device);
+}
+
+// The daemon gone between the choice and the send: GTK's send fails, and
+// the error shows the message of a failed print with GTK's own text.
+TEST_F(PrintToCups, ASendThatFailsShowsItsErrorWithGTKsText) {
+  const Window print = chooseTheQueue("cups-queue-chosen-then-gone");
+  ASSERT_NE(print, 0u);
+  cups.stop();
+  RunCommand("xdotool windowfocus --sync " + std::to_string(print) + " key Return");
+  const Window error = WindowNamed("Error");
+  ASSERT_NE(error, 0u) << "the failed send is reported";
+  Settle();
+  const ScreenBox dialog = WindowBox(display, error);
+  const XPixels pixels = KeptShot(display, "print-cups-send-failed");
+  EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kErrorMessageItem)), 300) << "the message";
+  EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kErrorExtraItem)), 60) << "GTK's text";
+  KeysTo(error, "Return");
+  EXPECT_TRUE(WindowGone("Error")) << "one error dialog";
+  EXPECT_FALSE(std::filesystem::exists(device));
+  EXPECT_FALSE(std::filesystem::exists(home.at("Notes.pdf")));
 }
 }  // namespace

@@ -60,6 +60,11 @@ ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box);
 // pixel.
 std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within);
 
+// The error dialog's message and its extra text, from the dialog's top
+// left.
+constexpr ScreenBox kErrorMessageItem = {70, 16, 380, 68};
+constexpr ScreenBox kErrorExtraItem = {70, 72, 380, 152};
+
 // Whether a pixel (0xRRGGBB) is dark: each channel below half.
 bool IsDark(uint32_t pixel);
 // The dark pixels of a shot inside a rectangle (clipped to the shot).

@@ -2,10 +2,11 @@
 // quick-reference card: the program opens "My Notes.vsk"; Edit ▸ Copy Web
 // Page Tag tells that the notebook is not saved for the plug-in, OK, and
 // another program (xclip) reads the tag from the clipboard; then Help ▸
-// Quick Reference Card…, and Print in the print dialog, which proposes the
-// card's PDF file on the desktop: Ghostscript renders its one page, with
-// the pictures of the keys where the card places them, and its text holds
-// the card's title and the user's name.
+// Quick Reference Card…, Return at its question, and after a pause Print
+// in the print dialog, which proposes the card's PDF file on the desktop:
+// Ghostscript renders its one page, with the pictures of the keys where
+// the card places them, and its text holds the card's title and the
+// user's name.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -88,6 +89,12 @@ TEST_F(QuickRefPath, TheTagReachesTheClipboardAndTheCardAPDFFile) {
 
   ASSERT_TRUE(ChooseFromMenu(display, window.left + kHelpTitleX, window.top + kTitleY, {kQuickRefCardItem}))
       << "Help ▸ Quick Reference Card…";
+  const Window asked = WindowNamed("Quick Reference Card");
+  ASSERT_NE(asked, 0u) << "the question whether to print the card";
+  Settle();
+  KeptShot(display, "quickref-question");
+  KeysTo(asked, "Return");
+  ASSERT_TRUE(WindowGone("Quick Reference Card"));
   const Window print = WindowNamed("Print");
   ASSERT_NE(print, 0u) << "the print dialog";
   // The home names no desktop folder: the home stands for it.

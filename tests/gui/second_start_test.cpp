@@ -16,8 +16,6 @@
 namespace {
 // The error dialog (DLOG 803): its message and extra items, and the middle
 // of its OK button, from the dialog's top left.
-constexpr ScreenBox kMessageItem = {70, 16, 380, 68};
-constexpr ScreenBox kExtraItem = {70, 72, 380, 152};
 constexpr int kOkX = 310 + 70 / 2, kOkY = 160 + 24 / 2;
 const char* const kMissingMessage =
     "zelkovar: The file or folder could not be found. It may have been moved, renamed or deleted. missing.vsk\n";
@@ -54,8 +52,8 @@ class SecondStart : public OnTheDisplayTest {
       Settle();
       const ScreenBox dialog = WindowBox(display, error);
       const XPixels pixels = KeptShot(display, shot);
-      EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kMessageItem)), 300) << "the message";
-      EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kExtraItem)), 60) << "the file's name";
+      EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kErrorMessageItem)), 300) << "the message";
+      EXPECT_GT(DarkPixels(pixels, InWindow(dialog, kErrorExtraItem)), 60) << "the file's name";
       ClickAt(dialog.left + kOkX, dialog.top + kOkY);
     }
     return WaitForExit(second, 90);

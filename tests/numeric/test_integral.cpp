@@ -316,24 +316,38 @@ TEST_F(Integrals, TheVariableKeepsItsEarlierValue) {
   DispObj(x);
 }
 
+// Interrupted at any breath, an integral leaves its state as it found it;
+// there is a breath after every sample, also where the integrand's program
+// takes six at once (sin x over 0..pi takes 63).
 TEST_F(Integrals, AnInterruptionLeavesNoTemporaryValue) {
+  DeclarePredef("sin", 256, MainTheory);
   given("(V x) (V y) (V z)");
-  const char* tree = "(j (* (j (* x y d y) 0 1) d x) 0 1)";
-  int breath = 1;
-  for (;; ++breath) {
-    Obj** t = bound(tree);
-    Obj** result = nullptr;
-    const int16_t code = calculateInterruptedAt(t, breath, &result);
-    expectStateRestored("breath " + std::to_string(breath));
-    if (code == 0) {
-      EXPECT_EQ(PrintTree(result), "0.25");
-      DispObj(result);
-      break;
+  const struct {
+    const char* tree;
+    double exact;
+    double within;
+    int samples;
+  } cases[] = {
+      {"(j (* (j (* x y d y) 0 1) d x) 0 1)", 0.25, 0, 81},
+      {"(j (* (; sin x) d x) 0 pi)", 2, 2e-8, 63},
+  };
+  for (const auto& c : cases) {
+    int breath = 1;
+    for (;; ++breath) {
+      Obj** t = bound(c.tree);
+      Obj** result = nullptr;
+      const int16_t code = calculateInterruptedAt(t, breath, &result);
+      expectStateRestored(std::string(c.tree) + " at breath " + std::to_string(breath));
+      if (code == 0) {
+        EXPECT_NEAR(std::stod(PrintTree(result)), c.exact, c.within) << c.tree;
+        DispObj(result);
+        break;
+      }
+      ASSERT_EQ(code, kErrInterrupted) << c.tree << " at breath " << breath;
+      DispObj(t);
     }
-    EXPECT_EQ(code, kErrInterrupted) << "breath " << breath;
-    DispObj(t);
+    EXPECT_GT(breath, c.samples) << c.tree << ": a breath after every sample";
   }
-  EXPECT_GT(breath, 81) << "a breath after every sample";
   oScriptInterruption(0);
 }
 }  // namespace

@@ -114,9 +114,11 @@ TEST_F(RealPrograms, GiveTheEvaluatorsValuesBitForBit) {
   };
   const double points[] = {-2.5, -1, -0.0, 0, 1e-300, 0.3, 1, 2, 3.7, 46341, 2147483647, 1e10, INFINITY};
   // Side by side, six values at a time from each start, wrapping round:
-  // values that are no integers (those just beyond 32 bits among them),
-  // and one that is (the ends of 32 bits among them).
-  const double lanes[] = {-2.5, 1e-300, 0.3, 3.7, 1e10, INFINITY, -7.25, 0.001, 2147483648.0, -2147483649.0};
+  // values that are no integers (those just beyond 32 bits, and those
+  // whose integer part is an end of 32 bits, among them), and one that is
+  // (the ends of 32 bits among them).
+  const double lanes[] = {-2.5,  1e-300, 0.3,          3.7,           1e10,          INFINITY,
+                          -7.25, 0.001,  2147483648.0, -2147483649.0, -2147483648.5, 2147483647.5};
   const double integers[] = {2, -2147483648.0, 2147483647, -0.0};
   int ran = 0;
   int ranSideBySide = 0;

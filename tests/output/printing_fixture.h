@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/filename.h"
+#include "base/macroman.h"
 #include "base/outputport.h"
 #include "base/printing.h"
 #include "base/window.h"
@@ -33,10 +34,11 @@ class PrintingTest : public BlankTemplateTest {
   }
 
   // The file's notebook in a window in front, as opening the file shows it;
-  // the window record's edges are top, left, bottom and right.
+  // the window record's edges are top, left, bottom and right. The name is
+  // the program's (Mac Roman), the file's on disk its UTF-8 form.
   FileView* openNotebook(const std::string& props, const std::string& leaf = "Notes.vsk",
                          const std::string& window = "143 5 289 549") {
-    WriteFile(home.at(leaf), "~v300 200\n~w" + window + " 0 0 0 0 " + props + "~e\n");
+    WriteFile(home.at(oMacRomanToUtf8(leaf)), "~v300 200\n~w" + window + " 0 0 0 0 " + props + "~e\n");
     oFilename file;
     mConvertNSPathToFilename(home.path(), &file, leaf);
     FileView* view = OpenFileView(&file, false);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "base/error.h"
@@ -214,6 +215,14 @@ TEST_F(HeaderLine, ColumnsAcrossAreLettered) {
     const char* letters;
   } cases[] = {{0, "a"}, {25, "z"}, {26, "aa"}, {129, "zzzzz"}, {130, "-131"}};
   for (const auto& c : cases) EXPECT_STREQ(acrossstr(c.column), c.letters) << c.column;
+}
+
+TEST_F(HeaderLine, TheFileNameIsDrawnInMacRoman) {
+  // "Über.vsk" on disk.
+  ASSERT_NE(openNotebook(lines(1), "\x86" "ber.vsk"), nullptr);
+  ASSERT_TRUE(std::filesystem::exists(home.at("\xC3\x9C" "ber.vsk")));
+  ASSERT_EQ(oPROTECT(NewPrecalcDoc()), 0);
+  EXPECT_EQ(header("?n", 0), "\x86" "ber.vsk") << "U with diaeresis is 0x86 in Mac Roman";
 }
 
 TEST_F(HeaderLine, ALongNameIsCutTo99AndTheLineTo255) {

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/backend.h"
 #include "base/color.h"
@@ -21,6 +23,7 @@
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
 #include "notebook/filewriter.h"
+#include "output/paginate.h"
 #include "output/printstate.h"
 #include "platform/surface.h"
 #include "printing_fixture.h"
@@ -29,6 +32,27 @@
 namespace {
 constexpr int16_t kPrintWideDialog = 848;
 constexpr int kPrintWideCancel = 2;
+constexpr uint8_t kGrey = 0xC0;
+
+// Whether every pixel of the rectangle of the surface has the value in
+// each channel.
+bool allOf(oSurface* surface, int left, int top, int right, int bottom, uint8_t value) {
+  const oSurfacePixels px = oGetSurfacePixels(surface);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const uint8_t* p = px.data + y * px.stride + 4 * x;
+      if (p[0] != value || p[1] != value || p[2] != value) return false;
+    }
+  return true;
+}
+
+// The first rows of the runs of adjacent rows.
+std::vector<int> runStarts(const std::set<int>& rows) {
+  std::vector<int> starts;
+  for (int y : rows)
+    if (!rows.count(y - 1)) starts.push_back(y);
+  return starts;
+}
 
 // Rows of the page with a dark pixel.
 std::set<int> inkRows(const RenderedPage& page) {
@@ -88,6 +112,39 @@ class PrintingANotebook : public PrintingTest {
     oCoord sixteenPoints, lineWidth, lineHeight;
     bool operator==(const Looks&) const = default;
   };
+  // The three pages printed to "Notes.pdf" at 72 dots to the inch; false
+  // with a test failure when the print fails.
+  bool printThreePagesAt72Dots() {
+    FileView* view = openThreePages();
+    EXPECT_NE(view, nullptr);
+    if (!view) return false;
+    oPrintChoice choice = toFile("Notes.pdf");
+    choice.resolution = 72;
+    dialogs.scriptPrint(choice);
+    const int16_t error = oPROTECT(PrintNotebook(view->notebook));
+    EXPECT_EQ(error, 0);
+    return error == 0;
+  }
+  // The page drawn by DrawOnePage on a letter paper's image at 72 dots to
+  // the inch, grey before, its port at the one-inch margins.
+  static oSurface* drawnPage(int32_t page) {
+    oSurface* surface = oNewSurface(612, 792);
+    const oSurfacePixels px = oGetSurfacePixels(surface);
+    std::memset(px.data, kGrey, static_cast<size_t>(px.stride) * px.height);
+    oSurfacePixelsChanged(surface);
+    PrinterPort port;
+    port.internalport = surface;
+    port.offset = {72, 72};
+    port.size = {468, 648};
+    port.portzone = port.clipzone = {0, 0, 468, 648, 0, 0};
+    port.foreground = oBlack;
+    port.background = oWhite;
+    port.sixteenPoints = 16;
+    port.onePoint = 1;
+    EXPECT_EQ(oPROTECT(DrawOnePage(&port, page)), 0);
+    port.internalport = nullptr;
+    return surface;
+  }
   static Looks looks(FileView* view) {
     const oZone z = (*Slot(view->notebook->theory, (*view->notebook->theory)->count - 1))->where;
     return {dShowIcons, gShowIcons, oDoingPrinting, hiliteon, SizePort ? SizePort->sixteenPoints : 0,
@@ -118,33 +175,42 @@ TEST_F(PrintingANotebook, ThreePagesGoToAPDFFileWithTheirHeadersAndFonts) {
 }
 
 TEST_F(PrintingANotebook, PageOneOnPaperIsPageOnePaintedHeadless) {
-  FileView* view = openThreePages();
-  ASSERT_NE(view, nullptr);
-  oPrintChoice choice = toFile("Notes.pdf");
-  choice.resolution = 72;
-  dialogs.scriptPrint(choice);
-  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  ASSERT_TRUE(printThreePagesAt72Dots());
   tool({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-singlefile", home.at("Notes.pdf"), home.at("page")});
   const RenderedPage paper = ReadPixmapFile(home.at("page.ppm"));
   ASSERT_EQ(paper.width, 612);
 
-  oSurface* surface = oNewSurface(612, 792);
-  PrinterPort port;
-  port.internalport = surface;
-  port.offset = {72, 72};
-  port.size = {468, 648};
-  port.portzone = port.clipzone = {0, 0, 468, 648, 0, 0};
-  port.foreground = oBlack;
-  port.background = oWhite;
-  port.sixteenPoints = 16;
-  port.onePoint = 1;
   ASSERT_EQ(oPROTECT(NewPrecalcDoc()), 0);
-  ASSERT_EQ(oPROTECT(DrawOnePage(&port, 1)), 0);
-  port.internalport = nullptr;
+  oSurface* surface = drawnPage(1);
   const std::set<int> painted = inkRows(surface);
   oDisposeSurface(surface);
   ASSERT_FALSE(painted.empty());
   EXPECT_TRUE(rowsAgree(inkRows(paper), painted, 1));
+}
+
+// Letter paper at 72 dots: the page is 468 points wide from the left
+// margin at 72, its lines start 16 points below the top margin at 72, its
+// height the distance to the next page's top.
+TEST_F(PrintingANotebook, APageIsDrawnInItsAreaAndWhiteBelowItsClipHeight) {
+  ASSERT_TRUE(printThreePagesAt72Dots());
+  ASSERT_EQ(oPROTECT(NewPrecalcDoc()), 0);
+  oSurface* whole = drawnPage(1);
+  const int bottom = 72 + 16 + pageRows[1].vertoffset - pageRows[0].vertoffset;
+  EXPECT_TRUE(allOf(whole, 0, 0, 72, 792, kGrey)) << "the left margin untouched";
+  const std::set<int> ink = inkRows(whole);
+  oDisposeSurface(whole);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_LT(*ink.rbegin(), bottom) << "the next page's lines are not drawn below the page";
+  const std::vector<int> lines = runStarts(ink);
+  ASSERT_GE(lines.size(), 3u) << "the header and the lines";
+
+  // The page clipped above its last line.
+  pageRows[0].cliphere = lines.back() - 72 - 16;
+  oSurface* clipped = drawnPage(1);
+  EXPECT_TRUE(allOf(clipped, 72, lines.back(), 540, bottom, 0xFF)) << "white below the clip height";
+  const std::vector<int> shown = runStarts(inkRows(clipped));
+  oDisposeSurface(clipped);
+  EXPECT_EQ(shown, std::vector<int>(lines.begin(), lines.end() - 1)) << "the lines above it as before";
 }
 
 TEST_F(PrintingANotebook, APrintedNotebookIsUnchanged) {

@@ -226,7 +226,7 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
        "item 1 is out of order; the next item of DLOG 803 is number 2"},
       {"DLOG 803 \"E\" 0 0 99 99\n-1 user 0 0 5 5\n", 2, "item -1 is out of order"},
       {"DLOG 803 \"E\" 0 0 99 99\n\"OK\"\n", 2, "the item number at the start of a DLOG item line must be"},
-      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5\n", 2, "unknown item kind 'picture'"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 icon 0 0 5 5\n", 2, "unknown item kind 'icon'"},
       {"DLOG 803 \"E\" 0 0 99 99\n1 disabled\n", 2, "unknown item kind ''"},
       {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5\n", 2, "the height of item 1 must be a whole number"},
       {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5 -1\n", 2, "item 1 must have a positive width and height"},
@@ -235,6 +235,15 @@ TEST(ResourceText, LoadErrorsGiveFileLineAndReason) {
       {"DLOG 803 \"E\" 0 0 99 99\n1 user 0 0 5 5 \"x\"\n", 2, "a user item has no text"},
       {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5 5 x\n", 2, "its text goes in quotes"},
       {"DLOG 803 \"E\" 0 0 99 99\n1 static 0 0 5 5 \"a\" \"b\"\n", 2, "unexpected text after the text of item 1"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5\n", 2, "the PICT of item 1 must be a whole number"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5 \"a.png\"\n", 2, "the PICT of item 1 must be a whole number"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5 799\nPICT 799 \"a.png\"\n", 2,
+       "the PICT of item 1 is not one of 800 to 1311"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5 1312\n", 2, "the PICT of item 1 is not one of 800 to 1311"},
+      {"DLOG 803 \"E\" 0 0 99 99\n1 picture 0 0 5 5 900 1\nPICT 900 \"a.png\"\n", 2,
+       "unexpected text after the PICT of item 1"},
+      {"DLOG 803 \"E\" 0 0 99 99\n  1 static 0 0 5 5\n  2 picture 0 0 5 5 900\nend\nPICT 901 \"a.png\"\n", 3,
+       "PICT 900 is no PICT of this file"},
   };
   for (const auto& c : cases) {
     oResourceTable table;
@@ -295,7 +304,9 @@ TEST(ResourceText, DialogHoldsItsTitleBoundsAndNumberedItems) {
       "  4 check 0 0 400 140 \"∞\"\n"
       "  5 disabled radio 1 2 3 4\n"
       "  6 edit 100 100 300 40 \"\"\n"
+      "  7 picture 5 6 24 24 1001   # shows PICT 1001, takes no clicks\n"
       "end\n"
+      "PICT 1001 \"palette/pseudo-2.png\"\n"
       "DLOG 804 \"Empty\" 0 0 1 1\n");
   const oDialogResource& dialog = table.dialogs.at(803);
   EXPECT_EQ(dialog.title, "Error\xC9");
@@ -305,6 +316,7 @@ TEST(ResourceText, DialogHoldsItsTitleBoundsAndNumberedItems) {
     bool disabled;
     oZone bounds;
     std::string text;
+    int16_t picture = 0;
   } expected[] = {
       {oDialogItemKind::button, false, {310, 100, 380, 124, 0, 0}, "OK"},
       {oDialogItemKind::statictext, true, {70, 16, 380, 86, 0, 0}, "\x90 %s"},
@@ -312,6 +324,7 @@ TEST(ResourceText, DialogHoldsItsTitleBoundsAndNumberedItems) {
       {oDialogItemKind::check, false, {0, 0, 400, 140, 0, 0}, "\xB0"},
       {oDialogItemKind::radio, true, {1, 2, 4, 6, 0, 0}, ""},
       {oDialogItemKind::edit, false, {100, 100, 400, 140, 0, 0}, ""},
+      {oDialogItemKind::picture, true, {5, 6, 29, 30, 0, 0}, "", 1001},
   };
   ASSERT_EQ(dialog.items.size(), std::size(expected));
   for (size_t i = 0; i < dialog.items.size(); ++i) {
@@ -320,6 +333,7 @@ TEST(ResourceText, DialogHoldsItsTitleBoundsAndNumberedItems) {
     EXPECT_EQ(item.disabled, expected[i].disabled) << "item " << i + 1;
     EXPECT_EQ(edges(item.bounds), edges(expected[i].bounds)) << "item " << i + 1;
     EXPECT_EQ(item.text, expected[i].text) << "item " << i + 1;
+    EXPECT_EQ(item.picture, expected[i].picture) << "item " << i + 1;
   }
   EXPECT_TRUE(table.dialogs.at(804).items.empty());
   EXPECT_TRUE(table.stringLists.empty());

@@ -71,7 +71,11 @@ namespace {
 
 pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
                    const std::string& errorsTo) {
-  const std::string program = ProgramPath();
+  return SpawnTiedProcess(ProgramPath(), arguments, settings, errorsTo);
+}
+
+pid_t SpawnTiedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& settings, const std::string& errorsTo) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = environmentWith(settings);

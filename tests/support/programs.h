@@ -16,6 +16,10 @@ std::string ProgramPath();
 // file errorsTo when one is named; its process id, or -1.
 pid_t SpawnProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& settings,
                    const std::string& errorsTo = "");
+// The same for another program, named by its path: it too is killed when
+// this process ends, and by EndProgramsLeftRunning.
+pid_t SpawnTiedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& settings, const std::string& errorsTo = "");
 // Kills the programs started that have not been waited for, and waits for
 // them: what a test leaves running ends with it.
 void EndProgramsLeftRunning();

@@ -149,7 +149,9 @@ int32_t ScriptedDialogHost::runDescribed(const oDialogDescription& d, void* reco
         Answer answer = std::move(this->answers.front());
         this->answers.pop_front();
         if (answer.edit) answer.edit(items);
-        const auto closing = static_cast<int16_t>(answer.closingItem);
+        const auto closing = static_cast<int16_t>(answer.closingItem == kOkItem       ? d.ok
+                                                  : answer.closingItem == kCancelItem ? d.cancel
+                                                                                      : answer.closingItem);
         status = disabledItem(items, closing) ? cancelStatus(d) : hit(d, &items, closing);
         if (status < 0) {
           ADD_FAILURE() << "item " << answer.closingItem << " does not close dialog " << d.id;

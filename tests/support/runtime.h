@@ -29,10 +29,13 @@ class ScriptedDialogHost final : public oDialogHost {
   struct Answer {
     int16_t dialogId;
     // Changes the user makes to the items (may be empty), and the item
-    // that closes the dialog.
+    // that closes the dialog: kOkItem and kCancelItem stand for the
+    // described dialog's own OK and Cancel items.
     std::function<void(oDialogItems&)> edit;
     int closingItem;
   };
+  static constexpr int kOkItem = -1000;
+  static constexpr int kCancelItem = -1001;
 
   // Records the message and paints its extra item once, as showing the
   // dialog would.

@@ -1,0 +1,105 @@
+// A person plays the first guided example: Learn ▸ Typing Expressions ▸
+// Typing y = x^2 shows its six step dialogs in turn, Return goes on at
+// each, and the notebook then holds the line y = x^2; saved, the file
+// holds that line. Then Learn ▸ Algebra on an Expression ▸ Collecting
+// shows x^3 - x^2 in its first step dialog, and Escape stops it there:
+// nothing is typed and the notebook saved again is the same, settings and
+// all. Last, the example's line is as wide and tall as y = x^2 typed with
+// the keyboard into a second notebook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+#include "support/tempfolder.h"
+
+namespace {
+constexpr int kLearnTitleX = 318, kTitleY = 11;
+// Learn's items, separators left out, and the examples in their menus.
+constexpr int kTypingExamplesItem = 2, kAlgebraExamplesItem = 4;
+constexpr int kTypingAnEquationItem = 1, kCollectingItem = 2;
+// The display item of the first step of Collecting, from its dialog's
+// top-left corner.
+constexpr ScreenBox kIllustration = {16, 76, 16 + 428, 76 + 64};
+
+class GuidedExamplePath : public NewNotebookTest {
+ protected:
+  GuidedExamplePath() : NewNotebookTest("examples-", 400) {}
+
+  std::vector<ScreenBox> rowsOf(Window window, const std::string& name) {
+    Settle();
+    const ScreenBox w = WindowBox(display, window);
+    return InkRows(KeptShot(display, "examples-" + name), {w.left, w.top + 30, w.left + 400, w.bottom - 30});
+  }
+  // A click on the empty space below the lines, which takes the caret
+  // away: it blinks at the end of a line and would join its ink.
+  void clickBelowTheLines(Window window) {
+    const ScreenBox w = WindowBox(display, window);
+    ClickAt(w.left + 300, w.bottom - 120);
+    Settle();
+  }
+  // The first step dialog of an example chosen from Learn.
+  Window startExample(int groupItem, int exampleItem, const std::string& firstTitle) {
+    if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
+    return WindowNamed(firstTitle);
+  }
+};
+
+TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce) {
+  const std::vector<ScreenBox> before = rowsShown("before");
+  ASSERT_FALSE(before.empty());
+  ASSERT_NE(startExample(kTypingExamplesItem, kTypingAnEquationItem, "Typing an Equation (1 of 6)"), 0u)
+      << "Learn ▸ Typing Expressions ▸ Typing y = x^2";
+  for (int n = 1; n <= 6; ++n) {
+    const std::string title = "Typing an Equation (" + std::to_string(n) + " of 6)";
+    SCOPED_TRACE(title);
+    const Window step = WindowNamed(title);
+    ASSERT_NE(step, 0u);
+    Settle();
+    KeptShot(display, "examples-step-" + std::to_string(n));
+    KeysTo(step, "Return");
+    ASSERT_TRUE(WindowGone(title));
+  }
+  clickBelowTheLines(notebook);
+  const std::vector<ScreenBox> played = rowsShown("played");
+  ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
+  const ScreenBox line = played.back();
+
+  const std::string path = home.at("played.vsk");
+  KeysTo(notebook, "ctrl+s");
+  ASSERT_TRUE(SaveInChooser(display, path, "examples-save"));
+  ASSERT_NE(WindowNamed("played.vsk"), 0u);
+  Settle();
+  const std::string saved = ReadFile(path);
+  EXPECT_NE(saved.find("(y=x^2)"), std::string::npos) << saved;
+
+  const Window collecting = startExample(kAlgebraExamplesItem, kCollectingItem, "Collecting (1 of 4)");
+  ASSERT_NE(collecting, 0u) << "Learn ▸ Algebra on an Expression ▸ Collecting";
+  Settle();
+  const XPixels shown = KeptShot(display, "examples-collecting");
+  const ScreenBox d = WindowBox(display, collecting);
+  EXPECT_GT(DarkPixels(shown, InWindow(d, kIllustration)), 50) << "x^3 - x^2 drawn in the display item";
+  KeysTo(collecting, "Escape");
+  ASSERT_TRUE(WindowGone("Collecting (1 of 4)"));
+  const std::vector<ScreenBox> stopped = rowsShown("stopped");
+  EXPECT_EQ(stopped.size(), played.size()) << "nothing typed";
+  KeysTo(notebook, "ctrl+s");
+  Settle();
+  EXPECT_EQ(ReadFile(path), saved) << "the same lines and settings saved again";
+
+  // Last, as its window stands over the first one.
+  KeysTo(notebook, "ctrl+n");
+  const Window second = WindowNamed("Untitled 2");
+  ASSERT_NE(second, 0u);
+  const std::vector<ScreenBox> empty = rowsOf(second, "second-notebook");
+  RunCommand("xdotool windowfocus --sync " + std::to_string(second) + " type --delay 60 'y=x^2'");
+  clickBelowTheLines(second);
+  const std::vector<ScreenBox> typed = rowsOf(second, "typed");
+  ASSERT_EQ(typed.size(), empty.size());
+  const ScreenBox& byHand = typed.back();
+  EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
+  EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
+}
+}  // namespace
