@@ -373,6 +373,9 @@ TEST_F(InfoDialogs, AnUndeclaredBaseNameIsReportedAndTheDialogStillOpens) {
 }
 
 TEST_F(InfoDialogs, WithoutVariablesTheDialogDoesNotOpen) {
+  // The new notebook's selected line goes with the others: nothing may
+  // stay selected in it.
+  ZeroTheSel();
   DeleteObj(nb->theory, FirstProp(nb->theory), (*nb->theory)->count);
   ReCompile = 1;
   ASSERT_EQ(oPROTECT(CheckReCompile()), 0);
