@@ -150,7 +150,7 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   ASSERT_NE(notebook, 0u);
   const ScreenBox window = WindowBox(display, notebook);
   const XPixels opened = shot("opened");
-  const ScreenBox view = NotebookView(opened, window);
+  const ScreenBox view = NotebookViewBox(opened, window);
   ASSERT_GT(view.top, window.top);
   const int portraitPage = expectTwoPagesMarked(opened, view);
   ASSERT_GT(portraitPage, 0);

@@ -57,7 +57,7 @@ ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box) {
   return {window.left + box.left, window.top + box.top, window.left + box.right, window.top + box.bottom};
 }
 
-ScreenBox NotebookView(const XPixels& shot, const ScreenBox& window) {
+ScreenBox NotebookViewBox(const XPixels& shot, const ScreenBox& window) {
   constexpr int kBarWidth = 15;
   ScreenBox view = {window.left, -1, window.right - kBarWidth, window.bottom - kBarWidth};
   // Only the part of the window on the screen is looked at.

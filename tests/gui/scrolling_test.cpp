@@ -71,7 +71,7 @@ TEST_F(Scrolling, TheWheelAndTheViewKeysMoveTheNotebooksView) {
   const ScreenBox box = WindowBox(display, notebook);
   send("mousemove " + std::to_string(box.left + 200) + " " + std::to_string(box.top + 300));
   const XPixels top = shot("top");
-  const ScreenBox view = NotebookView(top, box);
+  const ScreenBox view = NotebookViewBox(top, box);
   ASSERT_GT(view.top, box.top);
   // A page is the units the view shows less one.
   const int page = ((view.bottom - view.top) / kUnit - 1) * kUnit;

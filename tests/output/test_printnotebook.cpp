@@ -1,8 +1,9 @@
 // The print command on a notebook opened from its file: the pages in a PDF
 // file with their header lines and the notebook's fonts embedded, page 1
-// drawn as a headless paint of it draws it, the notebook unchanged, the
-// question before printing pages across, and everything printing changed
-// put back whatever ends it.
+// drawn as a headless paint of it draws it, a row taller than a page
+// across printed slice by slice, the notebook unchanged, the question
+// before printing pages across, and everything printing changed put back
+// whatever ends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,8 +202,9 @@ TEST_F(PrintingANotebook, ThreePagesGoToAPDFFileWithTheirHeadersAndFonts) {
   const std::string fonts = tool({"pdffonts", pdf});
   const struct {
     const char *name, *drawing;
-  } embedded[] = {{"Nimbus", "the URW fonts of the lines"}, {"DejaVuSans", "the DejaVu font of the remark"}};
-  for (const auto& font : embedded) EXPECT_NE(fonts.find(font.name), std::string::npos) << font.drawing << ": " << fonts;
+  } embedded[] = {{"Nimbus", "the URW fonts of the lines"}, {"DejaVuSans", "DejaVu Sans of the remark"}};
+  for (const auto& font : embedded)
+    EXPECT_NE(fonts.find(font.name), std::string::npos) << font.drawing << ": " << fonts;
   EXPECT_EQ(fonts.find(" no  "), std::string::npos) << "all embedded: " << fonts;
   EXPECT_EQ(dialogs.printRequests.at(0).second.proposedFile,
             oGetBackend().desktopFolder() + "/Notes.pdf") << "the notebook's name on the desktop";
@@ -261,7 +263,8 @@ TEST_F(PrintingANotebook, ARowTallerThanAPageAcrossIsPrintedSliceBySlice) {
   const std::set<int> line = inkRows(whole);
   oDisposeSurface(whole);
   constexpr int kSliceTop = 72 + 16, kSlice = 10;
-  ASSERT_FALSE(rowsWithin(line, kSliceTop + kSlice, kSliceTop + 2 * kSlice).empty()) << "the line is taller than a slice";
+  ASSERT_FALSE(rowsWithin(line, kSliceTop + kSlice, kSliceTop + 2 * kSlice).empty())
+      << "the line is taller than a slice";
 
   setUpPage(468, 26);
   oPrintChoice choice = toFile("Tall.pdf");
