@@ -6,6 +6,11 @@
 // nothing is typed and the notebook saved again is the same, settings and
 // all. Last, the example's line is as wide and tall as y = x^2 typed with
 // the keyboard into a second notebook.
+//
+// In a notebook whose Fortran-style typing the person has turned off,
+// Collecting, played whole, types x^3 - x^2 in its own typing mode, as a
+// sum, not x^(3 - x^2); the notebook's settings saved after it are those
+// saved before it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +25,7 @@ constexpr int kLearnTitleX = 318, kTitleY = 11;
 // Learn's items, separators left out, and the examples in their menus.
 constexpr int kTypingExamplesItem = 2, kAlgebraExamplesItem = 4;
 constexpr int kTypingAnEquationItem = 1, kCollectingItem = 2;
+constexpr int kEditTitleX = 61, kTypingAndCopyingItem = 15, kFortranStyleTypingItem = 1;
 // The display item of the first step of Collecting, from its dialog's
 // top-left corner.
 constexpr ScreenBox kIllustration = {16, 76, 16 + 428, 76 + 64};
@@ -101,5 +107,35 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   const ScreenBox& byHand = typed.back();
   EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
   EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
+}
+
+TEST_F(GuidedExamplePath, CollectingTypesItsLineInItsOwnModeInANotebookOfTheOther) {
+  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kTypingAndCopyingItem, kFortranStyleTypingItem}))
+      << "Edit ▸ Typing and Copying ▸ Fortran-Style Typing, turned off";
+  const std::string path = home.at("collected.vsk");
+  KeysTo(notebook, "ctrl+s");
+  ASSERT_TRUE(SaveInChooser(display, path, "examples-mode-save"));
+  ASSERT_NE(WindowNamed("collected.vsk"), 0u);
+  Settle();
+  const std::string before = ReadFile(path);
+  const std::string settings = before.substr(0, before.find("~Q"));
+
+  ASSERT_NE(startExample(kAlgebraExamplesItem, kCollectingItem, "Collecting (1 of 4)"), 0u);
+  for (int n = 1; n <= 4; ++n) {
+    const std::string title = "Collecting (" + std::to_string(n) + " of 4)";
+    SCOPED_TRACE(title);
+    const Window step = WindowNamed(title);
+    ASSERT_NE(step, 0u);
+    Settle();
+    KeysTo(step, "Return");
+    ASSERT_TRUE(WindowGone(title));
+  }
+  rowsShown("mode-played");
+  KeysTo(notebook, "ctrl+s");
+  Settle();
+  const std::string after = ReadFile(path);
+  EXPECT_NE(after.find("(x^3-x^2)"), std::string::npos) << after;
+  EXPECT_EQ(after.find("x^(3-x^2)"), std::string::npos) << "typed in the notebook's mode";
+  EXPECT_EQ(after.substr(0, after.find("~Q")), settings) << "the notebook's settings as before the run";
 }
 }  // namespace
