@@ -51,6 +51,20 @@ class GuidedExamplePath : public NewNotebookTest {
     if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
     return WindowNamed(firstTitle);
   }
+  // The example's step dialogs, "<example> (n of steps)", each found in
+  // turn, shot and gone on from with Return.
+  void goOnAtEachStep(const std::string& example, int steps, const std::string& shotPrefix) {
+    for (int n = 1; n <= steps; ++n) {
+      const std::string title = example + " (" + std::to_string(n) + " of " + std::to_string(steps) + ")";
+      SCOPED_TRACE(title);
+      const Window step = WindowNamed(title);
+      ASSERT_NE(step, 0u);
+      Settle();
+      KeptShot(display, shotPrefix + std::to_string(n));
+      KeysTo(step, "Return");
+      ASSERT_TRUE(WindowGone(title));
+    }
+  }
 };
 
 TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce) {
@@ -58,16 +72,7 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   ASSERT_FALSE(before.empty());
   ASSERT_NE(startExample(kTypingExamplesItem, kTypingAnEquationItem, "Typing an Equation (1 of 6)"), 0u)
       << "Learn ▸ Typing Expressions ▸ Typing y = x^2";
-  for (int n = 1; n <= 6; ++n) {
-    const std::string title = "Typing an Equation (" + std::to_string(n) + " of 6)";
-    SCOPED_TRACE(title);
-    const Window step = WindowNamed(title);
-    ASSERT_NE(step, 0u);
-    Settle();
-    KeptShot(display, "examples-step-" + std::to_string(n));
-    KeysTo(step, "Return");
-    ASSERT_TRUE(WindowGone(title));
-  }
+  ASSERT_NO_FATAL_FAILURE(goOnAtEachStep("Typing an Equation", 6, "examples-step-"));
   clickBelowTheLines(notebook);
   const std::vector<ScreenBox> played = rowsShown("played");
   ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
@@ -121,15 +126,7 @@ TEST_F(GuidedExamplePath, CollectingTypesItsLineInItsOwnModeInANotebookOfTheOthe
   const std::string settings = before.substr(0, before.find("~Q"));
 
   ASSERT_NE(startExample(kAlgebraExamplesItem, kCollectingItem, "Collecting (1 of 4)"), 0u);
-  for (int n = 1; n <= 4; ++n) {
-    const std::string title = "Collecting (" + std::to_string(n) + " of 4)";
-    SCOPED_TRACE(title);
-    const Window step = WindowNamed(title);
-    ASSERT_NE(step, 0u);
-    Settle();
-    KeysTo(step, "Return");
-    ASSERT_TRUE(WindowGone(title));
-  }
+  ASSERT_NO_FATAL_FAILURE(goOnAtEachStep("Collecting", 4, "examples-collecting-step-"));
   rowsShown("mode-played");
   KeysTo(notebook, "ctrl+s");
   Settle();
