@@ -51,6 +51,15 @@ class GuidedExamplePath : public NewNotebookTest {
     if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
     return WindowNamed(firstTitle);
   }
+  // Ctrl+S in the untitled notebook, saved in the chooser as the file of
+  // that name in the home, whose path it gives.
+  void saveFirstAs(const std::string& name, std::string* path) {
+    *path = home.at(name);
+    KeysTo(notebook, "ctrl+s");
+    ASSERT_TRUE(SaveInChooser(display, *path, "examples-save-" + name));
+    ASSERT_NE(WindowNamed(name), 0u);
+    Settle();
+  }
   // The example's step dialogs, "<example> (n of steps)", each found in
   // turn, shot and gone on from with Return.
   void goOnAtEachStep(const std::string& example, int steps, const std::string& shotPrefix) {
@@ -78,11 +87,8 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
   const ScreenBox line = played.back();
 
-  const std::string path = home.at("played.vsk");
-  KeysTo(notebook, "ctrl+s");
-  ASSERT_TRUE(SaveInChooser(display, path, "examples-save"));
-  ASSERT_NE(WindowNamed("played.vsk"), 0u);
-  Settle();
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(saveFirstAs("played.vsk", &path));
   const std::string saved = ReadFile(path);
   EXPECT_NE(saved.find("(y=x^2)"), std::string::npos) << saved;
 
@@ -117,11 +123,8 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
 TEST_F(GuidedExamplePath, CollectingTypesItsLineInItsOwnModeInANotebookOfTheOther) {
   ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kTypingAndCopyingItem, kFortranStyleTypingItem}))
       << "Edit ▸ Typing and Copying ▸ Fortran-Style Typing, turned off";
-  const std::string path = home.at("collected.vsk");
-  KeysTo(notebook, "ctrl+s");
-  ASSERT_TRUE(SaveInChooser(display, path, "examples-mode-save"));
-  ASSERT_NE(WindowNamed("collected.vsk"), 0u);
-  Settle();
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(saveFirstAs("collected.vsk", &path));
   const std::string before = ReadFile(path);
   const std::string settings = before.substr(0, before.find("~Q"));
 
