@@ -54,21 +54,6 @@ size_t Count(const std::string& text, const std::string& part) {
 
 class SelfTestPath : public OnTheDisplayTest {
  protected:
-  // A key held longer than the server's repeat delay, as a busy machine
-  // may hold one between xdotool's press and release, would type its
-  // letter twice and break the word: the display repeats no key here.
-  void SetUp() override {
-    OnTheDisplayTest::SetUp();
-    XAutoRepeatOff(display);
-    XSync(display, False);
-  }
-  void TearDown() override {
-    if (display) {
-      XAutoRepeatOn(display);
-      XSync(display, False);
-    }
-    OnTheDisplayTest::TearDown();
-  }
   Window start(const std::string& name, const std::string& text) {
     document = home.at("Documents/" + name);
     WriteFile(document, text);
