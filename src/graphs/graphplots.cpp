@@ -32,9 +32,7 @@
 #include "graphs/tags.h"
 #include "layout/engine.h"
 #include "notebook/comment.h"
-#include "notebook/dependencies.h"
 #include "notebook/notebook.h"
-#include "notebook/undo.h"
 #include "numeric/table.h"
 #include "rewrite/equiv.h"
 
@@ -225,17 +223,11 @@ Obj** implicitElevation() {
 
 Obj** arbitraryIndex() { return NewArbitraryConstant('v'); }
 
-// A new graph that cannot get its scatter plot goes, with its undo record.
+// A new graph that cannot get its scatter plot goes.
 [[noreturn]] void failScatter(int32_t majortype) {
   if (majortype == 2) {
     ResetTheory();
-    Obj** parent = (*TheNewGraph)->parent;
-    const int32_t index = (*TheNewGraph)->parentindex;
-    PropFuneral(TheNewGraph);
-    DeleteObj(parent, index, index + 1);
-    TheNewGraph = nullptr;
-    ResetUndo();
-    ChangeNotebook();
+    WithdrawTheNewGraph();
   }
   ErrorNObj(kErrNothingToScatter, gnEquation ? gnEquation : gnTable);
 }

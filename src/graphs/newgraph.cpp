@@ -175,6 +175,14 @@ Obj** placeOfNewGraph() {
   return TheSelection[2].obj ? TheSelection[2].obj : TheSelection[1].obj;
 }
 
+// The main theory's number of props before the new graph went in: names
+// declared there while the graph is built move the props an earlier undo
+// record points at.
+int32_t mainPropsBeforeTheNewGraph = 0;
+
+// The graph is recorded for undo once it is built (recordTheNewGraph), so
+// that a question cancelled on the way leaves the earlier record, and the
+// record holds the graph's place below the names declared meanwhile.
 void CreateNewGraph(int32_t minortype) {
   Obj** graph = nullptr;
   if (minortype & kMinor3D) {
@@ -185,11 +193,15 @@ void CreateNewGraph(int32_t minortype) {
       GraphOf(graph)->vbounds.right = GraphOf(graph)->vbounds.bottom = 13 * dSixteen;
     }
   }
+  mainPropsBeforeTheNewGraph = (*MainTheory)->count;
   InsertGraphProp(graph, placeOfNewGraph());
   TheNewGraph = graph;
-  ResetUndo();
-  UndoSavePropIns(graph);
   ReCompile = ReMiniCompile = 1;
+}
+
+void recordTheNewGraph() {
+  ResetUndo();
+  UndoSavePropIns(TheNewGraph);
 }
 
 void declare(Obj** decl) { InsertDeclaration(decl, TheNewGraph); }
@@ -311,6 +323,20 @@ void makeSelectedDefinitions(int32_t majortype, int32_t minortype) {
     StayInNotebook stay;  // past the dialog of a line that defines nothing
     MakeDefinition(prop, true, true);
   }
+}
+
+void buildInTheNewGraph(int32_t majortype, int32_t minortype) {
+  DeSizeObj(TheNewGraph);
+  DeDrawGraph(TheNewGraph, false);
+  ChangeNotebook();
+  Compile(MainTheory);
+  // The full compile did the mini compile the new graph asked for; the
+  // graph's own declarations are bound when the graph is compiled.
+  ReMiniCompile = 0;
+  Compile(TheNewGraph);
+  SetTheory(TheNewGraph);
+  FillInPlots(majortype, minortype);
+  if (minortype == 180) Compile(TheNewGraph);
 }
 
 void resetCommandState() {
@@ -461,21 +487,33 @@ void DoNewGraphStuff(int32_t majortype, int32_t minortype) {
     return;
   }
   if (majortype == 2) CreateNewGraph(minortype);
-  DeSizeObj(TheNewGraph);
-  DeDrawGraph(TheNewGraph, false);
-  ChangeNotebook();
-  Compile(MainTheory);
-  // The full compile did the mini compile the new graph asked for; the
-  // graph's own declarations are bound when the graph is compiled.
-  ReMiniCompile = 0;
-  Compile(TheNewGraph);
-  SetTheory(TheNewGraph);
-  const int16_t code = oPROTECT({
-    FillInPlots(majortype, minortype);
-    if (minortype == 180) Compile(TheNewGraph);
-  });
+  int16_t code = 0;
+  {
+    StayInNotebook stay;  // past the questions that name what the plots call
+    code = oPROTECT(buildInTheNewGraph(majortype, minortype));
+  }
   ResetTheory();
+  // A scatter graph with nothing to plot has gone already; a name the
+  // user would not give takes a new graph out again.
+  if (majortype == 2 && TheNewGraph) {
+    if (code == kErrInterrupted) {
+      WithdrawTheNewGraph();
+    } else {
+      recordTheNewGraph();
+    }
+  }
   HiliteSel(1);
   oCheck(code);
   ScrollToSel(TheNewGraph, -1);
+}
+
+void WithdrawTheNewGraph() {
+  Obj** parent = (*TheNewGraph)->parent;
+  const int32_t index = (*TheNewGraph)->parentindex;
+  PropFuneral(TheNewGraph);
+  DeleteObj(parent, index, index + 1);
+  TheNewGraph = nullptr;
+  DeSizeObj(parent);
+  if ((*MainTheory)->count != mainPropsBeforeTheNewGraph) ResetUndo();
+  ChangeNotebook();
 }

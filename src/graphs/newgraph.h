@@ -62,6 +62,10 @@ int32_t GetMinorType(int32_t majtype);
 // Examines one plot of the graph being added to: the minor type it alone
 // decides, or 0.
 int32_t PickOverPlot(int32_t majtype, bool threedgraph, Obj** plot);
+// Takes the new graph being built out of the notebook again, before it is
+// recorded for undo: the earlier record stays, unless names were declared
+// in the main theory meanwhile.
+void WithdrawTheNewGraph();
 // Sets the needed counts of the four variable lists.
 void VarNeeds(int32_t majortype, int32_t minortype);
 void setSpecifics(int32_t minortype);

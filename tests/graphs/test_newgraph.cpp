@@ -81,6 +81,19 @@ class NewGraphs : public GraphCommandTest {
     }
     return -1;
   }
+  // The text typed into the last line, which is then selected whole.
+  Obj** typeSelected(const std::string& text) {
+    Obj** line = type(text);
+    ZeroTheSel();
+    Select(Slot(line, 0), kSelWhole);
+    return line;
+  }
+  // The turns of a complex function's graph: its rows as they open, then
+  // the question naming the imaginary unit answered with the button.
+  void answerComplexGraph(int16_t nameButton) {
+    turns.push_back({kGraphVariables4, [] { oQueueEvent(clickOn(kOK)); }});
+    turns.push_back({kConfirmPredefinedName, [nameButton] { oQueueEvent(clickOn(nameButton)); }});
+  }
   // The turn of an error dialog: its code kept, then OK.
   void answerError(std::vector<int16_t>* codes) {
     turns.push_back({kErrorDialog, [codes] {
@@ -92,9 +105,7 @@ class NewGraphs : public GraphCommandTest {
 };
 
 TEST_F(NewGraphs, ACurveOfYEqualsXSquaredIsAGraphWithAxesGridsAndRangesFromSampling) {
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
+  Obj** line = typeSelected("y=x^2");
   ASSERT_EQ(choose(kNew2DGraph, 1), 0);
   EXPECT_TRUE(shown.empty()) << "no dialog";
   EXPECT_TRUE(ConclusionOf(line)->definition) << "y = x^2 became a definition";
@@ -168,9 +179,7 @@ TEST_F(NewGraphs, AnAdditionTakesTheKindOfTheGraphFromItsFirstPlot) {
 }
 
 TEST_F(NewGraphs, AddedCurvesTakeTheNextStyleAndColourAndAScatterPlotItsMarker) {
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
+  typeSelected("y=x^2");
   ASSERT_EQ(choose(kNew2DGraph, 1), 0);
   ASSERT_EQ(choose(kNew2DGraph, 18), 0) << "a second curve";
   ASSERT_EQ(choose(kNew2DGraph, 18), 0) << "a third curve";
@@ -189,9 +198,7 @@ TEST_F(NewGraphs, AddedCurvesTakeTheNextStyleAndColourAndAScatterPlotItsMarker) 
 }
 
 TEST_F(NewGraphs, AnAdditionWithoutAGraphIsRefused) {
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
+  Obj** line = typeSelected("y=x^2");
   EXPECT_EQ(choose(kNew2DGraph, 18), kErrNoGraphToAddTo);
   EXPECT_TRUE(graphs().empty());
   EXPECT_TRUE(ConclusionOf(line)->definition) << "the selected equation is a definition already";
@@ -284,9 +291,7 @@ TEST_F(NewGraphs, ASurfaceAsksForItsVariablesWithTheDependentOneChecked) {
 }
 
 TEST_F(NewGraphs, AScatterGraphsRowsAreCheckedAndGreyed) {
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
+  typeSelected("y=x^2");
   std::string checks;
   turns.push_back({kGraphVariables3, [&] {
                      checks = checksOf3Rows();
@@ -336,14 +341,14 @@ TEST_F(NewGraphs, EachKindOfGraphGetsItsPlotsAxesAndGrids) {
     ASSERT_EQ(choose(c.menu, c.item), 0);
     Obj** graph = graphs().back();
     EXPECT_EQ(outline(graph), c.outline);
-    if (c.item == 8) EXPECT_EQ(GraphOf(graph)->vbounds.right, GraphOf(graph)->vbounds.bottom) << "a square frame";
+    if (c.item == 8) {
+      EXPECT_EQ(GraphOf(graph)->vbounds.right, GraphOf(graph)->vbounds.bottom) << "a square frame";
+    }
   }
 }
 
 TEST_F(NewGraphs, ATitleTagAsksForItsTextAndStandsAtTheTopCentre) {
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
+  typeSelected("y=x^2");
   ASSERT_EQ(choose(kNew2DGraph, 1), 0);
   Obj** graph = graphs().at(0);
   const int32_t props = (*graph)->count;
@@ -406,9 +411,7 @@ TEST_F(NewGraphs, AVectorValuedCurveTakesTheLettersOfTheAxesAsItsCoordinates) {
 
 TEST_F(NewGraphs, WithEmptySlotsANewGraphHoldsItsDeclarationsAndEmptyRanges) {
   view->notebook->prefs.blankSlots = 1;
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
+  typeSelected("y=x^2");
   ASSERT_EQ(choose(kNew2DGraph, 1), 0);
   Obj** graph = graphs().at(0);
   EXPECT_EQ(outline(graph), (std::vector<std::string>{"0 collapsed (Q)", "1 (V xmin)", "1 (V xmax)", "1 (V ymin)", "1 (V ymax)"}));
@@ -487,13 +490,47 @@ TEST_F(NewGraphs, TooFewDependentsAreShownAfterTheDialogAndNothingIsBuilt) {
 // The complex function's plane rows start on the texts of the real and
 // imaginary parts and give those names.
 TEST_F(NewGraphs, TheRowsOfAComplexPlaneGiveTheRealAndImaginaryParts) {
-  Obj** line = type("y=x^2");
-  ZeroTheSel();
-  Select(Slot(line, 0), kSelWhole);
-  turns.push_back({kGraphVariables4, [] { oQueueEvent(clickOn(kOK)); }});
-  turns.push_back({kConfirmPredefinedName, [] { oQueueEvent(clickOn(kOK)); }});
+  typeSelected("y=x^2");
+  answerComplexGraph(kOK);
   ASSERT_EQ(choose(kNew3DGraph, 10), 0);
   EXPECT_EQ(listed(gnIndeps), "$Re $Im");
+}
+
+// The complex plane's assumption needs the imaginary unit, a name the new
+// notebook lacks: Cancel on its question builds nothing, and Undo still
+// undoes the typing.
+TEST_F(NewGraphs, CancellingTheImaginaryUnitsNameBuildsNothingAndUndoStillUndoesTheTyping) {
+  typeSelected("y=x^2");
+  const int32_t props = (*theory())->count;
+  answerComplexGraph(kCancel);
+  EXPECT_EQ(choose(kNew3DGraph, 10), kErrInterrupted);
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_EQ((*theory())->count, props) << "no graph, no name";
+  ASSERT_EQ(oPROTECT(DoUndo()), 0);
+  EXPECT_EQ(PrintTree(lastProp(view->notebook)), "(A (= $y (^ $x ?)))") << "the 2 typed last is undone";
+}
+
+// The name of polar coordinates, which the new notebook lacks too, is asked
+// while the curve is built; Cancel takes the graph out again.
+TEST_F(NewGraphs, CancellingThePolarCoordinatesNameBuildsNothing) {
+  selectProps("(V r) (V \xCF) (A (= r (; sin (* 3 \xCF))))");
+  const int32_t props = (*theory())->count;
+  turns.push_back({kConfirmPredefinedName, [] { oQueueEvent(clickOn(kCancel)); }});
+  EXPECT_EQ(choose(kNew2DGraph, 8), kErrInterrupted);
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_EQ((*theory())->count, props);
+}
+
+// Naming the imaginary unit declares it at the top of the notebook, above
+// the graph: Undo then takes out the graph, not the line above it.
+TEST_F(NewGraphs, UndoTakesOutTheComplexGraphBelowTheNameItsQuestionDeclared) {
+  typeSelected("y=x^2");
+  answerComplexGraph(kOK);
+  ASSERT_EQ(choose(kNew3DGraph, 10), 0);
+  ASSERT_EQ(graphs().size(), 1u);
+  ASSERT_EQ(oPROTECT(DoUndo()), 0);
+  EXPECT_TRUE(graphs().empty());
+  EXPECT_EQ(PrintTree(lastProp(view->notebook)), "(A (= $y (^ $x 2)))") << "the line stays";
 }
 
 // A contour's third row, the height it shows, has its own label.
