@@ -46,7 +46,7 @@ Obj** integratequadradic(Obj** var, Obj** U, Obj** W) {
     Obj** shift = Simplify(nDiv(nTimes(copyOf(p), copyOf(b)), nTimes(nTwo(), copyOf(a))));
     q = nMinus(q, shift);
     Obj** w = nPlus(nTimes(copyOf(a), nSquare(DupObj(var))), nTimes(copyOf(b), DupObj(var)), copyOf(c));
-    logPart = nTimes(nDiv(copyOf(p), nTimes(nTwo(), copyOf(a))), nFFcall(NewPredef(kPredefLn), w));
+    logPart = nTimes(nDiv(copyOf(p), nTimes(nTwo(), copyOf(a))), nFcall(kPredefLn, w));
   }
   Obj** delta = nMinus(nTimes(NewInt(4), copyOf(a), copyOf(c)), nSquare(copyOf(b)));
   const double value = discriminantValue(delta);
@@ -58,7 +58,7 @@ Obj** integratequadradic(Obj** var, Obj** U, Obj** W) {
     const bool negative = value < 0;
     Obj** s = Simplify(nSqrt(negative ? nNegate(delta) : delta));
     Obj** argument = nDiv(nPlus(nTimes(nTwo(), copyOf(a), DupObj(var)), copyOf(b)), copyOf(s));
-    Obj** arc = nFFcall(NewPredef(negative ? kArTanh : kArcTan), argument);
+    Obj** arc = nFcall(negative ? kArTanh : kArcTan, argument);
     answer = nTimes(nDiv(nTwo(), s), q, arc);
     if (negative) answer = nNegate(answer);
   }

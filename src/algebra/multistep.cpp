@@ -312,7 +312,7 @@ Obj** SolveByNewton(Obj** eqn) {
   }
   Obj** f = TakeObj0(eqn);
   DispObj(eqn);
-  Obj** call = nFFcall(NewPredef(kNewtonFunctionId), nList(f, NewSym("NewtonSeed"), NewInt(kNewtonIterations)));
+  Obj** call = nFcall(kNewtonFunctionId, nList(f, NewSym("NewtonSeed"), NewInt(kNewtonIterations)));
   return nEqual(nIndex(x, nZero()), call);
 }
 

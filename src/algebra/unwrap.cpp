@@ -416,8 +416,8 @@ int32_t powCases(Obj** pow, int32_t index, int ptype) {
 
 // The logarithm of the base: common for 10, natural for e, else log_b.
 Obj** logarithmOf(Obj** base, Obj** value) {
-  if (IsInt(base) && GetInt(base) == 10) return nFFcall(NewPredef(kPredefLog10), value);
-  if (PredefID(base) == kPredefE) return nFFcall(NewPredef(kPredefLn), value);
+  if (IsInt(base) && GetInt(base) == 10) return nFcall(kPredefLog10, value);
+  if (PredefID(base) == kPredefE) return nFcall(kPredefLn, value);
   return nFFcall(nIndex(NewPredef(kPredefLog10), DupObj(base)), value);
 }
 
