@@ -15,7 +15,6 @@
 #include "base/window.h"
 #include "comment_fixture.h"
 #include "documentsupport/notebook_fixture.h"
-#include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
@@ -327,7 +326,7 @@ TEST_F(NotebookWindow, ThePanoramaIsTheTheorysExtentPlusEightPoints) {
 }
 
 // Laid out again without a resize of its window, a notebook's scroll range
-// follows it: after a larger expression size the layout its next paint
+// follows it: after a larger expression size the layout its next repaint
 // makes, after a taller last line the layout of the change, far below the
 // view.
 TEST_F(NotebookWindow, ALayoutMadeAfreshGivesTheScrollRangeTheNewExtent) {
@@ -349,7 +348,6 @@ TEST_F(NotebookWindow, ALayoutMadeAfreshGivesTheScrollRangeTheNewExtent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
-    Compile(view->notebook->theory);
     ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
     windowOf(view)->birth();
     const oPoint before = view->panorama;
