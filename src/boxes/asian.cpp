@@ -59,13 +59,14 @@ void ProcessAsianKeystroke(uint16_t ac) {
     EndSavedSel = saved + 1;
     EndSavedSel->expr = nullptr;
   }
-  for (esel* s = saved; s != EndSavedSel; ++s) {
-    if (!s->expr) continue;
-    TheSel = *s;
-    TheSel.expr->asianKeystroke(ac);
-    oTakeABreath();
-  }
-  eDisposeSel(saved);
+  OnTheSavedSel(saved, [saved, ac] {
+    for (esel* s = saved; s != EndSavedSel; ++s) {
+      if (!s->expr) continue;
+      TheSel = *s;
+      TheSel.expr->asianKeystroke(ac);
+      oTakeABreath();
+    }
+  });
   if (!kBulkMode) UnifyWords();
   PostPostModify();
 }

@@ -105,23 +105,6 @@ bool isDigitOrDecimal(eWord* w, int32_t i) {
   return c == static_cast<unsigned char>(oDecimalChar) || oGetCharType(c, ClassFamily(&w->abstractstyle)) == kDigitClass;
 }
 
-// Runs the work on the private copy of the selections, then frees the
-// copy; an error frees it too and ends the command before it is passed on.
-// The working selection holds only while the command runs.
-template <class Work>
-void onTheCopy(esel* saved, Work work) {
-  try {
-    work();
-  } catch (...) {
-    TheSel = {};
-    eDisposeSel(saved);
-    PostPostModify();
-    throw;
-  }
-  TheSel = {};
-  eDisposeSel(saved);
-}
-
 void applyToEach(int cmd, esel* saved) {
   for (esel* s = saved; s != EndSavedSel; ++s) {
     if (!s->expr) continue;
@@ -142,7 +125,7 @@ void insertTree(eExpr* tree, bool finish) {
     delete tree;
     return;
   }
-  onTheCopy(saved, [saved, tree, finish] {
+  OnTheSavedSel(saved, [saved, tree, finish] {
     TheSel = *saved;
     if (finish) DoInsertion(tree, 1);
     else DoInsertionClean(tree, false);
@@ -210,6 +193,19 @@ void moveWithCaret(void (eExpr::*move)(esel*)) {
 }
 }  // namespace
 
+void OnTheSavedSel(esel* saved, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    TheSel = {};
+    eDisposeSel(saved);
+    PostPostModify();
+    throw;
+  }
+  TheSel = {};
+  eDisposeSel(saved);
+}
+
 void eDoPaste() {
   int32_t kinds = 0;
   oGetClipboardInfo(&kinds);
@@ -232,10 +228,10 @@ void eUserCommand(int cmd, int akeystroke) {
   esel* saved = takeSelections();
   if (!saved) return;
   if (c == kCmdTab) {
-    onTheCopy(saved, [saved] { insertTab(saved); });
+    OnTheSavedSel(saved, [saved] { insertTab(saved); });
     return PostPostModify();
   }
-  onTheCopy(saved, [cmd, saved] { applyToEach(cmd, saved); });
+  OnTheSavedSel(saved, [cmd, saved] { applyToEach(cmd, saved); });
   if (!kBulkMode) UnifyWords();
   PostPostModify();
   if (PleaseSquelch) SquelchNextVariation();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "boxes/selection.h"
 #include "eqedit/typestyle.h"
@@ -24,6 +25,10 @@ extern uint8_t eChanges;    // some box changed during the command
 // Some step of the command took the pending next-character style.
 extern uint8_t PleaseSquelch;
 
+// Runs the work on the private copy of the selections (eSaveSel), then
+// frees the copy; an error frees it too and ends the command before it is
+// passed on. The working selection TheSel holds only while the work runs.
+void OnTheSavedSel(esel* saved, const std::function<void()>& work);
 // The one entry of editing commands; typing is the undo kind (0 a change
 // that always takes its own snapshot). Nothing without an editing context.
 void eUserCommand(int cmd, int typing);

@@ -17,6 +17,7 @@
 #include "layout/updateprefs.h"
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
+#include "notebook/views.h"
 
 namespace {
 // How many levels above a change are compared one by one; a deeper change
@@ -176,7 +177,10 @@ void DeSizeObj(Obj** start) {
     DeSizeNotebook(ActiveNotebook);
     return;
   }
-  if (!reLayOutRowInPlace(chain, n)) reLayOutMainTheory();
+  if (!reLayOutRowInPlace(chain, n)) {
+    reLayOutMainTheory();
+    FitPanoramas(ActiveNotebook);
+  }
   repaintWhatMoved(chain, n);
 }
 

@@ -13,6 +13,7 @@
 #include "boxes/string.h"
 #include "boxes/template.h"
 #include "boxes/word.h"
+#include "eqedit/catalogue.h"
 #include "eqedit/command.h"
 #include "expr/numbers.h"
 #include "expr/selection.h"
@@ -36,15 +37,6 @@ Obj** commentTheory = nullptr;
 uint8_t oDoingZuroVevivComment = 0;
 
 namespace {
-// The context's selection array starts with room for two entries; the
-// editor grows it.
-void ensureContext() {
-  if (myContext.sels) return;
-  myContext.selsallocated = 2;
-  myContext.sels = static_cast<esel*>(oAllocMem(2 * sizeof(esel)));
-  myContext.sels[0].expr = nullptr;
-}
-
 eHeader* rootOf(Obj** comment) { return CommentRecord(comment)->header; }
 
 // The layout preferences' rulers, copied into the editing context.
@@ -84,12 +76,22 @@ void placeNewComment(Obj** comment, Obj** selobj) {
 Obj** firstSelected() { return TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr; }
 }  // namespace
 
+// The context's selection array starts with room for two entries, made
+// once; the editor grows it.
+void InitComments() {
+  if (!myContext.sels) {
+    myContext.selsallocated = 2;
+    myContext.sels = static_cast<esel*>(oAllocMem(2 * sizeof(esel)));
+  }
+  myContext.sels[0].expr = nullptr;
+  InitCatalogues();
+}
+
 bool EditingComment() { return theComment && TheExprContext == &myContext; }
 
 void SelectComment(Obj** comment) {
   if (theComment == comment) return;
   if (theComment) ZeroComment();
-  ensureContext();
   ResetContext(&myContext, rootOf(comment));
   theComment = comment;
   TheExprContext = &myContext;

@@ -19,6 +19,10 @@ extern Obj** commentTheory;
 // a function name.
 extern uint8_t oDoingZuroVevivComment;
 
+// At start: the comments' editing context gets its selection array of two
+// entries, none selected, and the default catalogue is made (DefaultCAT,
+// also CurrentCAT).
+void InitComments();
 // A comment is being edited in its own editing context (not a dialog's).
 bool EditingComment();
 // Makes the comment the one being edited; the notebook's selection is

@@ -174,7 +174,13 @@ void FileView::drawOver(const oZone* pzone) {
 
 void FileView::repaintFrameGhost(unsigned char apply) { HilitePageMarkers(this, apply != 0); }
 
+// A notebook laid out afresh since the last paint (and one waiting to be)
+// gets its panorama first, as a scroll would, page markers shown.
 void FileView::repaint() {
+  if (notebook) {
+    if (!(*notebook->theory)->sized) ResizeToPort(this, notebook);
+    FitPanorama(this, notebook);
+  }
   HilitePageMarkers(this, false);
   PreparePageMarkers(this);
   oScrollPane::repaint();

@@ -13,6 +13,7 @@
 #include "layout/updateprefs.h"
 #include "notebook/comment.h"
 #include "notebook/notebook.h"
+#include "notebook/views.h"
 
 namespace {
 // A graph read animating or spinning starts moving at the first paint; an
@@ -40,6 +41,7 @@ void startReadMotion(Notebook* notebook) {
 // compiled is not painted.
 void Notebook::paint(oZone* rectp, oGraphPort* port) {
   if (!TheoryKnowledge(theory)) return;
+  const PaintingNotebook painting;
   Obj** current = TheTheory;
   ResetTheory();
   if (ActiveNotebook == this) CheckReMiniCompile();

@@ -5,6 +5,7 @@
 #include "eqedit/catalogue.h"
 #include "expr/predef.h"
 #include "layout/snoop.h"
+#include "notebook/commentedit.h"
 #include "notebook/undo.h"
 #include "numeric/stack.h"
 #include "platform/instance.h"
@@ -36,9 +37,9 @@ void oStart() {
   InitPredefTable();
   InitNumStack();
   MassagePrefs();
+  InitComments();
   InitRandomSeed();
   ResetUndo();
-  InitCatalogues();
 }
 
 void oEnd() {

@@ -57,7 +57,34 @@ bool isScrollPaneWindow(const oPane* view) {
   const auto* window = static_cast<const oWindow*>(view->parent);
   return window && (window->flags & kScrollPaneWindow);
 }
+
+// The panorama the laid-out main theory needs: its extent and the margin
+// on every side.
+oPoint panoramaOf(const oMeasurePort* port, const Notebook* notebook) {
+  const oZone& theory = (*notebook->theory)->where;
+  const oCoord margin = marginOf(port);
+  return {widthOf(theory) + 2 * margin, heightOf(theory) + 2 * margin};
+}
+
+int paintingNotebooks = 0;
 }  // namespace
+
+PaintingNotebook::PaintingNotebook() { ++paintingNotebooks; }
+PaintingNotebook::~PaintingNotebook() { --paintingNotebooks; }
+
+bool FitPanorama(oScrollPane* pane, Notebook* notebook) {
+  if (paintingNotebooks || !(*notebook->theory)->sized) return false;
+  const oPoint wanted = panoramaOf(pane, notebook);
+  if (pane->panorama.x == wanted.x && pane->panorama.y == wanted.y) return false;
+  pane->setPanorama(wanted.x, wanted.y, nullptr, false);
+  return true;
+}
+
+void FitPanoramas(Notebook* notebook) {
+  if (!notebook) return;
+  for (int32_t i = 0; i < notebook->nviews; ++i)
+    if (isScrollPaneWindow(notebook->views[i])) FitPanorama(static_cast<oScrollPane*>(notebook->views[i]), notebook);
+}
 
 void ResizeToPort(oMeasurePort* port, Notebook* notebook) {
   SetSizePort(port);
@@ -70,12 +97,10 @@ void ResizeToPort(oMeasurePort* port, Notebook* notebook) {
 void ResizeToScrollPort(oScrollPane* pane, Notebook* notebook, Obj** wannasee, int32_t wholesee,
                         const oZone* zonesee) {
   ResizeToPort(pane, notebook);
-  const oCoord margin = marginOf(pane);
-  const oZone& theory = (*notebook->theory)->where;
-  const oCoord width = theory.right + margin, height = theory.bottom + margin;
+  const oPoint panorama = panoramaOf(pane, notebook);
   oPoint point = {};
   const bool scrolls = wannasee && scrollPoint(pane, wannasee, wantedZone(wannasee, wholesee, zonesee), &point);
-  pane->setPanorama(width, height, scrolls ? &point : nullptr, false);
+  pane->setPanorama(panorama.x, panorama.y, scrolls ? &point : nullptr, false);
 }
 
 void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone) {

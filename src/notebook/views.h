@@ -19,6 +19,23 @@ void ResizeToPort(oMeasurePort* port, Notebook* notebook);
 // pane scrolls so that it shows, unless it is in view already.
 void ResizeToScrollPort(oScrollPane* pane, Notebook* notebook, Obj** wannasee, int32_t wholesee,
                         const oZone* zonesee);
+// A notebook laid out afresh without its views (a change below a line, the
+// layout its paint or its page markers make) gives a scrolling view the
+// panorama ResizeToScrollPort would, the view keeping its place; true when
+// the panorama changed. Nothing while the theory waits to be laid out, or
+// while a notebook paints: moving the view then would tear the picture,
+// and the view's next repaint fits it.
+bool FitPanorama(oScrollPane* pane, Notebook* notebook);
+// FitPanorama for each scrolling view of the notebook (none: nothing).
+void FitPanoramas(Notebook* notebook);
+// While one lives a notebook paints, and panoramas wait.
+class PaintingNotebook {
+ public:
+  PaintingNotebook();
+  ~PaintingNotebook();
+  PaintingNotebook(const PaintingNotebook&) = delete;
+  PaintingNotebook& operator=(const PaintingNotebook&) = delete;
+};
 // Resizes every view of the active notebook; the active one scrolls to
 // show the node (or the zone).
 void ResizeToBirddog(Obj** obj, int32_t whole, oZone* zone);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/resources.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
@@ -43,7 +43,7 @@ TEST(HeadlessRuns, ManyStartedAtOnceEachEndWithStatusZero) {
 
 TEST(HeadlessRuns, ManyStartedAtOnceWithADocumentEachEndWithStatusZero) {
   TempHome home;
-  const std::string source = std::string(std::getenv("ZELKOVAR_RESOURCES")) + "/Zelkovar/NewNote.vsk";
+  const std::string source = oResourceFolder() + "/Zelkovar/NewNote.vsk";
   const std::vector<int> statuses = runAtOnce(home, [&source](const std::string& own) {
     const std::string document = own + "/Sums.vsk";
     std::filesystem::copy_file(source, document);

@@ -167,6 +167,7 @@ TEST_F(TwoByte, OverAWholeMatrixTheWordReplacesItAndOverAColumnEachCellGetsIt) {
   ASSERT_EQ(row()->count, 2);
   EXPECT_EQ(std::string(asian(row()->get(1))->text), kAText);
   expectCaret(row(), 2);
+  EXPECT_EQ(TheSel.expr, nullptr) << "the working selection, on the replaced matrix, ends with the keystroke";
 
   show({word("x"), eNewFilledMatrix(2, 2)});
   eSelect(row()->get(1), 1, 2, 0, 2);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -33,6 +32,7 @@
 #include "platform/eventqueue.h"
 #include "platform/events.h"
 #include "platform/headless.h"
+#include "platform/resources.h"
 #include "platform/ticks.h"
 #include "shell/events.h"
 #include "shell/genmenu.h"
@@ -86,7 +86,7 @@ class GuidedExamples : public ProgramStartTest {
  protected:
   void SetUp() override {
     WriteFile(home.at("data/Zelkovar/NewNote.vsk"),
-              ReadFile(std::string(std::getenv("ZELKOVAR_RESOURCES")) + "/Zelkovar/NewNote.vsk"));
+              ReadFile(oResourceFolder() + "/Zelkovar/NewNote.vsk"));
     ProgramStartTest::SetUp();
     oSetFakeTicks(60 * 1000, kPausesInstant);
   }

@@ -42,6 +42,7 @@
 #include "platform/sysmem.h"
 #include "rewrite/take.h"
 #include "shell/keys.h"
+#include "support/fixture_resources.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
 
@@ -461,9 +462,7 @@ TEST_F(SelfTestWalk, AnInterruptionStopsTheRunAtTheNextProp) {
 // passes, each expected line giving way to the derived one. Taylor asks
 // its dialog, answered OK as it opens.
 TEST_F(SelfTestWalk, TheNotebookOfCasesPassesWhole) {
-  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  ASSERT_NE(fixtures, nullptr);
-  const std::string cases = ReadFile(std::string(fixtures) + "/../selftest/commands.vsk");
+  const std::string cases = ReadFile(TestFixturesFolder() + "/../selftest/commands.vsk");
   ASSERT_FALSE(cases.empty());
   WriteFile(home.at("commands.vsk"), cases);
   oFilename file;

@@ -17,6 +17,7 @@
 #include "layout/snoop.h"
 #include "layout/typing.h"
 #include "layout/updateprefs.h"
+#include "notebook/commentedit.h"
 #include "notebook/docversion.h"
 #include "notebook/fields.h"
 #include "notebook/filewriter.h"
@@ -59,6 +60,7 @@ void ResetDocumentToStartingState() {
   clickdesign = nullptr;
   bPALSIZE = 0;
   ResetSelfTest();
+  InitComments();
 }
 
 void PrefsTest::SetUp() {
@@ -78,7 +80,6 @@ void ProgramStartTest::SetUp() {
   ASSERT_NO_FATAL_FAILURE(useApplicationResources());
   InitPredefTable();
   InitNumStack();
-  InitCatalogues();
   oFreeWindows();
   oInitWindows();
   genInitRes();

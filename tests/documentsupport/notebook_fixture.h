@@ -49,7 +49,8 @@ class BlankTemplateTest : public ProgramStartTest {
 // The engine's starting state, and the document layer's: no selection
 // shown, no caret, the random seeds unstirred, no node being laid out, no
 // port drawn or measured on, no stream being read, no typing mode and no
-// document version in force.
+// document version in force; the comments' context and the default
+// catalogue as the program's start makes them.
 void ResetDocumentToStartingState();
 
 using NotebookTest = ActiveDocumentTest<PrefsTest, Notebook, SetActiveNotebook>;

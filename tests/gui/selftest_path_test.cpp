@@ -7,12 +7,12 @@
 
 #include <X11/XKBlib.h>
 
-#include <cstdlib>
 #include <vector>
 #include <string>
 
 #include "gui/programrun.h"
 #include "gui/xscreen.h"
+#include "support/fixture_resources.h"
 #include "support/programs.h"
 #include "support/tempfolder.h"
 
@@ -26,8 +26,7 @@ constexpr int kOutlineRow = 4, kNotebookFontsRow = 2;
 constexpr int kCommentX = 80, kCommentY = 40;
 
 std::string selfTestNotebook(const std::string& name) {
-  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  return ReadFile(std::string(fixtures ? fixtures : ".") + "/../selftest/" + name);
+  return ReadFile(TestFixturesFolder() + "/../selftest/" + name);
 }
 
 // Whether a visible window has this title now.

@@ -3,7 +3,6 @@
 // that cannot write a comment fails, says so and leaves the old file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,6 +30,7 @@
 #include "notebook/textwriter.h"
 #include "base/ostream.h"
 #include "platform/fonts.h"
+#include "support/fixture_resources.h"
 #include "support/tempfolder.h"
 #include "support/trees.h"
 
@@ -51,8 +51,7 @@ class CommentRecords : public OpeningNotebookTest {
 };
 
 std::string dataFile(const std::string& leaf) {
-  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  std::ifstream in(std::filesystem::path(fixtures ? fixtures : "tests/support") / ".." / "notebook" / "data" / leaf,
+  std::ifstream in(std::filesystem::path(TestFixturesFolder()) / ".." / "notebook" / "data" / leaf,
                    std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

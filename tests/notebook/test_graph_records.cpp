@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,12 +31,12 @@
 #include "notebook/filewriter.h"
 #include "notebook/textreader.h"
 #include "notebook/textwriter.h"
+#include "support/fixture_resources.h"
 #include "support/trees.h"
 
 namespace {
 std::filesystem::path dataFolder() {
-  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  return std::filesystem::path(fixtures ? fixtures : "tests/support") / ".." / "notebook" / "data";
+  return std::filesystem::path(TestFixturesFolder()) / ".." / "notebook" / "data";
 }
 
 std::string fileText(const std::string& leaf) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@
 #include "expr/theory.h"
 #include "expr/vardef.h"
 #include "layout/clicks.h"
+#include "layout/desize.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/typing.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/prefs.h"
 #include "notebook/views.h"
 #include "platform/headless.h"
 #include "shell/events.h"
@@ -322,6 +325,42 @@ TEST_F(NotebookWindow, ThePanoramaIsTheTheorysExtentPlusEightPoints) {
   EXPECT_EQ(view->panorama.y, where.bottom + 8);
 }
 
+// Laid out again without a resize of its window, a notebook's scroll range
+// follows it: after a larger expression size the layout its next repaint
+// makes, after a taller last line the layout of the change, far below the
+// view.
+TEST_F(NotebookWindow, ALayoutMadeAfreshGivesTheScrollRangeTheNewExtent) {
+  const auto largerSize = [](FileView* view) {
+    view->notebook->prefs.exprSize[0] = 28;
+    PrecalcFonts(&view->notebook->prefs);
+    DeSizeNotebook(view->notebook);
+    windowOf(view)->repaint();
+  };
+  const auto tallerLastLine = [](FileView* view) {
+    Obj** last = propOf(view->notebook, 59);
+    SetObj(last, 0, Tree("(= x (/ (/ 1 (/ 2 3)) (/ 3 (/ 4 5))))"));
+    DeSizeObj(last);
+  };
+  const struct {
+    const char* change;
+    std::function<void(FileView*)> apply;
+  } cases[] = {{"a larger expression size", largerSize}, {"a taller last line", tallerLastLine}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
+    ResizeToScrollPort(view, view->notebook, nullptr, kSelWhole, nullptr);
+    windowOf(view)->birth();
+    const oPoint before = view->panorama;
+    c.apply(view);
+    const oZone where = (*view->notebook->theory)->where;
+    EXPECT_GT(where.bottom - where.top, before.y - 16) << "the notebook grew";
+    EXPECT_EQ(view->panorama.x, where.right - where.left + 16);
+    EXPECT_EQ(view->panorama.y, where.bottom - where.top + 16);
+    EXPECT_EQ(view->versb->maximum, (view->panorama.y + 15) / 16) << "the bar's range in units of 16 pixels";
+    EXPECT_EQ(view->portzone.top, 0) << "the view stays at the top";
+  }
+}
+
 // A view 300 high shows about ten rows of sixty assumptions.
 TEST_F(NotebookWindow, AWantedEntryOutOfViewIsScrolledToItsMiddleAndOneInViewStaysPut) {
   FileView* view = windowWith(assumptions(60), {100, 100, 500, 400, 0, 0});
@@ -565,3 +604,4 @@ TEST_F(Tracking, ARightPressKeepsTheSelectionAndNeedsAnActiveNotebook) {
   EXPECT_EQ(ActiveNotebook, nullptr);
 }
 }  // namespace
+

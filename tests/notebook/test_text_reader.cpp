@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,13 +30,13 @@
 #include "notebook/textreader.h"
 #include "platform/recordport.h"
 #include "rewrite/rules.h"
+#include "support/fixture_resources.h"
 #include "support/trees.h"
 
 namespace {
 // The documents beside this file; the test fixtures' folder is its sibling.
 std::filesystem::path dataFolder() {
-  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  return std::filesystem::path(fixtures ? fixtures : "tests/support") / ".." / "notebook" / "data";
+  return std::filesystem::path(TestFixturesFolder()) / ".." / "notebook" / "data";
 }
 const std::filesystem::path kData = dataFolder();
 

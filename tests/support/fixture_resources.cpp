@@ -7,11 +7,14 @@
 
 #include "platform/resources.h"
 
-void useFixtureResources() {
+std::string TestFixturesFolder() {
   const char* folder = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  ASSERT_NE(folder, nullptr) << "ZELKOVAR_TEST_FIXTURES is not set";
+  return folder ? folder : ZK_TEST_FIXTURES_FOLDER;
+}
+
+void useFixtureResources() {
   std::string error;
-  ASSERT_TRUE(oOpenResourceFile(std::string(folder) + "/fixture.rsrc", &error)) << error;
+  ASSERT_TRUE(oOpenResourceFile(TestFixturesFolder() + "/fixture.rsrc", &error)) << error;
 }
 
 void useApplicationResources() {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/resources.h"
+#include "support/fixture_resources.h"
 #include "support/tempfolder.h"
 
 extern char** environ;
@@ -27,8 +28,7 @@ constexpr int kStartWaitMillis = 10000;
 constexpr const char* kPython = "/usr/bin/python3";
 
 std::string scriptPath() {
-  const char* fixtures = std::getenv("ZELKOVAR_TEST_FIXTURES");
-  return std::string(fixtures ? fixtures : ".") + "/loopserver.py";
+  return TestFixturesFolder() + "/loopserver.py";
 }
 
 void writeAnswers(const std::string& folder, const std::map<std::string, LoopAnswer>& answers) {

@@ -13,6 +13,7 @@
 #include "base/objmem.h"
 #include "base/reals.h"
 #include "platform/desktop.h"
+#include "platform/eventqueue.h"
 #include "platform/events.h"
 #include "platform/resources.h"
 #include "platform/sysmem.h"
@@ -251,6 +252,7 @@ void StartTestRuntime() {
 void StartingStateListener::OnTestEnd(const ::testing::TestInfo&) { EndProgramsLeftRunning(); }
 
 void ResetEngineToStartingState() {
+  oFlushQueuedEvents(kEveryEvent);
   mResetMemoryWatch();
   ResetErrorNObj();
   oCloseResourceFile();

@@ -127,9 +127,9 @@ class ModelTest : public ::testing::Test {
 void StartTestRuntime();
 
 // Puts back what the run-time and the engine keep from one call to the
-// next as the program starts: the memory reserves whole, no error
-// expression, no resource file open yet, no font warning or interface
-// language remembered.
+// next as the program starts: no event queued, the memory reserves whole,
+// no error expression, no resource file open yet, no font warning or
+// interface language remembered.
 void ResetEngineToStartingState();
 
 // Before every test, the state that persists between tests is put back as
