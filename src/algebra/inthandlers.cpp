@@ -209,7 +209,7 @@ Obj** inDiv(Obj** var, Obj** e) {
   if (Obj** q = logCoefficient(var, u, w)) {
     Obj** w0 = TakeObj1(e);
     DispObj(e);
-    return nTimes(q, nFFcall(NewPredef(kPredefLn), w0));
+    return nTimes(q, nFcall(kPredefLn, w0));
   }
   Obj **numOutside = nullptr, **numInside = nullptr, **denOutside = nullptr, **denInside = nullptr;
   splitConstants(var, TakeObj0(e), &numOutside, &numInside);
@@ -238,7 +238,7 @@ Obj** inPow(Obj** var, Obj** e) {
       DispObj(e);
       if (IsMOne(power)) {
         DispObj(power);
-        return DivOnFactor(nFFcall(NewPredef(kPredefLn), base), f);
+        return DivOnFactor(nFcall(kPredefLn, base), f);
       }
       Obj** n1 = nPlus(power, nOne());
       return DivOnFactor(nDiv(nPower(base, n1), DupObj(n1)), f);
@@ -248,7 +248,7 @@ Obj** inPow(Obj** var, Obj** e) {
     if (Obj** f = GetFactor(n, var)) {
       // ln e is 1: eˣ needs no logarithm, nor a name for one.
       if (PredefID(b) == kPredefE) return DivOnFactor(e, f);
-      Obj** lnb = nFFcall(NewPredef(kPredefLn), DupObj(b));
+      Obj** lnb = nFcall(kPredefLn, DupObj(b));
       return DivOnFactor(nDiv(e, lnb), f);
     }
   }

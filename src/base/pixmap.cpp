@@ -22,15 +22,6 @@ oColorConf surfaceFormat() { return oGetBackend().surfaceFormat(); }
 
 bool isMonochrome(oColorConf colorCap) { return !(colorCap & occColor); }
 
-// The format of the pixels a caller asks for, as the pixel map presents
-// them between get24Data and set24Data: the screen's is pad, red, green,
-// blue; other colour formats are widened to 32 bits.
-oColorConf presentedFormat(oColorConf colorCap) {
-  if (colorCap == occColorScreen) return occColorScreen | occXRGB;
-  if ((colorCap & occColor) && !(colorCap & occColor32)) return occShiftRight(colorCap | occColor32);
-  return colorCap;
-}
-
 bool needsConversion(oColorConf colorCap) { return !occIsSameFormat(colorCap, surfaceFormat()); }
 
 void convert(uint8_t* pixels, int32_t rowBytes, oColorConf to, oColorConf from, const oPoint& size) {
@@ -103,6 +94,43 @@ int swapPair(int p) { return (p >> 1 & 1) | (p & 1) << 1; }
 
 int32_t rowCharacters(int32_t width) { return ((width + 7) / 8 * 8 + 5) / 6; }
 }  // namespace
+
+// The format of the pixels a caller asks for, as the pixel map presents
+// them between get24Data and set24Data: the screen's is pad, red, green,
+// blue; other colour formats are widened to 32 bits.
+oColorConf presentedFormat(oColorConf colorCap) {
+  if (colorCap == occColorScreen) return occColorScreen | occXRGB;
+  if ((colorCap & occColor) && !(colorCap & occColor32)) return occShiftRight(colorCap | occColor32);
+  return colorCap;
+}
+
+namespace {
+// Pixels of four bytes each into rows of width pixels in the layout, the
+// channels moved byte by byte; the byte that is neither red, green nor
+// blue is the alpha in a layout that has one, else 0.
+void copyInLayout(const uint8_t* from, int32_t fromRowBytes, oColorConf fromLayout, uint8_t* to, oColorConf layout,
+                  const oPoint& size) {
+  const int rs = occRedPos(fromLayout), gs = occGreenPos(fromLayout), bs = occBluePos(fromLayout);
+  const int rd = occRedPos(layout), gd = occGreenPos(layout), bd = occBluePos(layout), rest = 6 - rd - gd - bd;
+  const bool alpha = occHasAlpha(layout), fromAlpha = occHasAlpha(fromLayout);
+  const int as = occAlphaPos(fromLayout);
+  for (int32_t y = 0; y < size.y; ++y) {
+    const uint8_t* s = from + static_cast<ptrdiff_t>(y) * fromRowBytes;
+    for (int32_t x = 0; x < size.x; ++x, s += 4, to += 4) {
+      to[rd] = s[rs];
+      to[gd] = s[gs];
+      to[bd] = s[bs];
+      to[rest] = alpha ? (fromAlpha ? s[as] : 255) : 0;
+    }
+  }
+}
+}  // namespace
+
+void oCopyPixMapPixels(oPixMap* map, uint8_t* to, oColorConf layout) {
+  oASSERT(!map->isPurged() && !isMonochrome(map->colorCap));
+  const oSurfacePixels pixels = oGetBackend().surfacePixels(surfaceOf(map));
+  copyInLayout(pixels.data, pixels.stride, surfaceFormat(), to, presentedFormat(layout), map->size);
+}
 
 uint8_t oPixMap::saveIsOK(oCoord x, oCoord y, oPoint* tosize) {
   return x >= portzone.left && y >= portzone.top && int64_t{x} + tosize->x <= portzone.right &&

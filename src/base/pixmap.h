@@ -116,4 +116,9 @@ std::string oMonoRowsToPSHex(const uint8_t* rows, int32_t rowBytes, int32_t widt
 // (occMono) keeps black and white pixels only. Raises -108 when the
 // pixels cannot be had.
 mGWorld* mNewGWorldPixMap(oZone* pbounds, oColorConf colorCap, oCoord sixteenPoints);
+// The format a new map asked for in colorCap presents its pixels in.
+oColorConf presentedFormat(oColorConf colorCap);
+// A colour map's pixels copied, unchanged in the map, into rows of 4 ×
+// width bytes in the format a map of the layout presents.
+void oCopyPixMapPixels(oPixMap* map, uint8_t* to, oColorConf layout);
 oPixMap* oNewPixMap(oZone* pbounds, oCoord sixteenPoints, oColorConf colorCap);

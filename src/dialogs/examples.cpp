@@ -121,7 +121,11 @@ RunSettingsScope::RunSettingsScope(const RunSettings& values) : changed(values) 
   }
   if (changed.autoSimplify >= 0) AutoSimplifyMode = static_cast<uint8_t>(changed.autoSimplify);
   if (changed.autoCasing >= 0 && engine) engine->autoCasing = static_cast<uint8_t>(changed.autoCasing);
-  if (changed.fortranish >= 0) Fortranish = static_cast<uint8_t>(changed.fortranish);
+  if (changed.fortranish >= 0) {
+    heldBefore = HeldTypingMode;
+    HeldTypingMode = changed.fortranish;
+    Fortranish = static_cast<uint8_t>(changed.fortranish);
+  }
 }
 
 void RunSettingsScope::restore() {
@@ -129,7 +133,10 @@ void RunSettingsScope::restore() {
   restored = true;
   if (changed.autoSimplify >= 0) AutoSimplifyMode = autoSimplify;
   if (changed.autoCasing >= 0 && notebookStillHolds(engine)) engine->autoCasing = autoCasing;
-  if (changed.fortranish >= 0) Fortranish = fortranish;
+  if (changed.fortranish >= 0) {
+    HeldTypingMode = heldBefore;
+    Fortranish = fortranish;
+  }
   if (prefs && notebookStillHolds(prefs)) prefs->immediateRecalc = immediateRecalc;
 }
 

@@ -28,7 +28,8 @@ struct RunSettings {
 
 // Puts the run's settings in force (immediateRecalc first, through
 // PrefsChanged, and only with an active notebook; the modes after it, as
-// PrefsChanged copies them from the notebook), and puts back the values it
+// PrefsChanged copies them from the notebook; the typing mode held, as
+// every key copies it from the notebook too), and puts back the values it
 // found once: at restore() or when it goes, whichever comes first.
 class RunSettingsScope {
  public:
@@ -42,6 +43,7 @@ class RunSettingsScope {
   RunSettings changed;
   bool restored = false;
   uint8_t autoSimplify = 0, autoCasing = 0, fortranish = 0, immediateRecalc = 0;
+  int8_t heldBefore = -1;
   EngineSettings* engine = nullptr;
   Prefs* prefs = nullptr;
 };

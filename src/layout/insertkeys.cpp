@@ -198,7 +198,7 @@ void DoValueShortcut(Sel* sel) {
   static constexpr int32_t kFunctionIds[] = {38, 37, 36, 33, 34, 42};
   Obj** x = ExtrSel(sel->obj, sel->whole, false);
   if (!x) x = DupObj(sel->obj);
-  Obj** call = nFFcall(NewPredef(kFunctionIds[thechar - 0x8001]), NewUn('(', x));
+  Obj** call = nFcall(kFunctionIds[thechar - 0x8001], NewUn('(', x));
   Obj** prop = NewAssum(call);
   ConclusionOf(prop)->definition = 0;
   InsertProp(prop, GetObjProp(sel->obj));

@@ -60,6 +60,13 @@ extern uint8_t ChangeThisTime;
 extern uint8_t WasMultiSelection;
 // Operators guard nothing: structure follows precedence alone.
 extern uint8_t Fortranish;
+// The typing mode a guided example holds while it plays, -1 when none.
+// Typing and the settings' refresh copy the active notebook's own mode
+// into Fortranish at every key; a held mode takes its place there, so the
+// example types its whole script in its mode and the notebook's stays.
+extern int8_t HeldTypingMode;
+// The mode typing uses in a notebook of that own mode.
+uint8_t TypingModeOver(uint8_t notebookMode);
 // The version of the document being read (for the line-feed and tab rules).
 extern int32_t ReadingVersion;
 

@@ -49,7 +49,12 @@ uint8_t FromFile = 0;
 uint8_t ChangeThisTime = 0;
 uint8_t WasMultiSelection = 0;
 uint8_t Fortranish = 0;
+int8_t HeldTypingMode = -1;
 int32_t ReadingVersion = 0;
+
+uint8_t TypingModeOver(uint8_t notebookMode) {
+  return HeldTypingMode >= 0 ? static_cast<uint8_t>(HeldTypingMode) : notebookMode;
+}
 
 namespace {
 // Runs one stage in its own error frame; an error shows its dialog and ends
@@ -264,7 +269,7 @@ void DeleteGuard() {
 void typeAtTheSelection(int32_t* code) {
   if (*code == kCmdClear || *code == kCmdDeleteBack || *code == kCmdCut) DeleteGuard();
   *code = KeyCmdToVoskKeystroke(*code);
-  Fortranish = ActiveNotebook->prefs.fortranish;
+  Fortranish = TypingModeOver(ActiveNotebook->prefs.fortranish);
   WasMultiSelection = TheSelection[0].obj && TheSelection[1].obj;
   FromFile = 0;
   if (SelSize(TheSelection) >= 4) {

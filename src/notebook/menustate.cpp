@@ -81,7 +81,7 @@ void followPalette(const Prefs& p) {
 }
 
 void copySettings(const Prefs& p) {
-  Fortranish = p.fortranish;
+  Fortranish = TypingModeOver(p.fortranish);
   if (KeystrokeCommands) {
     KeystrokeCommands[kKeyCodeReturn] = p.ReturnKey;
     KeystrokeCommands[kKeyCodeEnter] = p.EnterKey;

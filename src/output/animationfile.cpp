@@ -219,8 +219,9 @@ void mCloseAnimationFile(bool cancelled) {
   putMovieOnClipboard(file);
 }
 
-void WithFrameCopyPixels(oPixMap* frame, oColorConf layout,
-                         const std::function<void(uint8_t* pixels, int32_t rowBytes)>& use) {
+namespace {
+void withPixMapCopyPixels(oPixMap* frame, oColorConf layout,
+                          const std::function<void(uint8_t* pixels, int32_t rowBytes)>& use) {
   oZone zone = frame->portzone;
   std::unique_ptr<oPixMap> copy(oNewPixMap(&zone, frame->sixteenPoints, layout));
   // The copy lies over the frame's own zone: the frame goes at its place.
@@ -231,4 +232,18 @@ void WithFrameCopyPixels(oPixMap* frame, oColorConf layout,
   const int16_t raised = oPROTECT(use(pixels, rowBytes));
   copy->set24Data(pixels, false);
   oCheck(raised);
+}
+}  // namespace
+
+// A colour frame's pixels are copied once, in the format a pixel map of the
+// layout presents; a monochrome or purged frame goes through such a map.
+void WithFrameCopyPixels(oPixMap* frame, oColorConf layout,
+                         const std::function<void(uint8_t* pixels, int32_t rowBytes)>& use) {
+  if (frame->isPurged() || !(frame->colorCap & occColor)) return withPixMapCopyPixels(frame, layout, use);
+  const int32_t rowBytes = 4 * frame->size.x;
+  std::unique_ptr<uint8_t, void (*)(uint8_t*)> copy(
+      static_cast<uint8_t*>(oAllocMem(static_cast<int32_t>(static_cast<int64_t>(rowBytes) * frame->size.y))),
+      [](uint8_t* block) { oDisposeMem(block); });
+  oCopyPixMapPixels(frame, copy.get(), layout);
+  use(copy.get(), rowBytes);
 }

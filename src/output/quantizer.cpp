@@ -73,16 +73,29 @@ void CQuantizer::InitTable(int32_t width, int32_t height) {
 void CQuantizer::BuildTable(const uint8_t* pixels, int32_t width, int32_t height, int32_t bitsPerPixel,
                             int32_t rowBytes) {
   const int32_t step = bitsPerPixel / 8, skip = bitsPerPixel == 32 ? 1 : 0;
+  // A run of equal pixels is added to its cell at once.
+  const uint8_t* run = nullptr;
+  uint32_t length = 0;
+  const auto addRun = [&] {
+    CUBE& cell = rgb_table[cellOf(run[0], run[1], run[2])];
+    cell.r += length * static_cast<uint32_t>(run[0] * 2.5);
+    cell.g += length * run[1];
+    cell.b += length * run[2];
+    cell.pixel_count += length;
+  };
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* p = pixels + static_cast<ptrdiff_t>(y) * rowBytes + skip;
     for (int32_t x = 0; x < width; ++x, p += step) {
-      CUBE& cell = rgb_table[cellOf(p[0], p[1], p[2])];
-      cell.r += static_cast<uint32_t>(p[0] * 2.5);
-      cell.g += p[1];
-      cell.b += p[2];
-      ++cell.pixel_count;
+      if (run && p[0] == run[0] && p[1] == run[1] && p[2] == run[2]) {
+        ++length;
+        continue;
+      }
+      if (run) addRun();
+      run = p;
+      length = 1;
     }
   }
+  if (run) addRun();
   for (int32_t i = 0; i < kCells; ++i)
     if (rgb_table[i].pixel_count) rgb_table[tot_colors++] = rgb_table[i];
 }
@@ -201,27 +214,50 @@ void CQuantizer::QuantizeImage(const uint8_t* pixels, uint8_t* out, int32_t widt
   int16_t* next = orowerr;
   // Entry of processing position p (-1 .. width) of a row, channel c.
   auto at = [](int16_t* row, int32_t p, int32_t c) -> int16_t& { return row[3 * (p + 1) + c]; };
+  // The last dithered value, its entry and its error: runs of equal values
+  // skip the look-up. The channel loops are unrolled so that their values
+  // stay in registers.
+  int32_t lastValue = -1, lastChosen = 0, lastError[3] = {};
   for (int32_t y = 0; y < height; ++y) {
     const bool rightToLeft = y % 2 == 1;
     const uint8_t* source = pixels + static_cast<ptrdiff_t>(y) * rowBytes + skip;
     uint8_t* target = out + static_cast<ptrdiff_t>(y) * width;
-    for (int32_t c = 0; c < 3; ++c) at(next, width - 1, c) = at(next, width, c) = 0;
+    // The error reaching the pixel from the left in processing order, and
+    // the two entries of the next row the following pixels still add to.
+    int32_t carried[3], pendingNear[3] = {}, pendingFar[3] = {};
+#pragma GCC unroll 3
+    for (int32_t c = 0; c < 3; ++c) carried[c] = at(current, 0, c);
     for (int32_t p = 0; p < width; ++p) {
       const int32_t x = rightToLeft ? width - 1 - p : p;
       const uint8_t* pixel = source + static_cast<ptrdiff_t>(x) * step;
       int32_t value[3];
-      for (int32_t c = 0; c < 3; ++c) value[c] = range_tbl[256 + pixel[c] + ((at(current, p, c) + 8) >> 4)];
-      int16_t& chosen = lookup[cellOf(value[0], value[1], value[2])];
-      if (chosen < 0) chosen = static_cast<int16_t>(BestColor(value[0], value[1], value[2]));
-      target[x] = static_cast<uint8_t>(chosen);
-      const int32_t q = width - 1 - p;  // the pixel below, in the next row's order
-      for (int32_t c = 0; c < 3; ++c) {
-        const int32_t e = dith_max_tbl[256 + value[c] - palette[c][chosen]];
-        at(current, p + 1, c) = static_cast<int16_t>(at(current, p + 1, c) + 7 * e);
-        at(next, q - 1, c) = static_cast<int16_t>(e);
-        at(next, q, c) = static_cast<int16_t>(at(next, q, c) + 5 * e);
-        at(next, q + 1, c) = static_cast<int16_t>(at(next, q + 1, c) + 3 * e);
+#pragma GCC unroll 3
+      for (int32_t c = 0; c < 3; ++c) value[c] = range_tbl[256 + pixel[c] + ((carried[c] + 8) >> 4)];
+      const int32_t packed = value[0] << 16 | value[1] << 8 | value[2];
+      if (packed != lastValue) {
+        int16_t& chosen = lookup[cellOf(value[0], value[1], value[2])];
+        if (chosen < 0) chosen = static_cast<int16_t>(BestColor(value[0], value[1], value[2]));
+        lastValue = packed;
+        lastChosen = chosen;
+#pragma GCC unroll 3
+        for (int32_t c = 0; c < 3; ++c) lastError[c] = dith_max_tbl[256 + value[c] - palette[c][chosen]];
       }
+      target[x] = static_cast<uint8_t>(lastChosen);
+      // Seven sixteenths go right; the pixel below and left gets 3, below
+      // 5 and below right 1, in the next row's order.
+      const int32_t q = width - 1 - p;
+#pragma GCC unroll 3
+      for (int32_t c = 0; c < 3; ++c) {
+        const int32_t e = lastError[c];
+        at(next, q + 1, c) = static_cast<int16_t>(pendingFar[c] + 3 * e);
+        pendingFar[c] = pendingNear[c] + 5 * e;
+        pendingNear[c] = e;
+        if (p + 1 < width) carried[c] = at(current, p + 1, c) + 7 * e;
+      }
+    }
+    for (int32_t c = 0; c < 3; ++c) {
+      at(next, 0, c) = static_cast<int16_t>(pendingFar[c]);
+      at(next, -1, c) = static_cast<int16_t>(pendingNear[c]);
     }
     std::swap(current, next);
   }

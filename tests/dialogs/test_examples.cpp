@@ -25,8 +25,10 @@
 #include "graphs/curves.h"
 #include "graphs/newgraph.h"
 #include "layout/typing.h"
+#include "layout/usercommand.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/commands.h"
 #include "platform/dialogwidget.h"
 #include "platform/eventqueue.h"
 #include "platform/events.h"
@@ -365,10 +367,10 @@ Settings inForce(const Settings& example, const Settings& found) {
           pick(example.fortranish, found.fortranish), pick(example.immediateRecalc, found.immediateRecalc)};
 }
 
-enum class Ending { complete, cancelAtFirst, interruptedInAPause };
+enum class Ending { complete, cancelled, interruptedInAPause };
 
 TEST_F(ExampleSettings, HoldDuringTheRunAndComeBackHoweverItEnds) {
-  for (const Ending ending : {Ending::complete, Ending::cancelAtFirst, Ending::interruptedInAPause}) {
+  for (const Ending ending : {Ending::complete, Ending::cancelled, Ending::interruptedInAPause}) {
     for (const SettingsCase& c : kSettingsCases) {
       SCOPED_TRACE(std::string(c.name) + " ending " + std::to_string(static_cast<int>(ending)));
       const ScriptCase& script = scriptOf(c.name);
@@ -386,7 +388,7 @@ TEST_F(ExampleSettings, HoldDuringTheRunAndComeBackHoweverItEnds) {
       };
       dialogs.answers.clear();
       const int16_t first = script.shown.front().dialog;
-      answer(first, first, ending == Ending::cancelAtFirst ? kCancel : kOk, atFirst);
+      answer(first, first, ending == Ending::cancelled ? kCancel : kOk, atFirst);
       if (ending == Ending::complete)
         for (size_t i = 1; i < script.shown.size(); ++i)
           dialogs.script({script.shown[i].dialog, nullptr, script.shown[i].item});
@@ -499,6 +501,83 @@ TEST_F(ExampleScripts, TheIndexedLinesAreGraphedWithoutAPause) {
   while (at != g5.end() && !(at->act == ExampleAct::step && at->code == 990)) ++at;
   ASSERT_NE(at, g5.end());
   for (++at; at != g5.end() && at->act != ExampleAct::step; ++at) EXPECT_NE(at->act, ExampleAct::pause);
+}
+
+// The typing mode ---------------------------------------------------------
+
+// The prop a person types "a^2+b" into, on a new line, once a run is over.
+std::string typedByAPerson() {
+  tUserCommand(kCmdNewAssumption, 1);
+  for (const char* k = "a^2+b"; *k; ++k) tUserCommand(static_cast<uint8_t>(*k), 1);
+  return PrintTree(GetObjProp(TheSelection[0].obj));
+}
+// "a^2+b" as each typing mode types it: the exponent guards the sum in
+// mode 0 and guards nothing in mode 1.
+const char* const kTypedInMode[] = {"(A (^ a (+ #2 b)))", "(A (+ (^ a #2) b))"};
+
+class ExampleTypingMode : public GuidedExamples {};
+
+// The examples that set typing mode 1, started in a notebook of mode 0 and
+// of mode 1: a line the script types, read while the step dialog after it
+// is up, comes out as mode 1 types it; the run is completed, cancelled at
+// that dialog or interrupted in the pause after it; afterwards the
+// notebook keeps its own mode and a person's typing follows it.
+TEST_F(ExampleTypingMode, AnExampleTypesItsScriptInItsModeAndTheNotebookKeepsItsOwn) {
+  const struct {
+    const char* name;
+    int16_t after;  // the step dialog up once the line is typed
+    const char* typed;
+  } cases[] = {
+      {"C1", 903, "(A (+ (^ z #3) (- (* #4 z)) #1))"},
+      {"C2", 907, "(A (+ (^ x #3) (- (^ x #2))))"},
+      {"C3", 911, "(A (= (+ (^ x #2) (- #5)) #3))"},
+      {"F1", 949, "(A (= z (+ (^ x #2) (- (^ y #2)))))"},
+      {"F2", 953, "(A (= z (+ (^ x #2) (^ y #2))))"},
+      {"F3", 961, "(A (= P (( (m 1 3 #1 #2 (- #3)))))"},
+      {"F4", 965, "(A (= F (( (m 1 3 t (^ t #2) (^ t #3)))))"},
+      {"G1", 969, "(A (+ x #9))"},
+      {"G2", 974, "(A (+ y #13))"},
+      {"G3", 981, "(A (; $sin (* 2 $z)))"},
+      {"G4", 984, "(A (= (* g (( x)) (+ x (; sin (( x)))))"},
+      {"G5", 991, "(A (= (_ $y 2) (+ (* 2 $x) 1)))"},
+  };
+  for (const Ending ending : {Ending::complete, Ending::cancelled, Ending::interruptedInAPause}) {
+    for (const uint8_t mode : {0, 1}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in a notebook of mode " + std::to_string(mode) + ", ending " +
+                     std::to_string(static_cast<int>(ending)));
+        openNotebook();
+        ActiveNotebook->prefs.fortranish = mode;
+        PrefsChanged();
+        dialogs.answers.clear();
+        dialogs.messages.clear();
+        std::string typed;
+        const auto look = [&](oDialogItems&) {
+          typed = lineText(0);
+          if (ending == Ending::interruptedInAPause) {
+            oRequestInterruption();
+            mBreathSoon();
+          }
+        };
+        for (const Shown& s : scriptOf(c.name).shown) {
+          const bool there = s.dialog == c.after;
+          dialogs.script({s.dialog, there ? look : std::function<void(oDialogItems&)>(),
+                          there && ending == Ending::cancelled ? kCancel : s.item});
+          if (there && ending != Ending::complete) break;
+        }
+        const int16_t code = oPROTECT(scriptOf(c.name).example());
+        oDropError();
+        oClearInterruption();
+        EXPECT_EQ(code, ending == Ending::interruptedInAPause ? kErrInterrupted : 0);
+        EXPECT_EQ(typed, c.typed);
+        if (ending == Ending::complete) scriptOf(c.name).left();
+        EXPECT_TRUE(dialogs.answers.empty()) << "the run showed every dialog of its script";
+        for (const auto& m : dialogs.messages) ADD_FAILURE() << "message " << m.dialogId << ": " << m.text;
+        EXPECT_EQ(ActiveNotebook->prefs.fortranish, mode) << "the notebook's own mode";
+        EXPECT_EQ(typedByAPerson(), kTypedInMode[mode]) << "a person's typing after the run";
+      }
+    }
+  }
 }
 
 // Stopped at a step ------------------------------------------------------

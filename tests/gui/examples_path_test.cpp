@@ -6,6 +6,11 @@
 // nothing is typed and the notebook saved again is the same, settings and
 // all. Last, the example's line is as wide and tall as y = x^2 typed with
 // the keyboard into a second notebook.
+//
+// In a notebook whose Fortran-style typing the person has turned off,
+// Collecting, played whole, types x^3 - x^2 in its own typing mode, as a
+// sum, not x^(3 - x^2); the notebook's settings saved after it are those
+// saved before it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +25,7 @@ constexpr int kLearnTitleX = 318, kTitleY = 11;
 // Learn's items, separators left out, and the examples in their menus.
 constexpr int kTypingExamplesItem = 2, kAlgebraExamplesItem = 4;
 constexpr int kTypingAnEquationItem = 1, kCollectingItem = 2;
+constexpr int kEditTitleX = 61, kTypingAndCopyingItem = 15, kFortranStyleTypingItem = 1;
 // The display item of the first step of Collecting, from its dialog's
 // top-left corner.
 constexpr ScreenBox kIllustration = {16, 76, 16 + 428, 76 + 64};
@@ -45,6 +51,29 @@ class GuidedExamplePath : public NewNotebookTest {
     if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
     return WindowNamed(firstTitle);
   }
+  // Ctrl+S in the untitled notebook, saved in the chooser as the file of
+  // that name in the home, whose path it gives.
+  void saveFirstAs(const std::string& name, std::string* path) {
+    *path = home.at(name);
+    KeysTo(notebook, "ctrl+s");
+    ASSERT_TRUE(SaveInChooser(display, *path, "examples-save-" + name));
+    ASSERT_NE(WindowNamed(name), 0u);
+    Settle();
+  }
+  // The example's step dialogs, "<example> (n of steps)", each found in
+  // turn, shot and gone on from with Return.
+  void goOnAtEachStep(const std::string& example, int steps, const std::string& shotPrefix) {
+    for (int n = 1; n <= steps; ++n) {
+      const std::string title = example + " (" + std::to_string(n) + " of " + std::to_string(steps) + ")";
+      SCOPED_TRACE(title);
+      const Window step = WindowNamed(title);
+      ASSERT_NE(step, 0u);
+      Settle();
+      KeptShot(display, shotPrefix + std::to_string(n));
+      KeysTo(step, "Return");
+      ASSERT_TRUE(WindowGone(title));
+    }
+  }
 };
 
 TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce) {
@@ -52,26 +81,14 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   ASSERT_FALSE(before.empty());
   ASSERT_NE(startExample(kTypingExamplesItem, kTypingAnEquationItem, "Typing an Equation (1 of 6)"), 0u)
       << "Learn ▸ Typing Expressions ▸ Typing y = x^2";
-  for (int n = 1; n <= 6; ++n) {
-    const std::string title = "Typing an Equation (" + std::to_string(n) + " of 6)";
-    SCOPED_TRACE(title);
-    const Window step = WindowNamed(title);
-    ASSERT_NE(step, 0u);
-    Settle();
-    KeptShot(display, "examples-step-" + std::to_string(n));
-    KeysTo(step, "Return");
-    ASSERT_TRUE(WindowGone(title));
-  }
+  ASSERT_NO_FATAL_FAILURE(goOnAtEachStep("Typing an Equation", 6, "examples-step-"));
   clickBelowTheLines(notebook);
   const std::vector<ScreenBox> played = rowsShown("played");
   ASSERT_EQ(played.size(), before.size() + 1) << "one new line";
   const ScreenBox line = played.back();
 
-  const std::string path = home.at("played.vsk");
-  KeysTo(notebook, "ctrl+s");
-  ASSERT_TRUE(SaveInChooser(display, path, "examples-save"));
-  ASSERT_NE(WindowNamed("played.vsk"), 0u);
-  Settle();
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(saveFirstAs("played.vsk", &path));
   const std::string saved = ReadFile(path);
   EXPECT_NE(saved.find("(y=x^2)"), std::string::npos) << saved;
 
@@ -101,5 +118,24 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
   const ScreenBox& byHand = typed.back();
   EXPECT_NEAR(line.right - line.left, byHand.right - byHand.left, 2) << "as wide as y = x^2 typed";
   EXPECT_NEAR(line.bottom - line.top, byHand.bottom - byHand.top, 2) << "as tall";
+}
+
+TEST_F(GuidedExamplePath, CollectingTypesItsLineInItsOwnModeInANotebookOfTheOther) {
+  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kTypingAndCopyingItem, kFortranStyleTypingItem}))
+      << "Edit ▸ Typing and Copying ▸ Fortran-Style Typing, turned off";
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(saveFirstAs("collected.vsk", &path));
+  const std::string before = ReadFile(path);
+  const std::string settings = before.substr(0, before.find("~Q"));
+
+  ASSERT_NE(startExample(kAlgebraExamplesItem, kCollectingItem, "Collecting (1 of 4)"), 0u);
+  ASSERT_NO_FATAL_FAILURE(goOnAtEachStep("Collecting", 4, "examples-collecting-step-"));
+  rowsShown("mode-played");
+  KeysTo(notebook, "ctrl+s");
+  Settle();
+  const std::string after = ReadFile(path);
+  EXPECT_NE(after.find("(x^3-x^2)"), std::string::npos) << after;
+  EXPECT_EQ(after.find("x^(3-x^2)"), std::string::npos) << "typed in the notebook's mode";
+  EXPECT_EQ(after.substr(0, after.find("~Q")), settings) << "the notebook's settings as before the run";
 }
 }  // namespace

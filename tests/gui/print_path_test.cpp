@@ -27,22 +27,11 @@ namespace {
 constexpr int kFileTitleX = 25, kTitleY = 11;
 // File's Page Setup…, counted over the rows without separators.
 constexpr int kPageSetupItem = 10;
-constexpr int kBarWidth = 15;
-constexpr uint32_t kBlack = 0x000000;
 // The page numbers beside a cut stand 6 × 16 points left of the view's
 // right edge.
 constexpr int kPageNumbersRoom = 6 * 16;
 
 bool isRed(uint32_t p) { return (p >> 16 & 0xFF) > 192 && (p >> 8 & 0xFF) < 64 && (p & 0xFF) < 64; }
-
-// The view of the notebook window: left of the vertical scroll bar, from
-// the bar's black top edge down to the horizontal bar.
-ScreenBox viewOf(const XPixels& shot, const ScreenBox& window) {
-  ScreenBox view = {window.left, -1, window.right - kBarWidth, window.bottom - kBarWidth};
-  for (int y = std::max(0, window.top); y < std::min(shot.height, window.bottom) && view.top < 0; ++y)
-    if (shot.at(window.right - kBarWidth / 2, y) == kBlack) view.top = y;
-  return view;
-}
 
 // The rows of the view in which the pixels that hold count make at least
 // the share of its width left of the page numbers.
@@ -161,7 +150,7 @@ TEST_F(PrintPath, ThreePagesShowTheirBreaksAndPrintToAPDFFileThroughGTKsDialog) 
   ASSERT_NE(notebook, 0u);
   const ScreenBox window = WindowBox(display, notebook);
   const XPixels opened = shot("opened");
-  const ScreenBox view = viewOf(opened, window);
+  const ScreenBox view = NotebookViewBox(opened, window);
   ASSERT_GT(view.top, window.top);
   const int portraitPage = expectTwoPagesMarked(opened, view);
   ASSERT_GT(portraitPage, 0);

@@ -57,6 +57,15 @@ ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box) {
   return {window.left + box.left, window.top + box.top, window.left + box.right, window.top + box.bottom};
 }
 
+ScreenBox NotebookViewBox(const XPixels& shot, const ScreenBox& window) {
+  constexpr int kBarWidth = 15;
+  ScreenBox view = {window.left, -1, window.right - kBarWidth, window.bottom - kBarWidth};
+  // Only the part of the window on the screen is looked at.
+  for (int y = std::max(0, window.top); y < std::min(shot.height, window.bottom) && view.top < 0; ++y)
+    if (shot.at(window.right - kBarWidth / 2, y) == 0x000000) view.top = y;
+  return view;
+}
+
 namespace {
 // The popup that opened since the list was taken, waiting for it up to the
 // seconds given; false when none did.

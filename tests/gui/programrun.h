@@ -54,6 +54,10 @@ struct ScreenBox {
 ScreenBox WindowBox(Display* display, Window window);
 // Where a box given from a window's top left lies on the screen.
 ScreenBox InWindow(const ScreenBox& window, const ScreenBox& box);
+// Where the view of a notebook window lies in a shot: left of the
+// vertical scroll bar, from the bar's black top edge (top -1 when the shot
+// shows none) down to the horizontal bar.
+ScreenBox NotebookViewBox(const XPixels& shot, const ScreenBox& window);
 
 // The box of the pixels that are not white inside a rectangle of a shot,
 // one run of rows each, from the top; a run ends at a row without such a

@@ -4,7 +4,6 @@
 // exactly as much, its page markers with them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "gui/programrun.h"
@@ -12,9 +11,6 @@
 #include "support/tempfolder.h"
 
 namespace {
-constexpr uint32_t kBlack = 0x000000;
-constexpr int kBarWidth = 15;
-
 // A template of 200 assumptions x=1 to x=200, over three screens tall. The
 // last line is no empty assumption, so no caret blinks in the shots.
 std::string longNotebook() {
@@ -26,28 +22,15 @@ std::string longNotebook() {
 constexpr int kUnit = 16;
 constexpr int kNotch = 3 * kUnit;
 
-// Where the view lies on the screen: left of the vertical scroll bar,
-// from the bar's black top edge down to the horizontal bar.
-struct View {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-View viewOf(const XPixels& shot, const ScreenBox& window) {
-  View view = {window.left, -1, window.right - kBarWidth, window.bottom - kBarWidth};
-  // Only the part of the window on the screen is looked at.
-  for (int y = std::max(0, window.top); y < std::min(shot.height, window.bottom) && view.top < 0; ++y)
-    if (shot.at(window.right - kBarWidth / 2, y) == kBlack) view.top = y;
-  return view;
-}
-
 // The page markers' ticks stand at the view's top and bottom edges (4
 // points long, inverted), where the view is, not the notebook.
 constexpr int kTickRows = 5;
-bool byTheTicks(const View& view, int y) { return y < view.top + kTickRows || y >= view.bottom - kTickRows; }
+bool byTheTicks(const ScreenBox& view, int y) { return y < view.top + kTickRows || y >= view.bottom - kTickRows; }
 
 // The view's rows from..to of one shot show what the rows from + shift on
 // show in the other, pixel for pixel; when they moved, rows beside the
 // ticks in either shot are left out.
-bool shownMoved(const XPixels& now, const XPixels& before, const View& view, int from, int to, int shift) {
+bool shownMoved(const XPixels& now, const XPixels& before, const ScreenBox& view, int from, int to, int shift) {
   for (int y = from; y < to; ++y) {
     if (shift != 0 && (byTheTicks(view, y) || byTheTicks(view, y + shift))) continue;
     for (int x = view.left; x < view.right; ++x)
@@ -55,7 +38,7 @@ bool shownMoved(const XPixels& now, const XPixels& before, const View& view, int
   }
   return true;
 }
-bool sameView(const XPixels& a, const XPixels& b, const View& view) {
+bool sameView(const XPixels& a, const XPixels& b, const ScreenBox& view) {
   return shownMoved(a, b, view, view.top, view.bottom, 0);
 }
 
@@ -88,7 +71,7 @@ TEST_F(Scrolling, TheWheelAndTheViewKeysMoveTheNotebooksView) {
   const ScreenBox box = WindowBox(display, notebook);
   send("mousemove " + std::to_string(box.left + 200) + " " + std::to_string(box.top + 300));
   const XPixels top = shot("top");
-  const View view = viewOf(top, box);
+  const ScreenBox view = NotebookViewBox(top, box);
   ASSERT_GT(view.top, box.top);
   // A page is the units the view shows less one.
   const int page = ((view.bottom - view.top) / kUnit - 1) * kUnit;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "documentsupport/notebook_fixture.h"
 #include "documentsupport/typing_fixture.h"
 #include "expr/obj.h"
 #include "expr/predef.h"
@@ -17,8 +18,10 @@
 #include "layout/snoop.h"
 #include "layout/typing.h"
 #include "layout/usercommand.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "rewrite/apply.h"
+#include "shell/genmenu.h"
 #include "support/trees.h"
 
 namespace {
@@ -685,5 +688,43 @@ TEST_F(Typing, ThePartialKeyInTheDenominatorOfAPartialQuotientMakesOnePartial) {
   type({0xA4});
   EXPECT_EQ(lastProp(), "(A (p ?))");
   EXPECT_TRUE(TreeIsSound(MainTheory));
+}
+}  // namespace
+
+namespace {
+// Two notebooks in their windows, the typing mode turned off in the first
+// (Preferences ▸ its toggle) and back on in the second, which took the
+// first's settings when it was made.
+class TypingInTwoNotebooks : public BlankTemplateTest {
+ protected:
+  void SetUp() override {
+    BlankTemplateTest::SetUp();
+    views[0] = newNotebook();
+    genMenu(kModeMenu, kModeItem);
+    views[1] = newNotebook();
+    genMenu(kModeMenu, kModeItem);
+  }
+  // The prop "a^2+b" typed on a new line of the notebook of that view,
+  // brought to the front first.
+  static std::string typeInto(FileView* view) {
+    static_cast<oWindow*>(view->parent)->activate();
+    tUserCommand(kCmdNewAssumption, 1);
+    for (const char* k = "a^2+b"; *k; ++k) tUserCommand(static_cast<uint8_t>(*k), 1);
+    return PrintTree(GetObjProp(TheSelection[0].obj));
+  }
+
+  static constexpr int16_t kModeMenu = 136, kModeItem = 1;
+  FileView* views[2] = {};
+};
+
+TEST_F(TypingInTwoNotebooks, EachLineIsTypedInTheModeOfItsNotebook) {
+  // In mode 0 the exponent guards what follows it; in mode 1 nothing does.
+  const struct {
+    int view;
+    const char* typed;
+  } turns[] = {{0, "(A (^ a (+ #2 b)))"}, {1, "(A (+ (^ a #2) b))"}, {0, "(A (^ a (+ #2 b)))"}, {1, "(A (+ (^ a #2) b))"}};
+  for (const auto& t : turns) EXPECT_EQ(typeInto(views[t.view]), t.typed) << "in notebook " << t.view;
+  EXPECT_EQ(views[0]->notebook->prefs.fortranish, 0);
+  EXPECT_EQ(views[1]->notebook->prefs.fortranish, 1);
 }
 }  // namespace

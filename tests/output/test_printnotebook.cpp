@@ -1,8 +1,9 @@
 // The print command on a notebook opened from its file: the pages in a PDF
 // file with their header lines and the notebook's fonts embedded, page 1
-// drawn as a headless paint of it draws it, the notebook unchanged, the
-// question before printing pages across, and everything printing changed
-// put back whatever ends it.
+// drawn as a headless paint of it draws it, a row taller than a page
+// across printed slice by slice, the notebook unchanged, the question
+// before printing pages across, and everything printing changed put back
+// whatever ends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +17,14 @@
 #include "base/backend.h"
 #include "base/color.h"
 #include "base/error.h"
+#include "base/nativeport.h"
 #include "documentsupport/written.h"
 #include "expr/obj.h"
 #include "layout/engine.h"
 #include "layout/highlight.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
+#include "notebook/comment_fixture.h"
 #include "notebook/filewriter.h"
 #include "output/paginate.h"
 #include "output/printstate.h"
@@ -81,6 +84,13 @@ std::set<int> inkRows(oSurface* surface) {
   return inkRows(page);
 }
 
+// The rows from top to below bottom, moved up by the distance.
+std::set<int> rowsWithin(const std::set<int>& rows, int top, int bottom, int up = 0) {
+  std::set<int> within;
+  for (auto it = rows.lower_bound(top); it != rows.end() && *it < bottom; ++it) within.insert(*it - up);
+  return within;
+}
+
 // Every row of one set lies within distance rows of one of the other's.
 bool rowsAgree(const std::set<int>& a, const std::set<int>& b, int distance) {
   auto near = [distance](const std::set<int>& rows, int y) {
@@ -91,13 +101,25 @@ bool rowsAgree(const std::set<int>& a, const std::set<int>& b, int distance) {
          std::all_of(b.begin(), b.end(), [&](int y) { return near(a, y); });
 }
 
+// A comment of two words that its writer set in the family, as the
+// notebook's file keeps it.
+std::string commentIn(const char* family, const char* first, const char* second) {
+  tsts style = StyleAtSize(0);
+  std::snprintf(style.spec.family, sizeof style.spec.family, "%s", family);
+  eDxString* paragraph = Paragraph({eNewWord(first, 0, &style, 0), Space(), eNewWord(second, 0, &style, 0)});
+  const std::string block = EncodedText(paragraph, "\n  ", &oWhite, false, false);
+  delete paragraph;
+  return "~Q\n" + block + "~p0\n0 ";
+}
+
 class PrintingANotebook : public PrintingTest {
  protected:
   // Three pages, cut by page breaks, whose header names the page; the
-  // first begins with the declaration of x.
+  // first begins with the declaration of x, the last ends with a remark
+  // in DejaVu Sans (a family of the Font menu).
   FileView* openThreePages() {
-    FileView* view =
-        openNotebook("~V?v0 (x)~p0\n0 " + lines(2) + pageBreak() + lines(2, 3) + pageBreak() + lines(2, 5));
+    FileView* view = openNotebook("~V?v0 (x)~p0\n0 " + lines(2) + pageBreak() + lines(2, 3) + pageBreak() +
+                                  lines(2, 5) + commentIn("DejaVu Sans", "Checked", "twice"));
     if (view) std::snprintf(view->notebook->prefs.printoutHeader, 100, "%s", "Notes ?p");
     return view;
   }
@@ -126,8 +148,11 @@ class PrintingANotebook : public PrintingTest {
     return error == 0;
   }
   // The page drawn by DrawOnePage on a letter paper's image at 72 dots to
-  // the inch, grey before, its port at the one-inch margins.
+  // the inch, grey before, its port at the one-inch margins, drawing for
+  // output as the page loop does; the ports before are current again.
   static oSurface* drawnPage(int32_t page) {
+    oGraphPort* const drawing = DrawPort;
+    oMeasurePort* const measuring = SizePort;
     oSurface* surface = oNewSurface(612, 792);
     const oSurfacePixels px = oGetSurfacePixels(surface);
     std::memset(px.data, kGrey, static_cast<size_t>(px.stride) * px.height);
@@ -141,8 +166,15 @@ class PrintingANotebook : public PrintingTest {
     port.background = oWhite;
     port.sixteenPoints = 16;
     port.onePoint = 1;
-    EXPECT_EQ(oPROTECT(DrawOnePage(&port, page)), 0);
+    EXPECT_EQ(oPROTECT({
+                OutputDrawingFlags output;
+                DrawOnePage(&port, page);
+              }),
+              0);
+    mResetThePort();
     port.internalport = nullptr;
+    DrawPort = drawing;
+    SetSizePort(measuring ? measuring : ScreenMeasurePort());
     return surface;
   }
   static Looks looks(FileView* view) {
@@ -168,7 +200,11 @@ TEST_F(PrintingANotebook, ThreePagesGoToAPDFFileWithTheirHeadersAndFonts) {
   EXPECT_NE(second.find("1004"), std::string::npos) << second;
   EXPECT_EQ(second.find("1001"), std::string::npos) << "page 1's lines are not on page 2";
   const std::string fonts = tool({"pdffonts", pdf});
-  EXPECT_NE(fonts.find("Nimbus"), std::string::npos) << "the URW fonts: " << fonts;
+  const struct {
+    const char *name, *drawing;
+  } embedded[] = {{"Nimbus", "the URW fonts of the lines"}, {"DejaVuSans", "DejaVu Sans of the remark"}};
+  for (const auto& font : embedded)
+    EXPECT_NE(fonts.find(font.name), std::string::npos) << font.drawing << ": " << fonts;
   EXPECT_EQ(fonts.find(" no  "), std::string::npos) << "all embedded: " << fonts;
   EXPECT_EQ(dialogs.printRequests.at(0).second.proposedFile,
             oGetBackend().desktopFolder() + "/Notes.pdf") << "the notebook's name on the desktop";
@@ -211,6 +247,45 @@ TEST_F(PrintingANotebook, APageIsDrawnInItsAreaAndWhiteBelowItsClipHeight) {
   const std::vector<int> shown = runStarts(inkRows(clipped));
   oDisposeSurface(clipped);
   EXPECT_EQ(shown, std::vector<int>(lines.begin(), lines.end() - 1)) << "the lines above it as before";
+}
+
+// Pages across at 72 dots on a page 26 points high: below the header's 16
+// points each page holds a slice of 10 points of the first line, which is
+// taller; the second page goes on where the first stopped. The pages are
+// painted headless on a port taller than a page, and printed.
+TEST_F(PrintingANotebook, ARowTallerThanAPageAcrossIsPrintedSliceBySlice) {
+  FileView* view = openNotebook(lines(2));
+  ASSERT_NE(view, nullptr);
+  view->notebook->prefs.printHoriz = 1;
+  SetPrintStyle();
+  ASSERT_EQ(oPROTECT(PrecalcDoc()), 0);
+  oSurface* whole = drawnPage(1);
+  const std::set<int> line = inkRows(whole);
+  oDisposeSurface(whole);
+  constexpr int kSliceTop = 72 + 16, kSlice = 10;
+  ASSERT_FALSE(rowsWithin(line, kSliceTop + kSlice, kSliceTop + 2 * kSlice).empty())
+      << "the line is taller than a slice";
+
+  setUpPage(468, 26);
+  oPrintChoice choice = toFile("Tall.pdf");
+  choice.resolution = 72;
+  dialogs.scriptPrint(choice);
+  ASSERT_EQ(oPROTECT(PrintNotebook(view->notebook)), 0);
+  ASSERT_EQ(oPROTECT(PrecalcDoc()), 0);
+  for (int page = 1; page <= 2; ++page) {
+    oSurface* surface = drawnPage(page);
+    const std::set<int> painted = rowsWithin(inkRows(surface), kSliceTop, 792);
+    oDisposeSurface(surface);
+    ASSERT_FALSE(painted.empty()) << page;
+    EXPECT_LT(*painted.rbegin(), kSliceTop + kSlice) << "no ink past the slice of page " << page;
+    const int top = kSliceTop + (page - 1) * kSlice;
+    EXPECT_TRUE(rowsAgree(painted, rowsWithin(line, top, top + kSlice, top - kSliceTop), 1))
+        << "page " << page << " holds the line's rows from " << top;
+    const std::string number = std::to_string(page);
+    tool({"pdftoppm", "-r", "72", "-f", number, "-l", number, "-singlefile", home.at("Tall.pdf"), home.at("tall")});
+    const std::set<int> paper = rowsWithin(inkRows(ReadPixmapFile(home.at("tall.ppm"))), kSliceTop, 792);
+    EXPECT_TRUE(rowsAgree(paper, painted, 1)) << "page " << page << " on paper";
+  }
 }
 
 TEST_F(PrintingANotebook, APrintedNotebookIsUnchanged) {

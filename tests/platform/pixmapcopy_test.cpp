@@ -1,5 +1,6 @@
 // Pixel maps: their size limits, copies between ports at different
-// resolutions, and the stored text and PostScript forms of their pixels.
+// resolutions and into other layouts, and the stored text and PostScript
+// forms of their pixels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,35 @@ TEST_F(PixMapCopies, SidesBeyondThePlatformsReachAreCutOrMoved) {
     EXPECT_EQ(zone.top, c.made.top);
     EXPECT_EQ(zone.bottom, c.made.bottom);
     EXPECT_EQ(map->size.x, c.made.right - c.made.left);
+    delete map;
+  }
+}
+
+// A colour map's pixels copied into another layout: each layout's bytes,
+// the map itself left as it was, wherever its zone lies.
+TEST_F(PixMapCopies, PixelsAreCopiedInTheLayoutAMapOfItPresents) {
+  const struct {
+    oColorConf mapFormat, layout;
+    std::vector<uint8_t> bytes;  // the pixel at 0, 0 (red 10, green 20, blue 30), then at 1, 0 (white)
+  } cases[] = {
+      {occColorScreen, occXRGB, {0, 10, 20, 30, 0, 255, 255, 255}},
+      {occColorScreen, occRGB, {0, 10, 20, 30, 0, 255, 255, 255}},
+      {occXRGB, occBGRX, {30, 20, 10, 0, 255, 255, 255, 0}},
+      {occColorScreen, occRGBA, {10, 20, 30, 255, 255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    oZone zone = {7, 3, 9, 4, 0, 0};
+    oPixMap* map = oNewPixMap(&zone, 16, c.mapFormat);
+    map->eraseZone(&zone);
+    const oZone first = {7, 3, 8, 4, 0, 0};
+    const oColor colour = {10, 20, 30, 255};
+    map->paintZone(&first, &colour);
+    std::vector<uint8_t> copied(8, 99);
+    oCopyPixMapPixels(map, copied.data(), c.layout);
+    EXPECT_EQ(copied, c.bytes) << c.mapFormat << " into " << c.layout;
+    std::vector<uint8_t> again(8, 99);
+    oCopyPixMapPixels(map, again.data(), c.layout);
+    EXPECT_EQ(again, c.bytes) << "the map is unchanged";
     delete map;
   }
 }
