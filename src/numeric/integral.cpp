@@ -95,6 +95,10 @@ struct GaussLevel {
 // A piece a run accepted: its three pieces, its value and the difference
 // between its fine and coarse values, and its refinement depth.
 struct Piece {
+  // Built where the run keeps it, from the levels it was refined into.
+  Piece(const GaussLevel& g1, const GaussLevel& g2, const GaussLevel& g3, cx value, double difference,
+        uint8_t recursion)
+      : g1(g1), g2(g2), g3(g3), value(value), difference(difference), recursion(recursion) {}
   GaussLevel g1, g2, g3;
   cx value;
   double difference;
@@ -458,7 +462,7 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   if (difference > ci->tolerance * whole()) return refinePieces(&g1, &g2, &g3, difference);
   const cx value = {(3 * fine.re - coarse.re) / 2, (3 * fine.im - coarse.im) / 2};
   ci->estimate += difference;
-  ci->accepted->push_back(Piece{g1, g2, g3, value, difference, ci->recursion});
+  ci->accepted->emplace_back(g1, g2, g3, value, difference, ci->recursion);
   return value;
 }
 

@@ -54,22 +54,29 @@ bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
   return true;
 }
 
-// Whether any of the n values is NaN; an even count two at a time.
-template <int n>
-bool anyIsNaN(const double* x) {
 #if defined(__SSE2__)
-  if constexpr (n % 2 == 0) {
-    __m128d unordered = _mm_setzero_pd();
-    for (int k = 0; k < n; k += 2) {
-      const __m128d pair = _mm_loadu_pd(x + k);
-      unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(pair, pair));
-    }
-    return _mm_movemask_pd(unordered) != 0;
-  }
+// Two values computed one at a time, stored as one pair. The steps after
+// them, and the caller, read the values two at a time, and a read of two
+// values stored apart would wait for both stores to reach the cache
+// instead of being forwarded from them.
+void storePair(double* to, double first, double second) { _mm_storeu_pd(to, _mm_setr_pd(first, second)); }
+#else
+void storePair(double* to, double first, double second) {
+  to[0] = first;
+  to[1] = second;
+}
 #endif
-  bool nan = false;
-  for (int k = 0; k < n; ++k) nan |= std::isnan(x[k]);
-  return nan;
+
+// The values on top replaced by what value(k) gives for each of the n
+// lanes, one lane at a time (a call, or a test that ends the reals),
+// stored two at a time; value(k) reads its lane before any is stored.
+template <int n, class Value>
+void eachLane(double* top, Value value) {
+  for (int k = 0; k + 1 < n; k += 2) {
+    const double first = value(k);
+    storePair(top + k, first, value(k + 1));
+  }
+  if constexpr (n % 2 != 0) top[n - 1] = value(n - 1);
 }
 
 // The function of the step at each of n values, in place; false where it
@@ -77,12 +84,21 @@ bool anyIsNaN(const double* x) {
 // are computed.
 template <int n>
 bool functionValues(const RealStep& step, double* x) {
+  bool nan = false;
   if (const RealFunction f = step.function) {
-    for (int k = 0; k < n; ++k) x[k] = f(x[k]);
+    eachLane<n>(x, [&](int k) {
+      const double value = f(x[k]);
+      nan |= std::isnan(value);
+      return value;
+    });
   } else {
-    for (int k = 0; k < n; ++k) x[k] = EvRealFunction(step.n, x[k]);
+    eachLane<n>(x, [&](int k) {
+      const double value = EvRealFunction(step.n, x[k]);
+      nan |= std::isnan(value);
+      return value;
+    });
   }
-  return !anyIsNaN<n>(x);
+  return !nan;
 }
 
 // One step of an operation on the scalars from top down (top the last
@@ -288,27 +304,33 @@ bool runOnReals(const RealProgram& program, const double* __restrict variable, d
       case kFunction:
         if (!functionValues<n>(*step, top)) return false;
         break;
-      case kSquareRoot:
-        for (int k = 0; k < n; ++k) {
-          if (top[k] < 0) return false;
-          top[k] = RealSquareRoot(top[k]);
-        }
+      case kSquareRoot: {
+        bool negative = false;
+        eachLane<n>(top, [&](int k) {
+          negative |= top[k] < 0;
+          return RealSquareRoot(top[k]);
+        });
+        if (negative) return false;
         break;
+      }
       // The steps that can give an integer (the power 0, a power that
       // underflows), which the steps after them would treat as one.
       case kIntegerPower:
         if (step->n == 0) return false;
-        for (int k = 0; k < n; ++k) top[k] = RealIntPower(top[k], step->n);
+        eachLane<n>(top, [&](int k) { return RealIntPower(top[k], step->n); });
         break;
-      case kPower:
+      case kPower: {
         --next;
-        for (int k = 0; k < n; ++k) {
-          if ((*next)[k] < 0) return false;
-          const FloatScalar power = FloatRealPower((*next)[k], top[k]);
-          if (power.kind != kRealKind) return false;
-          top[k] = power.realval;
-        }
+        bool unreal = false;
+        eachLane<n>(top, [&](int k) {
+          const double base = (*next)[k];
+          const FloatScalar power = FloatRealPower(base, top[k]);
+          unreal |= base < 0 || power.kind != kRealKind;
+          return power.real();
+        });
+        if (unreal) return false;
         break;
+      }
       default: return false;
     }
   }
@@ -319,22 +341,19 @@ bool runOnReals(const RealProgram& program, const double* __restrict variable, d
 // value of a 32-bit integer. Truncated to 32 bits and back, those values
 // and no others come back unchanged (truncation gives INT32_MIN for a
 // value beyond the range, which comes back only as INT32_MIN itself, and
-// a NaN equals nothing), so the values are tested two at a time.
+// a NaN equals nothing). The values are read one at a time: they were
+// just stored so, and a wide read of two of them would wait for both
+// stores.
 bool anyIsInteger(const double x[kRealProgramLanes]) {
-  static_assert(kRealProgramLanes % 2 == 0);
-#if defined(__SSE2__)
-  __m128d unchanged = _mm_setzero_pd();
-  for (int k = 0; k < kRealProgramLanes; k += 2) {
-    const __m128d pair = _mm_loadu_pd(x + k);
-    unchanged = _mm_or_pd(unchanged, _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(pair)), pair));
-  }
-  return _mm_movemask_pd(unchanged) != 0;
-#else
+  bool integer = false;
   for (int k = 0; k < kRealProgramLanes; ++k) {
-    if (FloatOfReal(x[k]).kind != kRealKind) return true;
-  }
-  return false;
+#if defined(__SSE2__)
+    integer |= static_cast<double>(_mm_cvttsd_si32(_mm_load_sd(x + k))) == x[k];
+#else
+    integer |= FloatOfReal(x[k]).kind != kRealKind;
 #endif
+  }
+  return integer;
 }
 }  // namespace
 
