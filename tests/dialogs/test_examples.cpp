@@ -44,9 +44,10 @@
 
 namespace {
 
-// Ticks the fake clock moves at every read while scripts play: each
-// pause is over at its second read.
-constexpr int64_t kPausesInstant = 600;
+// Ticks the fake clock moves at every read while scripts play: just
+// under a second, so that a pause breathes at least once, as a real one
+// of two to three seconds does, and is over after a few reads.
+constexpr int64_t kPausesInstant = 59;
 constexpr int kOk = ScriptedDialogHost::kOkItem;
 constexpr int kCancel = ScriptedDialogHost::kCancelItem;
 
@@ -89,6 +90,8 @@ class GuidedExamples : public ProgramStartTest {
               ReadFile(oResourceFolder() + "/Zelkovar/NewNote.vsk"));
     ProgramStartTest::SetUp();
     oSetFakeTicks(60 * 1000, kPausesInstant);
+    // A person runs an example from the menu: the program is in front.
+    mWeAreInFront = 1;
   }
   void TearDown() override {
     oScriptInterruption(0);
