@@ -10,6 +10,7 @@
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/events.h"
+#include "base/memory.h"
 #include "base/menus.h"
 #include "base/window.h"
 #include "boxes/selection.h"
@@ -358,11 +359,12 @@ TEST_F(Palette, ARepaintFromTheImageDrawsOnlyTheModeSwitches) {
   EXPECT_TRUE(watching.texts.empty());
 }
 
-// With no memory for the image the design is drawn onto the pane itself,
-// at every repaint.
+// With too little memory for the image (it would take free memory below
+// the warning level) the design is drawn onto the pane itself, at every
+// repaint.
 TEST_F(Palette, WithoutAnImageThePaletteIsDrawnStraightOntoThePane) {
   InvalidatePalette();
-  oSetFakeFreeMemory(0);
+  oSetFakeFreeMemory(kMemWarnBelow + 1000);
   for (int repaint = 0; repaint < 2; ++repaint) {
     watching.record();
     repaintPalette();
