@@ -36,6 +36,14 @@ class Insertion : public CommandTest {
   }
   // The slot's first box.
   static eExpr* inSlot(eExpr* box, int slot) { return box->get(slot)->get(0); }
+  // The key at the caret in an empty row; the beeps it gave.
+  int64_t keyInEmptyRow(int code) {
+    show({});
+    eSelect(row(), 0, 0, 0, 0);
+    const int64_t beeps = oBeepCount();
+    key(code);
+    return oBeepCount() - beeps;
+  }
 };
 
 TEST_F(Insertion, AFractionOverTheSelectionPutsItOnTopAndSelectsTheDenominator) {
@@ -147,11 +155,7 @@ TEST_F(Insertion, ALimitGoesInAsTheNotebookShowsOneWithItsSide) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    show({});
-    eSelect(row(), 0, 0, 0, 0);
-    const int64_t beeps = oBeepCount();
-    key(c.code);
-    EXPECT_EQ(oBeepCount(), beeps) << "no beep";
+    EXPECT_EQ(keyInEmptyRow(c.code), 0) << "no beep";
     ASSERT_EQ(row()->count, 1);
     EXPECT_EQ(wordsOf(row()), c.words);
   }
@@ -184,13 +188,9 @@ TEST_F(Insertion, ANameCodeInsertsItsNameAndAMacroCodeNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    show({});
-    eSelect(row(), 0, 0, 0, 0);
-    const int64_t beeps = oBeepCount();
-    key(c.code);
+    EXPECT_EQ(keyInEmptyRow(c.code), c.beeps);
     EXPECT_EQ(shown(), expected(c.after()));
     EXPECT_EQ(selectedText(), c.selectedAfter);
-    EXPECT_EQ(oBeepCount() - beeps, c.beeps);
   }
   MainTheory = was;
   DispObj(theory);
