@@ -2,7 +2,7 @@
 // header box whose row they are given, the least command driver (the
 // command applied to every selection, then the words merged), the caret
 // put at the end of a box, and the start of the run-time with the ladder
-// of type sizes.
+// of type sizes and the function names.
 #pragma once
 
 #include <cstring>
@@ -62,6 +62,7 @@ inline bool StartBoxBench() {
   static const bool started = [] {
     if (!StartBenchRuntime()) return false;
     RecalcFontSizes();
+    InitFuncs();
     return true;
   }();
   return started;

@@ -119,12 +119,17 @@ bool eFindWord(eWord* target, int targetleft, int targetright, eWord* pattern, e
 // pattern those inside the first word that holds one, widening match.
 bool eFind(esel* match, eString* pattern, int how, int* howmany);
 
-// 1 when the name is a known function name, else 0.
+// The function-name list: eFuncsDataN zero-terminated names one after
+// another, ended by an empty one; null and 0 until InitFuncs.
+extern const char* eFuncsData;
+extern int32_t eFuncsDataN;
+// Builds the list from the built-in names (InitFuncsData) and its index
+// sorted by name; once at start, before the first lookup.
+void InitFuncs();
+// 1 when the name is in the function-name list, else 0.
 int oCheckForZuroVevivFunction(const char* name);
-// The number of a known function name in the list lim, ln, log, exp,
-// sin, cos, tan, sec, csc, cot, sinh, cosh, tanh, sech, csch, coth,
-// arcsin, arccos, arctan, arcsec, arccsc, arccot, arcsinh, arccosh,
-// arctanh, arcsech, arccsch, arccoth; -1 for any other name.
+// The number of a name in the function-name list, counted in the list's
+// order from 0; -1 for a name not in it.
 int eFunctionNameNumber(const char* name);
 // Merges the words around every current selection.
 void UnifyWords();

@@ -107,3 +107,10 @@ int32_t PaletteHelpNumber(int32_t palnum, int32_t command);
 // The palette set-up at start: the metrics, the working design a copy of
 // the main design, the default pictures of every popup design.
 void ReadPrefs();
+
+// The built-in function names: 28 zero-terminated names ended by an empty
+// one.
+extern const char* const HardwiredFuncsList;
+// Points the equation editor's function-name list at the built-in names
+// and adds their number to its count; called once by InitFuncs.
+void InitFuncsData();

@@ -176,7 +176,10 @@ void DrawToggleModeButtons() {
   SetPaletteColors(ThePalettePane, 0);
   for (int32_t row = 0; row < ThePaletteDesign->nrows; ++row) {
     for (int32_t col = 0; col < ThePaletteDesign->ncols; ++col) {
-      const int32_t face = GetFacialLook(CellOf(ThePaletteDesign, row, col)->command);
+      // Only a mode switch, or a popup that may show one, can have the face.
+      const int32_t command = CellOf(ThePaletteDesign, row, col)->command;
+      if ((command & 0xFF00) != 0x6200 && (command & 0xFF00) != 0x6800) continue;
+      const int32_t face = GetFacialLook(command);
       if ((face & 0xFF00) != 0x6200) continue;
       oZone zone;
       unsigned char next;

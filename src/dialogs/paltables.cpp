@@ -1,9 +1,12 @@
 // The command table, the composite table, the help rules, the title bars
-// and the mode-switch pictures of the palettes.
+// and the mode-switch pictures of the palettes; the built-in function
+// names.
 #include "dialogs/paldesigns.h"
 
 #include <array>
 #include <cstddef>
+
+#include "boxes/word.h"
 
 const PaletteCommand kPaletteCommandInfo[] = {
     {0x6641, 15744, 0, "NewMath"},
@@ -289,3 +292,18 @@ ToggleModeImage ToggleModeImages[kToggleModeCount] = {
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0x3360, 0x3350, 0}, {0, 0, 0},
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {15040, 15024, 0}, {15072, 15056, 0},
 };
+
+namespace {
+constexpr int32_t kHardwiredFuncsCount = 28;
+}  // namespace
+
+const char* const HardwiredFuncsList =
+    "lim\0ln\0log\0exp\0sin\0cos\0tan\0sec\0csc\0cot\0"
+    "sinh\0cosh\0tanh\0sech\0csch\0coth\0"
+    "arcsin\0arccos\0arctan\0arcsec\0arccsc\0arccot\0"
+    "arcsinh\0arccosh\0arctanh\0arcsech\0arccsch\0arccoth\0";
+
+void InitFuncsData() {
+  eFuncsData = HardwiredFuncsList;
+  eFuncsDataN += kHardwiredFuncsCount;
+}

@@ -77,7 +77,8 @@ Obj** firstSelected() { return TheSelection && TheSelection[0].obj ? TheSelectio
 }  // namespace
 
 // The context's selection array starts with room for two entries, made
-// once; the editor grows it.
+// once; the editor grows it. The text generator's catalogue and the
+// function names it recognises are set up with it.
 void InitComments() {
   if (!myContext.sels) {
     myContext.selsallocated = 2;
@@ -85,6 +86,7 @@ void InitComments() {
   }
   myContext.sels[0].expr = nullptr;
   InitCatalogues();
+  InitFuncs();
 }
 
 bool EditingComment() { return theComment && TheExprContext == &myContext; }

@@ -539,13 +539,58 @@ void paintScaled(const oNativePort& port, cairo_surface_t* image, const oZone& s
   cairo_paint(cr);
 }
 
+// A picture's part scaled to a size, made once: the palette's buttons and
+// a graph's frame draw the same pictures at the same sizes again and
+// again, and a copy at the size is a plain blit where a scaled paint
+// samples every pixel. The renditions kept are dropped together when they
+// would hold more than kRenditionBytes.
+constexpr int64_t kRenditionBytes = 8 << 20;
+
+struct Rendition {
+  cairo_surface_t* picture;
+  int32_t left, top, right, bottom;  // of the part
+  int32_t width, height;
+  auto operator<=>(const Rendition&) const = default;
+};
+
+cairo_surface_t* scaledPicture(cairo_surface_t* picture, const oZone& source, int32_t width, int32_t height) {
+  static std::map<Rendition, cairo_surface_t*> made;
+  static int64_t bytes = 0;
+  const Rendition key = {picture, source.left, source.top, source.right, source.bottom, width, height};
+  if (const auto found = made.find(key); found != made.end()) return found->second;
+  const int64_t size = int64_t{width} * height * 4;
+  if (size > kRenditionBytes) return nullptr;
+  if (bytes + size > kRenditionBytes) {
+    for (auto& kept : made) cairo_surface_destroy(kept.second);
+    made.clear();
+    bytes = 0;
+  }
+  cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(scaled);
+  cairo_scale(cr, static_cast<double>(width) / (source.right - source.left),
+              static_cast<double>(height) / (source.bottom - source.top));
+  cairo_set_source_surface(cr, picture, -source.left, -source.top);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  made[key] = scaled;
+  bytes += size;
+  return scaled;
+}
+
 void drawImageOnto(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
                    const oColor& fore, const oColor* back) {
   const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
   if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return;
   cairo_surface_t* image = imageSurface(imageno, fore, back);
-  paintScaled(port, image, source, zone);
+  const bool picture = oImageKind(imageno) == kPictureImage || oImageKind(imageno) == kOtherPictureImage;
+  cairo_surface_t* scaled = picture && (sw != w || sh != h)
+                                ? scaledPicture(image, source, zone.right - zone.left, zone.bottom - zone.top)
+                                : nullptr;
+  if (scaled) paintScaled(port, scaled, {0, 0, zone.right - zone.left, zone.bottom - zone.top, 0, 0}, zone);
+  else paintScaled(port, image, source, zone);
   cairo_surface_destroy(image);
 }
 }  // namespace

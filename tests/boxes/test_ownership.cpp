@@ -4,7 +4,9 @@
 
 #include "boxes/char.h"
 #include "boxes/selection.h"
+#include "boxes/word.h"
 #include "boxes_fixture.h"
+#include "dialogs/paldesigns.h"
 #include "platform/events.h"
 #include "support/trees.h"
 
@@ -99,5 +101,21 @@ TEST_F(Ownership, TheEndOfARootIsTheEndOfItsFirstChild) {
 TEST_F(Ownership, AFunctionNameIsKnownWhole) {
   for (const char* name : {"sinh", "arccoth", "lim", "arccos", "tanh"}) EXPECT_EQ(oCheckForZuroVevivFunction(name), 1) << name;
   for (const char* name : {"arcco", "si", "", "sinhx", "Sin"}) EXPECT_EQ(oCheckForZuroVevivFunction(name), 0) << name;
+}
+
+// The program starts with the palettes' built-in list of 28 names, each
+// numbered by its place in that list.
+TEST_F(Ownership, TheFunctionNamesAreTheBuiltInListNumberedInItsOrder) {
+  EXPECT_EQ(eFuncsData, HardwiredFuncsList);
+  EXPECT_EQ(eFuncsDataN, 28);
+  const struct {
+    const char* name;
+    int number;
+  } cases[] = {{"lim", 0},     {"ln", 1},      {"exp", 3},     {"sin", 4},    {"cot", 9},   {"coth", 15},
+               {"arcsin", 16}, {"arccot", 21}, {"arcsinh", 22}, {"arccoth", 27}, {"arcco", -1}, {"", -1},
+               {"zeta", -1},   {"a", -1}};
+  for (const auto& c : cases) EXPECT_EQ(eFunctionNameNumber(c.name), c.number) << c.name;
+  InitFuncs();
+  EXPECT_EQ(eFuncsDataN, 28) << "built again, not added to";
 }
 }  // namespace

@@ -4,8 +4,13 @@
 
 #include <vector>
 
+#include "base/backend.h"
+#include "base/images.h"
+#include "dialogs/namepalette.h"
 #include "dialogs/paldesigns.h"
 #include "dialogs/palettegrid.h"
+#include "support/fixture_resources.h"
+#include "support/runtime.h"
 
 namespace {
 class PaletteData : public testing::Test {
@@ -94,6 +99,21 @@ TEST_F(PaletteData, ThePopupListHoldsTheDesignsOfItsCodes) {
         << std::hex << c.entry;
   }
   for (int32_t entry : {0x1B, 0x1F, 0x35, 0x3B}) EXPECT_EQ(PalettePopups[entry], nullptr) << std::hex << entry;
+}
+
+// Every popup code of a palette or a popup opens a popup of the list.
+TEST_F(PaletteData, EveryPopupCodeOfTheDesignsOpensAPopupOfTheList) {
+  std::vector<paldes*> designs = {ThePaletteDesign1, ThePaletteDesign2};
+  for (int32_t entry = 0; entry < kPopupListLength; ++entry)
+    if (PalettePopups[entry]) designs.push_back(PalettePopups[entry]);
+  for (paldes* d : designs) {
+    for (int32_t n = 0; n < d->nrows * d->ncols; ++n) {
+      const int32_t cmd = d->buttons[n].command;
+      if ((cmd & 0xFF00) != 0x6800) continue;
+      EXPECT_LT(cmd & 0xFF, kPopupListLength) << std::hex << cmd;
+      EXPECT_NE(PalettePopups[cmd & 0xFF], nullptr) << std::hex << cmd;
+    }
+  }
 }
 
 TEST_F(PaletteData, DesignsHoldTheirCodes) {
@@ -241,6 +261,28 @@ TEST_F(PaletteData, HelpTextsComeFromTheCommandTableThenTheRules) {
   for (const HelpCase& c : cases) {
     EXPECT_EQ(PaletteHelpMessage(c.palnum, c.command), c.message) << c.palnum << " " << std::hex << c.command;
     EXPECT_EQ(PaletteHelpNumber(c.palnum, c.command), c.number) << c.palnum << " " << std::hex << c.command;
+  }
+}
+// The pictures the palettes name, in the program's resource file.
+class PalettePictures : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  }
+};
+
+TEST_F(PalettePictures, EveryPictureNumberHasItsPicture) {
+  std::vector<int32_t> pictures = {12992};  // the buttons' background
+  for (const PaletteCommand* row = kPaletteCommandInfo; row->command; ++row) pictures.push_back(row->icon);
+  for (const PaletteButton* row = kPaletteCompositeInfo; row->command; ++row) pictures.push_back(row->icon);
+  for (const ToggleModeImage& row : ToggleModeImages) pictures.insert(pictures.end(), {row.offImage, row.onImage});
+  pictures.insert(pictures.end(), varRefIcons + 1, varRefIcons + 6);
+  for (const int32_t picture : pictures) {
+    if (!picture) continue;
+    int32_t width = 0, height = 0;
+    EXPECT_TRUE(oGetBackend().pictureSize(mImageResourceID(picture), &width, &height)) << picture;
+    EXPECT_GT(width, 0) << picture;
   }
 }
 }  // namespace

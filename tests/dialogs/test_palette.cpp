@@ -10,8 +10,14 @@
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/events.h"
+#include "base/memory.h"
 #include "base/menus.h"
 #include "base/window.h"
+#include "boxes/selection.h"
+#include "boxes/string.h"
+#include "boxes/templates.h"
+#include "boxes/word.h"
+#include "dialogs/macros.h"
 #include "dialogs/namepalette.h"
 #include "dialogs/paldesigns.h"
 #include "dialogs/palette.h"
@@ -21,10 +27,18 @@
 #include "expr/obj.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "layout/desize.h"
+#include "layout/usercommand.h"
+#include "notebook/comment.h"
+#include "notebook/commentedit.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/views.h"
 #include "platform/eventqueue.h"
+#include "platform/events.h"
 #include "platform/surface.h"
+#include "platform/sysmem.h"
+#include "platform/windowrecord.h"
 #include "support/ink.h"
 #include "support/trees.h"
 #include "support/watchingbackend.h"
@@ -37,6 +51,30 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 void PrintTo(const Rgb& c, std::ostream* os) { *os << c.r << "," << c.g << "," << c.b; }
+
+// The headless back end that also tells the pictures and texts drawn
+// while it is asked to.
+class DrawingBackend : public WatchingBackend {
+ public:
+  bool recording = false;
+  std::vector<int32_t> pictures;
+  std::vector<std::string> texts;
+  void record() {
+    recording = true;
+    pictures.clear();
+    texts.clear();
+  }
+  void drawImage(const oNativePort& port, int32_t imageno, const oZone& source, const oZone& zone,
+                 const oColor& fore, const oColor* back) override {
+    if (recording) pictures.push_back(imageno);
+    WatchingBackend::drawImage(port, imageno, source, zone, fore, back);
+  }
+  void drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
+                const oColor& color) override {
+    if (recording) texts.emplace_back(str);
+    WatchingBackend::drawText(port, str, fontix, x, y, color);
+  }
+};
 
 // The program as it starts in a fresh home with the blank template, its
 // first notebook showing the main palette (Notebook > Palettes > Main
@@ -52,6 +90,7 @@ class Palette : public BlankTemplateTest {
     SetActivePalette(1);
   }
   void TearDown() override {
+    oClearFakeFreeMemory();
     watching.onDelay = nullptr;
     oMouse().down = false;
     oFlushQueuedEvents(kEveryEvent);
@@ -97,13 +136,20 @@ class Palette : public BlankTemplateTest {
   // A click released where it was pressed.
   void click(oPoint at) { press(at, {at}); }
   static std::string line() { return PrintTree(lastProp(view->notebook)); }
+  // Every pixel of the pane.
+  static std::vector<Rgb> panePixels() {
+    std::vector<Rgb> all;
+    for (int32_t y = 0; y < 112; ++y)
+      for (int32_t x = 0; x < 504; ++x) all.push_back(pixel(x, y));
+    return all;
+  }
   // The notebook's main theory holds these props alone.
   static void onlyProps(const std::string& props) {
     DeleteObj(MainTheory, FirstProp(MainTheory), (*MainTheory)->count);
     AddProps(MainTheory, props);
   }
 
-  WatchingBackend watching;
+  DrawingBackend watching;
   static inline FileView* view = nullptr;
 };
 
@@ -150,6 +196,52 @@ TEST_F(Palette, TheCloseBoxHidesItInTheNotebookAndKeepsItsPlace) {
   EXPECT_EQ(ThePrefs->showPalette, 0);
   EXPECT_TRUE(view->notebook->changed);
   EXPECT_EQ(edges(ThePaletteZone), edges(was));
+}
+
+// Each notebook keeps its own choice: activating its window brings its
+// palette, or none.
+TEST_F(Palette, EachNotebookActivatedBringsItsPalette) {
+  auto* first = static_cast<oWindow*>(view->parent);
+  FileView* other = newNotebook();
+  SetActivePalette(2);
+  const struct {
+    oWindow* window;
+    int32_t palnum;
+    int32_t height;
+  } steps[] = {{first, 1, 112}, {static_cast<oWindow*>(other->parent), 2, 64}, {first, 1, 112}};
+  for (const auto& s : steps) {
+    s.window->activate();
+    EXPECT_EQ(CurrentPalNum, s.palnum);
+    ASSERT_NE(ThePalettePane, nullptr);
+    EXPECT_EQ(ThePaletteZone.bottom - ThePaletteZone.top, s.height);
+  }
+  SetActivePalette(1);
+  EXPECT_EQ(ThePalettePane, nullptr);
+  static_cast<oWindow*>(other->parent)->activate();
+  EXPECT_EQ(CurrentPalNum, 2);
+}
+
+// A notebook of 30 lines moved up over the palette, then zoomed to fit
+// its content from there: it ends below the palette.
+TEST_F(Palette, AZoomedWindowEndsClearOfThePalette) {
+  std::string lines;
+  for (int i = 0; i < 30; ++i) lines += "(A (= x " + std::to_string(i) + ")) ";
+  onlyProps(lines);
+  DeSizeNotebook(view->notebook);  // laid out again as its window shows it
+  ResizeToScrollPort(view, view->notebook, nullptr, 0, nullptr);
+  auto* window = static_cast<oWindow*>(view->parent);
+  auto* record = static_cast<oPlatformWindow*>(window->internalwin);
+  oFlushQueuedEvents(kEveryEvent);
+  record->frame = {100, 40, 500, 300, 0, 0};
+  mFollowWindowFrame(window);
+  ASSERT_EQ(mZoomBoxPart(window), kInZoomOut);
+  mMaximizeWindow(record, kInZoomOut);
+  oFlushQueuedEvents(kEveryEvent);
+  mFollowWindowFrame(window);
+  oZone zone;
+  window->getLocation(&zone);
+  EXPECT_GE(zone.top, ThePaletteZone.bottom + 23);
+  EXPECT_GT(zone.bottom, 300) << "zoomed out";
 }
 
 TEST_F(Palette, TitleBarsAreBlackWithWhiteText) {
@@ -230,6 +322,58 @@ TEST_F(Palette, AReleaseOutsideTheButtonOrOnThePopupsRootDoesNothing) {
   EXPECT_EQ(line(), before);
 }
 
+// The button shows pressed while the mouse is down on it and as it was
+// once released; its code went out once.
+TEST_F(Palette, APressAndReleaseSendsTheCodeOnceAndLeavesThePixelsAsTheyWere) {
+  repaintPalette();
+  const std::vector<Rgb> before = panePixels();
+  click(cell(13, 10, 4));
+  EXPECT_EQ(line(), "(A #2)");
+  EXPECT_TRUE(panePixels() == before);
+}
+
+// Compute ▸ MiniExpand of the compact palette's popup with nothing
+// selected: its error is shown, and the popup closes as ever.
+TEST_F(Palette, APopupCommandsErrorIsShownAndDropped) {
+  SetActivePalette(2);
+  ZeroTheSel();
+  press(cell(6, 8), {cell(3, 8)});  // 0x6830, then its 0x7005 above the root
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13242));
+  EXPECT_EQ(clickdesign, nullptr);
+}
+
+// The faces are drawn once into the image; a repaint copies it and draws
+// only the mode switches (0x6208 and 0x6209) live on it.
+TEST_F(Palette, ARepaintFromTheImageDrawsOnlyTheModeSwitches) {
+  InvalidatePalette();
+  watching.record();
+  ThePalettePane->repaint();
+  EXPECT_GT(watching.pictures.size(), 50u);
+  EXPECT_FALSE(watching.texts.empty());
+  watching.record();
+  ThePalettePane->repaint();
+  ASSERT_EQ(watching.pictures.size(), 2u);
+  for (const int32_t picture : watching.pictures)
+    EXPECT_TRUE(picture == 15040 || picture == 15024 || picture == 15072 || picture == 15056) << picture;
+  EXPECT_TRUE(watching.texts.empty());
+}
+
+// With too little memory for the image (it would take free memory below
+// the warning level) the design is drawn onto the pane itself, at every
+// repaint.
+TEST_F(Palette, WithoutAnImageThePaletteIsDrawnStraightOntoThePane) {
+  InvalidatePalette();
+  oSetFakeFreeMemory(kMemWarnBelow + 1000);
+  for (int repaint = 0; repaint < 2; ++repaint) {
+    watching.record();
+    repaintPalette();
+    EXPECT_EQ(ThePaletteCache, nullptr);
+    EXPECT_GT(watching.pictures.size(), 50u) << repaint;
+  }
+  EXPECT_EQ(pixel(3, 3), (Rgb{0, 0, 0})) << "a title bar";
+}
+
 TEST_F(Palette, ClassPopupsListTheNotebooksNames) {
   onlyProps("(V a 2) (V b 2) (V c 2) (V d 2) (V e 2) (V g 2) (V h 2) (V k 2)");
   LayoutNamesInPalette();
@@ -266,6 +410,99 @@ TEST_F(Palette, ANameChosenInItsClassPopupIsTyped) {
   Select(Slot(lastProp(view->notebook), 0), kSelWhole);
   press(cell(4, 17), {cell(2, 17)});
   EXPECT_EQ(line(), "(A c)");
+}
+
+// The texts drawn while the class button's popup is open, released on
+// its root: the function's name shows its argument.
+TEST_F(Palette, AFunctionsNameShowsItsArgumentInItsPopup) {
+  onlyProps("(V f 5) (V g 2) (A ?)");
+  LayoutNamesInPalette();
+  const struct {
+    int32_t col;  // of the class button
+    const char* shown;
+    const char* notShown;
+  } cases[] = {{20, "f(x)", "f"}, {17, "g", "g(x)"}};
+  for (const auto& c : cases) {
+    watching.record();
+    press(cell(4, c.col), {cell(4, c.col)});
+    const std::vector<std::string>& texts = watching.texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end()) << c.shown;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), c.notShown), texts.end()) << c.notShown;
+  }
+  EXPECT_EQ(line(), "(A ?)");
+}
+
+// A function chosen in its popup is called on the selected part, or on an
+// empty slot in a new line when nothing is selected.
+TEST_F(Palette, AFunctionChosenInItsPopupIsCalledOnTheSelection) {
+  const struct {
+    const char* props;
+    std::vector<int32_t> selected;  // slots from the last line down; none: nothing selected
+    const char* line;
+  } cases[] = {
+      {"(V f 5) (A y)", {0}, "(A (; f y))"},
+      {"(V f 5) (A (+ a b))", {0, 1}, "(A (+ a (; f b)))"},
+      {"(V f 5) (A y)", {}, "(A (; f ?))"},
+  };
+  for (const auto& c : cases) {
+    onlyProps(c.props);
+    LayoutNamesInPalette();
+    ZeroTheSel();
+    if (!c.selected.empty()) {
+      Obj** part = lastProp(view->notebook);
+      for (const int32_t slot : c.selected) part = Slot(part, slot);
+      Select(part, kSelWhole);
+    }
+    press(cell(4, 20), {cell(1, 20)});  // 0x680C, then up onto f
+    EXPECT_EQ(line(), c.line) << c.props;
+  }
+}
+
+// The words of a comment's boxes: a word's text, a blank as "_", a fence
+// of kind 17 as parentheses around its content.
+std::string textOf(eExpr* box) {
+  if (box->isWord()) return static_cast<eWord*>(box)->text;
+  if (box->isSpace()) return "_";
+  std::string text;
+  for (int i = 0; i < box->count; ++i) text += box->get(i) ? textOf(box->get(i)) : "";
+  if (auto* fence = dynamic_cast<eFence*>(box)) return fence->info == 17 ? "(" + text + ")" : "[" + text + "]";
+  return text;
+}
+
+// In a new comment, its blank selected or the caret after it: a name goes
+// in as a word, a function's followed by the selection in parentheses, or
+// by an empty slot, which is then selected.
+TEST_F(Palette, InACommentANameGoesInAsAWordAndAFunctionBeforeAnEmptySlot) {
+  const struct {
+    bool caret;  // after the blank
+    int32_t col;
+    const char* comment;
+    const char* selected;
+  } cases[] = {{false, 20, "f(_)", ""}, {true, 20, "_f(?)", "?"}, {true, 17, "_g", ""}};
+  for (const auto& c : cases) {
+    onlyProps("(V f 5) (V g 2) (A ?)");
+    LayoutNamesInPalette();
+    tUserCommand(0x6642, 1);  // a new comment
+    ASSERT_NE(theComment, nullptr);
+    if (c.caret) eTheSelection[0] = {CommentTop(theComment), 1, 1, 0, 0};
+    press(cell(4, c.col), {cell(1, c.col)});
+    EXPECT_EQ(textOf(CommentTop(theComment)), c.comment);
+    if (!*c.selected) continue;
+    const esel& s = eTheSelection[0];
+    ASSERT_TRUE(s.expr && s.expr->isWord());
+    EXPECT_EQ(std::string(static_cast<eWord*>(s.expr)->text + s.left, s.right - s.left), c.selected);
+  }
+}
+
+// No operation of the program makes a macro: every lookup finds none.
+TEST_F(Palette, MacroLookupsFindNone) {
+  for (const int32_t cmd : {0x5000, 0x5001, 0x50FF}) {
+    EXPECT_EQ(FindMacro(cmd), nullptr) << std::hex << cmd;
+    EXPECT_EQ(FindMacroEquiv(cmd), nullptr) << std::hex << cmd;
+    EXPECT_EQ(FindMacroPixMap(cmd), nullptr) << std::hex << cmd;
+  }
+  EXPECT_EQ(IndexMacro(0), nullptr);
+  EXPECT_EQ(GetMacroCmd(0), 0);
 }
 
 TEST_F(Palette, WithoutDefinitionsEachClassPopupHoldsItsRootAlone) {
@@ -337,6 +574,33 @@ TEST_F(Palette, NearTheBottomTheBoxEndsFivePixelsAboveThePalettes) {
   hover(cell(12, 1), true);
   EXPECT_EQ(pixel(24 + 12 + 24 + 50, 112 - 5), (Rgb{0, 0, 0})) << "its frame, grown by one";
   EXPECT_NE(pixel(24 + 12 + 24 + 50, 112 - 3), (Rgb{0, 0, 0}));
+}
+
+// With a popup open the help box lies left of it; right of it when the
+// popup's left is less than 205; back left, 100 wide, when 99 pixels or
+// fewer are left on the right.
+TEST_F(Palette, WithAPopupOpenTheHelpBoxLiesBesideThePopup) {
+  const struct {
+    const char* name;
+    int32_t left, right;  // of the popup
+    int32_t boxLeft, boxRight;
+  } cases[] = {
+      {"Left", 300, 396, 95, 295},
+      {"RightOfALeftPopup", 150, 246, 251, 451},
+      {"BackLeftNarrow", 150, 420, 45, 145},
+  };
+  const Rgb yellow = {oYellow.red, oYellow.green, oYellow.blue};
+  for (const auto& c : cases) {
+    repaintPalette();
+    clickdesign = PalettePopups[4];
+    popupbounds = {c.left, 20, c.right, 92, 0, 0};
+    hover({c.left + 3, 20 + 3 * 8 + 1}, false);  // on 0x472B
+    clickdesign = nullptr;
+    EXPECT_EQ(pixel(c.boxLeft + 1, 68), yellow) << c.name;
+    EXPECT_EQ(pixel(c.boxRight - 2, 68), yellow) << c.name;
+    EXPECT_EQ(pixel(c.boxLeft - 1, 68), (Rgb{0, 0, 0})) << c.name << ": its frame";
+    EXPECT_EQ(pixel(c.boxRight, 68), (Rgb{0, 0, 0})) << c.name << ": its frame";
+  }
 }
 
 TEST_F(Palette, AnEmptyCellsHelpNumberIsNoneAndTitleBarsShowNoBox) {

@@ -1,8 +1,14 @@
 #include <climits>
+#include <functional>
 
 #include "commands_fixture.h"
 #include "eqedit/edit.h"
 #include "eqedit/insertion.h"
+#include "expr/obj.h"
+#include "expr/theory.h"
+#include "layout/updateprefs.h"
+#include "notebook/prefs.h"
+#include "support/trees.h"
 
 namespace {
 class Insertion : public CommandTest {
@@ -30,6 +36,14 @@ class Insertion : public CommandTest {
   }
   // The slot's first box.
   static eExpr* inSlot(eExpr* box, int slot) { return box->get(slot)->get(0); }
+  // The key at the caret in an empty row; the beeps it gave.
+  int64_t keyInEmptyRow(int code) {
+    show({});
+    eSelect(row(), 0, 0, 0, 0);
+    const int64_t beeps = oBeepCount();
+    key(code);
+    return oBeepCount() - beeps;
+  }
 };
 
 TEST_F(Insertion, AFractionOverTheSelectionPutsItOnTopAndSelectsTheDenominator) {
@@ -141,14 +155,47 @@ TEST_F(Insertion, ALimitGoesInAsTheNotebookShowsOneWithItsSide) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    show({});
-    eSelect(row(), 0, 0, 0, 0);
-    const int64_t beeps = oBeepCount();
-    key(c.code);
-    EXPECT_EQ(oBeepCount(), beeps) << "no beep";
+    EXPECT_EQ(keyInEmptyRow(c.code), 0) << "no beep";
     ASSERT_EQ(row()->count, 1);
     EXPECT_EQ(wordsOf(row()), c.words);
   }
+}
+
+// A name code of the palette brings the name of the main theory's
+// definition with that key number (counted from 0) as a word, a
+// function's followed by an empty slot in parentheses, which is then
+// selected. A code without a name to insert, and a macro code (no macro
+// exists), insert nothing and beep.
+TEST_F(Insertion, ANameCodeInsertsItsNameAndAMacroCodeNothing) {
+  Prefs prefs;
+  DefaultPrefs(&prefs);
+  SetUpdatePrefs(&prefs);  // a notebook's settings, which its definitions are measured with
+  Obj** theory = Tree("(M (V a 2) (V (_ b 1) 2) (V f 5))");
+  Obj** const was = MainTheory;
+  MainTheory = theory;
+  const struct {
+    int code;
+    std::function<eString*()> after;
+    const char* selectedAfter;
+    int beeps;
+  } cases[] = {
+      {0x5600, [] { return rowOf({word("a")}); }, "", 0},
+      {0x5602, [] { return rowOf({word("f"), eNewFence(quest(), 17)}); }, "?", 0},
+      {0x5601, [] { return rowOf({}); }, "", 1},  // its name is no symbol
+      {0x5603, [] { return rowOf({}); }, "", 1},  // no such definition
+      {0x5000, [] { return rowOf({}); }, "", 1},
+      {0x50FF, [] { return rowOf({}); }, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(keyInEmptyRow(c.code), c.beeps);
+    EXPECT_EQ(shown(), expected(c.after()));
+    EXPECT_EQ(selectedText(), c.selectedAfter);
+  }
+  MainTheory = was;
+  DispObj(theory);
+  UpdatePrefs = nullptr;
+  UpdateSize = nullptr;
 }
 
 TEST_F(Insertion, PseudoCharactersGoInAtTheCaret) {

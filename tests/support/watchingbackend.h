@@ -7,7 +7,7 @@
 
 #include "platform/headless.h"
 
-class WatchingBackend final : public oHeadlessBackend {
+class WatchingBackend : public oHeadlessBackend {
  public:
   std::function<void()> onDelay;  // every wait
   std::function<void()> onIdle;   // a wait for events that found none
