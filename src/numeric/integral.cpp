@@ -341,13 +341,14 @@ bool sampledSideBySide(const double x[kRefinementSamples], GaussLevel* const pie
   }
   IntegrandSamples += kRefinementSamples;
   const double weight = ci->weight;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) {
     const cx fu = {run[2 * i] * weight, 0};
     const cx fw = {run[2 * i + 1] * weight, 0};
     if (ci->Reciprocal) finishPiece(pieces[i], substituted(ci, x[2 * i], fu), substituted(ci, x[2 * i + 1], fw));
     else finishPiece(pieces[i], fu, fw);
   }
-  for (int k = 0; k < kRefinementSamples; ++k) oTakeABreath();
+  oTakeBreaths(kRefinementSamples);
   return true;
 }
 
