@@ -304,7 +304,7 @@ bool runOnReals(const RealProgram& program, const double* __restrict variable, d
       // underflows), which the steps after them would treat as one.
       case kIntegerPower:
         if (step->n == 0) return false;
-        eachLane<n>(top, [&](int k) { return RealIntPower(top[k], step->n); });
+        RealIntPowers<n>(top, step->n);
         break;
       case kPower: {
         --next;
