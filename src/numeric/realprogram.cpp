@@ -361,6 +361,12 @@ RealFunction loneFunction(const RealProgram& p) {
   const bool lone = p.length == 2 && p.steps[0].op == kPushVariable && p.steps[1].op == kFunction;
   return lone ? p.steps[1].function : nullptr;
 }
+
+// The program on doubles at one value of the variable that is no integer.
+bool runOnOneReal(const RealProgram& program, double x, double* value) {
+  if (program.lone) return !std::isnan(*value = program.lone(x));
+  return runOnReals<1>(program, &x, value);
+}
 }  // namespace
 
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
@@ -376,7 +382,7 @@ bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Ob
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
   const FloatScalar variable = FloatOfReal(x);
   double r = 0;
-  if (variable.kind == kRealKind && runOnReals<1>(program, &x, &r)) {
+  if (variable.kind == kRealKind && runOnOneReal(program, x, &r)) {
     *value = RealScalar(r);
     return true;
   }
