@@ -85,12 +85,12 @@ struct ciContext {
 
 // One interval of the sampled coordinate with its three nodes: v the
 // midpoint, u and w at sqrt(3/20) of the length either side of it.
-struct GaussLevel {
-  double a, b;
-  double u, v, w;
+struct alignas(16) GaussLevel {
   cx fu, fv, fw;
   // Once the samples are taken: ValueOfIntegral and MagnitudeOfIntegral.
   cx value;
+  double a, b;
+  double u, v, w;
   double magnitude;
 };
 
@@ -474,6 +474,30 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   return value;
 }
 
+// Room for the pieces a run accepts, taken from those earlier runs gave
+// back, so that a run seldom allocates: given back emptied, whatever ends
+// the run. Nested integrals each take their own.
+class PieceRoom {
+ public:
+  explicit PieceRoom(size_t reserved) {
+    if (!spare.empty()) {
+      pieces.swap(spare.back());
+      spare.pop_back();
+    }
+    pieces.reserve(reserved);
+  }
+  ~PieceRoom() {
+    pieces.clear();
+    spare.push_back(std::move(pieces));
+  }
+  PieceRoom(const PieceRoom&) = delete;
+  PieceRoom& operator=(const PieceRoom&) = delete;
+  std::vector<Piece> pieces;
+
+ private:
+  static inline std::vector<std::vector<Piece>> spare;
+};
+
 // Starts a run over the sampled coordinate from its first level: its
 // pieces' tolerance the interval's allowance times tightening.
 void startRun(const GaussLevel& level, double tightening) {
@@ -551,16 +575,16 @@ bool RunsAtLevel(uint8_t level, bool mayAbandon, const GaussLevel* first, cx* va
   const Setting<uint8_t> smoothed(ci->Smoothed, level);
   const Setting<uint8_t> abandoning(ci->mayAbandon, mayAbandon);
   const GaussLevel root = first ? *first : level ? SampledLevel(0, 1) : SampledLevel(ci->t0, ci->t1);
-  std::vector<Piece> pieces;
-  pieces.reserve(kPiecesReserved);
+  PieceRoom room(kPiecesReserved);
+  std::vector<Piece>& pieces = room.pieces;
   const cx c = AdaptiveRun(root, 1, &pieces);
   if (ci->abandoned || hasNaN(c)) return false;
   *value = c;
   double tightening = 1;
   for (int run = 1; run <= kTightenings && !MeetsTolerance(*value); ++run) {
     tightening *= nextTightening();
-    std::vector<Piece> tighter;
-    tighter.reserve(pieces.size() * 2);
+    PieceRoom tighterRoom(pieces.size() * 2);
+    std::vector<Piece>& tighter = tighterRoom.pieces;
     const cx t = TightenedRun(tightening, pieces, &tighter);
     if (ci->abandoned) return false;
     if (hasNaN(t)) break;
@@ -600,8 +624,8 @@ cx IntegrateSafeInterval(const Interval& interval, const GaussLevel* first, bool
   if (givenUp) {
     const Setting<uint8_t> direct(ci->Smoothed, 0);
     const Setting<uint8_t> toTheEnd(ci->mayAbandon, 0);
-    std::vector<Piece> pieces;
-    value = AdaptiveRun(first ? *first : SampledLevel(ci->t0, ci->t1), 1, &pieces);
+    PieceRoom room(kPiecesReserved);
+    value = AdaptiveRun(first ? *first : SampledLevel(ci->t0, ci->t1), 1, &room.pieces);
     depthReached = depthReached || ci->depthReached != kNowhere;
   }
   *unsettled = hasNaN(value) && depthReached;
