@@ -476,7 +476,9 @@ cx AdaptEvaluate(const GaussLevel* pg) {
 
 // Room for the pieces a run accepts, taken from those earlier runs gave
 // back, so that a run seldom allocates: given back emptied, whatever ends
-// the run. Nested integrals each take their own.
+// the run (an error among them). Nested integrals each take their own. The
+// list of rooms given back always has a place for every room taken, so
+// that giving one back allocates nothing.
 class PieceRoom {
  public:
   explicit PieceRoom(size_t reserved) {
@@ -485,8 +487,11 @@ class PieceRoom {
       spare.pop_back();
     }
     pieces.reserve(reserved);
+    spare.reserve(spare.size() + taken + 1);
+    ++taken;
   }
   ~PieceRoom() {
+    --taken;
     pieces.clear();
     spare.push_back(std::move(pieces));
   }
@@ -496,6 +501,7 @@ class PieceRoom {
 
  private:
   static inline std::vector<std::vector<Piece>> spare;
+  static inline size_t taken = 0;
 };
 
 // Starts a run over the sampled coordinate from its first level: its
