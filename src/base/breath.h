@@ -37,6 +37,15 @@ inline void oTakeABreath() {
   if (--mBreathCallsLeft > 0) return;
   mBreathAfterCountdown();
 }
+// n breaths in a row, as n calls of oTakeABreath take them: while the
+// countdown stays above 0 they only count down, at once.
+inline void oTakeBreaths(int32_t n) {
+  if (mBreathCallsLeft > n) {
+    mBreathCallsLeft -= n;
+    return;
+  }
+  for (int32_t k = 0; k < n; ++k) oTakeABreath();
+}
 // The same look at the queue for work that must not be abandoned half
 // done (disposal): an interruption stays pending for the next oTakeABreath.
 void oTakeABreathQuietly();

@@ -89,18 +89,6 @@ void requireRoomFor(uint8_t kind) {
   if (cStackLevel - cStack <= ScalarLength(kind) + 10) oError(kErrStackFull);
 }
 
-// x^count by the squarings and products the stack loop of PowInt makes,
-// in the same order, so the result is the same to the last bit.
-double realPower(double x, uint32_t count) {
-  double result = 1;
-  while (count != 0) {
-    if (count & 1) result *= x;
-    count >>= 1;
-    if (count != 0) x *= x;
-  }
-  return result;
-}
-
 // A view off the diagonal of a scalar spread over a square.
 bool offSpreadDiagonal(const StackMatrix& sm, int32_t row, int32_t col) { return sm.rowbytes == 0 && row != col; }
 
@@ -250,12 +238,6 @@ FloatScalar FloatNegation(FloatScalar a) {
 }
 
 FloatScalar FloatAbs(FloatScalar a) { return RealScalar(std::fabs(a.real())); }
-
-double RealIntPower(double x, int32_t n) {
-  if (n == 0) return 1;
-  const uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-  return realPower(n < 0 ? 1.0 / x : x, count);
-}
 
 FloatScalar FloatIntPower(FloatScalar base, int32_t n) {
   if (n == 0) return IntegerScalar(1);

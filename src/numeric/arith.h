@@ -69,8 +69,34 @@ FloatScalar FloatAbs(FloatScalar a);
 // base^n by squarings and products, integers while they fit; base^0 is
 // the integer 1, a negative n takes the reciprocal (a real) first.
 FloatScalar FloatIntPower(FloatScalar base, int32_t n);
-// The same for a real base, in reals: x^0 is 1.
-double RealIntPower(double x, int32_t n);
+// x^n for each of the lanes reals at x, in place: x^0 is 1. The squarings
+// and products are those the stack loop of PowInt makes, in the same order,
+// so each result is the same to the last bit; each is made on every lane
+// at once. Inline, so that a loop of powers calls nothing.
+template <int lanes>
+inline void RealIntPowers(double* x, int32_t n) {
+  double result[lanes];
+  for (int k = 0; k < lanes; ++k) result[k] = 1;
+  if (n < 0) {
+    for (int k = 0; k < lanes; ++k) x[k] = 1.0 / x[k];
+  }
+  uint32_t count = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  while (count != 0) {
+    if (count & 1) {
+      for (int k = 0; k < lanes; ++k) result[k] *= x[k];
+    }
+    count >>= 1;
+    if (count != 0) {
+      for (int k = 0; k < lanes; ++k) x[k] *= x[k];
+    }
+  }
+  for (int k = 0; k < lanes; ++k) x[k] = result[k];
+}
+// The same for one real base.
+inline double RealIntPower(double x, int32_t n) {
+  RealIntPowers<1>(&x, n);
+  return x;
+}
 // x^y for a base that is not negative (or NaN) and a real exponent, as
 // PowFloat gives it: an overflow or underflow the library reports is the
 // infinity or the integer 0 the power tends to, any other failure NaN.

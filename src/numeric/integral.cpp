@@ -85,11 +85,13 @@ struct ciContext {
 
 // One interval of the sampled coordinate with its three nodes: v the
 // midpoint, u and w at sqrt(3/20) of the length either side of it.
-struct GaussLevel {
+struct alignas(16) GaussLevel {
+  cx fu, fv, fw;
+  // Once the samples are taken: ValueOfIntegral and MagnitudeOfIntegral.
+  cx value;
   double a, b;
   double u, v, w;
-  cx fu, fv, fw;
-  double magnitude;  // MagnitudeOfIntegral, once the samples are taken
+  double magnitude;
 };
 
 // A piece a run accepted: its three pieces, its value and the difference
@@ -287,32 +289,6 @@ cx CalcOnePoint(double x) {
   return substituted(ci, x, f);
 }
 
-// The samples at a refinement's six new nodes at once, where the
-// integrand's program gives them all in reals on the interval's own
-// coordinate; false, having sampled nothing, otherwise. The six taken,
-// each has its breath, as a sample taken alone has.
-bool sampledSideBySide(const double x[kRefinementSamples], cx f[kRefinementSamples]) {
-  const ciContext* ci = theci;
-  if (!ci->compiled || ci->Smoothed) return false;
-  double run[kRefinementSamples];
-  if (ci->Reciprocal) {
-    double values[kRefinementSamples];
-    for (int k = 0; k < kRefinementSamples; ++k) values[k] = 1 / x[k];
-    if (!RunRealProgramSideBySide(*ci->program, values, run)) return false;
-  } else if (!RunRealProgramSideBySide(*ci->program, x, run)) {
-    return false;
-  }
-  IntegrandSamples += kRefinementSamples;
-  const double weight = ci->weight;
-  if (ci->Reciprocal) {
-    for (int k = 0; k < kRefinementSamples; ++k) f[k] = substituted(ci, x[k], {run[k] * weight, 0});
-  } else {
-    for (int k = 0; k < kRefinementSamples; ++k) f[k] = {run[k] * weight, 0};
-  }
-  for (int k = 0; k < kRefinementSamples; ++k) oTakeABreath();
-  return true;
-}
-
 cx ValueOfIntegral(const GaussLevel* pg) {
   const double length = pg->b - pg->a;
   return {length * (Five18ths * (pg->fu.re + pg->fw.re) + Eight18ths * pg->fv.re),
@@ -339,11 +315,41 @@ void placeUW(GaussLevel* pg) {
   pg->w = pg->v + delta;
 }
 
-// The piece's samples at its outer nodes, and its magnitude.
-void finishPiece(GaussLevel* p, cx fu, cx fw) {
+// The piece's samples at its outer nodes, its value and its magnitude.
+[[gnu::always_inline]] inline void finishPiece(GaussLevel* p, cx fu, cx fw) {
   p->fu = fu;
   p->fw = fw;
+  p->value = ValueOfIntegral(p);
   p->magnitude = MagnitudeOfIntegral(p);
+}
+
+// The samples at a refinement's six new nodes at once, two in each of its
+// pieces (u before w), where the integrand's program gives them all in
+// reals on the interval's own coordinate, and the pieces finished with
+// them; false, having sampled nothing, otherwise. The six taken, each has
+// its breath, as a sample taken alone has.
+bool sampledSideBySide(const double x[kRefinementSamples], GaussLevel* const pieces[3]) {
+  const ciContext* ci = theci;
+  if (!ci->compiled || ci->Smoothed) return false;
+  double run[kRefinementSamples];
+  if (ci->Reciprocal) {
+    double values[kRefinementSamples];
+    for (int k = 0; k < kRefinementSamples; k += 2) StoreLanePair(values + k, 1 / x[k], 1 / x[k + 1]);
+    if (!RunRealProgramSideBySide(*ci->program, values, run)) return false;
+  } else if (!RunRealProgramSideBySide(*ci->program, x, run)) {
+    return false;
+  }
+  IntegrandSamples += kRefinementSamples;
+  const double weight = ci->weight;
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i) {
+    const cx fu = {run[2 * i] * weight, 0};
+    const cx fw = {run[2 * i + 1] * weight, 0};
+    if (ci->Reciprocal) finishPiece(pieces[i], substituted(ci, x[2 * i], fu), substituted(ci, x[2 * i + 1], fw));
+    else finishPiece(pieces[i], fu, fw);
+  }
+  oTakeBreaths(kRefinementSamples);
+  return true;
 }
 
 void SetupUW(GaussLevel* pg) {
@@ -382,14 +388,16 @@ void SubdivideX3(const GaussLevel* pg, GaussLevel* p1, GaussLevel* p2, GaussLeve
   startPiece(p1, pg->a, cut1, pg->u, pg->fu);
   startPiece(p2, cut1, cut2, pg->v, pg->fv);
   startPiece(p3, cut2, pg->b, pg->w, pg->fw);
-  const double nodes[kRefinementSamples] = {p1->u, p1->w, p2->u, p2->w, p3->u, p3->w};
-  cx samples[kRefinementSamples];
-  if (!sampledSideBySide(nodes, samples)) {
-    for (int k = 0; k < kRefinementSamples; ++k) samples[k] = CalcOnePoint(nodes[k]);
+  double nodes[kRefinementSamples];
+  StoreLanePair(nodes, p1->u, p1->w);
+  StoreLanePair(nodes + 2, p2->u, p2->w);
+  StoreLanePair(nodes + 4, p3->u, p3->w);
+  GaussLevel* const pieces[3] = {p1, p2, p3};
+  if (sampledSideBySide(nodes, pieces)) return;
+  for (int i = 0; i < 3; ++i) {
+    const cx fu = CalcOnePoint(nodes[2 * i]);
+    finishPiece(pieces[i], fu, CalcOnePoint(nodes[2 * i + 1]));
   }
-  finishPiece(p1, samples[0], samples[1]);
-  finishPiece(p2, samples[2], samples[3]);
-  finishPiece(p3, samples[4], samples[5]);
 }
 
 cx sum3(cx a, cx b, cx c) { return cAdd(cAdd(a, b), c); }
@@ -446,10 +454,10 @@ cx refinePieces(const GaussLevel* g1, const GaussLevel* g2, const GaussLevel* g3
 cx AdaptEvaluate(const GaussLevel* pg) {
   ciContext* ci = theci;
   if (ci->abandoned) return kNoValue;
-  const cx coarse = ValueOfIntegral(pg);
+  const cx coarse = pg->value;
   GaussLevel g1, g2, g3;
   SubdivideX3(pg, &g1, &g2, &g3);
-  const cx fine = sum3(ValueOfIntegral(&g1), ValueOfIntegral(&g2), ValueOfIntegral(&g3));
+  const cx fine = sum3(g1.value, g2.value, g3.value);
   if (hasNaN(fine)) return fine;
   if (ci->recursion >= ci->depthLimit) {
     const bool atAnEnd = std::fmin(std::fabs(pg->a - ci->runStart), std::fabs(pg->b - ci->runEnd)) <=
@@ -465,6 +473,36 @@ cx AdaptEvaluate(const GaussLevel* pg) {
   ci->accepted->emplace_back(g1, g2, g3, value, difference, ci->recursion);
   return value;
 }
+
+// Room for the pieces a run accepts, taken from those earlier runs gave
+// back, so that a run seldom allocates: given back emptied, whatever ends
+// the run (an error among them). Nested integrals each take their own. The
+// list of rooms given back always has a place for every room taken, so
+// that giving one back allocates nothing.
+class PieceRoom {
+ public:
+  explicit PieceRoom(size_t reserved) {
+    if (!spare.empty()) {
+      pieces.swap(spare.back());
+      spare.pop_back();
+    }
+    pieces.reserve(reserved);
+    spare.reserve(spare.size() + taken + 1);
+    ++taken;
+  }
+  ~PieceRoom() {
+    --taken;
+    pieces.clear();
+    spare.push_back(std::move(pieces));
+  }
+  PieceRoom(const PieceRoom&) = delete;
+  PieceRoom& operator=(const PieceRoom&) = delete;
+  std::vector<Piece> pieces;
+
+ private:
+  static inline std::vector<std::vector<Piece>> spare;
+  static inline size_t taken = 0;
+};
 
 // Starts a run over the sampled coordinate from its first level: its
 // pieces' tolerance the interval's allowance times tightening.
@@ -543,16 +581,16 @@ bool RunsAtLevel(uint8_t level, bool mayAbandon, const GaussLevel* first, cx* va
   const Setting<uint8_t> smoothed(ci->Smoothed, level);
   const Setting<uint8_t> abandoning(ci->mayAbandon, mayAbandon);
   const GaussLevel root = first ? *first : level ? SampledLevel(0, 1) : SampledLevel(ci->t0, ci->t1);
-  std::vector<Piece> pieces;
-  pieces.reserve(kPiecesReserved);
+  PieceRoom room(kPiecesReserved);
+  std::vector<Piece>& pieces = room.pieces;
   const cx c = AdaptiveRun(root, 1, &pieces);
   if (ci->abandoned || hasNaN(c)) return false;
   *value = c;
   double tightening = 1;
   for (int run = 1; run <= kTightenings && !MeetsTolerance(*value); ++run) {
     tightening *= nextTightening();
-    std::vector<Piece> tighter;
-    tighter.reserve(pieces.size() * 2);
+    PieceRoom tighterRoom(pieces.size() * 2);
+    std::vector<Piece>& tighter = tighterRoom.pieces;
     const cx t = TightenedRun(tightening, pieces, &tighter);
     if (ci->abandoned) return false;
     if (hasNaN(t)) break;
@@ -592,8 +630,8 @@ cx IntegrateSafeInterval(const Interval& interval, const GaussLevel* first, bool
   if (givenUp) {
     const Setting<uint8_t> direct(ci->Smoothed, 0);
     const Setting<uint8_t> toTheEnd(ci->mayAbandon, 0);
-    std::vector<Piece> pieces;
-    value = AdaptiveRun(first ? *first : SampledLevel(ci->t0, ci->t1), 1, &pieces);
+    PieceRoom room(kPiecesReserved);
+    value = AdaptiveRun(first ? *first : SampledLevel(ci->t0, ci->t1), 1, &room.pieces);
     depthReached = depthReached || ci->depthReached != kNowhere;
   }
   *unsettled = hasNaN(value) && depthReached;

@@ -54,19 +54,6 @@ bool power(FloatScalar base, FloatScalar exponent, FloatScalar* value) {
   return true;
 }
 
-#if defined(__SSE2__)
-// Two values computed one at a time, stored as one pair. The steps after
-// them, and the caller, read the values two at a time, and a read of two
-// values stored apart would wait for both stores to reach the cache
-// instead of being forwarded from them.
-void storePair(double* to, double first, double second) { _mm_storeu_pd(to, _mm_setr_pd(first, second)); }
-#else
-void storePair(double* to, double first, double second) {
-  to[0] = first;
-  to[1] = second;
-}
-#endif
-
 // The values on top replaced by what value(k) gives for each of the n
 // lanes, one lane at a time (a call, or a test that ends the reals),
 // stored two at a time; value(k) reads its lane before any is stored.
@@ -74,7 +61,7 @@ template <int n, class Value>
 void eachLane(double* top, Value value) {
   for (int k = 0; k + 1 < n; k += 2) {
     const double first = value(k);
-    storePair(top + k, first, value(k + 1));
+    StoreLanePair(top + k, first, value(k + 1));
   }
   if constexpr (n % 2 != 0) top[n - 1] = value(n - 1);
 }
@@ -317,7 +304,7 @@ bool runOnReals(const RealProgram& program, const double* __restrict variable, d
       // underflows), which the steps after them would treat as one.
       case kIntegerPower:
         if (step->n == 0) return false;
-        eachLane<n>(top, [&](int k) { return RealIntPower(top[k], step->n); });
+        RealIntPowers<n>(top, step->n);
         break;
       case kPower: {
         --next;
@@ -341,33 +328,61 @@ bool runOnReals(const RealProgram& program, const double* __restrict variable, d
 // value of a 32-bit integer. Truncated to 32 bits and back, those values
 // and no others come back unchanged (truncation gives INT32_MIN for a
 // value beyond the range, which comes back only as INT32_MIN itself, and
-// a NaN equals nothing). The values are read one at a time: they were
-// just stored so, and a wide read of two of them would wait for both
-// stores.
+// a NaN equals nothing). The values are read two at a time, as the caller
+// stores them.
 bool anyIsInteger(const double x[kRealProgramLanes]) {
-  bool integer = false;
-  for (int k = 0; k < kRealProgramLanes; ++k) {
 #if defined(__SSE2__)
-    integer |= static_cast<double>(_mm_cvttsd_si32(_mm_load_sd(x + k))) == x[k];
-#else
-    integer |= FloatOfReal(x[k]).kind != kRealKind;
-#endif
+  __m128d integer = _mm_setzero_pd();
+  for (int k = 0; k < kRealProgramLanes; k += 2) {
+    const __m128d pair = _mm_loadu_pd(x + k);
+    integer = _mm_or_pd(integer, _mm_cmpeq_pd(_mm_cvtepi32_pd(_mm_cvttpd_epi32(pair)), pair));
   }
+  return _mm_movemask_pd(integer) != 0;
+#else
+  bool integer = false;
+  for (int k = 0; k < kRealProgramLanes; ++k) integer |= FloatOfReal(x[k]).kind != kRealKind;
   return integer;
+#endif
+}
+
+// The lone function of the variable at each value; false where one has no
+// real value (NaN).
+bool loneFunctionValues(RealFunction f, const double* x, double* value) {
+  bool nan = false;
+  eachLane<kRealProgramLanes>(value, [&](int k) {
+    const double r = f(x[k]);
+    nan |= std::isnan(r);
+    return r;
+  });
+  return !nan;
+}
+
+RealFunction loneFunction(const RealProgram& p) {
+  const bool lone = p.length == 2 && p.steps[0].op == kPushVariable && p.steps[1].op == kFunction;
+  return lone ? p.steps[1].function : nullptr;
+}
+
+// The program on doubles at one value of the variable that is no integer.
+bool runOnOneReal(const RealProgram& program, double x, double* value) {
+  if (program.lone) return !std::isnan(*value = program.lone(x));
+  return runOnReals<1>(program, &x, value);
 }
 }  // namespace
 
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
   program->length = 0;
+  program->lone = nullptr;
   if (!ThruVars || (*var)->type != 'v') return false;
   Compiler c{program, GetVarDef(var), 0};
-  return compileFactors(&c, product, factors);
+  if (!compileFactors(&c, product, factors)) return false;
+  program->lone = loneFunction(*program);
+  return true;
 }
 
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
   const FloatScalar variable = FloatOfReal(x);
   double r = 0;
-  if (variable.kind == kRealKind && runOnReals<1>(program, &x, &r)) {
+  if (variable.kind == kRealKind && runOnOneReal(program, x, &r)) {
     *value = RealScalar(r);
     return true;
   }
@@ -376,5 +391,7 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
 
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
                               double value[kRealProgramLanes]) {
-  return !anyIsInteger(x) && runOnReals<kRealProgramLanes>(program, x, value);
+  if (anyIsInteger(x)) return false;
+  if (program.lone) return loneFunctionValues(program.lone, x, value);
+  return runOnReals<kRealProgramLanes>(program, x, value);
 }

@@ -14,6 +14,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "numeric/arith.h"
 
 struct Obj;
@@ -32,6 +36,9 @@ struct RealStep {
 struct RealProgram {
   int32_t length;
   RealStep steps[kRealProgramSteps];
+  // The function called directly when the program is that function of the
+  // variable alone (sin x), else null.
+  double (*lone)(double);
 };
 
 // Compiles the product of the first factors of product (all of them when
@@ -47,12 +54,26 @@ bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Ob
 // The value at var = x, as a temporary value of x would give it; false
 // where the evaluator would not compute it in reals.
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value);
+// Two values computed one at a time, stored as one pair. A program run
+// side by side reads its values two at a time, and a read of two values
+// stored apart would wait for both stores to reach the cache instead of
+// being forwarded from them.
+inline void StoreLanePair(double* to, double first, double second) {
+#if defined(__SSE2__)
+  _mm_storeu_pd(to, _mm_setr_pd(first, second));
+#else
+  to[0] = first;
+  to[1] = second;
+#endif
+}
+
 // How many values of the variable a program runs at side by side.
 constexpr int kRealProgramLanes = 6;
 // The program at kRealProgramLanes values of the variable that are no
 // integers, run side by side on doubles, the values in value (apart from
-// x); false, value then meaning nothing, where any value is an integer or
-// a step at any of them leaves the reals or gives an integer (then each
-// value is run by itself).
+// x, which is read two at a time: stored with StoreLanePair it is read
+// without waiting); false, value then meaning nothing, where any value is
+// an integer or a step at any of them leaves the reals or gives an integer
+// (then each value is run by itself).
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
                               double value[kRealProgramLanes]);
