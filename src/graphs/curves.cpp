@@ -152,9 +152,10 @@ void PrecalcCurve() {
 
 // The segment not settled yet, from the pixel the run has reached: the
 // next one that goes on along its line the same way lengthens it, so that
-// a straight run of points is one stroke of the same pixels. An EPS file
-// keeps every point of the curve. The settled points of the pen's run go
-// to the port together.
+// a straight run of points is one stroke of the same pixels. The settled
+// points of the pen's run go to the port together, except on PostScript,
+// which is written as it comes (its writing polls for the user's
+// interruption); an EPS file keeps every point of the curve.
 struct PendingSegment {
   bool open = false;
   oPoint from = {}, to = {};
@@ -163,17 +164,22 @@ PendingSegment pending;
 oPoint penPixel = {};
 std::vector<oPoint> run;
 
+void drawRun() {
+  if (!run.empty()) DrawPort->polyLineTo(run.data(), static_cast<int32_t>(run.size()));
+  run.clear();
+}
+
 void settlePending() {
   if (!pending.open) return;
   run.push_back(pending.to);
   penPixel = pending.to;
   pending.open = false;
+  if (DrawPort->isPostScript) drawRun();
 }
 
 void strokeRun() {
   settlePending();
-  if (!run.empty()) DrawPort->polyLineTo(run.data(), static_cast<int32_t>(run.size()));
-  run.clear();
+  drawRun();
 }
 
 bool goesOn(const PendingSegment& s, const oPoint& next) {
