@@ -358,7 +358,22 @@ void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* prea
   if (r->temptype == '3' && pcx) *pcx = r->data.complexval;
 }
 
+namespace {
+// Both bounds not looked up yet: one walk for the kinds of either. When it
+// finds nothing, neither walk of its own would; when it finds one bound,
+// the other's walk follows in lookedUpItem.
+void lookUpBoundsTogether(Obj** var) {
+  knowledge* r = GetVarKnowledge(var);
+  if (isLookedUp(r->minimum) || isLookedUp(r->maximum)) return;
+  if (digUp(TheTheory, var, "><][")) return;
+  r = GetVarKnowledge(var);
+  r->minimum = r->maximum = nullptr;
+  ++KnowledgeEpoch;
+}
+}  // namespace
+
 void GetVarBounds(Obj** var, Obj*** pmin, Obj*** pmax, uint8_t* pinclusive) {
+  lookUpBoundsTogether(var);
   Obj** minimum = lookedUpItem(var, &knowledge::minimum, ">]");
   Obj** maximum = lookedUpItem(var, &knowledge::maximum, "<[");
   if (minimum) AppendConting(nullptr, minimum);
