@@ -90,6 +90,9 @@ void oBackend::drawText(const oNativePort&, const char*, int, oCoord, oCoord, co
 void oBackend::ghostText(const oNativePort&, const char*, int, oCoord, oCoord, const oColor&, oMode) {}
 void oBackend::fillZone(const oNativePort&, const oZone&, const oColor&, oMode) {}
 void oBackend::strokeSegment(const oNativePort&, const oPen&, oPoint, oPoint) {}
+void oBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoint from, const oPoint* points, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) strokeSegment(port, pen, i == 0 ? from : points[i - 1], points[i]);
+}
 void oBackend::strokeFrame(const oNativePort&, const oPen&, const oZone&) {}
 void oBackend::fillPolygon(const oNativePort&, const oPoint*, int, const oColor&, oMode) {}
 void oBackend::fillOval(const oNativePort&, const oZone&, const oColor&) {}

@@ -206,6 +206,9 @@ class oBackend {
   virtual void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode);
   // The pen's square swept from one point to the other.
   virtual void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to);
+  // The segments from one point to the next, from `from` through the n
+  // points: the pixels of strokeSegment on each in turn.
+  virtual void strokeRun(const oNativePort& port, const oPen& pen, oPoint from, const oPoint* points, int32_t n);
   // A frame of the pen's thickness inside the zone.
   virtual void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone);
   // The polygon filled in the colour with a mode: 0 copy, 1 overlay, 2

@@ -151,6 +151,14 @@ void oNativePort::lineTo(oCoord x, oCoord y) {
   path.y = y;
 }
 
+void oNativePort::polyLineTo(const oPoint* points, int32_t n) {
+  checkPath(this);
+  if (n <= 0) return;
+  oGetBackend().strokeRun(*this, path.pen, {path.x, path.y}, points, n);
+  path.x = points[n - 1].x;
+  path.y = points[n - 1].y;
+}
+
 void oNativePort::line(oCoord x, oCoord y) { lineTo(path.x + x, path.y + y); }
 
 void oNativePort::dotAt(oCoord x, oCoord y) {

@@ -61,6 +61,8 @@ class oNativePort : public oGraphPort {
   void moveTo(oCoord x, oCoord y) override;
   void move(oCoord x, oCoord y) override;
   void lineTo(oCoord x, oCoord y) override;
+  // The run of lines handed to the platform at once.
+  void polyLineTo(const oPoint* points, int32_t n) override;
   void line(oCoord x, oCoord y) override;
   void dotAt(oCoord x, oCoord y) override;
   void endLine() override;

@@ -105,6 +105,11 @@ void oGraphPort::moveTo(oCoord, oCoord) { oPORT_LACKS("moveTo"); }
 void oGraphPort::move(oCoord, oCoord) { oPORT_LACKS("move"); }
 void oGraphPort::lineTo(oCoord, oCoord) { oPORT_LACKS("lineTo"); }
 void oGraphPort::line(oCoord, oCoord) { oPORT_LACKS("line"); }
+
+void oGraphPort::polyLineTo(const oPoint* points, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) lineTo(points[i].x, points[i].y);
+}
+
 void oGraphPort::dotAt(oCoord, oCoord) { oPORT_LACKS("dotAt"); }
 void oGraphPort::arct(oCoord, oCoord, oCoord, oCoord, oCoord) { oPORT_LACKS("arct"); }
 void oGraphPort::endLine() { oPORT_LACKS("endLine"); }

@@ -81,6 +81,9 @@ class oGraphPort : public oMeasurePort {
   virtual void moveTo(oCoord x, oCoord y);
   virtual void move(oCoord x, oCoord y);
   virtual void lineTo(oCoord x, oCoord y);
+  // Lines from the pen through each of the n points in turn: the pixels of
+  // lineTo to each.
+  virtual void polyLineTo(const oPoint* points, int32_t n);
   virtual void line(oCoord x, oCoord y);
   virtual void dotAt(oCoord x, oCoord y);
   virtual void arct(oCoord x1, oCoord y1, oCoord x2, oCoord y2, oCoord amt);

@@ -228,8 +228,11 @@ mScrollBar* mNewScrollBar(oPane* parent, const oZone* loc, bool vertical, oScrol
   return sb;
 }
 
+// A bar whose settings stay as they are keeps its pixels.
 void mScrollBar::setScroll(oCoord istart, oCoord irange, oCoord imaximum) {
-  start = imaximum - irange < 1 ? 0 : istart;
+  const oCoord newStart = imaximum - irange < 1 ? 0 : istart;
+  if (newStart == start && irange == range && imaximum == maximum) return;
+  start = newStart;
   range = irange;
   maximum = imaximum;
   repaint();

@@ -178,6 +178,20 @@ void markFoundDefinition(Obj** prop) {
   SetTheory(current);
 }
 
+// Whether an equation can be of the kind at all: its relation, and for
+// differentials, functions and orders the operator of its left side, as
+// definedVariable first asks. A walk over a long theory passes most props
+// on this alone.
+bool mayBeOfKind(Obj** eq, char kind) {
+  if ((*eq)->type != relationOfKind(kind)) return false;
+  switch (kind) {
+    case 'd': return (*Slot(eq, 0))->type == '*';
+    case 'f': return (*Slot(eq, 0))->type == ';';
+    case 'o': return (*Slot(eq, 0))->type == '^';
+    default: return true;
+  }
+}
+
 bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
   if (!TheEngineSettings || !TheEngineSettings->guessDefinitions) return false;
   for (Obj** t = theory; t && IsTheory(t); t = (*t)->parent) {
@@ -185,10 +199,9 @@ bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
     for (int32_t i = (*t)->count - 1; i >= first; --i) {
       Obj** prop = Slot(t, i);
       if (IsEquation(prop)) {
-        // Only the kinds of the prop's relation can define the variable.
-        const uint8_t relation = (*equationOf(prop))->type;
+        Obj** eq = equationOf(prop);
         for (const char* k = relops; *k; ++k) {
-          if (*k == 'n' || relationOfKind(*k) != relation) continue;
+          if (*k == 'n' || !mayBeOfKind(eq, *k)) continue;
           if (RecordDefinition(prop, thisvar, *k) == 0 && NotRecursive(thisvar, *k)) {
             markFoundDefinition(prop);
             return true;
@@ -345,7 +358,22 @@ void GetVarValue(Obj** var, Obj*** pvalue, uint8_t* ptype, cx* pcx, double* prea
   if (r->temptype == '3' && pcx) *pcx = r->data.complexval;
 }
 
+namespace {
+// Both bounds not looked up yet: one walk for the kinds of either. When it
+// finds nothing, neither walk of its own would; when it finds one bound,
+// the other's walk follows in lookedUpItem.
+void lookUpBoundsTogether(Obj** var) {
+  knowledge* r = GetVarKnowledge(var);
+  if (isLookedUp(r->minimum) || isLookedUp(r->maximum)) return;
+  if (digUp(TheTheory, var, "><][")) return;
+  r = GetVarKnowledge(var);
+  r->minimum = r->maximum = nullptr;
+  ++KnowledgeEpoch;
+}
+}  // namespace
+
 void GetVarBounds(Obj** var, Obj*** pmin, Obj*** pmax, uint8_t* pinclusive) {
+  lookUpBoundsTogether(var);
   Obj** minimum = lookedUpItem(var, &knowledge::minimum, ">]");
   Obj** maximum = lookedUpItem(var, &knowledge::maximum, "<[");
   if (minimum) AppendConting(nullptr, minimum);

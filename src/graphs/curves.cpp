@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "base/assert.h"
 #include "base/breath.h"
@@ -149,22 +150,36 @@ void PrecalcCurve() {
   DisposeCurveCache(old);
 }
 
-// The segment not stroked yet, from the pixel of the port's pen: the next
-// one that goes on along its line the same way lengthens it, so that a
-// straight run of points is one stroke of the same pixels. An EPS file
-// keeps every point of the curve.
+// The segment not settled yet, from the pixel the run has reached: the
+// next one that goes on along its line the same way lengthens it, so that
+// a straight run of points is one stroke of the same pixels. The settled
+// points of the pen's run go to the port together, except on PostScript,
+// which is written as it comes (its writing polls for the user's
+// interruption); an EPS file keeps every point of the curve.
 struct PendingSegment {
   bool open = false;
   oPoint from = {}, to = {};
 };
 PendingSegment pending;
 oPoint penPixel = {};
+std::vector<oPoint> run;
 
-void strokePending() {
+void drawRun() {
+  if (!run.empty()) DrawPort->polyLineTo(run.data(), static_cast<int32_t>(run.size()));
+  run.clear();
+}
+
+void settlePending() {
   if (!pending.open) return;
-  DrawPort->lineTo(pending.to.x, pending.to.y);
+  run.push_back(pending.to);
   penPixel = pending.to;
   pending.open = false;
+  if (DrawPort->isPostScript) drawRun();
+}
+
+void strokeRun() {
+  settlePending();
+  drawRun();
 }
 
 bool goesOn(const PendingSegment& s, const oPoint& next) {
@@ -183,7 +198,7 @@ void segmentTo(const oPoint& pixel) {
       return;
     }
   }
-  strokePending();
+  settlePending();
   pending = {true, penPixel, pixel};
 }
 
@@ -195,7 +210,7 @@ void DrawSegment(int32_t i, bool* gap) {
     broke = true;
     *gap = true;
   } else if (broke) {
-    strokePending();
+    strokeRun();
     DrawPort->moveTo(pixel.x, pixel.y);
     penPixel = pixel;
     broke = false;
@@ -211,7 +226,7 @@ bool DrawAllSegments() {
   startRangeLoop();
   RangeLoopEnder ender{&rangeloop};
   struct Stroked {
-    ~Stroked() { strokePending(); }
+    ~Stroked() { strokeRun(); }
   } stroked;
   for (int32_t i = 0; i < (*cache)->count; ++i) DrawSegment(i, &gap);
   return gap;

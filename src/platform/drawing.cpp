@@ -309,13 +309,34 @@ void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const o
 }
 
 void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
+  strokeRun(port, pen, from, &to, 1);
+}
+
+// Each segment is a path of its own, with its own square caps. An opaque
+// pen copying or overlaying in colour inks the union of its segments, so
+// the segments that share a pattern are stroked together; any other pen
+// combines pixels where segments overlap and strokes them one by one.
+void oHeadlessBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoint from, const oPoint* points,
+                                 int32_t n) {
   Drawing d(port);
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  cairo_move_to(cr, from.x + half, from.y + half);
-  cairo_line_to(cr, to.x + half, to.y + half);
-  strokePath(d, pen, SetDrawStyle(d.monochrome(), pen.color, pen.style, to.x - from.x, to.y - from.y).pattern);
+  const bool together = !d.monochrome() && (pen.mode == 0 || pen.mode == 1) && pen.color.alpha == 255;
+  const oPattern* pathPattern = nullptr;
+  bool pathHolds = false;
+  for (int32_t i = 0; i < n; ++i) {
+    const oPoint to = points[i];
+    const oPattern* pattern =
+        SetDrawStyle(d.monochrome(), pen.color, pen.style, to.x - from.x, to.y - from.y).pattern;
+    if (pathHolds && (!together || pattern != pathPattern)) strokePath(d, pen, pathPattern);
+    cairo_move_to(cr, from.x + half, from.y + half);
+    cairo_line_to(cr, to.x + half, to.y + half);
+    pathPattern = pattern;
+    pathHolds = true;
+    from = to;
+  }
+  if (pathHolds) strokePath(d, pen, pathPattern);
 }
 
 void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, const oZone& z) {

@@ -67,6 +67,7 @@ class oHeadlessBackend : public oBackend {
                  oMode mode) override;
   void fillZone(const oNativePort& port, const oZone& zone, const oColor& color, oMode mode) override;
   void strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) override;
+  void strokeRun(const oNativePort& port, const oPen& pen, oPoint from, const oPoint* points, int32_t n) override;
   void strokeFrame(const oNativePort& port, const oPen& pen, const oZone& zone) override;
   void fillPolygon(const oNativePort& port, const oPoint* points, int npoints, const oColor& color,
                    oMode mode) override;

@@ -32,6 +32,8 @@ class oPictPort : public oOutputPort {
   void moveTo(oCoord x, oCoord y) override;
   void move(oCoord x, oCoord y) override;
   void lineTo(oCoord x, oCoord y) override;
+  // Records each line of the run as lineTo does.
+  void polyLineTo(const oPoint* points, int32_t n) override { oGraphPort::polyLineTo(points, n); }
   void line(oCoord x, oCoord y) override;
   void dotAt(oCoord x, oCoord y) override;
   void endLine() override;

@@ -72,6 +72,29 @@ TEST_F(Compiling, BoundsKeepWhetherTheyAreInclusive) {
   EXPECT_EQ(inclusive, 2) << "inclusive minimum, strict maximum";
 }
 
+// Bounds nothing marks are guessed: the last lower and the last upper
+// bound written become definitions; a variable with neither or with one of
+// them gets none for what is not written.
+TEST_F(Compiling, GuessedBoundsAreTheLastOfTheirKind) {
+  AddProps(theory(), "(V x) (V y) (V z) (A (> x 1)) (A (< x 9)) (A (> x 2)) (A (= y 5)) (A (< z 7))");
+  ASSERT_EQ(compile(), 0);
+  SetTheory(theory());
+  const struct {
+    int32_t slot;  // a prop whose left side is the variable
+    const char* minimum;
+    const char* maximum;
+  } cases[] = {{5, "2", "9"}, {8, "(null)", "(null)"}, {9, "(null)", "7"}};
+  for (const auto& c : cases) {
+    Obj** minimum = nullptr;
+    Obj** maximum = nullptr;
+    GetVarBounds(Slot(equation(prop(c.slot)), 0), &minimum, &maximum, nullptr);
+    EXPECT_EQ(minimum ? PrintTree(minimum) : "(null)", c.minimum) << "slot " << c.slot;
+    EXPECT_EQ(maximum ? PrintTree(maximum) : "(null)", c.maximum) << "slot " << c.slot;
+  }
+  const bool marked[] = {false, true, true, false, true};
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(ConclusionOf(prop(5 + i))->definition, marked[i]) << "slot " << 5 + i;
+}
+
 TEST_F(Compiling, RecordingReturnsItsCodesWithoutRaising) {
   AddProps(theory(),
            "(V x) (V f 5) (V a) (A (= x 1)) (A (< x 1)) (A (= (^ x 300) 0)) (A (= (^ x a) 0))"

@@ -1,9 +1,12 @@
 // The native port's drawing as pixels: styled lines follow their pen
 // patterns, polygons subtract and blend, quarter arcs stay in their zone,
-// integral signs put the contour's arrowhead where the flags say.
+// integral signs put the contour's arrowhead where the flags say, a run of
+// lines inks what its lines drawn one by one ink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/fonttable.h"
@@ -249,5 +252,122 @@ TEST_F(MonochromeDrawing, TextPolygonsAndCopiesStayBlackAndWhite) {
   EXPECT_EQ(rowBits(0, 20), 0xF0) << "dark pixels black, light ones white";
   delete colour;
   EXPECT_TRUE(onlyBlackAndWhite());
+}
+}  // namespace
+
+namespace {
+// A run of lines handed over at once inks the pixels of the same lines
+// drawn one by one: exactly for a pen that combines pixels, a translucent
+// colour or a monochrome map; for an opaque pen in colour, the union of
+// its lines, which along a smooth curve of width 1 or 2 is the same
+// pixels and where a walk turns sharply may ink a few more pixels beside
+// the ink, never fewer. Walks turn sharply, double back, stand still and
+// leave the map and its clip.
+class LineRuns : public ModelTest {
+ protected:
+  struct Pen {
+    oCoord width;
+    oColor color;
+    oLineStyle style;
+    oMode mode;
+  };
+  static std::vector<oPoint> walk() {
+    std::vector<oPoint> points = {{10, 10}, {60, 12}, {12, 14}, {12, 14}, {70, 70}, {70, 20}, {71, 60},
+                                  {-5, 40}, {40, 41}, {90, 43}, {40, 45}, {95, 5},  {95, 75}, {130, 30}};
+    uint32_t seed = 12345;
+    oPoint at = points.back();
+    for (int i = 0; i < 60; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      at.x = std::clamp<oCoord>(at.x + static_cast<int>(seed >> 16) % 31 - 15, -4, 124);
+      seed = seed * 1103515245u + 12345u;
+      at.y = std::clamp<oCoord>(at.y + static_cast<int>(seed >> 16) % 31 - 15, -4, 84);
+      points.push_back(at);
+    }
+    return points;
+  }
+  // y = x^2 over -3:3 in 86 steps, as a graph's curve is stroked.
+  static std::vector<oPoint> parabola() {
+    std::vector<oPoint> points;
+    for (int i = 0; i <= 86; ++i) {
+      const double x = -3 + 6.0 * i / 86;
+      points.push_back({4 + i * 6 / 5, 75 - static_cast<oCoord>(x * x * 8)});
+    }
+    return points;
+  }
+  static oPixMap* drawn(oColorConf conf, const Pen& pen, const std::vector<oPoint>& points, bool together) {
+    oZone zone = {0, 0, 120, 80, 0, 0};
+    oPixMap* map = oNewPixMap(&zone, 16, conf);
+    map->paintZone(&zone, &kGround);
+    const oZone clip = {3, 2, 110, 76, 0, 0};
+    map->clipToZone(&clip);
+    map->startDeluxeLine(pen.width, &pen.color, pen.style, pen.mode);
+    map->moveTo(points[0].x, points[0].y);
+    if (together) {
+      map->polyLineTo(points.data() + 1, static_cast<int32_t>(points.size()) - 1);
+    } else {
+      for (size_t i = 1; i < points.size(); ++i) map->lineTo(points[i].x, points[i].y);
+    }
+    map->endLine();
+    return map;
+  }
+  struct Differences {
+    int fewer = 0;       // inked one by one, not together
+    int more = 0;        // inked together only
+    int awayFromInk = 0;  // of those, with no pixel inked both ways next to them
+  };
+  static Differences compare(oPixMap* oneByOne, oPixMap* together) {
+    const oSurfacePixels a = oGetSurfacePixels(static_cast<oSurface*>(oneByOne->internalport));
+    const oSurfacePixels b = oGetSurfacePixels(static_cast<oSurface*>(together->internalport));
+    const auto at = [](const oSurfacePixels& p, int x, int y) {
+      return *reinterpret_cast<const uint32_t*>(p.data + y * p.stride + 4 * x) & 0xFFFFFF;
+    };
+    const uint32_t ground = at(a, 0, 0);
+    const auto inkedBoth = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < a.width && y < a.height && at(a, x, y) != ground && at(b, x, y) != ground;
+    };
+    Differences d;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) {
+        if (at(a, x, y) == at(b, x, y)) continue;
+        if (at(b, x, y) == ground) {
+          ++d.fewer;
+          continue;
+        }
+        ++d.more;
+        bool nextToInk = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) nextToInk = nextToInk || inkedBoth(x + dx, y + dy);
+        if (!nextToInk) ++d.awayFromInk;
+      }
+    return d;
+  }
+  static constexpr oColor kGround = {200, 180, 60, 255};
+};
+
+TEST_F(LineRuns, ARunInksThePixelsOfItsLinesDrawnOneByOne) {
+  const oColor red = {220, 20, 40, 255}, seeThrough = {20, 40, 220, 128};
+  const std::vector<oPoint> walks[] = {walk(), parabola()};
+  for (oColorConf conf : {occXRGB, occMono})
+    for (oCoord width : {1, 2, 3, 5})
+      for (oLineStyle style : {oSolid, oDotted, oDashed, oSparseDotted})
+        for (oMode mode : {0, 1, 2, 3})
+          for (const oColor& color : {red, seeThrough})
+            for (const std::vector<oPoint>& points : walks) {
+              const Pen pen = {width, color, style, mode};
+              oPixMap* oneByOne = drawn(conf, pen, points, false);
+              oPixMap* together = drawn(conf, pen, points, true);
+              const Differences d = compare(oneByOne, together);
+              const bool exact = conf == occMono || mode > 1 || color.alpha != 255 ||
+                                 (&points == &walks[1] && width <= 2);
+              const std::string what = "depth " + std::to_string(conf) + " width " + std::to_string(width) +
+                                       " style " + std::to_string(style) + " mode " + std::to_string(mode) +
+                                       " alpha " + std::to_string(color.alpha) +
+                                       (&points == &walks[1] ? " parabola" : " walk");
+              EXPECT_EQ(d.fewer, 0) << what;
+              EXPECT_EQ(d.awayFromInk, 0) << what;
+              if (exact) EXPECT_EQ(d.more, 0) << what;
+              delete oneByOne;
+              delete together;
+            }
 }
 }  // namespace
