@@ -1,6 +1,7 @@
 // The windows of the program on platform window records
 // (platform/windowrecord.h): a program window's internalwin is its record,
-// its internalport the record's backing store.
+// its internalport the record's backing store; a record's overlay holds
+// the window's drawing past its edges for a while.
 #include <algorithm>
 #include <string>
 

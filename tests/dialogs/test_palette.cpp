@@ -76,6 +76,26 @@ class DrawingBackend : public WatchingBackend {
   }
 };
 
+// The pointer over the palette at a point, Ctrl held or not: the cursor
+// query's answer.
+struct HelpAnswer {
+  int32_t help;
+  oZone goodfor;
+};
+
+HelpAnswer hover(oPoint at, bool ctrl) {
+  oEventRecord ev = {};
+  ev.what = kNullEvent;
+  ev.modifiers = ctrl ? kCommandKey : 0;
+  oEventRecord* was = mTheEvent;
+  mTheEvent = &ev;
+  HelpAnswer answer;
+  int curs;
+  ThePalettePane->cursor(&at, &curs, &answer.help, &answer.goodfor);
+  mTheEvent = was;
+  return answer;
+}
+
 // The program as it starts in a fresh home with the blank template, its
 // first notebook showing the main palette (Notebook > Palettes > Main
 // Palette). The mouse is played at the program's waits.
@@ -90,6 +110,7 @@ class Palette : public BlankTemplateTest {
     SetActivePalette(1);
   }
   void TearDown() override {
+    if (ThePalettePane) hover({-100, -100}, false);  // Ctrl goes up: no help is wanted any more
     oClearFakeFreeMemory();
     watching.onDelay = nullptr;
     oMouse().down = false;
@@ -622,25 +643,6 @@ TEST_F(Palette, WhileHiddenEditingRebuildsNoNames) {
   onlyProps("(V a 2)");
   LayoutNamesInPalette();
   EXPECT_EQ(CellOf(varRefDesigns[2], 0, 0)->command, 0);
-}
-
-// Ctrl held over the palette at a point: the cursor query's answer.
-struct HelpAnswer {
-  int32_t help;
-  oZone goodfor;
-};
-
-HelpAnswer hover(oPoint at, bool ctrl) {
-  oEventRecord ev = {};
-  ev.what = kNullEvent;
-  ev.modifiers = ctrl ? kCommandKey : 0;
-  oEventRecord* was = mTheEvent;
-  mTheEvent = &ev;
-  HelpAnswer answer;
-  int curs;
-  ThePalettePane->cursor(&at, &curs, &answer.help, &answer.goodfor);
-  mTheEvent = was;
-  return answer;
 }
 
 TEST_F(Palette, CtrlOverAButtonShowsAYellowBoxRightOfThePointer) {
