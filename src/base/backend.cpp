@@ -134,6 +134,8 @@ oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }
 oWindow* oBackend::windowOwner(oPlatformWindow*) { return nullptr; }
 oPlatformWindow* oBackend::platformWindowOf(const oWindow*) { return nullptr; }
 bool oBackend::storeFrames(const oSurface*, oZone*, std::vector<oZone>*) { return false; }
+oSurface* oBackend::openOverlay(oPlatformWindow*, const oZone&) { return nullptr; }
+void oBackend::closeOverlay(oPlatformWindow*) {}
 
 bool oBackend::waitNextEvent(uint16_t, int32_t, const oEraseArea*, oEventRecord* event) {
   *event = {};

@@ -223,9 +223,10 @@ class oBackend {
   // penSize that stays inside the zone.
   virtual void frameArc(const oNativePort& port, const oZone& zone, int startAngle, int arcAngle, oPoint penSize,
                         const oColor& color);
-  // The pixels of fromZone of a surface (its own pixel coordinates) onto
-  // toZone of the port, scaled to fill it. With fore, dark source pixels
-  // are drawn in fore and light ones in back, or left out without back.
+  // The pixels of fromZone of a surface (its own pixel coordinates, or its
+  // window's for an overlay) onto toZone of the port, scaled to fill it.
+  // With fore, dark source pixels are drawn in fore and light ones in
+  // back, or left out without back.
   virtual void copyPixels(oSurface* from, const oZone& fromZone, const oNativePort& to, const oZone& toZone,
                           const oColor* fore, const oColor* back);
   // The frame of the picture resource of the id; false when there is none.
@@ -306,6 +307,15 @@ class oBackend {
   // is, and the frames of the visible windows in front of it; false when
   // the surface is no shown window's store.
   virtual bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront);
+  // A window's drawing beyond its edges (base/overlay.h): a surface in the
+  // window's coordinates over its content and the zone (window
+  // coordinates, which may reach past the edges), holding the store's
+  // pixels, that stands in for the store until closeOverlay; the platform
+  // shows it over whatever lies there, in the content and the zone only.
+  // Null when none can be made.
+  virtual oSurface* openOverlay(oPlatformWindow* window, const oZone& zone);
+  // The window's overlay goes, if it has one; the window shows its store.
+  virtual void closeOverlay(oPlatformWindow* window);
 
   // --- The event queue ---
   // Waits at most sleepTicks for an event of the mask and takes it out of

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/overlay.h"
 #include "base/pixmap.h"
 #include "base/window.h"
 #include "dialogs/namepalette.h"
@@ -21,6 +22,9 @@ oZone ThePaletteCacheZone = {};
 namespace {
 PalettePane* clickpane = nullptr;
 uint8_t invertthere = 0;
+// The overlay the open popup is drawn on, so that it shows whole where it
+// reaches past the palette window; null while no popup is open.
+oPaneOverlay* popupOverlay = nullptr;
 
 void dropCache() {
   delete ThePaletteCache;
@@ -63,19 +67,37 @@ void brelease(oPoint* pt) {
   tUserCommand(clickcmd, 0);
 }
 
-// The popup of clickcmd over the clicked button, its root cell on it,
-// framed and shadowed; the button shows pressed.
-void DrawAPopup() {
-  SetFSSTypeStyle();
+// The popup of clickcmd, placed with its root cell on the clicked button.
+void PlaceAPopup() {
   clickdesign = PalettePopups[clickcmd & 0xFF];
   popupbounds.top = clickzone.top - clickdesign->rootrow * ButtonYSpacing - 2 * ButtonBeveling;
   popupbounds.left = clickzone.left - clickdesign->rootcol * ButtonXSpacing - 2 * ButtonBeveling;
   popupbounds.bottom = popupbounds.top + clickdesign->nrows * ButtonYSpacing;
   popupbounds.right = popupbounds.left + clickdesign->ncols * ButtonXSpacing;
-  DrawPalette(clickpane, clickdesign, &popupbounds);
+}
+
+// The frame around the placed popup.
+oZone PopupFrame() {
   const int32_t b = 2 * ButtonBeveling;
   oZone frame = popupbounds;
   oInsetZone(&frame, -b, -b);
+  return frame;
+}
+
+// What the popup covers when drawn: its frame and the shadow below and
+// right of it.
+oZone PopupShownZone() {
+  oZone shown = PopupFrame();
+  shown.right += 4 * ButtonBeveling;
+  shown.bottom += 4 * ButtonBeveling;
+  return shown;
+}
+
+// The placed popup, framed and shadowed; the button shows pressed.
+void DrawAPopup() {
+  DrawPalette(clickpane, clickdesign, &popupbounds);
+  const int32_t b = 2 * ButtonBeveling;
+  const oZone frame = PopupFrame();
   clickpane->frameZone(&frame, b, &oBlack, oSolid, 0);
   clickpane->startDeluxeLine(2 * b, DarkBevel, oSolid, 0);
   clickpane->moveTo(frame.left + 2 * b, frame.bottom);
@@ -96,6 +118,7 @@ void pdrag(oPoint* pt) {
 }
 
 void prelease(oPoint* pt) {
+  popupOverlay->end();
   clickpane->invalidate(nullptr);
   if (QualifyClick(pt, clickdesign) == 1) {
     const int32_t cmd = clickcmd;
@@ -158,6 +181,17 @@ void PalettePane::click(const oPoint* pnt) {
     return;
   }
   if (!PalettePopups[clickcmd & 0xFF]) return;
+  SetFSSTypeStyle();
+  PlaceAPopup();
+  oPaneOverlay overlay(this, PopupShownZone());
+  // However the popup closes, its overlay goes and no popup is open.
+  struct Closing {
+    ~Closing() {
+      popupOverlay = nullptr;
+      clickdesign = nullptr;
+    }
+  } closing;
+  popupOverlay = &overlay;
   DrawAPopup();
   invertthere = 0;
   track(pdrag, prelease, nullptr, 0);

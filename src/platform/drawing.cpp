@@ -30,6 +30,13 @@ void setSource(cairo_t* cr, const oColor& c, double alphaScale = 1.0) {
   cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0 * alphaScale);
 }
 
+// The pixel of the surface a port's local point lands on is the point
+// plus this.
+oPoint pixelShift(const oNativePort& port) {
+  const oPoint origin = static_cast<const oSurface*>(port.internalport)->origin;
+  return {port.offset.x - origin.x, port.offset.y - origin.y};
+}
+
 // Draws on the port's surface in its local coordinates, clipped to its
 // clip zone, for the life of the object.
 class Drawing {
@@ -42,7 +49,8 @@ class Drawing {
     monochrome_ = drawsMonochrome(surface);
     cr_ = surface->cr;
     cairo_save(cr_);
-    cairo_translate(cr_, port.offset.x, port.offset.y);
+    const oPoint shift = pixelShift(port);
+    cairo_translate(cr_, shift.x, shift.y);
     const oZone& c = port.clipzone;
     // An empty clip zone (its edges may be crossed) lets nothing through.
     cairo_rectangle(cr_, c.left, c.top, std::max(0.0, static_cast<double>(c.right) - c.left),
@@ -426,10 +434,11 @@ void keepBlackAndWhite(const oNativePort& port, const oZone& zone) {
   oZone z;
   if (!oSectZone(&zone, &port.clipzone, &z)) return;
   const oSurfacePixels px = oGetSurfacePixels(surface);
-  const int left = std::clamp(z.left + port.offset.x, 0, px.width);
-  const int right = std::clamp(z.right + port.offset.x, left, px.width);
-  const int top = std::clamp(z.top + port.offset.y, 0, px.height);
-  const int bottom = std::clamp(z.bottom + port.offset.y, top, px.height);
+  const oPoint shift = pixelShift(port);
+  const int left = std::clamp(z.left + shift.x, 0, px.width);
+  const int right = std::clamp(z.right + shift.x, left, px.width);
+  const int top = std::clamp(z.top + shift.y, 0, px.height);
+  const int bottom = std::clamp(z.bottom + shift.y, top, px.height);
   for (int y = top; y < bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(px.data + static_cast<size_t>(y) * px.stride);
     for (int x = left; x < right; ++x) row[x] = isDarkWord(row[x]) ? 0xFF000000u : 0xFFFFFFFFu;
@@ -455,7 +464,7 @@ void copyOnto(oSurface* from, const oZone& fz, const oNativePort& to, const oZon
   cairo_scale(cr, tw / fw, th / fh);
   cairo_translate(cr, -fz.left, -fz.top);
   if (!fore) {
-    cairo_set_source_surface(cr, from->image, 0, 0);
+    cairo_set_source_surface(cr, from->image, from->origin.x, from->origin.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     return;
@@ -464,7 +473,7 @@ void copyOnto(oSurface* from, const oZone& fz, const oNativePort& to, const oZon
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   setSource(cr, *fore);
   cairo_surface_t* mask = darkPixels(from->image);
-  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_mask_surface(cr, mask, from->origin.x, from->origin.y);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_surface_destroy(mask);
 }

@@ -13,6 +13,7 @@
 #include "base/window.h"
 #include "platform/eventqueue.h"
 #include "platform/gtkmenus.h"
+#include "platform/gtkoverlay.h"
 #include "platform/gtksettled.h"
 #include "platform/gtksignals.h"
 #include "platform/events.h"
@@ -249,7 +250,9 @@ void pumpGtk() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
   for (oPlatformWindow* w : oPlatformWindows()) {
-    if (!w->native || !w->store->changed) continue;
+    if (!w->native) continue;
+    oGtkShowOverlay(w);
+    if (!w->store->changed) continue;
     w->store->changed = false;
     oGtkDrawAgain(nativeOf(w)->area);
   }
@@ -396,6 +399,7 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
   oGtkForgetHeld(w);
+  closeOverlay(w);
   if (NativeWindow* n = nativeOf(w)) {
     gtk_im_context_set_client_window(n->im, nullptr);
     g_object_unref(n->im);

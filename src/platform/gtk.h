@@ -33,6 +33,9 @@ class oGtkBackend final : public oHeadlessBackend {
   oPoint fitStoreToWindow(oPlatformWindow* window) override;
   void placeWindow(oPlatformWindow* window, const oZone& frame) override;  // gtkwindows.cpp
   bool windowMaximized(const oPlatformWindow* window) override;  // gtkwindows.cpp
+  // A popup window over the screen (gtkoverlay.cpp).
+  oSurface* openOverlay(oPlatformWindow* window, const oZone& zone) override;
+  void closeOverlay(oPlatformWindow* window) override;
 
   bool waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
                      oEventRecord* event) override;

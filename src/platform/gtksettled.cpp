@@ -5,6 +5,7 @@
 
 #include "platform/eventqueue.h"
 #include "platform/gtkmenus.h"
+#include "platform/gtkoverlay.h"
 #include "platform/windowrecord.h"
 #include "platform/surface_cairo.h"
 
@@ -41,7 +42,7 @@ void publishOn(GdkWindow* window) {
 bool nothingPending() {
   if (!oQueueIsEmpty() || (oWindowToUpdate() && oProgramTakesUpdates()) || oGtkMenuBarsPending()) return false;
   for (const oPlatformWindow* w : oPlatformWindows())
-    if (w->native && w->store->changed) return false;
+    if (w->native && (w->store->changed || oGtkOverlayPending(w))) return false;
   return true;
 }
 

@@ -109,7 +109,11 @@ class oHeadlessBackend : public oBackend {
   oSurface* windowStore(oPlatformWindow* window) override;
   oWindow* windowOwner(oPlatformWindow* window) override;
   oPlatformWindow* platformWindowOf(const oWindow* window) override;
+  // An overlay's frame is its window's.
   bool storeFrames(const oSurface* store, oZone* frame, std::vector<oZone>* inFront) override;
+  // The record's overlay, white where the store does not reach.
+  oSurface* openOverlay(oPlatformWindow* window, const oZone& zone) override;
+  void closeOverlay(oPlatformWindow* window) override;
 
   // Printing to files (printfile.cpp): cairo's PDF or PostScript surface on
   // a file beside the target; no printer, no dialogs.

@@ -65,4 +65,6 @@ void oSurfacePixelsChanged(oSurface* surface) {
   surface->changed = true;
 }
 
+oPoint oSurfaceOrigin(const oSurface* surface) { return surface->origin; }
+
 oColorConf oSurfaceFormat() { return std::endian::native == std::endian::little ? occBGRA : occARGB; }

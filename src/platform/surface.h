@@ -25,6 +25,10 @@ bool oResizeSurface(oSurface* surface, int32_t width, int32_t height);
 oSurfacePixels oGetSurfacePixels(oSurface* surface);
 // Tells the surface that its pixels were changed through oGetSurfacePixels.
 void oSurfacePixelsChanged(oSurface* surface);
+// The coordinates the surface's top-left pixel stands for: (0, 0) but for
+// a window's overlay (platform/overlay.h), which the window's coordinates
+// are drawn on.
+oPoint oSurfaceOrigin(const oSurface* surface);
 
 // The format the surface keeps its pixels in, as a pixel format word:
 // occBGRA on little-endian machines, occARGB on big-endian ones.

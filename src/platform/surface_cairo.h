@@ -10,4 +10,7 @@ struct oSurface {
   cairo_t* cr;
   bool changed = false;  // drawn on since a window last showed it
   bool bitmap = false;   // black and white only
+  // The coordinates its top-left pixel stands for: (0, 0) but for a
+  // window's overlay, which is drawn in the window's coordinates.
+  oPoint origin = {};
 };

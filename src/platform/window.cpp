@@ -1,6 +1,7 @@
 // The windows of the program on platform window records
 // (platform/windowrecord.h): a program window's internalwin is its record,
-// its internalport the record's backing store.
+// its internalport the record's backing store; a record's overlay holds
+// the window's drawing past its edges for a while.
 #include <algorithm>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/eventqueue.h"
 #include "platform/headless.h"
 #include "platform/surface.h"
+#include "platform/surface_cairo.h"
 #include "platform/windowrecord.h"
 
 namespace {
@@ -74,7 +76,7 @@ bool oHeadlessBackend::storeFrames(const oSurface* store, oZone* frame, std::vec
   inFront->clear();
   for (const oPlatformWindow* w : oPlatformWindows()) {
     if (!w->visible) continue;
-    if (w->store == store) {
+    if (w->store == store || (w->overlay && w->overlay == store)) {
       *frame = w->frame;
       return true;
     }
@@ -82,6 +84,27 @@ bool oHeadlessBackend::storeFrames(const oSurface* store, oZone* frame, std::vec
   }
   inFront->clear();
   return false;
+}
+
+oSurface* oHeadlessBackend::openOverlay(oPlatformWindow* window, const oZone& zone) {
+  closeOverlay(window);
+  const oSurfacePixels px = oGetSurfacePixels(window->store);
+  const oZone content = {0, 0, px.width, px.height, 0, 0};
+  oZone covered;
+  oUnionZone(&covered, &content, &zone);
+  oSurface* overlay = oNewSurface(covered.right - covered.left, covered.bottom - covered.top);
+  if (!overlay) return nullptr;
+  overlay->origin = {covered.left, covered.top};
+  cairo_set_source_surface(overlay->cr, window->store->image, -covered.left, -covered.top);
+  cairo_paint(overlay->cr);
+  cairo_set_source_rgb(overlay->cr, 1, 1, 1);
+  window->overlay = overlay;
+  return overlay;
+}
+
+void oHeadlessBackend::closeOverlay(oPlatformWindow* window) {
+  oDisposeSurface(window->overlay);
+  window->overlay = nullptr;
 }
 
 oPoint oHeadlessBackend::fitStoreToWindow(oPlatformWindow* window) {

@@ -33,6 +33,7 @@ void oDisposeWindowRecord(oPlatformWindow* window) {
   // Events still waiting for it would name a window that is gone.
   oForgetQueuedEventsOf(window);
   std::erase(windows(), window);
+  oDisposeSurface(window->overlay);
   oDisposeSurface(window->store);
   delete window;
 }

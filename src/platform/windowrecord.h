@@ -17,6 +17,9 @@ struct oPlatformWindow {
   std::string title;
   oZone frame = {};  // in screen coordinates
   oSurface* store = nullptr;
+  // While the window's drawing reaches past its edges: the surface that
+  // stands in for the store (oBackend::openOverlay), or null.
+  oSurface* overlay = nullptr;
   oZone update = {};  // in window coordinates; empty when none waits
   oWindow* owner = nullptr;
   bool visible = false;

@@ -76,6 +76,26 @@ class DrawingBackend : public WatchingBackend {
   }
 };
 
+// The pointer over the palette at a point, Ctrl held or not: the cursor
+// query's answer.
+struct HelpAnswer {
+  int32_t help;
+  oZone goodfor;
+};
+
+HelpAnswer hover(oPoint at, bool ctrl) {
+  oEventRecord ev = {};
+  ev.what = kNullEvent;
+  ev.modifiers = ctrl ? kCommandKey : 0;
+  oEventRecord* was = mTheEvent;
+  mTheEvent = &ev;
+  HelpAnswer answer;
+  int curs;
+  ThePalettePane->cursor(&at, &curs, &answer.help, &answer.goodfor);
+  mTheEvent = was;
+  return answer;
+}
+
 // The program as it starts in a fresh home with the blank template, its
 // first notebook showing the main palette (Notebook > Palettes > Main
 // Palette). The mouse is played at the program's waits.
@@ -90,6 +110,7 @@ class Palette : public BlankTemplateTest {
     SetActivePalette(1);
   }
   void TearDown() override {
+    if (ThePalettePane) hover({-100, -100}, false);  // Ctrl goes up: no help is wanted any more
     oClearFakeFreeMemory();
     watching.onDelay = nullptr;
     oMouse().down = false;
@@ -117,13 +138,14 @@ class Palette : public BlankTemplateTest {
     return {col * ButtonXSpacing + dx, row * ButtonYSpacing + dy};
   }
   // Presses at the point, then moves through the points, releasing at the
-  // last; one step each time the program waits.
-  void press(oPoint at, std::vector<oPoint> moves) {
+  // last; one step each time the program waits, after whilePressed looked.
+  void press(oPoint at, std::vector<oPoint> moves, const std::function<void()>& whilePressed = {}) {
     oMouse().down = true;
     oMoveMouse(onScreen(at));
     size_t next = 0;
-    watching.onDelay = [this, moves, next]() mutable {
+    watching.onDelay = [this, moves, next, whilePressed]() mutable {
       if (next >= moves.size()) return;
+      if (whilePressed) whilePressed();
       oMoveMouse(onScreen(moves[next]));
       if (++next == moves.size()) {
         oMouse().down = false;
@@ -505,6 +527,101 @@ TEST_F(Palette, MacroLookupsFindNone) {
   EXPECT_EQ(GetMacroCmd(0), 0);
 }
 
+// The overlay the palette's open popup is drawn on, or null.
+oSurface* popupOverlay() { return static_cast<oPlatformWindow*>(ThePaletteWin->internalwin)->overlay; }
+
+// A pixel of the overlay at a point of the palette window (which the
+// overlay's coordinates are).
+Rgb overlayPixel(int32_t x, int32_t y) {
+  oSurface* overlay = popupOverlay();
+  const oPoint origin = oSurfaceOrigin(overlay);
+  const oSurfacePixels px = oGetSurfacePixels(overlay);
+  EXPECT_TRUE(x >= origin.x && x < origin.x + px.width && y >= origin.y && y < origin.y + px.height) << x << "," << y;
+  const uint8_t* p = px.data + (y - origin.y) * px.stride + 4 * (x - origin.x);
+  return {p[2], p[1], p[0]};
+}
+
+// The dark pixels of the overlay inside a zone of the palette window's
+// coordinates.
+Ink overlayInk(oZone zone) {
+  const oPoint origin = oSurfaceOrigin(popupOverlay());
+  oOffsetZone(&zone, -origin.x, -origin.y);
+  Ink ink = inkIn(popupOverlay(), zone);
+  ink = {ink.left + origin.x, ink.top + origin.y, ink.right + origin.x, ink.bottom + origin.y};
+  return ink;
+}
+
+// Seven one-letter variables fill the first column of the Vars popup; the
+// eighth, a long name, starts the second, on the root's column, and
+// reaches far to the right.
+constexpr const char* kLongName = "abcdefghijklmnopqrstuvwxyz";
+std::string eightVariables() {
+  return std::string("(V a 2) (V b 2) (V c 2) (V d 2) (V e 2) (V g 2) (V h 2) (V ") + kLongName + " 2) (A ?)";
+}
+
+// The Vars button's popup, 14 rows of 24 x 8 cells from the palette's top
+// (its root, row 4, on the button's rows 4-5) and 16 columns from 384 (its
+// root column 1 on the button at 408): it reaches past the palette's
+// right edge (504) and, with its frame and shadow, past its bottom (112).
+// While the button is held the popup shows whole on the overlay, the
+// palette's own pixels around it; the name chosen beyond the window's
+// edge is typed.
+TEST_F(Palette, ANamePopupShowsWholePastThePalettesEdgesAndItsNamesThereCanBeChosen) {
+  onlyProps(eightVariables());
+  LayoutNamesInPalette();
+  paldes* vars = varRefDesigns[2];
+  ASSERT_EQ(vars->rootcol, 1);
+  ASSERT_EQ(CellOf(vars, 0, 1)->command, 0x5607);
+  ASSERT_EQ(CellOf(vars, 0, 6)->command, 0x5607) << "the long name reaches column 6, at 528";
+  repaintPalette();
+  Select(Slot(lastProp(view->notebook), 0), kSelWhole);
+  bool seen = false;
+  press(cell(4, 17), {{540, 4}}, [&]() {  // released on the long name's cells at 528-552
+    seen = true;
+    ASSERT_NE(popupOverlay(), nullptr);
+    EXPECT_EQ(ThePalettePane->internalport, popupOverlay()) << "the pane draws on the overlay";
+    for (const int32_t x : {400, 600, 760}) {
+      EXPECT_EQ(overlayPixel(x, 112), (Rgb{0, 0, 0})) << x << ": the frame below the last row";
+      EXPECT_EQ(overlayPixel(x, 113), (Rgb{0, 0, 0})) << x;
+      EXPECT_EQ(overlayPixel(x, 115), (Rgb{51, 51, 51})) << x << ": the shadow below the frame";
+    }
+    EXPECT_EQ(overlayPixel(771, 60), (Rgb{51, 51, 51})) << "the shadow right of the frame";
+    const Ink name = overlayInk({504, 0, 768, 16, 0, 0});
+    EXPECT_GE(name.left, 504) << "the long name's letters right of the palette";
+    EXPECT_LE(name.bottom, 15);
+    EXPECT_EQ(overlayPixel(3, 3), (Rgb{0, 0, 0})) << "the palette's title bar beside the popup";
+  });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(line(), std::string("(A ") + kLongName + ")");
+}
+
+// However the popup closes, on a name, on its root or with its command's
+// error, the overlay goes and the pane draws on its window again.
+TEST_F(Palette, APopupsOverlayGoesHoweverThePopupCloses) {
+  const struct {
+    const char* name;
+    int32_t palnum;
+    oPoint button, release;
+  } cases[] = {
+      {"OnAName", 1, cell(4, 17), cell(0, 16)},
+      {"OnTheRoot", 1, cell(4, 17), cell(4, 17)},
+      {"WithAnError", 2, cell(6, 8), cell(3, 8)},  // Compute ▸ MiniExpand with nothing selected
+  };
+  onlyProps(eightVariables());
+  for (const auto& c : cases) {
+    if (CurrentPalNum != c.palnum) SetActivePalette(c.palnum);
+    LayoutNamesInPalette();
+    ZeroTheSel();
+    bool open = false;
+    press(c.button, {c.release}, [&]() { open = popupOverlay() != nullptr; });
+    EXPECT_TRUE(open) << c.name;
+    EXPECT_EQ(popupOverlay(), nullptr) << c.name;
+    EXPECT_EQ(ThePalettePane->internalport, store()) << c.name;
+    EXPECT_EQ(clickdesign, nullptr) << c.name;
+  }
+  EXPECT_EQ(dialogs.messages.size(), 1u) << "the error shown";
+}
+
 TEST_F(Palette, WithoutDefinitionsEachClassPopupHoldsItsRootAlone) {
   onlyProps("(A ?)");
   LayoutNamesInPalette();
@@ -526,25 +643,6 @@ TEST_F(Palette, WhileHiddenEditingRebuildsNoNames) {
   onlyProps("(V a 2)");
   LayoutNamesInPalette();
   EXPECT_EQ(CellOf(varRefDesigns[2], 0, 0)->command, 0);
-}
-
-// Ctrl held over the palette at a point: the cursor query's answer.
-struct HelpAnswer {
-  int32_t help;
-  oZone goodfor;
-};
-
-HelpAnswer hover(oPoint at, bool ctrl) {
-  oEventRecord ev = {};
-  ev.what = kNullEvent;
-  ev.modifiers = ctrl ? kCommandKey : 0;
-  oEventRecord* was = mTheEvent;
-  mTheEvent = &ev;
-  HelpAnswer answer;
-  int curs;
-  ThePalettePane->cursor(&at, &curs, &answer.help, &answer.goodfor);
-  mTheEvent = was;
-  return answer;
 }
 
 TEST_F(Palette, CtrlOverAButtonShowsAYellowBoxRightOfThePointer) {

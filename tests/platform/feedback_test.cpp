@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "base/backend.h"
+#include "base/overlay.h"
 #include "base/pane.h"
 #include "base/region.h"
 #include "platform/surface.h"
+#include "platform/windowrecord.h"
 #include "support/events.h"
 
 static bool operator==(const oPoint& a, const oPoint& b) { return a.x == b.x && a.y == b.y; }
+static std::vector<int32_t> edges(const oZone& z) { return {z.left, z.top, z.right, z.bottom}; }
 
 namespace {
 constexpr oColor kBlue = {200, 220, 255, 255};
@@ -213,6 +216,47 @@ TEST_F(Feedback, AReleaseBetweenPollsCallsReleaseprocOnceAtTheMouseUp) {
   oEventRecord left;
   EXPECT_FALSE(oFindQueuedEvent(kMouseUpMask, false, &left)) << "the mouse-up was taken";
   EXPECT_EQ(mInhibitClockCursor, 0);
+}
+
+// While an overlay reaches past the window's left and bottom edges, what
+// the pane draws lands on it, beside a copy of the window's pixels, in the
+// window's coordinates, and a drag released out there is followed; after
+// it the window's store was not drawn on and the pane is clipped to it
+// again.
+TEST_F(Feedback, AnOverlayTakesWhatThePaneDrawsPastItsWindow) {
+  constexpr oColor kRed = {255, 0, 0, 255};
+  paint(kBlue);
+  oPlatformWindow* window = oGetBackend().platformWindowOf(static_cast<oWindow*>(pane->parent));
+  const std::vector<uint8_t> before = pixels();
+  oPaneOverlay overlay(pane, {-20, 150, 340, 260, 0, 0});
+  auto* drawn = static_cast<oSurface*>(pane->internalport);
+  ASSERT_EQ(drawn, window->overlay) << "the pane draws on the overlay";
+  EXPECT_EQ(oSurfaceOrigin(drawn), (oPoint{-20, 0}));
+  const oZone across = {-10, 190, 330, 250, 0, 0};
+  pane->paintZone(&across, &kRed);
+  const oSurfacePixels px = oGetSurfacePixels(drawn);
+  const auto at = [&](int x, int y) {
+    return *reinterpret_cast<const uint32_t*>(px.data + y * px.stride + 4 * (x + 20)) & 0xFFFFFF;
+  };
+  EXPECT_EQ(px.width, 360);
+  EXPECT_EQ(px.height, 260);
+  EXPECT_EQ(at(-10, 240), 0xFF0000u) << "left of and below the window";
+  EXPECT_EQ(at(325, 195), 0xFF0000u) << "right of the window";
+  EXPECT_EQ(at(50, 50), 0x000000u) << "the window's ink";
+  EXPECT_EQ(at(100, 100), 0xC8DCFFu) << "the window's background";
+  drags.clear();
+  releases.clear();
+  oMouse().down = true;
+  oMoveMouse({95, 335});
+  pane->track(releaseAfterFirstPoll, logRelease, nullptr, 0);
+  EXPECT_EQ(drags, (std::vector<oPoint>{{-5, 235}}));
+  overlay.end();
+  EXPECT_EQ(pane->internalport, window->store);
+  EXPECT_EQ(window->overlay, nullptr);
+  EXPECT_TRUE(pixels() == before) << "the window's store untouched";
+  pane->paintZone(&across, &kRed);
+  EXPECT_EQ(pixel(50, 195), 0xFF0000u);
+  EXPECT_EQ(edges(pane->clipzone), (std::vector<int32_t>{0, 0, 300, 200})) << "clipped to the window again";
 }
 
 TEST_F(Feedback, AClickAlreadyReleasedCallsOnlyReleaseproc) {
