@@ -146,8 +146,13 @@ bool forInputMethod(const GdkEventKey* e, uint32_t message) {
   return code < 0x40 && (message & 0xFF) >= 32;
 }
 
+// A modifier key pressed or released alone queues no event, yet the
+// cursor and the palette's help follow it: the program has work to take
+// in, and its wait for an event ends.
 gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer data) {
-  oCurrentModifiers() = oGdkModifiers(e->state);
+  const uint16_t modifiers = oGdkKeyModifiers(*e);
+  if (modifiers != oCurrentModifiers()) oNoteProgramIdle(false);
+  oCurrentModifiers() = modifiers;
   auto* w = static_cast<oPlatformWindow*>(data);
   if (nativeOf(w)->overlay) return oGtkDialogKey(w, e);
   uint32_t message = 0;
@@ -232,10 +237,13 @@ gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
   return FALSE;
 }
 
+// A palette is never the active window: the X focus it gets without a
+// window manager hands the activation on to the document (see
+// WindowActivate), and losing it (to a popup's grab) deactivates nothing.
 gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   gtk_im_context_focus_out(nativeOf(w)->im);
-  if (w->owner) {
+  if (w->owner && !(w->owner->flags & kPaletteWindow)) {
     oEventRecord ev = oStampedEvent(kActivateEvent, 0, w);
     ev.modifiers &= ~kActiveFlag;
     oQueueEvent(ev);
@@ -431,16 +439,16 @@ bool oGtkBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseA
   // through, so that long work is not slowed down.
   if (sleepTicks <= 1) return false;
   bool fired = false;
+  const uint16_t modifiers = oCurrentModifiers();
   const guint timer = g_timeout_add(static_cast<guint>(sleepTicks * kMillisecondsPerTick), wake, &fired);
-  while (!fired) {
+  bool got = false;
+  while (!fired && !got && oCurrentModifiers() == modifiers) {
     g_main_context_iteration(nullptr, TRUE);
     pumpGtk();
-    if (oNextEvent(mask, mouseRegion, event)) {
-      if (!fired) g_source_remove(timer);
-      return true;
-    }
+    got = oNextEvent(mask, mouseRegion, event);
   }
-  return false;
+  if (!fired) g_source_remove(timer);
+  return got;
 }
 
 bool oGtkBackend::eventAvail(uint16_t mask, oEventRecord* event) {
