@@ -423,11 +423,15 @@ void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
   if (GdkWindow* gw = gtk_widget_get_window(nativeOf(w)->area)) gdk_window_set_cursor(gw, cursorFor(shownCursor));
 }
 
+// Presenting a window gives it the keyboard, which a palette never takes:
+// a palette is only raised.
 void oGtkBackend::bringToFront(oPlatformWindow* w) {
   if (!w) return;
   oMoveRecordToFront(w);
   if (oGtkHoldBack(w)) return;
-  gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
+  GdkWindow* shown = gdkWindowOf(w);
+  if (w->owner && (w->owner->flags & kPaletteWindow) && shown) gdk_window_raise(shown);
+  else gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
 }
 
 bool oGtkBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,

@@ -240,10 +240,12 @@ void mDoEvent() {
   }
 }
 
+// The menu-bar window stands for the screen's menu bar: a press in it
+// brings nothing forward, and the document in front stays active.
 void mMouseEvent() {
   oPlatformWindow* w = mTheEvent->window;
   oWindow* ow = ownerOf(w);
-  if (w && !isPalette(ow)) mBringToFront(w);
+  if (w && w != mMenuBarWindow && !isPalette(ow)) mBringToFront(w);
   if (mSplashDialog) {
     takeSplashDown();
     if (mTheEvent->part == kInContent || mTheEvent->part == kInDrag) return;
