@@ -128,6 +128,7 @@ std::vector<oPlatformWindow*> oBackend::stackedWindows() { return {}; }
 void oBackend::beginResizeDrag(oPlatformWindow*, oPoint) {}
 oPoint oBackend::fitStoreToWindow(oPlatformWindow*) { return {}; }
 oZone oBackend::windowFrame(const oPlatformWindow*) { return {}; }
+int32_t oBackend::barAbove(const oPlatformWindow*) { return 0; }
 void oBackend::placeWindow(oPlatformWindow*, const oZone&) {}
 bool oBackend::windowMaximized(const oPlatformWindow*) { return false; }
 oSurface* oBackend::windowStore(oPlatformWindow*) { return nullptr; }

@@ -294,6 +294,9 @@ class oBackend {
   virtual oPoint fitStoreToWindow(oPlatformWindow* window);
   // The window's frame on the screen.
   virtual oZone windowFrame(const oPlatformWindow* window);
+  // The height of the window's own menu bar, which stands above its
+  // content zone; 0 for a window without one.
+  virtual int32_t barAbove(const oPlatformWindow* window);
   // Gives the window the frame on the screen, no longer maximized; the
   // window system reports it as window-moved and window-resized events.
   virtual void placeWindow(oPlatformWindow* window, const oZone& frame);

@@ -29,7 +29,7 @@ bool isPalette(const oWindow* w) { return (w->flags & kPaletteWindow) != 0; }
 
 void noHelpDisplay() {}
 oHelpOffHook helpOff = noHelpDisplay;
-void noRoomToMake(oZone*) {}
+void noRoomToMake(oZone*, int32_t) {}
 oZoomedHook zoomed = noRoomToMake;
 
 bool isEmpty(const oZone& z) { return z.right <= z.left || z.bottom <= z.top; }
@@ -73,15 +73,19 @@ void oWindow::initWindow(const char* title, const oZone* winloc, int32_t wflags)
   offset = {0, 0};
   oBackend& backend = oGetBackend();
   backend.openWindow(this, title, rect);
-  mFrontmostWindow = this;
   if (wflags & kGrowBoxWindow) {
     const int32_t side = isPalette(this) ? kPaletteGrowBoxSide : kGrowBoxSide;
     const oZone corner = {portzone.right - side, portzone.bottom - side, portzone.right, portzone.bottom, 0, 0};
     mNewGrowBox(this, &corner);
   }
   backend.showPlatformWindow(backend.platformWindowOf(this));
-  // A palette floats above everything at once.
-  if (isPalette(this)) backend.bringToFront(backend.platformWindowOf(this));
+  // A palette floats above everything at once and never takes the
+  // activation: keys go on to the document.
+  if (isPalette(this)) {
+    backend.bringToFront(backend.platformWindowOf(this));
+    return;
+  }
+  mFrontmostWindow = this;
   mNextActiveWindow = this;
 }
 
@@ -128,7 +132,8 @@ oWindow::~oWindow() {
       }
     }
   }
-  mFrontmostWindow = nullptr;
+  // A palette going leaves the document in front as it was.
+  if (!isPalette(this) || mFrontmostWindow == this) mFrontmostWindow = nullptr;
 }
 
 uint8_t oWindow::close() {
@@ -347,7 +352,7 @@ void mMaximizeWindow(oPlatformWindow* winp, int16_t part) {
     if (isEmpty(target)) mRectifyScreenRect(nullptr, &target, false);
   }
   if (isEmpty(target)) return;
-  zoomed(&target);
+  zoomed(&target, backend.barAbove(winp));
   mResetThePort();
   backend.placeWindow(winp, target);
   mExposePalettes();

@@ -34,7 +34,8 @@ class oWindow : public oPane {
   // Makes the window a child of the desktop over the content zone winloc
   // (screen coordinates) fitted onto the screen (mRectifyScreenRect); its
   // port is the backing store of the platform window the back end makes
-  // and shows. It becomes the next window to bring forward.
+  // and shows. It becomes the next window to bring forward, unless it is
+  // a palette, which never takes the activation.
   virtual void initWindow(const char* title, const oZone* winloc, int32_t wflags);
   void birth() override;
   void focus() override;
@@ -195,10 +196,10 @@ mGrowBox* mNewGrowBox(oPane* parent, const oZone* loc);
 using oHelpOffHook = void (*)();
 void oSetHelpOffHook(oHelpOffHook hook);
 // The hook that keeps a window the zoom box places clear of the palette:
-// it may change the content zone the window is about to take. The dialogs
-// install it at start-up; the default changes nothing. Null puts the
-// default back.
-using oZoomedHook = void (*)(oZone* target);
+// it may change the content zone the window is about to take, below the
+// window's own menu bar of the height bar. The dialogs install it at
+// start-up; the default changes nothing. Null puts the default back.
+using oZoomedHook = void (*)(oZone* target, int32_t bar);
 void oSetZoomedHook(oZoomedHook hook);
 
 extern oPane* oDesktop;

@@ -60,12 +60,14 @@ void RevealPalette();
 // zones of windows on the screen.
 // The palette's zone is fitted onto the screen and written back; then the
 // active notebook window, where it overlaps the palette, is moved to
-// begin 23 pixels below it or cut to end 14 pixels above it. An empty
+// begin 23 pixels below it (its own menu bar included) or cut to end 14
+// pixels above it. An empty
 // zone (no palette shown) changes nothing.
 void MakeRoomForPalette(oZone* pal);
-// A window about to take the content zone keeps clear of the palette shown
-// as MakeRoomForPalette would move it.
-void KeepClearOfPalette(oZone* zone);
+// A window about to take the content zone, below its own menu bar of the
+// height bar, keeps clear of the palette shown as MakeRoomForPalette
+// would move it.
+void KeepClearOfPalette(oZone* zone, int32_t bar);
 // The palette left the zone: the active window, when it had been made
 // room for there, grows back over it (up to 12 pixels above the zone's
 // top, or down to its bottom).

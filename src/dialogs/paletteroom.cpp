@@ -27,36 +27,40 @@ constexpr int32_t grownAbove = 12;
 bool overlapHorizontally(const oZone& a, const oZone& b) { return a.left < b.right && a.right > b.left; }
 
 // The window's zone below the palette (pal) when it overlapped the
-// palette's bottom, else above it when it overlapped its top.
-oZone roomMadeFor(const oZone& pal, oZone zone) {
+// palette's bottom, else above it when it overlapped its top. The window's
+// own menu bar, bar pixels above its content, keeps clear of the palette
+// too.
+oZone roomMadeFor(const oZone& pal, oZone zone, int32_t bar) {
   if (!overlapHorizontally(pal, zone)) return zone;
   const int32_t below = pal.bottom + gap.top;
   const int32_t above = pal.top - gap.bottom;
-  if (zone.top < below && zone.bottom > below) zone.top = below;
-  else if (zone.bottom > above && zone.top < above) zone.bottom = above;
+  const int32_t top = zone.top - bar;
+  if (top < below && zone.bottom > below) zone.top = below + bar;
+  else if (zone.bottom > above && top < above) zone.bottom = above;
   return zone;
 }
 
 // The window's zone grown back over the palette's place when it lies
 // about where roomMadeFor put it.
-oZone filledBehind(const oZone& pal, oZone zone) {
+oZone filledBehind(const oZone& pal, oZone zone, int32_t bar) {
   if (!overlapHorizontally(pal, zone)) return zone;
   const int32_t below = pal.bottom + gap.top;
   const int32_t above = pal.top - gap.bottom;
-  if (zone.top < below + slack && zone.bottom > below - slack) zone.top = pal.top + menuBarHeight - grownAbove;
-  else if (zone.bottom > above - slack && zone.top < above - reach) zone.bottom = pal.bottom;
+  const int32_t top = zone.top - bar;
+  if (top < below + slack && zone.bottom > below - slack) zone.top = pal.top + menuBarHeight - grownAbove + bar;
+  else if (zone.bottom > above - slack && top < above - reach) zone.bottom = pal.bottom;
   return zone;
 }
 
 // Moves the window to the content zone the rule gives it beside the
 // palette (pal) and brings it forward, unless its top and bottom stay.
-void moveBeside(oWindow* window, const oZone& pal, oZone (*rule)(const oZone&, oZone)) {
-  oZone was;
-  window->getLocation(&was);
-  const oZone zone = rule(pal, was);
-  if (zone.top == was.top && zone.bottom == was.bottom) return;
+void moveBeside(oWindow* window, const oZone& pal, oZone (*rule)(const oZone&, oZone, int32_t)) {
   oBackend& backend = oGetBackend();
   oPlatformWindow* pw = backend.platformWindowOf(window);
+  oZone was;
+  window->getLocation(&was);
+  const oZone zone = rule(pal, was, backend.barAbove(pw));
+  if (zone.top == was.top && zone.bottom == was.bottom) return;
   mResetThePort();
   backend.placeWindow(pw, zone);
   mBringToFront(pw);
@@ -77,8 +81,8 @@ void MakeRoomForPalette(oZone* pal) {
   if (ActiveNBView) moveBeside(windowOf(ActiveNBView), *pal, roomMadeFor);
 }
 
-void KeepClearOfPalette(oZone* zone) {
-  if (ThePalettePane) *zone = roomMadeFor(ThePaletteZone, *zone);
+void KeepClearOfPalette(oZone* zone, int32_t bar) {
+  if (ThePalettePane) *zone = roomMadeFor(ThePaletteZone, *zone, bar);
 }
 
 void FillInBehindPalette(const oZone* pal) {

@@ -2,8 +2,10 @@
 // setting says which palette it shows; the window is made, remade with the
 // other design or closed to follow it, with the menu marks and the
 // notebook window's room.
+#include <algorithm>
 #include <string>
 
+#include "base/backend.h"
 #include "base/error.h"
 #include "base/menus.h"
 #include "base/window.h"
@@ -15,6 +17,7 @@
 #include "notebook/menustate.h"
 #include "notebook/notebook.h"
 #include "notebook/prefs.h"
+#include "shell/startup.h"
 
 namespace {
 constexpr int32_t kPaletteMenu = 139;
@@ -39,10 +42,24 @@ void takeDesign(paldes* design) {
   ThePaletteDesign = CopyPalette(design, design->nrows, design->ncols);
 }
 
-// The palette window's zone is where it was; a window never placed starts
-// at the top left of the screen's work area.
+// The top left of the screen's work area, below the menu-bar window.
+oPoint workAreaTopLeft() {
+  const oZone screen = mGetScreenRect();
+  oPoint p = {screen.left, screen.top};
+  if (mMenuBarWindow) p.y = std::max(p.y, oGetBackend().windowFrame(mMenuBarWindow).bottom);
+  return p;
+}
+
+// The palette window's zone is where it was; a window never placed (its
+// left -111) or hidden since (its top left 0, 0: no window's content lies
+// there, below a title) starts at the top left of the work area.
 void placeZone() {
-  if (ThePaletteZone.left == -111) ThePaletteZone.left = ThePaletteZone.top = 0;
+  const bool unplaced = ThePaletteZone.left == -111 || (ThePaletteZone.left == 0 && ThePaletteZone.top == 0);
+  if (unplaced) {
+    const oPoint p = workAreaTopLeft();
+    ThePaletteZone.left = p.x;
+    ThePaletteZone.top = p.y;
+  }
   ThePaletteZone.right = ThePaletteZone.left + ThePaletteDesign->ncols * ButtonXSpacing;
   ThePaletteZone.bottom = ThePaletteZone.top + ThePaletteDesign->nrows * ButtonYSpacing;
 }

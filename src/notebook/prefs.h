@@ -22,7 +22,7 @@ struct Prefs : EngineSettings {
   int wildFont[3] = {};
   int symbolFont[3] = {};
   int32_t showIcons = 3;              // icon mode: 0, 2, 3 or 4
-  int32_t showPalette = 0;            // the palette shown: 0 none, 1 or 2
+  int32_t showPalette = 1;            // the palette shown: 0 none, 1 or 2
   int8_t flipPalette = 1;             // the palette is shown flipped
   uint8_t autoSimplify = 1;           // automatic simplification
   uint8_t postscriptPict = 1;         // pictures of graphs carry PostScript

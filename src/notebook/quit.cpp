@@ -2,12 +2,14 @@
 
 #include "base/window.h"
 #include "dialogs/paldesigns.h"
+#include "dialogs/palettefaces.h"
 #include "eqedit/catalogue.h"
 #include "expr/predef.h"
 #include "layout/snoop.h"
 #include "notebook/commentedit.h"
 #include "notebook/undo.h"
 #include "numeric/stack.h"
+#include "output/paginate.h"
 #include "platform/instance.h"
 #include "shell/keys.h"
 #include "shell/startup.h"
@@ -32,11 +34,15 @@ bool closeWindows(bool palettes) {
 }
 }  // namespace
 
+// The page's measures come before any notebook is laid out: lines wrap at
+// the page's width.
 void oStart() {
-  ReadPrefs();
+  kInitFonts();
   InitPredefTable();
   InitNumStack();
+  ReadPrefs();
   MassagePrefs();
+  PrecalcPrinting();
   InitComments();
   InitRandomSeed();
   ResetUndo();

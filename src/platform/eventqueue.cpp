@@ -63,6 +63,11 @@ void oForgetQueuedEventsOf(const oPlatformWindow* window) {
 
 bool oQueueIsEmpty() { return queue().empty(); }
 
+bool oQueuedEventForTheWait() {
+  oEventRecord event;
+  return oFindQueuedEvent(maskWaitedWith, false, &event);
+}
+
 oMouseState& oMouse() {
   static oMouseState mouse;
   return mouse;

@@ -22,6 +22,10 @@ void oFlushQueuedEvents(uint16_t mask);
 // Drops the queued events of a window that goes away.
 void oForgetQueuedEventsOf(const oPlatformWindow* window);
 bool oQueueIsEmpty();
+// Whether an event the program's last wait takes is queued: a modal
+// dialog's wait leaves the window system's moves of other windows for
+// afterwards.
+bool oQueuedEventForTheWait();
 
 // Whether the program waits for input with nothing left to do: its main
 // loop (or a dialog's, or a menu or chooser running in the toolkit's own

@@ -147,8 +147,13 @@ bool forInputMethod(const GdkEventKey* e, uint32_t message) {
   return code < 0x40 && (message & 0xFF) >= 32;
 }
 
+// A modifier key pressed or released alone queues no event, yet the
+// cursor and the palette's help follow it: the program has work to take
+// in, and its wait for an event ends.
 gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer data) {
-  oCurrentModifiers() = oGdkModifiers(e->state);
+  const uint16_t modifiers = oGdkKeyModifiers(*e);
+  if (modifiers != oCurrentModifiers()) oNoteProgramIdle(false);
+  oCurrentModifiers() = modifiers;
   auto* w = static_cast<oPlatformWindow*>(data);
   if (nativeOf(w)->overlay) return oGtkDialogKey(w, e);
   uint32_t message = 0;
@@ -233,10 +238,13 @@ gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
   return FALSE;
 }
 
+// A palette is never the active window: the X focus it gets without a
+// window manager hands the activation on to the document (see
+// WindowActivate), and losing it (to a popup's grab) deactivates nothing.
 gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   gtk_im_context_focus_out(nativeOf(w)->im);
-  if (w->owner) {
+  if (w->owner && !(w->owner->flags & kPaletteWindow)) {
     oEventRecord ev = oStampedEvent(kActivateEvent, 0, w);
     ev.modifiers &= ~kActiveFlag;
     oQueueEvent(ev);
@@ -419,11 +427,15 @@ void oGtkBackend::showPlatformWindow(oPlatformWindow* w) {
   if (GdkWindow* gw = gtk_widget_get_window(nativeOf(w)->area)) gdk_window_set_cursor(gw, cursorFor(shownCursor));
 }
 
+// Presenting a window gives it the keyboard, which a palette never takes:
+// a palette is only raised.
 void oGtkBackend::bringToFront(oPlatformWindow* w) {
   if (!w) return;
   oMoveRecordToFront(w);
   if (oGtkHoldBack(w)) return;
-  gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
+  GdkWindow* shown = gdkWindowOf(w);
+  if (w->owner && (w->owner->flags & kPaletteWindow) && shown) gdk_window_raise(shown);
+  else gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
 }
 
 bool oGtkBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseArea* mouseRegion,
@@ -435,16 +447,16 @@ bool oGtkBackend::waitNextEvent(uint16_t mask, int32_t sleepTicks, const oEraseA
   // through, so that long work is not slowed down.
   if (sleepTicks <= 1) return false;
   bool fired = false;
+  const uint16_t modifiers = oCurrentModifiers();
   const guint timer = g_timeout_add(static_cast<guint>(sleepTicks * kMillisecondsPerTick), wake, &fired);
-  while (!fired) {
+  bool got = false;
+  while (!fired && !got && oCurrentModifiers() == modifiers) {
     g_main_context_iteration(nullptr, TRUE);
     pumpGtk();
-    if (oNextEvent(mask, mouseRegion, event)) {
-      if (!fired) g_source_remove(timer);
-      return true;
-    }
+    got = oNextEvent(mask, mouseRegion, event);
   }
-  return false;
+  if (!fired) g_source_remove(timer);
+  return got;
 }
 
 bool oGtkBackend::eventAvail(uint16_t mask, oEventRecord* event) {

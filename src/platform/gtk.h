@@ -32,6 +32,7 @@ class oGtkBackend final : public oHeadlessBackend {
   void beginResizeDrag(oPlatformWindow* window, oPoint where) override;
   oPoint fitStoreToWindow(oPlatformWindow* window) override;
   void placeWindow(oPlatformWindow* window, const oZone& frame) override;  // gtkwindows.cpp
+  int32_t barAbove(const oPlatformWindow* window) override;               // gtkwindows.cpp
   bool windowMaximized(const oPlatformWindow* window) override;  // gtkwindows.cpp
   // A popup window over the screen (gtkoverlay.cpp).
   oSurface* openOverlay(oPlatformWindow* window, const oZone& zone) override;

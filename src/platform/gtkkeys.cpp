@@ -112,6 +112,31 @@ uint16_t oGdkModifiers(guint state) {
   return m;
 }
 
+namespace {
+// The modifier bit a modifier key itself stands for; 0 for other keys.
+uint16_t ownModifierBit(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R: return kCommandKey;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R: return kShiftKey;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+    case GDK_KEY_Meta_L:
+    case GDK_KEY_Meta_R: return kOptionKey;
+    case GDK_KEY_Super_L:
+    case GDK_KEY_Super_R: return kControlKey;
+    default: return 0;
+  }
+}
+}  // namespace
+
+uint16_t oGdkKeyModifiers(const GdkEventKey& key) {
+  const uint16_t before = oGdkModifiers(key.state);
+  const uint16_t own = ownModifierBit(key.keyval);
+  return key.type == GDK_KEY_RELEASE ? before & ~own : before | own;
+}
+
 bool oGdkKeyMessage(const GdkEventKey& key, uint32_t* message) {
   for (const SpecialKey& k : kSpecialKeys) {
     if (k.keyval != key.keyval) continue;

@@ -15,6 +15,10 @@
 // The modifier bits of a GDK state: Ctrl is Command, Alt is Option, Super
 // is Control.
 uint16_t oGdkModifiers(guint state);
+// The modifier bits once the key event has happened: GDK's state is the
+// one before the key, so a modifier key's own bit is added at its press
+// and taken off at its release.
+uint16_t oGdkKeyModifiers(const GdkEventKey& key);
 
 // The message of a key event: false for a key the program has no use for
 // (a modifier alone, a key without a character or a code).

@@ -36,11 +36,11 @@ void publishOn(GdkWindow* window) {
                       reinterpret_cast<const guchar*>(&value), 1);
 }
 
-// No event queued, no window waiting for a repainting the program takes,
-// the menu bars as the menu list is and every store's drawing handed to
-// GTK.
+// No event queued that the program's wait takes, no window waiting for a
+// repainting the program takes, the menu bars as the menu list is and
+// every store's drawing handed to GTK.
 bool nothingPending() {
-  if (!oQueueIsEmpty() || (oWindowToUpdate() && oProgramTakesUpdates()) || oGtkMenuBarsPending()) return false;
+  if (oQueuedEventForTheWait() || (oWindowToUpdate() && oProgramTakesUpdates()) || oGtkMenuBarsPending()) return false;
   for (const oPlatformWindow* w : oPlatformWindows())
     if (w->native && (w->store->changed || oGtkOverlayPending(w))) return false;
   return true;

@@ -141,6 +141,8 @@ void oGtkBackend::placeWindow(oPlatformWindow* window, const oZone& frame) {
   gtk_window_resize(top, frame.right - frame.left, frame.bottom - frame.top + bar);
 }
 
+int32_t oGtkBackend::barAbove(const oPlatformWindow* window) { return oGtkMenuBarHeight(window); }
+
 bool oGtkBackend::windowMaximized(const oPlatformWindow* window) {
   return gtk_window_is_maximized(GTK_WINDOW(nativeOf(window)->top));
 }

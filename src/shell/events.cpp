@@ -1,5 +1,8 @@
 #include "shell/events.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/cursors.h"
@@ -237,10 +240,12 @@ void mDoEvent() {
   }
 }
 
+// The menu-bar window stands for the screen's menu bar: a press in it
+// brings nothing forward, and the document in front stays active.
 void mMouseEvent() {
   oPlatformWindow* w = mTheEvent->window;
   oWindow* ow = ownerOf(w);
-  if (w && !isPalette(ow)) mBringToFront(w);
+  if (w && w != mMenuBarWindow && !isPalette(ow)) mBringToFront(w);
   if (mSplashDialog) {
     takeSplashDown();
     if (mTheEvent->part == kInContent || mTheEvent->part == kInDrag) return;
@@ -312,15 +317,25 @@ void mActivateEvent() {
   mAdjustCursor();
 }
 
+namespace {
+// The first program window behind the palette in the stacking that is no
+// palette; null when there is none.
+oWindow* documentBehind(const oWindow* palette) {
+  oBackend& backend = oGetBackend();
+  const std::vector<oPlatformWindow*> stacked = backend.stackedWindows();
+  auto it = std::find(stacked.begin(), stacked.end(), backend.platformWindowOf(palette));
+  for (it = it == stacked.end() ? stacked.begin() : it + 1; it != stacked.end(); ++it) {
+    oWindow* ow = backend.windowOwner(*it);
+    if (ow && !isPalette(ow)) return ow;
+  }
+  return nullptr;
+}
+}  // namespace
+
 // A palette hands the activation to the first program window behind it
 // that is no palette.
 void WindowActivate(oWindow* ow) {
-  oWindow* target = ow;
-  if (isPalette(ow)) {
-    target = nullptr;
-    for (oPane* p = ow->next; p && !target; p = p->next)
-      if (!isPalette(static_cast<oWindow*>(p))) target = static_cast<oWindow*>(p);
-  }
+  oWindow* target = isPalette(ow) ? documentBehind(ow) : ow;
   mFrontmostWindow = target;
   if (target) target->activate();
 }

@@ -39,6 +39,7 @@
 #include "platform/surface.h"
 #include "platform/sysmem.h"
 #include "platform/windowrecord.h"
+#include "shell/events.h"
 #include "support/ink.h"
 #include "support/trees.h"
 #include "support/watchingbackend.h"
@@ -97,8 +98,8 @@ HelpAnswer hover(oPoint at, bool ctrl) {
 }
 
 // The program as it starts in a fresh home with the blank template, its
-// first notebook showing the main palette (Notebook > Palettes > Main
-// Palette). The mouse is played at the program's waits.
+// first notebook showing the main palette, as every new notebook does.
+// The mouse is played at the program's waits.
 class Palette : public BlankTemplateTest {
  protected:
   void SetUp() override {
@@ -107,7 +108,6 @@ class Palette : public BlankTemplateTest {
     kInitFonts();
     ReadPrefs();
     view = newNotebook();
-    SetActivePalette(1);
   }
   void TearDown() override {
     if (ThePalettePane) hover({-100, -100}, false);  // Ctrl goes up: no help is wanted any more
@@ -189,6 +189,61 @@ TEST_F(Palette, TheMainPaletteStandsAtTheTopLeftAboveTheNotebook) {
   oZone notebook;
   window->getLocation(&notebook);
   EXPECT_GE(notebook.top, ThePaletteZone.bottom + 23);
+}
+
+// Never placed, the palette begins at the top left of the screen (its
+// frame's 2 pixels right of the edge), below the menu-bar window (24
+// pixels tall); shown again after it was hidden, it comes back there.
+TEST_F(Palette, ItBeginsBelowTheMenuBarWindowAlsoAfterItWasHidden) {
+  EXPECT_EQ(ThePaletteZone.left, 2);
+  EXPECT_EQ(ThePaletteZone.top, 24);
+  SetActivePalette(1);
+  ASSERT_EQ(ThePalettePane, nullptr);
+  SetActivePalette(1);
+  ASSERT_NE(ThePalettePane, nullptr);
+  EXPECT_EQ(ThePaletteZone.left, 2);
+  EXPECT_EQ(ThePaletteZone.top, 24);
+}
+
+// Keys go to the notebook: the palette is never the window brought forward
+// next nor the one in front, and going leaves the notebook in front.
+TEST_F(Palette, ThePaletteNeverTakesTheActivation) {
+  auto* window = static_cast<oWindow*>(view->parent);
+  EXPECT_NE(mNextActiveWindow, ThePaletteWin);
+  EXPECT_NE(mFrontmostWindow, ThePaletteWin);
+  EXPECT_EQ(oActiveWindow, window);
+  mFrontmostWindow = window;
+  SetActivePalette(1);
+  ASSERT_EQ(ThePalettePane, nullptr);
+  EXPECT_EQ(mFrontmostWindow, window);
+  EXPECT_EQ(oActiveWindow, window);
+}
+
+// The window system activating a palette (made after the notebook, as one
+// remade with the other design is) activates the notebook behind it.
+TEST_F(Palette, APaletteActivatedHandsTheActivationToTheNotebookBehindIt) {
+  auto* window = static_cast<oWindow*>(view->parent);
+  SetActivePalette(2);
+  ASSERT_NE(ThePaletteWin, nullptr);
+  window->deactivate();
+  mFrontmostWindow = nullptr;
+  WindowActivate(ThePaletteWin);
+  EXPECT_EQ(oActiveWindow, window);
+  EXPECT_EQ(mFrontmostWindow, window);
+}
+
+// Zoomed out to the whole screen and back in, the notebook window ends 23
+// pixels below the palette's bottom, not under it.
+TEST_F(Palette, AZoomedWindowEndsClearOfThePalette) {
+  auto* window = static_cast<oWindow*>(view->parent);
+  oPlatformWindow* record = oGetBackend().platformWindowOf(window);
+  for (const int16_t part : {kInZoomOut, kInZoomIn}) {
+    oFlushQueuedEvents(kEveryEvent);
+    window->standardState = {};
+    window->userState = {10, 0, 400, 300, 0, 0};
+    mMaximizeWindow(record, part);
+    EXPECT_EQ(oGetBackend().windowFrame(record).top, ThePaletteZone.bottom + 23) << part;
+  }
 }
 
 TEST_F(Palette, Menu139ChoosesThePaletteAndChoosingTheShownOneHidesIt) {

@@ -10,6 +10,7 @@
 #include "documentsupport/notebook_fixture.h"
 #include "notebook/nbwindow.h"
 #include "platform/eventqueue.h"
+#include "platform/headless.h"
 #include "platform/windowrecord.h"
 
 namespace {
@@ -54,9 +55,11 @@ class PaletteRoomTest : public BlankTemplateTest {
     BlankTemplateTest::TearDown();
   }
 
-  // An active notebook window over the content zone.
+  // An active notebook window over the content zone, its own palette
+  // hidden: the palettes of the cases are zones alone.
   static oWindow* activeWindowAt(const oZone& zone) {
     FileView* view = NewNotebookWindow(nullptr, &zone, true);
+    view->notebook->prefs.showPalette = 0;
     auto* window = static_cast<oWindow*>(view->parent);
     window->activate();
     return window;
@@ -102,6 +105,38 @@ TEST_F(PaletteRoomTest, ThePaletteIsFittedOntoTheScreenFirst) {
   MakeRoomForPalette(&palette);
   EXPECT_EQ(edges(palette), (std::vector<int32_t>{821, 20, 1021, 80}));
   EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{600, 103, 850, 400}));
+}
+
+// A window whose own menu bar (20 pixels) stands above its content keeps
+// the bar clear too: the bar begins 23 pixels below the palette, and the
+// window grown back begins with its bar 12 pixels above the palette's top.
+class BarredBackend final : public oHeadlessBackend {
+ public:
+  int32_t barAbove(const oPlatformWindow*) override { return 20; }
+};
+
+class BarredPaletteRoom : public PaletteRoomTest {
+ protected:
+  void SetUp() override {
+    oSetBackend(&barred);
+    PaletteRoomTest::SetUp();
+  }
+  void TearDown() override {
+    PaletteRoomTest::TearDown();
+    oInstallHeadlessBackend();
+  }
+
+  BarredBackend barred;
+};
+
+TEST_F(BarredPaletteRoom, AWindowsOwnMenuBarKeepsClearOfThePalette) {
+  oWindow* window = activeWindowAt({150, 110, 600, 500, 0, 0});
+  oZone palette = kHighPalette;
+  MakeRoomForPalette(&palette);
+  EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{150, 123, 600, 500}));
+  follow(window);
+  FillInBehindPalette(&palette);
+  EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{150, 28, 600, 500}));
 }
 
 // No palette shown (its zone empty), or no notebook window, or no active

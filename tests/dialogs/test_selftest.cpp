@@ -521,6 +521,8 @@ class SelfTestScreen : public SelfTest {
 
 TEST_F(SelfTestScreen, TheMemoryReportNeedsThePaletteAndShowsWhatTestFiveTook) {
   oSetFakeFreeMemory(50000000);
+  SetActivePalette(1);
+  ASSERT_EQ(ThePalettePane, nullptr) << "the palette shown at start is hidden";
   press(0x18B);
   EXPECT_EQ(omind, 0) << "no palette, no report";
   SetActivePalette(1);
@@ -537,7 +539,7 @@ TEST_F(SelfTestScreen, TheMemoryReportNeedsThePaletteAndShowsWhatTestFiveTook) {
 }
 
 TEST_F(SelfTestScreen, TestEightCyclesTheResolutionOfEveryPaneAndNotebook) {
-  SetActivePalette(1);
+  ASSERT_NE(ThePalettePane, nullptr) << "the new notebook shows the palette";
   oScreenSixteenPoints = 16;
   oScreenOnePoint = 1;
   onlyProps("(A (= y x))");

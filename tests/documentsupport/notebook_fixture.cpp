@@ -1,5 +1,6 @@
 #include "documentsupport/notebook_fixture.h"
 
+#include "base/backend.h"
 #include "base/istream.h"
 #include "base/window.h"
 #include "dialogs/palette.h"
@@ -27,6 +28,7 @@
 #include "output/paginate.h"
 #include "output/printing.h"
 #include "output/printsession.h"
+#include "platform/eventqueue.h"
 #include "platform/headless.h"
 #include "shell/menubar.h"
 #include "shell/startup.h"
@@ -89,6 +91,13 @@ FileView* ProgramStartTest::newNotebook() {
   DoNewNotebook();
   auto* view = static_cast<FileView*>(NBViewList);
   static_cast<oWindow*>(view->parent)->activate();
+  // The window system's moves of the window out of the palette's way are
+  // followed, as the main loop follows them before a first click.
+  oEventRecord ev;
+  while (oFindQueuedEvent(kEveryEvent, false, &ev) && (ev.what == kWindowMoved || ev.what == kWindowResized)) {
+    oFindQueuedEvent(kEveryEvent, true, &ev);
+    if (oWindow* window = oGetBackend().windowOwner(ev.window)) mFollowWindowFrame(window);
+  }
   return view;
 }
 

@@ -31,7 +31,8 @@ class ProgramStartTest : public PrefsTest {
   void SetUp() override;
   void TearDown() override;
 
-  // A new notebook in its window, active as after its first click.
+  // A new notebook in its window, active as after its first click, where
+  // the window system moved it beside the palette.
   static FileView* newNotebook();
   // The last prop of a notebook's main theory.
   static Obj** lastProp(Notebook* notebook);

@@ -16,6 +16,8 @@
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
+// The titles of a menu bar, from its window's top left: the notebook
+// window's own, or the menu-bar window's at the top of the screen.
 constexpr int kFileTitleX = 25, kAlgebraTitleX = 193, kTitleY = 11;
 constexpr int kNewItem = 2;
 // Algebra's Rearrange and its Apply to Both Sides, counted from 1 without
@@ -61,7 +63,7 @@ TEST(ClosingInApplyMode, TheProgramLivesOnAfterTheNotebookInApplyModeIsClosed) {
   const ScreenBox& plus = glyphs[2];
   send("mousemove " + at((plus.left + plus.right) / 2, (plus.top + plus.bottom) / 2) + " click --repeat 2 --delay 80 1");
   Settle();
-  ASSERT_TRUE(ChooseFromMenu(display, kAlgebraTitleX, kTitleY, {kRearrangeItem, kApplyItem}));
+  ASSERT_TRUE(ChooseFromWindowMenu(display, notebook, kAlgebraTitleX, kTitleY, {kRearrangeItem, kApplyItem}));
   Settle();
   SavePng(ScreenShot(display), testing::TempDir() + "zelkovar-applyclose-applying.png");
 

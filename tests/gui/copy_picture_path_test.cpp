@@ -16,8 +16,8 @@
 #include "support/tempfolder.h"
 
 namespace {
-// Where the menu bar's Edit title stands on the 1280 by 1024 screen, and
-// its items Copy as Picture and Select (sub: Select Whole Expression),
+// Where the Edit title of the notebook window's own menu bar stands, from
+// the window's top left (the window lies below the palette), and its items Copy as Picture and Select (sub: Select Whole Expression),
 // counted from 1 without the separators.
 constexpr int kEditTitleX = 61, kTitleY = 11;
 constexpr int kCopyAsPictureItem = 4, kSelectItem = 10, kSelectWholeExpressionItem = 5;
@@ -93,9 +93,9 @@ TEST_F(CopyingAPicture, TheSelectedLineReachesOtherProgramsAsAPictureAndAPNG) {
   RunCommand("xdotool key Escape");
   const ScreenBox line = typedLine();
   ASSERT_GT(line.right, line.left);
-  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
+  ASSERT_TRUE(ChooseFromWindowMenu(display, notebook, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   rowsShown("selected");
-  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kCopyAsPictureItem}));
+  ASSERT_TRUE(ChooseFromWindowMenu(display, notebook, kEditTitleX, kTitleY, {kCopyAsPictureItem}));
   rowsShown("copied");
 
   const std::string targets = xclip("-t TARGETS -o");

@@ -15,7 +15,8 @@
 #include "support/tempfolder.h"
 
 namespace {
-// Where the menu bar's titles stand on the 1280 by 1024 screen.
+// Where the titles of the notebook window's own menu bar stand, from the
+// window's top left (the window lies below the palette).
 constexpr int kEditTitleX = 61, kAlgebraTitleX = 193, kTitleY = 11;
 // Edit's items Undo and Select (sub: Select Whole Expression), Algebra's
 // Simplify, counted from 1 without the separators.
@@ -32,7 +33,10 @@ class DerivationInTheProgram : public NewNotebookTest {
     Settle();
   }
   bool selectTheWholeExpression() {
-    return ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem});
+    return menu(kEditTitleX, {kSelectItem, kSelectWholeExpressionItem});
+  }
+  bool menu(int titleX, const std::vector<int>& items) {
+    return ChooseFromWindowMenu(display, notebook, titleX, kTitleY, items);
   }
   // The keys sent to the notebook's window once it has the focus back.
   void key(const std::string& keys) { KeysTo(notebook, keys); }
@@ -49,8 +53,8 @@ TEST_F(DerivationInTheProgram, SimplifyAddsAConclusionRowOneIconRightThatUndoRem
     std::function<bool()> simplify, undo;
   } ways[] = {
       {"by-keys", false, [this] { key("ctrl+y"); return true; }, [this] { key("ctrl+z"); return true; }},
-      {"by-menus", true, [this] { return ChooseFromMenu(display, kAlgebraTitleX, kTitleY, {kSimplifyItem}); },
-       [this] { return ChooseFromMenu(display, kEditTitleX, kTitleY, {kUndoItem}); }},
+      {"by-menus", true, [this] { return menu(kAlgebraTitleX, {kSimplifyItem}); },
+       [this] { return menu(kEditTitleX, {kUndoItem}); }},
   };
   std::vector<ScreenBox> typed;
   for (const auto& way : ways) {

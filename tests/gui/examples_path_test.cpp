@@ -21,6 +21,8 @@
 #include "support/tempfolder.h"
 
 namespace {
+// The titles of the notebook window's own menu bar, from the window's top
+// left (the window lies below the palette).
 constexpr int kLearnTitleX = 318, kTitleY = 11;
 // Learn's items, separators left out, and the examples in their menus.
 constexpr int kTypingExamplesItem = 2, kAlgebraExamplesItem = 4;
@@ -48,7 +50,7 @@ class GuidedExamplePath : public NewNotebookTest {
   }
   // The first step dialog of an example chosen from Learn.
   Window startExample(int groupItem, int exampleItem, const std::string& firstTitle) {
-    if (!ChooseFromMenu(display, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
+    if (!ChooseFromWindowMenu(display, notebook, kLearnTitleX, kTitleY, {groupItem, exampleItem})) return 0;
     return WindowNamed(firstTitle);
   }
   // Ctrl+S in the untitled notebook, saved in the chooser as the file of
@@ -121,7 +123,7 @@ TEST_F(GuidedExamplePath, TypingAnEquationStepByStepThenCollectingStoppedAtOnce)
 }
 
 TEST_F(GuidedExamplePath, CollectingTypesItsLineInItsOwnModeInANotebookOfTheOther) {
-  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kTypingAndCopyingItem, kFortranStyleTypingItem}))
+  ASSERT_TRUE(ChooseFromWindowMenu(display, notebook, kEditTitleX, kTitleY, {kTypingAndCopyingItem, kFortranStyleTypingItem}))
       << "Edit ▸ Typing and Copying ▸ Fortran-Style Typing, turned off";
   std::string path;
   ASSERT_NO_FATAL_FAILURE(saveFirstAs("collected.vsk", &path));

@@ -101,7 +101,9 @@ class IntegralTablePath : public ScreenNotebookTest {
     std::string settings = NewNoteSettings();
     const std::string window = "~w143 5 289 549";
     const size_t w = settings.find(window);
-    if (w != std::string::npos) settings.replace(w, window.size(), "~w30 5 960 700");
+    // Right of the palette (504 pixels wide at the left), the window keeps
+    // the screen's height for the declarations and the lines.
+    if (w != std::string::npos) settings.replace(w, window.size(), "~w30 520 960 700");
     documentStart = settings + kDeclarations;
   }
   // The notebook: the declarations, then the lines y = the integral.

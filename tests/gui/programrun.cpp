@@ -258,6 +258,11 @@ bool ChooseFromContextMenu(Display* display, int x, int y, const std::vector<int
   return chooseFromMenuOpenedAt(display, x, y, 3, items);
 }
 
+bool ChooseFromWindowMenu(Display* display, Window window, int titleX, int titleY, const std::vector<int>& items) {
+  const ScreenBox box = WindowBox(display, window);
+  return ChooseFromMenu(display, box.left + titleX, box.top + titleY, items);
+}
+
 bool SaveInChooser(Display* display, const std::string& path, const std::string& shotName) {
   const Window chooser = WindowNamed("Save As…");
   if (chooser == 0) return false;
@@ -266,6 +271,23 @@ bool SaveInChooser(Display* display, const std::string& path, const std::string&
   xdotool("windowfocus --sync " + std::to_string(chooser) + " key ctrl+a type --delay 40 '" + path + "'");
   xdotool("key Return");
   return WindowGone("Save As…");
+}
+
+namespace {
+std::string shownPalettes() { return RunCommand("xdotool search --onlyvisible --name '^Palette [0-9]' 2>/dev/null"); }
+}  // namespace
+
+Window PaletteWindow() {
+  std::string found;
+  WaitUntil([&found] {
+    found = shownPalettes();
+    return !found.empty();
+  });
+  return found.empty() ? 0 : static_cast<Window>(std::stoul(found));
+}
+
+bool PaletteGone() {
+  return WaitUntil([] { return shownPalettes().empty(); });
 }
 
 void ClickAt(int x, int y) {

@@ -80,6 +80,12 @@ void ClickAt(int x, int y);
 // Focuses the window, sends it the keys and lets the program draw them.
 void KeysTo(Window window, const std::string& keys);
 
+// The palette window, titled "Palette" and the version, once it shows; 0
+// when it does not within kProgramWaitSeconds.
+Window PaletteWindow();
+// Whether the palette window is gone, waiting up to kProgramWaitSeconds.
+bool PaletteGone();
+
 // Once the program has settled (its menu bars rebuilt), clicks a menu's
 // title in the menu bar at the point and waits until its menu shows; false
 // when it does not.
@@ -90,6 +96,9 @@ bool OpenMenu(Display* display, int titleX, int titleY);
 // out. Each further number chooses in the submenu the item before it opens.
 // False when a menu or its item does not show.
 bool ChooseFromMenu(Display* display, int titleX, int titleY, const std::vector<int>& items);
+// ChooseFromMenu in the window's own menu bar, the title's point given
+// from the window's top left.
+bool ChooseFromWindowMenu(Display* display, Window window, int titleX, int titleY, const std::vector<int>& items);
 // In the save chooser ("Save As…") that comes up, kept as the shot
 // zelkovar-<shotName>, the path typed over the proposed name, then Return;
 // false when the chooser does not show or does not go.

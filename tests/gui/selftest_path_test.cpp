@@ -34,17 +34,6 @@ bool Showing(const std::string& title) {
   return !RunCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty();
 }
 
-// The palette window, titled "Palette" and the version, once it shows; 0
-// when it does not.
-Window PaletteWindow() {
-  std::string found;
-  WaitUntil([&found] {
-    found = RunCommand("xdotool search --onlyvisible --name '^Palette ' 2>/dev/null");
-    return !found.empty();
-  });
-  return found.empty() ? 0 : static_cast<Window>(std::stoul(found));
-}
-
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

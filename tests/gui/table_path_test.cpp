@@ -15,6 +15,8 @@
 #include "support/tempfolder.h"
 
 namespace {
+// The titles of the notebook window's own menu bar, from the window's top
+// left (the window lies below the palette).
 constexpr int kEditTitleX = 61, kAlgebraTitleX = 193, kTitleY = 11;
 // Edit > Select > Select Whole Expression; Algebra > Tables > New Table.
 constexpr int kSelectItem = 10, kSelectWholeExpressionItem = 5, kTablesItem = 14, kNewTableItem = 1;
@@ -46,9 +48,9 @@ TEST_F(TableInTheProgram, ANewTableOfASquareShowsItsValuesAndCopiesThem) {
   RunCommand("xdotool windowfocus --sync " + std::to_string(notebook));
   type("y=x^2");
   Settle();
-  ASSERT_TRUE(ChooseFromMenu(display, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
+  ASSERT_TRUE(ChooseFromWindowMenu(display, notebook, kEditTitleX, kTitleY, {kSelectItem, kSelectWholeExpressionItem}));
   const std::vector<ScreenBox> typed = InkRows(shot("typed"), band);
-  ASSERT_TRUE(ChooseFromMenu(display, kAlgebraTitleX, kTitleY, {kTablesItem, kNewTableItem}));
+  ASSERT_TRUE(ChooseFromWindowMenu(display, notebook, kAlgebraTitleX, kTitleY, {kTablesItem, kNewTableItem}));
   Settle();
   const Window dialog = WindowNamed("New Table");
   ASSERT_NE(dialog, 0u) << "dialog 824 shows";

@@ -883,21 +883,26 @@ TEST_F(NotebookFiles, ATerminationInterruptsLongWorkButNotTheQuit) {
   EXPECT_EQ(oPROTECT(oTakeABreath()), 0);
 }
 
-// A quit request (the desktop's quit) is answered at the next pass of the
-// main loop through the same questions as the Quit command.
+// A quit request (the desktop's quit) is answered, once the events queued
+// before it (the window's moves beside the palette) are taken, through the
+// same questions as the Quit command.
 TEST_F(NotebookFiles, AQuitRequestAsksAboutChangedNotebooks) {
   FileView *view = changedDocument("a.vsk");
   ASSERT_NE(view, nullptr);
+  const auto passesUntilTheQueueIsTaken = [] {
+    for (int pass = 0; pass < 20 && !oQueueIsEmpty(); ++pass)
+      ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+    for (int pass = 0; pass < 2; ++pass)
+      ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  };
   answerSaveChanges(kCancel);
   oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
-  for (int pass = 0; pass < 3; ++pass)
-    ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  passesUntilTheQueueIsTaken();
   EXPECT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(KeepRunning, 1);
   answerSaveChanges(kDiscard);
   oQueueEvent(oStampedEvent(kHighLevelEvent, kQuitRequestMessage, nullptr));
-  for (int pass = 0; pass < 3; ++pass)
-    ASSERT_EQ(oPROTECT(ProgramEvent()), 0);
+  passesUntilTheQueueIsTaken();
   EXPECT_EQ(KeepRunning, 0);
 }
 

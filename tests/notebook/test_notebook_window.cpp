@@ -455,8 +455,9 @@ TEST_F(NotebookWindow, AResizedViewIsLaidOutAgain) {
   EXPECT_EQ(view->size.y, 300 - 15 + 200);
 }
 
+// The window lies below the palette its notebook shows: no room is made.
 TEST_F(NotebookWindow, ActivationPublishesTheNotebookAndShowsItsSelection) {
-  FileView* view = windowWith(assumptions(2), {100, 100, 500, 400, 0, 0});
+  FileView* view = windowWith(assumptions(2), {100, 200, 500, 500, 0, 0});
   ResetActiveNotebook();
   ActiveView = nullptr;
   ActiveNBView = nullptr;

@@ -82,7 +82,7 @@ TEST_F(Settings, EveryDefaultOfTheRecord) {
   EXPECT_STREQ(p.exprFamily, "Times");
   EXPECT_EQ(p.exprStyle, 0);
   EXPECT_EQ(p.showIcons, 3);
-  EXPECT_EQ(p.showPalette, 0);
+  EXPECT_EQ(p.showPalette, 1);
   EXPECT_EQ(p.flipPalette, 1);
   EXPECT_EQ(p.autoSimplify, 1);
   EXPECT_EQ(p.autoCasing, 1);

@@ -30,4 +30,18 @@ TEST_F(EventQueue, AWindowThatGoesTakesItsWaitingEventsWithIt) {
   EXPECT_FALSE(oFindQueuedEvent(kEveryEvent, true, &event));
   backend.disposePlatformWindow(staying);
 }
+// A modal dialog's wait (every event but updates) leaves a window's move
+// queued: nothing waits for that wait, while the main loop's takes it.
+TEST_F(EventQueue, AMoveLeftForAfterADialogIsNoEventForItsWait) {
+  oEventRecord event;
+  oNextEvent(kEveryEvent & ~(1u << kUpdateEvent), nullptr, &event);
+  oQueueEvent(oStampedEvent(kWindowMoved, 0, nullptr));
+  EXPECT_FALSE(oQueuedEventForTheWait());
+  EXPECT_FALSE(oQueueIsEmpty());
+  ASSERT_TRUE(oNextEvent(kEveryEvent, nullptr, &event));
+  EXPECT_EQ(event.what, kWindowMoved);
+  oQueueEvent(oStampedEvent(kWindowMoved, 0, nullptr));
+  EXPECT_TRUE(oQueuedEventForTheWait());
+  oFlushQueuedEvents(kEveryEvent);
+}
 }  // namespace

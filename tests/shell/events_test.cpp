@@ -316,6 +316,20 @@ TEST_F(ShellEvents, MenuChoicesAndKeyEquivalentsReachTheDispatch) {
   FreePredefTable();
 }
 
+// The menu-bar window stands for the screen's menu bar: a choice in it
+// leaves the window in front active.
+TEST_F(ShellEvents, AChoiceInTheMenuBarWindowLeavesTheFrontWindowActive) {
+  Counts counts;
+  CountingWindow* w = newWindow({100, 100, 300, 300, 0, 0}, &counts);
+  w->activate();
+  oQueueEvent(Event(kMouseDown, 0, kButtonUp, mMenuBarWindow, kInMenuBar));
+  mNewErrFrame();
+  ProgramEvent();
+  _oEndCatchError(__FILE__, __LINE__);
+  EXPECT_EQ(oActiveWindow, w);
+  delete w;
+}
+
 TEST_F(ShellEvents, DisablingAWholeMenuRedrawsTheBarWhileInFront) {
   mMenuBarRepaint = 0;
   oEnableMenu(MenuItemCode(129, 3), false);

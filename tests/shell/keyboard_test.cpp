@@ -83,6 +83,38 @@ TEST(KeyCodes, ModifierKeysAloneAreNoKeys) {
   EXPECT_FALSE(oGdkKeyMessage(key, &message));
 }
 
+// GDK reports the modifiers held before the key: Ctrl pressed alone comes
+// without Ctrl, and its release with it.
+TEST(KeyCodes, AModifierKeyCountsFromItsPressToItsRelease) {
+  struct ModifierCase {
+    const char* name;
+    GdkEventType type;
+    guint keyval;
+    guint state;
+    uint16_t modifiers;
+  };
+  const ModifierCase cases[] = {
+      {"Ctrl pressed", GDK_KEY_PRESS, GDK_KEY_Control_L, 0, kCommandKey},
+      {"Ctrl released", GDK_KEY_RELEASE, GDK_KEY_Control_L, GDK_CONTROL_MASK, 0},
+      {"right Ctrl released", GDK_KEY_RELEASE, GDK_KEY_Control_R, GDK_CONTROL_MASK, 0},
+      {"Shift pressed with Ctrl held", GDK_KEY_PRESS, GDK_KEY_Shift_L, GDK_CONTROL_MASK, kCommandKey | kShiftKey},
+      {"Shift released, Ctrl held", GDK_KEY_RELEASE, GDK_KEY_Shift_R, GDK_CONTROL_MASK | GDK_SHIFT_MASK,
+       kCommandKey},
+      {"Alt pressed", GDK_KEY_PRESS, GDK_KEY_Alt_L, 0, kOptionKey},
+      {"Super pressed", GDK_KEY_PRESS, GDK_KEY_Super_L, 0, kControlKey},
+      {"a with Ctrl held", GDK_KEY_PRESS, GDK_KEY_a, GDK_CONTROL_MASK, kCommandKey},
+      {"a released, Ctrl held", GDK_KEY_RELEASE, GDK_KEY_a, GDK_CONTROL_MASK, kCommandKey},
+      {"a alone", GDK_KEY_PRESS, GDK_KEY_a, 0, 0},
+  };
+  for (const ModifierCase& c : cases) {
+    GdkEventKey key = {};
+    key.type = c.type;
+    key.keyval = c.keyval;
+    key.state = c.state;
+    EXPECT_EQ(oGdkKeyModifiers(key), c.modifiers) << c.name;
+  }
+}
+
 TEST(KeyCodes, CommittedCharactersOutsideMacRomanComeAsTheirShiftJisBytes) {
   uint32_t messages[2] = {};
   ASSERT_EQ(oCommittedMessages(0x3042, messages), 2);  // HIRAGANA LETTER A, 0x82A0
