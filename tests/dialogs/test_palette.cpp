@@ -300,7 +300,7 @@ TEST_F(Palette, EachNotebookActivatedBringsItsPalette) {
 
 // A notebook of 30 lines moved up over the palette, then zoomed to fit
 // its content from there: it ends below the palette.
-TEST_F(Palette, AZoomedWindowEndsClearOfThePalette) {
+TEST_F(Palette, ALongNotebookZoomedFromOverThePaletteEndsBelowIt) {
   std::string lines;
   for (int i = 0; i < 30; ++i) lines += "(A (= x " + std::to_string(i) + ")) ";
   onlyProps(lines);
