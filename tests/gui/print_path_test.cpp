@@ -96,12 +96,17 @@ bool rowsAgree(const std::vector<int>& a, const std::vector<int>& b, int distanc
 class PrintPath : public ProgramRunTest {
  protected:
   // Three pages cut by page breaks in a window tall enough for two of
-  // them, 700 pixels wide.
+  // them, 700 pixels wide. Its palette is hidden: below the palette no
+  // window on the screen holds two pages.
   void writeNotebook() {
     std::string settings = NewNoteSettings();
-    const std::string window = "~w143 5 289 549";
-    const size_t w = settings.find(window);
-    if (w != std::string::npos) settings.replace(w, window.size(), "~w40 5 1000 705");
+    const auto replace = [&settings](const std::string& from, const std::string& to) {
+      const size_t at = settings.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      settings.replace(at, from.size(), to);
+    };
+    replace("~w143 5 289 549", "~w40 5 1000 705");
+    replace("\n? 3 1 ", "\n? 3 0 ");
     std::string props = "~V?v0 (x)~p0\n0 ";
     for (int page = 0; page < 3; ++page) {
       for (int line = 1; line <= 2; ++line) {
