@@ -35,14 +35,12 @@ constexpr uint32_t kShadow = 0x333333;
 // right, past the window's edge at column 5.
 constexpr int kOnLongNameX = kPopupLeft + 6 * 24 + 12, kOnLongNameY = 4;
 
-// The notebook of the template, its settings showing the main palette,
+// The notebook of the template, whose settings show the main palette,
 // with the names and an empty line; "" when the template's settings do not
 // read as expected.
 std::string namesNotebook() {
-  std::string settings = NewNoteSettings();
-  const size_t shown = settings.find("\n? 3 0 ");
-  if (shown == std::string::npos) return "";
-  settings.replace(shown, 7, "\n? 3 1 ");
+  const std::string settings = NewNoteSettings();
+  if (settings.find("\n? 3 1 ") == std::string::npos) return "";
   std::string props;
   for (const char* name : {"a", "b", "c", "d", "e", "g", "h", kLongName})
     props += std::string("~V?v0 (") + name + ")~p0\n0 ";
