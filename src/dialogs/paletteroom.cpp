@@ -19,10 +19,6 @@ const oZone gap = {2, 23, 3, 14, 0, 0};
 // reach above a window cut to end above the palette.
 constexpr int32_t slack = 50;
 constexpr int32_t reach = 200;
-// The menu bars stand inside the windows, so none takes room on the screen.
-constexpr int32_t menuBarHeight = 0;
-// A window grown back over a palette's place begins this far above it.
-constexpr int32_t grownAbove = 12;
 
 bool overlapHorizontally(const oZone& a, const oZone& b) { return a.left < b.right && a.right > b.left; }
 
@@ -41,13 +37,15 @@ oZone roomMadeFor(const oZone& pal, oZone zone, int32_t bar) {
 }
 
 // The window's zone grown back over the palette's place when it lies
-// about where roomMadeFor put it.
+// about where roomMadeFor put it: its own menu bar begins where the
+// palette's content began, as both windows' frames are the window
+// system's.
 oZone filledBehind(const oZone& pal, oZone zone, int32_t bar) {
   if (!overlapHorizontally(pal, zone)) return zone;
   const int32_t below = pal.bottom + gap.top;
   const int32_t above = pal.top - gap.bottom;
   const int32_t top = zone.top - bar;
-  if (top < below + slack && zone.bottom > below - slack) zone.top = pal.top + menuBarHeight - grownAbove + bar;
+  if (top < below + slack && zone.bottom > below - slack) zone.top = pal.top + bar;
   else if (zone.bottom > above - slack && top < above - reach) zone.bottom = pal.bottom;
   return zone;
 }

@@ -26,6 +26,12 @@ void oNoteProgramIdle(bool idle) { programIdle = idle; }
 bool oProgramIdle() { return programIdle; }
 bool oProgramTakesUpdates() { return oEventInMask(kUpdateEvent, maskWaitedWith); }
 
+uint16_t oNoteMaskWaitedWith(uint16_t mask) {
+  const uint16_t before = maskWaitedWith;
+  maskWaitedWith = mask;
+  return before;
+}
+
 oEventRecord oStampedEvent(uint16_t what, uint32_t message, oPlatformWindow* window) {
   oEventRecord event;
   event.what = what;

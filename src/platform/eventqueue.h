@@ -37,6 +37,10 @@ bool oProgramIdle();
 // modal dialog that holds repainting back leaves the windows behind it to
 // be painted afterwards.
 bool oProgramTakesUpdates();
+// A wait of the program's other than for the next event takes the events
+// of the mask (a drag's wait between its polls takes only the release);
+// answers the mask waited with before.
+uint16_t oNoteMaskWaitedWith(uint16_t mask);
 
 // The mouse: position in screen coordinates and whether the button is
 // down; moving it is noticed by the next wait.

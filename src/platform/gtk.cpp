@@ -465,9 +465,11 @@ bool oGtkBackend::eventAvail(uint16_t mask, oEventRecord* event) {
 }
 
 // With the button held the program tracks the mouse between its delays:
-// it waits for the mouse then.
+// it waits for the mouse then, and takes no other event nor any repainting
+// until the button is released.
 void oGtkBackend::delay(int32_t ticks) {
   const bool tracking = oMouse().down, wasIdle = oProgramIdle();
+  const uint16_t waitedWith = tracking ? oNoteMaskWaitedWith(kMouseUpMask) : 0;
   if (tracking) oNoteProgramIdle(true);
   betweenDragPolls = tracking;
   const int64_t until = oGetBackend().ticks() + ticks;
@@ -476,7 +478,9 @@ void oGtkBackend::delay(int32_t ticks) {
     g_usleep(2000);
   }
   betweenDragPolls = false;
-  if (tracking) oNoteProgramIdle(wasIdle);
+  if (!tracking) return;
+  oNoteProgramIdle(wasIdle);
+  oNoteMaskWaitedWith(waitedWith);
 }
 
 void oGtkBackend::setCursor(int16_t id) {

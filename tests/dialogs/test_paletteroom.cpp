@@ -34,13 +34,13 @@ constexpr oZone kHighPalette = {100, 20, 500, 80, 0, 0};
 constexpr oZone kLowPalette = {100, 400, 500, 460, 0, 0};
 
 const RoomCase kRoomCases[] = {
-    {"MoreThan23BelowStays", kHighPalette, {150, 104, 600, 500, 0, 0}, {150, 104, 600, 500}, {150, 8, 600, 500}},
-    {"Just23BelowStays", kHighPalette, {150, 103, 600, 500, 0, 0}, {150, 103, 600, 500}, {150, 8, 600, 500}},
+    {"MoreThan23BelowStays", kHighPalette, {150, 104, 600, 500, 0, 0}, {150, 104, 600, 500}, {150, 20, 600, 500}},
+    {"Just23BelowStays", kHighPalette, {150, 103, 600, 500, 0, 0}, {150, 103, 600, 500}, {150, 20, 600, 500}},
     {"RightOfItStays", kHighPalette, {500, 50, 900, 400, 0, 0}, {500, 50, 900, 400}, {500, 50, 900, 400}},
-    {"OverlappedMovesBelow", kHighPalette, {150, 50, 600, 500, 0, 0}, {150, 103, 600, 500}, {150, 8, 600, 500}},
-    {"LessThan23BelowMovesBelow", kHighPalette, {150, 102, 600, 500, 0, 0}, {150, 103, 600, 500}, {150, 8, 600, 500}},
+    {"OverlappedMovesBelow", kHighPalette, {150, 50, 600, 500, 0, 0}, {150, 103, 600, 500}, {150, 20, 600, 500}},
+    {"LessThan23BelowMovesBelow", kHighPalette, {150, 102, 600, 500, 0, 0}, {150, 103, 600, 500}, {150, 20, 600, 500}},
     {"OverlappedLowerDownMovesBelow", kLowPalette, {150, 300, 600, 700, 0, 0}, {150, 483, 600, 700},
-     {150, 388, 600, 700}},
+     {150, 400, 600, 700}},
     {"ReachingIntoItFromAboveEnds14AboveIt", kLowPalette, {150, 100, 600, 420, 0, 0}, {150, 100, 600, 386},
      {150, 100, 600, 460}},
     {"FarBelowStays", kHighPalette, {150, 600, 600, 700, 0, 0}, {150, 600, 600, 700}, {150, 600, 600, 700}},
@@ -109,7 +109,7 @@ TEST_F(PaletteRoomTest, ThePaletteIsFittedOntoTheScreenFirst) {
 
 // A window whose own menu bar (20 pixels) stands above its content keeps
 // the bar clear too: the bar begins 23 pixels below the palette, and the
-// window grown back begins with its bar 12 pixels above the palette's top.
+// window grown back begins with its bar at the palette's top.
 class BarredBackend final : public oHeadlessBackend {
  public:
   int32_t barAbove(const oPlatformWindow*) override { return 20; }
@@ -136,7 +136,7 @@ TEST_F(BarredPaletteRoom, AWindowsOwnMenuBarKeepsClearOfThePalette) {
   EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{150, 123, 600, 500}));
   follow(window);
   FillInBehindPalette(&palette);
-  EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{150, 28, 600, 500}));
+  EXPECT_EQ(edges(recordOf(window)->frame), (std::vector<int32_t>{150, 40, 600, 500}));
 }
 
 // No palette shown (its zone empty), or no notebook window, or no active

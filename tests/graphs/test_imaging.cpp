@@ -46,7 +46,7 @@ class GraphImaging : public ProgramStartTest {
     SetPixCacheBudget(64 << 20);
     view = newNotebook();
     notebook = view->notebook;
-    AddProps(notebook->theory, "(V x) (V y) (A (= y (; sin x)))");
+    AddProps(notebook->theory, "(A (= y (; sin x)))");
     sine = Slot(notebook->theory, (*notebook->theory)->count - 1);
     ConclusionOf(sine)->definition = 1;
   }

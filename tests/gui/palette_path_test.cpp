@@ -124,6 +124,7 @@ TEST_F(PaletteInTheProgram, ClicksTypeHelpShowsAndTheMenuChoosesAndHidesIt) {
   const ScreenBox grown = WindowBox(display, notebook);
   KeptShot(display, "palette-hidden");
   EXPECT_LT(grown.top, below.top) << "the notebook grows back over the palette's place";
+  EXPECT_EQ(grown.top, compactBox.top) << "where the palette began, below the menu-bar window";
   EXPECT_EQ(grown.bottom, below.bottom);
 
   const std::string saved = home.at("palette.vsk");

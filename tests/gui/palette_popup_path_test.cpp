@@ -79,9 +79,11 @@ int lettersIn(const XPixels& shot, const ScreenBox& box) {
 
 int area(const ScreenBox& box) { return (box.right - box.left) * (box.bottom - box.top); }
 
+// The program answers while the button is held too: a drag it follows
+// takes the mouse alone until the release.
 void mouse(const std::string& action) {
   RunCommand("xdotool " + action);
-  Settle();
+  EXPECT_TRUE(Settle()) << "the program answered after xdotool " << action;
 }
 
 class PalettePopupInTheProgram : public DocumentRowsTest {

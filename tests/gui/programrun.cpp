@@ -174,15 +174,17 @@ std::string NewNoteSettings() {
   return text.substr(0, text.find("~Q"));
 }
 
-void Settle() {
+bool Settle() {
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return;
+  if (!display) return false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kProgramWaitSeconds);
-  for (bool settled = false; !settled && std::chrono::steady_clock::now() < until;) {
+  bool settled = false;
+  while (!settled && std::chrono::steady_clock::now() < until) {
     const std::vector<Window> windows = SettlingWindows(display, false);
     settled = windows.empty() || AwaitSettled(display, windows.front());
   }
   XCloseDisplay(display);
+  return settled;
 }
 
 bool IsDark(uint32_t p) { return ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128; }

@@ -43,8 +43,8 @@ std::string PreparedNotebookStart(const std::string& window);
 // Waits until the program beside this test program has taken in and drawn
 // all that was sent to it, at most kProgramWaitSeconds: it is asked through one of
 // its windows (another when that one goes meanwhile); at once when it
-// shows none.
-void Settle();
+// shows none. Whether it answered within the bound.
+bool Settle();
 
 // A rectangle of the screen, right and bottom outside it.
 struct ScreenBox {
