@@ -32,6 +32,8 @@ oColor themeSelectionColor(const oColor& fallback) {
 bool holdingWindows = false;
 std::vector<oPlatformWindow*> heldWindows;
 
+bool isPalette(const oPlatformWindow* w) { return w->owner && (w->owner->flags & kPaletteWindow); }
+
 void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   const oSurfacePixels px = oGetSurfacePixels(w->store);
@@ -43,7 +45,7 @@ void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
   NativeWindow* n = nativeOf(w);
   GtkWindow* top = GTK_WINDOW(n->top);
-  if (w->owner->flags & kPaletteWindow) {
+  if (isPalette(w)) {
     gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_UTILITY);
     gtk_window_set_keep_above(top, TRUE);
     gtk_window_set_accept_focus(top, FALSE);
@@ -74,11 +76,30 @@ void awaitFirstDraws(const std::vector<oPlatformWindow*>& windows) {
     if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
   }
 }
+
+// Gives the window the keyboard, at the time the server gets to it, and
+// raises it; the shown palettes then float above it again, the back one
+// brought forward first.
+void handKeyboardTo(oPlatformWindow* w) {
+  if (GdkWindow* shown = gdkWindowOf(w)) gdk_window_focus(shown, GDK_CURRENT_TIME);
+  std::vector<oPlatformWindow*> palettes;
+  const std::vector<oPlatformWindow*>& stacked = oPlatformWindows();
+  for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+    if ((*it)->visible && isPalette(*it)) palettes.push_back(*it);
+  for (oPlatformWindow* palette : palettes) oGetBackend().bringToFront(palette);
+}
 }  // namespace
 
 // The held windows are shown from the back of the stacking forward, so
 // that the front one ends on top, and are on the screen painted before
-// whatever hid them goes.
+// whatever hid them goes. Bringing one forward gave it no keyboard while it
+// was held: the front document of them takes it now from whatever hid them
+// (a window that has the keyboard as it goes leaves it to the root window,
+// where no key reaches the program). It takes it at the server's time:
+// the splash took the keyboard before the program had seen any user
+// event, at the time the server got to it, which may be later than a click
+// the user made on it meanwhile, and the server ignores a focus asked for
+// at a time before its last change.
 void oGtkBackend::holdProgramWindows(bool hold) {
   holdingWindows = hold;
   if (hold) return;
@@ -88,6 +109,10 @@ void oGtkBackend::holdProgramWindows(bool hold) {
     if (std::find(heldWindows.begin(), heldWindows.end(), *it) != heldWindows.end()) backToFront.push_back(*it);
   heldWindows.clear();
   for (oPlatformWindow* w : backToFront) showPlatformWindow(w);
+  const auto front = std::find_if(backToFront.rbegin(), backToFront.rend(), [](const oPlatformWindow* w) {
+    return !isPalette(w);
+  });
+  if (front != backToFront.rend()) handKeyboardTo(*front);
   awaitFirstDraws(backToFront);
 }
 

@@ -27,13 +27,11 @@ constexpr int kOtherFormsItem = 8, kCopyAsEPSItem = 4;
 class CopyingAsEPS : public DocumentRowsTest {
  protected:
   CopyingAsEPS() : DocumentRowsTest("copy-eps-") {}
-  // The notebook: the new notebook's settings with the palette hidden,
-  // comment and declarations (t declared with them), then the line in place
-  // of its empty one.
+  // The notebook: the new notebook's settings, comment and declarations
+  // (t declared with them), then the line in place of its empty one.
   std::string document() {
     const std::string path = home.at("eps.vsk");
     std::string text = NewNoteTemplate();
-    text.replace(text.find("\n? 3 1 "), 7, "\n? 3 0 ");
     text.replace(text.rfind("~A(?)"), 5, "~A((((x^2+1)/2)^3+Integral(t*d*t):(0):(1))='p)");
     text.insert(text.rfind("~V?v0 (x)"), "~V?v0 (t)~p0\n1 ");
     WriteFile(path, text);

@@ -1,7 +1,8 @@
 // Program windows on the display: a document brought forward, by the
 // program or by the user's click, comes directly behind the palette, which
-// stays on top in the X stacking; feedback drawn in a window's store shows
-// on the screen and goes again when drawn twice.
+// stays on top in the X stacking, and has the keyboard, also when it was
+// brought forward while held off the screen; feedback drawn in a window's
+// store shows on the screen and goes again when drawn twice.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,12 +43,16 @@ class GtkWindows : public DesktopTest {
     DesktopTest::TearDown();
   }
 
-  // A window of the kind over the content zone, filled with the colour,
-  // once the display shows it.
-  oPane* newWindow(const std::string& title, const oZone& where, int32_t kind, const oColor& color) {
+  // A window of the kind over the content zone, filled with the colour.
+  static oPane* openWindow(const std::string& title, const oZone& where, int32_t kind, const oColor& color) {
     auto* pane = new oPane;
     pane->initNormalPane(title.c_str(), &where, kind);
     pane->paintZone(&pane->portzone, &color);
+    return pane;
+  }
+  // openWindow, once the display shows the window.
+  oPane* newWindow(const std::string& title, const oZone& where, int32_t kind, const oColor& color) {
+    oPane* pane = openWindow(title, where, kind, color);
     for (int i = 0; i < 100; ++i) {
       pass();
       if (!RunCommand("xdotool search --onlyvisible --name '^" + title + "$'").empty()) break;
@@ -66,12 +71,13 @@ class GtkWindows : public DesktopTest {
     oEventRecord ev;
     for (int i = 0; i < 20 && oGetBackend().waitNextEvent(kEveryEvent, 2, nullptr, &ev); ++i) {
       oWindow* ow = oGetBackend().windowOwner(ev.window);
-      if (ev.what == kMouseDown) {
+      if (ev.what == kMouseDown && ow) {
         pressed = ev.window;
         *mTheEvent = ev;
         const oPoint local = {ev.where.x - ow->subzone.left, ev.where.y - ow->subzone.top};
         ow->click(&local);
       }
+      if (ev.what == kKeyDown) keyed = ev.window;
       if (ow && (ev.what == kWindowResized || ev.what == kWindowMoved)) mFollowWindowFrame(ow);
       if (ow && ev.what == kUpdateEvent) ow->repaint();
     }
@@ -90,8 +96,22 @@ class GtkWindows : public DesktopTest {
     return ReadXPixels(display, DefaultRootWindow(display), p.x, p.y, 1, 1).at(0, 0);
   }
 
+  // The window that has the X keyboard focus.
+  Window focused() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+  }
+  // The shown window of the title, or 0.
+  static Window shownNamed(const std::string& title) {
+    const std::string id = RunCommand("xdotool search --onlyvisible --name '^" + title + "$'");
+    return id.empty() ? 0 : std::stoul(id);
+  }
+
   Display* display = nullptr;
   oPlatformWindow* pressed = nullptr;
+  oPlatformWindow* keyed = nullptr;
 };
 
 TEST_F(GtkWindows, ADocumentBroughtForwardStaysBelowThePalette) {
@@ -118,6 +138,43 @@ TEST_F(GtkWindows, ADocumentBroughtForwardStaysBelowThePalette) {
   EXPECT_EQ(oActiveWindow, second->parent);
   SavePng(ScreenShot(display), testing::TempDir() + "zelkovar-stacking.png");
   (void)palette;
+}
+
+// While the splash is up, the program's windows are held off the screen;
+// a document brought forward meanwhile (as making room beside the palette
+// does) has the keyboard once they come on it, below the palette, and keeps
+// it when the splash, which had it, goes: a key typed with the mouse over
+// no window reaches the document. The user clicked the splash as it came
+// up, before it took the keyboard.
+TEST_F(GtkWindows, ADocumentBroughtForwardWhileHeldHasTheKeyboardWhenTheSplashGoes) {
+  oBackend& backend = oGetBackend();
+  oPlatformWindow* splash = backend.newPlatformWindow("Splash", {600, 600, 800, 700, 0, 0}, nullptr);
+  backend.showPlatformWindow(splash);
+  ASSERT_TRUE(passUntil([] { return shownNamed("Splash") != 0; }));
+  RunCommand("xdotool mousemove 700 650 click 1");
+  backend.bringToFront(splash);
+  ASSERT_TRUE(passUntil([this] {
+    const Window shown = shownNamed("Splash");
+    return shown && focused() == shown;
+  }));
+  backend.holdProgramWindows(true);
+  oPane* doc = openWindow("Held", {100, 100, 400, 400, 0, 0}, 7, kRed);
+  openWindow("Palette", {300, 200, 420, 320, 0, 0}, 13, kBlue);
+  pass();
+  EXPECT_EQ(shownNamed("Held"), 0u) << "held off the screen";
+  EXPECT_TRUE(mBringToFront(platformOf(doc)));
+  backend.holdProgramWindows(false);
+  backend.disposePlatformWindow(splash);
+  const Window held = shownNamed("Held");
+  ASSERT_NE(held, 0u);
+  EXPECT_TRUE(passUntil([this, held] { return focused() == held; })) << "the X focus is on the document";
+  EXPECT_EQ(shown(kUnderAll), kBlueRGB) << "the palette stays on top";
+  EXPECT_EQ(shown(kUnderFirst), kRedRGB);
+  EXPECT_EQ(oActiveWindow, doc->parent);
+
+  RunCommand("xdotool mousemove 1200 1000 key a");
+  EXPECT_TRUE(passUntil([this] { return keyed != nullptr; }));
+  EXPECT_EQ(keyed, platformOf(doc));
 }
 
 TEST_F(GtkWindows, FeedbackShowsOnTheScreenAndGoesWhenDrawnTwice) {
