@@ -15,6 +15,7 @@
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
+#include "expr/lookup.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -65,6 +66,7 @@ struct NewGraphBench {
     PropFuneral(graph);
     DeleteObj(theory, (*graph)->parentindex, (*graph)->parentindex + 1);
     ResetUndo();
+    MakeDefinition(line, false, false);
     CheckReCompile();
     state.ResumeTiming();
   }
