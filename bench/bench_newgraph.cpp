@@ -53,8 +53,9 @@ struct NewGraphBench {
     return true;
   }
 
-  // The graph made under the line, imaged; then it goes again and the
-  // notebook is compiled as the start left it.
+  // The graph made under the line, imaged; then it goes again, the line
+  // is an assumption again as at the start (the command made it a
+  // definition) and the notebook is compiled as the start left it.
   void newGraph(benchmark::State& state) {
     ZeroTheSel();
     Select(Slot(line, 0), kSelWhole);
