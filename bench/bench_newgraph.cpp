@@ -15,6 +15,7 @@
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
+#include "expr/lookup.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
 #include "expr/selection.h"
@@ -52,8 +53,9 @@ struct NewGraphBench {
     return true;
   }
 
-  // The graph made under the line, imaged; then it goes again and the
-  // notebook is compiled as the start left it.
+  // The graph made under the line, imaged; then it goes again, the line
+  // is an assumption again as at the start (the command made it a
+  // definition) and the notebook is compiled as the start left it.
   void newGraph(benchmark::State& state) {
     ZeroTheSel();
     Select(Slot(line, 0), kSelWhole);
@@ -65,6 +67,7 @@ struct NewGraphBench {
     PropFuneral(graph);
     DeleteObj(theory, (*graph)->parentindex, (*graph)->parentindex + 1);
     ResetUndo();
+    MakeDefinition(line, false, false);
     CheckReCompile();
     state.ResumeTiming();
   }

@@ -192,14 +192,31 @@ bool mayBeOfKind(Obj** eq, char kind) {
   }
 }
 
+// The relations at the top of the equations the kinds can be: a walk over
+// a long theory passes a prop whose relation is none of them on one byte.
+struct Relations {
+  char any[9] = {};
+  explicit Relations(const char* relops) {
+    int n = 0;
+    for (const char* k = relops; *k && n < 8; ++k) {
+      const char r = static_cast<char>(relationOfKind(*k));
+      if (*k != 'n' && !std::memchr(any, r, n)) any[n++] = r;
+    }
+  }
+  bool holds(uint8_t relation) const { return relation && std::strchr(any, relation); }
+};
+
 bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
   if (!TheEngineSettings || !TheEngineSettings->guessDefinitions) return false;
+  const Relations relations(relops);
   for (Obj** t = theory; t && IsTheory(t); t = (*t)->parent) {
     const int32_t first = FirstProp(t);
     for (int32_t i = (*t)->count - 1; i >= first; --i) {
       Obj** prop = Slot(t, i);
-      if (IsEquation(prop)) {
+      const uint8_t type = (*prop)->type;
+      if (type == 'A' || type == 'C') {
         Obj** eq = equationOf(prop);
+        if (!relations.holds((*eq)->type)) continue;
         for (const char* k = relops; *k; ++k) {
           if (*k == 'n' || !mayBeOfKind(eq, *k)) continue;
           if (RecordDefinition(prop, thisvar, *k) == 0 && NotRecursive(thisvar, *k)) {
@@ -207,7 +224,7 @@ bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
             return true;
           }
         }
-      } else if ((*prop)->type == 'N' && std::strchr(relops, 'n') && RecordTabulation(prop, thisvar)) {
+      } else if (type == 'N' && std::strchr(relops, 'n') && RecordTabulation(prop, thisvar)) {
         markFoundDefinition(prop);
         return true;
       }

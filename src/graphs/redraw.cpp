@@ -81,10 +81,11 @@ void invalidatePlot(Obj** prop) {
 }
 
 // Draws the graph into the map, copies the map into the view and caches it.
-void ImageToPx(Obj** graph, oPixMap* map, oPane* view, bool active) {
+// A kept map is erased first; a new one is white already.
+void ImageToPx(Obj** graph, oPixMap* map, bool kept, oPane* view, bool active) {
   view->clipToZone(&VisDrawArea);
   SetDrawPort(map);
-  map->eraseZone(&map->portzone);
+  if (kept) map->eraseZone(&map->portzone);
   tWhere = savetWhere;
   DrawGraphNFrame(graph);
   SetDrawPort(view);
@@ -122,9 +123,10 @@ void imageInView(Obj** graph, Notebook* notebook, oPane* view, const oZone& visi
   SetDrawPort(view);
   oZone frame = vbounds;
   oPixMap* map = keptMapOfFrame(graph, frame);
-  const int16_t code = map ? 0 : oPROTECT(map = oNewPixMap(&frame, oScreenSixteenPoints, occColorScreen));
+  const bool kept = map != nullptr;
+  const int16_t code = kept ? 0 : oPROTECT(map = oNewPixMap(&frame, oScreenSixteenPoints, occColorScreen));
   const bool active = notebook == ActiveNotebook && view == ActiveView;
-  if (!code) return ImageToPx(graph, map, view, active);
+  if (!code) return ImageToPx(graph, map, kept, view, active);
   oDropError();
   if (active) HiliteSel(0);
   oSectZone(&VisDrawArea, &visible, &VisDrawArea);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/color.h"
 #include "base/memory.h"
@@ -73,32 +74,60 @@ eString* CommentTop(Obj** comment) { return static_cast<eString*>(CommentRecord(
 
 Obj** NewCommentFromExpr(eDxString* dx, char kindchar) { return NewCommentFromExprWithBGColor(dx, kindchar, -1); }
 
+namespace {
+// The word being gathered by AppendText: its bytes and whether it is of
+// two-byte characters; open from its first character to its cut.
+struct GatheredWord {
+  bool open = false;
+  bool asian = false;
+  std::string text;
+  int32_t characters() const { return static_cast<int32_t>(text.size()) / (asian ? 2 : 1); }
+};
+
+eExpr* boxOfWord(const GatheredWord& w, const tsts* ts, uint8_t colorby) {
+  if (w.asian) return eNewAsian(w.text.c_str(), 0, ts, colorby);
+  return eNewWord(w.text.c_str(), 0, ts, colorby);
+}
+}  // namespace
+
 // Words are cut where the encoding's reader cuts them, so that a comment
-// reads back as it was made and is then written the same.
+// reads back as it was made and is then written the same. Each word is
+// gathered whole and the boxes join the string at once.
 eString* AppendText(eString* dx, const char* shared, int32_t cnt, const tsts* ts, uint8_t colorby) {
   // A copy: judging looks up texts, which may reuse the buffer the text is in.
   const std::string copy(shared, cnt);
   const char* text = copy.c_str();
   const bool twoByte = TextResemblance(text) == 'j';
-  eWord* word = nullptr;
+  std::vector<eExpr*> boxes;
+  GatheredWord word;
+  auto cut = [&] {
+    if (word.open) boxes.push_back(boxOfWord(word, ts, colorby));
+    word = GatheredWord{};
+  };
   for (int32_t i = 0; i < cnt; ++i) {
     if (text[i] == ' ') {
-      word = nullptr;
-      dx = dx->replaceString(dx->count, dx->count, eNewPseudo('s', ts, colorby));
+      cut();
+      boxes.push_back(eNewPseudo('s', ts, colorby));
       continue;
     }
     const bool pair = twoByte && i + 1 < cnt && text[i + 1] != 0;
-    if (!word || word->isAsian() != pair || word->charcount / word->step() > kJoinLimit ||
-        (!pair && !EncodingWordJoins(static_cast<unsigned char>(word->text[0]), word->charcount,
-                                     static_cast<unsigned char>(text[i])))) {
-      word = pair ? eNewAsian("", 0, ts, colorby) : eNewWord("", 0, ts, colorby);
-      dx = dx->replaceString(dx->count, dx->count, word);
+    if (!word.open || word.asian != pair || word.characters() > kJoinLimit ||
+        (!pair && !EncodingWordJoins(static_cast<unsigned char>(word.text.c_str()[0]),
+                                     word.text.size(), static_cast<unsigned char>(text[i])))) {
+      cut();
+      word.open = true;
+      word.asian = pair;
     }
     const char character[] = {text[i], pair ? text[i + 1] : '\0', 0};
-    word = word->replace(word->charcount, word->charcount, character);
+    word.text += character;
     if (pair) ++i;
   }
-  return dx;
+  cut();
+  if (boxes.empty()) return dx;
+  const int at = dx->count;
+  eString* row = dx->replace(at, at, static_cast<int>(boxes.size()));
+  for (size_t k = 0; k < boxes.size(); ++k) row->set(at + static_cast<int>(k), boxes[k]);
+  return row;
 }
 
 Obj** NewComment(const char* text, int32_t width, char kindchar) {

@@ -431,7 +431,39 @@ double CalcToReal(Obj** obj) { return calcWhole(obj, [] { return PopReal(); }); 
 cx CalcToComplex(Obj** obj) { return calcWhole(obj, [] { return PopComplex(); }); }
 int32_t CalcToInt(Obj** obj) { return calcWhole(obj, [] { return PopInt(); }); }
 
+namespace {
+// A matrix node of n elements in one row or column.
+bool isWrittenVector(Obj** obj, int n) {
+  if ((*obj)->type != 'm') return false;
+  int rows = 0, cols = 0;
+  GetDimensions(obj, &rows, &cols);
+  return (rows == n && cols == 1) || (rows == 1 && cols == n);
+}
+
+// A vector written as a matrix node, each element taken to a real as it
+// is evaluated: the matrix the elements would make (of their widest kind)
+// gives each the same real, so it is not built on the stack to be popped.
+// Elements are evaluated and checked in the matrix's order, and the
+// matrix's breath is taken.
+void calcWrittenVector(Obj** obj, int n, double* const* out) {
+  showingOnError(obj, [&] {
+    StartCalc(1);
+    for (int i = 0; i < n; ++i) {
+      CalcObj(Slot(obj, i));
+      if (!TopScalar()) ErrorNObj(kErrNotScalar, Slot(obj, i));
+      *out[i] = PopReal();
+    }
+    oTakeABreath();
+    EndCalc();
+  });
+}
+}  // namespace
+
 void CalcTo2Vector(Obj** obj, double* x, double* y) {
+  if (isWrittenVector(obj, 2)) {
+    double* const out[] = {x, y};
+    return calcWrittenVector(obj, 2, out);
+  }
   calcWhole(obj, [&] {
     Pop2Vector(x, y);
     return 0;
@@ -439,6 +471,10 @@ void CalcTo2Vector(Obj** obj, double* x, double* y) {
 }
 
 void CalcTo3Vector(Obj** obj, double* x, double* y, double* z) {
+  if (isWrittenVector(obj, 3)) {
+    double* const out[] = {x, y, z};
+    return calcWrittenVector(obj, 3, out);
+  }
   calcWhole(obj, [&] {
     Pop3Vector(x, y, z);
     return 0;

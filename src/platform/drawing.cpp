@@ -158,6 +158,26 @@ bool isFeedback(oMode mode) { return mode == kInvertMode || mode == kExchangeMod
 // the pattern's black, as overlaying does, and blending copies.
 oMode monochromeMode(oMode mode) { return mode == 2 ? 1 : mode == 3 ? 0 : mode; }
 
+struct PixelBox {
+  int left, top, right, bottom;
+};
+
+// Combines with the colour each pixel of the box that the coverage mask
+// (its rows from the box's top left, null for all of them) covers at
+// least half.
+void combineCovered(cairo_surface_t* target, const PixelBox& box, const unsigned char* cov, int cstride,
+                    const oColor& color, const oColor& back, oMode mode) {
+  unsigned char* px = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  for (int y = box.top; y < box.bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(px + y * stride);
+    const unsigned char* covered = cov ? cov + (y - box.top) * cstride - box.left : nullptr;
+    for (int x = box.left; x < box.right; ++x)
+      if (!covered || covered[x] >= 128) row[x] = combined(row[x], color, back, mode);
+  }
+  cairo_surface_mark_dirty(target);
+}
+
 // Subtracting, blending and feedback are done on the pixels: drawMask
 // draws the shape opaque on a mask with the drawing's coordinates and
 // clip, and each pixel the mask covers at least half is combined with the
@@ -214,18 +234,38 @@ void combinePixels(const Drawing& d, const oColor& color, const oColor& back, oM
   cairo_destroy(mc);
   cairo_surface_flush(coverage);
   cairo_surface_flush(target);
-  const unsigned char* cov = cairo_image_surface_get_data(coverage);
-  const int cstride = cairo_image_surface_get_stride(coverage);
-  unsigned char* px = cairo_image_surface_get_data(target);
-  const int stride = cairo_image_surface_get_stride(target);
-  for (int y = top; y < bottom; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(px + y * stride);
-    const unsigned char* covered = cov + (y - top) * cstride - left;
-    for (int x = left; x < right; ++x)
-      if (covered[x] >= 128) row[x] = combined(row[x], color, back, mode);
-  }
-  cairo_surface_mark_dirty(target);
+  combineCovered(target, {left, top, right, bottom}, cairo_image_surface_get_data(coverage),
+                 cairo_image_surface_get_stride(coverage), color, back, mode);
   cairo_surface_destroy(coverage);
+}
+
+// A zone at whole device pixels inside a clip whose bounds are at whole
+// pixels too covers exactly the pixels inside both, as its mask would:
+// they are combined without drawing one. False when the zone or the clip
+// lies between pixels, or the port is scaled.
+bool combineWholePixelZone(const Drawing& d, const oZone& z, const oColor& color, oMode mode) {
+  cairo_t* cr = d.cr();
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !whole(m.x0) || !whole(m.y0)) return false;
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  if (!whole(x1) || !whole(y1) || !whole(x2) || !whole(y2)) return false;
+  cairo_surface_t* target = d.surface()->image;
+  const double width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+  const auto device = [](double v, double shift, double lo, double hi) {
+    return static_cast<int>(std::clamp(v + shift, lo, hi));
+  };
+  const double zl = std::min(z.left, z.right), zr = std::max(z.left, z.right);
+  const double zt = std::min(z.top, z.bottom), zb = std::max(z.top, z.bottom);
+  const int left = device(std::max(zl, x1), m.x0, 0, width), right = device(std::min(zr, x2), m.x0, 0, width);
+  const int top = device(std::max(zt, y1), m.y0, 0, height), bottom = device(std::min(zb, y2), m.y0, 0, height);
+  if (right > left && bottom > top) {
+    cairo_surface_flush(target);
+    combineCovered(target, {left, top, right, bottom}, nullptr, 0, color, d.background(), mode);
+  }
+  return true;
 }
 
 // Fills the current path black through the pattern; copying (mode 0)
@@ -311,6 +351,8 @@ void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int f
 
 void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const oColor& color, oMode mode) {
   Drawing d(port);
+  const bool throughPattern = d.monochrome() && !isFeedback(mode);
+  if (isCombined(mode) && !throughPattern && combineWholePixelZone(d, z, color, mode)) return;
   cairo_rectangle(d.cr(), z.left, z.top, static_cast<double>(z.right) - z.left,
                   static_cast<double>(z.bottom) - z.top);
   fillPath(d, color, mode);

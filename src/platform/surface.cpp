@@ -1,6 +1,8 @@
 #include "platform/surface.h"
 
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/surface_cairo.h"
@@ -9,10 +11,32 @@ namespace {
 // The largest surface made: 1 GiB of pixels. A larger one would take the
 // machine's memory before drawing could tell.
 constexpr int64_t kLargestSurfaceBytes = int64_t{1} << 30;
+
+const cairo_user_data_key_t kPixelsKey = {};
+
+// An image surface whose pixels start opaque white, written once: the
+// bytes of white are all ones. The surface frees them when it goes.
+cairo_surface_t* whiteImage(int32_t width, int32_t height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  if (stride <= 0 || bytes == 0) return nullptr;
+  auto* pixels = static_cast<unsigned char*>(std::malloc(bytes));
+  if (!pixels) return nullptr;
+  std::memset(pixels, 0xFF, bytes);
+  cairo_surface_t* image = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(image, &kPixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(image);
+    std::free(pixels);
+    return nullptr;
+  }
+  return image;
+}
 }  // namespace
 
 oSurface* oNewSurface(int32_t width, int32_t height) {
   if (int64_t{width} * height * 4 > kLargestSurfaceBytes) return nullptr;
+  if (cairo_surface_t* image = whiteImage(width, height)) return new oSurface{image, cairo_create(image), false};
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
