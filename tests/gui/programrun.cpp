@@ -236,7 +236,10 @@ bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const st
   const std::vector<Window> before = popups(display);
   xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
   ScreenBox menu;
-  if (!newPopup(display, before, &menu)) return false;
+  if (!newPopup(display, before, &menu)) {
+    KeptShot(display, "menu-not-opened");
+    return false;
+  }
   for (size_t i = 0; i < items.size(); ++i) {
     const std::vector<ScreenBox> rows = itemRows(ScreenShot(display), menu);
     if (items[i] < 1 || items[i] > static_cast<int>(rows.size())) return false;
