@@ -85,6 +85,19 @@ bool newPopup(Display* display, const std::vector<Window>& before, ScreenBox* bo
   return false;
 }
 
+void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
+
+// Clicks the point with the button and waits for the menu that opens; a
+// shot of the screen is kept when none does.
+bool clickOpensMenu(Display* display, int x, int y, int button, ScreenBox* menu) {
+  Settle();
+  const std::vector<Window> before = popups(display);
+  xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+  if (newPopup(display, before, menu)) return true;
+  KeptShot(display, "menu-not-opened");
+  return false;
+}
+
 // The rows of a menu's items: the runs of rows whose texts stand out from
 // its background, taken at its bottom edge; the thin lines between groups
 // are left out.
@@ -104,18 +117,13 @@ std::vector<ScreenBox> itemRows(const XPixels& shot, const ScreenBox& menu) {
   return rows;
 }
 
-void xdotool(const std::string& args) { RunCommand("xdotool " + args); }
-
 }  // namespace
 
 pid_t StartProgram() { return SpawnProgram({}, {}); }
 
 bool OpenMenu(Display* display, int titleX, int titleY) {
-  Settle();
-  const std::vector<Window> before = popups(display);
-  xdotool("mousemove " + std::to_string(titleX) + " " + std::to_string(titleY) + " click 1");
   ScreenBox menu;
-  return newPopup(display, before, &menu);
+  return clickOpensMenu(display, titleX, titleY, 1, &menu);
 }
 
 Window StartProgramWithItsNewNotebook(pid_t* pid) {
@@ -232,14 +240,8 @@ bool hoverUntilSubmenu(Display* display, int x, int y, ScreenBox* submenu) {
 }
 
 bool chooseFromMenuOpenedAt(Display* display, int x, int y, int button, const std::vector<int>& items) {
-  Settle();
-  const std::vector<Window> before = popups(display);
-  xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
   ScreenBox menu;
-  if (!newPopup(display, before, &menu)) {
-    KeptShot(display, "menu-not-opened");
-    return false;
-  }
+  if (!clickOpensMenu(display, x, y, button, &menu)) return false;
   for (size_t i = 0; i < items.size(); ++i) {
     const std::vector<ScreenBox> rows = itemRows(ScreenShot(display), menu);
     if (items[i] < 1 || items[i] > static_cast<int>(rows.size())) return false;
