@@ -244,7 +244,7 @@ gboolean onFocusIn(GtkWidget*, GdkEventFocus*, gpointer data) {
 gboolean onFocusOut(GtkWidget*, GdkEventFocus*, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   gtk_im_context_focus_out(nativeOf(w)->im);
-  if (w->owner && !(w->owner->flags & kPaletteWindow)) {
+  if (w->owner && !oGtkIsPalette(w)) {
     oEventRecord ev = oStampedEvent(kActivateEvent, 0, w);
     ev.modifiers &= ~kActiveFlag;
     oQueueEvent(ev);
@@ -434,7 +434,7 @@ void oGtkBackend::bringToFront(oPlatformWindow* w) {
   oMoveRecordToFront(w);
   if (oGtkHoldBack(w)) return;
   GdkWindow* shown = gdkWindowOf(w);
-  if (w->owner && (w->owner->flags & kPaletteWindow) && shown) gdk_window_raise(shown);
+  if (oGtkIsPalette(w) && shown) gdk_window_raise(shown);
   else gtk_window_present(GTK_WINDOW(nativeOf(w)->top));
 }
 

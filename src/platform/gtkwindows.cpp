@@ -32,8 +32,6 @@ oColor themeSelectionColor(const oColor& fallback) {
 bool holdingWindows = false;
 std::vector<oPlatformWindow*> heldWindows;
 
-bool isPalette(const oPlatformWindow* w) { return w->owner && (w->owner->flags & kPaletteWindow); }
-
 void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto* w = static_cast<oPlatformWindow*>(data);
   const oSurfacePixels px = oGetSurfacePixels(w->store);
@@ -45,7 +43,7 @@ void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
   NativeWindow* n = nativeOf(w);
   GtkWindow* top = GTK_WINDOW(n->top);
-  if (isPalette(w)) {
+  if (oGtkIsPalette(w)) {
     gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_UTILITY);
     gtk_window_set_keep_above(top, TRUE);
     gtk_window_set_accept_focus(top, FALSE);
@@ -85,7 +83,7 @@ void handKeyboardTo(oPlatformWindow* w) {
   std::vector<oPlatformWindow*> palettes;
   const std::vector<oPlatformWindow*>& stacked = oPlatformWindows();
   for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
-    if ((*it)->visible && isPalette(*it)) palettes.push_back(*it);
+    if ((*it)->visible && oGtkIsPalette(*it)) palettes.push_back(*it);
   for (oPlatformWindow* palette : palettes) oGetBackend().bringToFront(palette);
 }
 }  // namespace
@@ -110,7 +108,7 @@ void oGtkBackend::holdProgramWindows(bool hold) {
   heldWindows.clear();
   for (oPlatformWindow* w : backToFront) showPlatformWindow(w);
   const auto front = std::find_if(backToFront.rbegin(), backToFront.rend(), [](const oPlatformWindow* w) {
-    return !isPalette(w);
+    return !oGtkIsPalette(w);
   });
   if (front != backToFront.rend()) handKeyboardTo(*front);
   awaitFirstDraws(backToFront);

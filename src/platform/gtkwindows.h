@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include "base/window.h"
 #include "platform/windowrecord.h"
 
 struct NativeWindow {
@@ -18,6 +19,8 @@ struct NativeWindow {
 
 inline NativeWindow* nativeOf(const oPlatformWindow* w) { return static_cast<NativeWindow*>(w->native); }
 inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_window(nativeOf(w)->top); }
+// A floating palette's window: raised, never given the keyboard.
+inline bool oGtkIsPalette(const oPlatformWindow* w) { return w->owner && (w->owner->flags & kPaletteWindow); }
 
 // Sets up the toplevel of a program window of the size: a palette is a
 // utility window kept above the others that never takes the keyboard;
