@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <vector>
 
 #include "base/macroman.h"
@@ -72,18 +73,32 @@ GtkWidget* buildMenu(const oMenu& menu, oPlatformWindow* w) {
   return shell;
 }
 
+// A title of the bar shows its menu as it is now: relabelled only when its
+// text differs, its submenu built anew.
+void setTitle(GtkWidget* title, const oMenu& menu, oPlatformWindow* w) {
+  const std::string label = oMacRomanToUtf8(menu.title);
+  if (label != gtk_menu_item_get_label(GTK_MENU_ITEM(title))) gtk_menu_item_set_label(GTK_MENU_ITEM(title), label.c_str());
+  gtk_widget_set_sensitive(title, menu.enabled);
+  if (GtkWidget* previous = gtk_menu_item_get_submenu(GTK_MENU_ITEM(title))) gtk_widget_destroy(previous);
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), buildMenu(menu, w));
+}
+
+// The bar is filled again in place: its titles keep their widgets and their
+// place on the screen, so a click that arrives while it is filled still
+// lands on a title GTK has laid out and opens its menu.
 void fillBar(const Bar& bar) {
-  GList* old = gtk_container_get_children(GTK_CONTAINER(bar.shell));
-  for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
-  g_list_free(old);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(bar.shell));
+  GList* next = children;
   for (const int16_t id : oMenuBarIds()) {
     const oMenu* menu = oFindMenu(id);
     if (!menu) continue;
-    GtkWidget* title = gtk_menu_item_new_with_label(oMacRomanToUtf8(menu->title).c_str());
-    gtk_widget_set_sensitive(title, menu->enabled);
-    gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), buildMenu(*menu, bar.window));
-    gtk_menu_shell_append(GTK_MENU_SHELL(bar.shell), title);
+    GtkWidget* title = next ? GTK_WIDGET(next->data) : gtk_menu_item_new_with_label("");
+    if (next) next = next->next;
+    else gtk_menu_shell_append(GTK_MENU_SHELL(bar.shell), title);
+    setTitle(title, *menu, bar.window);
   }
+  for (GList* l = next; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
+  g_list_free(children);
   gtk_widget_show_all(bar.shell);
 }
 

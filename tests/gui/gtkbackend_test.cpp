@@ -228,6 +228,38 @@ TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
   oClearMenus();
 }
 
+// A change of the menus fills the bar again a moment later; a click that
+// the program reads only after that moment still opens the menu under it.
+TEST_F(GtkBackend, AClickThatWaitsWhileTheBarIsFilledAgainOpensTheMenu) {
+  insertTestMenus();
+  oWindow owner;
+  const Window xid = show("Refilled", {100, 300, 400, 500, 0, 0}, &owner);
+  ASSERT_NE(xid, 0u);
+  drain();
+  PaintHere();
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, xid, &attributes);
+  const int barMiddle = attributes.y + (attributes.height - 200) / 2;
+  RunCommand("xdotool mousemove " + std::to_string(attributes.x + 15) + " " + std::to_string(barMiddle));
+  drain();
+  oGetBackend().menusChanged(130);
+  RunCommand("xdotool mousemove " + std::to_string(attributes.x + 16) + " " + std::to_string(barMiddle) + " click 1");
+  gdk_display_sync(gdk_display_get_default());
+  // The click waits unread until the refill is due, so both are handled
+  // in the same pass, the refill first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  drain();
+  PaintHere();
+  RunCommand("xdotool key Down Down Return");
+  oEventRecord ev;
+  ASSERT_TRUE(waitFor(kMouseDown, &ev)) << "the click opened no menu";
+  EXPECT_EQ(ev.part, kInMenuBar);
+  EXPECT_EQ(ev.message, 129u << 16 | 3) << "Quit, past the separator";
+  oGetBackend().disposePlatformWindow(window);
+  window = nullptr;
+  oClearMenus();
+}
+
 // Placing a window (the zoom box's move) puts its content where asked;
 // the window system reports the move and the new size.
 TEST_F(GtkBackend, APlacedWindowHasItsContentWhereAsked) {
