@@ -21,6 +21,19 @@
 #include "platform/headless.h"
 
 namespace {
+// Two small menus in the bar: File (New, a separator, Quit) and Edit.
+void insertTestMenus() {
+  oClearMenus();
+  oMenu file{129, "File", true, {}};
+  file.items.push_back({"New", 'N', 0, true, false, false});
+  file.items.push_back({"", 0, 0, true, false, true});
+  file.items.push_back({"Quit", 'Q', 0, true, false, false});
+  oInsertMenu(file, true);
+  oMenu edit{130, "Edit", true, {}};
+  edit.items.push_back({"Undo", 'Z', 0, true, false, false});
+  oInsertMenu(edit, true);
+}
+
 class GtkBackend : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,6 +44,7 @@ class GtkBackend : public ::testing::Test {
   }
   void TearDown() override {
     if (window) oGetBackend().disposePlatformWindow(window);
+    oClearMenus();
     oGetBackend().flushEvents(kEveryEvent);
     if (display) XCloseDisplay(display);
     oInstallHeadlessBackend();
@@ -65,8 +79,32 @@ class GtkBackend : public ::testing::Test {
     return false;
   }
 
+  // Shows a document window with the test menus in its bar, painted once;
+  // answers its X window and fills in where it is on the screen.
+  Window showDocument(const std::string& title, XWindowAttributes* attributes) {
+    insertTestMenus();
+    const Window xid = show(title, {100, 300, 400, 500, 0, 0}, &owner);
+    if (!xid) return 0;
+    drain();
+    PaintHere();
+    XGetWindowAttributes(display, xid, attributes);
+    return xid;
+  }
+
+  // With File open, chooses Quit by keys: the bar queues a press naming it.
+  void expectQuitChosenByKeys() {
+    PaintHere();
+    RunCommand("xdotool key Down Down Return");
+    oEventRecord ev;
+    ASSERT_TRUE(waitFor(kMouseDown, &ev)) << "the click opened no menu";
+    EXPECT_EQ(ev.part, kInMenuBar);
+    EXPECT_EQ(ev.message, 129u << 16 | 3) << "Quit, past the separator";
+    EXPECT_EQ(ev.window, window);
+  }
+
   Display* display = nullptr;
   oPlatformWindow* window = nullptr;
+  oWindow owner;
 };
 
 TEST_F(GtkBackend, TheScreenShowsTheBackingStoreAfterOnePass) {
@@ -182,30 +220,12 @@ TEST_F(GtkBackend, CtrlPeriodIsAKeyDownOfPeriodWithCommand) {
   EXPECT_EQ(ev.window, window);
 }
 
-// Two small menus in the bar: File (New, a separator, Quit) and Edit.
-void insertTestMenus() {
-  oClearMenus();
-  oMenu file{129, "File", true, {}};
-  file.items.push_back({"New", 'N', 0, true, false, false});
-  file.items.push_back({"", 0, 0, true, false, true});
-  file.items.push_back({"Quit", 'Q', 0, true, false, false});
-  oInsertMenu(file, true);
-  oMenu edit{130, "Edit", true, {}};
-  edit.items.push_back({"Undo", 'Z', 0, true, false, false});
-  oInsertMenu(edit, true);
-}
-
 // A document window shows the bar above its content; choosing an item
 // queues a press in the menu bar naming the menu and the item.
 TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
-  insertTestMenus();
-  oWindow owner;
-  const Window xid = show("Document", {100, 300, 400, 500, 0, 0}, &owner);
-  ASSERT_NE(xid, 0u);
-  drain();
-  PaintHere();
   XWindowAttributes attributes;
-  XGetWindowAttributes(display, xid, &attributes);
+  const Window xid = showDocument("Document", &attributes);
+  ASSERT_NE(xid, 0u);
   const int barHeight = attributes.height - 200;
   EXPECT_GT(barHeight, 15) << "the bar takes its own height above the 200 rows of content";
   const XPixels shown = ReadXPixels(display, xid, 0, 0, 300, attributes.height);
@@ -216,29 +236,14 @@ TEST_F(GtkBackend, ADocumentWindowHasTheMenuBarAboveItsContent) {
 
   RunCommand("xdotool mousemove " + std::to_string(attributes.x + 15) + " " +
              std::to_string(attributes.y + barHeight / 2) + " click 1");
-  PaintHere();
-  RunCommand("xdotool key Down Down Return");
-  oEventRecord ev;
-  ASSERT_TRUE(waitFor(kMouseDown, &ev));
-  EXPECT_EQ(ev.part, kInMenuBar);
-  EXPECT_EQ(ev.message, 129u << 16 | 3) << "Quit, past the separator";
-  EXPECT_EQ(ev.window, window);
-  oGetBackend().disposePlatformWindow(window);
-  window = nullptr;
-  oClearMenus();
+  expectQuitChosenByKeys();
 }
 
 // A change of the menus fills the bar again a moment later; a click that
 // the program reads only after that moment still opens the menu under it.
 TEST_F(GtkBackend, AClickThatWaitsWhileTheBarIsFilledAgainOpensTheMenu) {
-  insertTestMenus();
-  oWindow owner;
-  const Window xid = show("Refilled", {100, 300, 400, 500, 0, 0}, &owner);
-  ASSERT_NE(xid, 0u);
-  drain();
-  PaintHere();
   XWindowAttributes attributes;
-  XGetWindowAttributes(display, xid, &attributes);
+  ASSERT_NE(showDocument("Refilled", &attributes), 0u);
   const int barMiddle = attributes.y + (attributes.height - 200) / 2;
   RunCommand("xdotool mousemove " + std::to_string(attributes.x + 15) + " " + std::to_string(barMiddle));
   drain();
@@ -249,33 +254,21 @@ TEST_F(GtkBackend, AClickThatWaitsWhileTheBarIsFilledAgainOpensTheMenu) {
   // in the same pass, the refill first.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   drain();
-  PaintHere();
-  RunCommand("xdotool key Down Down Return");
-  oEventRecord ev;
-  ASSERT_TRUE(waitFor(kMouseDown, &ev)) << "the click opened no menu";
-  EXPECT_EQ(ev.part, kInMenuBar);
-  EXPECT_EQ(ev.message, 129u << 16 | 3) << "Quit, past the separator";
-  oGetBackend().disposePlatformWindow(window);
-  window = nullptr;
-  oClearMenus();
+  expectQuitChosenByKeys();
 }
 
 // Placing a window (the zoom box's move) puts its content where asked;
 // the window system reports the move and the new size.
 TEST_F(GtkBackend, APlacedWindowHasItsContentWhereAsked) {
-  insertTestMenus();
-  oWindow owner;
-  const Window xid = show("Placed", {100, 300, 400, 500, 0, 0}, &owner);
+  XWindowAttributes attributes;
+  const Window xid = showDocument("Placed", &attributes);
   ASSERT_NE(xid, 0u);
-  drain();
-  PaintHere();
   oGetBackend().placeWindow(window, {150, 250, 600, 550, 0, 0});
   oEventRecord ev;
   ASSERT_TRUE(waitFor(kWindowResized, &ev));
   EXPECT_EQ(ev.window, window);
   drain();
   PaintHere();
-  XWindowAttributes attributes;
   XGetWindowAttributes(display, xid, &attributes);
   const int barHeight = attributes.height - 300;
   EXPECT_GT(barHeight, 15) << "300 rows of content below the bar";
@@ -286,9 +279,6 @@ TEST_F(GtkBackend, APlacedWindowHasItsContentWhereAsked) {
   EXPECT_EQ((std::vector<int32_t>{frame.left, frame.top, frame.right, frame.bottom}),
             (std::vector<int32_t>{150, 250, 600, 550}));
   EXPECT_FALSE(oGetBackend().windowMaximized(window));
-  oGetBackend().disposePlatformWindow(window);
-  window = nullptr;
-  oClearMenus();
 }
 
 // A popup runs until the user chooses or leaves it, and answers then.
@@ -313,7 +303,6 @@ TEST_F(GtkBackend, APopupAnswersWithTheChoice) {
     user.join();
     EXPECT_EQ(choice, c.choice) << c.keys;
   }
-  oClearMenus();
 }
 
 TEST_F(GtkBackend, TypedKeysCarryTheirCharacterAndVirtualKeyCode) {
