@@ -80,6 +80,67 @@ class Drawing {
   bool monochrome_ = false;
 };
 
+// A pen or fill that copies or overlays an opaque colour in colour inks
+// the union of its shapes in that colour, whatever their order.
+bool inksOpaque(const oSurface* surface, const oColor& color, oMode mode) {
+  return !drawsMonochrome(surface) && (mode == 0 || mode == 1) && color.alpha == 255;
+}
+
+// The surface keeps 32-bit pixels that a port's drawing reaches by a
+// whole-pixel shift alone: an image surface not scaled as a printed page is.
+bool takesWholePixels(const oSurface* surface) {
+  if (cairo_surface_get_type(surface->image) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface->image) != CAIRO_FORMAT_ARGB32)
+    return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(surface->cr, &m);
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+// Fills the box of the port's local coordinates between x0 and x1, y0 and
+// y1 (in either order) with an opaque colour, inside the clip zone: a box
+// at whole pixels covers exactly the pixels inside it, as Cairo's fill of
+// it does, so they are written directly, without a path. False, with
+// nothing drawn, when the port's surface is not one such writing reaches.
+bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const oColor& color) {
+  oASSERT(port.internalport != nullptr);
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  if (!takesWholePixels(surface)) return false;
+  surface->changed = true;
+  cairo_surface_t* image = surface->image;
+  const oZone& c = port.clipzone;
+  const oPoint shift = pixelShift(port);
+  const int64_t width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+  const auto device = [](int64_t v, int64_t shift, int64_t size) { return std::clamp<int64_t>(v + shift, 0, size); };
+  const int64_t left = device(std::max<int64_t>(std::min(x0, x1), c.left), shift.x, width);
+  const int64_t right = device(std::min<int64_t>(std::max(x0, x1), c.right), shift.x, width);
+  const int64_t top = device(std::max<int64_t>(std::min(y0, y1), c.top), shift.y, height);
+  const int64_t bottom = device(std::min<int64_t>(std::max(y0, y1), c.bottom), shift.y, height);
+  if (right <= left || bottom <= top) return true;
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int64_t stride = cairo_image_surface_get_stride(image);
+  const uint32_t word = 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
+  // The first row is written word by word, the others copied from it.
+  uint32_t* first = reinterpret_cast<uint32_t*>(data + top * stride) + left;
+  std::fill_n(first, right - left, word);
+  for (int64_t y = top + 1; y < bottom; ++y)
+    std::memcpy(reinterpret_cast<uint32_t*>(data + y * stride) + left, first, (right - left) * sizeof(uint32_t));
+  cairo_surface_mark_dirty_rectangle(image, static_cast<int>(left), static_cast<int>(top),
+                                     static_cast<int>(right - left), static_cast<int>(bottom - top));
+  return true;
+}
+
+// A segment of a solid opaque pen along a row or a column is the box its
+// square caps end, at whole pixels: the pen's square swept from one
+// corner to the other. False, with nothing drawn, for any other segment.
+bool strokeWholePixels(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
+  if (pen.thickness < 1 || (from.x != to.x && from.y != to.y) || (from.x == to.x && from.y == to.y)) return false;
+  return fillWholePixels(port, std::min(from.x, to.x), std::min(from.y, to.y),
+                         int64_t{std::max(from.x, to.x)} + pen.thickness, int64_t{std::max(from.y, to.y)} + pen.thickness,
+                         pen.color);
+}
+
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
   switch (mode) {
     case 0: cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE); setSource(cr, color); break;
@@ -350,6 +411,9 @@ void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int f
 }
 
 void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const oColor& color, oMode mode) {
+  if (inksOpaque(static_cast<const oSurface*>(port.internalport), color, mode) &&
+      fillWholePixels(port, z.left, z.top, z.right, z.bottom, color))
+    return;
   Drawing d(port);
   const bool throughPattern = d.monochrome() && !isFeedback(mode);
   if (isCombined(mode) && !throughPattern && combineWholePixelZone(d, z, color, mode)) return;
@@ -358,7 +422,13 @@ void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const o
   fillPath(d, color, mode);
 }
 
+// A lone segment of a solid opaque pen along a row or a column is filled
+// at whole pixels. A run's segments are not: Cairo's stroke of many
+// together may ink a few pixels more beside them than their own strokes.
 void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
+  if (pen.style == oSolid && inksOpaque(static_cast<const oSurface*>(port.internalport), pen.color, pen.mode) &&
+      strokeWholePixels(port, pen, from, to))
+    return;
   strokeRun(port, pen, from, &to, 1);
 }
 
@@ -372,7 +442,7 @@ void oHeadlessBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoin
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  const bool together = !d.monochrome() && (pen.mode == 0 || pen.mode == 1) && pen.color.alpha == 255;
+  const bool together = inksOpaque(d.surface(), pen.color, pen.mode);
   const oPattern* pathPattern = nullptr;
   bool pathHolds = false;
   for (int32_t i = 0; i < n; ++i) {
