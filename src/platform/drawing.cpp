@@ -137,8 +137,8 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
 bool strokeWholePixels(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
   if (pen.thickness < 1 || (from.x != to.x && from.y != to.y) || (from.x == to.x && from.y == to.y)) return false;
   return fillWholePixels(port, std::min(from.x, to.x), std::min(from.y, to.y),
-                         int64_t{std::max(from.x, to.x)} + pen.thickness, int64_t{std::max(from.y, to.y)} + pen.thickness,
-                         pen.color);
+                         int64_t{std::max(from.x, to.x)} + pen.thickness,
+                         int64_t{std::max(from.y, to.y)} + pen.thickness, pen.color);
 }
 
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
@@ -459,7 +459,26 @@ void oHeadlessBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoin
   if (pathHolds) strokePath(d, pen, pathPattern);
 }
 
+namespace {
+// A frame of a solid opaque pen round an inside it leaves open is four
+// boxes at whole pixels: the rows along the top and the bottom, the
+// columns between them. False, with nothing drawn, for any other frame.
+bool frameWholePixels(const oNativePort& port, const oPen& pen, const oZone& z) {
+  const int64_t t = pen.thickness, left = z.left, top = z.top, right = z.right, bottom = z.bottom;
+  if (pen.style != oSolid || t < 1 || right - left <= 2 * t || bottom - top <= 2 * t ||
+      !inksOpaque(static_cast<const oSurface*>(port.internalport), pen.color, pen.mode) ||
+      !takesWholePixels(static_cast<const oSurface*>(port.internalport)))
+    return false;
+  fillWholePixels(port, left, top, right, top + t, pen.color);
+  fillWholePixels(port, left, bottom - t, right, bottom, pen.color);
+  fillWholePixels(port, left, top + t, left + t, bottom - t, pen.color);
+  fillWholePixels(port, right - t, top + t, right, bottom - t, pen.color);
+  return true;
+}
+}  // namespace
+
 void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, const oZone& z) {
+  if (frameWholePixels(port, pen, z)) return;
   Drawing d(port);
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;

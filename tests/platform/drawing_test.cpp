@@ -54,36 +54,51 @@ TEST_F(Drawing, DashedLinesDrawWhereTheirPatternIsSet) {
   }
 }
 
-// Lines along a row or a column and opaque fills ink exactly their box of
-// whole pixels inside the clip, whichever way they are given.
-TEST_F(Drawing, RowAndColumnLinesAndOpaqueFillsInkExactlyTheirBoxInsideTheClip) {
+// Lines along a row or a column, frames and opaque fills ink exactly their
+// boxes of whole pixels inside the clip, whichever way they are given.
+TEST_F(Drawing, RowAndColumnLinesFramesAndOpaqueFillsInkExactlyTheirBoxesInsideTheClip) {
+  enum Kind { kLine, kFill, kFrame };
   struct Case {
     const char* what;
-    bool fill;
+    Kind kind;
     oCoord width;
     oMode mode;
-    oZone given;  // the fill's zone, or the line from (left, top) to (right, bottom)
+    oZone given;  // the zone, or the line from (left, top) to (right, bottom)
     oZone clip;
     oZone inked;  // left, top, right, bottom (exclusive)
+    oZone open;   // inside the inked box, left as it was
   };
-  const oZone all = {0, 0, 120, 80, 0, 0};
+  const oZone all = {0, 0, 120, 80, 0, 0}, none = {0, 0, 0, 0, 0, 0};
   const Case cases[] = {
-      {"a row, one wide", false, 1, 0, {10, 5, 20, 5, 0, 0}, all, {10, 5, 21, 6, 0, 0}},
-      {"a row drawn leftwards, three wide, overlaid", false, 3, 1, {20, 5, 10, 5, 0, 0}, all, {10, 5, 23, 8, 0, 0}},
-      {"a column, two wide", false, 2, 0, {7, 30, 7, 12, 0, 0}, all, {7, 12, 9, 32, 0, 0}},
-      {"a row cut by the clip", false, 2, 1, {0, 40, 100, 40, 0, 0}, {30, 41, 60, 70, 0, 0}, {30, 41, 60, 42, 0, 0}},
-      {"a row past the map's edge", false, 1, 0, {110, 79, 200, 79, 0, 0}, all, {110, 79, 120, 80, 0, 0}},
-      {"a fill", true, 0, 0, {40, 50, 45, 60, 0, 0}, all, {40, 50, 45, 60, 0, 0}},
-      {"a fill given right to left, bottom to top", true, 0, 1, {45, 60, 40, 50, 0, 0}, all, {40, 50, 45, 60, 0, 0}},
-      {"a fill in a clip whose edges cross", true, 0, 0, {40, 50, 45, 60, 0, 0}, {44, 0, 41, 80, 0, 0}, {0, 0, 0, 0, 0, 0}},
+      {"a row, one wide", kLine, 1, 0, {10, 5, 20, 5, 0, 0}, all, {10, 5, 21, 6, 0, 0}, none},
+      {"a row drawn leftwards, three wide, overlaid", kLine, 3, 1, {20, 5, 10, 5, 0, 0}, all,
+       {10, 5, 23, 8, 0, 0}, none},
+      {"a column, two wide", kLine, 2, 0, {7, 30, 7, 12, 0, 0}, all, {7, 12, 9, 32, 0, 0}, none},
+      {"a row cut by the clip", kLine, 2, 1, {0, 40, 100, 40, 0, 0}, {30, 41, 60, 70, 0, 0},
+       {30, 41, 60, 42, 0, 0}, none},
+      {"a row past the map's edge", kLine, 1, 0, {110, 79, 200, 79, 0, 0}, all, {110, 79, 120, 80, 0, 0}, none},
+      {"a fill", kFill, 0, 0, {40, 50, 45, 60, 0, 0}, all, {40, 50, 45, 60, 0, 0}, none},
+      {"a fill given right to left, bottom to top", kFill, 0, 1, {45, 60, 40, 50, 0, 0}, all,
+       {40, 50, 45, 60, 0, 0}, none},
+      {"a fill in a clip whose edges cross", kFill, 0, 0, {40, 50, 45, 60, 0, 0}, {44, 0, 41, 80, 0, 0}, none,
+       none},
+      {"a frame, two wide", kFrame, 2, 0, {10, 20, 30, 35, 0, 0}, all, {10, 20, 30, 35, 0, 0},
+       {12, 22, 28, 33, 0, 0}},
+      {"a frame cut by the clip, overlaid", kFrame, 1, 1, {10, 20, 30, 35, 0, 0}, {0, 0, 20, 80, 0, 0},
+       {10, 20, 20, 35, 0, 0}, {11, 21, 20, 34, 0, 0}},
   };
   const oColor ink = {30, 140, 90, 255};
+  const auto within = [](const oZone& z, int x, int y) {
+    return x >= z.left && x < z.right && y >= z.top && y < z.bottom;
+  };
   for (const Case& c : cases) {
     map->clipToZone(nullptr);
     map->eraseZone(&all);
     map->clipToZone(&c.clip);
-    if (c.fill) {
+    if (c.kind == kFill) {
       map->paintZone(&c.given, &ink);
+    } else if (c.kind == kFrame) {
+      map->frameZone(&c.given, c.width, &ink, oSolid, c.mode);
     } else {
       map->startDeluxeLine(c.width, &ink, oSolid, c.mode);
       map->moveTo(c.given.left, c.given.top);
@@ -93,8 +108,8 @@ TEST_F(Drawing, RowAndColumnLinesAndOpaqueFillsInkExactlyTheirBoxInsideTheClip) 
     int wrong = 0;
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 120; ++x) {
-        const bool inside = x >= c.inked.left && x < c.inked.right && y >= c.inked.top && y < c.inked.bottom;
-        wrong += pixel(x, y) != (inside ? 0x1E8C5Au : 0xFFFFFFu);
+        const bool inked = within(c.inked, x, y) && !within(c.open, x, y);
+        wrong += pixel(x, y) != (inked ? 0x1E8C5Au : 0xFFFFFFu);
       }
     EXPECT_EQ(wrong, 0) << c.what;
   }
