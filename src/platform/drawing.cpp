@@ -46,6 +46,7 @@ class Drawing {
     oASSERT(port.internalport != nullptr);
     oSurface* surface = static_cast<oSurface*>(port.internalport);
     surface->changed = true;
+    surface->blank = false;
     monochrome_ = drawsMonochrome(surface);
     cr_ = surface->cr;
     cairo_save(cr_);
@@ -100,8 +101,9 @@ bool takesWholePixels(const oSurface* surface) {
 // Fills the box of the port's local coordinates between x0 and x1, y0 and
 // y1 (in either order) with an opaque colour, inside the clip zone: a box
 // at whole pixels covers exactly the pixels inside it, as Cairo's fill of
-// it does, so they are written directly, without a path. False, with
-// nothing drawn, when the port's surface is not one such writing reaches.
+// it does, so they are written directly, without a path; white on a blank
+// surface is there already. False, with nothing drawn, when the port's
+// surface is not one such writing reaches.
 bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const oColor& color) {
   oASSERT(port.internalport != nullptr);
   auto* surface = static_cast<oSurface*>(port.internalport);
@@ -116,11 +118,12 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   const int64_t right = device(std::min<int64_t>(std::max(x0, x1), c.right), shift.x, width);
   const int64_t top = device(std::max<int64_t>(std::min(y0, y1), c.top), shift.y, height);
   const int64_t bottom = device(std::min<int64_t>(std::max(y0, y1), c.bottom), shift.y, height);
-  if (right <= left || bottom <= top) return true;
+  const uint32_t word = 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
+  if (right <= left || bottom <= top || (surface->blank && word == 0xFFFFFFFFu)) return true;
+  surface->blank = false;
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int64_t stride = cairo_image_surface_get_stride(image);
-  const uint32_t word = 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
   // The first row is written word by word, the others copied from it.
   uint32_t* first = reinterpret_cast<uint32_t*>(data + top * stride) + left;
   std::fill_n(first, right - left, word);

@@ -115,6 +115,57 @@ TEST_F(Drawing, RowAndColumnLinesFramesAndOpaqueFillsInkExactlyTheirBoxesInsideT
   }
 }
 
+// However a new map is inked, painting it white afterwards whitens it: a
+// map white as made is skipped only until something is drawn on it or its
+// pixels are handed out.
+TEST_F(Drawing, NewMapsPaintedWhiteAfterAnyInkingAreWhiteAgain) {
+  const oColor ink = {30, 140, 90, 255};
+  const struct {
+    const char* what;
+    void (*inked)(oPixMap* map, const oColor& ink);
+  } inkings[] = {
+      {"a slanting line", [](oPixMap* map, const oColor& ink) {
+         map->startDeluxeLine(2, &ink, oSolid, 0);
+         map->moveTo(3, 4);
+         map->lineTo(30, 17);
+         map->endLine();
+       }},
+      {"a fill", [](oPixMap* map, const oColor& ink) {
+         const oZone z = {5, 5, 20, 12, 0, 0};
+         map->paintZone(&z, &ink);
+       }},
+      {"text", [](oPixMap* map, const oColor& ink) {
+         map->drawDeluxeString("Wg", oGetDefaultFont('t'), 2, 16, &ink, 1);
+       }},
+      {"pixels copied in", [](oPixMap* map, const oColor& ink) {
+         oZone zone = {0, 0, 8, 8, 0, 0};
+         oPixMap* from = oNewPixMap(&zone, 16, occXRGB);
+         from->paintZone(&zone, &ink);
+         map->restorePix(4, 4, from);
+         delete from;
+       }},
+      {"pixel words written", [](oPixMap* map, const oColor&) {
+         auto* surface = static_cast<oSurface*>(map->internalport);
+         const oSurfacePixels px = oGetSurfacePixels(surface);
+         reinterpret_cast<uint32_t*>(px.data + 6 * px.stride)[9] = 0xFF102030u;
+         oSurfacePixelsChanged(surface);
+       }},
+  };
+  for (const auto& inking : inkings) {
+    oZone zone = {0, 0, 40, 24, 0, 0};
+    oPixMap* fresh = oNewPixMap(&zone, 16, occXRGB);
+    inking.inked(fresh, ink);
+    fresh->paintZone(&zone, &oWhite);
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(fresh->internalport));
+    int dark = 0;
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x)
+        dark += (reinterpret_cast<const uint32_t*>(px.data + y * px.stride)[x] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(dark, 0) << inking.what;
+    delete fresh;
+  }
+}
+
 TEST_F(Drawing, PolygonsSubtractAndBlend) {
   const oZone area = {0, 0, 40, 40, 0, 0};
   const oColor grey = {200, 100, 50, 255};
