@@ -686,11 +686,72 @@ bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) 
 }
 
 namespace {
+// The image's pixels are opaque or clear, none between: an image without
+// alpha, or one whose every alpha in the rows and columns given is 0 or 255.
+bool opaqueOrClear(cairo_surface_t* image, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24) return true;
+  if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) return false;
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int64_t stride = cairo_image_surface_get_stride(image);
+  for (int64_t y = top; y < bottom; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int64_t x = left; x < right; ++x)
+      if (const uint32_t a = row[x] >> 24; a != 0 && a != 255) return false;
+  }
+  return true;
+}
+
+// The source part of an image at its own size in the zone, at whole pixels:
+// over what is there an opaque pixel is copied and a clear one leaves the
+// pixel under it, as Cairo's paint does, so they are written directly.
+// False, with nothing drawn, for an image with pixels between opaque and
+// clear or a port whose surface such writing does not reach.
+bool copyWholePixels(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  if (!takesWholePixels(surface) || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  cairo_surface_flush(image);
+  const int64_t iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+  // The zone's pixels cut to the clip zone and to the image's, in the
+  // port's local coordinates.
+  const int64_t dx = int64_t{source.left} - zone.left, dy = int64_t{source.top} - zone.top;
+  const oZone& c = port.clipzone;
+  int64_t left = std::max({int64_t{zone.left}, int64_t{c.left}, -dx});
+  int64_t right = std::min({int64_t{zone.right}, int64_t{c.right}, iw - dx});
+  int64_t top = std::max({int64_t{zone.top}, int64_t{c.top}, -dy});
+  int64_t bottom = std::min({int64_t{zone.bottom}, int64_t{c.bottom}, ih - dy});
+  cairo_surface_t* target = surface->image;
+  const oPoint shift = pixelShift(port);
+  left = std::max<int64_t>(left, -shift.x);
+  top = std::max<int64_t>(top, -shift.y);
+  right = std::min<int64_t>(right, cairo_image_surface_get_width(target) - shift.x);
+  bottom = std::min<int64_t>(bottom, cairo_image_surface_get_height(target) - shift.y);
+  if (right <= left || bottom <= top) return true;
+  if (!opaqueOrClear(image, left + dx, top + dy, right + dx, bottom + dy)) return false;
+  surface->changed = true;
+  surface->blank = false;
+  const bool opaque = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24;
+  const unsigned char* from = cairo_image_surface_get_data(image);
+  const int64_t fromStride = cairo_image_surface_get_stride(image);
+  cairo_surface_flush(target);
+  unsigned char* to = cairo_image_surface_get_data(target);
+  const int64_t toStride = cairo_image_surface_get_stride(target);
+  for (int64_t y = top; y < bottom; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(from + (y + dy) * fromStride) + dx;
+    auto* dst = reinterpret_cast<uint32_t*>(to + (y + shift.y) * toStride) + shift.x;
+    for (int64_t x = left; x < right; ++x)
+      if (opaque || src[x] >> 24) dst[x] = 0xFF000000u | src[x];
+  }
+  cairo_surface_mark_dirty_rectangle(target, static_cast<int>(left + shift.x), static_cast<int>(top + shift.y),
+                                     static_cast<int>(right - left), static_cast<int>(bottom - top));
+  return true;
+}
+
 // The source part of the image scaled into the zone of the port over what
 // is there, a source pixel a block of whole pixels.
 void paintScaled(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
   const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (sw == w && sh == h && copyWholePixels(port, image, source, zone)) return;
   Drawing d(port);
   cairo_t* cr = d.cr();
   cairo_rectangle(cr, zone.left, zone.top, w, h);

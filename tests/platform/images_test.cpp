@@ -115,6 +115,20 @@ TEST_F(Images, OverlaidIconsLeaveTheirClearPixelsAndCopiedOnesTakeTheBackground)
   }
 }
 
+TEST_F(Images, APictureAtItsOwnSizeIsCopiedOverWhatIsThereCutByTheClip) {
+  const oZone area = {0, 0, 40, 40, 0, 0}, clip = {12, 0, 40, 40, 0, 0}, zone = {10, 10, 16, 14, 0, 0};
+  const oColor green = {0, 200, 0, 255};
+  map->paintZone(&area, &green);
+  map->clipToZone(&clip);
+  map->drawImage(0x3010, &zone, &oBlack, nullptr, 1);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } cases[] = {{11, 10, 0x00C800}, {12, 10, 0xFF0000}, {15, 13, 0xFF0000}, {16, 13, 0x00C800}, {12, 14, 0x00C800},
+               {12, 9, 0x00C800}};
+  for (const auto& c : cases) EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+}
+
 TEST_F(Images, PicturesAreStretchedIntoTheirZone) {
   const oZone zone = {4, 8, 16, 16, 0, 0};
   map->stretchImage(0x3010, &zone);
