@@ -686,29 +686,28 @@ bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) 
 }
 
 namespace {
-// The image's pixels are opaque or clear, none between: an image without
-// alpha, or one whose every alpha in the rows and columns given is 0 or 255.
-bool opaqueOrClear(cairo_surface_t* image, int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24) return true;
-  if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) return false;
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int64_t stride = cairo_image_surface_get_stride(image);
-  for (int64_t y = top; y < bottom; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-    for (int64_t x = left; x < right; ++x)
-      if (const uint32_t a = row[x] >> 24; a != 0 && a != 255) return false;
+// A premultiplied pixel word over another, each component as Pixman takes
+// it: the source's plus the destination's times the source's complement of
+// alpha (divided by 255, rounded), at most 255.
+uint32_t over(uint32_t src, uint32_t dst) {
+  const uint32_t rest = 255 - (src >> 24);
+  uint32_t word = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t t = (dst >> shift & 0xFF) * rest + 0x80;
+    word |= std::min<uint32_t>(255, (src >> shift & 0xFF) + ((t + (t >> 8)) >> 8)) << shift;
   }
-  return true;
+  return word;
 }
 
 // The source part of an image at its own size in the zone, at whole pixels:
-// over what is there an opaque pixel is copied and a clear one leaves the
-// pixel under it, as Cairo's paint does, so they are written directly.
-// False, with nothing drawn, for an image with pixels between opaque and
-// clear or a port whose surface such writing does not reach.
+// each pixel over what is there, as Cairo's paint combines them, written
+// directly. False, with nothing drawn, for an image of another format or a
+// port whose surface such writing does not reach.
 bool copyWholePixels(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
   auto* surface = static_cast<oSurface*>(port.internalport);
   if (!takesWholePixels(surface) || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(image);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
   cairo_surface_flush(image);
   const int64_t iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
   // The zone's pixels cut to the clip zone and to the image's, in the
@@ -726,10 +725,10 @@ bool copyWholePixels(const oNativePort& port, cairo_surface_t* image, const oZon
   right = std::min<int64_t>(right, cairo_image_surface_get_width(target) - shift.x);
   bottom = std::min<int64_t>(bottom, cairo_image_surface_get_height(target) - shift.y);
   if (right <= left || bottom <= top) return true;
-  if (!opaqueOrClear(image, left + dx, top + dy, right + dx, bottom + dy)) return false;
   surface->changed = true;
   surface->blank = false;
-  const bool opaque = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24;
+  // An image without alpha is opaque all over.
+  const uint32_t opaque = format == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0;
   const unsigned char* from = cairo_image_surface_get_data(image);
   const int64_t fromStride = cairo_image_surface_get_stride(image);
   cairo_surface_flush(target);
@@ -738,8 +737,11 @@ bool copyWholePixels(const oNativePort& port, cairo_surface_t* image, const oZon
   for (int64_t y = top; y < bottom; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(from + (y + dy) * fromStride) + dx;
     auto* dst = reinterpret_cast<uint32_t*>(to + (y + shift.y) * toStride) + shift.x;
-    for (int64_t x = left; x < right; ++x)
-      if (opaque || src[x] >> 24) dst[x] = 0xFF000000u | src[x];
+    for (int64_t x = left; x < right; ++x) {
+      const uint32_t word = src[x] | opaque;
+      if (word >> 24 == 255) dst[x] = word;
+      else if (word) dst[x] = over(word, dst[x]);
+    }
   }
   cairo_surface_mark_dirty_rectangle(target, static_cast<int>(left + shift.x), static_cast<int>(top + shift.y),
                                      static_cast<int>(right - left), static_cast<int>(bottom - top));
