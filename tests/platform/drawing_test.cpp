@@ -1,7 +1,9 @@
 // The native port's drawing as pixels: styled lines follow their pen
-// patterns, polygons subtract and blend, quarter arcs stay in their zone,
-// integral signs put the contour's arrowhead where the flags say, a run of
-// lines inks what its lines drawn one by one ink.
+// patterns, lines along rows and columns, frames and opaque fills ink
+// exactly their boxes, a new map painted white is white whatever inked it,
+// polygons subtract and blend, quarter arcs stay in their zone, integral
+// signs put the contour's arrowhead where the flags say, a run of lines
+// inks what its lines drawn one by one ink.
 #include <gtest/gtest.h>
 
 #include <algorithm>
