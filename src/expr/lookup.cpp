@@ -1,5 +1,6 @@
 #include "expr/lookup.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -193,17 +194,15 @@ bool mayBeOfKind(Obj** eq, char kind) {
 }
 
 // The relations at the top of the equations the kinds can be: a walk over
-// a long theory passes a prop whose relation is none of them on one byte.
+// a long theory passes a prop whose relation is none of them on one byte,
+// looked up in a table of every byte.
 struct Relations {
-  char any[9] = {};
+  std::array<bool, 256> any = {};
   explicit Relations(const char* relops) {
-    int n = 0;
-    for (const char* k = relops; *k && n < 8; ++k) {
-      const char r = static_cast<char>(relationOfKind(*k));
-      if (*k != 'n' && !std::memchr(any, r, n)) any[n++] = r;
-    }
+    for (const char* k = relops; *k; ++k)
+      if (*k != 'n') any[relationOfKind(*k)] = true;
   }
-  bool holds(uint8_t relation) const { return relation && std::strchr(any, relation); }
+  bool holds(uint8_t relation) const { return any[relation]; }
 };
 
 bool digUp(Obj** theory, Obj** thisvar, const char* relops) {

@@ -46,6 +46,7 @@ class Drawing {
     oASSERT(port.internalport != nullptr);
     oSurface* surface = static_cast<oSurface*>(port.internalport);
     surface->changed = true;
+    surface->blank = false;
     monochrome_ = drawsMonochrome(surface);
     cr_ = surface->cr;
     cairo_save(cr_);
@@ -79,6 +80,69 @@ class Drawing {
   oColor background_ = {};
   bool monochrome_ = false;
 };
+
+// A pen or fill that copies or overlays an opaque colour in colour inks
+// the union of its shapes in that colour, whatever their order.
+bool inksOpaque(const oSurface* surface, const oColor& color, oMode mode) {
+  return !drawsMonochrome(surface) && (mode == 0 || mode == 1) && color.alpha == 255;
+}
+
+// The surface keeps 32-bit pixels that a port's drawing reaches by a
+// whole-pixel shift alone: an image surface not scaled as a printed page is.
+bool takesWholePixels(const oSurface* surface) {
+  if (cairo_surface_get_type(surface->image) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface->image) != CAIRO_FORMAT_ARGB32)
+    return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(surface->cr, &m);
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+// Fills the box of the port's local coordinates between x0 and x1, y0 and
+// y1 (in either order) with an opaque colour, inside the clip zone: a box
+// at whole pixels covers exactly the pixels inside it, as Cairo's fill of
+// it does, so they are written directly, without a path; white on a blank
+// surface is there already. False, with nothing drawn, when the port's
+// surface is not one such writing reaches.
+bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1, int64_t y1, const oColor& color) {
+  oASSERT(port.internalport != nullptr);
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  if (!takesWholePixels(surface)) return false;
+  surface->changed = true;
+  cairo_surface_t* image = surface->image;
+  const oZone& c = port.clipzone;
+  const oPoint shift = pixelShift(port);
+  const int64_t width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+  const auto device = [](int64_t v, int64_t shift, int64_t size) { return std::clamp<int64_t>(v + shift, 0, size); };
+  const int64_t left = device(std::max<int64_t>(std::min(x0, x1), c.left), shift.x, width);
+  const int64_t right = device(std::min<int64_t>(std::max(x0, x1), c.right), shift.x, width);
+  const int64_t top = device(std::max<int64_t>(std::min(y0, y1), c.top), shift.y, height);
+  const int64_t bottom = device(std::min<int64_t>(std::max(y0, y1), c.bottom), shift.y, height);
+  const uint32_t word = 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
+  if (right <= left || bottom <= top || (surface->blank && word == 0xFFFFFFFFu)) return true;
+  surface->blank = false;
+  cairo_surface_flush(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  const int64_t stride = cairo_image_surface_get_stride(image);
+  // The first row is written word by word, the others copied from it.
+  uint32_t* first = reinterpret_cast<uint32_t*>(data + top * stride) + left;
+  std::fill_n(first, right - left, word);
+  for (int64_t y = top + 1; y < bottom; ++y)
+    std::memcpy(reinterpret_cast<uint32_t*>(data + y * stride) + left, first, (right - left) * sizeof(uint32_t));
+  cairo_surface_mark_dirty_rectangle(image, static_cast<int>(left), static_cast<int>(top),
+                                     static_cast<int>(right - left), static_cast<int>(bottom - top));
+  return true;
+}
+
+// A segment of a solid opaque pen along a row or a column is the box its
+// square caps end, at whole pixels: the pen's square swept from one
+// corner to the other. False, with nothing drawn, for any other segment.
+bool strokeWholePixels(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
+  if (pen.thickness < 1 || (from.x != to.x && from.y != to.y) || (from.x == to.x && from.y == to.y)) return false;
+  return fillWholePixels(port, std::min(from.x, to.x), std::min(from.y, to.y),
+                         int64_t{std::max(from.x, to.x)} + pen.thickness,
+                         int64_t{std::max(from.y, to.y)} + pen.thickness, pen.color);
+}
 
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
   switch (mode) {
@@ -350,6 +414,9 @@ void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int f
 }
 
 void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const oColor& color, oMode mode) {
+  if (inksOpaque(static_cast<const oSurface*>(port.internalport), color, mode) &&
+      fillWholePixels(port, z.left, z.top, z.right, z.bottom, color))
+    return;
   Drawing d(port);
   const bool throughPattern = d.monochrome() && !isFeedback(mode);
   if (isCombined(mode) && !throughPattern && combineWholePixelZone(d, z, color, mode)) return;
@@ -358,7 +425,13 @@ void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const o
   fillPath(d, color, mode);
 }
 
+// A lone segment of a solid opaque pen along a row or a column is filled
+// at whole pixels. A run's segments are not: Cairo's stroke of many
+// together may ink a few pixels more beside them than their own strokes.
 void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
+  if (pen.style == oSolid && inksOpaque(static_cast<const oSurface*>(port.internalport), pen.color, pen.mode) &&
+      strokeWholePixels(port, pen, from, to))
+    return;
   strokeRun(port, pen, from, &to, 1);
 }
 
@@ -372,7 +445,7 @@ void oHeadlessBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoin
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  const bool together = !d.monochrome() && (pen.mode == 0 || pen.mode == 1) && pen.color.alpha == 255;
+  const bool together = inksOpaque(d.surface(), pen.color, pen.mode);
   const oPattern* pathPattern = nullptr;
   bool pathHolds = false;
   for (int32_t i = 0; i < n; ++i) {
@@ -389,7 +462,26 @@ void oHeadlessBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoin
   if (pathHolds) strokePath(d, pen, pathPattern);
 }
 
+namespace {
+// A frame of a solid opaque pen round an inside it leaves open is four
+// boxes at whole pixels: the rows along the top and the bottom, the
+// columns between them. False, with nothing drawn, for any other frame.
+bool frameWholePixels(const oNativePort& port, const oPen& pen, const oZone& z) {
+  const int64_t t = pen.thickness, left = z.left, top = z.top, right = z.right, bottom = z.bottom;
+  if (pen.style != oSolid || t < 1 || right - left <= 2 * t || bottom - top <= 2 * t ||
+      !inksOpaque(static_cast<const oSurface*>(port.internalport), pen.color, pen.mode) ||
+      !takesWholePixels(static_cast<const oSurface*>(port.internalport)))
+    return false;
+  fillWholePixels(port, left, top, right, top + t, pen.color);
+  fillWholePixels(port, left, bottom - t, right, bottom, pen.color);
+  fillWholePixels(port, left, top + t, left + t, bottom - t, pen.color);
+  fillWholePixels(port, right - t, top + t, right, bottom - t, pen.color);
+  return true;
+}
+}  // namespace
+
 void oHeadlessBackend::strokeFrame(const oNativePort& port, const oPen& pen, const oZone& z) {
+  if (frameWholePixels(port, pen, z)) return;
   Drawing d(port);
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;
@@ -594,11 +686,74 @@ bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) 
 }
 
 namespace {
+// A premultiplied pixel word over another, each component as Pixman takes
+// it: the source's plus the destination's times the source's complement of
+// alpha (divided by 255, rounded), at most 255.
+uint32_t over(uint32_t src, uint32_t dst) {
+  const uint32_t rest = 255 - (src >> 24);
+  uint32_t word = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t t = (dst >> shift & 0xFF) * rest + 0x80;
+    word |= std::min<uint32_t>(255, (src >> shift & 0xFF) + ((t + (t >> 8)) >> 8)) << shift;
+  }
+  return word;
+}
+
+// The source part of an image at its own size in the zone, at whole pixels:
+// each pixel over what is there, as Cairo's paint combines them, written
+// directly. False, with nothing drawn, for an image of another format or a
+// port whose surface such writing does not reach.
+bool copyWholePixels(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  if (!takesWholePixels(surface) || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(image);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+  cairo_surface_flush(image);
+  const int64_t iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+  // The zone's pixels cut to the clip zone and to the image's, in the
+  // port's local coordinates.
+  const int64_t dx = int64_t{source.left} - zone.left, dy = int64_t{source.top} - zone.top;
+  const oZone& c = port.clipzone;
+  int64_t left = std::max({int64_t{zone.left}, int64_t{c.left}, -dx});
+  int64_t right = std::min({int64_t{zone.right}, int64_t{c.right}, iw - dx});
+  int64_t top = std::max({int64_t{zone.top}, int64_t{c.top}, -dy});
+  int64_t bottom = std::min({int64_t{zone.bottom}, int64_t{c.bottom}, ih - dy});
+  cairo_surface_t* target = surface->image;
+  const oPoint shift = pixelShift(port);
+  left = std::max<int64_t>(left, -shift.x);
+  top = std::max<int64_t>(top, -shift.y);
+  right = std::min<int64_t>(right, cairo_image_surface_get_width(target) - shift.x);
+  bottom = std::min<int64_t>(bottom, cairo_image_surface_get_height(target) - shift.y);
+  if (right <= left || bottom <= top) return true;
+  surface->changed = true;
+  surface->blank = false;
+  // An image without alpha is opaque all over.
+  const uint32_t opaque = format == CAIRO_FORMAT_RGB24 ? 0xFF000000u : 0;
+  const unsigned char* from = cairo_image_surface_get_data(image);
+  const int64_t fromStride = cairo_image_surface_get_stride(image);
+  cairo_surface_flush(target);
+  unsigned char* to = cairo_image_surface_get_data(target);
+  const int64_t toStride = cairo_image_surface_get_stride(target);
+  for (int64_t y = top; y < bottom; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(from + (y + dy) * fromStride) + dx;
+    auto* dst = reinterpret_cast<uint32_t*>(to + (y + shift.y) * toStride) + shift.x;
+    for (int64_t x = left; x < right; ++x) {
+      const uint32_t word = src[x] | opaque;
+      if (word >> 24 == 255) dst[x] = word;
+      else if (word) dst[x] = over(word, dst[x]);
+    }
+  }
+  cairo_surface_mark_dirty_rectangle(target, static_cast<int>(left + shift.x), static_cast<int>(top + shift.y),
+                                     static_cast<int>(right - left), static_cast<int>(bottom - top));
+  return true;
+}
+
 // The source part of the image scaled into the zone of the port over what
 // is there, a source pixel a block of whole pixels.
 void paintScaled(const oNativePort& port, cairo_surface_t* image, const oZone& source, const oZone& zone) {
   const double sw = static_cast<double>(source.right) - source.left, sh = static_cast<double>(source.bottom) - source.top;
   const double w = static_cast<double>(zone.right) - zone.left, h = static_cast<double>(zone.bottom) - zone.top;
+  if (sw == w && sh == h && copyWholePixels(port, image, source, zone)) return;
   Drawing d(port);
   cairo_t* cr = d.cr();
   cairo_rectangle(cr, zone.left, zone.top, w, h);

@@ -36,7 +36,8 @@ cairo_surface_t* whiteImage(int32_t width, int32_t height) {
 
 oSurface* oNewSurface(int32_t width, int32_t height) {
   if (int64_t{width} * height * 4 > kLargestSurfaceBytes) return nullptr;
-  if (cairo_surface_t* image = whiteImage(width, height)) return new oSurface{image, cairo_create(image), false};
+  if (cairo_surface_t* image = whiteImage(width, height))
+    return new oSurface{.image = image, .cr = cairo_create(image), .blank = true};
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
@@ -45,7 +46,7 @@ oSurface* oNewSurface(int32_t width, int32_t height) {
   cairo_t* cr = cairo_create(image);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  return new oSurface{image, cr, false};
+  return new oSurface{.image = image, .cr = cr, .blank = true};
 }
 
 oSurface* oNewBitmapSurface(int32_t width, int32_t height) {
@@ -75,17 +76,20 @@ bool oResizeSurface(oSurface* surface, int32_t width, int32_t height) {
   std::swap(surface->cr, resized->cr);
   oDisposeSurface(resized);
   surface->changed = true;
+  surface->blank = false;
   return true;
 }
 
 oSurfacePixels oGetSurfacePixels(oSurface* surface) {
   cairo_surface_flush(surface->image);
+  surface->blank = false;
   return {cairo_image_surface_get_data(surface->image), cairo_image_surface_get_width(surface->image),
           cairo_image_surface_get_height(surface->image), cairo_image_surface_get_stride(surface->image)};
 }
 
 void oSurfacePixelsChanged(oSurface* surface) {
   cairo_surface_mark_dirty(surface->image);
+  surface->blank = false;
   surface->changed = true;
 }
 

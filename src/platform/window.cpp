@@ -97,6 +97,7 @@ oSurface* oHeadlessBackend::openOverlay(oPlatformWindow* window, const oZone& zo
   overlay->origin = {covered.left, covered.top};
   cairo_set_source_surface(overlay->cr, window->store->image, -covered.left, -covered.top);
   cairo_paint(overlay->cr);
+  overlay->blank = false;
   cairo_set_source_rgb(overlay->cr, 1, 1, 1);
   window->overlay = overlay;
   return overlay;

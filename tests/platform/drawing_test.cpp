@@ -1,7 +1,9 @@
 // The native port's drawing as pixels: styled lines follow their pen
-// patterns, polygons subtract and blend, quarter arcs stay in their zone,
-// integral signs put the contour's arrowhead where the flags say, a run of
-// lines inks what its lines drawn one by one ink.
+// patterns, lines along rows and columns, frames and opaque fills ink
+// exactly their boxes, a new map painted white is white whatever inked it,
+// polygons subtract and blend, quarter arcs stay in their zone, integral
+// signs put the contour's arrowhead where the flags say, a run of lines
+// inks what its lines drawn one by one ink.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +53,118 @@ TEST_F(Drawing, DashedLinesDrawWhereTheirPatternIsSet) {
     const bool set = (i % 8) >= 4;
     EXPECT_EQ(pixel(i, 2), set ? 0u : 0xFFFFFFu) << "column " << i;
     EXPECT_EQ(pixel(30, i), set ? 0u : 0xFFFFFFu) << "row " << i;
+  }
+}
+
+// Lines along a row or a column, frames and opaque fills ink exactly their
+// boxes of whole pixels inside the clip, whichever way they are given.
+TEST_F(Drawing, RowAndColumnLinesFramesAndOpaqueFillsInkExactlyTheirBoxesInsideTheClip) {
+  enum Kind { kLine, kFill, kFrame };
+  struct Case {
+    const char* what;
+    Kind kind;
+    oCoord width;
+    oMode mode;
+    oZone given;  // the zone, or the line from (left, top) to (right, bottom)
+    oZone clip;
+    oZone inked;  // left, top, right, bottom (exclusive)
+    oZone open;   // inside the inked box, left as it was
+  };
+  const oZone all = {0, 0, 120, 80, 0, 0}, none = {0, 0, 0, 0, 0, 0};
+  const Case cases[] = {
+      {"a row, one wide", kLine, 1, 0, {10, 5, 20, 5, 0, 0}, all, {10, 5, 21, 6, 0, 0}, none},
+      {"a row drawn leftwards, three wide, overlaid", kLine, 3, 1, {20, 5, 10, 5, 0, 0}, all,
+       {10, 5, 23, 8, 0, 0}, none},
+      {"a column, two wide", kLine, 2, 0, {7, 30, 7, 12, 0, 0}, all, {7, 12, 9, 32, 0, 0}, none},
+      {"a row cut by the clip", kLine, 2, 1, {0, 40, 100, 40, 0, 0}, {30, 41, 60, 70, 0, 0},
+       {30, 41, 60, 42, 0, 0}, none},
+      {"a row past the map's edge", kLine, 1, 0, {110, 79, 200, 79, 0, 0}, all, {110, 79, 120, 80, 0, 0}, none},
+      {"a fill", kFill, 0, 0, {40, 50, 45, 60, 0, 0}, all, {40, 50, 45, 60, 0, 0}, none},
+      {"a fill given right to left, bottom to top", kFill, 0, 1, {45, 60, 40, 50, 0, 0}, all,
+       {40, 50, 45, 60, 0, 0}, none},
+      {"a fill in a clip whose edges cross", kFill, 0, 0, {40, 50, 45, 60, 0, 0}, {44, 0, 41, 80, 0, 0}, none,
+       none},
+      {"a frame, two wide", kFrame, 2, 0, {10, 20, 30, 35, 0, 0}, all, {10, 20, 30, 35, 0, 0},
+       {12, 22, 28, 33, 0, 0}},
+      {"a frame cut by the clip, overlaid", kFrame, 1, 1, {10, 20, 30, 35, 0, 0}, {0, 0, 20, 80, 0, 0},
+       {10, 20, 20, 35, 0, 0}, {11, 21, 20, 34, 0, 0}},
+  };
+  const oColor ink = {30, 140, 90, 255};
+  const auto within = [](const oZone& z, int x, int y) {
+    return x >= z.left && x < z.right && y >= z.top && y < z.bottom;
+  };
+  for (const Case& c : cases) {
+    map->clipToZone(nullptr);
+    map->eraseZone(&all);
+    map->clipToZone(&c.clip);
+    if (c.kind == kFill) {
+      map->paintZone(&c.given, &ink);
+    } else if (c.kind == kFrame) {
+      map->frameZone(&c.given, c.width, &ink, oSolid, c.mode);
+    } else {
+      map->startDeluxeLine(c.width, &ink, oSolid, c.mode);
+      map->moveTo(c.given.left, c.given.top);
+      map->lineTo(c.given.right, c.given.bottom);
+      map->endLine();
+    }
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool inked = within(c.inked, x, y) && !within(c.open, x, y);
+        wrong += pixel(x, y) != (inked ? 0x1E8C5Au : 0xFFFFFFu);
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
+// However a new map is inked, painting it white afterwards whitens it: a
+// map white as made is skipped only until something is drawn on it or its
+// pixels are handed out.
+TEST_F(Drawing, NewMapsPaintedWhiteAfterAnyInkingAreWhiteAgain) {
+  const oColor ink = {30, 140, 90, 255};
+  const struct {
+    const char* what;
+    void (*inked)(oPixMap* map, const oColor& ink);
+  } inkings[] = {
+      {"a slanting line", [](oPixMap* map, const oColor& ink) {
+         map->startDeluxeLine(2, &ink, oSolid, 0);
+         map->moveTo(3, 4);
+         map->lineTo(30, 17);
+         map->endLine();
+       }},
+      {"a fill", [](oPixMap* map, const oColor& ink) {
+         const oZone z = {5, 5, 20, 12, 0, 0};
+         map->paintZone(&z, &ink);
+       }},
+      {"text", [](oPixMap* map, const oColor& ink) {
+         map->drawDeluxeString("Wg", oGetDefaultFont('t'), 2, 16, &ink, 1);
+       }},
+      {"pixels copied in", [](oPixMap* map, const oColor& ink) {
+         oZone zone = {0, 0, 8, 8, 0, 0};
+         oPixMap* from = oNewPixMap(&zone, 16, occXRGB);
+         from->paintZone(&zone, &ink);
+         map->restorePix(4, 4, from);
+         delete from;
+       }},
+      {"pixel words written", [](oPixMap* map, const oColor&) {
+         auto* surface = static_cast<oSurface*>(map->internalport);
+         const oSurfacePixels px = oGetSurfacePixels(surface);
+         reinterpret_cast<uint32_t*>(px.data + 6 * px.stride)[9] = 0xFF102030u;
+         oSurfacePixelsChanged(surface);
+       }},
+  };
+  for (const auto& inking : inkings) {
+    oZone zone = {0, 0, 40, 24, 0, 0};
+    oPixMap* fresh = oNewPixMap(&zone, 16, occXRGB);
+    inking.inked(fresh, ink);
+    fresh->paintZone(&zone, &oWhite);
+    const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(fresh->internalport));
+    int dark = 0;
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x)
+        dark += (reinterpret_cast<const uint32_t*>(px.data + y * px.stride)[x] & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_EQ(dark, 0) << inking.what;
+    delete fresh;
   }
 }
 

@@ -18,7 +18,8 @@
 
 namespace {
 // SICN 545 holds four icons: icon n has row n set whole and nothing else.
-// ICON 288 has its top-left pixel set. PICT 801 is a 6 by 4 red PNG.
+// ICON 288 has its top-left pixel set. PICT 801 is a 6 by 4 red PNG, PICT
+// 802 a 2 by 1 one partly see-through.
 std::string smallIcons() {
   std::string hex;
   for (int icon = 0; icon < 4; ++icon) {
@@ -34,6 +35,12 @@ const char kRedPng[] =
     "\x02\x00\x00\x00\x22\x66\xd9\x14\x00\x00\x00\x12\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x80\x86\xd0"
     "\xf9\x44\x0b\x01\x00\xa4\xd1\x17\xe9\x59\x7b\x31\xe2\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
+// A PNG of 2 by 1 pixels: red at alpha 128, blue at alpha 64.
+const char kSeeThroughPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08"
+    "\x06\x00\x00\x00\xf4\x22\x7f\x8a\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xd0\xc0\xc0"
+    "\xf0\xdf\x01\x00\x0c\xbf\x02\xbf\xc6\x7a\x10\x15\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
 class Images : public ModelTest {
  protected:
   void SetUp() override {
@@ -41,9 +48,11 @@ class Images : public ModelTest {
     folder = testing::TempDir() + "zelkovar-images-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/red.png", std::ios::binary).write(kRedPng, sizeof kRedPng - 1);
+    std::ofstream(folder + "/see-through.png", std::ios::binary).write(kSeeThroughPng, sizeof kSeeThroughPng - 1);
     std::ofstream(folder + "/images.rsrc") << "SICN 545" << smallIcons() << "\n"
                                            << "ICON 288 80" << std::string(254, '0') << "\n"
-                                           << "PICT 801 \"red.png\"\n";
+                                           << "PICT 801 \"red.png\"\n"
+                                           << "PICT 802 \"see-through.png\"\n";
     std::string error;
     ASSERT_TRUE(oOpenResourceFile(folder + "/images.rsrc", &error)) << error;
     oZone zone = {0, 0, 40, 40, 0, 0};
@@ -113,6 +122,30 @@ TEST_F(Images, OverlaidIconsLeaveTheirClearPixelsAndCopiedOnesTakeTheBackground)
     EXPECT_EQ(pixel(1, 0), c.clear) << int(c.mode);
     EXPECT_EQ(pixel(35, 35), 0x00C800u) << "outside the zone";
   }
+}
+
+TEST_F(Images, APictureAtItsOwnSizeIsCopiedOverWhatIsThereCutByTheClip) {
+  const oZone area = {0, 0, 40, 40, 0, 0}, clip = {12, 0, 40, 40, 0, 0}, zone = {10, 10, 16, 14, 0, 0};
+  const oColor green = {0, 200, 0, 255};
+  map->paintZone(&area, &green);
+  map->clipToZone(&clip);
+  map->drawImage(0x3010, &zone, &oBlack, nullptr, 1);
+  const struct {
+    int x, y;
+    uint32_t colour;
+  } cases[] = {{11, 10, 0x00C800}, {12, 10, 0xFF0000}, {15, 13, 0xFF0000}, {16, 13, 0x00C800}, {12, 14, 0x00C800},
+               {12, 9, 0x00C800}};
+  for (const auto& c : cases) EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+}
+
+TEST_F(Images, APartlySeeThroughPictureBlendsWithWhatIsUnderIt) {
+  const oZone area = {0, 0, 40, 40, 0, 0}, zone = {5, 6, 7, 7, 0, 0};
+  const oColor green = {0, 200, 0, 255};
+  map->paintZone(&area, &green);
+  map->drawImage(0x3020, &zone, &oBlack, nullptr, 1);
+  EXPECT_EQ(pixel(5, 6), 0x806400u) << "red at alpha 128 over green";
+  EXPECT_EQ(pixel(6, 6), 0x009640u) << "blue at alpha 64 over green";
+  EXPECT_EQ(pixel(7, 6), 0x00C800u);
 }
 
 TEST_F(Images, PicturesAreStretchedIntoTheirZone) {
