@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/filename.h"
@@ -379,7 +381,9 @@ TEST_F(TextReader, ADamagedDocumentKeepsItsPropsOnlyWithTheOptionFlag) {
 }
 
 TEST_F(TextReader, OpeningReadsTheFileWithoutChangingIt) {
-  const std::filesystem::path copy = std::filesystem::temp_directory_path() / "zelkovar-reader-test.vsk";
+  // A name of this process's own: copies of the tests may run side by side.
+  const std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / ("zelkovar-reader-test-" + std::to_string(getpid()) + ".vsk");
   std::filesystem::copy_file(kData / "canonical.vsk", copy, std::filesystem::copy_options::overwrite_existing);
   oFilename name(0, 0, copy.string());
   oIFileStream* in = oNewIFileStream(&name);
