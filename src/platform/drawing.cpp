@@ -98,6 +98,27 @@ bool takesWholePixels(const oSurface* surface) {
   return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
 }
 
+struct PixelBox {
+  int left, top, right, bottom;
+};
+
+// The pixels of the port's surface that the box of its local coordinates
+// between x0 and x1, y0 and y1 (in either order) covers inside the clip
+// zone; empty when it covers none.
+PixelBox wholePixelBox(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  cairo_surface_t* image = static_cast<const oSurface*>(port.internalport)->image;
+  const oZone& c = port.clipzone;
+  const oPoint shift = pixelShift(port);
+  const int64_t width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+  const auto device = [](int64_t v, int64_t shift, int64_t size) {
+    return static_cast<int>(std::clamp<int64_t>(v + shift, 0, size));
+  };
+  return {device(std::max<int64_t>(std::min(x0, x1), c.left), shift.x, width),
+          device(std::max<int64_t>(std::min(y0, y1), c.top), shift.y, height),
+          device(std::min<int64_t>(std::max(x0, x1), c.right), shift.x, width),
+          device(std::min<int64_t>(std::max(y0, y1), c.bottom), shift.y, height)};
+}
+
 // Fills the box of the port's local coordinates between x0 and x1, y0 and
 // y1 (in either order) with an opaque colour, inside the clip zone: a box
 // at whole pixels covers exactly the pixels inside it, as Cairo's fill of
@@ -110,14 +131,7 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   if (!takesWholePixels(surface)) return false;
   surface->changed = true;
   cairo_surface_t* image = surface->image;
-  const oZone& c = port.clipzone;
-  const oPoint shift = pixelShift(port);
-  const int64_t width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-  const auto device = [](int64_t v, int64_t shift, int64_t size) { return std::clamp<int64_t>(v + shift, 0, size); };
-  const int64_t left = device(std::max<int64_t>(std::min(x0, x1), c.left), shift.x, width);
-  const int64_t right = device(std::min<int64_t>(std::max(x0, x1), c.right), shift.x, width);
-  const int64_t top = device(std::max<int64_t>(std::min(y0, y1), c.top), shift.y, height);
-  const int64_t bottom = device(std::min<int64_t>(std::max(y0, y1), c.bottom), shift.y, height);
+  const auto [left, top, right, bottom] = wholePixelBox(port, x0, y0, x1, y1);
   const uint32_t word = 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
   if (right <= left || bottom <= top || (surface->blank && word == 0xFFFFFFFFu)) return true;
   surface->blank = false;
@@ -222,10 +236,6 @@ bool isFeedback(oMode mode) { return mode == kInvertMode || mode == kExchangeMod
 // the pattern's black, as overlaying does, and blending copies.
 oMode monochromeMode(oMode mode) { return mode == 2 ? 1 : mode == 3 ? 0 : mode; }
 
-struct PixelBox {
-  int left, top, right, bottom;
-};
-
 // Combines with the colour each pixel of the box that the coverage mask
 // (its rows from the box's top left, null for all of them) covers at
 // least half.
@@ -303,31 +313,22 @@ void combinePixels(const Drawing& d, const oColor& color, const oColor& back, oM
   cairo_surface_destroy(coverage);
 }
 
-// A zone at whole device pixels inside a clip whose bounds are at whole
-// pixels too covers exactly the pixels inside both, as its mask would:
-// they are combined without drawing one. False when the zone or the clip
-// lies between pixels, or the port is scaled.
-bool combineWholePixelZone(const Drawing& d, const oZone& z, const oColor& color, oMode mode) {
+// A zone of the port, and its clip zone, at whole device pixels cover
+// exactly the pixels inside both, as their mask would: they are combined
+// without drawing one. False when the port is scaled or placed between
+// pixels.
+bool combineWholePixelZone(const Drawing& d, const oNativePort& port, const oZone& z, const oColor& color,
+                           oMode mode) {
   cairo_t* cr = d.cr();
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   const auto whole = [](double v) { return v == std::floor(v); };
   if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !whole(m.x0) || !whole(m.y0)) return false;
-  double x1, y1, x2, y2;
-  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  if (!whole(x1) || !whole(y1) || !whole(x2) || !whole(y2)) return false;
-  cairo_surface_t* target = d.surface()->image;
-  const double width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
-  const auto device = [](double v, double shift, double lo, double hi) {
-    return static_cast<int>(std::clamp(v + shift, lo, hi));
-  };
-  const double zl = std::min(z.left, z.right), zr = std::max(z.left, z.right);
-  const double zt = std::min(z.top, z.bottom), zb = std::max(z.top, z.bottom);
-  const int left = device(std::max(zl, x1), m.x0, 0, width), right = device(std::min(zr, x2), m.x0, 0, width);
-  const int top = device(std::max(zt, y1), m.y0, 0, height), bottom = device(std::min(zb, y2), m.y0, 0, height);
-  if (right > left && bottom > top) {
+  const PixelBox box = wholePixelBox(port, z.left, z.top, z.right, z.bottom);
+  if (box.right > box.left && box.bottom > box.top) {
+    cairo_surface_t* target = d.surface()->image;
     cairo_surface_flush(target);
-    combineCovered(target, {left, top, right, bottom}, nullptr, 0, color, d.background(), mode);
+    combineCovered(target, box, nullptr, 0, color, d.background(), mode);
   }
   return true;
 }
@@ -419,7 +420,7 @@ void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const o
     return;
   Drawing d(port);
   const bool throughPattern = d.monochrome() && !isFeedback(mode);
-  if (isCombined(mode) && !throughPattern && combineWholePixelZone(d, z, color, mode)) return;
+  if (isCombined(mode) && !throughPattern && combineWholePixelZone(d, port, z, color, mode)) return;
   cairo_rectangle(d.cr(), z.left, z.top, static_cast<double>(z.right) - z.left,
                   static_cast<double>(z.bottom) - z.top);
   fillPath(d, color, mode);
