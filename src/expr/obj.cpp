@@ -243,10 +243,6 @@ MsgTable<DispHandler> DispMsg;
 uint32_t VarDefGeneration = 0;
 static const bool tablesFilled = fillTables();
 
-bool IsProp(Obj** obj) { return (*obj)->type >= 'A' && (*obj)->type <= 'Z'; }
-bool IsTheory(Obj** obj) { return typeIn(obj, "GZTM"); }
-bool IsGraph(Obj** obj) { return typeIn(obj, "GZ"); }
-bool IsEquation(Obj** obj) { return typeIn(obj, "AC"); }
 bool HasContings(Obj** obj) { return typeIn(obj, "CGZ"); }
 bool IsPlot(Obj** obj) { return typeIn(obj, "FDLORSXY"); }
 bool IsBin(Obj** obj) { return mapBit(obj, kMapBinary); }

@@ -78,11 +78,21 @@ inline Obj** Slot(Obj** node, int32_t i) { return (*node)->data.subobj[i]; }
 inline void*& ObjWord(Obj** node, int32_t i) { return (*node)->data.word[i]; }
 inline int TypeIndex(Obj** node) { return (*node)->type - kFirstTypeCode; }
 
-// Type predicates.
-bool IsProp(Obj** obj);
-bool IsTheory(Obj** obj);
-bool IsGraph(Obj** obj);
-bool IsEquation(Obj** obj);
+// Type predicates. Those a walk over a long theory asks of every prop
+// test the type byte in line.
+inline bool IsProp(Obj** obj) { return (*obj)->type >= 'A' && (*obj)->type <= 'Z'; }
+inline bool IsTheory(Obj** obj) {
+  if (!obj) return false;
+  switch ((*obj)->type) {
+    case 'G':
+    case 'M':
+    case 'T':
+    case 'Z': return true;
+    default: return false;
+  }
+}
+inline bool IsGraph(Obj** obj) { return obj && ((*obj)->type == 'G' || (*obj)->type == 'Z'); }
+inline bool IsEquation(Obj** obj) { return obj && ((*obj)->type == 'A' || (*obj)->type == 'C'); }
 bool HasContings(Obj** obj);
 bool IsPlot(Obj** obj);
 bool IsBin(Obj** obj);
