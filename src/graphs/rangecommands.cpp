@@ -1,6 +1,8 @@
 #include "graphs/rangecommands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "base/breath.h"
 #include "base/error.h"
@@ -21,6 +23,7 @@
 #include "notebook/undo.h"
 #include "numeric/calc.h"
 #include "rewrite/expand.h"
+#include "rewrite/rules.h"
 #include "rewrite/simplify.h"
 
 namespace {
@@ -31,9 +34,18 @@ bool is3D(Obj** graph) { return (*graph)->type == 'Z'; }
 int32_t firstRangeSlot(Obj** graph) { return is3D(graph) ? kG3DFirstSlot : kGraphFirstSlot; }
 Obj** rangeSlot(Obj** graph, int32_t k) { return Slot(graph, firstRangeSlot(graph) + k); }
 
+bool allNumbers(std::initializer_list<Obj**> ends) {
+  return std::all_of(ends.begin(), ends.end(), isNumber);
+}
+
 void helpResetLimits(Obj** graph, Obj** hmin, Obj** hmax, Obj** vmin, Obj** vmax) {
-  checknSetRange(hmin, hmax, rangeSlot(graph, 0));
-  checknSetRange(vmin, vmax, rangeSlot(graph, 1));
+  {
+    // Numbers are simplified making no prop: a walk that meets no rule of
+    // its class answers for the lookups of that class after it.
+    const RuleClassesKnown rules(allNumbers({hmin, hmax, vmin, vmax}));
+    checknSetRange(hmin, hmax, rangeSlot(graph, 0));
+    checknSetRange(vmin, vmax, rangeSlot(graph, 1));
+  }
   DeSizeObj(rangeSlot(graph, 0));
   DeSizeObj(rangeSlot(graph, 1));
 }
@@ -105,8 +117,11 @@ Obj** DoRoundify(Obj** node, double units) {
 }
 
 void checknSetRange(Obj** low, Obj** high, Obj** range) {
-  low = Expand(Simplify(low));
-  high = Expand(Simplify(high));
+  {
+    const RuleClassesKnown rules(isNumber(low) && isNumber(high));
+    low = Expand(Simplify(low));
+    high = Expand(Simplify(high));
+  }
   const int16_t code = oPROTECT({
     const double units = FindRoundUnits(CalcToReal(low), CalcToReal(high));
     low = DoRoundify(low, units);

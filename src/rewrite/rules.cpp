@@ -90,9 +90,23 @@ bool visitRules(Obj** theory, int32_t cls, Visit visit) {
   return false;
 }
 
+// The theory whose walks that met no rule of their class are noted (null:
+// none), and a bit for each class below 32 so noted.
+Obj** knownTheory = nullptr;
+uint32_t absentClasses = 0;
+constexpr int32_t kKnownClassLimit = 32;
+
 // The rules tried in that order; true when stopped at a match.
 bool ruleWalk(Obj** e, int32_t cls, Obj** theory) {
-  return visitRules(theory, cls, [e](Obj** rule) { return TryThisRule(e, rule) && FirstOne; });
+  const bool noted = theory == knownTheory && cls >= 0 && cls < kKnownClassLimit;
+  if (noted && (absentClasses >> cls & 1)) return false;
+  bool met = false;
+  const bool stopped = visitRules(theory, cls, [e, &met](Obj** rule) {
+    met = true;
+    return TryThisRule(e, rule) && FirstOne;
+  });
+  if (noted && !met) absentClasses |= uint32_t{1} << cls;
+  return stopped;
 }
 
 // Points DialogWidgetObj at an expression for a while.
@@ -130,6 +144,21 @@ int32_t RunDialog(Obj** e) {
 Obj** NewRule(Obj** pattern, Obj** result) { return newRule(pattern, result, kRuleTransform); }
 
 Obj** NewSimplifyRule(Obj** pattern, Obj** result) { return newRule(pattern, result, kRuleSimplify); }
+
+RuleClassesKnown::RuleClassesKnown(bool enabled)
+    : savedTheory_(knownTheory),
+      savedClasses_(absentClasses),
+      takesOver_(enabled && TheTheory && TheTheory != knownTheory) {
+  if (!takesOver_) return;
+  knownTheory = TheTheory;
+  absentClasses = 0;
+}
+
+RuleClassesKnown::~RuleClassesKnown() {
+  if (!takesOver_) return;
+  knownTheory = savedTheory_;
+  absentClasses = savedClasses_;
+}
 
 bool TheoryHasRules(int32_t cls) {
   return TheTheory && visitRules(TheTheory, cls, [](Obj**) { return true; });

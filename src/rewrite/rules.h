@@ -62,6 +62,25 @@ Obj** NewSimplifyRule(Obj** pattern, Obj** result);
 Obj** LookupTransformation(Obj** e, int k);
 // Whether the current theory or one around it holds a rule of the class.
 bool TheoryHasRules(int32_t cls);
+
+// While one lives, a walk for rules in the current theory that meets no
+// rule of its class (in it or the theories around it) teaches that later
+// lookups of that class there find none, and they skip their walks. Only
+// for work that makes, removes and retypes no prop, such as simplifying
+// numbers. A nested one for the same theory, or one made with false,
+// leaves the learning to the one around it.
+class RuleClassesKnown {
+ public:
+  explicit RuleClassesKnown(bool enabled);
+  ~RuleClassesKnown();
+  RuleClassesKnown(const RuleClassesKnown&) = delete;
+  RuleClassesKnown& operator=(const RuleClassesKnown&) = delete;
+
+ private:
+  Obj** savedTheory_;
+  uint32_t savedClasses_;
+  bool takesOver_;
+};
 // Every Transform rule that matches e (at most 20): one is applied at once,
 // several are offered in the choice dialog (821). The chosen rule, or null
 // when none applies or the dialog is cancelled, is recorded as the step's

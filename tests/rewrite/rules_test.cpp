@@ -129,6 +129,35 @@ TEST_F(Rules, TheRulesOfACaseComeBeforeThoseOfTheTheoriesAroundIt) {
   EXPECT_EQ(lookup("(^ 5 2)", 1), "100") << "the case's rule is not known outside it";
 }
 
+TEST_F(Rules, WhileRuleWalksAreNotedALookupAnswersAsItsWalkWould) {
+  given("(H (^ `p 2) 100 1) (T (H (^ `p 3) 300 2))");
+  Obj** caseTheory = firstOfKind(theory(), 'T');
+  ASSERT_NE(caseTheory, nullptr);
+  const struct {
+    bool inCase;
+    const char* e;
+    int k;
+    const char* answer;
+    const char* why;
+  } cases[] = {
+      {false, "(^ 5 2)", 1, "100", "a class the theory holds"},
+      {false, "(^ 5 3)", 2, "null", "a class only the case holds"},
+      {false, "(+ 5 5)", 3, "null", "a class no theory holds"},
+      {true, "(^ 5 3)", 2, "300", "the case, not the theory the classes are known for"},
+      {true, "(^ 5 2)", 1, "100", "the case sees the rules around it"},
+  };
+  const RuleClassesKnown known(true);
+  for (const auto& c : cases) {
+    SetTheory(c.inCase ? caseTheory : theory());
+    const RuleClassesKnown nested(false);
+    EXPECT_EQ(lookup(c.e, c.k), c.answer) << c.e << " class " << c.k << ": " << c.why;
+  }
+  SetTheory(theory());
+  const RuleClassesKnown inner(true);
+  EXPECT_EQ(lookup("(^ 5 2)", 1), "100") << "a nested one for the same theory";
+  EXPECT_EQ(lookup("(^ 5 3)", 2), "null");
+}
+
 TEST_F(Rules, AMatchingRuleCountsAsOneLevelOfRecursion) {
   given("(H (^ `p 3) 1 1) (H (^ `p 2) 0 1)");
   struct LowStack {
