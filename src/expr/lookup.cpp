@@ -205,9 +205,14 @@ struct Relations {
   bool holds(uint8_t relation) const { return any[relation]; }
 };
 
+FruitlessWalksKnown* fruitlessWalks = nullptr;
+
 bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
   if (!TheEngineSettings || !TheEngineSettings->guessDefinitions) return false;
+  if (fruitlessWalks && fruitlessWalks->findsNothing(theory, relops)) return false;
   const Relations relations(relops);
+  const bool tables = std::strchr(relops, 'n') != nullptr;
+  bool met = false;
   for (Obj** t = theory; t && IsTheory(t); t = (*t)->parent) {
     const int32_t first = FirstProp(t);
     for (int32_t i = (*t)->count - 1; i >= first; --i) {
@@ -216,6 +221,7 @@ bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
       if (type == 'A' || type == 'C') {
         Obj** eq = equationOf(prop);
         if (!relations.holds((*eq)->type)) continue;
+        met = true;
         for (const char* k = relops; *k; ++k) {
           if (*k == 'n' || !mayBeOfKind(eq, *k)) continue;
           if (RecordDefinition(prop, thisvar, *k) == 0 && NotRecursive(thisvar, *k)) {
@@ -223,15 +229,45 @@ bool digUp(Obj** theory, Obj** thisvar, const char* relops) {
             return true;
           }
         }
-      } else if (type == 'N' && std::strchr(relops, 'n') && RecordTabulation(prop, thisvar)) {
+      } else if (type == 'N' && tables) {
+        met = true;
+        if (!RecordTabulation(prop, thisvar)) continue;
         markFoundDefinition(prop);
         return true;
       }
     }
   }
+  if (!met && fruitlessWalks) fruitlessWalks->noteNothingMet(theory, relops);
   return false;
 }
 
+}  // namespace
+
+FruitlessWalksKnown::FruitlessWalksKnown() : outer_(fruitlessWalks) { fruitlessWalks = this; }
+
+FruitlessWalksKnown::~FruitlessWalksKnown() { fruitlessWalks = outer_; }
+
+bool FruitlessWalksKnown::findsNothing(Obj** theory, const char* relops) const {
+  if (!theory_ || theory != theory_) return false;
+  for (const char* k = relops; *k; ++k) {
+    if (!(*k == 'n' ? noTables_ : absent_[relationOfKind(*k)])) return false;
+  }
+  return true;
+}
+
+void FruitlessWalksKnown::noteNothingMet(Obj** theory, const char* relops) {
+  if (theory_ && theory != theory_) return;
+  theory_ = theory;
+  for (const char* k = relops; *k; ++k) {
+    if (*k == 'n') {
+      noTables_ = true;
+    } else {
+      absent_[relationOfKind(*k)] = true;
+    }
+  }
+}
+
+namespace {
 // Looks an item up, digging for a definition when it was not looked up yet;
 // an item nothing defines becomes null.
 Obj** lookedUpItem(Obj** var, Obj** knowledge::*item, const char* relops) {

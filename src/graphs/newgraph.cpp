@@ -275,9 +275,14 @@ void fillNewGraph(int32_t minortype, int32_t majortype) {
   SpecialPlots(minortype, majortype);
   SpecialAxes(minortype);
   if (minortype & kMinorGrids) SpecialGrids(minortype);
-  for (int32_t k = 0; k < slots; ++k) {
-    Obj** v = k < gnSpaces.n ? gnSpaces.var(k) : nullptr;
-    DispObj(RepMe(Slot(TheNewGraph, first + k), NewDefinedRange(v)));
+  {
+    // The ranges come from the bounds the theory gives the variables: a
+    // walk that meets no bound at all answers for the next variable too.
+    const FruitlessWalksKnown walks;
+    for (int32_t k = 0; k < slots; ++k) {
+      Obj** v = k < gnSpaces.n ? gnSpaces.var(k) : nullptr;
+      DispObj(RepMe(Slot(TheNewGraph, first + k), NewDefinedRange(v)));
+    }
   }
   SetAutoGraphRange(TheNewGraph);
 }

@@ -95,6 +95,37 @@ TEST_F(Compiling, GuessedBoundsAreTheLastOfTheirKind) {
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(ConclusionOf(prop(5 + i))->definition, marked[i]) << "slot " << 5 + i;
 }
 
+// Walks known to find nothing are skipped, and only those: the main theory
+// holds equations of = alone, its case bounds.
+TEST_F(Compiling, WhileFruitlessWalksAreKnownGuessesFindWhatTheirWalksWould) {
+  AddProps(theory(), "(V x) (V y) (A (= y 5)) (T (A (> x 1)) (A (< y 9)))");
+  ASSERT_EQ(compile(), 0);
+  Obj** caseTheory = prop(5);
+  Obj** x = Slot(equation(Slot(caseTheory, 1)), 0);
+  Obj** y = Slot(equation(prop(4)), 0);
+  SetTheory(theory());
+  const FruitlessWalksKnown walks;
+  const struct {
+    bool inCase;
+    Obj** var;
+    const char* minimum;
+    const char* maximum;
+  } cases[] = {{false, x, "(null)", "(null)"}, {false, y, "(null)", "(null)"}, {true, x, "1", "(null)"},
+               {true, y, "(null)", "9"}};
+  for (const auto& c : cases) {
+    SetTheory(c.inCase ? caseTheory : theory());
+    Obj** minimum = nullptr;
+    Obj** maximum = nullptr;
+    GetVarBounds(c.var, &minimum, &maximum, nullptr);
+    EXPECT_EQ(minimum ? PrintTree(minimum) : "(null)", c.minimum) << "in case " << c.inCase;
+    EXPECT_EQ(maximum ? PrintTree(maximum) : "(null)", c.maximum) << "in case " << c.inCase;
+  }
+  SetTheory(theory());
+  Obj** value = nullptr;
+  GetVarValue(y, &value, nullptr, nullptr, nullptr, nullptr, true, true);
+  EXPECT_EQ(value ? PrintTree(value) : "(null)", "5") << "a relation the theory holds is walked for";
+}
+
 TEST_F(Compiling, RecordingReturnsItsCodesWithoutRaising) {
   AddProps(theory(),
            "(V x) (V f 5) (V a) (A (= x 1)) (A (< x 1)) (A (= (^ x 300) 0)) (A (= (^ x a) 0))"
