@@ -1,6 +1,7 @@
 #include "expr/knowledge.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/assert.h"
 #include "expr/compile.h"
@@ -25,15 +26,41 @@ Obj** parentTheory(Obj** theory) {
 
 bool ownsRecord(Obj** prop) { return (*prop)->type == 'V' && VarDefOf(prop)->behaviorpop.value == 0; }
 
-int32_t countOwnVariables(Obj** theory) {
-  int32_t n = 0;
+// The variable definitions of a theory, in order, and how many own a
+// record.
+struct Declarations {
+  std::vector<Obj**> vardefs;
+  int32_t owned = 0;
+};
+
+// One walk over the theory's props: its declarations, names not measured
+// yet measured on the way, and the theories among its props when asked.
+Declarations declarationsOf(Obj** theory, std::vector<Obj**>* theories) {
+  Declarations d;
   for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
     Obj** prop = Slot(theory, i);
+    if (theories && IsTheory(prop)) theories->push_back(prop);
+    if ((*prop)->type != 'V') continue;
+    d.vardefs.push_back(prop);
     if (!ownsRecord(prop)) continue;
-    ++n;
+    ++d.owned;
     if (!VarDefOf(prop)->presized) DocumentHooks().measureVarName(prop);
   }
-  return n;
+  return d;
+}
+
+// Gives a variable definition the next record, or none when it behaves
+// as a predefined name; returns the next record then.
+int32_t fillRecord(Obj** vardef, knowlist* table, int32_t next) {
+  if (!ownsRecord(vardef)) {
+    VarDefOf(vardef)->varid = kVarIdPredefined;
+    return next;
+  }
+  knowledge& record = table->records[next];
+  record.vardef = vardef;
+  record.elements = nullptr;
+  VarDefOf(vardef)->varid = next;
+  return next + 1;
 }
 
 // Gives the variables the theory can see their records in order, the root
@@ -43,17 +70,19 @@ int32_t fillRecords(Obj** theory, knowlist* table) {
   if (Obj** parent = parentTheory(theory)) next = fillRecords(parent, table);
   for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
     Obj** prop = Slot(theory, i);
-    if ((*prop)->type != 'V') continue;
-    if (!ownsRecord(prop)) {
-      VarDefOf(prop)->varid = kVarIdPredefined;
-      continue;
-    }
-    knowledge& record = table->records[next];
-    record.vardef = prop;
-    record.elements = nullptr;
-    VarDefOf(prop)->varid = next++;
+    if ((*prop)->type == 'V') next = fillRecord(prop, table, next);
   }
   return next;
+}
+
+// The records of a table filled just now, as fillRecords would give them
+// again: the same definitions, without elements.
+int32_t copyRecords(const knowlist* from, knowlist* table) {
+  for (int32_t i = 0; i < from->count; ++i) {
+    table->records[i].vardef = from->records[i].vardef;
+    table->records[i].elements = nullptr;
+  }
+  return from->count;
 }
 
 ObjHandle newTable(int32_t count, kkl base) {
@@ -104,17 +133,40 @@ void ForgetTheoryKnow(ObjHandle table, bool set, bool free) {
   }
 }
 
-void AllocKnowledge(Obj** theory) {
-  int32_t count = countOwnVariables(theory);
-  if (Obj** parent = parentTheory(theory)) {
+namespace {
+// Makes the theory's table from its declarations; the records of the
+// theories around it are copied from the parent's table when that was
+// filled just now, else found by a walk.
+void allocKnowledge(Obj** theory, const Declarations& d, bool parentFilledNow) {
+  int32_t count = d.owned;
+  Obj** parent = parentTheory(theory);
+  if (parent) {
     if (!TheoryKnowledge(parent)) AllocKnowledge(parent);
     count += KnowList(TheoryKnowledge(parent))->count;
   }
   ObjHandle table = newTable(count, {nullptr, -1});
-  oASSERT(fillRecords(theory, KnowList(table)) == count);
+  int32_t next = 0;
+  if (parent) {
+    next = parentFilledNow ? copyRecords(KnowList(TheoryKnowledge(parent)), KnowList(table))
+                           : fillRecords(parent, KnowList(table));
+  }
+  for (Obj** vardef : d.vardefs) next = fillRecord(vardef, KnowList(table), next);
+  oASSERT(next == count);
   TheoryKnowledge(theory) = table;
   ForgetTheoryKnow(table, true, true);
 }
+
+// The tables of the theory and of those inside it made afresh, the
+// theory's from one walk over its props.
+void reallocAll(Obj** theory, bool parentFilledNow) {
+  FreeKnowledge(theory);
+  std::vector<Obj**> theories;
+  allocKnowledge(theory, declarationsOf(theory, &theories), parentFilledNow);
+  for (Obj** inner : theories) reallocAll(inner, true);
+}
+}  // namespace
+
+void AllocKnowledge(Obj** theory) { allocKnowledge(theory, declarationsOf(theory, nullptr), false); }
 
 void FreeKnowledge(Obj** theory) {
   if (theory == TheTheory) ResetTheory();
@@ -122,13 +174,7 @@ void FreeKnowledge(Obj** theory) {
   TheoryKnowledge(theory) = nullptr;
 }
 
-void ReallocAllKnowledge(Obj** theory) {
-  FreeKnowledge(theory);
-  AllocKnowledge(theory);
-  for (int32_t i = FirstProp(theory); i < (*theory)->count; ++i) {
-    if (IsTheory(Slot(theory, i))) ReallocAllKnowledge(Slot(theory, i));
-  }
-}
+void ReallocAllKnowledge(Obj** theory) { reallocAll(theory, false); }
 
 void ResetKnowledge(Obj** theory) {
   if (!TheoryKnowledge(theory)) AllocKnowledge(theory);
