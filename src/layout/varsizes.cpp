@@ -16,8 +16,8 @@ void measureName(Obj** name, int step, VarSize* size) {
 }
 }  // namespace
 
-// The name at the size steps 2 (twice: the fourth entry repeats it), 1 and
-// 0; the measuring port stays current afterwards.
+// The name at the size steps 2 (the fourth entry repeats it), 1 and 0;
+// the measuring port stays current afterwards.
 void SetVarSizes(Obj** vardef, oMeasurePort* port) {
   Obj** name = Slot(vardef, 0);
   if ((*name)->type == '?') return;
@@ -27,8 +27,8 @@ void SetVarSizes(Obj** vardef, oMeasurePort* port) {
   }
   SetSizePort(port ? port : ScreenMeasurePort());
   VarDef* vd = VarDefOf(vardef);
-  measureName(name, 2, &vd->sizes[3]);
   measureName(name, 2, &vd->sizes[2]);
+  vd->sizes[3] = vd->sizes[2];
   measureName(name, 1, &vd->sizes[1]);
   measureName(name, 0, &vd->sizes[0]);
   vd->presized = 1;
