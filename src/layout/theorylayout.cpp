@@ -8,6 +8,7 @@
 #include "expr/outline.h"
 #include "expr/theory.h"
 #include "layout/engine.h"
+#include "layout/parens.h"
 #include "layout/updateprefs.h"
 #include "base/region.h"
 
@@ -19,6 +20,10 @@ constexpr oCoord kCaseWidthStep = 32;
 constexpr oCoord kCaseWidthSlack = 34;
 constexpr oCoord kTheoryMath = 8;
 
+bool startsRow(Obj** prop) { return (*prop)->level != kContinuesRow; }
+
+bool isZeroZone(const oZone& z) { return !z.left && !z.top && !z.right && !z.bottom && !z.math; }
+
 struct OutlineRows {
   const oZone* zone;
   oCoord x, y;
@@ -28,43 +33,80 @@ struct OutlineRows {
   uint8_t collapseLevel = kNothingCollapsed;
   bool iconIndent;
 
+  // A prop starting a row takes its level; answers whether the prop lies
+  // under a collapsed row.
+  bool underCollapsed(Obj** prop, bool starts) {
+    if (starts) level = (*prop)->level;
+    return level > collapseLevel;
+  }
+
   void hide(Obj** prop) {
     (*prop)->hidden = 1;
     oZeroZone(&(*prop)->where);
     (*prop)->sized = 0;
   }
 
-  void startRow(Obj** prop, bool first) {
+  // A visible prop's place: a prop starting a row opens the next row at
+  // its level's indent, a continuation stays beside the row's last prop.
+  oPoint spot(bool starts, bool first) const {
+    if (!starts) return {x, y};
+    const bool indented = iconIndent && !(level == 0 && !first);
+    return {zone->left + dIconSize * level + (indented ? dIconSize + kIconGap : 0), y + rowHeight};
+  }
+
+  void moveTo(bool starts, bool first) {
+    if (!starts) return;
+    const oPoint at = spot(starts, first);
+    collapseLevel = kNothingCollapsed;
     widest = std::max(widest, x);
-    y += rowHeight;
     if (level == 0 && !first) iconIndent = false;
-    x = zone->left + dIconSize * level + (iconIndent ? dIconSize + kIconGap : 0);
-    OffsetObj(prop, x, y);
-    rowHeight = tHeight;
-    if ((*prop)->collapsed) {
+    x = at.x;
+    y = at.y;
+  }
+
+  // The row takes in the prop placed at (x, y); a collapsed prop starting
+  // a row hides the deeper rows below it and leaves room for its marks.
+  void pass(Obj** prop, bool starts, oCoord width, oCoord height) {
+    if (!starts) {
+      rowHeight = std::max(rowHeight, height);
+    } else if ((*prop)->collapsed) {
       collapseLevel = level;
-      rowHeight += kCollapsedRowExtra;
+      rowHeight = height + kCollapsedRowExtra;
+    } else {
+      rowHeight = height;
     }
+    x += width;
   }
 
   void place(Obj** prop, bool first) {
-    const bool startsRow = (*prop)->level != kContinuesRow;
-    if (startsRow) level = (*prop)->level;
-    if (level > collapseLevel) {
-      hide(prop);
-      return;
-    }
+    const bool starts = startsRow(prop);
+    if (underCollapsed(prop, starts)) return hide(prop);
     (*prop)->hidden = 0;
-    if (startsRow) collapseLevel = kNothingCollapsed;
     SizeObj(prop);
-    const oCoord width = tWidth;
-    if (startsRow) {
-      startRow(prop, first);
-    } else {
-      OffsetObj(prop, x, y);
-      rowHeight = std::max(rowHeight, tHeight);
-    }
-    x += width;
+    const oCoord width = tWidth, height = tHeight;
+    moveTo(starts, first);
+    OffsetObj(prop, x, y);
+    pass(prop, starts, width, height);
+  }
+
+  // A prop the last walk left as place would leave it now (hidden, or
+  // measured at this step and at its place) is passed without measuring
+  // it again; the measured size is left in tWidth, tHeight and tMath as
+  // SizeObj leaves it. False, with nothing changed but the level place
+  // takes again, for any other prop.
+  bool keep(Obj** prop, bool first) {
+    const Obj& p = **prop;
+    const bool starts = startsRow(prop);
+    if (underCollapsed(prop, starts)) return p.hidden && !p.sized && isZeroZone(p.where);
+    if (p.hidden || !p.sized || p.sizeix != theSize || p.parenstyle != tParenStyle || !IsProp(prop)) return false;
+    const oPoint at = spot(starts, first);
+    if (p.where.left != at.x || p.where.top != at.y) return false;
+    tWidth = p.where.right - p.where.left;
+    tHeight = p.where.bottom - p.where.top;
+    tMath = p.where.math;
+    moveTo(starts, first);
+    pass(prop, starts, tWidth, tHeight);
+    return true;
   }
 };
 }  // namespace
@@ -74,7 +116,10 @@ void SizeTheory(Obj** theory, oZone* zone) {
   OutlineRows rows = {.zone = zone, .x = zone->left, .y = zone->top,
                       .iconIndent = caseTheory && (dShowIcons || gShowIcons)};
   const int32_t first = FirstProp(theory);
-  for (int32_t i = first; i < (*theory)->count; ++i) rows.place(Slot(theory, i), i == first);
+  for (int32_t i = first; i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if (!rows.keep(prop, i == first)) rows.place(prop, i == first);
+  }
   rows.widest = std::max(rows.widest, rows.x);
   zone->bottom = rows.y + rows.rowHeight;
   if (caseTheory) rows.widest = (rows.widest + kCaseWidthSlack) / kCaseWidthStep * kCaseWidthStep;

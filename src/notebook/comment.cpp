@@ -171,10 +171,12 @@ void SizeComment(Obj** comment) {
   eHeader* header = CommentRecord(comment)->header;
   InCommentTheory theory(comment);
   enterCommentLayout();
+  const bool measuredBefore = header->sized;
   SizeSubExpr(header);
   // The strip erased under the text takes the root box's last row, blank
-  // below text: under a picture the box is a row taller.
-  if (lastLineHoldsAPicture(CommentTop(comment))) header->where.bottom += dOne;
+  // below text: under a picture the box is a row taller (once: a box tree
+  // measured before has it already).
+  if (!measuredBefore && lastLineHoldsAPicture(CommentTop(comment))) header->where.bottom += dOne;
   const oZone& r = header->where;
   const int32_t m = r.math;
   tHeight = r.bottom + dTwo;

@@ -204,6 +204,37 @@ namespace {
 // works, and may ask a question meanwhile, while the window repaints: the
 // new line is laid out at that paint, below the other, which keeps its
 // pixels.
+// A prop put into an outline and laid out through DeSizeObj takes the
+// place a layout of the whole notebook gives it, and so does every other
+// prop; the view repaints from the new row's top down.
+TEST_F(Redisplay, APropPutIntoAnOutlineIsPlacedAsByAWholeLayout) {
+  show("(A (= 1 2)) (A (= 3 4)) (A (= 5 6)) (A (= 7 8)) (A (= 9 10)) (A (= 11 12))");
+  (*prop(3))->collapsed = 1;
+  (*prop(4))->level = 1;
+  (*prop(5))->level = 1;
+  (*prop(6))->level = kContinuesRow;
+  layOut();
+  view->clearLogs();
+  Obj** added = Tree("(A (= (/ 1 2) 3))");
+  InsertProp(added, prop(2));
+  DeSizeObj(added);
+  std::vector<Edges> zones;
+  std::vector<bool> hidden;
+  for (int32_t i = 2; i < (*theory())->count; ++i) {
+    zones.push_back(zoneOf(prop(i)));
+    hidden.push_back((*prop(i))->hidden);
+  }
+  const Edges row = zoneOf(added);
+  EXPECT_TRUE(asked(Edges{0, row.top, 600, 400}));
+  EXPECT_GE(row.top, zoneOf(prop(2)).bottom) << "below the line it was put under";
+
+  layOut();
+  for (int32_t i = 2; i < (*theory())->count; ++i) {
+    EXPECT_EQ(zones[i - 2], zoneOf(prop(i))) << i;
+    EXPECT_EQ(hidden[i - 2], (*prop(i))->hidden) << i;
+  }
+}
+
 TEST_F(Redisplay, APropPutInBelowAnotherIsLaidOutAtTheNextPaint) {
   show("(A (= (+ 12 345) 6))");
   Obj** source = prop(2);

@@ -17,6 +17,7 @@
 #include "repaint_counter.h"
 #include "expr/theory.h"
 #include "layout/engine.h"
+#include "layout/desize.h"
 #include "layout/image_fixture.h"
 #include "layout/ports.h"
 #include "platform/recordport.h"
@@ -157,6 +158,28 @@ TEST_F(CommentLayout, TheTextSitsRightOfTheIconColumnOnTheAxisAndAtLeastAnIconHi
       EXPECT_EQ(z.math, dIconHalf + dOne);
     }
     EXPECT_EQ(r.top + r.math, z.math) << "the root's axis on the prop's";
+  }
+}
+
+// A comment measured again while its boxes keep their sizes (its prop
+// alone forgotten, as a re-layout of its row does) keeps its zone: the
+// row a picture on the last line adds is there once.
+TEST_F(CommentLayout, MeasuredAgainACommentKeepsItsZone) {
+  Obj** pictured = add(FixtureParagraph(), -1);
+  Obj** plain = add(Paragraph({StyledWord("x", 4, 0)}), -1);
+  SetDrawPort(&measure);
+  SizeTree(theory, 0);
+  for (Obj** comment : {pictured, plain}) {
+    const oZone first = (*comment)->where, root = CommentRecord(comment)->header->where;
+    for (int again = 1; again <= 2; ++again) {
+      LiteDeSize(comment);
+      SizeTree(theory, 0);
+      const oZone& z = (*comment)->where;
+      const oZone& r = CommentRecord(comment)->header->where;
+      EXPECT_EQ(z.bottom - z.top, first.bottom - first.top) << again;
+      EXPECT_EQ(z.math, first.math) << again;
+      EXPECT_EQ(r.bottom - r.top, root.bottom - root.top) << again;
+    }
   }
 }
 
