@@ -15,6 +15,7 @@
 #include "base/images.h"
 #include "platform/patterns.h"
 #include "platform/resources.h"
+#include "platform/strokerun.h"
 #include "platform/surface_cairo.h"
 
 namespace {
@@ -119,6 +120,10 @@ PixelBox wholePixelBox(const oNativePort& port, int64_t x0, int64_t y0, int64_t 
           device(std::min<int64_t>(std::max(y0, y1), c.bottom), shift.y, height)};
 }
 
+uint32_t opaqueWord(const oColor& color) {
+  return 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
+}
+
 // Fills the box of the port's local coordinates between x0 and x1, y0 and
 // y1 (in either order) with an opaque colour, inside the clip zone: a box
 // at whole pixels covers exactly the pixels inside it, as Cairo's fill of
@@ -132,7 +137,7 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   surface->changed = true;
   cairo_surface_t* image = surface->image;
   const auto [left, top, right, bottom] = wholePixelBox(port, x0, y0, x1, y1);
-  const uint32_t word = 0xFF000000u | uint32_t{color.red} << 16 | uint32_t{color.green} << 8 | uint32_t{color.blue};
+  const uint32_t word = opaqueWord(color);
   if (right <= left || bottom <= top || (surface->blank && word == 0xFFFFFFFFu)) return true;
   surface->blank = false;
   cairo_surface_flush(image);
@@ -156,6 +161,40 @@ bool strokeWholePixels(const oNativePort& port, const oPen& pen, oPoint from, oP
   return fillWholePixels(port, std::min(from.x, to.x), std::min(from.y, to.y),
                          int64_t{std::max(from.x, to.x)} + pen.thickness,
                          int64_t{std::max(from.y, to.y)} + pen.thickness, pen.color);
+}
+
+// How far past its points Cairo reckons a square-capped stroke of the
+// width may reach, as it bounds a stroke not along rows and columns: the
+// cap's corner, or the longest miter when joins are mitred.
+double squareCappedReach(cairo_t* cr, double width) {
+  double reach = M_SQRT1_2;
+  const double miter = M_SQRT2 * cairo_get_miter_limit(cr);
+  if (cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER && reach < miter) reach = miter;
+  return reach * width;
+}
+
+// A run of a solid opaque pen on a surface of whole pixels is inked as
+// Cairo strokes it, without a path. False, with nothing drawn, for any
+// other run or one Cairo strokes another way.
+bool strokeRunPixels(const oNativePort& port, const oPen& pen, oPoint from, const oPoint* points, int32_t n) {
+  oASSERT(port.internalport != nullptr);
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  if (pen.style != oSolid || !inksOpaque(surface, pen.color, pen.mode) || !takesWholePixels(surface) ||
+      !(cairo_get_tolerance(surface->cr) < pen.thickness / 2.0))
+    return false;
+  cairo_surface_t* image = surface->image;
+  cairo_surface_flush(image);
+  const oRunImage pixels = {reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)),
+                            cairo_image_surface_get_stride(image) / 4, cairo_image_surface_get_width(image),
+                            cairo_image_surface_get_height(image)};
+  cairo_t* cr = surface->cr;
+  const oRunStroke stroke = {pixelShift(port), port.clipzone, pen.thickness, squareCappedReach(cr, pen.thickness),
+                             cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER && cairo_get_miter_limit(cr) >= M_SQRT2};
+  if (!oInkSquareCappedRun(pixels, stroke, from, points, n, opaqueWord(pen.color))) return false;
+  surface->changed = true;
+  surface->blank = false;
+  cairo_surface_mark_dirty(image);
+  return true;
 }
 
 void setLineMode(cairo_t* cr, const oColor& color, oMode mode) {
@@ -427,8 +466,7 @@ void oHeadlessBackend::fillZone(const oNativePort& port, const oZone& z, const o
 }
 
 // A lone segment of a solid opaque pen along a row or a column is filled
-// at whole pixels. A run's segments are not: Cairo's stroke of many
-// together may ink a few pixels more beside them than their own strokes.
+// at whole pixels; any other is a run of one.
 void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, oPoint from, oPoint to) {
   if (pen.style == oSolid && inksOpaque(static_cast<const oSurface*>(port.internalport), pen.color, pen.mode) &&
       strokeWholePixels(port, pen, from, to))
@@ -438,10 +476,12 @@ void oHeadlessBackend::strokeSegment(const oNativePort& port, const oPen& pen, o
 
 // Each segment is a path of its own, with its own square caps. An opaque
 // pen copying or overlaying in colour inks the union of its segments, so
-// the segments that share a pattern are stroked together; any other pen
-// combines pixels where segments overlap and strokes them one by one.
+// the segments that share a pattern are stroked together (a solid one's
+// pixels found without Cairo where they can be); any other pen combines
+// pixels where segments overlap and strokes them one by one.
 void oHeadlessBackend::strokeRun(const oNativePort& port, const oPen& pen, oPoint from, const oPoint* points,
                                  int32_t n) {
+  if (strokeRunPixels(port, pen, from, points, n)) return;
   Drawing d(port);
   cairo_t* cr = d.cr();
   const double half = pen.thickness / 2.0;

@@ -1,6 +1,7 @@
 // The native port's drawing as pixels: styled lines follow their pen
 // patterns, lines along rows and columns, frames and opaque fills ink
-// exactly their boxes, a new map painted white is white whatever inked it,
+// exactly their boxes, slanting runs ink their strokes with gaps of a pixel
+// closed, a new map painted white is white whatever inked it,
 // polygons subtract and blend, quarter arcs stay in their zone, integral
 // signs put the contour's arrowhead where the flags say, a run of lines
 // inks what its lines drawn one by one ink.
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,80 @@ TEST_F(Drawing, RowAndColumnLinesFramesAndOpaqueFillsInkExactlyTheirBoxesInsideT
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 120; ++x) {
         const bool inked = within(c.inked, x, y) && !within(c.open, x, y);
+        wrong += pixel(x, y) != (inked ? 0x1E8C5Au : 0xFFFFFFu);
+      }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+}
+
+// A slanting run of a solid opaque pen inks what its square-capped
+// segments stroked together cover at pixel centres: a wide segment's caps
+// reach as far along it as its sides do across it, and within a row a gap
+// of one pixel between two strokes is inked too, as is one left before the
+// clip's side where a stroke goes on beyond it.
+TEST_F(Drawing, SlantingRunsInkTheirStrokesWithGapsOfOnePixelClosed) {
+  struct Case {
+    const char* what;
+    oCoord width;
+    oMode mode;
+    std::vector<oPoint> points;
+    oZone clip;
+    std::vector<const char*> inked;  // rows from the map's top left; '#' inked
+  };
+  const oZone all = {0, 0, 120, 80, 0, 0};
+  const Case cases[] = {
+      {"a segment at 45 degrees, three wide", 3, 0, {{2, 1}, {7, 6}}, all,
+       {"...#........",
+        "..###.......",
+        ".#####......",
+        "..#####.....",
+        "...#####....",
+        "....#####...",
+        ".....#####..",
+        "......#####.",
+        ".......###..",
+        "........#..."}},
+      {"two segments meeting at a shallow angle", 1, 1, {{1, 6}, {8, 3}, {17, 1}}, all,
+       {"....................",
+        "...............###..",
+        "...........####.....",
+        ".......####.........",
+        ".....##.............",
+        "...##...............",
+        ".##................."}},
+      {"a zigzag, its strokes a pixel apart in a row", 1, 0, {{19, 2}, {1, 8}, {13, 2}}, all,
+       {"......................",
+        "......................",
+        "............##....##..",
+        "..........###..###....",
+        "........#######.......",
+        "......######..........",
+        "....#####.............",
+        "..####................",
+        ".##..................."}},
+      {"the zigzag crossing the clip's sides", 1, 1, {{19, 2}, {1, 8}, {13, 2}}, {7, 2, 15, 9, 0, 0},
+       {"......................",
+        "......................",
+        "............###.......",
+        "..........###.........",
+        "........#######.......",
+        ".......#####..........",
+        ".......##............."}},
+  };
+  const oColor ink = {30, 140, 90, 255};
+  for (const Case& c : cases) {
+    map->clipToZone(nullptr);
+    map->eraseZone(&all);
+    map->clipToZone(&c.clip);
+    map->startDeluxeLine(c.width, &ink, oSolid, c.mode);
+    map->moveTo(c.points[0].x, c.points[0].y);
+    map->polyLineTo(c.points.data() + 1, static_cast<int32_t>(c.points.size()) - 1);
+    map->endLine();
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool inked = y < static_cast<int>(c.inked.size()) && x < static_cast<int>(std::strlen(c.inked[y])) &&
+                           c.inked[y][x] == '#';
         wrong += pixel(x, y) != (inked ? 0x1E8C5Au : 0xFFFFFFu);
       }
     EXPECT_EQ(wrong, 0) << c.what;
