@@ -16,6 +16,9 @@ constexpr Fixed kOne = 256;
 // Points and clip edges past this many pixels from the surface's origin are
 // left to Cairo: their sums and products could leave 32 bits.
 constexpr int64_t kFarthest = int64_t{1} << 21;
+// The widest pen whose runs were compared pixel for pixel with Cairo's
+// strokes; wider ones are left to Cairo.
+constexpr int32_t kWidestCompared = 6;
 
 struct FixedPoint {
   Fixed x, y;
@@ -400,7 +403,7 @@ bool oInkSquareCappedRun(const oRunImage& image, const oRunStroke& stroke, oPoin
                          int32_t n, uint32_t word) {
   const oPoint s = stroke.shift;
   const oZone& c = stroke.clip;
-  if (stroke.thickness < 1 || stroke.thickness > 64 || !(stroke.reach >= 0 && stroke.reach < 1024) ||
+  if (stroke.thickness < 1 || stroke.thickness > kWidestCompared || !(stroke.reach >= 0 && stroke.reach < 1024) ||
       !near(int64_t{c.left} + s.x) || !near(int64_t{c.right} + s.x) || !near(int64_t{c.top} + s.y) ||
       !near(int64_t{c.bottom} + s.y))
     return false;
