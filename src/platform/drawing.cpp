@@ -37,12 +37,23 @@ oPoint pixelShift(const oNativePort& port) {
   return {port.offset.x - origin.x, port.offset.y - origin.y};
 }
 
-// Draws on the port's surface in its local coordinates, clipped to its
-// clip zone, for the life of the object.
+// Whether the context draws in its surface's pixels as they are.
+bool hasIdentityMatrix(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+// The coordinates a drawing takes: the port's local ones, or those of the
+// surface's context itself (the local ones plus the port's pixel shift).
+enum class Space { Local, Surface };
+
+// Draws on the port's surface, clipped to its clip zone, for the life of
+// the object.
 class Drawing {
  public:
   // Geometry is drawn without antialiasing, text with it.
-  explicit Drawing(const oNativePort& port, bool geometry = true) {
+  explicit Drawing(const oNativePort& port, bool geometry = true, Space space = Space::Local) {
     oASSERT(port.internalport != nullptr);
     oSurface* surface = static_cast<oSurface*>(port.internalport);
     surface->changed = true;
@@ -51,10 +62,12 @@ class Drawing {
     cr_ = surface->cr;
     cairo_save(cr_);
     const oPoint shift = pixelShift(port);
-    cairo_translate(cr_, shift.x, shift.y);
+    const oPoint at = space == Space::Local ? oPoint{0, 0} : shift;
+    if (space == Space::Local) cairo_translate(cr_, shift.x, shift.y);
     const oZone& c = port.clipzone;
     // An empty clip zone (its edges may be crossed) lets nothing through.
-    cairo_rectangle(cr_, c.left, c.top, std::max(0.0, static_cast<double>(c.right) - c.left),
+    cairo_rectangle(cr_, static_cast<double>(c.left) + at.x, static_cast<double>(c.top) + at.y,
+                    std::max(0.0, static_cast<double>(c.right) - c.left),
                     std::max(0.0, static_cast<double>(c.bottom) - c.top));
     cairo_clip(cr_);
     if (geometry || monochrome_) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
@@ -93,9 +106,7 @@ bool takesWholePixels(const oSurface* surface) {
   if (cairo_surface_get_type(surface->image) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface->image) != CAIRO_FORMAT_ARGB32)
     return false;
-  cairo_matrix_t m;
-  cairo_get_matrix(surface->cr, &m);
-  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+  return hasIdentityMatrix(surface->cr);
 }
 
 struct PixelBox {
@@ -400,10 +411,17 @@ void strokePath(const Drawing& d, const oPen& pen, const oPattern* pattern) {
 
 void oHeadlessBackend::drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                                 const oColor& color) {
-  Drawing d(port, false);
+  // The font is set outside the drawing's saved state, where the surface's
+  // context keeps its scaled font from one text to the next; on a context
+  // drawing in its pixels as they are, the glyphs are placed in its own
+  // coordinates, since a translation would drop the scaled font.
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  oSetTextFont(surface->cr, fontix, port.sixteenPoints, !drawsMonochrome(surface));
+  const Space space = hasIdentityMatrix(surface->cr) ? Space::Surface : Space::Local;
+  Drawing d(port, false, space);
   cairo_set_operator(d.cr(), CAIRO_OPERATOR_OVER);
   setSource(d.cr(), d.monochrome() ? oBlack : color);
-  oShowText(d.cr(), str, fontix, port.sixteenPoints, x, y, !d.monochrome());
+  oShowGlyphs(d.cr(), str, fontix, port.sixteenPoints, x, y, space == Space::Surface ? pixelShift(port) : oPoint{0, 0});
 }
 
 void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
