@@ -667,6 +667,23 @@ cairo_surface_t* pictureFile(const std::string& path) {
   return picture;
 }
 
+// The picture of the resource file in force with the id, or null when the
+// file has none; the path of each is found once for the file.
+cairo_surface_t* pictureOf(int16_t id) {
+  static std::map<int16_t, cairo_surface_t*> found;
+  static uint32_t foundIn = 0;
+  if (foundIn != oResourceFileNumber()) {
+    found.clear();
+    foundIn = oResourceFileNumber();
+  }
+  const auto [at, added] = found.try_emplace(id, nullptr);
+  if (added) {
+    const std::string path = oGetPicturePath(id);
+    if (!path.empty()) at->second = pictureFile(path);
+  }
+  return at->second;
+}
+
 cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor* back) {
   const int16_t id = mImageResourceID(imageno);
   switch (oImageKind(imageno)) {
@@ -683,8 +700,8 @@ cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor*
     }
     case kPictureImage:
     case kOtherPictureImage: {
-      cairo_surface_t* picture = pictureFile(oGetPicturePath(id));
-      oASSERT(cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
+      cairo_surface_t* picture = pictureOf(id);
+      oASSERT(picture && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
       return cairo_surface_reference(picture);
     }
     default: oASSERT(false && "an image number of a known kind"); return nullptr;
@@ -693,10 +710,8 @@ cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor*
 }  // namespace
 
 bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) {
-  const std::string path = oGetPicturePath(id);
-  if (path.empty()) return false;
-  cairo_surface_t* picture = pictureFile(path);
-  const bool read = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_t* picture = pictureOf(id);
+  const bool read = picture && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
   if (read) {
     *width = cairo_image_surface_get_width(picture);
     *height = cairo_image_surface_get_height(picture);
