@@ -149,11 +149,9 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int64_t stride = cairo_image_surface_get_stride(image);
-  // The first row is written word by word, the others copied from it.
-  uint32_t* first = reinterpret_cast<uint32_t*>(data + top * stride) + left;
-  std::fill_n(first, right - left, word);
-  for (int64_t y = top + 1; y < bottom; ++y)
-    std::memcpy(reinterpret_cast<uint32_t*>(data + y * stride) + left, first, (right - left) * sizeof(uint32_t));
+  // Each row is written word by word: a narrow box, such as a line's, is
+  // a store or two a row, where a copy of the first row would be a call.
+  for (int64_t y = top; y < bottom; ++y) std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride) + left, right - left, word);
   cairo_surface_mark_dirty_rectangle(image, static_cast<int>(left), static_cast<int>(top),
                                      static_cast<int>(right - left), static_cast<int>(bottom - top));
   return true;
