@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -339,12 +340,28 @@ void thousandsSpace(char* text) {
   text[127] = 0;
 }
 
+namespace {
+// The value as "%.*g" writes it in the C locale, which the program keeps
+// (it sets none of its own): std::to_chars writes the same without reading
+// a format or the locale; printf writes what is longer than the text.
+void writeGeneral(double value, int digits, char text[128]) {
+  if (digits >= 0) {
+    const auto [end, error] = std::to_chars(text, text + 127, value, std::chars_format::general, digits);
+    if (error == std::errc{}) {
+      *end = 0;
+      return;
+    }
+  }
+  std::snprintf(text, 128, "%-1.*g", digits, value);
+}
+}  // namespace
+
 void FormatValue(double value, int digits, char text[128], char raised[16]) {
   raised[0] = 0;
   if (std::isinf(value)) return (void)std::strcpy(text, "\xB0");
   if (std::isnan(value)) return (void)std::strcpy(text, "?");
   if (value > -2.3e-308 && value < 2.3e-308) return (void)std::strcpy(text, "0");
-  std::snprintf(text, 128, "%-1.*g", digits, value);
+  writeGeneral(value, digits, text);
   thousandsSpace(text);
   if (char* e = std::strchr(text, 'e')) {
     std::snprintf(raised, 16, "%s", e + 1);

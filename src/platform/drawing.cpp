@@ -38,12 +38,23 @@ oPoint pixelShift(const oNativePort& port) {
   return {port.offset.x - origin.x, port.offset.y - origin.y};
 }
 
-// Draws on the port's surface in its local coordinates, clipped to its
-// clip zone, for the life of the object.
+// Whether the context draws in its surface's pixels as they are.
+bool hasIdentityMatrix(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+}
+
+// The coordinates a drawing takes: the port's local ones, or those of the
+// surface's context itself (the local ones plus the port's pixel shift).
+enum class Space { Local, Surface };
+
+// Draws on the port's surface, clipped to its clip zone, for the life of
+// the object.
 class Drawing {
  public:
   // Geometry is drawn without antialiasing, text with it.
-  explicit Drawing(const oNativePort& port, bool geometry = true) {
+  explicit Drawing(const oNativePort& port, bool geometry = true, Space space = Space::Local) {
     oASSERT(port.internalport != nullptr);
     oSurface* surface = static_cast<oSurface*>(port.internalport);
     surface->changed = true;
@@ -52,10 +63,12 @@ class Drawing {
     cr_ = surface->cr;
     cairo_save(cr_);
     const oPoint shift = pixelShift(port);
-    cairo_translate(cr_, shift.x, shift.y);
+    const oPoint at = space == Space::Local ? oPoint{0, 0} : shift;
+    if (space == Space::Local) cairo_translate(cr_, shift.x, shift.y);
     const oZone& c = port.clipzone;
     // An empty clip zone (its edges may be crossed) lets nothing through.
-    cairo_rectangle(cr_, c.left, c.top, std::max(0.0, static_cast<double>(c.right) - c.left),
+    cairo_rectangle(cr_, static_cast<double>(c.left) + at.x, static_cast<double>(c.top) + at.y,
+                    std::max(0.0, static_cast<double>(c.right) - c.left),
                     std::max(0.0, static_cast<double>(c.bottom) - c.top));
     cairo_clip(cr_);
     if (geometry || monochrome_) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
@@ -94,9 +107,7 @@ bool takesWholePixels(const oSurface* surface) {
   if (cairo_surface_get_type(surface->image) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface->image) != CAIRO_FORMAT_ARGB32)
     return false;
-  cairo_matrix_t m;
-  cairo_get_matrix(surface->cr, &m);
-  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == 0 && m.y0 == 0;
+  return hasIdentityMatrix(surface->cr);
 }
 
 struct PixelBox {
@@ -143,11 +154,9 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   const int64_t stride = cairo_image_surface_get_stride(image);
-  // The first row is written word by word, the others copied from it.
-  uint32_t* first = reinterpret_cast<uint32_t*>(data + top * stride) + left;
-  std::fill_n(first, right - left, word);
-  for (int64_t y = top + 1; y < bottom; ++y)
-    std::memcpy(reinterpret_cast<uint32_t*>(data + y * stride) + left, first, (right - left) * sizeof(uint32_t));
+  // Each row is written word by word: a narrow box, such as a line's, is
+  // a store or two a row, where a copy of the first row would be a call.
+  for (int64_t y = top; y < bottom; ++y) std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride) + left, right - left, word);
   cairo_surface_mark_dirty_rectangle(image, static_cast<int>(left), static_cast<int>(top),
                                      static_cast<int>(right - left), static_cast<int>(bottom - top));
   return true;
@@ -439,10 +448,17 @@ void strokePath(const Drawing& d, const oPen& pen, const oPattern* pattern) {
 
 void oHeadlessBackend::drawText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
                                 const oColor& color) {
-  Drawing d(port, false);
+  // The font is set outside the drawing's saved state, where the surface's
+  // context keeps its scaled font from one text to the next; on a context
+  // drawing in its pixels as they are, the glyphs are placed in its own
+  // coordinates, since a translation would drop the scaled font.
+  auto* surface = static_cast<oSurface*>(port.internalport);
+  oSetTextFont(surface->cr, fontix, port.sixteenPoints, !drawsMonochrome(surface));
+  const Space space = hasIdentityMatrix(surface->cr) ? Space::Surface : Space::Local;
+  Drawing d(port, false, space);
   cairo_set_operator(d.cr(), CAIRO_OPERATOR_OVER);
   setSource(d.cr(), d.monochrome() ? oBlack : color);
-  oShowText(d.cr(), str, fontix, port.sixteenPoints, x, y, !d.monochrome());
+  oShowGlyphs(d.cr(), str, fontix, port.sixteenPoints, x, y, space == Space::Surface ? pixelShift(port) : oPoint{0, 0});
 }
 
 void oHeadlessBackend::ghostText(const oNativePort& port, const char* str, int fontix, oCoord x, oCoord y,
@@ -689,6 +705,23 @@ cairo_surface_t* pictureFile(const std::string& path) {
   return picture;
 }
 
+// The picture of the resource file in force with the id, or null when the
+// file has none; the path of each is found once for the file.
+cairo_surface_t* pictureOf(int16_t id) {
+  static std::map<int16_t, cairo_surface_t*> found;
+  static uint32_t foundIn = 0;
+  if (foundIn != oResourceFileNumber()) {
+    found.clear();
+    foundIn = oResourceFileNumber();
+  }
+  const auto [at, added] = found.try_emplace(id, nullptr);
+  if (added) {
+    const std::string path = oGetPicturePath(id);
+    if (!path.empty()) at->second = pictureFile(path);
+  }
+  return at->second;
+}
+
 cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor* back) {
   const int16_t id = mImageResourceID(imageno);
   switch (oImageKind(imageno)) {
@@ -705,8 +738,8 @@ cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor*
     }
     case kPictureImage:
     case kOtherPictureImage: {
-      cairo_surface_t* picture = pictureFile(oGetPicturePath(id));
-      oASSERT(cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
+      cairo_surface_t* picture = pictureOf(id);
+      oASSERT(picture && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && "the picture is in the resource file");
       return cairo_surface_reference(picture);
     }
     default: oASSERT(false && "an image number of a known kind"); return nullptr;
@@ -715,10 +748,8 @@ cairo_surface_t* imageSurface(int32_t imageno, const oColor& fore, const oColor*
 }  // namespace
 
 bool oHeadlessBackend::pictureSize(int16_t id, int32_t* width, int32_t* height) {
-  const std::string path = oGetPicturePath(id);
-  if (path.empty()) return false;
-  cairo_surface_t* picture = pictureFile(path);
-  const bool read = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_t* picture = pictureOf(id);
+  const bool read = picture && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
   if (read) {
     *width = cairo_image_surface_get_width(picture);
     *height = cairo_image_surface_get_height(picture);

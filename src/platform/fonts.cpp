@@ -412,24 +412,58 @@ oCoord oTextWidth(const char* str, int fontix, oCoord sixteenPoints) {
   return static_cast<oCoord>(scaled(units, oFontPixelSize(fontix, sixteenPoints), face->ft->units_per_EM));
 }
 
-void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, double x, double y, bool smooth) {
-  const oFontID fid = entryOf(fontix).fontid;
-  Face* face = faceOf(fid.font, fid.style);
-  const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
-  std::vector<cairo_glyph_t> glyphs;
-  int64_t units = 0;
-  eachChar(*face, str, [&](uint16_t code) {
-    const double pen = x + static_cast<double>(units) * pixelSize / face->ft->units_per_EM;
-    glyphs.push_back({glyphOf(*face, code), pen, y});
-    units += advanceOf(*face, code);
-  });
-  cairo_set_font_face(cr, face->cairo);
-  cairo_set_font_size(cr, pixelSize);
+namespace {
+cairo_font_options_t* newTextOptions(bool smooth) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   if (!smooth) cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  return options;
+}
+
+// The options text is drawn with, made once: unhinted, smoothed or not.
+const cairo_font_options_t* textOptions(bool smooth) {
+  static cairo_font_options_t* const options[2] = {newTextOptions(false), newTextOptions(true)};
+  return options[smooth ? 1 : 0];
+}
+
+// Whether the context's font options are these.
+bool hasFontOptions(cairo_t* cr, const cairo_font_options_t* options) {
+  static cairo_font_options_t* const now = cairo_font_options_create();
+  cairo_get_font_options(cr, now);
+  return cairo_font_options_equal(now, options);
+}
+}  // namespace
+
+void oSetTextFont(cairo_t* cr, int fontix, oCoord sixteenPoints, bool smooth) {
+  const oFontID fid = entryOf(fontix).fontid;
+  cairo_font_face_t* face = faceOf(fid.font, fid.style)->cairo;
+  const double size = oFontPixelSize(fontix, sixteenPoints);
+  cairo_matrix_t matrix;
+  cairo_get_font_matrix(cr, &matrix);
+  cairo_set_font_face(cr, face);
+  if (matrix.xx != size || matrix.yy != size || matrix.xy != 0 || matrix.yx != 0 || matrix.x0 != 0 || matrix.y0 != 0)
+    cairo_set_font_size(cr, size);
+  if (!hasFontOptions(cr, textOptions(smooth))) cairo_set_font_options(cr, textOptions(smooth));
+  cairo_get_scaled_font(cr);
+}
+
+void oShowGlyphs(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, double x, double y, oPoint shift) {
+  const oFontID fid = entryOf(fontix).fontid;
+  Face* face = faceOf(fid.font, fid.style);
+  const int32_t pixelSize = oFontPixelSize(fontix, sixteenPoints);
+  static std::vector<cairo_glyph_t> glyphs;
+  glyphs.clear();
+  int64_t units = 0;
+  eachChar(*face, str, [&](uint16_t code) {
+    const double pen = x + static_cast<double>(units) * pixelSize / face->ft->units_per_EM;
+    glyphs.push_back({glyphOf(*face, code), pen + shift.x, y + shift.y});
+    units += advanceOf(*face, code);
+  });
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+void oShowText(cairo_t* cr, const char* str, int fontix, oCoord sixteenPoints, double x, double y, bool smooth) {
+  oSetTextFont(cr, fontix, sixteenPoints, smooth);
+  oShowGlyphs(cr, str, fontix, sixteenPoints, x, y, {0, 0});
 }

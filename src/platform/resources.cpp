@@ -14,6 +14,7 @@
 namespace {
 std::unique_ptr<oResourceTable> current;
 std::string currentFolder;  // the folder of the current file
+uint32_t fileNumber = 0;    // counts the files opened and closed
 
 // The folder of the running executable, or "." when /proc cannot tell.
 std::string executableFolder() {
@@ -55,6 +56,7 @@ bool oOpenResourceFile(const std::string& path, std::string* error) {
   auto table = std::make_unique<oResourceTable>();
   if (!oParseResourceText(text, path, table.get(), error)) return false;
   current = std::move(table);
+  ++fileNumber;
   oClearMenus();  // the menu list holds the menus of the file in force
   const size_t slash = path.rfind('/');
   currentFolder = slash == std::string::npos ? "." : path.substr(0, slash);
@@ -63,6 +65,7 @@ bool oOpenResourceFile(const std::string& path, std::string* error) {
 
 void oCloseResourceFile() {
   current.reset();
+  ++fileNumber;
   oClearMenus();
 }
 
@@ -90,6 +93,8 @@ const oCursorResource* oGetCursor(int16_t id) {
 
 const std::vector<uint8_t>* oGetIcon(int16_t id) { return find(&oResourceTable::icons, id); }
 const std::vector<uint8_t>* oGetSmallIcons(int16_t id) { return find(&oResourceTable::smallIcons, id); }
+
+uint32_t oResourceFileNumber() { return fileNumber; }
 
 std::string oGetPicturePath(int16_t id) {
   const std::string* file = find(&oResourceTable::pictures, id);

@@ -44,3 +44,7 @@ const std::vector<uint8_t>* oGetSmallIcons(int16_t id);
 // The path of the PICT's PNG file (beside the resource file), or "" when
 // the file has none.
 std::string oGetPicturePath(int16_t id);
+
+// Which resource file is in force: a number of its own for each file
+// opened, and for none after closing one.
+uint32_t oResourceFileNumber();

@@ -148,6 +148,29 @@ TEST_F(Images, APartlySeeThroughPictureBlendsWithWhatIsUnderIt) {
   EXPECT_EQ(pixel(7, 6), 0x00C800u);
 }
 
+TEST_F(Images, AnIdNamesThePictureOfTheResourceFileInForce) {
+  std::ofstream(folder + "/swapped.rsrc") << "PICT 801 \"see-through.png\"\n";
+  const oZone area = {0, 0, 40, 40, 0, 0};
+  const oColor green = {0, 200, 0, 255};
+  const struct {
+    const char* file;
+    int32_t width, height;
+    uint32_t colour;
+  } cases[] = {{"images.rsrc", 6, 4, 0xFF0000}, {"swapped.rsrc", 2, 1, 0x806400}, {"images.rsrc", 6, 4, 0xFF0000}};
+  for (const auto& c : cases) {
+    std::string error;
+    ASSERT_TRUE(oOpenResourceFile(folder + "/" + c.file, &error)) << error;
+    int32_t w = 0, h = 0;
+    oGetImageSize(0x3010, &w, &h);
+    EXPECT_EQ(w, c.width) << c.file;
+    EXPECT_EQ(h, c.height) << c.file;
+    map->paintZone(&area, &green);
+    const oZone zone = {0, 0, w, h, 0, 0};
+    map->drawImage(0x3010, &zone, &oBlack, nullptr, 1);
+    EXPECT_EQ(pixel(0, 0), c.colour) << c.file;
+  }
+}
+
 TEST_F(Images, PicturesAreStretchedIntoTheirZone) {
   const oZone zone = {4, 8, 16, 16, 0, 0};
   map->stretchImage(0x3010, &zone);
