@@ -156,7 +156,8 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   const int64_t stride = cairo_image_surface_get_stride(image);
   // Each row is written word by word: a narrow box, such as a line's, is
   // a store or two a row, where a copy of the first row would be a call.
-  for (int64_t y = top; y < bottom; ++y) std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride) + left, right - left, word);
+  for (int64_t y = top; y < bottom; ++y)
+    std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride) + left, right - left, word);
   cairo_surface_mark_dirty_rectangle(image, static_cast<int>(left), static_cast<int>(top),
                                      static_cast<int>(right - left), static_cast<int>(bottom - top));
   return true;
