@@ -1,7 +1,6 @@
 // The headless back end's drawing on native ports: Cairo on the image
 // surface a port's internalport names.
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <map>
 #include <numbers>
