@@ -11,6 +11,7 @@
 #include "base/cursors.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/macroman.h"
 #include "base/menus.h"
 #include "base/surf.h"
 #include "documentsupport/notebook_fixture.h"
@@ -168,6 +169,25 @@ TEST_F(Menus, TheHelpItemsAreTheStringsThenAboutAfterASeparator) {
   oInstallHeadlessBackend();
   EXPECT_EQ(shown, 1047) << "the about box";
   EXPECT_EQ(mTheDialog, nullptr) << "closed by Return";
+}
+
+// A menu shows its texts as Mac Roman; the angles of the polar, spherical
+// and cylindrical graphs have no letter there and are named in words.
+TEST_F(Menus, TheAnglesOfTheGraphItemsReadAsWords) {
+  const struct {
+    int16_t menu, item;
+    const char *shown;
+  } items[] = {
+      {159, 8, "Polar Curve r = f(theta)"},
+      {160, 3, "Spherical Surface r = f(theta, phi)"},
+      {160, 4, "Cylindrical Surface r = f(theta, z)"},
+  };
+  for (const auto &i : items) {
+    const oMenu *menu = oFindMenu(i.menu);
+    ASSERT_NE(menu, nullptr) << i.menu;
+    ASSERT_GE(menu->items.size(), static_cast<size_t>(i.item)) << i.menu;
+    EXPECT_EQ(oMacRomanToUtf8(menu->items[i.item - 1].text), i.shown) << i.menu << "/" << i.item;
+  }
 }
 
 TEST_F(Menus, KeyEquivalentsAreFoundInTheBarAndItsSubmenus) {
