@@ -445,6 +445,8 @@ void oSetTextFont(cairo_t* cr, int fontix, oCoord sixteenPoints, bool smooth) {
   if (matrix.xx != size || matrix.yy != size || matrix.xy != 0 || matrix.yx != 0 || matrix.x0 != 0 || matrix.y0 != 0)
     cairo_set_font_size(cr, size);
   if (!hasFontOptions(cr, textOptions(smooth))) cairo_set_font_options(cr, textOptions(smooth));
+  // The scaled font is made now, outside any state the caller saves, so
+  // that restoring that state keeps it for the next text.
   cairo_get_scaled_font(cr);
 }
 
