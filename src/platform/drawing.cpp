@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "base/images.h"
 #include "platform/patterns.h"
+#include "platform/pixelbox.h"
 #include "platform/resources.h"
 #include "platform/strokerun.h"
 #include "platform/surface_cairo.h"
@@ -109,10 +110,6 @@ bool takesWholePixels(const oSurface* surface) {
   return hasIdentityMatrix(surface->cr);
 }
 
-struct PixelBox {
-  int left, top, right, bottom;
-};
-
 // The pixels of the port's surface that the box of its local coordinates
 // between x0 and x1, y0 and y1 (in either order) covers inside the clip
 // zone; empty when it covers none.
@@ -121,9 +118,7 @@ PixelBox wholePixelBox(const oNativePort& port, int64_t x0, int64_t y0, int64_t 
   const oZone& c = port.clipzone;
   const oPoint shift = pixelShift(port);
   const int64_t width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-  const auto device = [](int64_t v, int64_t shift, int64_t size) {
-    return static_cast<int>(std::clamp<int64_t>(v + shift, 0, size));
-  };
+  const auto device = [](int64_t v, int64_t shift, int64_t size) { return std::clamp<int64_t>(v + shift, 0, size); };
   return {device(std::max<int64_t>(std::min(x0, x1), c.left), shift.x, width),
           device(std::max<int64_t>(std::min(y0, y1), c.top), shift.y, height),
           device(std::min<int64_t>(std::max(x0, x1), c.right), shift.x, width),
@@ -146,19 +141,15 @@ bool fillWholePixels(const oNativePort& port, int64_t x0, int64_t y0, int64_t x1
   if (!takesWholePixels(surface)) return false;
   surface->changed = true;
   cairo_surface_t* image = surface->image;
-  const auto [left, top, right, bottom] = wholePixelBox(port, x0, y0, x1, y1);
+  const PixelBox box = wholePixelBox(port, x0, y0, x1, y1);
   const uint32_t word = opaqueWord(color);
-  if (right <= left || bottom <= top || (surface->blank && word == 0xFFFFFFFFu)) return true;
+  if (box.empty() || (surface->blank && word == 0xFFFFFFFFu)) return true;
   surface->blank = false;
   cairo_surface_flush(image);
-  unsigned char* data = cairo_image_surface_get_data(image);
-  const int64_t stride = cairo_image_surface_get_stride(image);
-  // Each row is written word by word: a narrow box, such as a line's, is
-  // a store or two a row, where a copy of the first row would be a call.
-  for (int64_t y = top; y < bottom; ++y)
-    std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride) + left, right - left, word);
-  cairo_surface_mark_dirty_rectangle(image, static_cast<int>(left), static_cast<int>(top),
-                                     static_cast<int>(right - left), static_cast<int>(bottom - top));
+  oFillPixelBox(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)),
+                cairo_image_surface_get_stride(image) / 4, box, word);
+  cairo_surface_mark_dirty_rectangle(image, static_cast<int>(box.left), static_cast<int>(box.top),
+                                     static_cast<int>(box.right - box.left), static_cast<int>(box.bottom - box.top));
   return true;
 }
 
@@ -291,10 +282,10 @@ void combineCovered(cairo_surface_t* target, const PixelBox& box, const unsigned
                     const oColor& color, const oColor& back, oMode mode) {
   unsigned char* px = cairo_image_surface_get_data(target);
   const int stride = cairo_image_surface_get_stride(target);
-  for (int y = box.top; y < box.bottom; ++y) {
+  for (int64_t y = box.top; y < box.bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(px + y * stride);
     const unsigned char* covered = cov ? cov + (y - box.top) * cstride - box.left : nullptr;
-    for (int x = box.left; x < box.right; ++x)
+    for (int64_t x = box.left; x < box.right; ++x)
       if (!covered || covered[x] >= 128) row[x] = combined(row[x], color, back, mode);
   }
   cairo_surface_mark_dirty(target);
@@ -373,7 +364,7 @@ bool combineWholePixelZone(const Drawing& d, const oNativePort& port, const oZon
   const auto whole = [](double v) { return v == std::floor(v); };
   if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !whole(m.x0) || !whole(m.y0)) return false;
   const PixelBox box = wholePixelBox(port, z.left, z.top, z.right, z.bottom);
-  if (box.right > box.left && box.bottom > box.top) {
+  if (!box.empty()) {
     cairo_surface_t* target = d.surface()->image;
     cairo_surface_flush(target);
     combineCovered(target, box, nullptr, 0, color, d.background(), mode);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/pixelbox.h"
+
 namespace {
 using Fixed = int32_t;
 
@@ -26,22 +28,6 @@ struct FixedPoint {
 
 FixedPoint operator+(FixedPoint a, FixedPoint b) { return {a.x + b.x, a.y + b.y}; }
 FixedPoint operator-(FixedPoint a) { return {-a.x, -a.y}; }
-
-// Whole pixels, right and bottom exclusive.
-struct PixelBox {
-  int64_t left, top, right, bottom;
-  bool empty() const { return right <= left || bottom <= top; }
-};
-
-PixelBox intersect(const PixelBox& a, const PixelBox& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-}
-
-bool contains(const PixelBox& outer, const PixelBox& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
 
 // A double to fixed point as Cairo converts it: to the nearest, ties to
 // even. Added to 1.5 times 2 to the 44, a double of magnitude under 2 to
@@ -325,11 +311,9 @@ void inkSegmentBoxes(const std::vector<FixedPoint>& path, int32_t thickness, con
     const FixedPoint a = path[i - 1], b = path[i];
     if (a.x == b.x && a.y == b.y) continue;
     const int64_t half = thickness * kOne / 2;
-    const PixelBox box = intersect(clip, {(std::min(a.x, b.x) - half) / kOne, (std::min(a.y, b.y) - half) / kOne,
-                                          (std::max(a.x, b.x) + half) / kOne, (std::max(a.y, b.y) + half) / kOne});
-    if (box.empty()) continue;
-    for (int64_t y = box.top; y < box.bottom; ++y)
-      std::fill(image.pixels + y * image.stride + box.left, image.pixels + y * image.stride + box.right, word);
+    const PixelBox box = clip.sect({(std::min(a.x, b.x) - half) / kOne, (std::min(a.y, b.y) - half) / kOne,
+                                     (std::max(a.x, b.x) + half) / kOne, (std::max(a.y, b.y) + half) / kOne});
+    if (!box.empty()) oFillPixelBox(image.pixels, image.stride, box, word);
   }
 }
 
@@ -377,11 +361,11 @@ PixelBox reachBox(const std::vector<FixedPoint>& path, double reach) {
 void inkSegmentOutlines(const std::vector<FixedPoint>& path, const oRunStroke& stroke, const PixelBox& clip,
                         const oRunImage& image, uint32_t word) {
   const PixelBox reach = reachBox(path, stroke.reach);
-  const PixelBox bound = intersect(clip, reach);
+  const PixelBox bound = clip.sect(reach);
   if (bound.empty()) return;
   Outline outline;
   outline.edges.reserve(6 * path.size());
-  outline.limited = !contains(clip, reach);
+  outline.limited = !clip.holds(reach);
   outline.firstRow = static_cast<int32_t>(bound.top);
   outline.endRow = static_cast<int32_t>(bound.bottom);
   outline.limitTop = {static_cast<Fixed>(bound.left * kOne), static_cast<Fixed>(bound.top * kOne)};
@@ -394,7 +378,7 @@ void inkSegmentOutlines(const std::vector<FixedPoint>& path, const oRunStroke& s
   if (!outline.reached) return;
   const PixelBox reached = {floorPixel(outline.left), floorPixel(outline.top), ceilPixel(outline.right),
                             ceilPixel(outline.bottom)};
-  const PixelBox box = intersect(bound, reached);
+  const PixelBox box = bound.sect(reached);
   if (!box.empty()) inkOutline(outline.edges, box, image, word);
 }
 }  // namespace
@@ -413,8 +397,8 @@ bool oInkSquareCappedRun(const oRunImage& image, const oRunStroke& stroke, oPoin
   if (alongAxes && !stroke.boxesAlongAxes) return false;
   // An empty clip zone lets nothing through, whatever its edges.
   if (c.right <= c.left || c.bottom <= c.top) return true;
-  const PixelBox clip = intersect({0, 0, image.width, image.height},
-                                  {c.left + s.x, c.top + s.y, c.right + s.x, c.bottom + s.y});
+  const PixelBox clip = PixelBox{0, 0, image.width, image.height}.sect(
+      {c.left + s.x, c.top + s.y, c.right + s.x, c.bottom + s.y});
   if (clip.empty()) return true;
   if (alongAxes) inkSegmentBoxes(path, stroke.thickness, clip, image, word);
   else inkSegmentOutlines(path, stroke, clip, image, word);
