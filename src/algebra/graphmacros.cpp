@@ -37,6 +37,10 @@ Obj** selected(int32_t i) {
   return TheSelection[i].obj;
 }
 
+// The relation a selected item stands for: a line selected whole stands
+// for its statement, as it does for every manipulation.
+Obj** relationOf(Obj** item) { return IsEquation(item) ? Slot(item, 0) : item; }
+
 int32_t& arbIndex() {
   static int32_t none = 0;
   return TheEngineSettings ? TheEngineSettings->arbIndex : none;
@@ -113,7 +117,7 @@ Obj** GrabExpression(Obj** obj) { return grab(obj, "GrabExp", prefcount, obj); }
 Obj** GrabExpression2(Obj** obj) { return grab(obj, "GrabExp", prefcount + 1, obj); }
 
 void DoGraph1DInequality() {
-  Obj** inequality = selected(0);
+  Obj** inequality = relationOf(selected(0));
   if (!isInequality(inequality)) return oErrorDialog(kErrNoInequalityToGraph);
   const OwnedTree left{variableOf(Slot(inequality, 0))};
   const OwnedTree right{variableOf(Slot(inequality, 1))};
@@ -125,7 +129,7 @@ void DoGraph1DInequality() {
 }
 
 void DoGraph2DInequality() {
-  Obj** inequality = selected(0);
+  Obj** inequality = relationOf(selected(0));
   if (!isInequality(inequality)) return oErrorDialog(kErrNoInequalityToGraph);
   const OwnedTree dif{difference(inequality)};
   takeNextSubscripts(1);
@@ -138,11 +142,11 @@ void DoGraph2DInequality() {
 }
 
 void DoGraphDouble2DInequality() {
-  Obj** first = selected(0);
+  Obj** first = relationOf(selected(0));
   Obj** second = selected(1);
-  if (!isInequality(first) || !isInequality(second)) return oErrorDialog(kErrNoTwoInequalities);
+  if (!isInequality(first) || !isInequality(relationOf(second))) return oErrorDialog(kErrNoTwoInequalities);
   const OwnedTree dif1{difference(first)};
-  const OwnedTree dif2{difference(second)};
+  const OwnedTree dif2{difference(relationOf(second))};
   arbIndex() += 1;
   takeNextSubscripts(1);
   Unselect(second);
@@ -164,7 +168,8 @@ void DoGraphDouble2DInequality() {
 }
 
 void DoGraph2DIntersection() {
-  Obj** equation = selected(0);
+  Obj** chosen = selected(0);
+  Obj** equation = relationOf(chosen);
   if (!equation || (*equation)->type != '=') return oErrorDialog(kErrNoEquationToGraph);
   const OwnedTree p{variableOf(Slot(equation, 0))};
   arbIndex() += 1;
@@ -172,7 +177,7 @@ void DoGraph2DIntersection() {
   ManipHooks().singleManipulate(GrabLHS, kOpGrabLHS);
   Obj** sideA = selected(0);
   ZeroTheSel();
-  Select(equation, kSelWhole);
+  Select(chosen, kSelWhole);
   ManipHooks().singleManipulate(GrabRHS, kOpGrabRHS);
   Obj** sideB = selected(0);
   if (sideA) Unselect(GetObjProp(sideA));

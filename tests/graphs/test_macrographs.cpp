@@ -194,6 +194,43 @@ TEST_F(MacroGraphs, WhatCannotBeGraphedMakesNoGraph) {
   }
 }
 
+// A click on a line's icon selects the line itself, not its statement:
+// each command graphs the relation the line states.
+TEST_F(MacroGraphs, ALineSelectedWholeIsGraphedAsTheRelationItStates) {
+  const struct {
+    const char* lines;
+    int16_t item;
+    char plot;
+    size_t plots;
+    const char* grabbed;
+  } cases[] = {
+      {"(A (< (^ x 2) 4))", kInequality1D, 'S', 1, "(< (^ $x 2) 4)"},
+      {"(A (< (+ x y) 1))", kInequality2D, 'R', 1, "(< (+ $x $y) 1)"},
+      {"(A (> (+ x y) 0)) (A (< (- x y) 1))", kDoubleInequality, 'R', 2, "(> (+ $x $y) 0)"},
+      {"(A (= (^ x 2) (+ x 2)))", kIntersection, 'L', 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    dlgcode = 0;
+    const size_t before = graphs().size();
+    const int32_t first = (*theory())->count;
+    AddProps(theory(), c.lines);
+    ReCompile = 1;
+    ZeroTheSel();
+    for (int32_t i = first; i < (*theory())->count; ++i) Select(Slot(theory(), i), kSelWhole);
+    ASSERT_EQ(choose(kMacros, c.item), 0);
+    EXPECT_EQ(dlgcode, 0) << "no message that nothing fit was selected";
+    const std::vector<Obj**> made = graphs();
+    ASSERT_EQ(made.size(), before + 1);
+    EXPECT_EQ(plotsOf(made.back(), c.plot).size(), c.plots);
+    if (c.grabbed) {
+      const std::vector<std::string> kids = kidsOf(made.back());
+      ASSERT_FALSE(kids.empty());
+      EXPECT_NE(kids[0].find(c.grabbed), std::string::npos) << kids[0];
+    }
+  }
+}
+
 TEST_F(MacroGraphs, TheIntersectionOfTwoSidesIsTwoCurvesWithTheirCrossingsMarkedAndTagged) {
   const int32_t n = TheEngineSettings->arbIndex + 1;
   const std::string yA = "(_ $y " + std::to_string(n) + ")", yB = "(_ $y " + std::to_string(n + 1) + ")";

@@ -163,8 +163,12 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
 
 // x^2 < 4 typed and selected, Algebra ▸ Graph Solutions ▸ Inequality on a
 // Line: a graph over -7:7 appears under the line, its dots on the axis
-// inside -2 < x < 2 only.
-TEST_F(NewGraphInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
+// inside -2 < x < 2 only. The inequality is selected as an expression, or
+// as its line by a click on the line's icon.
+class InequalityInTheProgram : public NewGraphInTheProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InequalityInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
+  const bool byIcon = GetParam();
   const std::string document = home.at("inequality.vsk");
   WriteFile(document, tallWindow(NewNoteSettings()) + "~V?c1 ('p)~p0\n0 ~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
   const Window window = startOn(document, "inequality.vsk");
@@ -173,6 +177,12 @@ TEST_F(NewGraphInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
   const std::vector<ScreenBox> rows = rowsShown("inequality-opened");
   ASSERT_EQ(rows.size(), 3u) << "two declarations and an empty line";
   typeAndSelect(window, rows[2], "x^2<4");
+  if (byIcon) {
+    const std::vector<ScreenBox> typed = rowsShown("inequality-typed");
+    ASSERT_GE(typed.size(), 3u);
+    ClickAt(typed[2].left + kIconWidth / 2, (typed[2].top + typed[2].bottom) / 2);
+    Settle();
+  }
   ASSERT_TRUE(ChooseFromMenu(display, w.left + kAlgebraTitleX, w.top + kTitleY, {kGraphSolutionsItem, kOnALineItem}));
   Settle();
   EXPECT_TRUE(WindowGone("Error")) << "no error is shown";
@@ -199,4 +209,9 @@ TEST_F(NewGraphInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
   EXPECT_GT(nearRight, 0) << "dots reach toward 2";
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SelectedAs, InequalityInTheProgram, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "ItsLine" : "AnExpression");
+                         });
 }  // namespace
