@@ -165,10 +165,12 @@ TEST_F(NewGraphInTheProgram, ACurveAndASurfaceFromTypedEquations) {
 // Line: a graph over -7:7 appears under the line, its dots on the axis
 // inside -2 < x < 2 only. The inequality is selected as an expression, or
 // as its line by a click on the line's icon.
-class InequalityInTheProgram : public NewGraphInTheProgram, public ::testing::WithParamInterface<bool> {};
+class InequalityInTheProgram : public NewGraphInTheProgram {
+ protected:
+  void graphOnALine(bool byIcon);
+};
 
-TEST_P(InequalityInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
-  const bool byIcon = GetParam();
+void InequalityInTheProgram::graphOnALine(bool byIcon) {
   const std::string document = home.at("inequality.vsk");
   WriteFile(document, tallWindow(NewNoteSettings()) + "~V?c1 ('p)~p0\n0 ~V?v0 (x)~p0\n0 ~A(?)~p0\n0 ~e\n");
   const Window window = startOn(document, "inequality.vsk");
@@ -210,8 +212,7 @@ TEST_P(InequalityInTheProgram, AnInequalityOnALineIsDotsWhereItHolds) {
   EXPECT_EQ(QuitWithoutSaving(display, pid), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SelectedAs, InequalityInTheProgram, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "ItsLine" : "AnExpression");
-                         });
+TEST_F(InequalityInTheProgram, SelectedAsAnExpressionItIsDotsWhereItHolds) { graphOnALine(false); }
+
+TEST_F(InequalityInTheProgram, SelectedAsItsLineItIsDotsWhereItHolds) { graphOnALine(true); }
 }  // namespace
