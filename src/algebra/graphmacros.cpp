@@ -144,9 +144,10 @@ void DoGraph2DInequality() {
 void DoGraphDouble2DInequality() {
   Obj** first = relationOf(selected(0));
   Obj** second = selected(1);
-  if (!isInequality(first) || !isInequality(relationOf(second))) return oErrorDialog(kErrNoTwoInequalities);
+  Obj** secondRelation = relationOf(second);
+  if (!isInequality(first) || !isInequality(secondRelation)) return oErrorDialog(kErrNoTwoInequalities);
   const OwnedTree dif1{difference(first)};
-  const OwnedTree dif2{difference(relationOf(second))};
+  const OwnedTree dif2{difference(secondRelation)};
   arbIndex() += 1;
   takeNextSubscripts(1);
   Unselect(second);
