@@ -46,8 +46,9 @@ class GraphCommandTest : public DialogTurnsTest<BlankTemplateTest> {
     return lastProp(view->notebook);
   }
   // Props the text describes added at the end of the notebook, their
-  // assumptions selected.
-  void selectProps(const std::string& props) {
+  // assumptions' statements selected, or with wholeLines the lines
+  // themselves, as a click on a line's icon selects them.
+  void selectProps(const std::string& props, bool wholeLines = false) {
     activate();
     const int32_t first = (*theory())->count;
     AddProps(theory(), props);
@@ -55,7 +56,7 @@ class GraphCommandTest : public DialogTurnsTest<BlankTemplateTest> {
     ZeroTheSel();
     for (int32_t i = first; i < (*theory())->count; ++i) {
       Obj** prop = Slot(theory(), i);
-      if ((*prop)->type == 'A' || (*prop)->type == 'N') Select(Slot(prop, 0), kSelWhole);
+      if ((*prop)->type == 'A' || (*prop)->type == 'N') Select(wholeLines ? prop : Slot(prop, 0), kSelWhole);
     }
   }
   // The notebook's window active again, as after any dialog.

@@ -213,11 +213,7 @@ TEST_F(MacroGraphs, ALineSelectedWholeIsGraphedAsTheRelationItStates) {
     SCOPED_TRACE(c.lines);
     dlgcode = 0;
     const size_t before = graphs().size();
-    const int32_t first = (*theory())->count;
-    AddProps(theory(), c.lines);
-    ReCompile = 1;
-    ZeroTheSel();
-    for (int32_t i = first; i < (*theory())->count; ++i) Select(Slot(theory(), i), kSelWhole);
+    selectProps(c.lines, true);
     ASSERT_EQ(choose(kMacros, c.item), 0);
     EXPECT_EQ(dlgcode, 0) << "no message that nothing fit was selected";
     const std::vector<Obj**> made = graphs();
