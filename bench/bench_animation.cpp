@@ -247,5 +247,5 @@ int main(int argc, char** argv) {
     std::printf("A shaded surface of %zu occupied cells quantised: %.1f ms (goal under 1000)\n",
                 occupiedCells(b->surface), reporter.median("BM_QuantizerSurface"));
   benchmark::Shutdown();
-  return 0;
+  return reporter.exitStatus();
 }

@@ -4,6 +4,8 @@
 // to a logarithm. Goal: a median under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchmodel.h"
 
 #include "algebra/partfrac.h"
@@ -63,4 +65,4 @@ BENCHMARK(BM_ExpandTheIntegralOfEightLinearFactors)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -134,5 +134,5 @@ int main(int argc, char** argv) {
     if (median != reporter.medians.end()) std::printf("median %-16s %.3f ms\n", name + 3, median->second);
   }
   printErrors();
-  return 0;
+  return reporter.exitStatus();
 }

@@ -8,6 +8,8 @@
 // 10 ms), and one key at four carets (goal: under 4 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "base/backend.h"
 #include "base/pane.h"
 #include "base/window.h"
@@ -143,4 +145,4 @@ BENCHMARK(BM_KeyOfARunThroughTheCommandEntry)->Unit(benchmark::kMillisecond)->Re
 BENCHMARK(BM_KeyWithItsOwnSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeyAtFourCarets)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SizeALongRowCold)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -2,6 +2,8 @@
 // loop of long work pays (goal: at most 20 ns a call).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "base/breath.h"
 #include "platform/headless.h"
 #include "platform/ticks.h"
@@ -18,4 +20,4 @@ void NotDue(benchmark::State& state) {
 BENCHMARK(NotDue)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -4,6 +4,8 @@
 // top-level template writes it, the peer measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "base/error.h"
 #include "base/ostream.h"
 #include "boxbench.h"
@@ -54,4 +56,4 @@ void BM_WriteEncodingPeer(benchmark::State& state) {
 
 BENCHMARK(BM_FormatAsText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteEncodingPeer)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 // 5 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <memory>
 #include <string>
 
@@ -90,4 +92,4 @@ void BM_KeyAtTheEndOfA2000WordComment(benchmark::State& state) {
 BENCHMARK(BM_KeyAtTheEndOfA2000WordComment)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -146,5 +146,5 @@ int main(int argc, char** argv) {
               reporter.median("BM_Cold"), reporter.median("BM_Warm"), static_cast<unsigned long long>(evaluations),
               (*CurvePlotOf(bench.plot)->cache)->count, bench.largestError());
   bench.image.reset();
-  return 0;
+  return reporter.exitStatus();
 }

@@ -4,6 +4,8 @@
 // document into memory (goal under 50 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchruntime.h"
 #include "generateddocument.h"
 
@@ -103,4 +105,4 @@ void BM_WriteDocument(benchmark::State& state) {
 
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

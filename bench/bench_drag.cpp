@@ -7,6 +7,8 @@
 // target, so every move changes the target (goal: median under 16 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchruntime.h"
 #include "benchwindow.h"
 
@@ -82,4 +84,4 @@ void BM_DragMoveOverAThousandOccurrences(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DragMoveOverAThousandOccurrences)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

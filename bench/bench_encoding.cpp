@@ -5,6 +5,8 @@
 // written with its bitmap form and read back (goal: under 200 ms each).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -90,4 +92,4 @@ BENCHMARK(BM_WriteCommentTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 BENCHMARK(BM_ReadCommentTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WritePicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadPicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

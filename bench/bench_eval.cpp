@@ -108,5 +108,5 @@ int main(int argc, char** argv) {
     std::printf("median evaluator %.1f ms, plain C++ %.2f ms, ratio %.1f\n", evaluated, compiled, evaluated / compiled);
   }
   tearDown();
-  return 0;
+  return reporter.exitStatus();
 }

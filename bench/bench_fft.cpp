@@ -2,12 +2,14 @@
 // beside GSL's (gsl_fft_complex_radix2_forward) on the same data, and the
 // transform of a table of 2^20 values into a new table (FourierOfTable).
 #include <benchmark/benchmark.h>
+
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_complex.h>
 
 #include <cmath>
 #include <vector>
 
+#include "medianreporter.h"
 #include "benchruntime.h"
 #include "expr/obj.h"
 #include "numeric/fourier.h"
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
   if (!StartBenchRuntime()) return 1;
   gsl_set_error_handler_off();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.exitStatus();
 }

@@ -144,5 +144,5 @@ int main(int argc, char** argv) {
               reporter.median("BM_ImageOneGraph"), (*CurvePlotOf(curve)->cache)->count, kGraphs,
               reporter.median("BM_PaintScreensFromTheCache"), b->notebook->graphsToDo.size(),
               static_cast<unsigned long long>(P3DEvaluationCount - before));
-  return 0;
+  return reporter.exitStatus();
 }

@@ -9,6 +9,8 @@
 // with no goal). Run with --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchmodel.h"
 
 #include <unistd.h>
@@ -238,7 +240,7 @@ void BM_SympyIntegrate(benchmark::State& state) {
   state.SetLabel(std::string("rule ") + kTableIntegrals[k].rule);
   const auto found = times.find(k);
   if (found == times.end()) {
-    state.SkipWithError("sympy gave no time");
+    SkipForMissingPeer(state, "sympy gave no time");
     return;
   }
   for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
@@ -265,10 +267,11 @@ int main(int argc, char** argv) {
   if (!StartBenchModel({"x"}, names)) return 1;
   writeFullTable();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   FreeIntegralTables();
   std::remove(fullTablePath.c_str());
   StopBenchModel();
-  return 0;
+  return reporter.exitStatus();
 }

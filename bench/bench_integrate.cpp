@@ -196,5 +196,5 @@ int main(int argc, char** argv) {
   }
   gsl_integration_workspace_free(w);
   tearDown();
-  return 0;
+  return reporter.exitStatus();
 }

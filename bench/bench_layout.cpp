@@ -3,6 +3,8 @@
 // resolution, and sized again with every size cached.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchmodel.h"
 
 #include <memory>
@@ -88,4 +90,4 @@ void BM_CachedSize(benchmark::State& state) {
 
 BENCHMARK(BM_SizeAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CachedSize)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -171,5 +171,5 @@ int main(int argc, char** argv) {
   std::printf("median spin step %.2f ms against the anchor's %.2f ms (%zu panes, ratio %.2f); kept frame %.3f ms "
               "against a copy's %.3f ms (ratio %.2f)\n",
               spin, spinAnchor, b->quads.size(), spin / spinAnchor, kept, copy, kept / copy);
-  return 0;
+  return reporter.exitStatus();
 }

@@ -103,5 +103,5 @@ int main(int argc, char** argv) {
   const double graph = reporter.median("BM_NewCurveGraph"), anchor = reporter.median("BM_CompileTheNotebook");
   std::printf("median new curve graph %.2f ms, compile of the notebook %.2f ms, ratio %.2f\n", graph, anchor,
               graph / anchor);
-  return 0;
+  return reporter.exitStatus();
 }

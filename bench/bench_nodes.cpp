@@ -1,6 +1,8 @@
 // Building, copying and disposing a tree of 100,000 nodes.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <string>
 
 #include "base/error.h"
@@ -70,4 +72,4 @@ void BM_DisposeTree(benchmark::State& state) { run(state, dispose); }
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisposeTree)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

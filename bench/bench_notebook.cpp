@@ -5,6 +5,8 @@
 // window (goal under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <memory>
 
 #include "benchruntime.h"
@@ -99,4 +101,4 @@ void BM_DeSizeDeepLeaf(benchmark::State& state) {
 
 BENCHMARK(BM_PaintLaidOutNotebook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DeSizeDeepLeaf)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -4,6 +4,8 @@
 // arrow from the last line's caret to the line above (goal under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchwindow.h"
 
 #include "base/window.h"
@@ -83,4 +85,4 @@ void BM_ArrowUpFromTheLastLine(benchmark::State& state) {
 
 BENCHMARK(BM_TryOutlineOverAllProps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ArrowUpFromTheLastLine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -103,5 +103,5 @@ int main(int argc, char** argv) {
   std::printf("NewPaginate of %d props: %.3f ms, SizeTree %.3f ms, ratio %.3f (goal at most 0.2)\n", kLines, cut,
               size, cut / size);
   benchmark::Shutdown();
-  return 0;
+  return reporter.exitStatus();
 }

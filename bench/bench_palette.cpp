@@ -3,13 +3,16 @@
 // image (goal within 4 times the anchor: cairo_paint of a 504 by 112 image
 // surface onto another, measured in the same run).
 #include <benchmark/benchmark.h>
+
 #include <cairo.h>
 
+#include "medianreporter.h"
 #include "benchwindow.h"
 
 #include "dialogs/paldesigns.h"
 #include "dialogs/palette.h"
 #include "dialogs/palettefaces.h"
+#include "notebook/menustate.h"
 #include "notebook/notebook.h"
 
 namespace {
@@ -18,9 +21,8 @@ bool showPalette() {
   static const bool shown = [] {
     const oZone zone = {60, 200, 900, 700, 0, 0};
     if (!StartBenchNotebookWindow(zone)) return false;
-    kInitFonts();
-    ReadPrefs();
-    if (!ThePalettePane) SetActivePalette(1);
+    // The notebook's settings bring its palette up, as when it comes forward.
+    ActualizePrefs();
     return ThePalettePane != nullptr;
   }();
   return shown;
@@ -58,4 +60,4 @@ void AnchorPaintOfAnImage(benchmark::State& state) {
 BENCHMARK(AnchorPaintOfAnImage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

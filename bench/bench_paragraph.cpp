@@ -5,6 +5,8 @@
 // paragraph from scratch (goal: under 5 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "base/color.h"
 #include "base/pixmap.h"
 #include "boxbench.h"
@@ -80,4 +82,4 @@ void BM_SizeALongParagraphCold(benchmark::State& state) {
 
 BENCHMARK(BM_KeyAtTheEndOfALongParagraph)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SizeALongParagraphCold)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -4,6 +4,8 @@
 // 150 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchnotebook.h"
 #include "generateddocument.h"
 
@@ -70,4 +72,4 @@ void BM_PasteDocumentPiece(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PasteDocumentPiece)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -4,6 +4,8 @@
 // (goal: median under 10 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <memory>
 
 #include "base/memory.h"
@@ -82,4 +84,4 @@ BENCHMARK(PlayColourPicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->Rep
 BENCHMARK(PlayVectorPicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -153,5 +153,5 @@ int main(int argc, char** argv) {
   std::printf("EPS of %d lines: ours %.2f ms, cairo %.2f ms, ratio %.2f (goal at most 1.5)\n", kLines, ours, peer,
               ours / peer);
   benchmark::Shutdown();
-  return 0;
+  return reporter.exitStatus();
 }

@@ -186,5 +186,5 @@ int main(int argc, char** argv) {
   std::printf("markers' pagination %.2f ms, screen layout %.2f ms, ratio %.2f (goal at most 2.5)\n", markers, layout,
               markers / layout);
   benchmark::Shutdown();
-  return 0;
+  return reporter.exitStatus();
 }

@@ -4,6 +4,8 @@
 // idle rounds replay it, the deepest first, until the queue is empty.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchnotebook.h"
 
 #include "base/error.h"
@@ -90,4 +92,4 @@ void BM_ReDeriveAChain(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReDeriveAChain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -3,6 +3,8 @@
 // the chain through every id but 0, and for the loop of 5000 menus).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <string>
 
 #include "platform/resourcetext.h"
@@ -34,4 +36,4 @@ void LoopOf5000(benchmark::State& state) { parse(state, menuChain(1, 5000, 1)); 
 
 BENCHMARK(EveryId)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoopOf5000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -128,5 +128,5 @@ int main(int argc, char** argv) {
   std::printf("median cold %.2f ms; warm %.2f ms against the anchor's %.2f ms (%zu panes, ratio %.2f); "
               "resolution 7 warm %.2f ms against %.2f ms (%zu panes, ratio %.2f)\n",
               reporter.median("BM_Cold"), w5, a5, b->quads[0].size(), w5 / a5, w7, a7, b->quads[1].size(), w7 / a7);
-  return 0;
+  return reporter.exitStatus();
 }

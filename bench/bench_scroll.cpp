@@ -3,6 +3,8 @@
 // most 1 ms a step).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "base/memory.h"
 #include "base/window.h"
 #include "platform/desktop.h"
@@ -43,4 +45,4 @@ void ScrollOneUnit(benchmark::State& state) {
 BENCHMARK(ScrollOneUnit)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -217,5 +217,5 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printTable(first, reporter);
-  return 0;
+  return reporter.exitStatus();
 }

@@ -1,8 +1,12 @@
 // Solve by Factoring of x(x² − 1)(x² − 4)(x² − 9)(x − 4) = 0 written out
 // (x⁸ − 4x⁷ − 14x⁶ + 56x⁵ + 49x⁴ − 196x³ − 36x² + 144x = 0) in a notebook:
 // the factored line, then for each of its eight factors the line factor =
-// 0 and its solution. Goal: a median under 250 ms.
+// 0 and its solution (x itself is already solved as x = 0). The work has
+// failed unless each of the eight factors has its line x = r. Goal: a
+// median under 250 ms.
 #include <benchmark/benchmark.h>
+
+#include "medianreporter.h"
 
 #include "benchnotebook.h"
 
@@ -24,10 +28,11 @@
 #include "notebook/notebook.h"
 #include "notebook/undo.h"
 #include "rewrite/expand.h"
+#include "rewrite/termlist.h"
 
 namespace {
 constexpr int32_t kCoefficients[] = {144, -36, -196, 49, 56, -14, -4, 1};  // of x^1 .. x^8
-constexpr int32_t kLinesMade = 1 + 8 * 2;
+constexpr size_t kFactors = 8;
 // The predefined names a new notebook's template declares that the steps use.
 constexpr std::pair<const char*, int32_t> kPredefNames[] = {
     {"pi", kPredefPi}, {"e", kPredefE}, {"i", kPredefI}, {"inf", kPredefInfinity}, {"d", kPredefD}};
@@ -40,6 +45,15 @@ Obj** writtenOut() {
     SetObj(sum, 8 - k, c < 0 ? nNegate(term) : term);
   }
   return nEqual(sum, nZero());
+}
+
+bool mentions(Obj** expr, Obj** var) {
+  if (SameTree(expr, var)) return true;
+  if (IsLeaf(expr)) return false;
+  for (int32_t i = FirstSubObj(expr); i < (*expr)->count; ++i) {
+    if (mentions(Slot(expr, i), var)) return true;
+  }
+  return false;
 }
 
 struct SolveNotebook {
@@ -59,7 +73,15 @@ struct SolveNotebook {
     ReCompile = 1;
     return oPROTECT(CheckReCompile()) == 0;
   }
-  int32_t linesAfter() { return (*MainTheory)->count - (*line)->parentindex - 1; }
+  // The lines after the equation that solve it: x = r, r free of x.
+  size_t solutions() {
+    size_t found = 0;
+    for (int32_t i = (*line)->parentindex + 1; i < (*MainTheory)->count; ++i) {
+      Obj** e = Slot(Slot(MainTheory, i), 0);
+      if ((*e)->type == '=' && IsLeaf(Slot(e, 0)) && !mentions(Slot(e, 1), Slot(e, 0))) ++found;
+    }
+    return found;
+  }
   void takeTheLinesAway() {
     const int32_t first = (*line)->parentindex + 1;
     const int32_t end = (*MainTheory)->count;
@@ -83,11 +105,13 @@ void BM_SolveByFactoring(benchmark::State& state) {
     state.ResumeTiming();
     const int16_t error = oPROTECT(DoSolveByFactoring());
     state.PauseTiming();
-    const int32_t made = solving.linesAfter();
+    const size_t solved = solving.solutions();
     ZeroTheSel();
     solving.takeTheLinesAway();
-    if (error || made < kLinesMade) {
-      state.SkipWithError(("the equation was not solved: error " + std::to_string(error) + ", lines " + std::to_string(made)).c_str());
+    if (error || solved != kFactors) {
+      state.SkipWithError(
+          ("the equation was not solved: error " + std::to_string(error) + ", factors solved " + std::to_string(solved))
+              .c_str());
       break;
     }
     state.ResumeTiming();
@@ -96,4 +120,4 @@ void BM_SolveByFactoring(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SolveByFactoring)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

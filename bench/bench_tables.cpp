@@ -4,6 +4,8 @@
 // its row 50,000.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <memory>
 #include <vector>
 
@@ -99,4 +101,4 @@ void BM_PaintAtRow50000(benchmark::State& state) {
 BENCHMARK(BM_TabulateSquares)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayOutWithDetails)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintAtRow50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

@@ -2,6 +2,8 @@
 // tan x and of 1/(1 + x²). Goal: each under 1 s.
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include "benchmodel.h"
 
 #include "algebra/taylor.h"
@@ -49,4 +51,4 @@ void BM_TaylorOfOneOverOnePlusXSquared(benchmark::State& state) { expand(state, 
 
 BENCHMARK(BM_TaylorOfTan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TaylorOfOneOverOnePlusXSquared)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

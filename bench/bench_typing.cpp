@@ -4,6 +4,8 @@
 // 5 ms).
 #include <benchmark/benchmark.h>
 
+#include "medianreporter.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -102,4 +104,4 @@ void BM_KeyAtTheEndOf500Assumptions(benchmark::State& state) {
 BENCHMARK(BM_KeyAtTheEndOf500Assumptions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+ZK_BENCHMARK_MAIN()

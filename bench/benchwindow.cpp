@@ -15,15 +15,16 @@
 #include "notebook/exprhooks.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/quit.h"
 #include "shell/menubar.h"
 
 FileView* StartBenchNotebookWindow(const oZone& zone) {
   if (!StartBenchRuntime()) return nullptr;
-  InitPredefTable();
   InstallDialogHooks();
   InstallNotebookHooks();
   oInitWindows();
   genInitRes();
+  oStart();
   FileView* view = NewNotebookWindow(nullptr, &zone, true);
   SetActiveNotebook(view->notebook);
   ActiveNBView = view;

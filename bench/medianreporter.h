@@ -2,15 +2,26 @@
 // benchmark run with repetitions, in the benchmark's own time unit. A
 // median is found by the benchmark's function name, followed by a slash
 // and its arguments when it has any ("BM_Power/8"), and also by the
-// function name, a blank and its label when it has one.
+// function name, a blank and its label when it has one. It also keeps the
+// runs whose work failed, so that the program's exit status says so; a
+// peer that is not installed (an error beginning "no peer: ") is reported
+// and is no failure of ours.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+inline constexpr char kNoPeer[] = "no peer: ";
+
+// Ends a benchmark of a peer that cannot run here.
+inline void SkipForMissingPeer(benchmark::State& state, const std::string& why) {
+  state.SkipWithError((kNoPeer + why).c_str());
+}
 
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
@@ -18,6 +29,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      if (run.error_occurred && run.error_message.rfind(kNoPeer, 0) != 0) failures.push_back(run.benchmark_name());
       if (run.aggregate_name != "median") continue;
       const std::string& name = run.run_name.function_name;
       const double time = run.GetAdjustedRealTime();
@@ -33,5 +45,23 @@ class MedianReporter : public benchmark::ConsoleReporter {
     return found == medians.end() ? NAN : found->second;
   }
 
+  // The program's exit status: 1 when the work of any benchmark failed.
+  int exitStatus() const {
+    for (const std::string& name : failures) std::fprintf(stderr, "failed: %s\n", name.c_str());
+    return failures.empty() ? 0 : 1;
+  }
+
   std::map<std::string, double> medians;
+  std::vector<std::string> failures;
 };
+
+// The main of a benchmark program that needs no set-up of its own.
+#define ZK_BENCHMARK_MAIN()                         \
+  int main(int argc, char** argv) {                 \
+    benchmark::Initialize(&argc, argv);             \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
+    MedianReporter reporter;                        \
+    benchmark::RunSpecifiedBenchmarks(&reporter);   \
+    benchmark::Shutdown();                          \
+    return reporter.exitStatus();                   \
+  }
