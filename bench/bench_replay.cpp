@@ -1,12 +1,18 @@
-// Re-deriving a chain of 100 conclusions, each derived from the one before
-// by a copy and a recorded simplify step, after the assumption at its head
-// changes (x + x = 4 and 6 in turn): the change dequalifies the chain and
-// idle rounds replay it, the deepest first, until the queue is empty.
+// Re-deriving a chain of 100, 1,000 and 10,000 conclusions, each derived
+// from the one before by a copy and a recorded simplify step, after the
+// assumption at its head changes (x + x = 4 and 6 in turn): the change
+// dequalifies the chain and idle rounds replay it, the deepest first, until
+// the queue is empty. Goals: 1,000 lines under 10 ms, and each tenfold
+// length at most 11 times the time (the growth is printed).
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
 
 #include "benchnotebook.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/error.h"
 #include "expr/compile.h"
@@ -24,7 +30,7 @@
 #include "notebook/replay.h"
 
 namespace {
-constexpr int32_t kChain = 100;
+constexpr int32_t kLengths[] = {100, 1000, 10000};
 constexpr int32_t kSimplifyStep = 1;
 
 // The notebook of the chain, as the program starts one.
@@ -33,7 +39,7 @@ struct ChainNotebook {
   Obj** assumption = nullptr;
   Obj** last = nullptr;
 
-  bool start() {
+  bool start(int32_t length) {
     notebook = StartBenchNotebook();
     if (!notebook) return false;
     AutoSimplifyMode = 1;
@@ -41,7 +47,7 @@ struct ChainNotebook {
     assumption = NewAssum(nEqual(nPlus(NewSym("x"), NewSym("x")), NewInt(4)));
     AppendProp(assumption, MainTheory);
     Obj** from = assumption;
-    for (int32_t i = 0; i < kChain; ++i) {
+    for (int32_t i = 0; i < length; ++i) {
       Obj** made = DupObj(from);
       TxConclusion(made, from);
       RememberStepSelection(made, Slot(made, 0), kSelWhole);
@@ -69,9 +75,8 @@ struct ChainNotebook {
 };
 
 void BM_ReDeriveAChain(benchmark::State& state) {
-  static ChainNotebook chain;
-  static const bool started = chain.start();
-  if (!started) {
+  ChainNotebook chain;
+  if (!chain.start(static_cast<int32_t>(state.range(0)))) {
     state.SkipWithError("no resource file or the theory does not compile");
     return;
   }
@@ -89,7 +94,27 @@ void BM_ReDeriveAChain(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+BENCHMARK(BM_ReDeriveAChain)
+    ->Arg(kLengths[0])
+    ->Arg(kLengths[1])
+    ->Arg(kLengths[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK(BM_ReDeriveAChain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double before = NAN;
+  for (const int32_t length : kLengths) {
+    const double time = reporter.median("BM_ReDeriveAChain/" + std::to_string(length));
+    std::printf("a chain of %d lines re-derived: median %.3f ms", length, time);
+    if (std::isfinite(before)) std::printf(", growth %.1f (goal at most 11)", time / before);
+    std::printf("\n");
+    before = time;
+  }
+  benchmark::Shutdown();
+  return reporter.exitStatus();
+}

@@ -11,6 +11,7 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "notebook/prefs.h"
+#include "notebook/replayqueue.h"
 
 struct Obj;
 struct oPoint;
@@ -81,7 +82,7 @@ class Notebook : public oObject {
   uint8_t encryptLock = 0;
   char passwordVerifier[kPasswordVerifierSize] = "";
   uint8_t changedPrintDraw = 0;
-  std::vector<Obj**> remanipsToDo;  // conclusions to derive again, the next first
+  ReplayQueue remanipsToDo;         // conclusions to derive again, the latest first
   std::vector<Obj**> graphsToDo;    // graphs to image, the last queued first
   // The saver's name and e-mail read from older documents; empty otherwise.
   char saverName[kSaverNameSize] = "";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "algebra/factor.h"
@@ -67,10 +68,7 @@ bool liesIn(Obj** node, Obj** ancestor) {
   return false;
 }
 
-bool isQueued(Notebook* notebook, Obj** conc) {
-  const auto& queue = notebook->remanipsToDo;
-  return std::find(queue.begin(), queue.end(), conc) != queue.end();
-}
+bool isQueued(Notebook* notebook, Obj** conc) { return notebook->remanipsToDo.contains(conc); }
 
 bool isUnfounded(Obj** prop) { return (*prop)->type == 'C' && ConclusionOf(prop)->unfounded; }
 
@@ -93,7 +91,7 @@ bool waitsForSlot(Obj** conc) {
 // each queued on the way; null when the walk met a cycle (whose members then
 // carry 13274).
 Obj** deepestUnfounded(Obj** conc) {
-  std::vector<Obj**> seen;
+  std::unordered_set<Obj**> seen;
   int32_t descents = 0;
   for (int32_t i = 0; i < ContingCount(conc);) {
     Obj** c = ContingAt(conc, i);
@@ -105,11 +103,10 @@ Obj** deepestUnfounded(Obj** conc) {
     QueueReManipulate(conc);
     i = 0;
     if (++descents > kMaxDescents) {
-      if (std::find(seen.begin(), seen.end(), conc) != seen.end()) {
+      if (!seen.insert(conc).second) {
         for (Obj** member : seen) markcircerr(member);
         return nullptr;
       }
-      seen.push_back(conc);
     }
   }
   return conc;
@@ -359,14 +356,13 @@ void replayImplicit(Obj** conc, const ManipStep* step) {
 void QueueReManipulate(Obj** conc) {
   Notebook* notebook = notebookOf(conc);
   oASSERT(notebook);
-  if (isQueued(notebook, conc)) return;
-  notebook->remanipsToDo.insert(notebook->remanipsToDo.begin(), conc);
+  notebook->remanipsToDo.pushLatest(conc);
 }
 
 void DeQueueReManipulate(Obj** obj) {
   Notebook* notebook = notebookOf(obj);
   if (!notebook) return;
-  std::erase_if(notebook->remanipsToDo, [obj](Obj** conc) { return liesIn(conc, obj); });
+  notebook->remanipsToDo.removeIf([obj](Obj** conc) { return liesIn(conc, obj); });
 }
 
 bool IsQueuedToReManipulate(Obj** conc) {
@@ -375,7 +371,7 @@ bool IsQueuedToReManipulate(Obj** conc) {
 }
 
 void ForgetQueuedConclusion(Obj** conc) {
-  for (Notebook* notebook = NotebookList; notebook; notebook = notebook->next) std::erase(notebook->remanipsToDo, conc);
+  for (Notebook* notebook = NotebookList; notebook; notebook = notebook->next) notebook->remanipsToDo.remove(conc);
 }
 
 bool hasUnknown(Obj** expr) {
@@ -390,12 +386,15 @@ bool hasUnknown(Obj** expr) {
 uint8_t DoOneReManipulate(Notebook* notebook) {
   if (notebook->remanipsToDo.empty()) return 0;
   ActiveForRound active(notebook);
-  const std::vector<Obj**> pending = notebook->remanipsToDo;
-  for (Obj** conc : pending) {
-    if (!isQueued(notebook, conc)) continue;
+  ReplayQueue& queue = notebook->remanipsToDo;
+  queue.compact();
+  // The latest first; what the round queues waits for the next round.
+  for (size_t position = queue.positions(); position-- > 0;) {
+    Obj** conc = queue.at(position);
+    if (!conc) continue;
     // A line taken out of the notebook (and kept by undo) waits no more.
     if (notebookOf(conc) != notebook) {
-      std::erase(notebook->remanipsToDo, conc);
+      queue.remove(conc);
       continue;
     }
     if (!ReManipSomething(conc)) continue;

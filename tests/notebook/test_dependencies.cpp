@@ -30,7 +30,7 @@ TEST_F(Dependencies, AnEditedAssumptionUnfoundsItsConclusionsAndTheirs) {
   EXPECT_TRUE(unfounded(chain[0]));
   EXPECT_TRUE(unfounded(chain[1])) << "through the first conclusion";
   const std::vector<Obj**> queued = {chain[1], chain[0]};
-  EXPECT_EQ(document->remanipsToDo, queued) << "the latest first";
+  EXPECT_EQ(document->remanipsToDo.latestFirst(), queued) << "the latest first";
 }
 
 // A paste gathers the rested-on lines once; an edit of one of them is still
@@ -86,7 +86,7 @@ TEST_F(Dependencies, UndoingTheDeletionOfALineGivesBackWhatRestedOnIt) {
   tUserCommand(kCmdDeleteBack, 1);
   ASSERT_EQ(types(), "AC");
   EXPECT_FALSE(unfounded(chain[0]));
-  EXPECT_EQ(document->remanipsToDo, std::vector<Obj**>{chain[1]});
+  EXPECT_EQ(document->remanipsToDo.latestFirst(), std::vector<Obj**>{chain[1]});
   tUserCommand(kCmdUndo, 1);
   ASSERT_EQ(types(), "ACC");
   EXPECT_EQ(line(0), source);
@@ -95,11 +95,12 @@ TEST_F(Dependencies, UndoingTheDeletionOfALineGivesBackWhatRestedOnIt) {
   EXPECT_EQ(ContingAt(chain[0], 0), source);
   EXPECT_TRUE(unfounded(chain[0]));
   EXPECT_TRUE(unfounded(chain[1]));
-  EXPECT_EQ(std::count(document->remanipsToDo.begin(), document->remanipsToDo.end(), chain[0]), 1);
+  const std::vector<Obj**> waiting = document->remanipsToDo.latestFirst();
+  EXPECT_EQ(std::count(waiting.begin(), waiting.end(), chain[0]), 1);
   EXPECT_EQ(document->remanipsToDo.size(), 2u);
   tUserCommand(kCmdUndo, 1);
   EXPECT_EQ(types(), "AC") << "redone";
-  EXPECT_EQ(document->remanipsToDo, std::vector<Obj**>{chain[1]});
+  EXPECT_EQ(document->remanipsToDo.latestFirst(), std::vector<Obj**>{chain[1]});
 }
 
 TEST_F(Dependencies, DeletingADefinitionTurnsItsReferencesIntoNames) {

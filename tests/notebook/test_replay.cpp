@@ -93,7 +93,7 @@ TEST_F(Replaying, AConclusionWaitingForAnEmptySlotIsNoWork) {
   const std::vector<Obj**> ready = ChainOfConclusions(line(1), 1);
   editRightSide(1, "6");
   editRightSide(0, "6");
-  ASSERT_EQ(document->remanipsToDo.front(), waiting[0]);
+  ASSERT_EQ(document->remanipsToDo.latestFirst().front(), waiting[0]);
   EXPECT_EQ(DoOneReManipulate(document), 1) << "the next queued line is derived";
   EXPECT_FALSE(unfounded(ready[0]));
   EXPECT_EQ(DoOneReManipulate(document), 0) << "only the waiting line is left";
