@@ -87,11 +87,30 @@ bool waitsForSlot(Obj** conc) {
   return (*last)->type == 'A' && hasUnknown(Slot(last, 0));
 }
 
+// Whether a conclusion stands twice among those a walk passed.
+bool passedTwice(std::vector<Obj**> passed) {
+  std::sort(passed.begin(), passed.end());
+  return std::adjacent_find(passed.begin(), passed.end()) != passed.end();
+}
+
+// Each conclusion a walk passed carries 13274, once.
+void markCycle(const std::vector<Obj**>& passed) {
+  std::unordered_set<Obj**> marked;
+  for (Obj** member : passed) {
+    if (marked.insert(member).second) markcircerr(member);
+  }
+}
+
 // The deepest unfounded conclusion along the first unfounded contingencies,
 // each queued on the way; null when the walk met a cycle (whose members then
-// carry 13274).
+// carry 13274). Past its first descents a walk notes what it passes, and
+// looks for a repeat each time their number doubles: a walk that goes round
+// a cycle passes only its members again, so the members found are the same
+// as at the first repeat, and a long walk pays little for the look.
 Obj** deepestUnfounded(Obj** conc) {
-  std::unordered_set<Obj**> seen;
+  Notebook* notebook = notebookOf(conc);
+  std::vector<Obj**> passed;
+  size_t lookAt = 1;
   int32_t descents = 0;
   for (int32_t i = 0; i < ContingCount(conc);) {
     Obj** c = ContingAt(conc, i);
@@ -100,13 +119,16 @@ Obj** deepestUnfounded(Obj** conc) {
       continue;
     }
     conc = c;
-    QueueReManipulate(conc);
+    // One already waiting in this notebook's queue waits there as it is.
+    if (!notebook || !isQueued(notebook, conc)) QueueReManipulate(conc);
     i = 0;
-    if (++descents > kMaxDescents) {
-      if (!seen.insert(conc).second) {
-        for (Obj** member : seen) markcircerr(member);
-        return nullptr;
-      }
+    if (++descents <= kMaxDescents) continue;
+    passed.push_back(conc);
+    if (passed.size() < lookAt) continue;
+    lookAt *= 2;
+    if (passedTwice(passed)) {
+      markCycle(passed);
+      return nullptr;
     }
   }
   return conc;
