@@ -1,16 +1,23 @@
 // The radix-2 transform of 2^10 to 2^20 complex values, ours (Fourier1)
-// beside GSL's (gsl_fft_complex_radix2_forward) on the same data, and the
-// transform of a table of 2^20 values into a new table (FourierOfTable).
+// beside GSL's (gsl_fft_complex_radix2_forward) on the same data, numpy's
+// fft of the same 2^20 values (Debian's python3-numpy, timed inside
+// Python), and the transform of a table of 2^20 values into a new table
+// (FourierOfTable). Goals at 2^20: within 1.5 times numpy, never slower
+// than GSL.
 #include <benchmark/benchmark.h>
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_complex.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "medianreporter.h"
 #include "benchruntime.h"
+#include "medianreporter.h"
+#include "pythonpeer.h"
 #include "expr/obj.h"
 #include "numeric/fourier.h"
 #include "numeric/tablebuild.h"
@@ -49,6 +56,29 @@ void BM_GslRadix2(benchmark::State& state) {
   transformEach(state, [](double* data, int32_t nn) { gsl_fft_complex_radix2_forward(data + 1, 1, nn); });
 }
 
+constexpr int32_t kLongest = 1 << 20;
+
+// numpy's fft of the same signal of kLongest values: the median of five in
+// microseconds, as case 0.
+std::map<int, double> numpyTimes() {
+  return PythonTimes(
+      "import time, numpy\n"
+      "k = numpy.arange(" + std::to_string(kLongest) + ")\n"
+      "z = numpy.sin(0.01 * k) + 0.5 * numpy.cos(0.37 * k) + 0.25j * numpy.sin(1.3 * k)\n"
+      "times = []\n"
+      "for _ in range(5):\n"
+      "    t0 = time.perf_counter(); numpy.fft.fft(z); times.append(time.perf_counter() - t0)\n"
+      "print(0, sorted(times)[2] * 1e6, flush=True)\n");
+}
+
+// Reports numpy's median of five as the iteration's time.
+void BM_NumpyFFT(benchmark::State& state) {
+  static const std::map<int, double> times = numpyTimes();
+  const auto found = times.find(0);
+  if (found == times.end()) return SkipForMissingPeer(state, "numpy gave no time");
+  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+}
+
 void BM_FourierOfTable(benchmark::State& state) {
   constexpr int32_t n = 1 << 20;
   std::vector<double> values(n);
@@ -63,8 +93,11 @@ void BM_FourierOfTable(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_Fourier1)->RangeMultiplier(2)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GslRadix2)->RangeMultiplier(2)->Range(1 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
+#define FFT_BENCHMARK(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+FFT_BENCHMARK(BM_Fourier1)->RangeMultiplier(2)->Range(1 << 10, 1 << 20);
+FFT_BENCHMARK(BM_GslRadix2)->RangeMultiplier(2)->Range(1 << 10, 1 << 20);
+FFT_BENCHMARK(BM_NumpyFFT)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FourierOfTable)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
@@ -73,6 +106,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::string longest = std::to_string(kLongest);
+  const double ours = reporter.median("BM_Fourier1/" + longest), gsl = reporter.median("BM_GslRadix2/" + longest);
+  const double numpy = reporter.median("BM_NumpyFFT");
+  std::printf("2^20 values: ours %.1f ms, GSL %.1f ms (ratio %.2f, goal at most 1), numpy %.1f ms (ratio %.2f, goal "
+              "at most 1.5)\n",
+              ours, gsl, ours / gsl, numpy, ours / numpy);
   benchmark::Shutdown();
   return reporter.exitStatus();
 }

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
+#include "pythonpeer.h"
 
 #include "benchmodel.h"
 
@@ -217,20 +218,7 @@ std::map<int, double> sympyTimes() {
       "        sympy.core.cache.clear_cache()\n"
       "        t0 = time.perf_counter(); sympy.integrate(f, x); times.append(time.perf_counter() - t0)\n"
       "    print(k, sorted(times)[2] * 1e6, flush=True)\n";
-  char path[] = "/tmp/zelkovar-bench-sympy-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return {};
-  close(fd);
-  std::ofstream(path) << script;
-  std::map<int, double> times;
-  if (FILE* out = popen(("/usr/bin/python3 " + std::string(path) + " 2>/dev/null").c_str(), "r")) {
-    int k = 0;
-    double us = 0;
-    while (std::fscanf(out, "%d %lf", &k, &us) == 2) times[k] = us;
-    pclose(out);
-  }
-  std::remove(path);
-  return times;
+  return PythonTimes(script);
 }
 
 // Reports sympy's median of five as the iteration's time.

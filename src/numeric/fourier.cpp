@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/breath.h"
 #include "base/memory.h"
@@ -10,6 +11,8 @@
 namespace {
 constexpr double kTwoPi = 6.28318530717959;
 constexpr double kNegligibleImaginary = 1e-13;
+// A transform breathes every so many values of its array.
+constexpr int64_t kBreathMask = 0x3FFF;
 
 // A block of doubles from the memory the program watches, freed on every
 // way out.
@@ -36,6 +39,25 @@ void bitReverse(double* data, int64_t n) {
     }
     j += m;
     if ((i & 0x3FF) == 1) oTakeABreath();
+  }
+}
+
+// The twiddle factors w_m of a stage of width mmax, for m = 1, 3, ...,
+// mmax - 1, as pairs (real, imaginary) from index 0: the trigonometric
+// recurrence that steps from one to the next, so that each is the same to
+// the last bit whatever order the butterflies take.
+void stageTwiddles(double theta, int64_t mmax, std::vector<double>* twiddles) {
+  const double wtemp0 = std::sin(0.5 * theta);
+  const double wpr = -2.0 * wtemp0 * wtemp0;
+  const double wpi = std::sin(theta);
+  twiddles->resize(static_cast<size_t>(mmax));
+  double wr = 1.0, wi = 0.0;
+  for (int64_t m = 1; m < mmax; m += 2) {
+    (*twiddles)[m - 1] = wr;
+    (*twiddles)[m] = wi;
+    const double wtemp = wr;
+    wr = wr * wpr - wi * wpi + wr;
+    wi = wi * wpr + wtemp * wpi + wi;
   }
 }
 
@@ -75,15 +97,16 @@ Obj** tableOfResult(double* data, int32_t N, double s, double incr) {
 void Fourier1(double* data, int32_t nn, int isign) {
   const int64_t n = 2 * int64_t{nn};
   bitReverse(data, n);
+  std::vector<double> twiddles;
   for (int64_t mmax = 2; n > mmax;) {
     const int64_t istep = 2 * mmax;
-    const double theta = kTwoPi / (isign * static_cast<double>(mmax));
-    const double wtemp0 = std::sin(0.5 * theta);
-    const double wpr = -2.0 * wtemp0 * wtemp0;
-    const double wpi = std::sin(theta);
-    double wr = 1.0, wi = 0.0;
-    for (int64_t m = 1; m < mmax; m += 2) {
-      for (int64_t i = m; i <= n; i += istep) {
+    stageTwiddles(kTwoPi / (isign * static_cast<double>(mmax)), mmax, &twiddles);
+    // Each block of the stage in turn, its butterflies in memory order: each
+    // pair of values meets once in a stage, so the order changes no value.
+    for (int64_t block = 1; block <= n - istep + 1; block += istep) {
+      for (int64_t m = 1; m < mmax; m += 2) {
+        const double wr = twiddles[m - 1], wi = twiddles[m];
+        const int64_t i = block + m - 1;
         const int64_t j = i + mmax;
         const double tempr = wr * data[j] - wi * data[j + 1];
         const double tempi = wr * data[j + 1] + wi * data[j];
@@ -92,10 +115,7 @@ void Fourier1(double* data, int32_t nn, int isign) {
         data[i] += tempr;
         data[i + 1] += tempi;
       }
-      const double wtemp = wr;
-      wr = wr * wpr - wi * wpi + wr;
-      wi = wi * wpr + wtemp * wpi + wi;
-      if ((m & 0x3FF) == 1) oTakeABreath();
+      if ((block & kBreathMask) == 1) oTakeABreath();
     }
     mmax = istep;
     oTakeABreath();
