@@ -1,7 +1,9 @@
-// Opening and saving a notebook document of 1,000 props (about 150 KB):
-// opening reads the text into a new notebook, compiles its main theory
-// afresh and lays it out (goal under 100 ms); saving writes it as a
-// document into memory (goal under 50 ms).
+// Opening and saving notebook documents of 100, 1,000 and 10,000 props
+// (about 150 bytes each): opening reads the text into a new notebook,
+// compiles its main theory afresh and lays it out; saving writes it as a
+// document into memory. Goals: 1,000 props open under 100 ms and save
+// under 50 ms, 10,000 open under 400 ms, and each tenfold size at most 11
+// times the time (the growth is printed).
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
@@ -9,6 +11,9 @@
 #include "benchruntime.h"
 #include "generateddocument.h"
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,8 +34,10 @@
 #include "notebook/textwriter.h"
 
 namespace {
+constexpr int kSizes[] = {100, 1000, 10000};
+
 struct DocumentBench {
-  std::string text;
+  std::map<int, std::string> texts;
   std::unique_ptr<oPixMap> image;
 
   bool start() {
@@ -39,7 +46,7 @@ struct DocumentBench {
     InitPredefTable();
     oZone zone = {0, 0, 1024, 768, 0, 0};
     image.reset(oNewPixMap(&zone, 16, occColorScreen));
-    text = GeneratedDocument();
+    for (const int props : kSizes) texts[props] = GeneratedDocument(props);
     return true;
   }
 };
@@ -76,7 +83,7 @@ Notebook* opened(const std::string& text) {
 }
 
 void BM_OpenDocument(benchmark::State& state) {
-  const std::string& text = bench().text;
+  const std::string& text = bench().texts.at(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Notebook* nb = opened(text);
     state.PauseTiming();
@@ -90,7 +97,7 @@ void BM_OpenDocument(benchmark::State& state) {
 }
 
 void BM_WriteDocument(benchmark::State& state) {
-  Notebook* nb = opened(bench().text);
+  Notebook* nb = opened(bench().texts.at(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     OpenMemoryStream();
     WriteOutFile(nullptr, nb);
@@ -101,8 +108,32 @@ void BM_WriteDocument(benchmark::State& state) {
   }
   delete nb;
 }
+
+#define DOCUMENT_BENCHMARK(name)                                                                          \
+  BENCHMARK(name)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond)->Repetitions(5) \
+      ->ReportAggregatesOnly(true)
+DOCUMENT_BENCHMARK(BM_OpenDocument);
+DOCUMENT_BENCHMARK(BM_WriteDocument);
+
+// Each size's median and its growth over the size before.
+void printGrowth(const MedianReporter& reporter, const char* what, const char* name) {
+  double before = NAN;
+  for (const int props : kSizes) {
+    const double time = reporter.median(std::string(name) + "/" + std::to_string(props));
+    std::printf("%s %d props: median %.2f ms", what, props, time);
+    if (std::isfinite(before)) std::printf(", growth %.1f (goal at most 11)", time / before);
+    std::printf("\n");
+    before = time;
+  }
+}
 }  // namespace
 
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printGrowth(reporter, "open", "BM_OpenDocument");
+  printGrowth(reporter, "save", "BM_WriteDocument");
+  benchmark::Shutdown();
+  return reporter.exitStatus();
+}

@@ -1,6 +1,6 @@
-// A generated notebook document of 1,000 props (about 150 KB): x, y and z
-// declared, then assumptions of about 150 bytes over them, every 50th prop
-// a case theory of four.
+// A generated notebook document, of 1,000 props (about 150 KB) unless
+// told: x, y and z declared, then assumptions of about 150 bytes over them,
+// every 50th prop a case theory of four.
 #pragma once
 
 #include <string>
@@ -18,9 +18,9 @@ inline std::string assumption(int i) {
 }  // namespace generated
 
 // The props of the document as a piece of notebook text, as it is pasted.
-inline std::string GeneratedProps() {
+inline std::string GeneratedProps(int props = generated::kProps) {
   std::string text = "~V?v0 (x)~p0\n0 ~V?v0 (y)~p0\n0 ~V?v0 (z)~p0\n0 ";
-  for (int i = 3; i < generated::kProps; ++i) {
+  for (int i = 3; i < props; ++i) {
     if (i % generated::kCaseEvery) {
       text += generated::assumption(i);
       continue;
@@ -34,4 +34,6 @@ inline std::string GeneratedProps() {
 }
 
 // The whole document: its version and window records, the props, its end.
-inline std::string GeneratedDocument() { return "~v300 200\n~w143 5 289 549 0 0 0 0 " + GeneratedProps() + "~e\n"; }
+inline std::string GeneratedDocument(int props = generated::kProps) {
+  return "~v300 200\n~w143 5 289 549 0 0 0 0 " + GeneratedProps(props) + "~e\n";
+}

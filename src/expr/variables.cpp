@@ -16,6 +16,7 @@
 #include "expr/keychars.h"
 #include "expr/knowledge.h"
 #include "expr/lookup.h"
+#include "expr/nameindex.h"
 #include "expr/outline.h"
 #include "expr/predef.h"
 #include "expr/selection.h"
@@ -100,6 +101,11 @@ Obj** NameLookup(Obj** theory, const char* text) {
   oASSERT(!holdsBlank(text));
   for (Obj** t = theory; t; t = (*t)->parent) {
     if (!IsTheory(t)) continue;
+    Obj** indexed = nullptr;
+    if (IndexedDeclaration(t, text, &indexed)) {
+      if (indexed) return indexed;
+      continue;
+    }
     for (int32_t i = FirstProp(t); i < (*t)->count; ++i) {
       Obj** prop = Slot(t, i);
       if ((*prop)->type != 'V') continue;

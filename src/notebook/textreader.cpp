@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/istream.h"
+#include "expr/nameindex.h"
 #include "expr/obj.h"
 #include "expr/outline.h"
 #include "expr/theory.h"
@@ -315,7 +316,11 @@ void ReadInObj() {
   FromKeyboard = 0;
   FromFile = 1;
   ReadingDocument = true;
-  const int16_t error = oPROTECT(InterpText());
+  int16_t error = 0;
+  {
+    const NameIndexScope declarations;
+    error = oPROTECT(InterpText());
+  }
   ForgetVersion();
   ReadingVersion = 0;
   if (kryptSaveInputStream) closeLockedSection();
