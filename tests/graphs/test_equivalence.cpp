@@ -100,7 +100,9 @@ TEST_F(GraphEquivalence, GraphsAndPlotsDifferingInAFieldReadAreNotTheSameThing) 
     EXPECT_EQ(IsSameThing(original, copy) != 0, c.same) << c.what;
     // The graphs' empty slots are never plainly equivalent, so plain
     // equivalence can only agree that they differ.
-    if (!c.same) EXPECT_FALSE(Equivalent(copy, original)) << c.what;
+    if (!c.same) {
+      EXPECT_FALSE(Equivalent(copy, original)) << c.what;
+    }
     DispObj(original);
     DispObj(copy);
   }
