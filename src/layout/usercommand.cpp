@@ -19,6 +19,7 @@
 #include "layout/arrows.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
+#include "layout/proprows.h"
 #include "layout/typing.h"
 #include "notebook/commands.h"
 #include "notebook/comment.h"

@@ -191,13 +191,13 @@ TEST_F(Commands, AnErrorInsideACommandKeepsTheFinishedSelectionsAndFreesTheCopy)
   EXPECT_TRUE(eAreNested(row()->get(0), selections()[0].expr)) << "the caret after the number in the cell";
 }
 
-// Splitting comes with comments: until then it says so and changes
-// nothing.
-TEST_F(Commands, CommentCommandsAreNotAvailableYetAndChangeNothing) {
+// Splitting belongs to comments: in an equation pane the key raises
+// nothing and changes nothing.
+TEST_F(Commands, OutsideACommentSplittingChangesNothing) {
   for (int code : {0x6641}) {
     show({word("ab")});
     eSelect(row()->get(0), 0, 1, 0, 0);
-    EXPECT_EQ(failing(code), kErrUnimplemented) << std::hex << code;
+    EXPECT_EQ(failing(code), 0) << std::hex << code;
     EXPECT_EQ(shown(), expected(rowOf({word("ab")}))) << std::hex << code;
   }
 }
