@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/clipboard.h"
+#include "eqedit/catalogue.h"
 #include "commands_fixture.h"
 #include "layout/usercommand.h"
 #include "support/clipboardfill.h"
@@ -199,6 +200,33 @@ TEST_F(Commands, OutsideACommentSplittingChangesNothing) {
     eSelect(row()->get(0), 0, 1, 0, 0);
     EXPECT_EQ(failing(code), 0) << std::hex << code;
     EXPECT_EQ(shown(), expected(rowOf({word("ab")}))) << std::hex << code;
+  }
+}
+
+// Copy as Plain Text and as Styled Text in an editor: the selected text as
+// the plain-text catalogue writes it, the styled copy also as RTF; the
+// tree stays.
+TEST_F(Commands, TextCopiesPutTheSelectedTextAndTheStyledOneAlsoRTF) {
+  LoadVoskTextCatalogue();
+  const struct {
+    int code;
+    bool rtf;
+  } cases[] = {{0x612B, false}, {0x612A, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, "before"));
+    show({word("abc")});
+    eSelect(row()->get(0), 0, 2, 0, 0);
+    EXPECT_EQ(failing(c.code), 0);
+    EXPECT_EQ(shown(), expected(rowOf({word("abc")})));
+    std::string text, rtf;
+    ASSERT_TRUE(oGetClipboardFlavour("UTF8_STRING", &text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(oGetClipboardFlavour("text/rtf", &rtf), c.rtf);
+    if (c.rtf) {
+      EXPECT_TRUE(rtf.starts_with("{\\rtf1\\mac")) << rtf;
+      EXPECT_TRUE(rtf.ends_with(" ab}")) << rtf;
+    }
   }
 }
 
