@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "base/clipboard.h"
-#include "eqedit/catalogue.h"
 #include "commands_fixture.h"
 #include "layout/usercommand.h"
 #include "support/clipboardfill.h"
+#include "support/resourcefolder.h"
 
 namespace {
 class Commands : public CommandTest {
@@ -207,7 +207,7 @@ TEST_F(Commands, OutsideACommentSplittingChangesNothing) {
 // the plain-text catalogue writes it, the styled copy also as RTF; the
 // tree stays.
 TEST_F(Commands, TextCopiesPutTheSelectedTextAndTheStyledOneAlsoRTF) {
-  LoadVoskTextCatalogue();
+  const ScopedResourceFolder built(ZK_BUILT_RESOURCES);
   const struct {
     int code;
     bool rtf;

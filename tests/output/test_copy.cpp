@@ -25,6 +25,8 @@
 #include "layout/engine.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
+#include "support/resourcefolder.h"
+#include "support/tempfolder.h"
 #include "support/trees.h"
 
 namespace {
@@ -161,10 +163,10 @@ class CopyingLines : public Copying {
  protected:
   void SetUp() override {
     Copying::SetUp();
-    // Copied lines are also written by the plain-text catalogue; its first
-    // load replaces the built-in catalogue's boxes, which the counts of
-    // blocks in use are not to see.
-    LoadVoskTextCatalogue();
+    // Copied lines are also written by the plain-text catalogue that the
+    // build makes; its first load replaces the built-in catalogue's boxes,
+    // which the counts of blocks in use are not to see.
+    ASSERT_EQ(oPROTECT(LoadVoskTextCatalogue()), 0);
     AddProps(theory(), "(A (= x 3)) (A (= y 4)) (A (= z 5))");
     (*prop(3))->type = 'C';
     AppendConting(prop(3), prop(2));
@@ -187,6 +189,7 @@ class CopyingLines : public Copying {
     Copying::TearDown();
   }
   Obj** copy = nullptr;
+  ScopedResourceFolder built{ZK_BUILT_RESOURCES};
 };
 
 TEST_F(CopyingLines, AWholeLineIsCopiedWithTheLinesBelowItIntoANewMainTheory) {
@@ -305,6 +308,18 @@ TEST_F(CopyingLines, CopiedLinesAlsoReachOtherProgramsAsTheirTypedText) {
     ASSERT_TRUE(oGetClipboardFlavour("application/x-zelkovar-notebook", &notebook)) << c.what;
     EXPECT_EQ(notebook.substr(0, 2), "~A") << c.what;
   }
+}
+
+// Without the plain-text catalogue copied lines still go out, as their
+// notebook text alone.
+TEST_F(CopyingLines, WithoutTheCatalogueCopiedLinesGoOutAsNotebookText) {
+  const TempHome empty;
+  const ScopedResourceFolder lacking(empty.path().c_str());
+  select({prop(2)});
+  ASSERT_EQ(oPROTECT(CopySel()), 0);
+  EXPECT_EQ(clipboardText().substr(0, 2), "~A");
+  std::string notebook;
+  EXPECT_FALSE(oGetClipboardFlavour("application/x-zelkovar-notebook", &notebook));
 }
 
 // Copy as Plain Text and Copy as Styled Text: the readable text of the
