@@ -40,7 +40,9 @@ Obj** UpperTriangulateDeterminant(Obj** m);
 // matrix. The adjugate of a 1 x 1 matrix is the unit matrix.
 Obj** InvertMatrix(Obj** m);
 
-// The row echelon form of a copy of m (m is kept).
+// The row echelon form of a copy of m (m is kept); recorded and replayed
+// as the step of this code.
+enum : int16_t { kOpRowEchelon = 39 };
 Obj** MatrixRowReduce(Obj** m);
 // From startrow down, the first row whose entry in column col, expanded and
 // simplified, is not zero; -1 when none. m is kept.

@@ -60,6 +60,18 @@ const Kind& readKindOf(int32_t cliptype) {
   }
 }
 
+// The flavours read for a kind, in order: the program's own text is read
+// from the notebook flavour before the readable text offered beside it.
+std::vector<const char*> readFlavours(int32_t cliptype) {
+  const Kind& kind = readKindOf(cliptype);
+  std::vector<const char*> types;
+  if (kind.bit == kClipText) types = kindOf(kClipNotebook).read;
+  types.insert(types.end(), kind.read.begin(), kind.read.end());
+  return types;
+}
+
+bool isText(const Kind& kind) { return kind.bit == kClipText || kind.bit == kClipNotebook; }
+
 // The flavours collected by the open transaction; null when none is open.
 std::vector<oClipboardFlavour>* _mThePasteboard = nullptr;
 std::vector<oClipboardFlavour> collected;
@@ -154,11 +166,11 @@ void oGetClipboardInfo(int32_t* cliptypes) {
 void oGetClipboardText(char** data, int32_t* psize, int32_t cliptype) {
   const Kind& kind = readKindOf(cliptype);
   const std::vector<std::string> present = oGetBackend().clipboardTypes();
-  for (const char* type : kind.read) {
+  for (const char* type : readFlavours(cliptype)) {
     std::string bytes;
     const std::string* offered = held(present, type);
     if (!offered || !oGetBackend().readClipboard(*offered, &bytes)) continue;
-    if (kind.bit == kClipText) bytes = programText(bytes);
+    if (isText(kind)) bytes = programText(bytes);
     const auto size = static_cast<int32_t>(bytes.size());
     char* block = static_cast<char*>(oAllocMem(size + 1));
     std::memcpy(block, bytes.data(), bytes.size());
@@ -194,7 +206,7 @@ void oSetClipboardText(char* text, int32_t size, int32_t cliptype, int32_t) {
   oASSERT(_mThePasteboard);
   const Kind& kind = kindOf(cliptype);
   std::string bytes(text, static_cast<size_t>(size));
-  if (kind.bit == kClipText) bytes = platformText(bytes);
+  if (isText(kind)) bytes = platformText(bytes);
   for (const char* type : kind.written) put(type, bytes);
   oDisposeMem(text);
 }

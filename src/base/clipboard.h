@@ -15,7 +15,9 @@ enum : int32_t {
   kClipIllustrator = 4,   // never present, never put
   kClipPicture = 8,       // the program's picture, or a PNG image another program put
   kClipEPS = 16,
-  kClipNotebook = 32,     // present only
+  // Copied lines as notebook text, beside their readable text; the
+  // program reads its text from it first.
+  kClipNotebook = 32,
   kClipPDF = 64,
   kClipRTF = 128,         // put only
   kClipRTFD = 1024,       // never present, never put

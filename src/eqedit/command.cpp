@@ -261,6 +261,8 @@ bool eqedit::oneShotCommand(int cmd) {
     case kCmdCopy: case 0x6125: eDoCopy(0, 0, 1); return true;
     case kCmdPaste: eDoPaste(); return true;
     case 0x6124: eDoCopy(0, 1, 0); return true;
+    case 0x612A: eDoCopyAsText(true); return true;
+    case 0x612B: eDoCopyAsText(false); return true;
     case 0x6203: FlipRulerMode(); return true;
     case kCmdSelAll: SelectAllVosk(); return true;
     case kCmdSelectEverything: SelectEverything(); return true;

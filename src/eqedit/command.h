@@ -58,6 +58,9 @@ void eInsertText(const char* textdata, int32_t len);
 // cbTarget 1) and its text through the plain-text catalogue (kind 1), or
 // with aspict a picture of the row. Only carets selected: nothing.
 void eDoCopy(uint8_t cut, uint8_t aspict, int cbTarget);
+// The selections' text as the plain-text catalogue writes it, alone or,
+// styled, with the same text as RTF beside it.
+void eDoCopyAsText(bool styled);
 
 // Where the editor hands the notebook's new, open, save and print
 // commands: the notebook's command entry.

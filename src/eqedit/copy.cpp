@@ -1,4 +1,7 @@
 // Copying the equation editor's selections to the clipboard.
+#include <functional>
+#include <string>
+
 #include "base/breath.h"
 #include "base/clipboard.h"
 #include "base/error.h"
@@ -13,6 +16,7 @@
 #include "eqedit/encoding.h"
 #include "eqedit/exprpicture.h"
 #include "eqedit/textgen.h"
+#include "output/textcopy.h"
 
 namespace {
 // A block of text and its length, freed unless the clipboard took it.
@@ -49,7 +53,9 @@ void copyPicture(const mUFO* ufo, uint8_t cut, int cbTarget) {
   oFlushCopy();
 }
 
-void copyEncodingAndText(eString* row, bool withEncoding) {
+// The row's text, with its equation encoding or its text as RTF beside it
+// when asked.
+void copyEncodingAndText(eString* row, bool withEncoding, bool withRichText = false) {
   const ExprContext* context = TheExprContext;
   Text encoding, text;
   oOMemoryStream* stream = oNewOMemoryStream(256);
@@ -58,9 +64,11 @@ void copyEncodingAndText(eString* row, bool withEncoding) {
   oCheck(error);
   LoadVoskTextCatalogue();
   FormatAsText(row, &context->backColor, context->backTransparent, &text.data, &text.size);
+  const std::string rich = withRichText && text.size > 0 ? RichTextOf(text.data, text.size) : std::string();
   if (!oStartToCopy()) return;
   if (withEncoding) encoding.put(kClipEncoding);
   text.put(kClipText);
+  if (!rich.empty()) oSetClipboardFlavour("text/rtf", rich);
   oFlushCopy();
 }
 
@@ -88,15 +96,28 @@ void copyRow(eString* row, uint8_t cut, uint8_t aspict, int cbTarget) {
 }
 }  // namespace
 
-void eDoCopy(uint8_t cut, uint8_t aspict, int cbTarget) {
+namespace {
+// The copy of the selections' row, released afterwards; nothing without
+// a selection.
+void copySelectedRow(const std::function<void(eString*)>& copy) {
   if (!TheExprContext || !eTheSelection) return;
-  cbBackupEPSTarget = cbTarget;
   eString* row = rowOfSelections();
   if (row->count == 0) {
     delete row;
     return;
   }
-  const int16_t error = oPROTECT(copyRow(row, cut, aspict, cbTarget));
+  const int16_t error = oPROTECT(copy(row));
   delete row;
   oCheck(error);
+}
+}  // namespace
+
+void eDoCopy(uint8_t cut, uint8_t aspict, int cbTarget) {
+  if (!TheExprContext || !eTheSelection) return;
+  cbBackupEPSTarget = cbTarget;
+  copySelectedRow([&](eString* row) { copyRow(row, cut, aspict, cbTarget); });
+}
+
+void eDoCopyAsText(bool styled) {
+  copySelectedRow([styled](eString* row) { copyEncodingAndText(row, false, styled); });
 }

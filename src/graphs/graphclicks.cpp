@@ -237,6 +237,8 @@ bool ClickGraph(Obj** graph, oPoint* point) {
   return true;
 }
 
+bool RClickGraph(Obj** graph, oPoint* point) { return ClickGraph(graph, point); }
+
 void DragGraphSize(oPoint* point, Obj** graph) {
   SettWhere(graph);
   SetBounds(graph);

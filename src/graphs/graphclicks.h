@@ -19,6 +19,8 @@ extern bool significantdrag;      // the press has become a drag
 
 // The press on a graph prop; false when no part of the graph took it.
 bool ClickGraph(Obj** graph, oPoint* point);
+// A right press on a graph prop is handled as a press.
+bool RClickGraph(Obj** graph, oPoint* point);
 // A drag once the mouse moved more than 6 pixels (|dx| + |dy|) from the
 // reference, or, when timed, more than 15 ticks after the press.
 void CheckForSignificantDrag(const oPoint& point, const oPoint& reference, bool timed);

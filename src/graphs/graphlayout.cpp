@@ -197,7 +197,7 @@ void plotOne(Obj** plot) {
     case 'D': return PlotSurface(plot);
     case 'O': return PlotContour(plot);
     case 'F': return PlotFieldP(plot);
-    default: oError(kErrUnimplemented);
+    default: oASSERT(!"only plots are drawn as plots");
   }
 }
 

@@ -24,8 +24,10 @@
 #include "layout/snoop.h"
 #include "layout/tableclicks.h"
 #include "layout/typing.h"
+#include "notebook/dependencies.h"
 #include "notebook/indent.h"
 #include "notebook/manipulate.h"
+#include "notebook/nbinfo.h"
 #include "notebook/notebook.h"
 #include "notebook/undo.h"
 #include "numeric/nonscalar.h"
@@ -33,6 +35,8 @@
 InsertIndexSettings InsertIndex;
 
 namespace {
+constexpr int16_t kErrNotAPair = 13390;
+
 int32_t textLength(Obj** obj) { return static_cast<int32_t>(std::strlen((*obj)->data.strval)); }
 bool isTableValue(Obj** obj) {
   Obj** parent = (*obj)->parent;
@@ -229,6 +233,57 @@ void DoNewtonSetUp(Sel* sel) {
   ZeroTheSel();
   Select(prop, kSelWhole);
 }
+
+// The members of a copy of the selected pair, brackets around it skipped;
+// 13390 when it holds fewer than two.
+Obj** pairAt(const Sel* sel) {
+  Obj** part = ExtrSel(sel->obj, sel->whole, false);
+  if (!part) part = DupObj(sel->obj);
+  while ((*part)->type == '(' && (*part)->count == 1) {
+    Obj** inner = TakeObj0(part);
+    DispObj(part);
+    part = inner;
+  }
+  if (IsLeaf(part) || (*part)->count < 2) {
+    DispObj(part);
+    oError(kErrNotAPair);
+  }
+  return part;
+}
+
+// The solution points of the selected pair: y declared in the place's
+// theory when it is not, then y_1 = its first member below the place's
+// row and y_2 = its second below that, each one outline level deeper than
+// the row and derived from the line above it.
+void DoSolutionPoints(Sel* sel) {
+  Obj** pair = pairAt(sel);
+  const struct Owned {
+    Obj** tree;
+    ~Owned() { DispObj(tree); }
+  } owned{pair};
+  // The place's node may be bound anew by the refresh; its lines stay.
+  Obj** theory = GetObjTheory(sel->obj);
+  const uint8_t level = static_cast<uint8_t>((*StartOfRowProp(sel->obj))->level + 1);
+  Obj** above = GetObjProp(sel->obj);
+  ZeroTheSel();
+  Obj** def = NameLookup(theory, "y");
+  if (!def || (*def)->type != 'V') {
+    Declare("y", 2, theory);
+    DoClarify();
+  }
+  for (int32_t k = 0; k < 2; ++k) {
+    Obj** equation = nEqual(nIndex(NewSym("y"), NewInt(k + 1)), DupObj(Slot(pair, k)));
+    Obj** prop = NewAssum(equation);
+    InsertProp(prop, above);
+    (*prop)->level = level;
+    TxConclusion(prop, above);
+    ConclusionOf(prop)->definition = 0;
+    if (FromKeyboard) UndoSavePropIns(prop);
+    KChangeObj(equation);
+    Select(prop, kSelWhole);
+    above = prop;
+  }
+}
 }  // namespace
 
 void AttachLeaf(Obj** newobj, Sel* sel, Obj** selobj, int32_t selwhole) {
@@ -288,7 +343,7 @@ void DoSomethingElse(Sel* sel) {
     case kCmdRandom: return DoInsertRandom(sel);
     case 0x8001: case 0x8002: case 0x8003: case 0x8004: case 0x8005: case 0x8006: return DoValueShortcut(sel);
     case 0x8007: return DoNewtonSetUp(sel);
-    case 0x8008: oError(kErrUnimplemented);  // the solution points of a graph
+    case 0x8008: return DoSolutionPoints(sel);
     default: break;
   }
   if (!DoControlChar(thechar, sel->obj, sel->whole)) Select(sel->obj, sel->whole);

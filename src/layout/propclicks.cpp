@@ -433,12 +433,19 @@ bool animationPopups(Obj** graph, oPoint* downpt) {
   return true;
 }
 
-void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel) {
+bool GraphPlotsAndPopups(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel, HitTest isIn) {
   const GraphCommon* g = GraphRecord(graph);
-  if ((g->showdetails || g->animated) && OfferChildren(graph, FirstProp(graph), downpt, uppt, sel, ClickIsIn)) return;
-  if (GraphRecord(graph)->animated && animationPopups(graph, downpt)) return;
-  if (GraphRecord(graph)->showdetails && graphDetailPopups(graph, downpt)) return;
-  if (downpt->x < tWhere.left + dIconSize && downpt->y < tWhere.top + dIconSize)
-    return cAllProps(graph, downpt, uppt, sel, true);
+  if ((g->showdetails || g->animated) && OfferChildren(graph, FirstProp(graph), downpt, uppt, sel, isIn)) return true;
+  if (GraphRecord(graph)->animated && animationPopups(graph, downpt)) return true;
+  return GraphRecord(graph)->showdetails && graphDetailPopups(graph, downpt);
+}
+
+bool InGraphIcon(const oPoint* downpt) {
+  return downpt->x < tWhere.left + dIconSize && downpt->y < tWhere.top + dIconSize;
+}
+
+void cGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  if (GraphPlotsAndPopups(graph, downpt, uppt, sel, ClickIsIn)) return;
+  if (InGraphIcon(downpt)) return cAllProps(graph, downpt, uppt, sel, true);
   ClickGraph(graph, downpt);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "layout/clicks.h"
+
 struct Obj;
 struct oColor;
 struct oPoint;
@@ -32,6 +34,13 @@ void cSlottedProp(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel);
 // The same walk for a right click (its slots offered right clicks): true
 // when a slot or popup took the press.
 bool RClickSlotsAndPopups(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel);
+
+// A graph's plots (shown with its details or animation), then the popups
+// of its animation and range rows, each as a press of the hit test has
+// it; true when one took the press.
+bool GraphPlotsAndPopups(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel, HitTest isIn);
+// The press lies in the icon square of the graph at tWhere.
+bool InGraphIcon(const oPoint* downpt);
 
 // The item a popup showed before the press, kept for the colour read.
 extern int32_t savemenuid;

@@ -6,6 +6,7 @@
 #include "expr/obj.h"
 #include "expr/popup.h"
 #include "expr/selection.h"
+#include "graphs/graphclicks.h"
 #include "layout/clicks.h"
 #include "layout/engine.h"
 #include "layout/propclicks.h"
@@ -66,6 +67,18 @@ void rcTheory(Obj** theory, oPoint* downpt, oPoint* uppt, Sel* sel) {
 
 void rcProp(Obj** prop, oPoint* downpt, oPoint* uppt, Sel* sel) { rcAllProps(prop, downpt, uppt, sel, false); }
 
+// A graph: its plots and popups as a click has them; the icon square gives
+// the context menu, and so does a press that no part of the graph takes.
+// A press the graph takes (a drag in its frame) leaves nothing selected.
+void rcGraph(Obj** graph, oPoint* downpt, oPoint* uppt, Sel* sel) {
+  if (GraphPlotsAndPopups(graph, downpt, uppt, sel, RClickIsIn)) return;
+  if (!InGraphIcon(downpt) && RClickGraph(graph, downpt)) {
+    SetWholeSel(sel, nullptr, 0);
+    return;
+  }
+  rcAllProps(graph, downpt, uppt, sel, false);
+}
+
 void rcComment(Obj**, oPoint* downpt, oPoint*, Sel*) { popContextMenu(kCommentContextMenu, downpt); }
 
 // Definitions, declarations, rules, plots and tables: their slots and
@@ -93,7 +106,8 @@ bool fillTable() {
                                {"m", rcMat},
                                {"AC", rcEquation},
                                {"MT", rcTheory},
-                               {"BGZ", rcProp},
+                               {"B", rcProp},
+                               {"GZ", rcGraph},
                                {"Q", rcComment},
                                {"N", rcTable},
                                {"DFHILORSVXY", rcSlottedProp}});

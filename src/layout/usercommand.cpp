@@ -19,6 +19,7 @@
 #include "layout/arrows.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
+#include "layout/proprows.h"
 #include "layout/typing.h"
 #include "notebook/commands.h"
 #include "notebook/comment.h"
@@ -40,6 +41,7 @@
 #include "layout/tableclicks.h"
 #include "notebook/tablecommands.h"
 #include "output/copy.h"
+#include "output/textcopy.h"
 #include "rewrite/apply.h"
 #include "rewrite/commands.h"
 
@@ -176,6 +178,8 @@ constexpr SelectionCommand kSelectionCommands[] = {
     {0x6127, [] { CopySelAsEPSPDF(0x6127); }, false, false},
     {0x6128, [] { CopySelAsEPSPDF(0x6128); }, false, false},
     {0x6129, [] { CopySelAsEPSPDF(0x6129); }, false, false},
+    {0x612A, CopySelAsStyledText, false, false},
+    {0x612B, CopySelAsPlainText, false, false},
     {0x6203, FlipRulerMode, true, false},
     {0x7001, DoSimplify, true, false},
     {0x7002, DoSuperExpand, true, false},

@@ -29,6 +29,3 @@ bool GraphCommandOf(int32_t code, int32_t* kind, int32_t* type);
 // What shows the first selected place after a command that asks for it
 // (the views' ResizeToBirddog; tests watch the calls through it).
 extern void (*ShowSelectionAfterCommand)(Obj** obj, int32_t whole, oZone* zone);
-
-// Inserts a page break after the selection (not available yet).
-void DoNewPageBreak();

@@ -1,7 +1,6 @@
 // The notebook's commands that the menus call directly, and the notebook
-// unit's flag of an open context menu. Commands whose work is not built
-// yet report that they are not available (13134); without an active
-// notebook the settings commands do nothing.
+// unit's flag of an open context menu. Without an active notebook the
+// settings commands do nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // and merging a comment into the one before it.
 #include "base/assert.h"
 #include "base/error.h"
+#include "base/reals.h"
 #include "boxes/dxstring.h"
 #include "boxes/hilite.h"
 #include "boxes/matrix.h"
@@ -136,9 +137,9 @@ void CleanUpComment(eString* topstr) {
 }
 
 // Outside a comment (the equation panes of dialogs) there is nothing to
-// split.
+// split: the key only beeps.
 void SplitComment() {
-  if (!theComment || TheExprContext != &myContext) oError(kErrUnimplemented);
+  if (!theComment || TheExprContext != &myContext) return oBeep();
   oASSERT(myContext.sels && myContext.sels[0].expr);
   CleanUpComment(CommentTop(theComment));
   const esel sel = myContext.sels[0];

@@ -1,6 +1,7 @@
 #include "notebook/exprhooks.h"
 
 #include "base/assert.h"
+#include "graphs/graphequiv.h"
 #include "base/nativeport.h"
 #include "dialogs/declare.h"
 #include "dialogs/palette.h"
@@ -89,5 +90,6 @@ void InstallNotebookHooks() {
   oSetContextMenuOpenedHook(takeContextMenuPress);
   InstallNotebookManipulationHooks();
   InstallMacroGraphs();
+  InstallGraphEquivalence();
   oSetPicturesInvalidHook(oInvalidatePixMaps);
 }

@@ -16,6 +16,10 @@
 #include "expr/selection.h"
 #include "expr/theory.h"
 #include "expr/variables.h"
+#include "graphs/curvecache.h"
+#include "graphs/curves.h"
+#include "graphs/graphcursor.h"
+#include "graphs/limits.h"
 #include "layout/desize.h"
 #include "layout/highlight.h"
 #include "notebook/manipulate.h"
@@ -31,6 +35,10 @@ RangeLoop ntRange(0.0, 6.3, 64);
 
 namespace {
 constexpr double kTrialFromStart = 0.851, kTrialFromEnd = 0.149;
+// The values of a table of a curve without a cache of points.
+constexpr int32_t kCountWithoutCache = 100;
+// The range's rule: the step given is a number of steps.
+constexpr uint8_t kStepCount = 2;
 
 Obj** evalexpr = nullptr;
 bool iscomplex = false;
@@ -181,6 +189,46 @@ Obj** selectedExpression(const Sel* sel) {
   return expr;
 }
 
+// The plot's expression: its vector, or the last component of a vector
+// node (the vertical coordinate of a parametric curve).
+Obj** curveExpression(Obj** plot) {
+  Obj** vector = CurvePlotOf(plot)->vector;
+  if ((*vector)->type == 'm' && (*vector)->count > 0) return DupObj(Slot(vector, (*vector)->count - 1));
+  return DupObj(vector);
+}
+
+// ntRange over the curve's own range equation (of a family, the first) in
+// count values, its variable a copy.
+void rangeOfCurve(Obj** plot, int32_t count) {
+  Obj** range = CurvePlotOf(plot)->range;
+  if (IsRangeProduct(range)) range = Slot(range, 0);
+  setLoopVar(nullptr);
+  InitRange(range, &ntRange, count - 1, kStepCount);
+  Obj** var = ntRange.var ? DupObj(ntRange.var) : nullptr;
+  EndRange(&ntRange);
+  ntRange.var = var;
+  ntRange.topIndex = count;
+}
+
+void TableFromCurvePlot(Obj** plot) {
+  cch** cache = CurvePlotOf(plot)->cache;
+  const int32_t count = cache && *cache ? 2 * (*cache)->count : kCountWithoutCache;
+  Obj** expr = curveExpression(plot);
+  struct Dispose {
+    Obj** expr;
+    ~Dispose() { DispObj(expr); }
+  } dispose{expr};
+  Obj** graph = (*plot)->parent;
+  Obj** theory = GetObjTheory(plot);
+  SetLimits(graph);
+  SetTheory(theory);
+  const int16_t code = oPROTECT(rangeOfCurve(plot, count));
+  ResetTheory();
+  oCheck(code);
+  evalexpr = expr;
+  FormTable(graph, theory);
+}
+
 void TableFromExpr(const Sel* sel) {
   Obj** expr = selectedExpression(sel);
   struct Dispose {
@@ -206,6 +254,13 @@ Obj** TabulateOverRange(Obj** expr, bool complex) {
     oError(code);
   }
   return table;
+}
+
+Obj** GetGraphCurvePlot(Obj** graph) {
+  for (int32_t i = FirstProp(graph); i < (*graph)->count; ++i) {
+    if ((*Slot(graph, i))->type == 'L') return Slot(graph, i);
+  }
+  return nullptr;
 }
 
 oListBox* InitNTBox() { return NewVarListBox(kNTVariables, ntRange.var, nullptr); }
@@ -234,10 +289,26 @@ void DoNewTable() {
   ResetUndo();
   bool made = false;
   for (const Sel* s = saved; s->obj; ++s) {
+    Obj** prop = GetObjProp(s->obj);
+    if (prop && (*prop)->type == 'L') {
+      TableFromCurvePlot(prop);
+      made = true;
+      continue;
+    }
     const bool wholeProp = s->whole == kSelWhole && IsProp(s->obj);
     if (wholeProp && !IsEquation(s->obj)) continue;
     TableFromExpr(s);
     made = true;
+  }
+  if (!made) {
+    // The graph nearest what was selected.
+    RestoreSel(saved);
+    Obj** graph = GetNearestGraph();
+    ZeroTheSel();
+    if (Obj** plot = graph ? GetGraphCurvePlot(graph) : nullptr) {
+      TableFromCurvePlot(plot);
+      made = true;
+    }
   }
   if (!made) {
     evalexpr = myunk();

@@ -1,6 +1,10 @@
 // The New Table command (DoNewTable, with the table commands): each
 // selected expression, or the empty slot when none is selected, tabulated
-// over a range chosen in dialog 824 into a new table below it.
+// over a range chosen in dialog 824 into a new table below it. A selected
+// curve plot, or with nothing else to tabulate the first curve of the
+// graph nearest the selection, is tabulated over the curve's range (twice
+// as many values as its cache holds, or 100) into a table below the
+// graph.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,9 @@ enum : int16_t {
 // expr(var) when expr is a variable tabulated against another; the loop
 // variable keeps no temporary value.
 Obj** TabulateOverRange(Obj** expr, bool complex);
+
+// The first curve plot of a graph, or null.
+Obj** GetGraphCurvePlot(Obj** graph);
 
 // Hooks of dialog 824: the variable list over item 11, the variable of the
 // range selected; a change of the start, end or count recomputes the

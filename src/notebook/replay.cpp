@@ -13,6 +13,7 @@
 #include "algebra/taylor.h"
 #include "algebra/lists.h"
 #include "algebra/multistep.h"
+#include "algebra/symmatrix.h"
 #include "algebra/guess.h"
 #include "base/assert.h"
 #include "base/error.h"
@@ -297,6 +298,14 @@ StepSelection stepSelection(Obj** conc, const ManipStep* step) {
   return s;
 }
 
+// The row echelon form of a matrix in place of it; anything else is kept.
+Obj** rowEchelonOf(Obj** expr) {
+  if ((*expr)->type != 'm') return expr;
+  Obj** reduced = MatrixRowReduce(expr);
+  DispObj(expr);
+  return reduced;
+}
+
 Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nwords, Obj** conc) {
   switch (code) {
     case 1: return SimplifyManip(expr);
@@ -329,9 +338,7 @@ Obj** play1SingleManip(int32_t code, Obj** expr, const int32_t* data, int32_t nw
     case kOpGrabExpression: return GrabExpression(expr);
     case kOpGrabExpression2: return GrabExpression2(expr);
     case kOpTaylor: return ReTaylor(expr, data, nwords, conc);
-    case 39:
-      DispObj(expr);
-      oError(kErrUnimplemented);
+    case kOpRowEchelon: return rowEchelonOf(expr);
     default: return expr;
   }
 }

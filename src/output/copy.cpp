@@ -39,6 +39,7 @@
 #include "output/pdfconvert.h"
 #include "output/printstate.h"
 #include "output/psport.h"
+#include "output/textcopy.h"
 #include "platform/mufo.h"
 #include "platform/pictport.h"
 
@@ -244,26 +245,47 @@ char* ObjToText(Obj** node, int32_t* length) {
   return text;
 }
 
+namespace {
+// Puts the block as a kind, or disposes of it when it is empty.
+void putBlock(char* block, int32_t length, int32_t kind) {
+  oSetClipboardText(block, length, kind, 0);
+  if (length <= 0) oDisposeMem(block);
+}
+}  // namespace
+
+GatheredSelection::~GatheredSelection() {
+  if (tree) DispObj(tree);
+}
+
 char* CopySelAsText(int32_t* length) {
-  Obj** gathered = BakeUpSelection();
-  if (!gathered) return nullptr;
-  const struct Gathered {
-    Obj** tree;
-    ~Gathered() { DispObj(tree); }
-  } owned{gathered};
-  return ObjToText(owned.tree, length);
+  const GatheredSelection gathered;
+  return gathered.tree ? ObjToText(gathered.tree, length) : nullptr;
 }
 
 bool CopySel() {
-  int32_t length = 0;
-  char* text = CopySelAsText(&length);
-  if (!text) return false;
+  const GatheredSelection gathered;
+  if (!gathered.tree) return false;
+  int32_t length = 0, readableLength = 0;
+  char* text = ObjToText(gathered.tree, &length);
+  // Whole lines go out as notebook text and, for other programs, as the
+  // text of their equations; when that text cannot be made (no
+  // catalogue), the notebook text stands alone.
+  char* readable = nullptr;
+  if ((*gathered.tree)->type == 'M' && oPROTECT(readable = ReadableText(gathered.tree, &readableLength))) {
+    oDropError();
+    readable = nullptr;
+  }
   if (!oStartToCopy()) {
     oDisposeMem(text);
+    if (readable) oDisposeMem(readable);
     return false;
   }
-  oSetClipboardText(text, length, kClipText, 0);
-  if (length <= 0) oDisposeMem(text);
+  if (readable) {
+    putBlock(text, length, kClipNotebook);
+    putBlock(readable, readableLength, kClipText);
+  } else {
+    putBlock(text, length, kClipText);
+  }
   if (oPROTECT(CopySelAsExpr())) oDropError();
   return oFlushCopy();
 }

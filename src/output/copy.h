@@ -16,6 +16,14 @@ struct Obj;
 // a one-row matrix of the selected parts in order (the empty place for a
 // part that cannot be taken out); null when nothing is selected.
 Obj** BakeUpSelection();
+// The selection gathered by BakeUpSelection, released when it goes.
+struct GatheredSelection {
+  Obj** tree = BakeUpSelection();
+  GatheredSelection() = default;
+  ~GatheredSelection();
+  GatheredSelection(const GatheredSelection&) = delete;
+  GatheredSelection& operator=(const GatheredSelection&) = delete;
+};
 // A new main theory holding, in selection order, copies of each whole
 // selected line with the lines indented below it (the outline shifted to
 // start from level 0, continuation rows kept; a line that another
@@ -35,8 +43,10 @@ char* ObjToText(Obj** node, int32_t* length);
 // The selection as notebook text, or null when nothing is selected.
 char* CopySelAsText(int32_t* length);
 // The selection's text, then in the same copy its equation encoding (an
-// error there is dropped, so the text stands alone); the answer of ending
-// the copy, false when nothing was copied.
+// error there is dropped, so the text stands alone); whole lines go as
+// notebook text (kind 32) with the readable text of their equations as
+// the text other programs read. The answer of ending the copy, false
+// when nothing was copied.
 bool CopySel();
 // The equation encoding of the one selected item (its boxes with the
 // notebook's brackets, a transparent background, no pictures) as the

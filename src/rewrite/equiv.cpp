@@ -64,8 +64,9 @@ void substChildren(Obj** obj, Obj** variable, Obj** value) {
 
 void eqMissing(Obj**, Obj**, uint8_t*) { oASSERT(!"EquivalentMsg: comparison of a kind without the operation"); }
 
-// Graphs and plots compare their children; the popups and view settings of
-// their records join the comparison with those records.
+// Graphs and plots compare their children here; the graphs' own handlers,
+// which also compare the popups and view settings of their records, take
+// these places when the document starts (graphs/graphequiv.h).
 bool fillTable() {
   FillMsgTable<EquivHandler>(EquivalentMsg, eqMissing,
                              {{"?", eqUnk},

@@ -10,6 +10,7 @@
 #include "expr/lookup.h"
 #include "graphs/animation.h"
 #include "graphs/commands.h"
+#include "layout/proprows.h"
 #include "layout/usercommand.h"
 #include "notebook/commands.h"
 #include "notebook/manipulate.h"

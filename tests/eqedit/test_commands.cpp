@@ -5,6 +5,7 @@
 #include "commands_fixture.h"
 #include "layout/usercommand.h"
 #include "support/clipboardfill.h"
+#include "support/resourcefolder.h"
 
 namespace {
 class Commands : public CommandTest {
@@ -191,14 +192,41 @@ TEST_F(Commands, AnErrorInsideACommandKeepsTheFinishedSelectionsAndFreesTheCopy)
   EXPECT_TRUE(eAreNested(row()->get(0), selections()[0].expr)) << "the caret after the number in the cell";
 }
 
-// Splitting comes with comments: until then it says so and changes
-// nothing.
-TEST_F(Commands, CommentCommandsAreNotAvailableYetAndChangeNothing) {
+// Splitting belongs to comments: in an equation pane the key raises
+// nothing and changes nothing.
+TEST_F(Commands, OutsideACommentSplittingChangesNothing) {
   for (int code : {0x6641}) {
     show({word("ab")});
     eSelect(row()->get(0), 0, 1, 0, 0);
-    EXPECT_EQ(failing(code), kErrUnimplemented) << std::hex << code;
+    EXPECT_EQ(failing(code), 0) << std::hex << code;
     EXPECT_EQ(shown(), expected(rowOf({word("ab")}))) << std::hex << code;
+  }
+}
+
+// Copy as Plain Text and as Styled Text in an editor: the selected text as
+// the plain-text catalogue writes it, the styled copy also as RTF; the
+// tree stays.
+TEST_F(Commands, TextCopiesPutTheSelectedTextAndTheStyledOneAlsoRTF) {
+  const ScopedResourceFolder built(ZK_BUILT_RESOURCES);
+  const struct {
+    int code;
+    bool rtf;
+  } cases[] = {{0x612B, false}, {0x612A, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, "before"));
+    show({word("abc")});
+    eSelect(row()->get(0), 0, 2, 0, 0);
+    EXPECT_EQ(failing(c.code), 0);
+    EXPECT_EQ(shown(), expected(rowOf({word("abc")})));
+    std::string text, rtf;
+    ASSERT_TRUE(oGetClipboardFlavour("UTF8_STRING", &text));
+    EXPECT_EQ(text, "ab");
+    EXPECT_EQ(oGetClipboardFlavour("text/rtf", &rtf), c.rtf);
+    if (c.rtf) {
+      EXPECT_TRUE(rtf.starts_with("{\\rtf1\\mac")) << rtf;
+      EXPECT_TRUE(rtf.ends_with(" ab}")) << rtf;
+    }
   }
 }
 

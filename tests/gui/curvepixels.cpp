@@ -52,3 +52,22 @@ std::vector<PlotBox> GraphFrames(const XPixels& s, const PlotBox& within, const 
   }
   return found;
 }
+
+std::vector<PlotBox> PopupArrows(const XPixels& s, int left, int right, int top, int bottom) {
+  constexpr uint32_t kBlack = 0x000000;
+  std::vector<PlotBox> found;
+  const auto runAt = [&](int x, int y) {
+    int n = 0;
+    while (x + n < right && s.at(x + n, y) == kBlack) ++n;
+    return n;
+  };
+  for (int y = top; y < bottom - 3; ++y)
+    for (int x = left; x < right; ++x) {
+      if (s.at(x, y) != kBlack || (x > left && s.at(x - 1, y) == kBlack)) continue;
+      const int n = runAt(x, y);
+      if (n < 7 || n > 16 || runAt(x + 1, y + 1) != n - 2 || runAt(x + 2, y + 2) != n - 4) continue;
+      if (y > top && runAt(x, y - 1) >= n) continue;
+      found.push_back({x, y, x + n, y + n / 2});
+    }
+  return found;
+}

@@ -1,6 +1,6 @@
 // How closely the curve a shot shows follows a function: the plotting
 // box in screen pixels (every edge included) and the ranges drawn in it;
-// where a shot shows the frames of graphs.
+// where a shot shows the frames of graphs and the arrows of popups.
 #pragma once
 
 #include <cstdint>
@@ -34,3 +34,8 @@ struct FrameSize {
 // the frame's right edge count.
 std::vector<PlotBox> GraphFrames(const XPixels& shot, const PlotBox& within, const std::vector<FrameSize>& sizes,
                                  bool turnsDown = false);
+
+// The popups' arrows between two rows of the shot, from left to right of
+// the columns given, in reading order: small black triangles pointing
+// down, each row two pixels shorter at both ends than the one above.
+std::vector<PlotBox> PopupArrows(const XPixels& shot, int left, int right, int top, int bottom);

@@ -141,26 +141,6 @@ class SurfaceInTheProgram : public PreparedDocumentTest {
     EXPECT_GT(blueAfter, 10);
   }
 
-  // The popups' arrows between two rows of the screen, in reading order:
-  // small black triangles pointing down, each row two pixels shorter at
-  // both ends than the one above.
-  static std::vector<ScreenBox> arrows(const XPixels& s, int left, int right, int top, int bottom) {
-    std::vector<ScreenBox> found;
-    const auto runAt = [&](int x, int y) {
-      int n = 0;
-      while (x + n < right && s.at(x + n, y) == kBlack) ++n;
-      return n;
-    };
-    for (int y = top; y < bottom - 3; ++y)
-      for (int x = left; x < right; ++x) {
-        if (s.at(x, y) != kBlack || (x > left && s.at(x - 1, y) == kBlack)) continue;
-        const int n = runAt(x, y);
-        if (n < 7 || n > 16 || runAt(x + 1, y + 1) != n - 2 || runAt(x + 2, y + 2) != n - 4) continue;
-        if (y > top && runAt(x, y - 1) >= n) continue;
-        found.push_back({x, y, x + n, y + n / 2});
-      }
-    return found;
-  }
 
 };
 
@@ -177,11 +157,11 @@ TEST_F(SurfaceInTheProgram, PanesShowTheirShadesAColourMapIsPickedAndTheGraphsCo
 
   // The details: the x and y rows' popups, then the surface's fill, mesh
   // and colouring popups.
-  const std::vector<ScreenBox> popups = arrows(s, found[0].left, box.right, found[0].bottom, found[1].top);
+  const std::vector<PlotBox> popups = PopupArrows(s, found[0].left, box.right, found[0].bottom, found[1].top);
   std::string where;
-  for (const ScreenBox& p : popups) where += " " + std::to_string(p.left) + "," + std::to_string(p.top);
+  for (const PlotBox& p : popups) where += " " + std::to_string(p.left) + "," + std::to_string(p.top);
   ASSERT_GE(popups.size(), 5u) << where;
-  const ScreenBox& colouring = popups[4];
+  const PlotBox& colouring = popups[4];
   ASSERT_TRUE(ChooseFromMenu(display, colouring.left + 2, colouring.top + 1, {kColourMapItem})) << where;
   s = shot("colour-map");
   found = frames(s, box);

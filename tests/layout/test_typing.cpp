@@ -658,6 +658,65 @@ TEST_F(Typing, NewtonsSetUpDeclaresItsNamesAndAddsTheSeedBelow) {
 }  // namespace
 
 namespace {
+// The solution points of a selected pair: y_1 and y_2 set to its members,
+// one level below its row, each derived from the line above, both
+// selected; y declared once; a single value is refused.
+TEST_F(Typing, SolutionPointsMakeY1AndY2FromTheSelectedPair) {
+  const struct {
+    const char* what;
+    const char* line;
+    bool declared;
+  } cases[] = {
+      {"a pair in brackets, y undeclared", "(= p (( (, #3 (+ x #1))))", false},
+      {"a bare pair, y declared", "(= p (, #3 (+ x #1)))", true},
+  };
+  declare("p", 2);
+  declare("x", 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.declared && !NameLookup(MainTheory, "y")) declare("y", 2);
+    Obj** expr = assume(c.line);
+    Obj** prop = lastPropNode();
+    ZeroTheSel();
+    Select(Slot(expr, 1), kSelWhole);
+    type({0x8008});
+    Obj** y = NameLookup(MainTheory, "y");
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(VarDefOf(y)->classpop.value, 2);
+    Obj** first = Slot(MainTheory, (*prop)->parentindex + 1);
+    Obj** second = Slot(MainTheory, (*prop)->parentindex + 2);
+    EXPECT_EQ(PrintTree(first), "(C (= (_ y 1) #3))");
+    EXPECT_EQ(PrintTree(second), "(C (= (_ y 2) (+ x #1)))");
+    EXPECT_EQ((*first)->level, 1);
+    EXPECT_EQ((*second)->level, 1);
+    EXPECT_EQ(ContingCount(first), 1);
+    EXPECT_EQ(ContingAt(first, 0), prop) << "derived from the pair's line";
+    EXPECT_EQ(ContingAt(second, 0), first) << "derived from y_1";
+    EXPECT_FALSE(ConclusionOf(first)->definition);
+    EXPECT_FALSE(ConclusionOf(second)->definition);
+    EXPECT_EQ(selected(), "(C (= (_ y 1) #3)) -1;(C (= (_ y 2) (+ x #1))) -1;");
+  }
+  int32_t definitions = 0;
+  for (int32_t i = FirstProp(MainTheory); i < (*MainTheory)->count; ++i) {
+    definitions += PrintTree(Slot(MainTheory, i)).rfind("(V y", 0) == 0;
+  }
+  EXPECT_EQ(definitions, 1) << "a declared name is not declared again";
+}
+
+TEST_F(Typing, SolutionPointsOfASingleValueAreRefused) {
+  Obj** expr = assume("(= p #3)");
+  const int32_t lines = (*MainTheory)->count;
+  ZeroTheSel();
+  Select(Slot(expr, 1), kSelWhole);
+  type({0x8008});
+  EXPECT_EQ((*MainTheory)->count, lines) << "no line is added";
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13390));
+  EXPECT_NE(dialogs.messages[0].text.find("pair"), std::string::npos) << "its own text";
+}
+}  // namespace
+
+namespace {
 struct BlockCase {
   int32_t code;
   const char* expected;

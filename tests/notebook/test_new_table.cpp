@@ -6,10 +6,14 @@
 #include <string>
 
 #include "base/error.h"
+#include "expr/conclusion.h"
 #include "expr/knowledge.h"
+#include "graphs/curves.h"
+#include "graphs/graphrecords.h"
 #include "expr/lookup.h"
 #include "expr/selection.h"
 #include "expr/theory.h"
+#include "expr/variables.h"
 #include "notebook/newtable.h"
 #include "notebook/tablecommands.h"
 #include "numeric/tablebuild.h"
@@ -128,5 +132,66 @@ TEST_F(NewTables, ACountThatNoTableHoldsIsRefused) {
                    }});
   EXPECT_EQ(tabulate(), kErrBadCount);
   EXPECT_EQ((*theory())->count, lines);
+}
+// A curve plot of y against x over x = 0:2 (a cache of 3 * 2^5 = 96
+// points) tabulated: selected, or with nothing selected as the nearest
+// graph's first curve. The dialog opens on the curve's range with twice
+// the cache's points; the table named y(x) goes one level below the graph.
+class CurveTables : public NewTables {
+ protected:
+  void SetUp() override {
+    NewTables::SetUp();
+    DeclarePredef("\xB9", 1, MainTheory);  // pi, which a graph's settings name
+    AddProps(theory(), "(A (= y (^ x 2)))");
+    ConclusionOf(lastLine())->definition = 1;
+    graph = NewGraph(Tree("(: 0 2)"), Tree("(: 0 4)"));
+    InsertObj(graph, (*graph)->count, NewCurvePlot(Tree("(m 1 2 x y)"), Tree("(= x (: 0 2))"), 5));
+    AppendProp(graph, theory());
+  }
+  Obj** graph = nullptr;
+};
+
+TEST_F(CurveTables, ACurvePlotIsTabulatedOverItsRangeBelowTheGraph) {
+  const struct {
+    const char* what;
+    bool selectPlot;
+  } cases[] = {
+      {"the plot selected", true},
+      {"nothing selected: the nearest graph's first curve", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZeroTheSel();
+    if (c.selectPlot) Select(GetGraphCurvePlot(graph), kSelWhole);
+    std::string range;
+    turns.push_back({824, [&] {
+                       range = textOf(kNTStart) + " " + textOf(kNTEnd) + " " + textOf(kNTCount);
+                       oQueueEvent(clickOn(kNTOK));
+                     }});
+    const int32_t graphAt = (*graph)->parentindex;
+    ASSERT_EQ(tabulate(), 0);
+    EXPECT_EQ(range, "0 2 192");
+    Obj** table = prop(graphAt + 1);
+    ASSERT_EQ((*table)->type, 'N');
+    EXPECT_EQ((*table)->level, (*graph)->level + 1);
+    EXPECT_EQ(PrintTree(TableOf(table)->funcname), "(; $y $x)");
+    const TableDomain& d = TableOf(table)->domain1;
+    EXPECT_EQ(d.nvalues, 192);
+    EXPECT_DOUBLE_EQ(d.start, 0);
+    EXPECT_DOUBLE_EQ(d.incr, 2.0 / 191);
+    EXPECT_NEAR(TableValues(table)[191], 4, 1e-12) << "y = x^2 at x = 2";
+    EXPECT_NEAR(TableValues(table)[0], 0, 1e-12);
+    const int32_t at = (*table)->parentindex;
+    DeleteObj(theory(), at, at + 1);
+  }
+}
+
+TEST(GraphCurvePlots, TheFirstCurvePlotOfAGraphOrNone) {
+  Obj** g = NewGraph(Tree("(: 0 1)"), Tree("(: 0 1)"));
+  EXPECT_EQ(GetGraphCurvePlot(g), nullptr);
+  InsertObj(g, (*g)->count, NewCurvePlot(Tree("(m 1 2 x x)"), Tree("(= x (: 0 1))"), 5));
+  InsertObj(g, (*g)->count, NewCurvePlot(Tree("(m 1 2 x 1)"), Tree("(= x (: 0 1))"), 5));
+  EXPECT_EQ(GetGraphCurvePlot(g), Slot(g, (*g)->count - 2));
+  DispObj(g);
 }
 }  // namespace

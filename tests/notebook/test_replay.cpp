@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "base/pane.h"
+#include "algebra/symmatrix.h"
 #include "notebook/commands.h"
 #include "notebook/dependencies.h"
+#include "notebook/manipulate.h"
 #include "notebook/manipulation_fixture.h"
 #include "notebook/replay.h"
 #include "rewrite/commands.h"
@@ -226,5 +228,28 @@ TEST_F(Replaying, ReManipulateAllQueuesEveryUnfoundedConclusion) {
   EXPECT_EQ(document->remanipsToDo.size(), 2u);
   EXPECT_EQ(idleRounds(), 2);
   EXPECT_EQ(PrintTree(Slot(inner[0], 0)), "(= (* 2 $y) 4)");
+}
+// A row echelon step (recorded with its code, as stored notebooks hold
+// it) is derived again: the changed matrix reduced, worked out by hand.
+Obj** rowEchelonOnCopy(Obj** m) {
+  Obj** reduced = MatrixRowReduce(m);
+  DispObj(m);
+  return reduced;
+}
+
+TEST_F(Replaying, ARowEchelonStepIsDerivedAgain) {
+  given("(A (= a (m 2 2 1 2 3 4)))");
+  selectWhole(Slot(expr(0), 1));
+  ASSERT_EQ(run([] { SingleManipulate(rowEchelonOnCopy, kOpRowEchelon); }), 0);
+  ASSERT_EQ(PrintTree(expr(1)), "(= $a (m 2 2 1 2 0 (- 2)))");
+  ASSERT_EQ(steps(line(1)).back().opcode, kOpRowEchelon);
+  DispObj(TakeObj1(expr(0)));
+  SetObj1(expr(0), Tree("(m 2 2 0 1 2 6)"));
+  ChangeObj(Slot(expr(0), 1));
+  EXPECT_EQ(idleRounds(), 1);
+  EXPECT_EQ(errorcode(line(1)), 0);
+  EXPECT_EQ(PrintTree(expr(1)), "(= $a (m 2 2 2 6 0 1))") << "the rows exchanged";
+  EXPECT_FALSE(unfounded(line(1)));
+  EXPECT_TRUE(TreeIsSound(theory()));
 }
 }  // namespace

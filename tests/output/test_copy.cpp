@@ -1,10 +1,12 @@
 // Copying the selection of the active notebook: what reaches the
 // clipboard as text, and what each copy refuses.
 #include "output/copy.h"
+#include "output/textcopy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "base/error.h"
 #include "base/memory.h"
 #include "boxes/expr.h"
+#include "eqedit/catalogue.h"
 #include "eqedit/encoding.h"
 #include "documentsupport/notebook_fixture.h"
 #include "expr/conclusion.h"
@@ -22,6 +25,8 @@
 #include "layout/engine.h"
 #include "layout/ports.h"
 #include "layout/updateprefs.h"
+#include "support/resourcefolder.h"
+#include "support/tempfolder.h"
 #include "support/trees.h"
 
 namespace {
@@ -158,6 +163,10 @@ class CopyingLines : public Copying {
  protected:
   void SetUp() override {
     Copying::SetUp();
+    // Copied lines are also written by the plain-text catalogue that the
+    // build makes; its first load replaces the built-in catalogue's boxes,
+    // which the counts of blocks in use are not to see.
+    ASSERT_EQ(oPROTECT(LoadVoskTextCatalogue()), 0);
     AddProps(theory(), "(A (= x 3)) (A (= y 4)) (A (= z 5))");
     (*prop(3))->type = 'C';
     AppendConting(prop(3), prop(2));
@@ -180,6 +189,7 @@ class CopyingLines : public Copying {
     Copying::TearDown();
   }
   Obj** copy = nullptr;
+  ScopedResourceFolder built{ZK_BUILT_RESOURCES};
 };
 
 TEST_F(CopyingLines, AWholeLineIsCopiedWithTheLinesBelowItIntoANewMainTheory) {
@@ -270,5 +280,86 @@ TEST_F(Copying, AnEquationGoesToTheClipboardAsItsEncoding) {
   ASSERT_NE(boxes, nullptr) << block;
   EXPECT_TRUE(DecodedBackTransparent);
   delete boxes;
+}
+// Copied whole lines: the program reads its notebook text back, other
+// programs read the lines' equations as typed (UTF-8, LF between lines).
+TEST_F(CopyingLines, CopiedLinesAlsoReachOtherProgramsAsTheirTypedText) {
+  const struct {
+    const char* what;
+    std::vector<int> slots;
+    const char* readable;
+  } cases[] = {
+      {"one line", {2}, "x = 3"},
+      {"a line and the one below it", {3}, "y = 4\nz = 5"},
+      {"two lines", {2, 3}, "x = 3\ny = 4\nz = 5"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Obj**> lines;
+    for (int slot : c.slots) lines.push_back(prop(slot));
+    select(lines);
+    ASSERT_EQ(oPROTECT(CopySel()), 0) << c.what;
+    EXPECT_EQ(clipboardText().substr(0, 2), "~A") << c.what << ": the program pastes the notebook text";
+    for (const char* flavour : {"UTF8_STRING", "text/plain;charset=utf-8"}) {
+      std::string bytes;
+      ASSERT_TRUE(oGetClipboardFlavour(flavour, &bytes)) << c.what << " " << flavour;
+      EXPECT_EQ(bytes, c.readable) << c.what << " " << flavour;
+    }
+    std::string notebook;
+    ASSERT_TRUE(oGetClipboardFlavour("application/x-zelkovar-notebook", &notebook)) << c.what;
+    EXPECT_EQ(notebook.substr(0, 2), "~A") << c.what;
+  }
+}
+
+// Without the plain-text catalogue copied lines still go out, as their
+// notebook text alone.
+TEST_F(CopyingLines, WithoutTheCatalogueCopiedLinesGoOutAsNotebookText) {
+  const TempHome empty;
+  const ScopedResourceFolder lacking(empty.path().c_str());
+  select({prop(2)});
+  ASSERT_EQ(oPROTECT(CopySel()), 0);
+  EXPECT_EQ(clipboardText().substr(0, 2), "~A");
+  std::string notebook;
+  EXPECT_FALSE(oGetClipboardFlavour("application/x-zelkovar-notebook", &notebook));
+}
+
+// Copy as Plain Text and Copy as Styled Text: the readable text of the
+// selection, the styled one also as RTF in the expressions' font; the
+// notebook keeps its lines.
+TEST_F(CopyingLines, PlainAndStyledTextCopiesPutTheReadableTextAndLeaveTheNotebook) {
+  std::snprintf(document->prefs.exprFamily, sizeof document->prefs.exprFamily, "Times");
+  document->prefs.exprSize[0] = 14;
+  const struct {
+    const char* what;
+    int code;
+    std::vector<Obj**> selected;
+    const char* text;
+    const char* rtf;  // "" when none is put
+  } cases[] = {
+      {"plain, two lines", 0x612B, {prop(2), prop(4)}, "x = 3\nz = 5", ""},
+      {"plain, a side", 0x612B, {Slot(line(3), 0)}, "y", ""},
+      {"styled, two lines", 0x612A, {prop(2), prop(4)}, "x = 3\nz = 5",
+       "{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fnil Times;}}\\f0\\fs28 x = 3\\par\nz = 5}"},
+  };
+  for (const auto& c : cases) {
+    select(c.selected);
+    const int32_t lines = (*theory())->count;
+    const int32_t blocks = ObjBlocksInUse();
+    ASSERT_EQ(oPROTECT(c.code == 0x612B ? CopySelAsPlainText() : CopySelAsStyledText()), 0) << c.what;
+    EXPECT_EQ(ObjBlocksInUse(), blocks) << c.what << ": the gathered copy is released";
+    EXPECT_EQ((*theory())->count, lines) << c.what << ": no line is added";
+    std::string bytes;
+    ASSERT_TRUE(oGetClipboardFlavour("UTF8_STRING", &bytes)) << c.what;
+    EXPECT_EQ(bytes, c.text) << c.what;
+    std::string rtf;
+    EXPECT_EQ(oGetClipboardFlavour("text/rtf", &rtf), *c.rtf != 0) << c.what;
+    EXPECT_EQ(rtf, c.rtf) << c.what;
+  }
+}
+
+// Characters beyond ASCII and RTF's own marks are escaped in the RTF.
+TEST(RichText, EscapesMarksAndWritesOtherBytesInHex) {
+  const std::string text = "{a\\b}\xB9";
+  EXPECT_EQ(RichTextOf(text.data(), static_cast<int32_t>(text.size())),
+            "{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fnil Times;}}\\f0\\fs24 \\{a\\\\b\\}\\'b9}");
 }
 }  // namespace
