@@ -260,8 +260,11 @@ TEST(RowNotation, WrittenFormsOfTheLaterRowsAreKept) {
 TEST(RowNotation, WrittenFormsOfRulesNineHundredOnAreKept) {
   std::map<int, std::vector<std::string>> cells;
   for (const FileRow& row : fileRows()) cells[row.number] = row.cells;
-  const std::set<int> conditionals = {932,  933,  942,  969,  1012, 1061, 1062, 1063, 1069,
-                                      1070, 1071, 1242, 1261, 1262, 1263, 1353, 1354};
+  // 1084 to 1327 of them hold a second case for a constant under their
+  // roots that is negative.
+  const std::set<int> conditionals = {932,  933,  942,  969,  1012, 1061, 1062, 1063, 1069, 1070, 1071,
+                                      1084, 1087, 1242, 1249, 1250, 1251, 1252, 1257, 1258, 1259, 1260,
+                                      1261, 1262, 1263, 1310, 1327, 1353, 1354};
   for (int n = 901; n < 1355; ++n)
     if (cells[n].size() >= 2) {
       EXPECT_EQ(cells[n][1].starts_with("{"), conditionals.count(n) == 1) << n;
