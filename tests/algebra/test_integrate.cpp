@@ -874,6 +874,31 @@ TEST_F(TableRules, DefiniteValuesOutsideTheUsualSigns) {
   }
 }
 
+// Expand leaves a root of the variable whole rather than splitting the
+// quotient over it as if it were a polynomial, which once wrote
+// sqrt(x^2 - 16) as i sqrt(16 - x^2) and lost the arcsec of the answer; the
+// integral then goes to the table as through Simplify. Values from an
+// outside system (numerical quadrature to 15 digits).
+TEST_F(TableRules, ExpandKeepsARealRootReal) {
+  const struct {
+    const char* integrand;
+    double from, to, value;
+  } cases[] = {
+      {"(/ 1 (* (^ x 3) (% (+ (^ x 2) (- 16)))))", 5, 6, 0.00167555903730156},
+      {"(/ 1 (* (^ x 3) (% (+ (^ x 2) (- 16)))))", -6, -5, -0.00167555903730156},
+      {"(/ 1 (* (^ x 3) (% (+ (^ x 2) 16))))", 1, 2, 0.0888219490264748},
+  };
+  for (const auto& c : cases) {
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    Obj** answer = DoAutoSimplify(Expand(Tree(integral)));
+    const std::string text = PrintTree(answer);
+    EXPECT_EQ(text.find("(j "), std::string::npos) << c.integrand << ": " << text;
+    for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
+    EXPECT_NEAR(valueAt(answer, c.to) - valueAt(answer, c.from), c.value, 1e-12) << c.integrand << ": " << text;
+    DispObj(answer);
+  }
+}
+
 // Rule 545 with a = e: the logarithms of e are 1.
 TEST_F(TableRules, XTimesEToTheXSimplifiesByRule545) {
   EXPECT_EQ(answering("(j (* x (^ e x) d x))"), 545);
