@@ -9,6 +9,7 @@
 
 #include "rewrite/wild.h"
 #include "algebra/integrate.h"
+#include "algebra/intanswer.h"
 #include "algebra/inttable.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
@@ -895,6 +896,30 @@ TEST_F(TableRules, ExpandKeepsARealRootReal) {
     EXPECT_EQ(text.find("(j "), std::string::npos) << c.integrand << ": " << text;
     for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
     EXPECT_NEAR(valueAt(answer, c.to) - valueAt(answer, c.from), c.value, 1e-12) << c.integrand << ": " << text;
+    DispObj(answer);
+  }
+}
+
+// A plugged answer that takes the square root of a negative number gives
+// no value, as a zero divisor does; a root whose sign numbers do not
+// decide, or that stands in a case not taken, leaves the answer as it is.
+TEST_F(Integration, AnAnswerWithTheRootOfANegativeNumberDoesNotHold) {
+  const struct {
+    const char* answer;
+    bool holds;
+  } cases[] = {
+      {"(* (/ 1 (% 2)) x)", true},
+      {"(* (/ 1 (% (- 2))) x)", false},
+      {"(+ x (; arctan (/ x (% (+ 1 (- 3))))))", false},
+      {"(% (+ x (- 3)))", true},
+      {"(% k)", true},
+      {"(/ x 0)", false},
+      {"({ (m 2 2 (% (- 2)) (< 1 0) x (> 1 0)))", true},
+      {"({ (m 2 2 (% (- 2)) (> 1 0) x (< 1 0)))", false},
+  };
+  for (const auto& c : cases) {
+    Obj** answer = Tree(c.answer);
+    EXPECT_EQ(TableAnswerHolds(answer), c.holds) << c.answer;
     DispObj(answer);
   }
 }
