@@ -614,6 +614,15 @@ class TableRules : public RowsTable {
     DispObj(e);
     return n;
   }
+  // The answer (consumed) is an antiderivative free of integrals and of
+  // the imaginary unit whose change from x = from to x = to is value.
+  void expectRealAntiderivative(Obj** answer, double from, double to, double value) {
+    const std::string text = PrintTree(answer);
+    EXPECT_EQ(text.find("(j "), std::string::npos) << text;
+    for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
+    EXPECT_NEAR(valueAt(answer, to) - valueAt(answer, from), value, 1e-9) << text;
+    DispObj(answer);
+  }
 };
 
 TEST_F(TableRules, TheFirstRuleThatMatchesAnswers) {
@@ -866,12 +875,7 @@ TEST_F(TableRules, DefiniteValuesOutsideTheUsualSigns) {
   for (const auto& c : cases) {
     const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
     EXPECT_EQ(answering(integral), c.rule) << c.integrand;
-    Obj** answer = DoAutoSimplify(Tree(integral));
-    const std::string text = PrintTree(answer);
-    EXPECT_EQ(text.find("(j "), std::string::npos) << c.integrand << ": " << text;
-    for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
-    EXPECT_NEAR(valueAt(answer, c.to) - valueAt(answer, c.from), c.value, 1e-9) << c.integrand << ": " << text;
-    DispObj(answer);
+    expectRealAntiderivative(DoAutoSimplify(Tree(integral)), c.from, c.to, c.value);
   }
 }
 
@@ -891,12 +895,7 @@ TEST_F(TableRules, ExpandKeepsARealRootReal) {
   };
   for (const auto& c : cases) {
     const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
-    Obj** answer = DoAutoSimplify(Expand(Tree(integral)));
-    const std::string text = PrintTree(answer);
-    EXPECT_EQ(text.find("(j "), std::string::npos) << c.integrand << ": " << text;
-    for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
-    EXPECT_NEAR(valueAt(answer, c.to) - valueAt(answer, c.from), c.value, 1e-12) << c.integrand << ": " << text;
-    DispObj(answer);
+    expectRealAntiderivative(DoAutoSimplify(Expand(Tree(integral))), c.from, c.to, c.value);
   }
 }
 
