@@ -618,9 +618,10 @@ class TableRules : public RowsTable {
   // the imaginary unit whose change from x = from to x = to is value.
   void expectRealAntiderivative(Obj** answer, double from, double to, double value) {
     const std::string text = PrintTree(answer);
-    EXPECT_EQ(text.find("(j "), std::string::npos) << text;
+    const bool integrated = text.find("(j ") == std::string::npos;
+    EXPECT_TRUE(integrated) << text;
     for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
-    EXPECT_NEAR(valueAt(answer, to) - valueAt(answer, from), value, 1e-9) << text;
+    if (integrated) EXPECT_NEAR(valueAt(answer, to) - valueAt(answer, from), value, 1e-9) << text;
     DispObj(answer);
   }
 };
@@ -871,6 +872,7 @@ TEST_F(TableRules, DefiniteValuesOutsideTheUsualSigns) {
       {"(/ 1 (* (+ x 3) (% (+ x (- 2)))))", 1260, 3, 4, 0.128268288370206},
       {"(/ 1 (* (+ x 1) (% (+ x (- 1)))))", 1260, 2, 5, 0.480601966344977},
       {"(/ (% (+ (^ x 2) (- 1))) (^ x 3))", 1327, 2, 3, 0.151252443754521},
+      {"(/ (^ x 2) (+ (- 2) (- (^ x 2))))", 1307, 0, 1, -0.129580248632897},
   };
   for (const auto& c : cases) {
     const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
