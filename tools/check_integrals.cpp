@@ -48,11 +48,11 @@ constexpr double kInnerStart = 0.125;  // inner integrals start this part of |x|
 
 // Where x is taken, by rule number: the truncated series near the point
 // they are expanded about, the rest over a wide range of either sign.
-enum class Range { kWide, kNearZero, kNearOne, kBelowQuarterPi };
+enum class Range { kWide, kNearZero, kNearOne };
 const std::map<int, Range> kRanges = {
     {2, Range::kNearZero},  {3, Range::kNearZero},  {29, Range::kNearZero},  {30, Range::kNearZero},
     {31, Range::kNearZero}, {32, Range::kNearZero}, {118, Range::kNearZero}, {21, Range::kNearOne},
-    {22, Range::kNearOne},  {339, Range::kBelowQuarterPi},
+    {22, Range::kNearOne},
 };
 
 struct GaussRule {
@@ -278,7 +278,6 @@ Point samplePoint(std::mt19937& random, Range range, const std::string& positive
     case Range::kWide: x = eitherSign(random, magnitudeBetween(random, 0.05, 8)); break;
     case Range::kNearZero: x = eitherSign(random, magnitudeBetween(random, 0.02, 0.25)); break;
     case Range::kNearOne: x = std::exp(eitherSign(random, magnitudeBetween(random, 0.01, 0.12))); break;
-    case Range::kBelowQuarterPi: x = eitherSign(random, magnitudeBetween(random, 0.02, 0.75)); break;
   }
   return point;
 }
