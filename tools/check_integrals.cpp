@@ -1,4 +1,4 @@
-// Checks the rows of an integral table file in doubles, on its own. Points
+// Checks the rows of an integral table file in long doubles, on its own. Points
 // are drawn with x and every constant letter of either sign over wide
 // ranges (letters the row wants positive above 0; the truncated series
 // near the point they are expanded about). Where the row's conditions on
