@@ -1,16 +1,21 @@
-// Checks the rows of an integral table file in doubles, on its own: at
-// sample points the derivative of each result (a Richardson central
-// difference; integrals that remain in it by Gauss-Legendre from a point
-// near x) must agree with the integrand to 1e-7 relative. Each case of a
-// two-case result is checked on points of its own, found at random and on
-// the boundaries of the conditions: 30 points inside the real numbers are
-// sought for it, and at least a third of them must be found. Where no case
-// holds, the case is ? or a divisor free of x is 0, the row gives no answer,
-// as the table's lookup passes it over. Letters the row wants positive are
-// sampled above 0, the others with either sign; points outside the other
-// relations of the row's fourth cell (where its result holds) are skipped. Prints each failing row
-// with its point and exits 1 when any fails; -v also prints, for each row,
-// the points each case holds at and those without an answer.
+// Checks the rows of an integral table file in long doubles, on its own. Points
+// are drawn with x and every constant letter of either sign over wide
+// ranges (letters the row wants positive above 0; the truncated series
+// near the point they are expanded about). Where the row's conditions on
+// its constants hold (a relation of x in its fourth cell excuses nothing:
+// the table's lookup answers for every x) and the integrand is real, the
+// result must be real and finite (integrals that remain in it real where
+// their integrands are), and its derivative (a Richardson central
+// difference; remaining integrals by Gauss-Legendre from a point near x)
+// must agree with the integrand to 1e-7 relative, or to the rounding of
+// the result's largest term. Each case of a two-case result is checked on
+// points of its own, found at random and on the boundaries of the
+// conditions: 30 points inside the real numbers are sought for it, and at
+// least a third of them must be found. Where no case holds, the case is ?
+// or a divisor free of x is 0, the row gives no answer, as the lookup
+// passes it over. Prints each failing row with its point and exits 1 when
+// any fails; -v also prints, for each row, the points each case holds at
+// and those without an answer.
 //
 //   check_integrals [-v] [file]   (default: integrals.txt of the resources)
 
@@ -20,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,23 +37,31 @@
 #include "integrals/rulebuilders.h"
 
 namespace {
-constexpr double kTolerance = 1e-7;
+// The checker computes in long doubles, so that rounding stays far below
+// the tolerance where the terms of a result cancel.
+using Real = long double;
+
+constexpr Real kTolerance = 1e-7;
+// Derivatives smaller than this are compared as if this large: the terms
+// of a result may cancel to a derivative far smaller than each of them.
+constexpr Real kSmallestScale = 1e-3;
+// How many roundings of the result's largest term a derivative may be off by.
+constexpr Real kRoundingsAllowed = 1e4;
 constexpr int kPoints = 30;
 constexpr int kGaussNodes = 20;
-constexpr double kInnerStart = 0.125;  // inner integrals start this far left of x
+constexpr Real kInnerStart = 0.125;  // inner integrals start this part of |x| nearer 0 than x
 
-// Where x is taken, by rule number.
-enum class Range { kUsual, kNearZero, kNearOne, kBelowQuarterPi, kNegative };
+// Where x is taken, by rule number: the truncated series near the point
+// they are expanded about, the rest over a wide range of either sign.
+enum class Range { kWide, kNearZero, kNearOne };
 const std::map<int, Range> kRanges = {
-    {2, Range::kNearZero},   {3, Range::kNearZero},  {29, Range::kNearZero},        {30, Range::kNearZero},
-    {31, Range::kNearZero},  {32, Range::kNearZero}, {118, Range::kNearZero},       {21, Range::kNearOne},
-    {22, Range::kNearOne},   {339, Range::kBelowQuarterPi}, {503, Range::kNegative},  {907, Range::kNegative},
-    {908, Range::kNegative},  {975, Range::kNegative}, {996, Range::kNegative},      {1006, Range::kNegative},
-    {1009, Range::kNegative}, {1020, Range::kNegative},
+    {2, Range::kNearZero},  {3, Range::kNearZero},  {29, Range::kNearZero},  {30, Range::kNearZero},
+    {31, Range::kNearZero}, {32, Range::kNearZero}, {118, Range::kNearZero}, {21, Range::kNearOne},
+    {22, Range::kNearOne},
 };
 
 struct GaussRule {
-  std::array<double, kGaussNodes> nodes{}, weights{};
+  std::array<Real, kGaussNodes> nodes{}, weights{};
 };
 // The Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on
 // the Legendre polynomial.
@@ -54,16 +69,16 @@ GaussRule makeGaussRule() {
   GaussRule rule;
   const int n = kGaussNodes;
   for (int i = 0; i < n; ++i) {
-    double z = std::cos(M_PI * (i + 0.75) / (n + 0.5)), derivative = 0;
+    Real z = std::cos(M_PI * (i + 0.75) / (n + 0.5)), derivative = 0;
     for (int iteration = 0; iteration < 100; ++iteration) {
-      double p0 = 1, p1 = 0;
+      Real p0 = 1, p1 = 0;
       for (int k = 1; k <= n; ++k) {
-        const double p2 = p1;
+        const Real p2 = p1;
         p1 = p0;
         p0 = ((2 * k - 1) * z * p1 - (k - 1) * p2) / k;
       }
       derivative = n * (z * p0 - p1) / (z * z - 1);
-      const double step = p0 / derivative;
+      const Real step = p0 / derivative;
       z -= step;
       if (std::fabs(step) < 1e-15) break;
     }
@@ -75,13 +90,16 @@ GaussRule makeGaussRule() {
 const GaussRule kGauss = makeGaussRule();
 
 struct Point {
-  std::map<char, double> values;  // the wildcard letters
-  double innerStart = 0;
+  std::map<char, Real> values;  // the wildcard letters
+  Real innerStart = 0;
+  // Whether only realness is asked: a remaining integral then counts as
+  // real where its integrand is real at x.
+  bool realnessOnly = false;
 };
 
-double eval(const RowNode& node, const Point& point);
+Real eval(const RowNode& node, const Point& point);
 
-double call(char letter, double u) {
+Real call(char letter, Real u) {
   switch (letter) {
     case 'F': return std::log10(u);
     case 'G': return std::log(u);
@@ -113,9 +131,9 @@ double call(char letter, double u) {
   }
 }
 
-double leaf(char letter, const Point& point) {
-  if (letter == 'A') return M_PI;
-  if (letter == 'B') return M_E;
+Real leaf(char letter, const Point& point) {
+  if (letter == 'A') return std::numbers::pi_v<Real>;
+  if (letter == 'B') return std::numbers::e_v<Real>;
   const auto value = point.values.find(letter);
   return value == point.values.end() ? NAN : value->second;
 }
@@ -127,16 +145,16 @@ bool isDifferentialEnd(const RowNode& chain) {
 
 // The integrand of a remaining integral f1 * (... * (d * x)); NaN when it
 // is not of that form.
-double innerIntegrand(const RowNode& chain, const Point& point) {
+Real innerIntegrand(const RowNode& chain, const Point& point) {
   if (isDifferentialEnd(chain)) return 1;
   if (chain.type != '*') return NAN;
   return eval(chain.kids[0], point) * innerIntegrand(chain.kids[1], point);
 }
 
 // A remaining integral from the point's start to x; the marker ∫(0) is 0.
-double gauss(const RowNode& integrand, const Point& point, double from, double to) {
-  const double half = (to - from) / 2, middle = (to + from) / 2;
-  double sum = 0;
+Real gauss(const RowNode& integrand, const Point& point, Real from, Real to) {
+  const Real half = (to - from) / 2, middle = (to + from) / 2;
+  Real sum = 0;
   Point at = point;
   for (int i = 0; i < kGaussNodes; ++i) {
     at.values['x'] = middle + half * kGauss.nodes[i];
@@ -146,23 +164,24 @@ double gauss(const RowNode& integrand, const Point& point, double from, double t
 }
 // Taken whole and in two halves; NaN where the two disagree (a pole or a
 // steep part in the way).
-double integral(const RowNode& integrand, const Point& point) {
+Real integral(const RowNode& integrand, const Point& point) {
   if (integrand.type == 'i' && integrand.value == 0) return 0;
-  const double from = point.innerStart, to = point.values.at('x'), middle = (from + to) / 2;
-  const double whole = gauss(integrand, point, from, to);
-  const double halves = gauss(integrand, point, from, middle) + gauss(integrand, point, middle, to);
-  return std::fabs(whole - halves) <= 1e-10 * std::max(1.0, std::fabs(whole)) ? halves : NAN;
+  if (point.realnessOnly) return innerIntegrand(integrand, point) * 0;
+  const Real from = point.innerStart, to = point.values.at('x'), middle = (from + to) / 2;
+  const Real whole = gauss(integrand, point, from, to);
+  const Real halves = gauss(integrand, point, from, middle) + gauss(integrand, point, middle, to);
+  return std::fabs(whole - halves) <= 1e-10 * std::max(Real{1}, std::fabs(whole)) ? halves : NAN;
 }
 
 // Two values this close, relatively, count as equal: rounding aside, as on
 // a boundary.
-constexpr double kEqualWithin = 1e-9;
-bool nearlyEqual(double u, double v) { return RelationHolds('=', u, v, kEqualWithin) == 1; }
+constexpr Real kEqualWithin = 1e-9;
+bool nearlyEqual(Real u, Real v) { return RelationHolds('=', u, v, kEqualWithin) == 1; }
 
 // Whether the relation holds; false where a side is not real.
 bool holds(const RowNode& relation, const Point& point) {
   if (relation.kids.size() != 2) return false;
-  const double u = eval(relation.kids[0], point), v = eval(relation.kids[1], point);
+  const Real u = eval(relation.kids[0], point), v = eval(relation.kids[1], point);
   return !std::isnan(u) && !std::isnan(v) && RelationHolds(relation.type, u, v, kEqualWithin) == 1;
 }
 
@@ -173,15 +192,15 @@ int takenCase(const RowNode& conditional, const Point& point) {
   return -1;
 }
 
-double root(double u, double n) {
+Real root(Real u, Real n) {
   if (u < 0 && std::fmod(n, 2) == 1) return -std::pow(-u, 1 / n);
   return std::pow(u, 1 / n);
 }
 
 // The value of a node; NaN as soon as any part leaves the real numbers.
-double eval(const RowNode& node, const Point& point) {
+Real eval(const RowNode& node, const Point& point) {
   auto kid = [&](int i) { return eval(node.kids[i], point); };
-  double value = NAN;
+  Real value = NAN;
   switch (node.type) {
     case '`': value = leaf(node.letter, point); break;
     case 'i': value = node.value; break;
@@ -207,51 +226,70 @@ double eval(const RowNode& node, const Point& point) {
   return std::isfinite(value) ? value : NAN;
 }
 
+// The step of the central differences at the point.
+Real step(const Point& point) { return 1e-4 * std::max(Real{1}, std::fabs(point.values.at('x'))); }
+
+// The sum of the magnitudes of the result's terms: the difference of two
+// values of the result is only as exact as its largest term is rounded.
+Real termScale(const RowNode& node, const Point& point) {
+  if (node.type == '+') return termScale(node.kids[0], point) + termScale(node.kids[1], point);
+  if (node.type == '-') return termScale(node.kids[0], point);
+  return std::fabs(eval(node, point));
+}
+
 // The derivative of the result in x by Richardson's extrapolation of
 // central differences, with steps h and h/2 and again with h/2 and h/4; NaN
 // where the two disagree, so that the result is not smooth enough there or
 // loses too many digits (a pole, a branch cut or a near cancellation).
-double derivative(const RowNode& result, const Point& point) {
-  const double x = point.values.at('x'), h = 1e-4 * std::max(1.0, std::fabs(x));
-  auto difference = [&](double step) {
+Real derivative(const RowNode& result, const Point& point) {
+  const Real x = point.values.at('x'), h = step(point);
+  auto difference = [&](Real step) {
     Point moved = point;
     moved.values['x'] = x + step;
-    const double right = eval(result, moved);
+    const Real right = eval(result, moved);
     moved.values['x'] = x - step;
     return (right - eval(result, moved)) / (2 * step);
   };
-  const double wide = difference(h), middle = difference(h / 2), narrow = difference(h / 4);
-  const double coarse = (4 * middle - wide) / 3, fine = (4 * narrow - middle) / 3;
-  if (!(std::fabs(coarse - fine) <= 1e-8 * std::max(1e-4, std::fabs(fine)))) return NAN;
+  const Real wide = difference(h), middle = difference(h / 2), narrow = difference(h / 4);
+  const Real coarse = (4 * middle - wide) / 3, fine = (4 * narrow - middle) / 3;
+  if (!(std::fabs(coarse - fine) <= 1e-8 * std::max(Real{1e-4}, std::fabs(fine)))) return NAN;
   return fine;
 }
 
 const char kRealLetters[] = "abcdpq";
 const char kIntegerLetters[] = "mn";
 
+// A magnitude spread evenly in its logarithm between low and high.
+double magnitudeBetween(std::mt19937& random, double low, double high) {
+  return std::exp(std::uniform_real_distribution<double>(std::log(low), std::log(high))(random));
+}
+double eitherSign(std::mt19937& random, double magnitude) {
+  return std::uniform_int_distribution<int>(0, 1)(random) ? magnitude : -magnitude;
+}
+
+// A point with every real letter of either sign (above 0 where the row
+// wants the letter positive) and x of either sign, both over wide ranges;
+// near the point a truncated series is expanded about, x stays close to it.
 Point samplePoint(std::mt19937& random, Range range, const std::string& positive) {
-  std::uniform_real_distribution<double> magnitude(0.3, 2.5), usualX(0.2, 2.0), nearZero(0.02, 0.25),
-      nearOne(1.01, 1.12), belowQuarterPi(0.02, 0.75), small(0.5, 1.5), negative(-2.0, -0.2);
-  std::uniform_int_distribution<int> integer(2, 5), sign(0, 1);
+  std::uniform_int_distribution<int> integer(2, 5);
   Point point;
   for (const char* letter = kRealLetters; *letter; ++letter) {
-    const double v = range == Range::kNearZero ? small(random) : magnitude(random);
-    point.values[*letter] = sign(random) || positive.find(*letter) != std::string::npos ? v : -v;
+    const Real v = range == Range::kNearZero ? magnitudeBetween(random, 0.5, 1.5) : magnitudeBetween(random, 0.2, 6);
+    point.values[*letter] = positive.find(*letter) != std::string::npos ? v : eitherSign(random, v);
   }
   for (const char* letter = kIntegerLetters; *letter; ++letter) point.values[*letter] = integer(random);
-  point.values['x'] = range == Range::kNearZero        ? nearZero(random)
-                      : range == Range::kNearOne        ? nearOne(random)
-                      : range == Range::kBelowQuarterPi ? belowQuarterPi(random)
-                      : range == Range::kNegative       ? negative(random)
-                                                        : usualX(random);
+  Real& x = point.values['x'];
+  switch (range) {
+    case Range::kWide: x = eitherSign(random, magnitudeBetween(random, 0.05, 8)); break;
+    case Range::kNearZero: x = eitherSign(random, magnitudeBetween(random, 0.02, 0.25)); break;
+    case Range::kNearOne: x = std::exp(eitherSign(random, magnitudeBetween(random, 0.01, 0.12))); break;
+  }
   return point;
 }
 
-// Where the integrals that remain start: a little left of x.
-void setInnerStart(Point* point, Range range) {
-  const double x = point->values.at('x');
-  point->innerStart = x - kInnerStart * std::max(1.0, std::fabs(x)) * (range == Range::kNearZero ? 0.05 : 1);
-}
+// Where the integrals that remain start: a little nearer 0 than x, on
+// the same side of it.
+void setInnerStart(Point* point) { point->innerStart = point->values.at('x') * (1 - kInnerStart); }
 
 void collectLetters(const RowNode& node, std::string* letters) {
   if (node.type == '`' && std::islower(static_cast<unsigned char>(node.letter)) &&
@@ -271,17 +309,17 @@ bool moveOntoBoundary(const RowNode& relation, const std::string& positive, Poin
   auto gap = [&](const Point& at) { return eval(relation.kids[0], at) - eval(relation.kids[1], at); };
   for (char letter : letters) {
     Point at = *point;
-    double t0 = at.values[letter], t1 = t0 * 1.1 + 0.1;
+    Real t0 = at.values[letter], t1 = t0 * 1.1 + 0.1;
     at.values[letter] = t0;
-    double g0 = gap(at);
+    Real g0 = gap(at);
     for (int iteration = 0; iteration < 80 && std::isfinite(g0) && g0 != 0; ++iteration) {
       at.values[letter] = t1;
-      const double g1 = gap(at);
+      const Real g1 = gap(at);
       if (!std::isfinite(g1) || g1 == g0) break;
-      const double next = t1 - g1 * (t1 - t0) / (g1 - g0);
+      const Real next = t1 - g1 * (t1 - t0) / (g1 - g0);
       t0 = t1, g0 = g1, t1 = next;
     }
-    double value = g0 == 0 ? t0 : t1;
+    Real value = g0 == 0 ? t0 : t1;
     if (std::strchr(kIntegerLetters, letter)) value = std::round(value);
     at.values[letter] = value;
     const bool allowed = std::isfinite(value) && (positive.find(letter) == std::string::npos || value > 0);
@@ -326,14 +364,14 @@ std::string pointText(const Point& point) {
   std::string text;
   for (const auto& [letter, value] : point.values) {
     char item[64];
-    std::snprintf(item, sizeof item, "%s%c = %.17g", text.empty() ? "" : ", ", letter, value);
+    std::snprintf(item, sizeof item, "%s%c = %.17g", text.empty() ? "" : ", ", letter, static_cast<double>(value));
     text += item;
   }
   return text;
 }
 
 // The integrand of a pattern, ∫(chain) or, for a whole pattern, ∫(-chain).
-double integrandOf(const RowNode& pattern, const Point& point) {
+Real integrandOf(const RowNode& pattern, const Point& point) {
   const RowNode& inner = pattern.kids[0];
   return inner.type == '-' ? -innerIntegrand(inner.kids[0], point) : innerIntegrand(inner, point);
 }
@@ -354,20 +392,32 @@ Point nextPoint(RowCheck& check, int attempt) {
   const RowNode& result = *check.row.result;
   const int slot = attempt % 3;
   if (result.type == '{' && slot > 0) moveOntoBoundary(result.kids[2 * slot - 1], check.row.positive, &point);
-  setInnerStart(&point, check.range);
+  setInnerStart(&point);
   return point;
 }
 
 // Whether the point lies where the row says its result holds: every
-// relation of its fourth cell holds there.
+// relation of its fourth cell between constants holds there. A relation
+// of x is not taken: the lookup cannot decide it and answers anyway.
 bool insideValidRange(const RuleRow& row, const Point& point) {
   if (!row.ranges) return true;
-  for (const RowNode& relation : *row.ranges)
-    if (!holds(relation, point)) return false;
+  for (const RowNode& relation : *row.ranges) {
+    std::string letters;
+    collectLetters(relation, &letters);
+    if (letters.find('x') == std::string::npos && !holds(relation, point)) return false;
+  }
   return true;
 }
 
-// Tries one point; false when the derivative and the integrand disagree.
+// Whether the result is real and finite at the point, its remaining
+// integrals real where their integrands are real at x.
+bool resultReal(const RowNode& result, Point point) {
+  point.realnessOnly = true;
+  return !std::isnan(eval(result, point));
+}
+
+// Tries one point; false when the result is not real where the integrand
+// is, or its derivative and the integrand disagree.
 bool tryPoint(RowCheck& check, const Point& point) {
   if (!insideValidRange(check.row, point)) return true;
   const Answer answer = answerAt(*check.row.result, point);
@@ -382,12 +432,22 @@ bool tryPoint(RowCheck& check, const Point& point) {
     ++check.passedOver[taken];
     return true;
   }
-  const double f = integrandOf(*check.row.pattern, point), d = derivative(*check.row.result, point);
-  if (std::isnan(f) || std::isnan(d)) return true;
+  const Real f = integrandOf(*check.row.pattern, point);
+  if (std::isnan(f)) return true;
+  if (!resultReal(*check.row.result, point)) {
+    std::printf("rule %d: at %s the integrand is %.17g, the result is not real\n", check.number,
+                pointText(point).c_str(), static_cast<double>(f));
+    return false;
+  }
+  const Real d = derivative(*check.row.result, point);
+  if (std::isnan(d)) return true;
   ++check.inside[taken];
-  if (std::fabs(d - f) <= kTolerance * std::max({std::fabs(f), std::fabs(d), 1e-4})) return true;
+  const Real rounding = std::numeric_limits<Real>::epsilon() * termScale(*check.row.result, point) / step(point);
+  const Real allowed =
+      std::max(kTolerance * std::max({std::fabs(f), std::fabs(d), kSmallestScale}), kRoundingsAllowed * rounding);
+  if (std::fabs(d - f) <= allowed) return true;
   std::printf("rule %d: at %s the integrand is %.17g, the derivative of the result %.17g\n", check.number,
-              pointText(point).c_str(), f, d);
+              pointText(point).c_str(), static_cast<double>(f), static_cast<double>(d));
   return false;
 }
 
@@ -400,7 +460,7 @@ bool caseHasValue(const RowNode& result, int k) {
 // Checks one row; prints and returns false when it fails.
 bool checkRow(int number, const RuleRow& row, std::mt19937& random, bool verbose) {
   const auto found = kRanges.find(number);
-  RowCheck check{number, row, found == kRanges.end() ? Range::kUsual : found->second, random};
+  RowCheck check{number, row, found == kRanges.end() ? Range::kWide : found->second, random};
   const int cases = row.result->type == '{' ? 2 : 1;
   for (int attempt = 0; attempt < 30 * kPoints; ++attempt) {
     if (!tryPoint(check, nextPoint(check, attempt))) return false;

@@ -6,23 +6,33 @@
 #include "integrals/notation.h"
 
 namespace {
-// The value of a tree of numbers and arithmetic; false for anything else
-// (a name, a function) or a value outside the real numbers.
-bool numberValue(Obj** t, double* value) {
+// The value of a tree of numbers and arithmetic, which may be infinite or
+// not real; false for anything else (a name, a function).
+bool arithmeticValue(Obj** t, double* value) {
   double u = 0, v = 0;
   const uint8_t type = (*t)->type;
   if (type == 'i') *value = (*t)->data.intval;
   else if (type == 'r') *value = (*t)->data.realval;
   else if ((type == '-' || type == '%' || type == '|') && (*t)->count == 1) {
-    if (!numberValue(Slot(t, 0), &u)) return false;
+    if (!arithmeticValue(Slot(t, 0), &u)) return false;
     *value = type == '-' ? -u : type == '%' ? std::sqrt(u) : std::fabs(u);
   } else if ((type == '+' || type == '*' || type == '/' || type == '^') && (*t)->count == 2) {
-    if (!numberValue(Slot(t, 0), &u) || !numberValue(Slot(t, 1), &v)) return false;
+    if (!arithmeticValue(Slot(t, 0), &u) || !arithmeticValue(Slot(t, 1), &v)) return false;
     *value = type == '+' ? u + v : type == '*' ? u * v : type == '/' ? u / v : std::pow(u, v);
   } else {
     return false;
   }
-  return std::isfinite(*value);
+  return true;
+}
+
+// The value of a tree of numbers and arithmetic; false for anything else
+// or a value outside the real numbers.
+bool numberValue(Obj** t, double* value) { return arithmeticValue(t, value) && std::isfinite(*value); }
+
+// The square root of a negative number.
+bool imaginaryRoot(Obj** t) {
+  double value = 0;
+  return (*t)->type == '%' && arithmeticValue(t, &value) && std::isnan(value);
 }
 
 // A relation between numbers: 1 true, 0 false; -1 when not decided by numbers.
@@ -58,6 +68,7 @@ bool zeroDivisor(Obj** quotient) {
 bool holds(Obj** t) {
   if ((*t)->type == '{' && (*t)->count == 1) return conditionalHolds(t);
   if ((*t)->type == '/' && (*t)->count == 2 && zeroDivisor(t)) return false;
+  if (imaginaryRoot(t)) return false;
   if (IsLeaf(t)) return true;
   for (int32_t i = 0; i < (*t)->count; ++i)
     if (!holds(Slot(t, i))) return false;

@@ -7,8 +7,10 @@
 struct Obj;
 
 // False when the plugged result gives no value: a conditional none of whose
-// cases holds, or whose case that holds is the empty slot ?, or a divisor
-// that is the number 0.
+// cases holds, or whose case that holds is the empty slot ?, a divisor
+// that is the number 0, or the square root of a negative number (of -2,
+// of 1 - 3): the table never answers a real integral with an imaginary
+// part.
 bool TableAnswerHolds(Obj** result);
 // Whether the numbers of the relation (borrowed) decide it false; a side
 // that is not all numbers leaves it undecided.

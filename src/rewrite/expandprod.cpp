@@ -183,10 +183,18 @@ bool integerLoop(Obj** arg, Obj** var, Obj** startObj, Obj** endObj, uint8_t typ
 // each power with an integer exponent taken as its base.
 Obj** polyCandidate(Obj** f) { return IsKind(f, '^') && IsInt(Slot(f, 1)) ? Slot(f, 0) : f; }
 
+// Whether a factor of the denominator is one partial fractions can take: a
+// polynomial in the variable (or an integer power of one), or free of it.
+// A root or a function of the variable is not: taken as a polynomial it
+// would come apart, a real root into an imaginary one.
+bool fractionFactor(Obj** f) { return IsPoly(polyCandidate(f)) || IsConstant(f, PolynomialVar); }
+
 Obj** partialFractions(Obj** num, Obj** denom) {
   PolynomialVarSaved saved;
   for (int32_t i = 0; i < (*denom)->count && !PolynomialVar; ++i) ChoosePolynomialVar(polyCandidate(Slot(denom, i)));
   if (!PolynomialVar) return nullptr;
+  for (int32_t i = 0; i < (*denom)->count; ++i)
+    if (!fractionFactor(Slot(denom, i))) return nullptr;
   int32_t polys = IsPoly(num) ? 1 : 0;
   for (int32_t i = 0; i < (*denom)->count; ++i) polys += IsPoly(polyCandidate(Slot(denom, i))) ? 1 : 0;
   return polys >= 1 ? PartialFractions(num, denom) : nullptr;

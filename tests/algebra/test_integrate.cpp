@@ -9,6 +9,7 @@
 
 #include "rewrite/wild.h"
 #include "algebra/integrate.h"
+#include "algebra/intanswer.h"
 #include "algebra/inttable.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
@@ -504,11 +505,12 @@ TEST_F(RowsTable, RuleTenWithItsBindings) {
 TEST_F(RowsTable, ConditionalsAndReductions) {
   answerTableQuestion(827, 1);
   EXPECT_EQ(simplified("(j (* (/ (^ (; ln x) 3) x) d x))"), "(* (/ 1 4) (^ (; $ln $x) 4))");
-  // e^(2x)/x^3: rule 4 twice, then the series of rule 2, whose rest is the empty slot.
+  // e^(2x)/x^3: rule 4 twice, then the series of rule 2, whose rest is the
+  // empty slot and whose logarithm is of |x|, real on either side of 0.
   const std::string reduced = simplified("(j (* (/ (^ e (* 2 x)) (^ x 3)) d x))");
   EXPECT_EQ(reduced.find("(j "), std::string::npos) << reduced;
   EXPECT_NE(reduced.find("?"), std::string::npos) << reduced;
-  EXPECT_NE(reduced.find("(; $ln $x)"), std::string::npos) << reduced;
+  EXPECT_NE(reduced.find("(; $ln (| $x))"), std::string::npos) << reduced;
 }
 
 TEST_F(RowsTable, WithoutAMatchTheIntegralStays) {
@@ -612,6 +614,16 @@ class TableRules : public RowsTable {
     DispObj(e);
     return n;
   }
+  // The answer (consumed) is an antiderivative free of integrals and of
+  // the imaginary unit whose change from x = from to x = to is value.
+  void expectRealAntiderivative(Obj** answer, double from, double to, double value) {
+    const std::string text = PrintTree(answer);
+    const bool integrated = text.find("(j ") == std::string::npos;
+    EXPECT_TRUE(integrated) << text;
+    for (const char* imaginary : {" $i)", " $i "}) EXPECT_EQ(text.find(imaginary), std::string::npos) << text;
+    if (integrated) EXPECT_NEAR(valueAt(answer, to) - valueAt(answer, from), value, 1e-9) << text;
+    DispObj(answer);
+  }
 };
 
 TEST_F(TableRules, TheFirstRuleThatMatchesAnswers) {
@@ -685,12 +697,15 @@ TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
       {1002, 25}, {1003, 532}, {1004, 534}, {1008, 534}, {1012, 25}, {1014, 25}, {1015, 532}, {1016, 534},
       {1031, 543}, {1034, 543}, {1035, 543}, {1036, 543}, {1037, 543}, {1038, 543}, {1039, 543}, {1041, 544},
       {1042, 544}, {1043, 544}, {1044, 544}, {1045, 544}, {1046, 544}, {1059, 535}, {1060, 539}, {1069, 285},
-      {1070, 283}, {1073, 939}, {1082, 1081}, {1090, 251}, {1127, 39}, {1128, 40}, {1129, 71}, {1130, 72},
+      {1070, 283}, {1073, 939}, {1090, 251}, {1127, 39}, {1128, 40}, {1129, 71}, {1130, 72},
       {1133, 105}, {1134, 106}, {1147, 551}, {1151, 265}, {1155, 467}, {1159, 451}, {1161, 225}, {1162, 502},
       {1164, 360}, {1167, 361}, {1170, 370}, {1171, 371}, {1172, 372}, {1173, 376}, {1174, 378}, {1175, 362},
       {1176, 363}, {1177, 266}, {1223, 1222}, {1267, 1266}, {1280, 26}, {1281, 26}, {1282, 225}, {1285, 1086},
       {1287, 451}, {1288, 451}, {1297, 1284}, {1298, 1286}, {1299, 1289}, {1300, 1291}, {1301, 1293}, {1302, 1294},
-      {1303, 451}, {1305, 1304}, {1340, 225}, {1349, 451}, {1350, 1290}, {1351, 26}, {1352, 26}};
+      {1303, 451}, {1305, 1304}, {1340, 225}, {1349, 451}, {1351, 26}, {1352, 26},
+      // Rules 1081 and 1290 want b and a positive: bound to -3 and -2 they
+      // are passed over.
+      {1350, 1304}};
   for (int32_t n = 101; n < 1355; ++n) {
     if ((n > 300 && n <= 400) || (*LoadedIntegralRule(n))->type != 'H') continue;
     const auto found = earlier.find(n);
@@ -767,6 +782,10 @@ TEST_F(TableRules, ARuleIsPassedOverOutsideWhereItHolds) {
       // 1353 at b = a takes its second case; at b = -a its first case divides by 0.
       {"(j (* (^ e (* 2 x)) (; sinh (* 2 x)) d x))", 1353},
       {"(j (* (^ e (* 2 x)) (; sinh (* (- 2) x)) d x))", 0},
+      // 1081 wants b positive; 1244 m other than 2.
+      {"(j (* (/ 1 (* (% (+ (* 2 x) 3)) x)) d x))", 1081},
+      {"(j (* (/ 1 (* (^ (+ x 3) (/ 3 2)) x)) d x))", 1244},
+      {"(j (* (/ 1 (* (^ (+ x 3) (/ 2 2)) x)) d x))", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
 }
@@ -832,6 +851,84 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
         EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(c.antiderivative(x)))) << c.integral << " at " << x << ": " << text;
       }
     }
+    DispObj(answer);
+  }
+}
+
+// Integrals whose rows once took a root of a negative constant, or arcsec
+// of x where x is negative, or the logarithm of a product of two negative
+// factors' roots: through Simplify, F(b) - F(a) against the value an
+// outside system gives (numerical quadrature to 15 digits).
+TEST_F(TableRules, DefiniteValuesOutsideTheUsualSigns) {
+  const struct {
+    const char* integrand;
+    int32_t rule;
+    double from, to, value;
+  } cases[] = {
+      {"(/ 1 (* x (% (+ (* 4 (^ x 2)) (- 1)))))", 1105, -2, -1, -0.27091852045622},
+      {"(/ (^ (+ (^ x 2) (- 4)) (/ 3 2)) x)", 1154, -4, -3, -6.86652299252885},
+      {"(/ 1 (% (* (+ (* 2 x) (- 4)) (+ (* 3 x) (- 9)))))", 1261, 0, 1, 0.216242789782108},
+      {"(/ 1 (% (* (+ (* 2 x) (- 4)) (+ (* 3 x) (- 6)))))", 1261, 0, 1, 0.282976151503444},
+      {"(/ 1 (% (* (+ x (- 1)) (+ x (- 3)))))", 1264, -2, -1, 0.300689894856474},
+      {"(/ 1 (+ (- 2) (- (^ x 2))))", 1084, 0, 1, -0.435209875683552},
+      {"(/ 1 (^ (+ (- 2) (- (^ x 2))) 2))", 1087, 0, 1, 0.192135802254221},
+      {"(/ 1 (* (+ (- 1) (- (^ x 2))) (^ x 2)))", 1310, 1, 2, -0.178249445603358},
+      {"(/ (% (+ x (- 2))) (+ x (- 1)))", 1252, 3, 4, 0.488590215292068},
+      {"(/ (% (+ x (- 1))) (+ x 1))", 1252, 2, 5, 1.03879606731005},
+      {"(/ 1 (* (+ x 3) (% (+ x (- 2)))))", 1260, 3, 4, 0.128268288370206},
+      {"(/ 1 (* (+ x 1) (% (+ x (- 1)))))", 1260, 2, 5, 0.480601966344977},
+      {"(/ (% (+ (^ x 2) (- 1))) (^ x 3))", 1327, 2, 3, 0.151252443754521},
+      {"(/ (^ x 2) (+ (- 2) (- (^ x 2))))", 1307, 0, 1, -0.129580248632897},
+      {"(/ 1 (+ (^ x 3) (- 2)))", 1338, 2, 3, 0.0826140448043628},
+      {"(/ x (^ (+ (^ x 3) (- 2)) 2))", 1343, 2, 3, 0.0182939990818626},
+  };
+  for (const auto& c : cases) {
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    EXPECT_EQ(answering(integral), c.rule) << c.integrand;
+    expectRealAntiderivative(DoAutoSimplify(Tree(integral)), c.from, c.to, c.value);
+  }
+}
+
+// Expand leaves a root of the variable whole rather than splitting the
+// quotient over it as if it were a polynomial, which once wrote
+// sqrt(x^2 - 16) as i sqrt(16 - x^2) and lost the arcsec of the answer; the
+// integral then goes to the table as through Simplify. Values from an
+// outside system (numerical quadrature to 15 digits).
+TEST_F(TableRules, ExpandKeepsARealRootReal) {
+  const struct {
+    const char* integrand;
+    double from, to, value;
+  } cases[] = {
+      {"(/ 1 (* (^ x 3) (% (+ (^ x 2) (- 16)))))", 5, 6, 0.00167555903730156},
+      {"(/ 1 (* (^ x 3) (% (+ (^ x 2) (- 16)))))", -6, -5, -0.00167555903730156},
+      {"(/ 1 (* (^ x 3) (% (+ (^ x 2) 16))))", 1, 2, 0.0888219490264748},
+  };
+  for (const auto& c : cases) {
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    expectRealAntiderivative(DoAutoSimplify(Expand(Tree(integral))), c.from, c.to, c.value);
+  }
+}
+
+// A plugged answer that takes the square root of a negative number gives
+// no value, as a zero divisor does; a root whose sign numbers do not
+// decide, or that stands in a case not taken, leaves the answer as it is.
+TEST_F(Integration, AnAnswerWithTheRootOfANegativeNumberDoesNotHold) {
+  const struct {
+    const char* answer;
+    bool holds;
+  } cases[] = {
+      {"(* (/ 1 (% 2)) x)", true},
+      {"(* (/ 1 (% (- 2))) x)", false},
+      {"(+ x (; arctan (/ x (% (+ 1 (- 3))))))", false},
+      {"(% (+ x (- 3)))", true},
+      {"(% k)", true},
+      {"(/ x 0)", false},
+      {"({ (m 2 2 (% (- 2)) (< 1 0) x (> 1 0)))", true},
+      {"({ (m 2 2 (% (- 2)) (> 1 0) x (< 1 0)))", false},
+  };
+  for (const auto& c : cases) {
+    Obj** answer = Tree(c.answer);
+    EXPECT_EQ(TableAnswerHolds(answer), c.holds) << c.answer;
     DispObj(answer);
   }
 }

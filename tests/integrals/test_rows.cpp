@@ -244,7 +244,7 @@ TEST(RowNotation, EveryRowOfTheFilePrintsBackToItsOwnText) {
 }
 
 // The rows keep their factors of 1, a nested factor, the constant times ?
-// and the single two-case result among rules 801 to 900 as written.
+// and the two-case results among rules 801 to 900 as written.
 TEST(RowNotation, WrittenFormsOfTheLaterRowsAreKept) {
   std::map<int, std::vector<std::string>> cells;
   for (const FileRow& row : fileRows()) cells[row.number] = row.cells;
@@ -252,7 +252,9 @@ TEST(RowNotation, WrittenFormsOfTheLaterRowsAreKept) {
   EXPECT_EQ(cells[651][0], "(sqrt(-e ^ (-x) + a) * e ^ (-x))");
   EXPECT_EQ(cells[655][0], "(sqrt(-(b * e ^ (-x)) + a) * e ^ (-x))");
   for (int n : {667, 897, 898, 900}) EXPECT_TRUE(cells[n][1].ends_with(" + ∫(0) * ?")) << n;
-  for (int n = 801; n <= 900; ++n) EXPECT_EQ(cells[n][1].starts_with("{"), n == 828) << n;
+  // 893, 895 and 896 hold a second case, their arcsine, for a negative a.
+  const std::set<int> conditionals = {828, 893, 895, 896};
+  for (int n = 801; n <= 900; ++n) EXPECT_EQ(cells[n][1].starts_with("{"), conditionals.count(n) == 1) << n;
 }
 
 // Of rules 901 to 1354: the conditionals, and the results whose constant of
@@ -260,8 +262,11 @@ TEST(RowNotation, WrittenFormsOfTheLaterRowsAreKept) {
 TEST(RowNotation, WrittenFormsOfRulesNineHundredOnAreKept) {
   std::map<int, std::vector<std::string>> cells;
   for (const FileRow& row : fileRows()) cells[row.number] = row.cells;
-  const std::set<int> conditionals = {932,  933,  942,  969,  1012, 1061, 1062, 1063, 1069,
-                                      1070, 1071, 1242, 1261, 1262, 1263, 1353, 1354};
+  // 903, 904 and 1084 to 1327 of them hold a second case for a constant
+  // under their roots that is negative.
+  const std::set<int> conditionals = {903,  904,  932,  933,  942,  969,  1012, 1061, 1062, 1063, 1069,
+                                      1070, 1071, 1084, 1087, 1242, 1249, 1250, 1251, 1252, 1257, 1258,
+                                      1259, 1260, 1261, 1262, 1263, 1307, 1310, 1327, 1353, 1354};
   for (int n = 901; n < 1355; ++n)
     if (cells[n].size() >= 2) {
       EXPECT_EQ(cells[n][1].starts_with("{"), conditionals.count(n) == 1) << n;
