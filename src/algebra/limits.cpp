@@ -48,11 +48,37 @@ bool holdsEmptySlot(Obj** e) {
   return false;
 }
 
+// The numeric value of e; NaN when it cannot be calculated.
+double valueOrNaN(Obj** e) {
+  double value = NAN;
+  if (oPROTECT(value = CalcToReal(e)) != 0) {
+    oDropError();
+    return NAN;
+  }
+  return value;
+}
+
+// Whether a power in e takes the form 1^∞, 0⁰ or ∞⁰, to which the
+// evaluator gives a value (1) that says nothing of the limit.
+bool holdsIndeterminatePower(Obj** e) {
+  if (IsLeaf(e)) return false;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) {
+    if (holdsIndeterminatePower(Slot(e, i))) return true;
+  }
+  if ((*e)->type != '^' || (*e)->count != 2) return false;
+  const double base = isInfinite(Slot(e, 0)) ? INFINITY : valueOrNaN(Slot(e, 0));
+  const double exponent = isInfinite(Slot(e, 1)) ? INFINITY : valueOrNaN(Slot(e, 1));
+  if (base == 1) return !std::isfinite(exponent);
+  return exponent == 0 && (base == 0 || std::isinf(base));
+}
+
 // Whether e, a body with the value substituted, is a form without a value
-// (0/0, ∞/∞, 0·∞, ∞ − ∞): its numeric value is not a number, or its
-// simplified form holds an empty slot. A value that cannot be calculated
-// (a symbol without a value) leaves it to the simplified form.
+// (0/0, ∞/∞, 0·∞, ∞ − ∞, 1^∞, 0⁰, ∞⁰): its numeric value is not a number,
+// a power in it takes one of those forms, or its simplified form holds an
+// empty slot. A value that cannot be calculated (a symbol without a value)
+// leaves it to the simplified form.
 bool indeterminate(Obj** e) {
+  if (holdsIndeterminatePower(e)) return true;
   double value = 0;
   if (oPROTECT(value = CalcToReal(e)) == 0) {
     if (std::isnan(value)) return true;

@@ -54,6 +54,30 @@ TEST_F(LimitCommands, SubstitutionIntoAFormWithoutValueIsAnError) {
             "C(= (l $x $inf (/ 1 (+ $x 2))) (/ 1 (+ $inf 2)))");
 }
 
+// 1^∞, 0⁰ and ∞⁰ have no value either, though the evaluator gives such a
+// power the value 1: both commands decline them, neither answers 1.
+TEST_F(LimitCommands, PowersWithoutAValueAreDeclined) {
+  struct Case {
+    const char* line;
+    int16_t byFactoring;  // what Limit via Factoring raises once it has factored
+  };
+  const Case cases[] = {
+      {"(A (l x 0 (^ (+ 1 x) (/ 1 x))))", kErrLimitIndeterminate},          // e
+      {"(A (l x 0 (^ (+ 1 (* 2 x)) (/ 1 x))))", kErrLimitIndeterminate},    // e²
+      {"(A (l x 0 (^ (+ 1 (; sin x)) (/ 1 x))))", kErrLimitIndeterminate},  // e
+      {"(A (l x inf (^ (+ 1 (/ 1 x)) x)))", kErrLimitIndeterminate},        // e
+      {"(A (l x 0 (^ x x)))", 0},            // 1, from 0⁰: nothing to factor, no line
+      {"(A (l x inf (^ x (/ 1 x))))", 0},    // 1, from ∞⁰: likewise
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(after(c.line, {{}}, DoSimpleLimitViaFactor, kErrLimitIndeterminate), "") << c.line;
+    const std::string made = after(c.line, {{}}, DoLimitViaFactor, c.byFactoring);
+    EXPECT_EQ(made.find(")) 1)"), std::string::npos) << c.line << ": " << made;
+  }
+  EXPECT_EQ(after("(A (l x 2 (^ (+ x (- 1)) (/ 1 x))))", {{}}, DoSimpleLimitViaFactor),
+            "C(= (l $x 2 (^ (+ $x (- 1)) (/ 1 $x))) (^ (+ 2 (- 1)) (/ 1 2)))");
+}
+
 // Limit via Factoring at ±∞ ends after simplifying when the denominator
 // runs off, and writes no line holding an empty slot.
 TEST_F(LimitCommands, FactoringAtInfinityWritesNoEmptySlot) {
