@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 
 #include "algebra/commands.h"
@@ -155,6 +156,47 @@ TEST_F(TaylorSeries, APoleHasNoSeries) {
 // removable singularity each coefficient is the limit there.
 TEST_F(TaylorSeries, ARemovableSingularityByDerivatives) {
   EXPECT_EQ(series("(A (/ (; arcsin x) x))", highestTerm("1")), "1");
+}
+
+// The hyperbolic and inverse functions have their series, and a quotient
+// of one that vanishes at the point by a power of x has its limit there as
+// its first coefficient. Coefficients from sympy's series.
+TEST_F(TaylorSeries, HyperbolicAndInverseFunctions) {
+  for (const auto& [name, id] : {std::pair<const char*, int32_t>{"sinh", 288}, {"arctan", 274}, {"tanh", 290}}) {
+    DeclarePredef(name, id, MainTheory);
+    ++firstLine;
+  }
+  const struct {
+    const char* line;
+    const char* highest;
+    std::map<int32_t, std::string> coefficients;
+  } cases[] = {
+      {"(A (/ (; sinh x) x))", "3", {{0, "1"}, {2, "(/ 1 6)"}}},
+      {"(A (/ (; arctan x) x))", "3", {{0, "1"}, {2, "-(/ 1 3)"}}},
+      {"(A (/ (; sinh x) x))", "6", {{0, "1"}, {2, "(/ 1 6)"}, {4, "(/ 1 120)"}, {6, "(/ 1 5040)"}}},
+      {"(A (/ (; arctan x) x))", "6", {{0, "1"}, {2, "-(/ 1 3)"}, {4, "(/ 1 5)"}, {6, "-(/ 1 7)"}}},
+      {"(A (/ (; arcsin x) x))", "6", {{0, "1"}, {2, "(/ 1 6)"}, {4, "(/ 3 40)"}, {6, "(/ 5 112)"}}},
+      {"(A (; tanh x))", "7", {{1, "1"}, {3, "-(/ 1 3)"}, {5, "(/ 2 15)"}, {7, "-(/ 17 315)"}}},
+      {"(A (; arctan x))",
+       "21",
+       {{1, "1"}, {3, "-(/ 1 3)"}, {5, "(/ 1 5)"}, {7, "-(/ 1 7)"}, {9, "(/ 1 9)"}, {11, "-(/ 1 11)"},
+        {13, "(/ 1 13)"}, {15, "-(/ 1 15)"}, {17, "(/ 1 17)"}, {19, "-(/ 1 19)"}, {21, "(/ 1 21)"}}},
+      {"(A (; arcsin x))",
+       "21",
+       {{1, "1"}, {3, "(/ 1 6)"}, {5, "(/ 3 40)"}, {7, "(/ 5 112)"}, {9, "(/ 35 1152)"}, {11, "(/ 63 2816)"},
+        {13, "(/ 231 13312)"}, {15, "(/ 143 10240)"}, {17, "(/ 6435 557056)"}, {19, "(/ 12155 1245184)"},
+        {21, "(/ 46189 5505024)"}}},
+  };
+  for (const auto& c : cases) {
+    dialogs.script({kTaylorDialog, highestTerm(c.highest), kOk});
+    given(c.line);
+    const int32_t source = lineCount() - 1;
+    ZeroTheSel();
+    selectWhole(expr(source));
+    ASSERT_EQ(run(DoTaylor), 0) << c.line;
+    ASSERT_EQ(lineCount(), source + 2) << c.line;
+    EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), c.coefficients) << c.line << " to x^" << c.highest;
+  }
 }
 
 TEST_F(TaylorSeries, TheHighestTermStaysWithinItsBounds) {
