@@ -1,6 +1,14 @@
 // Taylor series about 0 to the highest term 20 (21 terms), simplified: of
-// tan x and of 1/(1 + x²). Goal: each under 1 s.
+// tan x and of 1/(1 + x²), goal each under 1 s; of arctan x and arcsin x,
+// goal each under 100 ms, beside sympy's series of the same to O(x^21)
+// (/usr/bin/python3, timed inside its own loop, start-up left out).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
 
 #include "benchmodel.h"
 
@@ -16,9 +24,11 @@ constexpr int32_t kTerms = 21;
 
 Obj** tanOfX() { return nFFcall(NewSym("tan"), NewSym("x")); }
 Obj** reciprocalOfOnePlusXSquared() { return nDiv(nOne(), nPlus(nOne(), nSquare(NewSym("x")))); }
+Obj** arctanOfX() { return nFFcall(NewSym("arctan"), NewSym("x")); }
+Obj** arcsinOfX() { return nFFcall(NewSym("arcsin"), NewSym("x")); }
 
 void expand(benchmark::State& state, Obj** (*function)()) {
-  static const bool started = StartBenchModel({"x"}, {{"tan", 258}});
+  static const bool started = StartBenchModel({"x"}, {{"tan", 258}, {"arctan", 274}, {"arcsin", 272}});
   if (!started) {
     state.SkipWithError("no resource file or the theory does not compile");
     return;
@@ -45,8 +55,56 @@ void expand(benchmark::State& state, Obj** (*function)()) {
 
 void BM_TaylorOfTan(benchmark::State& state) { expand(state, tanOfX); }
 void BM_TaylorOfOneOverOnePlusXSquared(benchmark::State& state) { expand(state, reciprocalOfOnePlusXSquared); }
+void BM_TaylorOfArcTan(benchmark::State& state) { expand(state, arctanOfX); }
+void BM_TaylorOfArcSin(benchmark::State& state) { expand(state, arcsinOfX); }
+
+// sympy's series of arctan x and arcsin x to O(x^21), one run of
+// /usr/bin/python3 timing a loop inside itself: microseconds by name.
+std::map<std::string, double> sympyTimes() {
+  const std::string script =
+      "import time, sympy\n"
+      "x = sympy.Symbol('x')\n"
+      "for name, f in (('arctan', sympy.atan(x)), ('arcsin', sympy.asin(x))):\n"
+      "    times = []\n"
+      "    for _ in range(5):\n"
+      "        sympy.core.cache.clear_cache()\n"
+      "        t0 = time.perf_counter(); sympy.series(f, x, 0, " + std::to_string(kTerms) +
+      "); times.append(time.perf_counter() - t0)\n"
+      "    print(name, sorted(times)[2] * 1e6, flush=True)\n";
+  char path[] = "/tmp/zelkovar-bench-sympy-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return {};
+  close(fd);
+  std::ofstream(path) << script;
+  std::map<std::string, double> times;
+  if (FILE* out = popen(("/usr/bin/python3 " + std::string(path) + " 2>/dev/null").c_str(), "r")) {
+    char name[16];
+    double us = 0;
+    while (std::fscanf(out, "%15s %lf", name, &us) == 2) times[name] = us;
+    pclose(out);
+  }
+  std::remove(path);
+  return times;
+}
+
+// Reports sympy's median of five as the iteration's time.
+void sympySeries(benchmark::State& state, const char* name) {
+  static const std::map<std::string, double> times = sympyTimes();
+  const auto found = times.find(name);
+  if (found == times.end()) {
+    state.SkipWithError("sympy gave no time");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+}
+void BM_SympySeriesOfArcTan(benchmark::State& state) { sympySeries(state, "arctan"); }
+void BM_SympySeriesOfArcSin(benchmark::State& state) { sympySeries(state, "arcsin"); }
 }  // namespace
 
 BENCHMARK(BM_TaylorOfTan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TaylorOfOneOverOnePlusXSquared)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TaylorOfArcTan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SympySeriesOfArcTan)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaylorOfArcSin)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SympySeriesOfArcSin)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
