@@ -10,6 +10,7 @@
 #include "algebra/guess.h"
 #include "algebra/taylordialog.h"
 #include "algebra/taylorseries.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "expr/commute.h"
@@ -171,6 +172,7 @@ Obj** OtherTaylor(Obj** function, const Expansion& x) {
   for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, NewUnk());
   Obj** d = function;
   for (int32_t k = 0;; ++k) {
+    oTakeABreath();
     DispObj(TakeObj(sum, k));
     SetObj(sum, k, nTimes(coefficient(d, x, k), powerOfDistance(x, k)));
     if (k + 1 == x.nterms) break;

@@ -11,7 +11,9 @@
 #include "base/dialogdesc.h"
 #include "expr/numbers.h"
 #include "base/dialoghost.h"
+#include "platform/events.h"
 #include "platform/listbox.h"
+#include "platform/ticks.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
@@ -197,6 +199,29 @@ TEST_F(TaylorSeries, HyperbolicAndInverseFunctions) {
     ASSERT_EQ(lineCount(), source + 2) << c.line;
     EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), c.coefficients) << c.line << " to x^" << c.highest;
   }
+}
+
+// A series by derivatives whose derivatives grow at every order can be
+// interrupted, and then makes no line.
+TEST_F(TaylorSeries, ALongSeriesCanBeInterrupted) {
+  DeclarePredef("arcsec", 277, MainTheory);
+  ++firstLine;
+  // The user asks for 13 terms and then for the work to stop.
+  dialogs.script({kTaylorDialog,
+                  [](oDialogItems& items) {
+                    items.text[10] = "12";
+                    oSetFakeTicks(1000, 6);
+                    mResetBreathClock();
+                    oScriptInterruption(3);
+                  },
+                  kOk});
+  given("(A (; arcsec (+ x 2)))");
+  const int32_t lines = lineCount();
+  ZeroTheSel();
+  selectWhole(expr(lines - 1));
+  EXPECT_EQ(run(DoTaylor), kErrInterrupted);
+  oScriptInterruption(0);
+  EXPECT_EQ(lineCount(), lines);
 }
 
 TEST_F(TaylorSeries, TheHighestTermStaysWithinItsBounds) {
