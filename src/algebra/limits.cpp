@@ -41,14 +41,17 @@ Obj** atTheValue(Obj** limit, Obj** e) {
 // The infinity constant or its negation.
 bool isInfinite(Obj** e) { return IsInf(e) || ((*e)->type == '-' && (*e)->count == 1 && IsInf(Slot(e, 0))); }
 
-bool holdsEmptySlot(Obj** e) {
-  if (IsUnk(e)) return true;
+// Whether e or a node below it is one that the test picks out.
+bool holds(Obj** e, bool (*test)(Obj**)) {
+  if (test(e)) return true;
   if (IsLeaf(e)) return false;
   for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) {
-    if (holdsEmptySlot(Slot(e, i))) return true;
+    if (holds(Slot(e, i), test)) return true;
   }
   return false;
 }
+bool holdsEmptySlot(Obj** e) { return holds(e, [](Obj** node) { return IsUnk(node); }); }
+bool holdsInfinity(Obj** e) { return holds(e, [](Obj** node) { return IsInf(node); }); }
 
 // The numeric value of e; NaN when it cannot be calculated.
 double valueOrNaN(Obj** e) {
@@ -96,14 +99,6 @@ bool isZero(Obj** e) {
   return Equivalent(e, zero.tree);
 }
 
-bool holdsInfinity(Obj** e) {
-  if (IsInf(e)) return true;
-  if (IsLeaf(e)) return false;
-  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) {
-    if (holdsInfinity(Slot(e, i))) return true;
-  }
-  return false;
-}
 
 // The numeric limit of a part of the body, approached as the limit is;
 // NaN when it has none.

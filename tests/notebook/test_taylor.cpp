@@ -89,9 +89,25 @@ std::map<int32_t, std::string> coefficientsOf(Obj** series) {
   return coefficients;
 }
 
+// The series of the line's expression to the highest term, as
+// coefficients; none when the command fails or makes no line.
+class TaylorCoefficients : public TaylorSeries {
+ protected:
+  std::map<int32_t, std::string> coefficientsOfSeries(const char* line, const char* highest) {
+    dialogs.script({kTaylorDialog, highestTerm(highest), kOk});
+    given(line);
+    const int32_t source = lineCount() - 1;
+    ZeroTheSel();
+    selectWhole(expr(source));
+    EXPECT_EQ(run(DoTaylor), 0) << line;
+    if (lineCount() != source + 2) return {};
+    return coefficientsOf(Slot(expr(source + 1), 1));
+  }
+};
+
 // Each coefficient exact: a rational while its parts fit in 32 bits, then
 // the real nearest to it; none is dropped for being small.
-TEST_F(TaylorSeries, EveryCoefficientIsExact) {
+TEST_F(TaylorCoefficients, EveryCoefficientIsExact) {
   const struct {
     const char* line;
     const char* highest;
@@ -116,16 +132,7 @@ TEST_F(TaylorSeries, EveryCoefficientIsExact) {
         {23, "-3.8681701706306841e-23"}, {25, "6.4469502843844736e-26"}, {27, "-9.183689863795546e-29"},
         {29, "1.1309962886447716e-31"}}},
   };
-  for (const auto& c : cases) {
-    dialogs.script({kTaylorDialog, highestTerm(c.highest), kOk});
-    given(c.line);
-    const int32_t source = lineCount() - 1;
-    ZeroTheSel();
-    selectWhole(expr(source));
-    ASSERT_EQ(run(DoTaylor), 0) << c.line;
-    ASSERT_EQ(lineCount(), source + 2) << c.line;
-    EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), c.coefficients) << c.line;
-  }
+  for (const auto& c : cases) EXPECT_EQ(coefficientsOfSeries(c.line, c.highest), c.coefficients) << c.line;
 }
 
 // About a point where the function's values are reals, the rounding that
@@ -163,7 +170,7 @@ TEST_F(TaylorSeries, ARemovableSingularityByDerivatives) {
 // The hyperbolic and inverse functions have their series, and a quotient
 // of one that vanishes at the point by a power of x has its limit there as
 // its first coefficient. Coefficients from sympy's series.
-TEST_F(TaylorSeries, HyperbolicAndInverseFunctions) {
+TEST_F(TaylorCoefficients, HyperbolicAndInverseFunctions) {
   for (const auto& [name, id] : {std::pair<const char*, int32_t>{"sinh", 288}, {"arctan", 274}, {"tanh", 290}}) {
     DeclarePredef(name, id, MainTheory);
     ++firstLine;
@@ -190,14 +197,7 @@ TEST_F(TaylorSeries, HyperbolicAndInverseFunctions) {
         {21, "(/ 46189 5505024)"}}},
   };
   for (const auto& c : cases) {
-    dialogs.script({kTaylorDialog, highestTerm(c.highest), kOk});
-    given(c.line);
-    const int32_t source = lineCount() - 1;
-    ZeroTheSel();
-    selectWhole(expr(source));
-    ASSERT_EQ(run(DoTaylor), 0) << c.line;
-    ASSERT_EQ(lineCount(), source + 2) << c.line;
-    EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), c.coefficients) << c.line << " to x^" << c.highest;
+    EXPECT_EQ(coefficientsOfSeries(c.line, c.highest), c.coefficients) << c.line << " to x^" << c.highest;
   }
 }
 
