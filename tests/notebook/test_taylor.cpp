@@ -224,6 +224,30 @@ TEST_F(TaylorSeries, ALongSeriesCanBeInterrupted) {
   EXPECT_EQ(lineCount(), lines);
 }
 
+// A series by derivatives that goes on past a second shows its progress,
+// term by term, and hides it when done; a quick one shows nothing.
+TEST_F(TaylorSeries, ALongSeriesShowsItsProgress) {
+  constexpr int16_t kTaylorProgressDialog = 1015;
+  DeclarePredef("arcsec", 277, MainTheory);
+  ++firstLine;
+  // Each read of the clock takes a fifth of a second: the bar comes after
+  // the first terms.
+  EXPECT_NE(series("(A (; arcsec (+ x 2)))", [](oDialogItems& items) {
+              items.text[10] = "4";
+              oSetFakeTicks(1000, 12);
+              mResetBreathClock();
+            }),
+            "");
+  EXPECT_EQ(dialogs.statusShown, (std::vector<int16_t>{kTaylorProgressDialog}));
+  ASSERT_FALSE(dialogs.statusProgress.empty());
+  EXPECT_EQ(dialogs.statusProgress.back(), (std::pair<int32_t, int32_t>{5, 5}));
+  EXPECT_EQ(dialogs.statusUp, 0) << "hidden when done";
+  oSetFakeTicks(1000, 0);
+  dialogs.statusShown.clear();
+  EXPECT_NE(series("(A (; arcsec (+ x 2)))", highestTerm("4")), "");
+  EXPECT_TRUE(dialogs.statusShown.empty());
+}
+
 TEST_F(TaylorSeries, TheHighestTermStaysWithinItsBounds) {
   EXPECT_EQ(ClampHighestTerm(0), 1);
   EXPECT_EQ(ClampHighestTerm(-5), 1);
