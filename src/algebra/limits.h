@@ -8,7 +8,13 @@
 
 struct Obj;
 
-enum : int16_t { kErrNoLimit = 13372, kErrLimitIndeterminate = 13388 };
+enum : int16_t {
+  kErrNoLimit = 13372,
+  kErrLimitIndeterminate = 13388,
+  kErrLHopitalNoQuotient = 13391,
+  kErrLHopitalNoIndeterminateForm = 13392,
+  kErrLHopitalNoValue = 13393,
+};
 enum : int16_t { kOpLimitViaFactor = 30, kOpLimitViaLHopital = 31 };
 
 // The body with the value substituted for the variable; for anything but a

@@ -1,5 +1,6 @@
 #include "algebra/multistep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -97,6 +98,42 @@ struct ModesKept {
   uint8_t autoCasing;
 };
 
+// Whether e holds the unknown nowhere: a parameter such as p is a
+// coefficient, whatever it may depend on.
+bool freeOf(Obj** e, Obj** unknown) {
+  if (Equivalent(e, unknown)) return false;
+  if (IsLeaf(e)) return true;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) {
+    if (!freeOf(Slot(e, i), unknown)) return false;
+  }
+  return true;
+}
+
+// The degree in the unknown of e when it is a polynomial in it with
+// coefficients free of it (sums, products, negations, quotients by such a
+// coefficient and whole powers of polynomials); -1 otherwise.
+int32_t degreeIn(Obj** e, Obj** unknown) {
+  if (freeOf(e, unknown)) return 0;
+  if (Equivalent(e, unknown)) return 1;
+  const uint8_t t = (*e)->type;
+  if (t == '-' || t == '(') return (*e)->count == 1 ? degreeIn(Slot(e, 0), unknown) : -1;
+  if (t == '/') return freeOf(Slot(e, 1), unknown) ? degreeIn(Slot(e, 0), unknown) : -1;
+  if (t == '^') {
+    Obj** k = Slot(e, 1);
+    const int32_t base = degreeIn(Slot(e, 0), unknown);
+    if (!IsInt(k) || GetInt(k) < 0 || base < 0) return -1;
+    return base * GetInt(k);
+  }
+  if (t != '+' && t != '*') return -1;
+  int32_t degree = 0;
+  for (int32_t i = 0; i < (*e)->count; ++i) {
+    const int32_t d = degreeIn(Slot(e, i), unknown);
+    if (d < 0) return -1;
+    degree = t == '+' ? std::max(degree, d) : degree + d;
+  }
+  return degree;
+}
+
 // A factor gives an equation to solve when it holds the unknown: a
 // constant factor such as the 2 of 2·(x − 1) has no root.
 bool holdsUnknown(Obj** e, Obj** unknown) {
@@ -104,7 +141,73 @@ bool holdsUnknown(Obj** e, Obj** unknown) {
   return !IsConstant(simplified.tree, unknown);
 }
 bool isFactorToSolve(Obj** factor, Obj** unknown) {
-  return ((*factor)->type == '^' || IsPoly(factor)) && holdsUnknown(factor, unknown);
+  return ((*factor)->type == '^' || degreeIn(factor, unknown) > 0) && holdsUnknown(factor, unknown);
+}
+
+bool isZero(Obj** e) {
+  const OwnedTree zero{nZero()};
+  return Equivalent(e, zero.tree);
+}
+
+// The unknown of an equation: the polynomial variable of its left side, of
+// its right side, or of a factor or base of the left side (a side already
+// factored, as (x − 1)²·(x + 3)).
+bool chooseUnknownIn(Obj** e) {
+  if (ChoosePolynomialVar(e)) return true;
+  const uint8_t t = (*e)->type;
+  if (t == '*' || t == '-' || t == '(') {
+    for (int32_t i = 0; i < (*e)->count; ++i) {
+      if (chooseUnknownIn(Slot(e, i))) return true;
+    }
+  }
+  return t == '^' && chooseUnknownIn(Slot(e, 0));
+}
+bool chooseUnknown(Obj** equation) { return chooseUnknownIn(Slot(equation, 0)) || chooseUnknownIn(Slot(equation, 1)); }
+
+// The equation a = b moved over to a − b = 0 by Move Over of its right
+// side; the new equation, selected whole.
+Obj** movedOverToTheLeft(Obj** equation) {
+  ZeroTheSel();
+  Select(Slot(equation, 1), kSelWhole);
+  DoMoveOver();
+  Obj** moved = FirstSelected();
+  if (!moved || (*moved)->type != '=') oError(kErrNotPolynomialEquation);
+  return moved;
+}
+
+// The occurrences of the unknown in e.
+void collectUnknown(Obj** e, Obj** unknown, std::vector<Obj**>* found) {
+  if (Equivalent(e, unknown)) return found->push_back(e);
+  if (IsLeaf(e)) return;
+  for (int32_t i = FirstSubObj(e); i < (*e)->count; ++i) collectUnknown(Slot(e, i), unknown, found);
+}
+
+// The relation above a selected node.
+Obj** relationAbove(Obj** e) {
+  while (e && (*e)->type != '=') e = (*e)->parent;
+  return e;
+}
+
+// Isolates the unknown in the equation factor = 0 that holds the selected
+// node: the single x of a factor of degree 1, or of degree 2 its x² (with
+// its x when there is one, by the quadratic formula). False when the
+// factor is of another degree, or holds the unknown more often.
+bool isolateUnknown(Obj** selected, Obj** unknown) {
+  Obj** relation = relationAbove(selected);
+  if (!relation) return false;
+  Obj** factor = Slot(relation, 0);
+  // The unknown itself has its solution x = 0 in the line already.
+  if (Equivalent(factor, unknown)) return true;
+  const int32_t degree = degreeIn(factor, unknown);
+  std::vector<Obj**> found;
+  collectUnknown(factor, unknown, &found);
+  if (degree < 1 || degree > 2 || found.empty() || found.size() > 2) return false;
+  if (found.size() == 2 && degree == 1) return false;
+  ZeroTheSel();
+  for (Obj** x : found) Select(x, kSelWhole);
+  DoIsolate();
+  DoSimplify();
+  return true;
 }
 
 // The equation selected, or the equation of a line selected whole (by its
@@ -220,12 +323,10 @@ void DoSolveByFactoring() {
   AutoSimplifyMode = 1;
   if (TheEngineSettings) TheEngineSettings->autoCasing = 0;
   const PolynomialVarGuard guard;
-  if (!e || (*e)->type != '=' || !ChoosePolynomialVar(Slot(e, 0)) || !IsPoly(Slot(e, 0))) oError(kErrNotPolynomialEquation);
-  {
-    const OwnedTree zero{nZero()};
-    if (!Equivalent(Slot(e, 1), zero.tree)) oError(kErrNotPolynomialEquation);
-  }
+  if (!e || (*e)->type != '=' || !chooseUnknown(e)) oError(kErrNotPolynomialEquation);
   const OwnedTree unknown{DupObj(PolynomialVar)};
+  if (degreeIn(Slot(e, 0), unknown.tree) < 0 || degreeIn(Slot(e, 1), unknown.tree) < 0) oError(kErrNotPolynomialEquation);
+  if (!isZero(Slot(e, 1))) e = movedOverToTheLeft(e);
   if (!holdsUnknown(Slot(e, 0), unknown.tree)) oError(kErrNoUnknownToSolveFor);
   SelectionMoves({kMoveEnclosing, kMoveAllOperands, kMoveFirstOperand});
   DoFactor();
@@ -237,6 +338,7 @@ void DoSolveByFactoring() {
   struct Reset {
     ~Reset() { whichfactornow = 0; }
   } reset;
+  bool leftUnsolved = false;
   for (int32_t i = 0; i < n; ++i) {
     Obj** factor = (*factors.tree)->type == '*' ? Slot(factors.tree, i) : factors.tree;
     if (!isFactorToSolve(factor, unknown.tree)) continue;
@@ -245,20 +347,14 @@ void DoSolveByFactoring() {
     if ((*factor)->type == '^') {
       SelectionMoves({kMoveFirstOperand});
       DoIsolate();
-      SelectionMoves({kMoveFirstOperand});
     }
-    // A factor that is the unknown itself (or its power) has its solution
-    // x = 0 in the line already: isolating it again would only repeat it.
-    if (!Equivalent((*factor)->type == '^' ? Slot(factor, 0) : factor, unknown.tree)) {
-      SelectionMoves({kMoveFirstOperand});
-      DoIsolate();
-      DoSimplify();
-    }
+    if (!isolateUnknown(FirstSelected(), unknown.tree)) leftUnsolved = true;
     SelectionMoves({kMoveWholeRelation});
     ZeroTheSel();
     oTakeABreath();
     Select(side, kSelWhole);
   }
+  if (leftUnsolved) oErrorDialog(kErrFactorLeftUnsolved);
 }
 
 Obj** FactorPairs(Obj** thearg) {

@@ -17,6 +17,7 @@ enum : int16_t {
   kErrNotNonNegativeInteger = 13301,
   kErrNoUnknownToSolveFor = 13302,
   kErrNoNewtonEquation = 13369,
+  kErrFactorLeftUnsolved = 13390,
 };
 enum : int16_t { kOpCompleteSquare = 27, kOpSolveForFactor = 28, kOpSolveByNewton = 29, kOpFactorPairs = 36 };
 

@@ -10,8 +10,10 @@
 #include "algebra/guess.h"
 #include "algebra/taylordialog.h"
 #include "algebra/taylorseries.h"
+#include "base/breath.h"
 #include "base/error.h"
 #include "base/errordialog.h"
+#include "base/progress.h"
 #include "expr/commute.h"
 #include "expr/conclusion.h"
 #include "expr/dialogwidget.h"
@@ -34,6 +36,7 @@
 namespace {
 constexpr int16_t kErrStepNoLongerFits = 13270;
 constexpr int32_t kFirstTermCount = 4;
+constexpr int16_t kTaylorProgressDialog = 1015;
 // The expansion point as the dialog's pair of buttons gives it.
 constexpr int32_t kAboutZero = 0, kAboutThePoint = 1;
 constexpr int32_t kLayoutMark = -1;
@@ -162,6 +165,29 @@ Obj** seriesSum(Obj** function, const Expansion& x, const std::vector<Obj**>& co
   return sum;
 }
 
+// Fills the slots of sum with the terms from the successive derivatives
+// of function (consumed), with the progress shown when it takes long;
+// the derivative that could not be worked out, the sum cut before it, or
+// null.
+Obj** derivativeTerms(Obj** function, const Expansion& x, Obj** sum) {
+  oLongWorkProgress progress(kTaylorProgressDialog, x.nterms);
+  Obj** d = function;
+  for (int32_t k = 0;; ++k) {
+    oTakeABreath();
+    DispObj(TakeObj(sum, k));
+    SetObj(sum, k, nTimes(coefficient(d, x, k), powerOfDistance(x, k)));
+    progress.step(k + 1);
+    if (k + 1 == x.nterms) break;
+    d = nextDerivative(d, x.variable);
+    if (includespartial(d, x.variable)) {
+      DeleteObj(sum, k + 1, x.nterms);
+      return d;
+    }
+  }
+  DispObj(d);
+  return nullptr;
+}
+
 Obj** OtherTaylor(Obj** function, const Expansion& x) {
   std::vector<Obj**> coefficients;
   if (SeriesCoefficientNodes(function, x.variable, x.point, x.nterms, &coefficients)) {
@@ -169,19 +195,10 @@ Obj** OtherTaylor(Obj** function, const Expansion& x) {
   }
   Obj** sum = NewNary('+', x.nterms);
   for (int32_t k = 0; k < x.nterms; ++k) SetObj(sum, k, NewUnk());
-  Obj** d = function;
-  for (int32_t k = 0;; ++k) {
-    DispObj(TakeObj(sum, k));
-    SetObj(sum, k, nTimes(coefficient(d, x, k), powerOfDistance(x, k)));
-    if (k + 1 == x.nterms) break;
-    d = nextDerivative(d, x.variable);
-    if (includespartial(d, x.variable)) {
-      ErrorNObjDialog(kErrTaylorDerivative, d);
-      DeleteObj(sum, k + 1, x.nterms);
-      break;
-    }
+  if (Obj** unworked = derivativeTerms(function, x, sum)) {
+    const OwnedTree held{unworked};
+    ErrorNObjDialog(kErrTaylorDerivative, unworked);
   }
-  DispObj(d);
   return sum;
 }
 

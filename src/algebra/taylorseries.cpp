@@ -19,6 +19,9 @@
 
 namespace {
 constexpr int32_t kPredefSin = 256, kPredefCos = 257, kPredefTan = 258, kPredefExp = 291;
+constexpr int32_t kPredefArcSin = 272, kPredefArcCos = 273, kPredefArcTan = 274;
+constexpr int32_t kPredefSinh = 288, kPredefCosh = 289, kPredefTanh = 290;
+constexpr int32_t kPredefArSinh = 304, kPredefArTanh = 306;
 // A denominator whose series vanishes this far is looked at no further.
 constexpr int32_t kMostLeadingZeros = 100;
 // Whole exponents of exact constants up to this size are raised exactly.
@@ -66,6 +69,24 @@ bool startSinCos(const mpq_class& u, mpq_class* s, mpq_class* c) {
   if (u != 0) return false;
   *s = 0;
   *c = 1;
+  return true;
+}
+
+// The inverse functions at the point: each is 0 at 0, the only rational
+// value they take at a rational point (arccos has none).
+bool startInverse(int32_t id, double u, double* r) {
+  switch (id) {
+    case kPredefArcSin: *r = std::asin(u); break;
+    case kPredefArcCos: *r = std::acos(u); break;
+    case kPredefArcTan: *r = std::atan(u); break;
+    case kPredefArSinh: *r = std::asinh(u); break;
+    default: *r = std::atanh(u); break;
+  }
+  return std::isfinite(*r);
+}
+bool startInverse(int32_t id, const mpq_class& u, mpq_class* r) {
+  if (u != 0 || id == kPredefArcCos) return false;
+  *r = 0;
   return true;
 }
 
@@ -247,6 +268,44 @@ bool sinCosSeries(const Series<T>& u, Series<T>* sn, Series<T>* cs) {
   return true;
 }
 
+// The hyperbolic functions from e^u and e^−u.
+template <class T>
+bool hyperbolicSeries(int32_t id, const Series<T>& u, Series<T>* r) {
+  Series<T> up, down, minusU = u;
+  for (T& v : minusU) v = -v;
+  if (!expSeries(u, &up) || !expSeries(minusU, &down)) return false;
+  Series<T> sinh(u.size(), T(0)), cosh(u.size(), T(0));
+  for (size_t k = 0; k < u.size(); ++k) {
+    sinh[k] = (up[k] - down[k]) / T(2);
+    cosh[k] = (up[k] + down[k]) / T(2);
+  }
+  *r = id == kPredefSinh ? sinh : id == kPredefCosh ? cosh : quotient(sinh, cosh);
+  return true;
+}
+
+// An inverse function f whose derivative is sign·(1 + s·u²)^alpha: f(u)' =
+// u'·sign·(1 + s·u²)^alpha, integrated term by term from f at the point.
+template <class T>
+bool inverseSeries(int32_t id, const Series<T>& u, Series<T>* r) {
+  const bool minusSquare = id == kPredefArcSin || id == kPredefArcCos || id == kPredefArTanh;
+  const bool root = id == kPredefArcSin || id == kPredefArcCos || id == kPredefArSinh;
+  Series<T> w = product(u, u);
+  for (T& v : w) v = minusSquare ? -v : v;
+  w[0] += T(1);
+  Series<T> g;
+  if (!powerSeries(w, root ? T(T(-1) / T(2)) : T(-1), &g)) return false;
+  Series<T> du(u.size(), T(0));
+  for (size_t k = 0; k + 1 < u.size(); ++k) du[k] = T(static_cast<long>(k + 1)) * u[k + 1];
+  const Series<T> q = product(du, g);
+  r->assign(u.size(), T(0));
+  if (!startInverse(id, u[0], &(*r)[0])) return false;
+  for (size_t k = 1; k < u.size(); ++k) (*r)[k] = q[k - 1] / T(static_cast<long>(k));
+  if (id == kPredefArcCos) {
+    for (size_t k = 1; k < u.size(); ++k) (*r)[k] = -(*r)[k];
+  }
+  return true;
+}
+
 template <class T>
 struct Context {
   Obj** variable;
@@ -295,6 +354,14 @@ bool functionSeries(int32_t id, const Series<T>& u, Series<T>* r) {
       return true;
     case kPredefExp: return expSeries(u, r);
     case kPredefLn: return lnSeries(u, r);
+    case kPredefSinh:
+    case kPredefCosh:
+    case kPredefTanh: return hyperbolicSeries(id, u, r);
+    case kPredefArcSin:
+    case kPredefArcCos:
+    case kPredefArcTan:
+    case kPredefArSinh:
+    case kPredefArTanh: return inverseSeries(id, u, r);
     default: return false;
   }
 }

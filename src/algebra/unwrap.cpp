@@ -240,11 +240,15 @@ void uwQuadradic(Obj*** lhs, Obj*** rhs, int32_t, int request, int32_t* pcase, u
   *lhs = x;
 }
 
-void uwAbsValue(Obj*** lhs, Obj***, int32_t, int request, int32_t* pcase, uint8_t*, int*, uint8_t*) {
+// |a| R r: case 0 a R r, case 1 a R' −r (−a R r with the negation taken
+// over), so that in both cases the argument is what is left to unwrap.
+void uwAbsValue(Obj*** lhs, Obj*** rhs, int32_t, int request, int32_t* pcase, uint8_t* prel, int*, uint8_t*) {
   if (request == kUwCount) *pcase = 2;
   if (request != kUwApply) return;
-  Obj** argument = TakeObj0(*lhs);
-  setLhs(lhs, *pcase == 0 ? argument : nNegate(argument));
+  setLhs(lhs, TakeObj0(*lhs));
+  if (*pcase == 0) return;
+  setRhs(rhs, nNegate(*rhs));
+  *prel = 1;
 }
 
 namespace {
@@ -558,7 +562,8 @@ Obj** cuberoot1(bool minus) {
 
 void InitUnWrapMsg() {
   FillMsgTable(UnWrapMsg, uwMissing,
-               {{"!')\\,:=<>[]?_`acdijlnprsvx{|", uwOther},
+               {{"!')\\,:=<>[]?_`acdijlnprsvx{", uwOther},
+                {"|", uwAbsValue},
                 {"$", uwRoot},
                 {"%", uwSqrt},
                 {"(", uwParen},

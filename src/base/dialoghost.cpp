@@ -54,6 +54,7 @@ bool oDialogHost::choosePrint(const oPageSetup& setup, oPrintChoice* choice) {
 }
 void oDialogHost::showStatus(int16_t, oPoint*) {}
 void oDialogHost::hideStatus() {}
+void oDialogHost::showStatusProgress(int32_t, int32_t) {}
 
 int32_t oDialogHost::runDescribed(const oDialogDescription& description, void*, oPoint*) {
   if (description.message) {

@@ -93,6 +93,9 @@ class oDialogHost {
   // waiting, until hideStatus; the host's own shows nothing.
   virtual void showStatus(int16_t dialogId, oPoint* dialogpos);
   virtual void hideStatus();
+  // Fills the bar of the status dialog up, its item 2 when that is a user
+  // item, to done of total; the host's own shows nothing.
+  virtual void showStatusProgress(int32_t done, int32_t total);
 };
 
 // The host in force; the default one writes messages to standard error

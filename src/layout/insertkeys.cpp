@@ -35,7 +35,7 @@
 InsertIndexSettings InsertIndex;
 
 namespace {
-constexpr int16_t kErrNotAPair = 13390;
+constexpr int16_t kErrNotAPair = 13394;
 
 int32_t textLength(Obj** obj) { return static_cast<int32_t>(std::strlen((*obj)->data.strval)); }
 bool isTableValue(Obj** obj) {
@@ -235,7 +235,7 @@ void DoNewtonSetUp(Sel* sel) {
 }
 
 // The members of a copy of the selected pair, brackets around it skipped;
-// 13390 when it holds fewer than two.
+// 13394 when it holds fewer than two.
 Obj** pairAt(const Sel* sel) {
   Obj** part = ExtrSel(sel->obj, sel->whole, false);
   if (!part) part = DupObj(sel->obj);

@@ -257,8 +257,10 @@ struct Settling {
 
 // Feeds the sample; true with the result once the estimate has settled
 // (NaN for noisy samples near a finite target, which the walk cannot get
-// closer to without more rounding).
+// closer to without more rounding). A sample that is not finite ends the
+// extrapolation: the walk decides from the finite samples before it.
 bool settledAt(const Walk& w, double x, double fx, Settling* s, double* result) {
+  if (!std::isfinite(fx)) s->on = false;
   if (!s->on || !extrapolable(w, x)) return false;
   feed(&s->e, distance(w, x), fx);
   if (s->e.count < 3) return false;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "base/color.h"
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/nativeport.h"
@@ -172,9 +173,41 @@ int oRuntimeDialogHost::runDialog(int16_t dialogId, oDialogItems& items) {
   }, &items);
 }
 
+namespace {
+constexpr int16_t kStatusBarItem = 2;
+// The part of the status dialog's work done, 0 to 1.
+double statusDone = 0;
+
+bool hasStatusBar() {
+  return mTheDialog && itemCount() >= kStatusBarItem && isKind(kStatusBarItem, oDialogItemKind::user);
+}
+
+void drawStatusBar(int16_t item) {
+  const std::unique_ptr<oDlgWidget> widget(mInitDlgWidget(item));
+  const oZone frame = widget->portzone;
+  widget->eraseZone(&frame);
+  widget->frameZone(&frame, 1, &oBlack, oSolid, 0);
+  oZone filled = frame;
+  filled.left += 1;
+  filled.top += 1;
+  filled.bottom -= 1;
+  filled.right = filled.left + static_cast<int32_t>(statusDone * (frame.right - 1 - filled.left));
+  if (filled.right > filled.left) widget->paintZone(&filled, &oDkGray);
+}
+}  // namespace
+
 void oRuntimeDialogHost::showStatus(int16_t dialogId, oPoint* dialogpos) {
   mOpenDialog(dialogId, -1, -1, -1, -1, -1, -1, -1, -1, -1, nullptr, dialogpos);
+  statusDone = 0;
+  if (hasStatusBar()) mRegisterUserItem(kStatusBarItem, drawStatusBar);
   mDrawDialog();
+  mResetThePort();
+}
+
+void oRuntimeDialogHost::showStatusProgress(int32_t done, int32_t total) {
+  if (!hasStatusBar() || total <= 0) return;
+  statusDone = done <= 0 ? 0 : done >= total ? 1 : static_cast<double>(done) / total;
+  mDrawDialogItem(kStatusBarItem);
   mResetThePort();
 }
 

@@ -19,6 +19,9 @@ class oRuntimeDialogHost final : public oDialogHost {
   // The status dialog open and drawn on the dialog runtime until hidden.
   void showStatus(int16_t dialogId, oPoint* dialogpos) override;
   void hideStatus() override;
+  // The bar drawn in the status dialog's user item 2: a frame, filled from
+  // its left to the part done.
+  void showStatusProgress(int32_t done, int32_t total) override;
 };
 
 // Installs the host for the run of the program.

@@ -277,4 +277,33 @@ TEST_F(GtkDialog, TheErrorDialogShowsItsTextAndItsStopSign) {
     for (int x = 70; x < 300; ++x) dark += (shown.at(x, y) & 0xFF) < 0x80;
   EXPECT_GT(dark, 50) << "the message";
 }
+
+// The status dialog of a long Taylor series on the display: its text and
+// its bar, framed and filled to the part done.
+TEST_F(GtkDialog, TheStatusDialogShowsItsBarFilledToThePartDone) {
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  oRuntimeDialogHost host;
+  host.showStatus(1015, &position);
+  host.showStatusProgress(1, 2);
+  std::string id;
+  for (int i = 0; i < 100 && id.empty(); ++i) {
+    pump();
+    id = RunCommand("xdotool search --onlyvisible --name '^Taylor Series$'");
+  }
+  ASSERT_FALSE(id.empty());
+  const Window xid = std::stoul(id);
+  pump();
+  const XPixels shown = ReadXPixels(display, xid, 0, 0, 300, 90);
+  SavePng(shown, testing::TempDir() + "zelkovar-status-dialog.png");
+  host.hideStatus();
+  ASSERT_EQ(shown.width, 300);
+  // The bar is item 2, 20 to 280 across and 58 to 72 down.
+  EXPECT_EQ(shown.at(20, 65), 0x000000u) << "the frame";
+  EXPECT_EQ(shown.at(85, 65), 0x404040u) << "the half done";
+  EXPECT_EQ(shown.at(215, 65), 0xFFFFFFu) << "the half to do";
+  int dark = 0;
+  for (int y = 14; y < 34; ++y)
+    for (int x = 20; x < 280; ++x) dark += (shown.at(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 50) << "the text";
+}
 }  // namespace

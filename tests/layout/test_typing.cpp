@@ -711,7 +711,7 @@ TEST_F(Typing, SolutionPointsOfASingleValueAreRefused) {
   type({0x8008});
   EXPECT_EQ((*MainTheory)->count, lines) << "no line is added";
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13390));
+  EXPECT_EQ(dialogs.messages[0].text, oErrorString(13394));
   EXPECT_NE(dialogs.messages[0].text.find("pair"), std::string::npos) << "its own text";
 }
 }  // namespace

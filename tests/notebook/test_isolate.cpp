@@ -98,6 +98,24 @@ TEST_F(IsolateCommands, SineGetsBothBranchesWithTheirPeriods) {
             "[C(= $x (+ (+ $pi (- (; $arcsin $a))) (* 2 $pi (_ $n 100))))]");
 }
 
+// An absolute value splits into its two cases, and each case is solved
+// for the unknown selected inside it.
+TEST_F(IsolateCommands, EachCaseOfAnAbsoluteValueIsSolved) {
+  const struct {
+    const char* line;
+    std::vector<int32_t> target;
+    const char* made;
+  } cases[] = {
+      {"(A (= (| x) 3))", {0, 0}, "[C(= $x 3)] | [C(= $x (- 3))]"},
+      {"(A (= (| (+ x (- 1))) 2))", {0, 0}, "[C(= (+ $x (- 1)) 2)] | [C(= (+ $x (- 1)) (- 2))]"},
+      {"(A (= (| (+ x (- 1))) 2))", {0, 0, 0}, "[C(= $x (+ 2 1))] | [C(= $x (+ (- 2) 1))]"},
+      {"(A (= 5 (| (* 2 x))))", {1, 0, 1}, "[C(= $x (* (/ 1 2) 5))] | [C(= $x (* (/ 1 2) (- 5)))]"},
+      {"(A (< (| x) 3))", {0, 0}, "[C(< $x 3)] | [C(> $x (- 3))]"},
+      {"(A (> (| (+ x (- 1))) 2))", {0, 0, 0}, "[C(> $x (+ 2 1))] | [C(< $x (+ (- 2) 1))]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(after(c.line, {c.target}, DoIsolate), c.made) << c.line;
+}
+
 TEST_F(IsolateCommands, ASquareOfANegativeUnknownHasOneRoot) {
   EXPECT_EQ(after("(A (< y 0)) (A (= (^ y 2) c))", {{0, 0}}, DoIsolate), "C(= $y (- (^ $c (/ 1 2))))");
 }

@@ -51,6 +51,36 @@ TEST_F(MultiStepCommands, APowerFactorIsIsolatedTwice) {
             "C(= (^ (+ $x (- 1)) 2) 0) | C(= (+ $x (- 1)) 0) | C(= $x 1)");
 }
 
+// Equations already factored, with a polynomial on the right, or with a
+// parameter in a factor: each root has its line.
+TEST_F(MultiStepCommands, SolvingByFactoringFindsEveryRoot) {
+  const struct {
+    const char* line;
+    const char* lines;
+  } cases[] = {
+      {"(A (= (* x (+ x (- 1)) (+ x 2)) 0))",
+       "C(= (* $x (+ $x 2) (+ $x (- 1))) 0) | C(= $x 0) | C(= (+ $x 2) 0) | C(= $x (- 2)) | C(= (+ $x (- 1)) 0) | C(= $x 1)"},
+      {"(A (= (* (^ (+ x (- 1)) 2) (+ x 3)) 0))",
+       "C(= (* (+ $x 3) (^ (+ $x (- 1)) 2)) 0) | C(= (+ $x 3) 0) | C(= $x (- 3)) | C(= (^ (+ $x (- 1)) 2) 0) | "
+       "C(= (+ $x (- 1)) 0) | C(= $x 1)"},
+      {"(A (= (^ x 2) (+ (* 5 x) (- 6))))",
+       "C(= (+ (^ $x 2) (- (* 5 $x)) 6) 0) | C(= (* (+ $x (- 3)) (+ $x (- 2))) 0) | C(= (+ $x (- 3)) 0) | C(= $x 3) | "
+       "C(= (+ $x (- 2)) 0) | C(= $x 2)"},
+      {"(V p) (A (= (+ (^ x 2) (* p x)) 0))", "C(= (* $x (+ $p $x)) 0) | C(= $x 0) | C(= (+ $p $x) 0) | C(= $x (- $p))"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(after(c.line, {{}}, DoSolveByFactoring), c.lines) << c.line;
+    EXPECT_TRUE(dialogs.messages.empty()) << c.line;
+  }
+}
+
+// A factor of degree 3 has its line, and the message says it is left.
+TEST_F(MultiStepCommands, AFactorOfHigherDegreeIsLeftWithAMessage) {
+  EXPECT_EQ(after("(A (= (* x (+ (^ x 3) x 1)) 0))", {{}}, DoSolveByFactoring), "C(= $x 0) | C(= (+ (^ $x 3) $x 1) 0)");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text.rfind("The factor on the last line is left unsolved", 0), 0u) << dialogs.messages[0].text;
+}
+
 TEST_F(MultiStepCommands, FactorPairsListEveryPair) {
   const struct {
     const char* number;

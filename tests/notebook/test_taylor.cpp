@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 
 #include "algebra/commands.h"
@@ -10,7 +11,9 @@
 #include "base/dialogdesc.h"
 #include "expr/numbers.h"
 #include "base/dialoghost.h"
+#include "platform/events.h"
 #include "platform/listbox.h"
+#include "platform/ticks.h"
 #include "notebook/algebra_lines_fixture.h"
 
 namespace {
@@ -86,9 +89,25 @@ std::map<int32_t, std::string> coefficientsOf(Obj** series) {
   return coefficients;
 }
 
+// The series of the line's expression to the highest term, as
+// coefficients; none when the command fails or makes no line.
+class TaylorCoefficients : public TaylorSeries {
+ protected:
+  std::map<int32_t, std::string> coefficientsOfSeries(const char* line, const char* highest) {
+    dialogs.script({kTaylorDialog, highestTerm(highest), kOk});
+    given(line);
+    const int32_t source = lineCount() - 1;
+    ZeroTheSel();
+    selectWhole(expr(source));
+    EXPECT_EQ(run(DoTaylor), 0) << line;
+    if (lineCount() != source + 2) return {};
+    return coefficientsOf(Slot(expr(source + 1), 1));
+  }
+};
+
 // Each coefficient exact: a rational while its parts fit in 32 bits, then
 // the real nearest to it; none is dropped for being small.
-TEST_F(TaylorSeries, EveryCoefficientIsExact) {
+TEST_F(TaylorCoefficients, EveryCoefficientIsExact) {
   const struct {
     const char* line;
     const char* highest;
@@ -113,16 +132,7 @@ TEST_F(TaylorSeries, EveryCoefficientIsExact) {
         {23, "-3.8681701706306841e-23"}, {25, "6.4469502843844736e-26"}, {27, "-9.183689863795546e-29"},
         {29, "1.1309962886447716e-31"}}},
   };
-  for (const auto& c : cases) {
-    dialogs.script({kTaylorDialog, highestTerm(c.highest), kOk});
-    given(c.line);
-    const int32_t source = lineCount() - 1;
-    ZeroTheSel();
-    selectWhole(expr(source));
-    ASSERT_EQ(run(DoTaylor), 0) << c.line;
-    ASSERT_EQ(lineCount(), source + 2) << c.line;
-    EXPECT_EQ(coefficientsOf(Slot(expr(source + 1), 1)), c.coefficients) << c.line;
-  }
+  for (const auto& c : cases) EXPECT_EQ(coefficientsOfSeries(c.line, c.highest), c.coefficients) << c.line;
 }
 
 // About a point where the function's values are reals, the rounding that
@@ -155,6 +165,87 @@ TEST_F(TaylorSeries, APoleHasNoSeries) {
 // removable singularity each coefficient is the limit there.
 TEST_F(TaylorSeries, ARemovableSingularityByDerivatives) {
   EXPECT_EQ(series("(A (/ (; arcsin x) x))", highestTerm("1")), "1");
+}
+
+// The hyperbolic and inverse functions have their series, and a quotient
+// of one that vanishes at the point by a power of x has its limit there as
+// its first coefficient. Coefficients from sympy's series.
+TEST_F(TaylorCoefficients, HyperbolicAndInverseFunctions) {
+  for (const auto& [name, id] : {std::pair<const char*, int32_t>{"sinh", 288}, {"arctan", 274}, {"tanh", 290}}) {
+    DeclarePredef(name, id, MainTheory);
+    ++firstLine;
+  }
+  const struct {
+    const char* line;
+    const char* highest;
+    std::map<int32_t, std::string> coefficients;
+  } cases[] = {
+      {"(A (/ (; sinh x) x))", "3", {{0, "1"}, {2, "(/ 1 6)"}}},
+      {"(A (/ (; arctan x) x))", "3", {{0, "1"}, {2, "-(/ 1 3)"}}},
+      {"(A (/ (; sinh x) x))", "6", {{0, "1"}, {2, "(/ 1 6)"}, {4, "(/ 1 120)"}, {6, "(/ 1 5040)"}}},
+      {"(A (/ (; arctan x) x))", "6", {{0, "1"}, {2, "-(/ 1 3)"}, {4, "(/ 1 5)"}, {6, "-(/ 1 7)"}}},
+      {"(A (/ (; arcsin x) x))", "6", {{0, "1"}, {2, "(/ 1 6)"}, {4, "(/ 3 40)"}, {6, "(/ 5 112)"}}},
+      {"(A (; tanh x))", "7", {{1, "1"}, {3, "-(/ 1 3)"}, {5, "(/ 2 15)"}, {7, "-(/ 17 315)"}}},
+      {"(A (; arctan x))",
+       "21",
+       {{1, "1"}, {3, "-(/ 1 3)"}, {5, "(/ 1 5)"}, {7, "-(/ 1 7)"}, {9, "(/ 1 9)"}, {11, "-(/ 1 11)"},
+        {13, "(/ 1 13)"}, {15, "-(/ 1 15)"}, {17, "(/ 1 17)"}, {19, "-(/ 1 19)"}, {21, "(/ 1 21)"}}},
+      {"(A (; arcsin x))",
+       "21",
+       {{1, "1"}, {3, "(/ 1 6)"}, {5, "(/ 3 40)"}, {7, "(/ 5 112)"}, {9, "(/ 35 1152)"}, {11, "(/ 63 2816)"},
+        {13, "(/ 231 13312)"}, {15, "(/ 143 10240)"}, {17, "(/ 6435 557056)"}, {19, "(/ 12155 1245184)"},
+        {21, "(/ 46189 5505024)"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(coefficientsOfSeries(c.line, c.highest), c.coefficients) << c.line << " to x^" << c.highest;
+  }
+}
+
+// A series by derivatives whose derivatives grow at every order can be
+// interrupted, and then makes no line.
+TEST_F(TaylorSeries, ALongSeriesCanBeInterrupted) {
+  DeclarePredef("arcsec", 277, MainTheory);
+  ++firstLine;
+  // The user asks for 13 terms and then for the work to stop.
+  dialogs.script({kTaylorDialog,
+                  [](oDialogItems& items) {
+                    items.text[10] = "12";
+                    oSetFakeTicks(1000, 6);
+                    mResetBreathClock();
+                    oScriptInterruption(3);
+                  },
+                  kOk});
+  given("(A (; arcsec (+ x 2)))");
+  const int32_t lines = lineCount();
+  ZeroTheSel();
+  selectWhole(expr(lines - 1));
+  EXPECT_EQ(run(DoTaylor), kErrInterrupted);
+  oScriptInterruption(0);
+  EXPECT_EQ(lineCount(), lines);
+}
+
+// A series by derivatives that goes on past a second shows its progress,
+// term by term, and hides it when done; a quick one shows nothing.
+TEST_F(TaylorSeries, ALongSeriesShowsItsProgress) {
+  constexpr int16_t kTaylorProgressDialog = 1015;
+  DeclarePredef("arcsec", 277, MainTheory);
+  ++firstLine;
+  // Each read of the clock takes a fifth of a second: the bar comes after
+  // the first terms.
+  EXPECT_NE(series("(A (; arcsec (+ x 2)))", [](oDialogItems& items) {
+              items.text[10] = "4";
+              oSetFakeTicks(1000, 12);
+              mResetBreathClock();
+            }),
+            "");
+  EXPECT_EQ(dialogs.statusShown, (std::vector<int16_t>{kTaylorProgressDialog}));
+  ASSERT_FALSE(dialogs.statusProgress.empty());
+  EXPECT_EQ(dialogs.statusProgress.back(), (std::pair<int32_t, int32_t>{5, 5}));
+  EXPECT_EQ(dialogs.statusUp, 0) << "hidden when done";
+  oSetFakeTicks(1000, 0);
+  dialogs.statusShown.clear();
+  EXPECT_NE(series("(A (; arcsec (+ x 2)))", highestTerm("4")), "");
+  EXPECT_TRUE(dialogs.statusShown.empty());
 }
 
 TEST_F(TaylorSeries, TheHighestTermStaysWithinItsBounds) {

@@ -75,6 +75,14 @@ TEST_F(SampledLimits, SettleOnTheTrueDigits) {
       {"inf", "(/ (+ (* 3 x) (; sin x)) x)", ' ', "3"},
       {"inf", "(/ (+ (* 2 x) (; ln x)) x)", ' ', "2"},
       {"2", "(^ x 2)", ' ', "4"},
+      // Samples that overflow end the walk towards ∞; the finite ones decide.
+      {"inf", "(/ (^ e x) (^ x 3))", ' ', "inf"},
+      {"inf", "(/ (^ e x) (^ x 5))", ' ', "inf"},
+      {"inf", "(/ (^ e x) (^ x 10))", ' ', "inf"},
+      {"inf", "(/ (^ e x) x)", ' ', "inf"},
+      {"inf", "(/ (^ 2 x) (^ x 3))", ' ', "inf"},
+      {"inf", "(/ (^ x 3) (^ e x))", ' ', "0"},
+      {"inf", "(- (/ (^ e x) (^ x 3)))", ' ', "-inf"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tenDigits(c.target, c.expr, c.side), c.value) << c.expr << " at " << c.target << " side '" << c.side << "'";

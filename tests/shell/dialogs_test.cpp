@@ -799,3 +799,28 @@ TEST_F(DialogRuntime, TheEditMenuServesTheFocusedFieldAndIsEnabledWhenTheDialogC
   oClearMenus();
 }
 }  // namespace
+
+namespace {
+// The status dialog of long work (the Taylor series') draws its bar framed
+// and filled from the left to the part done.
+TEST_F(DialogRuntime, TheStatusBarFillsToThePartDone) {
+  constexpr int16_t kTaylorProgressDialog = 1015, kBar = 2;
+  ASSERT_NO_FATAL_FAILURE(useApplicationResources());
+  oRuntimeDialogHost host;
+  host.showStatus(kTaylorProgressDialog, &position);
+  ASSERT_NE(mTheDialog, nullptr);
+  const oZone bar = mDialogItemOf(kBar).bounds;
+  const int32_t middle = (bar.top + bar.bottom) / 2;
+  const int32_t quarter = bar.left + (bar.right - bar.left) / 4;
+  const int32_t threeQuarters = bar.left + 3 * (bar.right - bar.left) / 4;
+  EXPECT_EQ(pixelAt({bar.left, middle}), 0x000000u) << "the frame";
+  EXPECT_EQ(pixelAt({quarter, middle}), 0xFFFFFFu) << "nothing done yet";
+  host.showStatusProgress(1, 2);
+  EXPECT_EQ(pixelAt({quarter, middle}), 0x404040u) << "the half done";
+  EXPECT_EQ(pixelAt({threeQuarters, middle}), 0xFFFFFFu) << "the half to do";
+  host.showStatusProgress(2, 2);
+  EXPECT_EQ(pixelAt({threeQuarters, middle}), 0x404040u) << "all done";
+  host.hideStatus();
+  EXPECT_EQ(mTheDialog, nullptr);
+}
+}  // namespace

@@ -239,6 +239,7 @@ void ScriptedDialogHost::showStatus(int16_t dialogId, oPoint*) {
 }
 
 void ScriptedDialogHost::hideStatus() { statusUp = 0; }
+void ScriptedDialogHost::showStatusProgress(int32_t done, int32_t total) { statusProgress.emplace_back(done, total); }
 
 void StartTestRuntime() {
   static bool started = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expr/settings.h"
@@ -63,6 +64,7 @@ class ScriptedDialogHost final : public oDialogHost {
   // The status dialog is recorded while it is up.
   void showStatus(int16_t dialogId, oPoint* dialogpos) override;
   void hideStatus() override;
+  void showStatusProgress(int32_t done, int32_t total) override;
 
   void script(Answer answer) { answers.push_back(std::move(answer)); }
   // The path the user chooses (UTF-8) in the next file chooser, or
@@ -107,6 +109,8 @@ class ScriptedDialogHost final : public oDialogHost {
   // The status dialog up (0 for none), and every one shown.
   int16_t statusUp = 0;
   std::vector<int16_t> statusShown;
+  // The progress the status dialogs showed, as done and total steps.
+  std::vector<std::pair<int32_t, int32_t>> statusProgress;
 };
 
 // Base of tests that use the model: sets the run-time up and, for each
