@@ -127,9 +127,11 @@ void CQuantizer::NoteMoments(int32_t k) {
   }
 }
 
-// The cost of merging two clusters: the increase of squared error, each
-// channel's mean rounded as the merged cluster's would be.
-uint32_t CQuantizer::CalcErr(int32_t i, int32_t j) const {
+// The cost of merging two clusters in single precision: the increase of
+// squared error, each channel's mean rounded as the merged cluster's
+// would be. It is the same taken either way round: its sums and products
+// are the same in either order.
+float CQuantizer::MergeCost(int32_t i, int32_t j) const {
   const float na = moments.count[i], nb = moments.count[j];
   const uint32_t n = rgb_table[i].pixel_count + rgb_table[j].pixel_count;
   const float nf = static_cast<float>(n), half = static_cast<float>(n / 2);
@@ -139,15 +141,15 @@ uint32_t CQuantizer::CalcErr(int32_t i, int32_t j) const {
     costA += squaredFrom(moments.mean[c][i], merged);
     costB += squaredFrom(moments.mean[c][j], merged);
   }
-  return static_cast<uint32_t>(na * costA + nb * costB);
+  return na * costA + nb * costB;
 }
 
-// The same arithmetic as CalcErr for a row of pairs, four pairs at a time
-// in the processor's vector registers (the same single-precision
-// operations in the same order give the same values); the conversion to
-// whole numbers is left to the caller, one by one, as CalcErr makes it.
-// A count stays below 2^31, so it converts as a signed number exactly.
-void CQuantizer::CostsAbove(int32_t k) {
+// MergeCost of k and each cluster of a row, four pairs at a time in the
+// processor's vector registers: the same single-precision operations in
+// the same order give the same values. A count stays below 2^31, so it
+// converts as a signed number exactly. The callers turn each cost into a
+// whole number one by one (truncated, as a scalar conversion makes it).
+void CQuantizer::CostsWith(int32_t k, int32_t from, int32_t to) {
   using Floats = float __attribute__((vector_size(16)));
   using Counts = int32_t __attribute__((vector_size(16)));
   const auto load = [](const auto* from, auto* to) { std::memcpy(to, from, sizeof *to); };
@@ -156,8 +158,8 @@ void CQuantizer::CostsAbove(int32_t k) {
   const float sk[3] = {moments.sum[0][k], moments.sum[1][k], moments.sum[2][k]};
   const float mk[3] = {moments.mean[0][k], moments.mean[1][k], moments.mean[2][k]};
   const auto squared = [](Floats d) { return d * d; };
-  int32_t j = k + 1;
-  for (; j + 4 <= tot_colors; j += 4) {
+  int32_t j = from;
+  for (; j + 4 <= to; j += 4) {
     Counts pixels;
     load(moments.pixels + j, &pixels);
     const Counts n = countK + pixels;
@@ -176,23 +178,13 @@ void CQuantizer::CostsAbove(int32_t k) {
     const Floats cost = na * costA + count * costB;
     std::memcpy(scratch + j, &cost, sizeof cost);
   }
-  for (; j < tot_colors; ++j) {
-    const uint32_t n = rgb_table[k].pixel_count + rgb_table[j].pixel_count;
-    const float nf = static_cast<float>(n), half = static_cast<float>(n / 2);
-    float costA = 0, costB = 0;
-    for (int32_t c = 0; c < 3; ++c) {
-      const float merged = (sk[c] + moments.sum[c][j] + half) / nf;
-      costA += squaredFrom(mk[c], merged);
-      costB += squaredFrom(moments.mean[c][j], merged);
-    }
-    scratch[j] = na * costA + moments.count[j] * costB;
-  }
+  for (; j < to; ++j) scratch[j] = MergeCost(k, j);
 }
 
 void CQuantizer::FindPartner(int32_t k) {
   rgb_table[k].err = kNoPartner;
   rgb_table[k].cc = tot_colors;
-  CostsAbove(k);
+  CostsWith(k, k + 1, tot_colors);
   for (int32_t j = k + 1; j < tot_colors; ++j) {
     const uint32_t cost = static_cast<uint32_t>(scratch[j]);
     if (cost < rgb_table[k].err) {
@@ -208,8 +200,9 @@ void CQuantizer::UpdatePartnersOf(int32_t i) {
   FindPartner(i);
   for (int32_t k = 0; k < i; ++k)
     if (rgb_table[k].cc == i) FindPartner(k);
+  CostsWith(i, 0, i);
   for (int32_t k = 0; k < i; ++k) {
-    const uint32_t cost = CalcErr(k, i);
+    const uint32_t cost = static_cast<uint32_t>(scratch[k]);
     if (cost < rgb_table[k].err) {
       rgb_table[k].err = cost;
       rgb_table[k].cc = i;

@@ -55,10 +55,10 @@ class CQuantizer {
   void SetPalette();
   void QuantizeImage(const uint8_t* pixels, uint8_t* out, int32_t width, int32_t height, int32_t bitsPerPixel,
                      int32_t rowBytes);
-  uint32_t CalcErr(int32_t i, int32_t j) const;
-  // The costs of merging k with every cluster from k + 1 to the last, in
-  // single precision, into scratch from index k + 1.
-  void CostsAbove(int32_t k);
+  float MergeCost(int32_t i, int32_t j) const;
+  // The costs of merging k with each cluster from from to to (not
+  // included), in single precision, into scratch at their indexes.
+  void CostsWith(int32_t k, int32_t from, int32_t to);
   void NoteMoments(int32_t k);
   void FindPartner(int32_t k);
   void UpdatePartnersOf(int32_t i);
