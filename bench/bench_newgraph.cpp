@@ -1,8 +1,10 @@
 // The new-graph command at the end of a long notebook: 1,000 assumptions
 // a = k, then y = x^2 selected and Graph ▸ New 2D Graph ▸ Curve y = f(x)
 // carried out through the graph's first image (goal: under 100 ms and at
-// most 3 times the anchor); the anchor is the same notebook's compile of
-// its main theory, measured in the same run.
+// most 1.5 times the anchor). The anchor, measured in the same run, is the
+// work the command cannot leave out: the notebook's compile of its main
+// theory and the first image of the same graph once it exists (its plot
+// data dropped, then imaged afresh). The compile alone is printed beside.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,18 +92,43 @@ void BM_CompileTheNotebook(benchmark::State& state) {
   if (!b) return state.SkipWithError("no resource file");
   for (auto _ : state) Compile(b->notebook->theory);
 }
+
+// The graph the command makes, kept under the line while the anchor runs.
+void BM_CompileAndFirstImage(benchmark::State& state) {
+  NewGraphBench* b = bench();
+  if (!b) return state.SkipWithError("no resource file");
+  ZeroTheSel();
+  Select(Slot(b->line, 0), kSelWhole);
+  DoNewGraphStuff(2, 129);
+  Obj** theory = b->notebook->theory;
+  Obj** graph = Slot(theory, (*b->line)->parentindex + 1);
+  if (!IsGraph(graph)) return state.SkipWithError("the command made no graph");
+  for (auto _ : state) {
+    Compile(theory);
+    DeQualifyGraph(graph, false);
+    ImageOneGraph(graph);
+  }
+  PropFuneral(graph);
+  DeleteObj(theory, (*graph)->parentindex, (*graph)->parentindex + 1);
+  ResetUndo();
+  MakeDefinition(b->line, false, false);
+  CheckReCompile();
+}
 }  // namespace
 
 BENCHMARK(BM_NewCurveGraph)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CompileTheNotebook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CompileAndFirstImage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!bench()) return 1;
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double graph = reporter.median("BM_NewCurveGraph"), anchor = reporter.median("BM_CompileTheNotebook");
-  std::printf("median new curve graph %.2f ms, compile of the notebook %.2f ms, ratio %.2f\n", graph, anchor,
-              graph / anchor);
+  const double graph = reporter.median("BM_NewCurveGraph"), anchor = reporter.median("BM_CompileAndFirstImage");
+  const double compile = reporter.median("BM_CompileTheNotebook");
+  std::printf("median new curve graph %.3f ms, compile and first image %.3f ms (ratio %.2f, goal at most 1.5); "
+              "compile alone %.3f ms\n",
+              graph, anchor, graph / anchor, compile);
   return reporter.exitStatus();
 }

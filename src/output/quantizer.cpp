@@ -33,11 +33,25 @@ float squaredFrom(float a, float b) { return (a - b) * (a - b); }
 CQuantizer::CQuantizer(uint32_t maxColors, uint32_t) : m_nMaxColors(maxColors) {
   rgb_table = allocTable<CUBE>(kCells);
   std::memset(rgb_table, 0, kCells * sizeof(CUBE));
+  moments.pixels = allocTable<int32_t>(kCells);
+  moments.count = allocTable<float>(kCells);
+  for (int32_t c = 0; c < 3; ++c) {
+    moments.sum[c] = allocTable<float>(kCells);
+    moments.mean[c] = allocTable<float>(kCells);
+  }
+  scratch = allocTable<float>(kCells);
   FillSquares();
 }
 
 CQuantizer::~CQuantizer() {
   freeTable(rgb_table);
+  freeTable(moments.pixels);
+  freeTable(moments.count);
+  for (int32_t c = 0; c < 3; ++c) {
+    freeTable(moments.sum[c]);
+    freeTable(moments.mean[c]);
+  }
+  freeTable(scratch);
   freeTable(lookup);
   freeTable(erowerr);
   freeTable(orowerr);
@@ -98,29 +112,81 @@ void CQuantizer::BuildTable(const uint8_t* pixels, int32_t width, int32_t height
   if (run) addRun();
   for (int32_t i = 0; i < kCells; ++i)
     if (rgb_table[i].pixel_count) rgb_table[tot_colors++] = rgb_table[i];
+  for (int32_t k = 0; k < tot_colors; ++k) NoteMoments(k);
 }
 
-uint32_t CQuantizer::CalcErr(int32_t i, int32_t j) const {
-  const CUBE& a = rgb_table[i];
-  const CUBE& b = rgb_table[j];
-  const uint32_t n = a.pixel_count + b.pixel_count;
-  const float na = static_cast<float>(a.pixel_count), nb = static_cast<float>(b.pixel_count);
+void CQuantizer::NoteMoments(int32_t k) {
+  const CUBE& cell = rgb_table[k];
+  const float n = static_cast<float>(cell.pixel_count);
+  moments.pixels[k] = static_cast<int32_t>(cell.pixel_count);
+  moments.count[k] = n;
+  const uint32_t sums[3] = {cell.r, cell.g, cell.b};
+  for (int32_t c = 0; c < 3; ++c) {
+    moments.sum[c][k] = static_cast<float>(sums[c]);
+    moments.mean[c][k] = (moments.sum[c][k] + n / 2) / n;
+  }
+}
+
+// The cost of merging two clusters in single precision: the increase of
+// squared error, each channel's mean rounded as the merged cluster's
+// would be. It is the same taken either way round: its sums and products
+// are the same in either order.
+float CQuantizer::MergeCost(int32_t i, int32_t j) const {
+  const float na = moments.count[i], nb = moments.count[j];
+  const uint32_t n = rgb_table[i].pixel_count + rgb_table[j].pixel_count;
   const float nf = static_cast<float>(n), half = static_cast<float>(n / 2);
   float costA = 0, costB = 0;
-  for (const auto channel : {&CUBE::r, &CUBE::g, &CUBE::b}) {
-    const float sa = static_cast<float>(a.*channel), sb = static_cast<float>(b.*channel);
-    const float merged = (sa + sb + half) / nf;
-    costA += squaredFrom((sa + na / 2) / na, merged);
-    costB += squaredFrom((sb + nb / 2) / nb, merged);
+  for (int32_t c = 0; c < 3; ++c) {
+    const float merged = (moments.sum[c][i] + moments.sum[c][j] + half) / nf;
+    costA += squaredFrom(moments.mean[c][i], merged);
+    costB += squaredFrom(moments.mean[c][j], merged);
   }
-  return static_cast<uint32_t>(na * costA + nb * costB);
+  return na * costA + nb * costB;
+}
+
+// MergeCost of k and each cluster of a row, four pairs at a time in the
+// processor's vector registers: the same single-precision operations in
+// the same order give the same values. A count stays below 2^31, so it
+// converts as a signed number exactly. The callers turn each cost into a
+// whole number one by one (truncated, as a scalar conversion makes it).
+void CQuantizer::CostsWith(int32_t k, int32_t from, int32_t to) {
+  using Floats = float __attribute__((vector_size(16)));
+  using Counts = int32_t __attribute__((vector_size(16)));
+  const auto load = [](const auto* from, auto* to) { std::memcpy(to, from, sizeof *to); };
+  const int32_t countK = moments.pixels[k];
+  const float na = moments.count[k];
+  const float sk[3] = {moments.sum[0][k], moments.sum[1][k], moments.sum[2][k]};
+  const float mk[3] = {moments.mean[0][k], moments.mean[1][k], moments.mean[2][k]};
+  const auto squared = [](Floats d) { return d * d; };
+  int32_t j = from;
+  for (; j + 4 <= to; j += 4) {
+    Counts pixels;
+    load(moments.pixels + j, &pixels);
+    const Counts n = countK + pixels;
+    const Floats nf = __builtin_convertvector(n, Floats), half = __builtin_convertvector(n / 2, Floats);
+    Floats costA = {0, 0, 0, 0}, costB = {0, 0, 0, 0};
+    for (int32_t c = 0; c < 3; ++c) {
+      Floats sum, mean;
+      load(moments.sum[c] + j, &sum);
+      load(moments.mean[c] + j, &mean);
+      const Floats merged = (sk[c] + sum + half) / nf;
+      costA += squared(mk[c] - merged);
+      costB += squared(mean - merged);
+    }
+    Floats count;
+    load(moments.count + j, &count);
+    const Floats cost = na * costA + count * costB;
+    std::memcpy(scratch + j, &cost, sizeof cost);
+  }
+  for (; j < to; ++j) scratch[j] = MergeCost(k, j);
 }
 
 void CQuantizer::FindPartner(int32_t k) {
   rgb_table[k].err = kNoPartner;
   rgb_table[k].cc = tot_colors;
+  CostsWith(k, k + 1, tot_colors);
   for (int32_t j = k + 1; j < tot_colors; ++j) {
-    const uint32_t cost = CalcErr(k, j);
+    const uint32_t cost = static_cast<uint32_t>(scratch[j]);
     if (cost < rgb_table[k].err) {
       rgb_table[k].err = cost;
       rgb_table[k].cc = j;
@@ -134,8 +200,9 @@ void CQuantizer::UpdatePartnersOf(int32_t i) {
   FindPartner(i);
   for (int32_t k = 0; k < i; ++k)
     if (rgb_table[k].cc == i) FindPartner(k);
+  CostsWith(i, 0, i);
   for (int32_t k = 0; k < i; ++k) {
-    const uint32_t cost = CalcErr(k, i);
+    const uint32_t cost = static_cast<uint32_t>(scratch[k]);
     if (cost < rgb_table[k].err) {
       rgb_table[k].err = cost;
       rgb_table[k].cc = i;
@@ -155,8 +222,10 @@ void CQuantizer::ReduceTable(uint32_t target) {
     rgb_table[j].g += rgb_table[i].g;
     rgb_table[j].b += rgb_table[i].b;
     rgb_table[j].pixel_count += rgb_table[i].pixel_count;
+    NoteMoments(j);
     --tot_colors;
     rgb_table[i] = rgb_table[tot_colors];
+    NoteMoments(i);
     if (tot_colors > 0) {
       rgb_table[tot_colors - 1].err = kNoPartner;
       rgb_table[tot_colors - 1].cc = tot_colors;

@@ -19,6 +19,15 @@ struct CUBE {
   int32_t cc;    // the best partner, a higher index
 };
 
+// What the cost of a merge takes of a cluster, in single precision, kept
+// beside the table by index: its count, channel sums and means.
+struct ClusterMoments {
+  int32_t* pixels = nullptr;  // the count as a whole number
+  float* count = nullptr;
+  float* sum[3] = {};
+  float* mean[3] = {};
+};
+
 class CQuantizer {
  public:
   CQuantizer(uint32_t maxColors, uint32_t bits);
@@ -46,7 +55,11 @@ class CQuantizer {
   void SetPalette();
   void QuantizeImage(const uint8_t* pixels, uint8_t* out, int32_t width, int32_t height, int32_t bitsPerPixel,
                      int32_t rowBytes);
-  uint32_t CalcErr(int32_t i, int32_t j) const;
+  float MergeCost(int32_t i, int32_t j) const;
+  // The costs of merging k with each cluster from from to to (not
+  // included), in single precision, into scratch at their indexes.
+  void CostsWith(int32_t k, int32_t from, int32_t to);
+  void NoteMoments(int32_t k);
   void FindPartner(int32_t k);
   void UpdatePartnersOf(int32_t i);
   int32_t BestColor(int32_t r, int32_t g, int32_t b) const;
@@ -55,6 +68,8 @@ class CQuantizer {
   uint32_t m_nMaxColors;
   uint8_t palette[3][256] = {};
   CUBE* rgb_table = nullptr;
+  ClusterMoments moments;
+  float* scratch = nullptr;
   int32_t sqr_tbl[511] = {};
   int32_t* squares = sqr_tbl + 255;
   int32_t tot_colors = 0;
