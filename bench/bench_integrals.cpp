@@ -128,7 +128,7 @@ const TableIntegral kTableIntegrals[] = {
     {"403",
      [] { return nDiv(n(1), nTimes(call("sin", nTimes(n(2), x())), nPower(call("cos", nTimes(n(2), x())), n(3)))); },
      "1/(sin(2*x)*cos(2*x)^3)"},
-    // A first-year text's twenty; sec(x)^3 and 1/(1 + cos(x)) stay.
+    // A first-year text's twenty.
     {"545", [] { return nTimes(x(), e(x())); }, "x*exp(x)"},
     {"550, 545", [] { return nTimes(nPower(x(), n(2)), e(x())); }, "x^2*exp(x)"},
     {"552, 547", [] { return nTimes(nPower(x(), n(3)), e(times(2, x()))); }, "x^3*exp(2*x)"},
@@ -141,7 +141,7 @@ const TableIntegral kTableIntegrals[] = {
     {"1068", [] { return nTimes(nPower(call("sin", x()), n(2)), nPower(call("cos", x()), n(3))); },
      "sin(x)^2*cos(x)^3"},
     {"1048", [] { return nPower(call("tan", x()), n(2)); }, "tan(x)^2"},
-    {"none", [] { return nPower(call("sec", x()), n(3)); }, "1/cos(x)^3"},
+    {"1123", [] { return nPower(call("sec", x()), n(3)); }, "1/cos(x)^3"},
     {"126", [] { return nDiv(n(1), quadratic(times(2, x()), 5)); }, "1/(x^2+2*x+5)"},
     {"135, 129", [] { return nDiv(x(), quadratic(x(), 1)); }, "x/(x^2+x+1)"},
     {"127", [] { return nDiv(n(1), quadratic(nNegate(times(3, x())), 2)); }, "1/(x^2-3*x+2)"},
@@ -149,7 +149,7 @@ const TableIntegral kTableIntegrals[] = {
     {"512", [] { return nSqrt(nPlus(n(4), nNegate(nPower(x(), n(2))))); }, "sqrt(4-x^2)"},
     {"249", [] { return nDiv(n(1), nSqrt(nPlus(n(4), nNegate(nPower(x(), n(2)))))); }, "1/sqrt(4-x^2)"},
     {"502", [] { return nDiv(n(1), nTimes(x(), nSqrt(nPlus(x(), n(1))))); }, "1/(x*sqrt(x+1))"},
-    {"none", [] { return nDiv(n(1), nPlus(n(1), call("cos", x()))); }, "1/(1+cos(x))"},
+    {"1115", [] { return nDiv(n(1), nPlus(n(1), call("cos", x()))); }, "1/(1+cos(x))"},
 };
 constexpr int kTableIntegralCount = sizeof kTableIntegrals / sizeof kTableIntegrals[0];
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "algebra/intforms.h"
 #include "algebra/inttable.h"
 #include "algebra/polynomial.h"
 #include "expr/commute.h"
@@ -22,6 +23,7 @@
 
 uint8_t wedidntdoit = 0;
 Obj** illegalIntegrand = nullptr;
+int64_t IntegralsLeft = 0;
 
 
 namespace {
@@ -230,6 +232,7 @@ Obj** GetIntegralVar(Obj** body) {
 
 Obj** cantdoit(Obj** var, Obj** e) {
   wedidntdoit = 1;
+  ++IntegralsLeft;
   e = Simplify(e);
   if (!var) return NewUn('j', e);
   OwnedTree held{e};

@@ -10,6 +10,7 @@
 #include "rewrite/wild.h"
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
+#include "algebra/intforms.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
 #include "algebra/partfrac.h"
@@ -801,7 +802,12 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
       {"(j (* (^ (; sin x) 2) (^ (; cos x) 3) d x))", 1068,
        [](double x) { return std::pow(std::sin(x), 3) / 3 - std::pow(std::sin(x), 5) / 5; }, {-1, 0.5, 1.2}},
       {"(j (* (^ (; tan x) 2) d x))", 1048, [](double x) { return std::tan(x) - x; }, {-1, 0.5, 1.2}},
-      {"(j (* (^ (; sec x) 3) d x))", 0, nullptr, {}},
+      {"(j (* (^ (; sec x) 3) d x))", 1123,
+       [](double x) {
+         const double s = 1 / std::cos(x), t = std::tan(x);
+         return (s * t + std::log(std::fabs(s + t))) / 2;
+       },
+       {-1, 0.5, 1.2}},
       {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 5)) d x))", 126, [](double x) { return std::atan((x + 1) / 2) / 2; },
        {-1, 0.5, 2}},
       {"(j (* (/ x (+ (^ x 2) x 1)) d x))", 135,
@@ -816,7 +822,7 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
       {"(j (* (/ 1 (% (+ 4 (- (^ x 2))))) d x))", 249, [](double x) { return std::asin(x / 2); }, {-1, 0.5, 1.5}},
       {"(j (* (/ 1 (* x (% (+ x 1)))) d x))", 502,
        [](double x) { return std::log(std::fabs((std::sqrt(x + 1) - 1) / (std::sqrt(x + 1) + 1))); }, {0.5, 1, 3}},
-      {"(j (* (/ 1 (+ 1 (; cos x))) d x))", 0, nullptr, {}},
+      {"(j (* (/ 1 (+ 1 (; cos x))) d x))", 1115, [](double x) { return std::tan(x / 2); }, {-1, 0.5, 2}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
@@ -852,3 +858,139 @@ TEST_F(TableRules, MinusXTimesLnXIsAnsweredByTheHandlersAnd531) {
   }
 }
 }  // namespace
+
+namespace {
+// Integrals a rule of the table holds in another form than the one
+// written: a coefficient or an exponent 1 where the rule has a letter, a
+// quotient by an exponential or a power, tan, cot, sec and csc beside
+// sin and cos, products of sines and cosines, an argument with a constant
+// shift. Each answer differs from the antiderivative worked out by hand
+// by a constant, at points of both signs.
+TEST_F(TableRules, IntegrandsInAnotherFormThanTheRule) {
+  using F = double (*)(double);
+  const struct {
+    const char* integral;
+    F antiderivative;
+    double points[3];
+  } cases[] = {
+      {"(j (* (; sec x) (; tan x) d x))", [](double x) { return 1 / std::cos(x); }, {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sec x) 4) d x))", [](double x) { return std::tan(x) + std::pow(std::tan(x), 3) / 3; },
+       {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sec x) 5) d x))",
+       [](double x) {
+         const double s = 1 / std::cos(x), t = std::tan(x);
+         return s * s * s * t / 4 + 3 * s * t / 8 + 3 * std::log(std::fabs(s + t)) / 8;
+       },
+       {-1, 0.5, 1.2}},
+      {"(j (* (^ (; csc x) 3) d x))",
+       [](double x) {
+         const double c = 1 / std::sin(x), t = std::cos(x) / std::sin(x);
+         return -c * t / 2 + std::log(std::fabs(c - t)) / 2;
+       },
+       {-4, 0.5, 2}},
+      {"(j (* (; tan x) (^ (; sec x) 3) d x))", [](double x) { return std::pow(std::cos(x), -3) / 3; },
+       {-1, 0.5, 1.2}},
+      {"(j (* (/ (^ x 2) (^ e x)) d x))", [](double x) { return -(x * x + 2 * x + 2) * std::exp(-x); }, {-1, 0.5, 2}},
+      {"(j (* (/ x (^ e x)) d x))", [](double x) { return -(x + 1) * std::exp(-x); }, {-1, 0.5, 2}},
+      {"(j (* (/ (; cos (* 3 x)) (^ e x)) d x))",
+       [](double x) { return std::exp(-x) * (3 * std::sin(3 * x) - std::cos(3 * x)) / 10; }, {-1, 0.5, 2}},
+      {"(j (* (/ (^ x 3) (^ e (* 2 x))) d x))",
+       [](double x) { return -std::exp(-2 * x) * (x * x * x / 2 + 3 * x * x / 4 + 3 * x / 4 + 3.0 / 8); },
+       {-1, 0.5, 2}},
+      {"(j (* (; sin x) (; cos x) d x))", [](double x) { return std::pow(std::sin(x), 2) / 2; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 3) (^ (; cos x) 2) d x))",
+       [](double x) { return std::pow(std::cos(x), 5) / 5 - std::pow(std::cos(x), 3) / 3; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 2) (^ (; cos x) 2) d x))", [](double x) { return x / 8 - std::sin(4 * x) / 32; },
+       {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 4) (^ (; cos x) 4) d x))",
+       [](double x) { return 3 * x / 128 - std::sin(4 * x) / 128 + std::sin(8 * x) / 1024; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; cos x) 2) (^ (; tan x) 3) d x))",
+       [](double x) { return std::pow(std::cos(x), 2) / 2 - std::log(std::fabs(std::cos(x))); }, {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sin x) 2) (; tan x) d x))",
+       [](double x) { return std::pow(std::cos(x), 2) / 2 - std::log(std::fabs(std::cos(x))); }, {-1, 0.5, 1.2}},
+      {"(j (* (/ (+ 1 (- (^ (; tan x) 2))) (^ (; sec x) 2)) d x))", [](double x) { return std::sin(2 * x) / 2; },
+       {-1, 0.5, 1.2}},
+      {"(j (* x (; cos x) (; sin x) d x))", [](double x) { return std::sin(2 * x) / 8 - x * std::cos(2 * x) / 4; },
+       {-1, 0.5, 2}},
+      {"(j (* (; sin x) (; sin (* 2 x)) (; sin (* 3 x)) d x))",
+       [](double x) { return -std::cos(4 * x) / 16 - std::cos(2 * x) / 8 + std::cos(6 * x) / 24; }, {-1, 0.5, 2}},
+      {"(j (* (; cos x) (; cos (* 2 x)) (; cos (* 3 x)) d x))",
+       [](double x) { return x / 4 + std::sin(2 * x) / 8 + std::sin(4 * x) / 16 + std::sin(6 * x) / 24; },
+       {-1, 0.5, 2}},
+      {"(j (* (; sin (+ x (/ pi 6))) (; cos x) d x))",
+       [](double x) { return x / 4 - std::cos(2 * x + M_PI / 6) / 4; }, {-1, 0.5, 2}},
+      {"(j (* (^ e x) (; cos (+ 4 (* 3 x))) d x))",
+       [](double x) { return std::exp(x) * (std::cos(3 * x + 4) + 3 * std::sin(3 * x + 4)) / 10; }, {-1, 0.5, 2}},
+  };
+  for (const auto& c : cases) {
+    Obj** answer = DoAutoSimplify(Tree(c.integral));
+    const std::string text = PrintTree(answer);
+    EXPECT_EQ(text.find("(j "), std::string::npos) << c.integral << ": " << text;
+    if (text.find("(j ") == std::string::npos) {
+      const double base = valueAt(answer, c.points[0]) - c.antiderivative(c.points[0]);
+      for (double x : {c.points[1], c.points[2]}) {
+        const double gap = valueAt(answer, x) - c.antiderivative(x);
+        EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(c.antiderivative(x)))) << c.integral << " at " << x << ": " << text;
+      }
+    }
+    DispObj(answer);
+  }
+}
+}  // namespace
+namespace {
+// Each equal form of an integrand has the integrand's value wherever the
+// integrand is defined, at points of both signs; each case names the
+// kind of form that must apply to it.
+TEST_F(TableRules, EachFormEqualsItsIntegrand) {
+  const struct {
+    const char* integrand;
+    IntegrandFormKind kind;
+  } cases[] = {
+      {"(/ (^ x 2) (^ e x))", IntegrandFormKind::quotients},
+      {"(/ (^ x 3) (^ e (* 2 x)))", IntegrandFormKind::quotients},
+      {"(/ (; cos (* 3 x)) (^ e (- x)))", IntegrandFormKind::quotients},
+      {"(/ (; sin x) (* (^ x 2) (+ x 3)))", IntegrandFormKind::quotients},
+      {"(^ (* (; sin x) (; cos x)) 4)", IntegrandFormKind::quotients},
+      {"(* (; sec x) (; tan x))", IntegrandFormKind::sineCosine},
+      {"(* (^ (; cos x) 2) (^ (; tan x) 3))", IntegrandFormKind::sineCosine},
+      {"(/ (+ 1 (- (^ (; tan x) 2))) (^ (; sec x) 2))", IntegrandFormKind::sineCosine},
+      {"(* (^ (; cot (* 2 x)) 3) (; csc (* 2 x)))", IntegrandFormKind::sineCosine},
+      {"(/ (; sin x) (^ (; cos x) 2))", IntegrandFormKind::trigNames},
+      {"(/ (^ (; sin x) 3) (; cos x))", IntegrandFormKind::trigNames},
+      {"(/ (; cos (* 3 x)) (^ (; sin (* 3 x)) 4))", IntegrandFormKind::trigNames},
+      {"(/ x (^ (; cos x) 2))", IntegrandFormKind::trigNames},
+      {"(* x (; cos x) (; sin x))", IntegrandFormKind::expanded},
+      {"(* (; sin x) (; sin (* 2 x)) (; sin (* 3 x)))", IntegrandFormKind::expanded},
+      {"(* (; cos x) (; cos (* 2 x)) (; cos (* 3 x)))", IntegrandFormKind::expanded},
+      {"(* (^ (; sin x) 4) (^ (; cos (* 3 x)) 2))", IntegrandFormKind::expanded},
+      {"(* (+ x 1) (+ (^ x 2) (- 3)) (^ e x))", IntegrandFormKind::expanded},
+      {"(/ (+ (^ x 2) (; sin x)) (^ x 3))", IntegrandFormKind::expanded},
+      {"(* (; sin (+ x (/ pi 6))) (; cos x))", IntegrandFormKind::shifted},
+      {"(* (^ e x) (; cos (+ 4 (* 3 x))))", IntegrandFormKind::shifted},
+      {"(* x (; sin (+ (* (- 2) x) (- 1))))", IntegrandFormKind::shifted},
+  };
+  const double points[] = {-2.3, -1.1, -0.4, 0.3, 0.9, 1.7, 2.6};
+  Obj** x = Simplify(Tree("x"));
+  for (const auto& c : cases) {
+    Obj** f = Simplify(Tree(c.integrand));
+    for (int k = 0; k < kIntegrandFormKinds; ++k) {
+      const auto kind = static_cast<IntegrandFormKind>(k);
+      Obj** g = IntegrandForm(kind, f, x);
+      if (kind == c.kind) {
+        EXPECT_NE(g, nullptr) << c.integrand << ": form " << k;
+      }
+      if (!g) continue;
+      for (double at : points) {
+        const double want = valueAt(f, at);
+        if (!std::isfinite(want)) continue;
+        EXPECT_NEAR(valueAt(g, at), want, 1e-10 * (1 + std::fabs(want)))
+            << c.integrand << " form " << k << " " << PrintTree(g) << " at " << at;
+      }
+      DispObj(g);
+    }
+    DispObj(f);
+  }
+  DispObj(x);
+}
+}  // namespace
+
