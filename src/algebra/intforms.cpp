@@ -513,6 +513,26 @@ int32_t sumAnswer(Obj** g, Obj** var, Obj*** answer) {
   *answer = std::exchange(sum.tree, nullptr);
   return kSeveralRules;
 }
+// A quotient of polynomials: the sum of its polynomial part and its
+// partial fractions, every one integrated.
+int32_t rationalAnswer(Obj** f, Obj** var, Obj*** answer) {
+  if (!isType(f, '/') || (*f)->count != 2) return 0;
+  const int64_t left = IntegralsLeft;
+  Obj** integrated = nullptr;
+  // The denominator multiplied out, as the polynomial rules read it.
+  Obj** quotient = nDiv(DupObj(Slot(f, 0)), MakeAfter(nullptr, [&] { return Expand(DupObj(Slot(f, 1))); }));
+  if (!PolynomialTricks(var, quotient, &integrated)) {
+    DispObj(quotient);
+    return 0;
+  }
+  if (IntegralsLeft != left) {
+    IntegralsLeft = left;
+    DispObj(integrated);
+    return 0;
+  }
+  *answer = integrated;
+  return kSeveralRules;
+}
 }  // namespace
 
 Obj** IntegrandForm(IntegrandFormKind kind, Obj** f, Obj** var) {
@@ -551,5 +571,5 @@ int32_t FormAnswer(Obj** e, RuleScan scan, Obj*** answer) {
       if (rule) return rule;
     }
   }
-  return 0;
+  return rationalAnswer(forms.factors[0], var, answer);
 }

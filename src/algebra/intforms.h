@@ -29,7 +29,8 @@ using RuleScan = int32_t (*)(Obj** integral, Obj*** answer);
 constexpr int32_t kSeveralRules = 1355;
 // The answer to the integral node e (kept) of the first form a rule
 // answers: a product form by scan, its constant factors outside; a sum
-// form term by term through Integrate, every term integrated. The rule's
+// form term by term through Integrate, every term integrated; last, a
+// quotient of polynomials by its partial fractions. The rule's
 // number (kSeveralRules for a sum), 0 for none. Forms are not tried again
 // for the integrals met while a form is integrated.
 int32_t FormAnswer(Obj** e, RuleScan scan, Obj*** answer);

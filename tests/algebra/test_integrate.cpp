@@ -152,10 +152,10 @@ TEST_F(Integration, QuotientsOfPolynomialsThroughExpand) {
   settings.autoCasing = 0;
   const Case cases[] = {
       {"(j (* (/ 1 (+ (^ x 2) 1)) d x))", "(; $arctan $x)"},
-      {"(j (* (/ 1 (+ (^ x 2) (- 1))) d x))", "(- (; $artanh $x))"},
+      {"(j (* (/ 1 (+ (^ x 2) (- 1))) d x))", "(* (/ 1 2) (; $ln (| (/ (+ $x (- 1)) (+ $x 1)))))"},
       {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(- (/ 1 (+ $x 1)))"},
       {"(j (* (/ 1 (* (+ x (- 1)) (+ x 1))) d x))",
-       "(+ (- (* (/ 1 2) (; $ln (+ $x 1)))) (* (/ 1 2) (; $ln (+ $x (- 1)))))"},
+       "(+ (- (* (/ 1 2) (; $ln (| (+ $x 1))))) (* (/ 1 2) (; $ln (| (+ $x (- 1))))))"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
 }
@@ -168,7 +168,7 @@ TEST_F(Integration, ThePiecesOfAPartialFractionSplitAreIntegrated) {
       {"(j (* (/ 1 (* (+ (^ x 2) 1) (+ (^ x 2) 4))) d x))",
        "(+ (* (/ 1 3) (; $arctan $x)) (- (* (/ 1 6) (; $arctan (* (/ 1 2) $x)))))"},
       {"(j (* (/ 1 (* (+ x 1) (+ (^ x 2) 1))) d x))",
-       "(+ (* (/ 1 2) (; $arctan $x)) (* (/ 1 2) (; $ln (+ $x 1))) (- (* (/ 1 4) (; $ln (+ (^ $x 2) 1)))))"},
+       "(+ (* (/ 1 2) (; $arctan $x)) (- (* (/ 1 4) (; $ln (+ (^ $x 2) 1)))) (* (/ 1 2) (; $ln (| (+ $x 1)))))"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
 }
@@ -193,7 +193,7 @@ TEST_F(Integration, EightLinearFactorsGiveExactCoefficients) {
   AlwaysPartialFractions = 0;
   for (const char* coefficient : {"(/ 1 5040)", "(/ 1 720)", "(/ 1 240)", "(/ 1 144)"})
     EXPECT_NE(answer.find(coefficient), std::string::npos) << coefficient << " in " << answer;
-  EXPECT_NE(answer.find("(* (/ 1 5040) (; $ln (+ $x (- 8))))"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("(* (/ 1 5040) (; $ln (| (+ $x (- 8)))))"), std::string::npos) << answer;
   EXPECT_EQ(answer.find('.'), std::string::npos) << "no decimal: " << answer;
 }
 
@@ -704,14 +704,15 @@ TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
 // discriminant), the case that holds is ? (121), a letter that must be
 // positive is negative (434), a divisor is 0 (44 with a = b, which
 // rule 764 answers). The rule is passed over; a symbolic
-// constant decides nothing.
+// constant decides nothing. The two quotients of polynomials that no
+// rule answers are answered by their partial fractions.
 TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
   const struct {
     const char* integral;
     int32_t rule;
   } cases[] = {
-      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", 0},
-      {"(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))", 0},
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", kSeveralRules},
+      {"(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))", kSeveralRules},
       {"(j (* x (; arcsin (/ x 2)) d x))", 434},
       {"(j (* x (; arcsin (/ x (- 2))) d x))", 0},
       {"(j (* x (; arcsin (/ x k)) d x))", 434},
@@ -725,7 +726,7 @@ TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
 }
 
 TEST_F(TableRules, AnIntegralNoRuleAnswersStays) {
-  for (const char* tree : {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))"}) {
+  for (const char* tree : {"(j (* (^ x x) d x))", "(j (* (/ (^ e x) (+ x (; ln x))) d x))"}) {
     Obj** stays = DoAutoSimplify(Tree(tree));
     EXPECT_EQ((*stays)->type, 'j') << PrintTree(stays);
     EXPECT_TRUE(wedidntdoit) << tree;
@@ -991,6 +992,47 @@ TEST_F(TableRules, EachFormEqualsItsIntegrand) {
     DispObj(f);
   }
   DispObj(x);
+}
+}  // namespace
+
+namespace {
+// Quotients of polynomials whose denominators factor over the rationals
+// into linear and quadratic factors, repeated or not, through Simplify and
+// through Expand: the answer's change over each interval against the
+// definite integral there (worked out by mpmath's quadrature, 20 digits).
+TEST_F(TableRules, EveryRationalFunctionThatFactorsIntoLinearAndQuadraticFactors) {
+  const struct {
+    const char* integrand;
+    double a0, b0, value0, a1, b1, value1;
+  } cases[] = {
+      {"(/ 1 (+ (^ x 6) (- (^ x 3))))", 1.5, 2.5, 0.030456496565943134631, -2.5, -0.5, 1.2742326551452112702},
+      {"(/ (^ x 4) (+ (^ x 4) (- 1)))", 1.5, 2.5, 1.0867868997941228578, -0.5, 0.5, -0.012953753334860961912},
+      {"(/ (+ (* 2 (^ x 3)) (- x)) (+ (^ x 4) (- (^ x 2)) 1))", -2, -0.5, -1.3862943611198906188, 0.5, 2,
+       1.3862943611198906188},
+      {"(/ (+ (^ x 3) (- (* 2 (^ x 2))) x 1) (+ (^ x 4) (* 5 (^ x 2)) 4))", -2, -0.5, -0.48338942098434707978, 0.5, 2,
+       0.14913313775916338706},
+      {"(/ (+ (^ x 2) (* 2 x) (- 1)) (+ (* 2 (^ x 3)) (* 3 (^ x 2)) (- (* 2 x))))", -1.5, -0.5,
+       -0.72848209125686034578, 1, 3, 0.65916737320086581484},
+      {"(/ (+ (^ x 3) 2) (^ (+ (^ x 2) 1) 2))", -2, -0.5, 0.25035392823333907739, 0.5, 2, 1.0366482893532296962},
+      {"(/ 1 (^ (+ (^ x 2) (* 2 x) 5) 2))", -2, -0.5, 0.08399502436092056837, 0.5, 2, 0.020051942249531638728},
+      {"(/ (+ x 1) (* (^ (+ (^ x 2) 1) 2) (+ x 2)))", -1.5, -0.5, 0.020388193917731165274, 0.5, 2,
+       0.21049598598709095533},
+      {"(/ x (^ (+ (^ x 2) x 1) 2))", -2, -0.5, -1.0697331920520484112, 0.5, 2, 0.13935552801838892006},
+      {"(/ (+ (^ x 2) 1) (* x (^ (+ (^ x 2) 4) 2)))", -2, -0.5, -0.10823736172690552041, 0.5, 2,
+       0.10823736172690552041},
+  };
+  for (const auto& c : cases) {
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    for (bool expand : {false, true}) {
+      Obj** answer = expand ? DoAutoSimplify(Expand(Tree(integral))) : DoAutoSimplify(Tree(integral));
+      const std::string text = PrintTree(answer);
+      EXPECT_EQ(text.find("(j "), std::string::npos) << c.integrand << ": " << text;
+      EXPECT_EQ(text.find("$i"), std::string::npos) << c.integrand << ": " << text;
+      EXPECT_NEAR(valueAt(answer, c.b0) - valueAt(answer, c.a0), c.value0, 1e-9) << c.integrand << ": " << text;
+      EXPECT_NEAR(valueAt(answer, c.b1) - valueAt(answer, c.a1), c.value1, 1e-9) << c.integrand << ": " << text;
+      DispObj(answer);
+    }
+  }
 }
 }  // namespace
 
