@@ -1036,3 +1036,26 @@ TEST_F(TableRules, EveryRationalFunctionThatFactorsIntoLinearAndQuadraticFactors
 }
 }  // namespace
 
+namespace {
+// An answer has one arbitrary constant, added once at its end, however
+// many rules and reductions worked it out, and a number times a sum is
+// multiplied out: x² sin x + 2x cos x − 2 sin x + c.
+TEST_F(TableRules, AnAnswerHasOneConstantAddedOnce) {
+  settings.autoCasing = 1;
+  EXPECT_EQ(simplified("(j (* (^ x 2) (; cos x) d x))"),
+            "(+ (* 2 $x (; $cos $x)) (- (* 2 (; $sin $x))) (* (^ $x 2) (; $sin $x)) (_ $c 100))");
+  for (const char* integral : {"(j (* (^ x 3) (^ e (* 2 x)) d x))", "(j (* (^ (; sec x) 5) d x))",
+                               "(j (* (; sin x) (; sin (* 2 x)) (; sin (* 3 x)) d x))",
+                               "(j (* (/ (+ (^ x 3) 2) (^ (+ (^ x 2) 1) 2)) d x))"}) {
+    const std::string answer = simplified(integral);
+    size_t constants = 0;
+    for (size_t at = answer.find("(_ $c "); at != std::string::npos; at = answer.find("(_ $c ", at + 1)) ++constants;
+    EXPECT_EQ(constants, 1u) << integral << ": " << answer;
+    EXPECT_EQ(answer.rfind("(+ ", 0), 0u) << integral << ": " << answer;
+    const size_t last = answer.rfind(" (_ $c ");
+    ASSERT_NE(last, std::string::npos) << answer;
+    EXPECT_EQ(answer.find(')', answer.find(')', last) + 1), answer.size() - 1) << "a term of the top sum: " << answer;
+  }
+}
+}  // namespace
+
