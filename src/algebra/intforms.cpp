@@ -20,7 +20,7 @@
 
 
 namespace {
-enum : int32_t { kSin = 256, kCos = 257, kTan = 258, kCsc = 260, kSec = 261, kCot = 262 };
+enum : int32_t { kSin = 256, kCos = 257, kTan = 258, kCsc = 260, kSec = 261, kCot = 262, kExp = 291 };
 
 bool isType(Obj** t, uint8_t type) { return t && (*t)->type == type; }
 
@@ -102,6 +102,25 @@ void addQuotientFactors(Obj** q, Obj** var, Factors* into) {
   FactorsGuard held;
   addFactorsOf(Slot(q, 1), &held.factors);
   for (Obj** v : held.factors) into->push_back(reciprocalFactor(v, var));
+}
+
+// t with exp(u) written e^u; *changed set when one was.
+Obj** withPowersOfE(Obj** t, bool* changed) {
+  if (IsLeaf(t)) return t;
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) SetObj(t, i, withPowersOfE(TakeObj(t, i), changed));
+  if (functionId(t) != kExp) return t;
+  *changed = true;
+  Obj** u = TakeObj1(t);
+  DispObj(t);
+  return nPower(MakeAfter(u, [] { return NewPredef(kPredefE); }), u);
+}
+
+Obj** exponentialsForm(Obj** f) {
+  bool changed = false;
+  Obj** form = withPowersOfE(DupObj(f), &changed);
+  if (changed) return form;
+  DispObj(form);
+  return nullptr;
 }
 
 // (u·v)^k as u^k·v^k.
@@ -537,6 +556,7 @@ int32_t rationalAnswer(Obj** f, Obj** var, Obj*** answer) {
 
 Obj** IntegrandForm(IntegrandFormKind kind, Obj** f, Obj** var) {
   switch (kind) {
+    case IntegrandFormKind::exponentials: return exponentialsForm(f);
     case IntegrandFormKind::quotients: return quotientsForm(f, var);
     case IntegrandFormKind::sineCosine: return sineCosineForm(f);
     case IntegrandFormKind::trigNames: return trigNamesForm(f);

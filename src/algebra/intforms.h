@@ -1,5 +1,5 @@
 // The equal forms of an integrand that the integral table is tried in when
-// no rule answers it as written: quotients by an exponential or a power as
+// no rule answers it as written: exp(u) as e^u; quotients by an exponential or a power as
 // products with a negative exponent; tan, cot, sec and csc in sine and
 // cosine; sine and cosine gathered into tan, cot, sec and csc; products of
 // sines and cosines as sums and products of sums multiplied out; the
@@ -14,8 +14,8 @@
 struct Obj;
 
 // The kinds of form, in the order they are tried.
-enum class IntegrandFormKind : uint8_t { quotients, sineCosine, trigNames, expanded, shifted };
-constexpr int kIntegrandFormKinds = 5;
+enum class IntegrandFormKind : uint8_t { exponentials, quotients, sineCosine, trigNames, expanded, shifted };
+constexpr int kIntegrandFormKinds = 6;
 
 // The form of that kind of f (kept), an integrand in var (kept) without
 // its d·var; null when the form leaves f as it is.

@@ -947,6 +947,7 @@ TEST_F(TableRules, EachFormEqualsItsIntegrand) {
     const char* integrand;
     IntegrandFormKind kind;
   } cases[] = {
+      {"(* x (; exp (* 2 x)))", IntegrandFormKind::exponentials},
       {"(/ (^ x 2) (^ e x))", IntegrandFormKind::quotients},
       {"(/ (^ x 3) (^ e (* 2 x)))", IntegrandFormKind::quotients},
       {"(/ (; cos (* 3 x)) (^ e (- x)))", IntegrandFormKind::quotients},
@@ -971,6 +972,9 @@ TEST_F(TableRules, EachFormEqualsItsIntegrand) {
       {"(* x (; sin (+ (* (- 2) x) (- 1))))", IntegrandFormKind::shifted},
   };
   const double points[] = {-2.3, -1.1, -0.4, 0.3, 0.9, 1.7, 2.6};
+  DeclarePredef("exp", 291, MainTheory);
+  ReCompile = 1;
+  CheckReCompile();
   Obj** x = Simplify(Tree("x"));
   for (const auto& c : cases) {
     Obj** f = Simplify(Tree(c.integrand));
@@ -1056,6 +1060,30 @@ TEST_F(TableRules, AnAnswerHasOneConstantAddedOnce) {
     ASSERT_NE(last, std::string::npos) << answer;
     EXPECT_EQ(answer.find(')', answer.find(')', last) + 1), answer.size() - 1) << "a term of the top sum: " << answer;
   }
+}
+}  // namespace
+
+namespace {
+// A name the program defines as a function is that function without a
+// question: exp, met by a compile that asks about new names, is declared
+// as the exponential, and x·exp(x) integrates as x·e^x does.
+TEST_F(TableRules, ExpIsTheExponentialWithoutAQuestion) {
+  Obj** integral = Tree("(j (* x (; exp x) d x))");
+  QueryForNewNames = 1;
+  StrongCompile = 1;
+  EncodeObj(integral);
+  StrongCompile = 0;
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the table's question alone";
+  ASSERT_NE(definitionOf("exp"), nullptr);
+  ReCompile = 1;
+  CheckReCompile();
+  EXPECT_EQ(PredefID(Slot(Slot(Slot(integral, 0), 1), 0)), 291);
+  Obj** answer = DoAutoSimplify(integral);
+  const std::string text = PrintTree(answer);
+  ASSERT_EQ(text.find("(j "), std::string::npos) << text;
+  const double base = valueAt(answer, -1) - (-2) * std::exp(-1.0);
+  for (double x : {0.5, 2.0}) EXPECT_NEAR(valueAt(answer, x) - (x - 1) * std::exp(x), base, 1e-9) << text;
+  DispObj(answer);
 }
 }  // namespace
 
