@@ -11,6 +11,8 @@
 #include "algebra/integrate.h"
 #include "algebra/inttable.h"
 #include "algebra/intforms.h"
+#include "first_year_integrals.h"
+#include "support/fixture_resources.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
 #include "algebra/partfrac.h"
@@ -1084,6 +1086,91 @@ TEST_F(TableRules, ExpIsTheExponentialWithoutAQuestion) {
   const double base = valueAt(answer, -1) - (-2) * std::exp(-1.0);
   for (double x : {0.5, 2.0}) EXPECT_NEAR(valueAt(answer, x) - (x - 1) * std::exp(x), base, 1e-9) << text;
   DispObj(answer);
+}
+}  // namespace
+
+namespace {
+// The value of t at x, NaN when it has none there.
+double valueOrNaN(Obj** t, Obj** x, double at) {
+  double value = NAN;
+  const TempValueGuard guard(x);
+  SetTempValue(x, at);
+  if (oPROTECT(value = CalcToReal(t))) {
+    oDropError();
+    return NAN;
+  }
+  return value;
+}
+
+bool holdsIntegralOrRest(Obj** t) {
+  const std::string text = PrintTree(t);
+  return text.find("(j ") != std::string::npos || text.find('?') != std::string::npos;
+}
+
+// The integrals of a first-year text's sections on techniques of
+// integration through Simplify with the table loaded: at least four in
+// five answered, and every answer right: its change over each interval the
+// definite integral there, and its derivative, worked out by Simplify, the
+// integrand at both ends of each interval, wherever the answer is real
+// (the intervals lie on both sides of 0 where the integrand is real; an
+// answer real on none of them fails). The share of each section is
+// printed.
+TEST_F(TableRules, AFirstYearTextsTechniquesOfIntegration) {
+  const auto rows = ReadFirstYearIntegrals(TestFixturesFolder() + "/../algebra/data/first_year_integrals.txt");
+  ASSERT_GE(rows.size(), 300u);
+  AlwaysPartialFractions = 1;
+  Obj** x = Simplify(Tree("x"));
+  std::map<std::string, std::pair<int, int>> shares;
+  size_t answered = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.giac);
+    Obj** f = FirstYearTree(row.integrand);
+    Obj** reference = FirstYearTree(row.antiderivative);
+    ASSERT_NE(f, nullptr) << row.integrand;
+    ASSERT_NE(reference, nullptr) << row.antiderivative;
+    for (const auto& i : row.intervals) {
+      const double change = valueOrNaN(reference, x, i.b) - valueOrNaN(reference, x, i.a);
+      EXPECT_NEAR(change, i.value, 1e-9 * (1 + std::fabs(i.value))) << "the data: " << row.antiderivative;
+    }
+    ++shares[row.section].second;
+    Obj** answer = nullptr;
+    Obj** integral = NewUn('j', nTimes(DupObj(f), NewPredef(kPredefD), DupObj(x)));
+    if (oPROTECT(answer = DoAutoSimplify(integral))) oDropError();
+    if (answer && !holdsIntegralOrRest(answer)) {
+      ++answered;
+      ++shares[row.section].first;
+      const std::string text = PrintTree(answer);
+      Obj** derivative = DoAutoSimplify(nTimes(NewUn('p', DupObj(x)), DupObj(answer)));
+      const bool differentiated = PrintTree(derivative).find("(p ") == std::string::npos;
+      bool real = false;
+      for (const auto& i : row.intervals) {
+        // Where the answer is real at both ends.
+        const double change = valueOrNaN(answer, x, i.b) - valueOrNaN(answer, x, i.a);
+        if (!std::isfinite(change)) continue;
+        real = true;
+        EXPECT_NEAR(change, i.value, 1e-7 * (1 + std::fabs(i.value))) << text;
+        for (double at : {i.a, i.b}) {
+          const double slope = differentiated ? valueOrNaN(derivative, x, at) : NAN;
+          if (!std::isfinite(slope)) continue;
+          const double want = valueOrNaN(f, x, at);
+          EXPECT_NEAR(slope, want, 1e-7 * (1 + std::fabs(want)))
+              << "the derivative at " << at << " of " << text << ": " << PrintTree(derivative);
+        }
+      }
+      EXPECT_TRUE(real) << "real on no interval: " << text;
+      DispObj(derivative);
+    }
+    DispObj(answer);
+    DispObj(f);
+    DispObj(reference);
+  }
+  DispObj(x);
+  AlwaysPartialFractions = 0;
+  for (const auto& [section, share] : shares)
+    std::printf("%-10s %3d of %3d answered (%.0f %%)\n", section.c_str(), share.first, share.second,
+                100.0 * share.first / share.second);
+  std::printf("%-10s %3zu of %3zu answered (%.0f %%)\n", "all", answered, rows.size(), 100.0 * answered / rows.size());
+  EXPECT_GE(answered * 5, rows.size() * 4);
 }
 }  // namespace
 
