@@ -465,6 +465,16 @@ class RowsTable : public Integration {
     return e;
   }
   std::string lookedUp(const std::string& integral) { return printed(LookUpIntegral(encoded(integral))); }
+  // The answer differs from the antiderivative F by one constant at the
+  // three points.
+  void expectSameUpToAConstant(Obj** answer, double (*F)(double), const double (&points)[3], const std::string& label) {
+    const std::string text = PrintTree(answer);
+    const double base = valueAt(answer, points[0]) - F(points[0]);
+    for (double x : {points[1], points[2]}) {
+      const double gap = valueAt(answer, x) - F(x);
+      EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(F(x)))) << label << " at " << x << ": " << text;
+    }
+  }
   // The value of the tree at x = at.
   double valueAt(Obj** tree, double at) {
     Obj** x = Simplify(Tree("x"));
@@ -835,11 +845,7 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
       EXPECT_EQ((*answer)->type, 'j') << c.integral << ": " << text;
     } else {
       EXPECT_EQ(text.find("(j "), std::string::npos) << c.integral << ": " << text;
-      const double base = valueAt(answer, c.points[0]) - c.antiderivative(c.points[0]);
-      for (double x : {c.points[1], c.points[2]}) {
-        const double gap = valueAt(answer, x) - c.antiderivative(x);
-        EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(c.antiderivative(x)))) << c.integral << " at " << x << ": " << text;
-      }
+      expectSameUpToAConstant(answer, c.antiderivative, c.points, c.integral);
     }
     DispObj(answer);
   }
@@ -929,13 +935,7 @@ TEST_F(TableRules, IntegrandsInAnotherFormThanTheRule) {
     Obj** answer = DoAutoSimplify(Tree(c.integral));
     const std::string text = PrintTree(answer);
     EXPECT_EQ(text.find("(j "), std::string::npos) << c.integral << ": " << text;
-    if (text.find("(j ") == std::string::npos) {
-      const double base = valueAt(answer, c.points[0]) - c.antiderivative(c.points[0]);
-      for (double x : {c.points[1], c.points[2]}) {
-        const double gap = valueAt(answer, x) - c.antiderivative(x);
-        EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(c.antiderivative(x)))) << c.integral << " at " << x << ": " << text;
-      }
-    }
+    if (text.find("(j ") == std::string::npos) expectSameUpToAConstant(answer, c.antiderivative, c.points, c.integral);
     DispObj(answer);
   }
 }
@@ -1083,8 +1083,7 @@ TEST_F(TableRules, ExpIsTheExponentialWithoutAQuestion) {
   Obj** answer = DoAutoSimplify(integral);
   const std::string text = PrintTree(answer);
   ASSERT_EQ(text.find("(j "), std::string::npos) << text;
-  const double base = valueAt(answer, -1) - (-2) * std::exp(-1.0);
-  for (double x : {0.5, 2.0}) EXPECT_NEAR(valueAt(answer, x) - (x - 1) * std::exp(x), base, 1e-9) << text;
+  expectSameUpToAConstant(answer, [](double x) { return (x - 1) * std::exp(x); }, {-1, 0.5, 2}, "x exp(x)");
   DispObj(answer);
 }
 }  // namespace
