@@ -323,6 +323,21 @@ TEST_F(IntegralTable, ARefusalKeepsTheIntegralAndTheNextStaysSilently) {
   EXPECT_TRUE(oIntegralTablesLoaded);
 }
 
+// Through Simplify, as a person integrates: one Not Now for the first
+// integral, however many passes and lookups it takes; the next integral
+// stays without a question; the one after asks again.
+TEST_F(IntegralTable, OneNotNowLeavesTheNextIntegralUnaskedAndTheOneAfterAsks) {
+  answerTableQuestion(827, 2);
+  EXPECT_EQ(simplified("(j (* x (; sin (^ x 2)) d x))"), "(j (* $x (; $sin (^ $x 2)) $d $x))");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(simplified("(j (* (^ x 3) (; sin (^ x 2)) d x))"), "(j (* (^ $x 3) (; $sin (^ $x 2)) $d $x))");
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the next integral stays without a question";
+  answerTableQuestion(827, 1);
+  simplified("(j (* (^ x 5) (; sin (^ x 2)) d x))");
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "the one after asks again";
+  EXPECT_TRUE(oIntegralTablesLoaded);
+}
+
 TEST_F(IntegralTable, RulesAnswerWithTheirBindings) {
   answerTableQuestion(827, 1);
   EXPECT_EQ(simplified("(j (* (/ (^ e (% x)) (% x)) d x))"), "(* 2 (^ $e (% $x)))");
