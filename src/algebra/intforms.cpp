@@ -104,10 +104,27 @@ void addQuotientFactors(Obj** q, Obj** var, Factors* into) {
   for (Obj** v : held.factors) into->push_back(reciprocalFactor(v, var));
 }
 
-// t with exp(u) written e^u; *changed set when one was.
-Obj** withPowersOfE(Obj** t, bool* changed) {
+// A positive number other than e, the base of a power b^u.
+bool isPositiveNumber(Obj** b) {
+  if (isType(b, 'i')) return (*b)->data.intval > 0;
+  if (isType(b, 'r')) return (*b)->data.realval > 0;
+  return isType(b, '/') && (*b)->count == 2 && isPositiveNumber(Slot(b, 0)) && isPositiveNumber(Slot(b, 1));
+}
+
+// t with exp(u) written e^u, and b^u of a positive number b written
+// e^(ln b·u); *changed set when one was.
+Obj** withPowersOfE(Obj** t, Obj** var, bool* changed) {
   if (IsLeaf(t)) return t;
-  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) SetObj(t, i, withPowersOfE(TakeObj(t, i), changed));
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) SetObj(t, i, withPowersOfE(TakeObj(t, i), var, changed));
+  if (isType(t, '^') && (*t)->count == 2 && isPositiveNumber(Slot(t, 0)) && !IsConstant(Slot(t, 1), var)) {
+    *changed = true;
+    Obj** b = TakeObj0(t);
+    Obj** u = TakeObj1(t);
+    DispObj(t);
+    OwnedTree heldB{b}, heldU{u};
+    Obj** exponent = nTimes(nFcall(kPredefLn, DupObj(b)), DupObj(u));
+    return nPower(MakeAfter(exponent, [] { return NewPredef(kPredefE); }), exponent);
+  }
   if (functionId(t) != kExp) return t;
   *changed = true;
   Obj** u = TakeObj1(t);
@@ -115,9 +132,9 @@ Obj** withPowersOfE(Obj** t, bool* changed) {
   return nPower(MakeAfter(u, [] { return NewPredef(kPredefE); }), u);
 }
 
-Obj** exponentialsForm(Obj** f) {
+Obj** exponentialsForm(Obj** f, Obj** var) {
   bool changed = false;
-  Obj** form = withPowersOfE(DupObj(f), &changed);
+  Obj** form = withPowersOfE(DupObj(f), var, &changed);
   if (changed) return form;
   DispObj(form);
   return nullptr;
@@ -410,7 +427,8 @@ Obj** expandedForm(Obj** f, Obj** var) {
   addFactorsOf(f, &form.factors);
   const bool paired = pairedTrig(&form.factors, var);
   const bool sumAbove = isType(f, '/') && isType(Slot(f, 0), '+');
-  if (!paired && !sumAbove && (form.factors.size() < 2 || !holdsSum(form.factors))) return nullptr;
+  const bool powerOfSum = form.factors.size() == 1 && !isType(f, '+') && holdsSum(form.factors);
+  if (!paired && !sumAbove && !powerOfSum && (form.factors.size() < 2 || !holdsSum(form.factors))) return nullptr;
   return multipliedOut(productOf(form.release()));
 }
 
@@ -556,7 +574,7 @@ int32_t rationalAnswer(Obj** f, Obj** var, Obj*** answer) {
 
 Obj** IntegrandForm(IntegrandFormKind kind, Obj** f, Obj** var) {
   switch (kind) {
-    case IntegrandFormKind::exponentials: return exponentialsForm(f);
+    case IntegrandFormKind::exponentials: return exponentialsForm(f, var);
     case IntegrandFormKind::quotients: return quotientsForm(f, var);
     case IntegrandFormKind::sineCosine: return sineCosineForm(f);
     case IntegrandFormKind::trigNames: return trigNamesForm(f);

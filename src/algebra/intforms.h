@@ -1,12 +1,13 @@
 // The equal forms of an integrand that the integral table is tried in when
-// no rule answers it as written: exp(u) as e^u; quotients by an exponential or a power as
-// products with a negative exponent; tan, cot, sec and csc in sine and
-// cosine; sine and cosine gathered into tan, cot, sec and csc; products of
-// sines and cosines as sums and products of sums multiplied out; the
-// sine, cosine or exponential of a linear argument with a constant shift
-// split by the addition rules. Each form equals the integrand wherever the
-// integrand is defined. The forms are tried in that fixed order and each
-// is made only when the ones before it found nothing.
+// no rule answers it as written: exp(u) as e^u and b^u as e^(ln b·u);
+// quotients by an exponential or a power as products with a negative
+// exponent; tan, cot, sec and csc in sine and cosine; sine and cosine
+// gathered into tan, cot, sec and csc; products of sines and cosines as
+// sums, and products and powers of sums multiplied out; the sine or cosine
+// of a linear argument with a constant shift split by the addition rules.
+// Each form equals the integrand wherever the integrand is defined. The
+// forms are tried in that fixed order and each is made only when the ones
+// before it found nothing.
 #pragma once
 
 #include <cstdint>

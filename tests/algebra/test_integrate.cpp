@@ -965,6 +965,8 @@ TEST_F(TableRules, EachFormEqualsItsIntegrand) {
     IntegrandFormKind kind;
   } cases[] = {
       {"(* x (; exp (* 2 x)))", IntegrandFormKind::exponentials},
+      {"(* x (^ 3 (* 2 x)))", IntegrandFormKind::exponentials},
+      {"(^ (+ (^ x 2) 1) 3)", IntegrandFormKind::expanded},
       {"(/ (^ x 2) (^ e x))", IntegrandFormKind::quotients},
       {"(/ (^ x 3) (^ e (* 2 x)))", IntegrandFormKind::quotients},
       {"(/ (; cos (* 3 x)) (^ e (- x)))", IntegrandFormKind::quotients},
