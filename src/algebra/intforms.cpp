@@ -140,8 +140,12 @@ Obj** exponentialsForm(Obj** f, Obj** var) {
   return nullptr;
 }
 
-// (u·v)^k as u^k·v^k.
-bool isPowerOfProduct(Obj** t) { return isType(t, '^') && (*t)->count == 2 && isType(Slot(t, 0), '*'); }
+// (u·v)^k as u^k·v^k, for an integer k only: (u·v)^(1/2) is real where
+// u and v are both negative, √u·√v is not.
+bool isPowerOfProduct(Obj** t) {
+  int32_t k = 0;
+  return isType(t, '^') && (*t)->count == 2 && isType(Slot(t, 0), '*') && integerExponent(Slot(t, 1), &k);
+}
 
 void addPowerFactors(Obj** t, Factors* into) {
   Obj** product = Slot(t, 0);

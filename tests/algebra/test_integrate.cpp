@@ -1014,6 +1014,11 @@ TEST_F(TableRules, EachFormEqualsItsIntegrand) {
     }
     DispObj(f);
   }
+  // A power with an exponent that is no integer stays whole: √(sin x·cos x)
+  // is real where both are negative, √(sin x)·√(cos x) is not.
+  Obj** root = Simplify(Tree("(^ (* (; sin x) (; cos x)) (/ 1 2))"));
+  EXPECT_EQ(IntegrandForm(IntegrandFormKind::quotients, root, x), nullptr);
+  DispObj(root);
   DispObj(x);
 }
 }  // namespace
