@@ -6,7 +6,11 @@
 // and six others that rules of the table answer, through Simplify, against
 // giac's integrate of the same in the same run (goal: ours no slower), and
 // sympy's integrate (/usr/bin/python3, timed inside its own loop, reported
-// with no goal). Run with --benchmark_repetitions=5.
+// with no goal); and the 321 integrals of a first-year text's techniques of
+// integration (tests/algebra/data/first_year_integrals.txt) through
+// Simplify and through giac's integrate in the same run: the share each
+// answers, and the median and the worst time per integral (goal: ours
+// faster than giac at the median). Run with --benchmark_repetitions=5.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
@@ -16,6 +20,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "algebra/inttable.h"
+#include "base/error.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
@@ -32,6 +39,7 @@
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
 #include "rewrite/simplify.h"
+#include "first_year_integrals.h"
 #include "template_predefs.h"
 
 #ifdef ZK_GIAC_PEER
@@ -131,7 +139,7 @@ const TableIntegral kTableIntegrals[] = {
     {"403",
      [] { return nDiv(n(1), nTimes(call("sin", nTimes(n(2), x())), nPower(call("cos", nTimes(n(2), x())), n(3)))); },
      "1/(sin(2*x)*cos(2*x)^3)"},
-    // A first-year text's twenty; sec(x)^3 and 1/(1 + cos(x)) stay.
+    // A first-year text's twenty.
     {"545", [] { return nTimes(x(), e(x())); }, "x*exp(x)"},
     {"550, 545", [] { return nTimes(nPower(x(), n(2)), e(x())); }, "x^2*exp(x)"},
     {"552, 547", [] { return nTimes(nPower(x(), n(3)), e(times(2, x()))); }, "x^3*exp(2*x)"},
@@ -144,7 +152,7 @@ const TableIntegral kTableIntegrals[] = {
     {"1068", [] { return nTimes(nPower(call("sin", x()), n(2)), nPower(call("cos", x()), n(3))); },
      "sin(x)^2*cos(x)^3"},
     {"1048", [] { return nPower(call("tan", x()), n(2)); }, "tan(x)^2"},
-    {"none", [] { return nPower(call("sec", x()), n(3)); }, "1/cos(x)^3"},
+    {"1123", [] { return nPower(call("sec", x()), n(3)); }, "1/cos(x)^3"},
     {"126", [] { return nDiv(n(1), quadratic(times(2, x()), 5)); }, "1/(x^2+2*x+5)"},
     {"135, 129", [] { return nDiv(x(), quadratic(x(), 1)); }, "x/(x^2+x+1)"},
     {"127", [] { return nDiv(n(1), quadratic(nNegate(times(3, x())), 2)); }, "1/(x^2-3*x+2)"},
@@ -152,7 +160,7 @@ const TableIntegral kTableIntegrals[] = {
     {"512", [] { return nSqrt(nPlus(n(4), nNegate(nPower(x(), n(2))))); }, "sqrt(4-x^2)"},
     {"249", [] { return nDiv(n(1), nSqrt(nPlus(n(4), nNegate(nPower(x(), n(2)))))); }, "1/sqrt(4-x^2)"},
     {"502", [] { return nDiv(n(1), nTimes(x(), nSqrt(nPlus(x(), n(1))))); }, "1/(x*sqrt(x+1))"},
-    {"none", [] { return nDiv(n(1), nPlus(n(1), call("cos", x()))); }, "1/(1+cos(x))"},
+    {"1115", [] { return nDiv(n(1), nPlus(n(1), call("cos", x()))); }, "1/(1+cos(x))"},
 };
 constexpr int kTableIntegralCount = sizeof kTableIntegrals / sizeof kTableIntegrals[0];
 
@@ -162,13 +170,15 @@ Obj** tableIntegral(const TableIntegral& integral) {
   return e;
 }
 
-// Whether an integral is left in the tree.
-bool holdsAnIntegral(Obj** t) {
-  if ((*t)->type == 'j') return true;
+// Whether a node of the type is left in the tree.
+bool holdsType(Obj** t, uint8_t type) {
+  if ((*t)->type == type) return true;
   for (int32_t i = 0; i < (*t)->count && !IsLeaf(t); ++i)
-    if (holdsAnIntegral(Slot(t, i))) return true;
+    if (holdsType(Slot(t, i), type)) return true;
   return false;
 }
+// Whether an integral is left in the tree.
+bool holdsAnIntegral(Obj** t) { return holdsType(t, 'j'); }
 
 void BM_SimplifyATableIntegral(benchmark::State& state) {
   const TableIntegral& integral = kTableIntegrals[state.range(0)];
@@ -234,6 +244,95 @@ void BM_SympyIntegrate(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
 }
 
+// The first-year set: each integral timed alone, the median of three
+// runs; the counters give the share answered and the median and the worst
+// time per integral in microseconds.
+const std::vector<FirstYearIntegral>& firstYearSet() {
+  static const std::vector<FirstYearIntegral> rows = ReadFirstYearIntegrals(ZK_FIRST_YEAR_INTEGRALS);
+  return rows;
+}
+
+template <class Run>
+double medianOfThree(Run run) {
+  double times[3];
+  for (double& t : times) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    t = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  }
+  std::sort(times, times + 3);
+  return times[1];
+}
+
+void reportSet(benchmark::State& state, std::vector<double> times, int answered) {
+  std::sort(times.begin(), times.end());
+  double total = 0;
+  for (double t : times) total += t;
+  state.SetIterationTime(total * 1e-6);
+  state.counters["answered_pct"] = 100.0 * answered / static_cast<double>(times.size());
+  state.counters["median_us"] = times[times.size() / 2];
+  state.counters["worst_us"] = times.back();
+  state.SetLabel(std::to_string(answered) + " of " + std::to_string(times.size()) + " answered");
+}
+
+Obj** firstYearIntegral(const FirstYearIntegral& row) {
+  Obj** f = FirstYearTree(row.integrand);
+  if (!f) return nullptr;
+  Obj** e = NewUn('j', nTimes(f, NewPredef(kPredefD), x()));
+  EncodeObj(e);
+  return e;
+}
+
+void BM_FirstYearSetThroughSimplify(benchmark::State& state) {
+  const auto& rows = firstYearSet();
+  if (rows.size() < 300) {
+    state.SkipWithError("the first-year set is not there");
+    return;
+  }
+  std::string error;
+  ReadIntegralRows(IntegralRowsPath(), &error);
+  InstallIntegralTableQuestions(&kAlwaysLoad);
+  DispObj(DoAutoSimplify(tableIntegral(kTableIntegrals[0])));  // loads the table
+  for (auto _ : state) {
+    std::vector<double> times;
+    int answered = 0;
+    for (const FirstYearIntegral& row : rows) {
+      bool done = false;
+      times.push_back(medianOfThree([&] {
+        Obj** answer = nullptr;
+        if (oPROTECT(answer = DoAutoSimplify(firstYearIntegral(row)))) oDropError();
+        // A series cut off with the empty slot is no antiderivative.
+        done = answer && !holdsAnIntegral(answer) && !holdsType(answer, '?');
+        DispObj(answer);
+      }));
+      answered += done;
+    }
+    reportSet(state, times, answered);
+  }
+  InstallIntegralTableQuestions(nullptr);
+}
+
+#ifdef ZK_GIAC_PEER
+void BM_FirstYearSetThroughGiac(benchmark::State& state) {
+  const auto& rows = firstYearSet();
+  if (rows.size() < 300) {
+    state.SkipWithError("the first-year set is not there");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<double> times;
+    int answered = 0;
+    for (const FirstYearIntegral& row : rows) {
+      const GiacIntegral peer(row.giac);
+      std::string result;
+      times.push_back(medianOfThree([&] { result = peer.integrate(); }));
+      answered += result.find("integrate") == std::string::npos && result.find("undef") == std::string::npos;
+    }
+    reportSet(state, times, answered);
+  }
+}
+#endif
+
 BENCHMARK(BM_ReadTodaysRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRowsOfEveryNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpWithoutAMatch)->Unit(benchmark::kMicrosecond);
@@ -241,6 +340,10 @@ BENCHMARK(BM_LookUpWithoutAMatchOverTheRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimplifyATableIntegral)->DenseRange(0, kTableIntegralCount - 1)->Unit(benchmark::kMicrosecond);
 #ifdef ZK_GIAC_PEER
 BENCHMARK(BM_GiacIntegrate)->DenseRange(0, kTableIntegralCount - 1)->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK(BM_FirstYearSetThroughSimplify)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+#ifdef ZK_GIAC_PEER
+BENCHMARK(BM_FirstYearSetThroughGiac)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_SympyIntegrate)
     ->DenseRange(0, kTableIntegralCount - 1)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "algebra/intforms.h"
 #include "algebra/inttable.h"
 #include "algebra/polynomial.h"
 #include "expr/commute.h"
@@ -22,6 +23,7 @@
 
 uint8_t wedidntdoit = 0;
 Obj** illegalIntegrand = nullptr;
+int64_t IntegralsLeft = 0;
 
 
 namespace {
@@ -76,6 +78,69 @@ Obj** Integrate(Obj** var, Obj** e) {
   return LookUpIntegral(result);
 }
 
+namespace {
+bool holdsIntegral(Obj** t) {
+  if (isType(t, 'j')) return true;
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i)
+    if (holdsIntegral(Slot(t, i))) return true;
+  return false;
+}
+
+bool isNumberFactor(Obj** t) {
+  Obj** n = underNegations(t);
+  if (isType(n, '/') && (*n)->count == 2) return isNumber(Slot(n, 0)) && isNumber(Slot(n, 1));
+  return isNumber(n);
+}
+
+// t with a number times a sum written as the sum of the number times each
+// term, as a person writes an antiderivative: −2(sin x − x cos x) as
+// 2x cos x − 2 sin x.
+Obj** numbersDistributed(Obj** t) {
+  if (IsLeaf(t)) return t;
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) SetObj(t, i, numbersDistributed(TakeObj(t, i)));
+  if (isType(t, '-') && (*t)->count == 1 && isType(Slot(t, 0), '+')) {
+    Obj** sum = TakeObj0(t);
+    DispObj(t);
+    for (int32_t i = 0; i < (*sum)->count; ++i) SetObj(sum, i, nNegate(TakeObj(sum, i)));
+    return sum;
+  }
+  if (!isType(t, '*') || (*t)->count != 2 || !isNumberFactor(Slot(t, 0)) || !isType(Slot(t, 1), '+')) return t;
+  Obj** number = TakeObj0(t);
+  Obj** sum = TakeObj1(t);
+  DispObj(t);
+  for (int32_t i = 0; i < (*sum)->count; ++i) SetObj(sum, i, nTimes(DupObj(number), TakeObj(sum, i)));
+  DispObj(number);
+  return sum;
+}
+
+// Auto-casing off while an indefinite integral is worked out: neither the
+// handlers nor the markers of the table's results add a constant of their
+// own.
+struct AutoCasingPause {
+  uint8_t was;
+  AutoCasingPause() : was(TheEngineSettings->autoCasing) { TheEngineSettings->autoCasing = 0; }
+  ~AutoCasingPause() { TheEngineSettings->autoCasing = was; }
+};
+
+// The antiderivative with its further integrals worked out, written as a
+// person writes it, and one arbitrary constant added once, when no
+// integral is left in it; as the handlers leave it when they gave up on
+// a part that no rule answered.
+Obj** withOneConstant(Obj** integrand) {
+  Obj** answer = nullptr;
+  {
+    const AutoCasingPause pause;
+    const int64_t left = IntegralsLeft;
+    answer = Integrate(nullptr, integrand);
+    if (IntegralsLeft != left) return answer;
+    answer = DoAutoSimplify(answer);
+    if (holdsIntegral(answer)) return answer;
+    answer = DoAutoSimplify(numbersDistributed(answer));
+  }
+  return nPlus(answer, NewArbitraryConstant('r'));
+}
+}  // namespace
+
 Obj** sIntegral(Obj** obj) {
   Obj** var = GetIntegralVar(Slot(obj, 0));
   if (var) checkVariable(var);
@@ -86,6 +151,7 @@ Obj** sIntegral(Obj** obj) {
   SetObj0(obj, NewUnk());
   OwnedTree heldVar{var ? DupObj(var) : nullptr};
   if (AutoSimplifyMode) integrand = Simplify(Simplify(integrand));
+  if (count == 1 && AutoSimplifyMode && autoCasing()) return withOneConstant(integrand);
   Obj** antiderivative = Integrate(nullptr, integrand);
   if (count == 1) return antiderivative;
   if (isType(antiderivative, 'j') && (*antiderivative)->count == 1) {
@@ -230,6 +296,7 @@ Obj** GetIntegralVar(Obj** body) {
 
 Obj** cantdoit(Obj** var, Obj** e) {
   wedidntdoit = 1;
+  ++IntegralsLeft;
   e = Simplify(e);
   if (!var) return NewUn('j', e);
   OwnedTree held{e};

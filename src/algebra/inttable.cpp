@@ -5,6 +5,7 @@
 
 #include "algebra/gendialogs.h"
 #include "algebra/intanswer.h"
+#include "algebra/intforms.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
 #include "expr/obj.h"
@@ -82,6 +83,20 @@ static_assert(kFixedLetterCount <= 32);
 std::vector<LetterSet> iruleLetters;
 std::array<Obj**, kFixedLetterCount> nameReferences{};
 uint32_t iruleGeneration = 0;
+
+// A rule of the working copy with some of its coefficient and exponent
+// letters made 1: the a of a·x and the n of u^n, so that sec x·tan x is
+// the instance of sec(a·x)^n·tan(a·x) with a = 1 and n = 1. Scanned after
+// the rules themselves, in the order of the rules they come from; a match
+// binds those letters to 1 and answers with the rule's own result.
+struct UnitRule {
+  size_t index;     // of the rule in irule
+  Obj** pattern;    // the pattern with the letters made 1
+  uint32_t units;   // the letters made 1, bit k for 'a' + k
+};
+std::vector<UnitRule> unitRules;
+// At most this many letters of one rule are made 1 (every subset of them).
+constexpr int kMostUnitLetters = 3;
 
 bool isRule(Obj** rule) { return (*rule)->count >= 2; }
 
@@ -216,6 +231,87 @@ void disposeNameReferences() {
   }
 }
 
+bool isWildLetter(Obj** t, char from, char to) {
+  return (*t)->type == '`' && (*t)->data.strval[0] >= from && (*t)->data.strval[0] <= to;
+}
+
+// The letters of a pattern that may be 1 in an integrand a person writes:
+// a constant letter that multiplies the variable alone (a·x) and a
+// constant or integer letter that is an exponent (u^n).
+uint32_t unitLetters(Obj** t) {
+  uint32_t letters = 0;
+  const uint8_t type = (*t)->type;
+  if (type == '*' && (*t)->count == 2) {
+    Obj** u = Slot(t, 0);
+    Obj** v = Slot(t, 1);
+    if (isWildLetter(u, 'a', 'h') && isWildLetter(v, 'x', 'x')) letters |= 1u << ((*u)->data.strval[0] - 'a');
+    if (isWildLetter(v, 'a', 'h') && isWildLetter(u, 'x', 'x')) letters |= 1u << ((*v)->data.strval[0] - 'a');
+  }
+  if (type == '^' && (*t)->count == 2 && isWildLetter(Slot(t, 1), 'a', 'n'))
+    letters |= 1u << ((*Slot(t, 1))->data.strval[0] - 'a');
+  if (type == '`') return letters;
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) letters |= unitLetters(Slot(t, i));
+  return letters;
+}
+
+// t with the factors 1 of its products left out and the powers u^1 made
+// u, below the top.
+Obj** withoutUnits(Obj** t) {
+  if (IsLeaf(t) || (*t)->type == '`') return t;
+  for (int32_t i = FirstSubObj(t); i < (*t)->count; ++i) SetObj(t, i, withoutUnits(TakeObj(t, i)));
+  if ((*t)->type == '^' && (*t)->count == 2 && IsOne(Slot(t, 1))) {
+    Obj** base = TakeObj0(t);
+    DispObj(t);
+    return base;
+  }
+  if ((*t)->type != '*') return t;
+  for (int32_t i = (*t)->count - 1; i >= 0 && (*t)->count > 1; --i)
+    if ((*Slot(t, i))->type == 'i' && IsOne(Slot(t, i))) DeleteObj(t, i, i + 1);
+  return (*t)->count == 1 ? SmoothObj(t) : t;
+}
+
+// The pattern with the letters of units made 1.
+Obj** unitPattern(Obj** pattern, uint32_t units) {
+  Obj** copy = DupObj(pattern);
+  for (int k = 0; k < kLetterSlots; ++k) {
+    if (!(units & (1u << k))) continue;
+    OwnedTree held{copy};
+    Obj** wild = NewWild(static_cast<char>('a' + k));
+    Obj** one = MakeAfter(wild, [] { return NewInt(1); });
+    held.tree = nullptr;
+    copy = SubstAll(copy, wild, one);
+    DispObj(wild);
+    DispObj(one);
+  }
+  return withoutUnits(copy);
+}
+
+void disposeUnitRules() {
+  for (UnitRule& rule : unitRules) DispObj(rule.pattern);
+  unitRules.clear();
+}
+
+// The unit rules of the working copy: for each rule, every non-empty set of
+// its unit letters (up to kMostUnitLetters of them), in the rule's order.
+void buildUnitRules() {
+  disposeUnitRules();
+  for (size_t k = 0; k < irule.size(); ++k) {
+    if (!isRule(irule[k])) continue;
+    Obj** pattern = Slot(irule[k], 0);
+    std::vector<int> letters;
+    const uint32_t found = unitLetters(pattern);
+    for (int l = 0; l < kLetterSlots; ++l)
+      if (found & (1u << l)) letters.push_back(l);
+    if (letters.empty() || letters.size() > kMostUnitLetters) continue;
+    for (uint32_t subset = 1; subset < (1u << letters.size()); ++subset) {
+      uint32_t units = 0;
+      for (size_t b = 0; b < letters.size(); ++b)
+        if (subset & (1u << b)) units |= 1u << letters[b];
+      unitRules.push_back({k, unitPattern(pattern, units), units});
+    }
+  }
+}
+
 // Builds the working copy aside and puts it in place when whole.
 void buildWorkingCopy() {
   RulesGuard built;
@@ -234,6 +330,7 @@ void buildWorkingCopy() {
   irule.swap(built.rules);
   iruleTheory = MainTheory;
   iruleGeneration = VarDefGeneration;
+  buildUnitRules();
 }
 
 // Whether the working copy is there to match against, asking the load or
@@ -313,15 +410,13 @@ Obj** matchedAnswer(int32_t n, Obj** rule) {
   return nullptr;
 }
 
-// The number of the first rule that answers e, 0 for none, and its answer.
-int32_t firstAnswer(Obj** e, Obj*** answer) {
-  *answer = nullptr;
-  OwnedTree copy{DupObj(e)};
-  const LetterSet held = integralLetters(copy.tree);
+// The number of the first rule whose pattern matches the integral e as it
+// stands and that answers it, 0 for none, and its answer.
+int32_t firstRuleAnswer(Obj** e, LetterSet held, Obj*** answer) {
   for (size_t k = 0; k < irule.size(); ++k) {
     Obj** rule = irule[k];
     if ((iruleLetters[k] & ~held) != 0) continue;
-    if (!isRule(rule) || !EqWild(copy.tree, Slot(rule, 0))) continue;
+    if (!isRule(rule) || !EqWild(e, Slot(rule, 0))) continue;
     const int32_t n = static_cast<int32_t>(k) + 1;
     *answer = matchedAnswer(n, rule);
     FreeWildcards();
@@ -329,6 +424,40 @@ int32_t firstAnswer(Obj** e, Obj*** answer) {
   }
   FreeWildcards();
   return 0;
+}
+
+// The same over the unit rules: the letters made 1 are bound to 1.
+int32_t firstUnitRuleAnswer(Obj** e, LetterSet held, Obj*** answer) {
+  for (const UnitRule& unit : unitRules) {
+    if ((iruleLetters[unit.index] & ~held) != 0) continue;
+    if (!EqWild(e, unit.pattern)) continue;
+    for (int k = 0; k < kLetterSlots; ++k)
+      if ((unit.units & (1u << k)) && !WildArgs[k]) WildArgs[k] = NewInt(1);
+    const int32_t n = static_cast<int32_t>(unit.index) + 1;
+    *answer = matchedAnswer(n, irule[unit.index]);
+    FreeWildcards();
+    if (*answer) return n;
+  }
+  FreeWildcards();
+  return 0;
+}
+
+// The number of the first rule that answers e as it stands, its unit
+// letters 1 where that is needed, 0 for none, and its answer.
+int32_t ruleAnswer(Obj** e, Obj*** answer) {
+  *answer = nullptr;
+  OwnedTree copy{DupObj(e)};
+  const LetterSet held = integralLetters(copy.tree);
+  const int32_t n = firstRuleAnswer(copy.tree, held, answer);
+  return n ? n : firstUnitRuleAnswer(copy.tree, held, answer);
+}
+
+// The number of the first rule that answers e in the first of its equal
+// forms that a rule answers (algebra/intforms.h), 0 for none, and its
+// answer.
+int32_t firstAnswer(Obj** e, Obj*** answer) {
+  const int32_t n = ruleAnswer(e, answer);
+  return n ? n : FormAnswer(e, ruleAnswer, answer);
 }
 }  // namespace
 
@@ -341,6 +470,7 @@ Obj** LookUpIntegral(Obj** e) {
   }
   Obj** answer = nullptr;
   if (!ready || !firstAnswer(e, &answer)) return e;
+  --IntegralsLeft;
   DispObj(e);
   return namedAnswer(answer);
 }
@@ -377,6 +507,7 @@ void UseIntegralRuleSource(Obj** (*rule)(int32_t n)) {
 }
 
 void FreeIntegralTables() {
+  disposeUnitRules();
   disposeRules(irule);
   disposeRules(integrationrule);
   disposeNameReferences();

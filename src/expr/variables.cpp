@@ -63,6 +63,16 @@ int32_t proposedClass(Obj** name) {
   return 2;
 }
 
+// The one meaning of a name that is the short name of exactly one
+// predefined function (exp, ln, sin ...), left in displayid1; 0 for any
+// other name.
+int32_t soleFunctionMeaning(Obj** name) {
+  LookupShortname((*name)->data.strval, &displayid1, &displayid2, &displayid3);
+  for (int32_t* id : {&displayid1, &displayid2, &displayid3}) *id = *id < 0 ? 0 : *id;
+  if (!displayid1 || displayid2) return 0;
+  const int32_t row = IDToRow(displayid1);
+  return row >= 0 && IntrinTable[row].commut == 5 ? displayid1 : 0;
+}
 
 int32_t meaningOf(int status) {
   switch (status) {
@@ -222,8 +232,9 @@ char EEncodeVar(Obj** obj, bool strong, bool resize) {
     ReMiniCompile = 1;
     return '\'';
   }
-  int32_t newclass = 2;
-  const int status = QueryDeclaration(obj, &newclass);
+  int32_t newclass = 5;
+  // A name the program defines as a function is that function: no question.
+  const int status = soleFunctionMeaning(obj) ? kDeclareFirstMeaning : QueryDeclaration(obj, &newclass);
   if (status == kDeclareStopAsking) {
     QueryForNewNames = 0;
     return '\'';

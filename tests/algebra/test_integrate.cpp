@@ -11,6 +11,9 @@
 #include "algebra/integrate.h"
 #include "algebra/intanswer.h"
 #include "algebra/inttable.h"
+#include "algebra/intforms.h"
+#include "first_year_integrals.h"
+#include "support/fixture_resources.h"
 #include "integrals/rows.h"
 #include "integrals/rulebuilders.h"
 #include "algebra/partfrac.h"
@@ -152,10 +155,10 @@ TEST_F(Integration, QuotientsOfPolynomialsThroughExpand) {
   settings.autoCasing = 0;
   const Case cases[] = {
       {"(j (* (/ 1 (+ (^ x 2) 1)) d x))", "(; $arctan $x)"},
-      {"(j (* (/ 1 (+ (^ x 2) (- 1))) d x))", "(- (; $artanh $x))"},
+      {"(j (* (/ 1 (+ (^ x 2) (- 1))) d x))", "(* (/ 1 2) (; $ln (| (/ (+ $x (- 1)) (+ $x 1)))))"},
       {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(- (/ 1 (+ $x 1)))"},
       {"(j (* (/ 1 (* (+ x (- 1)) (+ x 1))) d x))",
-       "(+ (- (* (/ 1 2) (; $ln (+ $x 1)))) (* (/ 1 2) (; $ln (+ $x (- 1)))))"},
+       "(+ (- (* (/ 1 2) (; $ln (| (+ $x 1))))) (* (/ 1 2) (; $ln (| (+ $x (- 1))))))"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
 }
@@ -168,7 +171,7 @@ TEST_F(Integration, ThePiecesOfAPartialFractionSplitAreIntegrated) {
       {"(j (* (/ 1 (* (+ (^ x 2) 1) (+ (^ x 2) 4))) d x))",
        "(+ (* (/ 1 3) (; $arctan $x)) (- (* (/ 1 6) (; $arctan (* (/ 1 2) $x)))))"},
       {"(j (* (/ 1 (* (+ x 1) (+ (^ x 2) 1))) d x))",
-       "(+ (* (/ 1 2) (; $arctan $x)) (* (/ 1 2) (; $ln (+ $x 1))) (- (* (/ 1 4) (; $ln (+ (^ $x 2) 1)))))"},
+       "(+ (* (/ 1 2) (; $arctan $x)) (- (* (/ 1 4) (; $ln (+ (^ $x 2) 1)))) (* (/ 1 2) (; $ln (| (+ $x 1)))))"},
   };
   for (const Case& c : cases) EXPECT_EQ(expanded(c.integral), c.antiderivative) << c.integral;
 }
@@ -193,7 +196,7 @@ TEST_F(Integration, EightLinearFactorsGiveExactCoefficients) {
   AlwaysPartialFractions = 0;
   for (const char* coefficient : {"(/ 1 5040)", "(/ 1 720)", "(/ 1 240)", "(/ 1 144)"})
     EXPECT_NE(answer.find(coefficient), std::string::npos) << coefficient << " in " << answer;
-  EXPECT_NE(answer.find("(* (/ 1 5040) (; $ln (+ $x (- 8))))"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("(* (/ 1 5040) (; $ln (| (+ $x (- 8)))))"), std::string::npos) << answer;
   EXPECT_EQ(answer.find('.'), std::string::npos) << "no decimal: " << answer;
 }
 
@@ -318,6 +321,21 @@ TEST_F(IntegralTable, ARefusalKeepsTheIntegralAndTheNextStaysSilently) {
   answerTableQuestion(827, 1);
   EXPECT_EQ(printed(Integrate(nullptr, Simplify(Tree(integrand)))), unchanged);
   EXPECT_EQ(dialogs.shown.size(), 2u) << "the third asks again";
+  EXPECT_TRUE(oIntegralTablesLoaded);
+}
+
+// Through Simplify, as a person integrates: one Not Now for the first
+// integral, however many passes and lookups it takes; the next integral
+// stays without a question; the one after asks again.
+TEST_F(IntegralTable, OneNotNowLeavesTheNextIntegralUnaskedAndTheOneAfterAsks) {
+  answerTableQuestion(827, 2);
+  EXPECT_EQ(simplified("(j (* x (; sin (^ x 2)) d x))"), "(j (* $x (; $sin (^ $x 2)) $d $x))");
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(simplified("(j (* (^ x 3) (; sin (^ x 2)) d x))"), "(j (* (^ $x 3) (; $sin (^ $x 2)) $d $x))");
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the next integral stays without a question";
+  answerTableQuestion(827, 1);
+  simplified("(j (* (^ x 5) (; sin (^ x 2)) d x))");
+  EXPECT_EQ(dialogs.shown.size(), 2u) << "the one after asks again";
   EXPECT_TRUE(oIntegralTablesLoaded);
 }
 
@@ -463,6 +481,16 @@ class RowsTable : public Integration {
     return e;
   }
   std::string lookedUp(const std::string& integral) { return printed(LookUpIntegral(encoded(integral))); }
+  // The answer differs from the antiderivative F by one constant at the
+  // three points.
+  void expectSameUpToAConstant(Obj** answer, double (*F)(double), const double (&points)[3], const std::string& label) {
+    const std::string text = PrintTree(answer);
+    const double base = valueAt(answer, points[0]) - F(points[0]);
+    for (double x : {points[1], points[2]}) {
+      const double gap = valueAt(answer, x) - F(x);
+      EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(F(x)))) << label << " at " << x << ": " << text;
+    }
+  }
   // The value of the tree at x = at.
   double valueAt(Obj** tree, double at) {
     Obj** x = Simplify(Tree("x"));
@@ -718,14 +746,15 @@ TEST_F(TableRules, EachRuleAnswersItsOwnPatternUnlessAnEarlierOneHasIt) {
 // discriminant), the case that holds is ? (121), a letter that must be
 // positive is negative (434), a divisor is 0 (44 with a = b, which
 // rule 764 answers). The rule is passed over; a symbolic
-// constant decides nothing.
+// constant decides nothing. The two quotients of polynomials that no
+// rule answers are answered by their partial fractions.
 TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
   const struct {
     const char* integral;
     int32_t rule;
   } cases[] = {
-      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", 0},
-      {"(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))", 0},
+      {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", kSeveralRules},
+      {"(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))", kSeveralRules},
       {"(j (* x (; arcsin (/ x 2)) d x))", 434},
       {"(j (* x (; arcsin (/ x (- 2))) d x))", 0},
       {"(j (* x (; arcsin (/ x k)) d x))", 434},
@@ -739,7 +768,7 @@ TEST_F(TableRules, NumbersThatDecideAgainstARulePassItOver) {
 }
 
 TEST_F(TableRules, AnIntegralNoRuleAnswersStays) {
-  for (const char* tree : {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 1)) d x))", "(j (* (/ (^ x 2) (^ (+ (^ x 2) (* 2 x) 1) 2)) d x))"}) {
+  for (const char* tree : {"(j (* (^ x x) d x))", "(j (* (/ (^ e x) (+ x (; ln x))) d x))"}) {
     Obj** stays = DoAutoSimplify(Tree(tree));
     EXPECT_EQ((*stays)->type, 'j') << PrintTree(stays);
     EXPECT_TRUE(wedidntdoit) << tree;
@@ -820,7 +849,12 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
       {"(j (* (^ (; sin x) 2) (^ (; cos x) 3) d x))", 1068,
        [](double x) { return std::pow(std::sin(x), 3) / 3 - std::pow(std::sin(x), 5) / 5; }, {-1, 0.5, 1.2}},
       {"(j (* (^ (; tan x) 2) d x))", 1048, [](double x) { return std::tan(x) - x; }, {-1, 0.5, 1.2}},
-      {"(j (* (^ (; sec x) 3) d x))", 0, nullptr, {}},
+      {"(j (* (^ (; sec x) 3) d x))", 1123,
+       [](double x) {
+         const double s = 1 / std::cos(x), t = std::tan(x);
+         return (s * t + std::log(std::fabs(s + t))) / 2;
+       },
+       {-1, 0.5, 1.2}},
       {"(j (* (/ 1 (+ (^ x 2) (* 2 x) 5)) d x))", 126, [](double x) { return std::atan((x + 1) / 2) / 2; },
        {-1, 0.5, 2}},
       {"(j (* (/ x (+ (^ x 2) x 1)) d x))", 135,
@@ -835,7 +869,7 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
       {"(j (* (/ 1 (% (+ 4 (- (^ x 2))))) d x))", 249, [](double x) { return std::asin(x / 2); }, {-1, 0.5, 1.5}},
       {"(j (* (/ 1 (* x (% (+ x 1)))) d x))", 502,
        [](double x) { return std::log(std::fabs((std::sqrt(x + 1) - 1) / (std::sqrt(x + 1) + 1))); }, {0.5, 1, 3}},
-      {"(j (* (/ 1 (+ 1 (; cos x))) d x))", 0, nullptr, {}},
+      {"(j (* (/ 1 (+ 1 (; cos x))) d x))", 1115, [](double x) { return std::tan(x / 2); }, {-1, 0.5, 2}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
@@ -845,11 +879,7 @@ TEST_F(TableRules, AFirstYearTextThroughSimplify) {
       EXPECT_EQ((*answer)->type, 'j') << c.integral << ": " << text;
     } else {
       EXPECT_EQ(text.find("(j "), std::string::npos) << c.integral << ": " << text;
-      const double base = valueAt(answer, c.points[0]) - c.antiderivative(c.points[0]);
-      for (double x : {c.points[1], c.points[2]}) {
-        const double gap = valueAt(answer, x) - c.antiderivative(x);
-        EXPECT_NEAR(gap, base, 1e-9 * (1 + std::fabs(c.antiderivative(x)))) << c.integral << " at " << x << ": " << text;
-      }
+      expectSameUpToAConstant(answer, c.antiderivative, c.points, c.integral);
     }
     DispObj(answer);
   }
@@ -949,3 +979,316 @@ TEST_F(TableRules, MinusXTimesLnXIsAnsweredByTheHandlersAnd531) {
   }
 }
 }  // namespace
+
+namespace {
+// Integrals a rule of the table holds in another form than the one
+// written: a coefficient or an exponent 1 where the rule has a letter, a
+// quotient by an exponential or a power, tan, cot, sec and csc beside
+// sin and cos, products of sines and cosines, an argument with a constant
+// shift. Each answer differs from the antiderivative worked out by hand
+// by a constant, at points of both signs.
+TEST_F(TableRules, IntegrandsInAnotherFormThanTheRule) {
+  using F = double (*)(double);
+  const struct {
+    const char* integral;
+    F antiderivative;
+    double points[3];
+  } cases[] = {
+      {"(j (* (; sec x) (; tan x) d x))", [](double x) { return 1 / std::cos(x); }, {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sec x) 4) d x))", [](double x) { return std::tan(x) + std::pow(std::tan(x), 3) / 3; },
+       {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sec x) 5) d x))",
+       [](double x) {
+         const double s = 1 / std::cos(x), t = std::tan(x);
+         return s * s * s * t / 4 + 3 * s * t / 8 + 3 * std::log(std::fabs(s + t)) / 8;
+       },
+       {-1, 0.5, 1.2}},
+      {"(j (* (^ (; csc x) 3) d x))",
+       [](double x) {
+         const double c = 1 / std::sin(x), t = std::cos(x) / std::sin(x);
+         return -c * t / 2 + std::log(std::fabs(c - t)) / 2;
+       },
+       {-4, 0.5, 2}},
+      {"(j (* (; tan x) (^ (; sec x) 3) d x))", [](double x) { return std::pow(std::cos(x), -3) / 3; },
+       {-1, 0.5, 1.2}},
+      {"(j (* (/ (^ x 2) (^ e x)) d x))", [](double x) { return -(x * x + 2 * x + 2) * std::exp(-x); }, {-1, 0.5, 2}},
+      {"(j (* (/ x (^ e x)) d x))", [](double x) { return -(x + 1) * std::exp(-x); }, {-1, 0.5, 2}},
+      {"(j (* (/ (; cos (* 3 x)) (^ e x)) d x))",
+       [](double x) { return std::exp(-x) * (3 * std::sin(3 * x) - std::cos(3 * x)) / 10; }, {-1, 0.5, 2}},
+      {"(j (* (/ (^ x 3) (^ e (* 2 x))) d x))",
+       [](double x) { return -std::exp(-2 * x) * (x * x * x / 2 + 3 * x * x / 4 + 3 * x / 4 + 3.0 / 8); },
+       {-1, 0.5, 2}},
+      {"(j (* (; sin x) (; cos x) d x))", [](double x) { return std::pow(std::sin(x), 2) / 2; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 3) (^ (; cos x) 2) d x))",
+       [](double x) { return std::pow(std::cos(x), 5) / 5 - std::pow(std::cos(x), 3) / 3; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 2) (^ (; cos x) 2) d x))", [](double x) { return x / 8 - std::sin(4 * x) / 32; },
+       {-1, 0.5, 2}},
+      {"(j (* (^ (; sin x) 4) (^ (; cos x) 4) d x))",
+       [](double x) { return 3 * x / 128 - std::sin(4 * x) / 128 + std::sin(8 * x) / 1024; }, {-1, 0.5, 2}},
+      {"(j (* (^ (; cos x) 2) (^ (; tan x) 3) d x))",
+       [](double x) { return std::pow(std::cos(x), 2) / 2 - std::log(std::fabs(std::cos(x))); }, {-1, 0.5, 1.2}},
+      {"(j (* (^ (; sin x) 2) (; tan x) d x))",
+       [](double x) { return std::pow(std::cos(x), 2) / 2 - std::log(std::fabs(std::cos(x))); }, {-1, 0.5, 1.2}},
+      {"(j (* (/ (+ 1 (- (^ (; tan x) 2))) (^ (; sec x) 2)) d x))", [](double x) { return std::sin(2 * x) / 2; },
+       {-1, 0.5, 1.2}},
+      {"(j (* x (; cos x) (; sin x) d x))", [](double x) { return std::sin(2 * x) / 8 - x * std::cos(2 * x) / 4; },
+       {-1, 0.5, 2}},
+      {"(j (* (; sin x) (; sin (* 2 x)) (; sin (* 3 x)) d x))",
+       [](double x) { return -std::cos(4 * x) / 16 - std::cos(2 * x) / 8 + std::cos(6 * x) / 24; }, {-1, 0.5, 2}},
+      {"(j (* (; cos x) (; cos (* 2 x)) (; cos (* 3 x)) d x))",
+       [](double x) { return x / 4 + std::sin(2 * x) / 8 + std::sin(4 * x) / 16 + std::sin(6 * x) / 24; },
+       {-1, 0.5, 2}},
+      {"(j (* (; sin (+ x (/ pi 6))) (; cos x) d x))",
+       [](double x) { return x / 4 - std::cos(2 * x + M_PI / 6) / 4; }, {-1, 0.5, 2}},
+      {"(j (* (^ e x) (; cos (+ 4 (* 3 x))) d x))",
+       [](double x) { return std::exp(x) * (std::cos(3 * x + 4) + 3 * std::sin(3 * x + 4)) / 10; }, {-1, 0.5, 2}},
+  };
+  for (const auto& c : cases) {
+    Obj** answer = DoAutoSimplify(Tree(c.integral));
+    const std::string text = PrintTree(answer);
+    EXPECT_EQ(text.find("(j "), std::string::npos) << c.integral << ": " << text;
+    if (text.find("(j ") == std::string::npos) expectSameUpToAConstant(answer, c.antiderivative, c.points, c.integral);
+    DispObj(answer);
+  }
+}
+}  // namespace
+namespace {
+// Each equal form of an integrand has the integrand's value wherever the
+// integrand is defined, at points of both signs; each case names the
+// kind of form that must apply to it.
+TEST_F(TableRules, EachFormEqualsItsIntegrand) {
+  const struct {
+    const char* integrand;
+    IntegrandFormKind kind;
+  } cases[] = {
+      {"(* x (; exp (* 2 x)))", IntegrandFormKind::exponentials},
+      {"(* x (^ 3 (* 2 x)))", IntegrandFormKind::exponentials},
+      {"(^ (+ (^ x 2) 1) 3)", IntegrandFormKind::expanded},
+      {"(/ (^ x 2) (^ e x))", IntegrandFormKind::quotients},
+      {"(/ (^ x 3) (^ e (* 2 x)))", IntegrandFormKind::quotients},
+      {"(/ (; cos (* 3 x)) (^ e (- x)))", IntegrandFormKind::quotients},
+      {"(/ (; sin x) (* (^ x 2) (+ x 3)))", IntegrandFormKind::quotients},
+      {"(^ (* (; sin x) (; cos x)) 4)", IntegrandFormKind::quotients},
+      {"(* (; sec x) (; tan x))", IntegrandFormKind::sineCosine},
+      {"(* (^ (; cos x) 2) (^ (; tan x) 3))", IntegrandFormKind::sineCosine},
+      {"(/ (+ 1 (- (^ (; tan x) 2))) (^ (; sec x) 2))", IntegrandFormKind::sineCosine},
+      {"(* (^ (; cot (* 2 x)) 3) (; csc (* 2 x)))", IntegrandFormKind::sineCosine},
+      {"(/ (; sin x) (^ (; cos x) 2))", IntegrandFormKind::trigNames},
+      {"(/ (^ (; sin x) 3) (; cos x))", IntegrandFormKind::trigNames},
+      {"(/ (; cos (* 3 x)) (^ (; sin (* 3 x)) 4))", IntegrandFormKind::trigNames},
+      {"(/ x (^ (; cos x) 2))", IntegrandFormKind::trigNames},
+      {"(* x (; cos x) (; sin x))", IntegrandFormKind::expanded},
+      {"(* (; sin x) (; sin (* 2 x)) (; sin (* 3 x)))", IntegrandFormKind::expanded},
+      {"(* (; cos x) (; cos (* 2 x)) (; cos (* 3 x)))", IntegrandFormKind::expanded},
+      {"(* (^ (; sin x) 4) (^ (; cos (* 3 x)) 2))", IntegrandFormKind::expanded},
+      {"(* (+ x 1) (+ (^ x 2) (- 3)) (^ e x))", IntegrandFormKind::expanded},
+      {"(/ (+ (^ x 2) (; sin x)) (^ x 3))", IntegrandFormKind::expanded},
+      {"(* (; sin (+ x (/ pi 6))) (; cos x))", IntegrandFormKind::shifted},
+      {"(* (^ e x) (; cos (+ 4 (* 3 x))))", IntegrandFormKind::shifted},
+      {"(* x (; sin (+ (* (- 2) x) (- 1))))", IntegrandFormKind::shifted},
+  };
+  const double points[] = {-2.3, -1.1, -0.4, 0.3, 0.9, 1.7, 2.6};
+  DeclarePredef("exp", 291, MainTheory);
+  ReCompile = 1;
+  CheckReCompile();
+  Obj** x = Simplify(Tree("x"));
+  for (const auto& c : cases) {
+    Obj** f = Simplify(Tree(c.integrand));
+    for (int k = 0; k < kIntegrandFormKinds; ++k) {
+      const auto kind = static_cast<IntegrandFormKind>(k);
+      Obj** g = IntegrandForm(kind, f, x);
+      if (kind == c.kind) {
+        EXPECT_NE(g, nullptr) << c.integrand << ": form " << k;
+      }
+      if (!g) continue;
+      for (double at : points) {
+        const double want = valueAt(f, at);
+        if (!std::isfinite(want)) continue;
+        EXPECT_NEAR(valueAt(g, at), want, 1e-10 * (1 + std::fabs(want)))
+            << c.integrand << " form " << k << " " << PrintTree(g) << " at " << at;
+      }
+      DispObj(g);
+    }
+    DispObj(f);
+  }
+  // A power with an exponent that is no integer stays whole: √(sin x·cos x)
+  // is real where both are negative, √(sin x)·√(cos x) is not.
+  Obj** root = Simplify(Tree("(^ (* (; sin x) (; cos x)) (/ 1 2))"));
+  EXPECT_EQ(IntegrandForm(IntegrandFormKind::quotients, root, x), nullptr);
+  DispObj(root);
+  DispObj(x);
+}
+}  // namespace
+
+namespace {
+// Quotients of polynomials whose denominators factor over the rationals
+// into linear and quadratic factors, repeated or not, through Simplify and
+// through Expand: the answer's change over each interval against the
+// definite integral there (worked out by mpmath's quadrature, 20 digits).
+TEST_F(TableRules, EveryRationalFunctionThatFactorsIntoLinearAndQuadraticFactors) {
+  const struct {
+    const char* integrand;
+    double a0, b0, value0, a1, b1, value1;
+  } cases[] = {
+      {"(/ 1 (+ (^ x 6) (- (^ x 3))))", 1.5, 2.5, 0.030456496565943134631, -2.5, -0.5, 1.2742326551452112702},
+      {"(/ (^ x 4) (+ (^ x 4) (- 1)))", 1.5, 2.5, 1.0867868997941228578, -0.5, 0.5, -0.012953753334860961912},
+      {"(/ (+ (* 2 (^ x 3)) (- x)) (+ (^ x 4) (- (^ x 2)) 1))", -2, -0.5, -1.3862943611198906188, 0.5, 2,
+       1.3862943611198906188},
+      {"(/ (+ (^ x 3) (- (* 2 (^ x 2))) x 1) (+ (^ x 4) (* 5 (^ x 2)) 4))", -2, -0.5, -0.48338942098434707978, 0.5, 2,
+       0.14913313775916338706},
+      {"(/ (+ (^ x 2) (* 2 x) (- 1)) (+ (* 2 (^ x 3)) (* 3 (^ x 2)) (- (* 2 x))))", -1.5, -0.5,
+       -0.72848209125686034578, 1, 3, 0.65916737320086581484},
+      {"(/ (+ (^ x 3) 2) (^ (+ (^ x 2) 1) 2))", -2, -0.5, 0.25035392823333907739, 0.5, 2, 1.0366482893532296962},
+      {"(/ 1 (^ (+ (^ x 2) (* 2 x) 5) 2))", -2, -0.5, 0.08399502436092056837, 0.5, 2, 0.020051942249531638728},
+      {"(/ (+ x 1) (* (^ (+ (^ x 2) 1) 2) (+ x 2)))", -1.5, -0.5, 0.020388193917731165274, 0.5, 2,
+       0.21049598598709095533},
+      {"(/ x (^ (+ (^ x 2) x 1) 2))", -2, -0.5, -1.0697331920520484112, 0.5, 2, 0.13935552801838892006},
+      {"(/ (+ (^ x 2) 1) (* x (^ (+ (^ x 2) 4) 2)))", -2, -0.5, -0.10823736172690552041, 0.5, 2,
+       0.10823736172690552041},
+  };
+  for (const auto& c : cases) {
+    const std::string integral = std::string("(j (* ") + c.integrand + " d x))";
+    for (bool expand : {false, true}) {
+      Obj** answer = expand ? DoAutoSimplify(Expand(Tree(integral))) : DoAutoSimplify(Tree(integral));
+      const std::string text = PrintTree(answer);
+      EXPECT_EQ(text.find("(j "), std::string::npos) << c.integrand << ": " << text;
+      EXPECT_EQ(text.find("$i"), std::string::npos) << c.integrand << ": " << text;
+      EXPECT_NEAR(valueAt(answer, c.b0) - valueAt(answer, c.a0), c.value0, 1e-9) << c.integrand << ": " << text;
+      EXPECT_NEAR(valueAt(answer, c.b1) - valueAt(answer, c.a1), c.value1, 1e-9) << c.integrand << ": " << text;
+      DispObj(answer);
+    }
+  }
+}
+}  // namespace
+
+namespace {
+// An answer has one arbitrary constant, added once at its end, however
+// many rules and reductions worked it out, and a number times a sum is
+// multiplied out: x² sin x + 2x cos x − 2 sin x + c.
+TEST_F(TableRules, AnAnswerHasOneConstantAddedOnce) {
+  settings.autoCasing = 1;
+  EXPECT_EQ(simplified("(j (* (^ x 2) (; cos x) d x))"),
+            "(+ (* 2 $x (; $cos $x)) (- (* 2 (; $sin $x))) (* (^ $x 2) (; $sin $x)) (_ $c 100))");
+  for (const char* integral : {"(j (* (^ x 3) (^ e (* 2 x)) d x))", "(j (* (^ (; sec x) 5) d x))",
+                               "(j (* (; sin x) (; sin (* 2 x)) (; sin (* 3 x)) d x))",
+                               "(j (* (/ (+ (^ x 3) 2) (^ (+ (^ x 2) 1) 2)) d x))"}) {
+    const std::string answer = simplified(integral);
+    size_t constants = 0;
+    for (size_t at = answer.find("(_ $c "); at != std::string::npos; at = answer.find("(_ $c ", at + 1)) ++constants;
+    EXPECT_EQ(constants, 1u) << integral << ": " << answer;
+    EXPECT_EQ(answer.rfind("(+ ", 0), 0u) << integral << ": " << answer;
+    const size_t last = answer.rfind(" (_ $c ");
+    ASSERT_NE(last, std::string::npos) << answer;
+    EXPECT_EQ(answer.find(')', answer.find(')', last) + 1), answer.size() - 1) << "a term of the top sum: " << answer;
+  }
+}
+}  // namespace
+
+namespace {
+// A name the program defines as a function is that function without a
+// question: exp, met by a compile that asks about new names, is declared
+// as the exponential, and x·exp(x) integrates as x·e^x does.
+TEST_F(TableRules, ExpIsTheExponentialWithoutAQuestion) {
+  Obj** integral = Tree("(j (* x (; exp x) d x))");
+  QueryForNewNames = 1;
+  StrongCompile = 1;
+  EncodeObj(integral);
+  StrongCompile = 0;
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "the table's question alone";
+  ASSERT_NE(definitionOf("exp"), nullptr);
+  ReCompile = 1;
+  CheckReCompile();
+  EXPECT_EQ(PredefID(Slot(Slot(Slot(integral, 0), 1), 0)), 291);
+  Obj** answer = DoAutoSimplify(integral);
+  const std::string text = PrintTree(answer);
+  ASSERT_EQ(text.find("(j "), std::string::npos) << text;
+  expectSameUpToAConstant(answer, [](double x) { return (x - 1) * std::exp(x); }, {-1, 0.5, 2}, "x exp(x)");
+  DispObj(answer);
+}
+}  // namespace
+
+namespace {
+// The value of t at x, NaN when it has none there.
+double valueOrNaN(Obj** t, Obj** x, double at) {
+  double value = NAN;
+  const TempValueGuard guard(x);
+  SetTempValue(x, at);
+  if (oPROTECT(value = CalcToReal(t))) {
+    oDropError();
+    return NAN;
+  }
+  return value;
+}
+
+bool holdsIntegralOrRest(Obj** t) {
+  const std::string text = PrintTree(t);
+  return text.find("(j ") != std::string::npos || text.find('?') != std::string::npos;
+}
+
+// The integrals of a first-year text's sections on techniques of
+// integration through Simplify with the table loaded: at least four in
+// five answered, and every answer right: its change over each interval the
+// definite integral there, and its derivative, worked out by Simplify, the
+// integrand at both ends of each interval, wherever the answer is real
+// (the intervals lie on both sides of 0 where the integrand is real; an
+// answer real on none of them fails). The share of each section is
+// printed.
+TEST_F(TableRules, AFirstYearTextsTechniquesOfIntegration) {
+  const auto rows = ReadFirstYearIntegrals(TestFixturesFolder() + "/../algebra/data/first_year_integrals.txt");
+  ASSERT_GE(rows.size(), 300u);
+  AlwaysPartialFractions = 1;
+  Obj** x = Simplify(Tree("x"));
+  std::map<std::string, std::pair<int, int>> shares;
+  size_t answered = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.giac);
+    Obj** f = FirstYearTree(row.integrand);
+    Obj** reference = FirstYearTree(row.antiderivative);
+    ASSERT_NE(f, nullptr) << row.integrand;
+    ASSERT_NE(reference, nullptr) << row.antiderivative;
+    for (const auto& i : row.intervals) {
+      const double change = valueOrNaN(reference, x, i.b) - valueOrNaN(reference, x, i.a);
+      EXPECT_NEAR(change, i.value, 1e-9 * (1 + std::fabs(i.value))) << "the data: " << row.antiderivative;
+    }
+    ++shares[row.section].second;
+    Obj** answer = nullptr;
+    Obj** integral = NewUn('j', nTimes(DupObj(f), NewPredef(kPredefD), DupObj(x)));
+    if (oPROTECT(answer = DoAutoSimplify(integral))) oDropError();
+    if (answer && !holdsIntegralOrRest(answer)) {
+      ++answered;
+      ++shares[row.section].first;
+      const std::string text = PrintTree(answer);
+      Obj** derivative = DoAutoSimplify(nTimes(NewUn('p', DupObj(x)), DupObj(answer)));
+      const bool differentiated = PrintTree(derivative).find("(p ") == std::string::npos;
+      bool real = false;
+      for (const auto& i : row.intervals) {
+        // Where the answer is real at both ends.
+        const double change = valueOrNaN(answer, x, i.b) - valueOrNaN(answer, x, i.a);
+        if (!std::isfinite(change)) continue;
+        real = true;
+        EXPECT_NEAR(change, i.value, 1e-7 * (1 + std::fabs(i.value))) << text;
+        for (double at : {i.a, i.b}) {
+          const double slope = differentiated ? valueOrNaN(derivative, x, at) : NAN;
+          if (!std::isfinite(slope)) continue;
+          const double want = valueOrNaN(f, x, at);
+          EXPECT_NEAR(slope, want, 1e-7 * (1 + std::fabs(want)))
+              << "the derivative at " << at << " of " << text << ": " << PrintTree(derivative);
+        }
+      }
+      EXPECT_TRUE(real) << "real on no interval: " << text;
+      DispObj(derivative);
+    }
+    DispObj(answer);
+    DispObj(f);
+    DispObj(reference);
+  }
+  DispObj(x);
+  AlwaysPartialFractions = 0;
+  for (const auto& [section, share] : shares)
+    std::printf("%-10s %3d of %3d answered (%.0f %%)\n", section.c_str(), share.first, share.second,
+                100.0 * share.first / share.second);
+  std::printf("%-10s %3zu of %3zu answered (%.0f %%)\n", "all", answered, rows.size(), 100.0 * answered / rows.size());
+  EXPECT_GE(answered * 5, rows.size() * 4);
+}
+}  // namespace
+

@@ -4,8 +4,11 @@
 // dx, the line selected whole, Algebra ▸ Simplify. The question whether to
 // load the table shows, Load is clicked, and the derived line appears one
 // level deeper. Saved and read back, the derivative of its right side is
-// the integrand. An integral no rule answers, ∫ sec(x)^3 dx selected in
-// its line y = ∫ sec(x)^3 dx, gets the notice that it stays, and no line.
+// the integrand. y = ∫ x·exp(x) dx in a notebook that does not declare
+// exp: exp is the exponential without a question, and the line is
+// derived as that of x·e^x. An integral no rule answers, ∫ x^x dx
+// selected in its line y = ∫ x^x dx, gets the notice that it stays, and no
+// line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,7 +138,10 @@ class IntegralTablePath : public ScreenNotebookTest {
   // The person's path: the line selected whole, Simplify, Load; then the
   // saved document read back, whose derived line's right side must be an
   // antiderivative of the integrand.
-  void simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double));
+  // The window's title is that of the document, marked changed when
+  // opening it declared a name.
+  void simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double),
+                                              const char* title = "table.vsk");
   // The line clicked, selected whole, and Algebra ▸ Simplify chosen.
   void simplifyTheWholeLine(const ScreenBox& window, const ScreenBox& line);
   // The load question shown (kept as a shot), then Load.
@@ -205,8 +211,9 @@ void IntegralTablePath::expectAnAntiderivative(Obj** equation, double (*integran
   DispObj(x);
 }
 
-void IntegralTablePath::simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double)) {
-  const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
+void IntegralTablePath::simplifyLoadsTheTableAndDerivesTheLine(const char* name, double (*integrand)(double),
+                                                               const char* title) {
+  const Window notebook = StartProgramOn(display, document(), title, &pid);
   ASSERT_GT(pid, 0);
   ASSERT_NE(notebook, 0u);
   const ScreenBox window = WindowBox(display, notebook);
@@ -245,11 +252,20 @@ TEST_F(IntegralTablePath, SimplifyDerivesAPowerTimesAnExponential) {
   writeDocument("y=Integral(x^2*e^x*d*x)");
   simplifyLoadsTheTableAndDerivesTheLine("power-exp", [](double x) { return x * x * std::exp(x); });
 }
+// x·exp(x), exp declared by no line: opening the notebook declares it
+// as the exponential without a question (the notebook is changed), and
+// rule 545 answers the integral as that of x·e^x.
+TEST_F(IntegralTablePath, SimplifyTakesExpAsTheExponentialWithoutAQuestion) {
+  writeDocument("y=Integral(x*exp(x)*d*x)");
+  simplifyLoadsTheTableAndDerivesTheLine("exp-name", [](double x) { return x * std::exp(x); }, "*table.vsk");
+  EXPECT_EQ(RunCommand("xdotool search --name '^Declare a Name$'"), "") << "no question about exp";
+}
+
 // Line 1, sin(x)^2·cos(x)^3, is answered by rule 1068 once the table is
-// loaded; line 2's integral, sec(x)^3, by no rule: the notice that it
-// stays, OK, and no line added.
+// loaded; line 2's integral, x^x, by no rule: the notice that it stays,
+// OK, and no line added.
 TEST_F(IntegralTablePath, AnIntegralNoRuleAnswersGetsTheNoticeAndNoLine) {
-  writeDocument(std::vector<std::string>{"y=Integral(sin(x)^2*cos(x)^3*d*x)", "y=Integral(sec(x)^3*d*x)"});
+  writeDocument(std::vector<std::string>{"y=Integral(sin(x)^2*cos(x)^3*d*x)", "y=Integral(x^x*d*x)"});
   const Window notebook = StartProgramOn(display, document(), "table.vsk", &pid);
   ASSERT_GT(pid, 0);
   ASSERT_NE(notebook, 0u);
