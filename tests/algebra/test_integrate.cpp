@@ -811,10 +811,11 @@ TEST_F(TableRules, ARuleIsPassedOverOutsideWhereItHolds) {
       // 1353 at b = a takes its second case; at b = -a its first case divides by 0.
       {"(j (* (^ e (* 2 x)) (; sinh (* 2 x)) d x))", 1353},
       {"(j (* (^ e (* 2 x)) (; sinh (* (- 2) x)) d x))", 0},
-      // 1081 wants b positive; 1244 m other than 2.
+      // 1081 wants b positive; 1244 m other than 2: at m = 2 its partial
+      // fractions answer, term by term.
       {"(j (* (/ 1 (* (% (+ (* 2 x) 3)) x)) d x))", 1081},
       {"(j (* (/ 1 (* (^ (+ x 3) (/ 3 2)) x)) d x))", 1244},
-      {"(j (* (/ 1 (* (^ (+ x 3) (/ 2 2)) x)) d x))", 0},
+      {"(j (* (/ 1 (* (^ (+ x 3) (/ 2 2)) x)) d x))", kSeveralRules},
   };
   for (const auto& c : cases) EXPECT_EQ(answering(c.integral), c.rule) << c.integral;
 }
