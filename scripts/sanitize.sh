@@ -28,8 +28,9 @@ ctest --output-on-failure -j "$jobs" -LE gui -E '^Crashes[.]'
 ASAN_OPTIONS="$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0" \
   ctest --output-on-failure -j "$jobs" -LE gui -R '^Crashes[.]'
 # Under GTK the leak reports need whole stacks, for the suppressions to
-# recognise what the toolkit keeps. One at a time: they share the display.
+# recognise what the toolkit keeps (whole: a dialog's nested main loop is
+# deep). One at a time: they share the display.
 if ctest -N -L gui | grep -q "Total Tests: [1-9]"; then
-  ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=100" xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --output-on-failure --timeout 600 -L gui
 fi

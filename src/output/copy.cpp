@@ -392,8 +392,11 @@ void CopySelAsPict() {
     const oPoint origin = {0, 0};
     code = oPROTECT(DrawMainTheory(MainTheory, &origin));
   }
+  // Finishing deletes the port: neither the drawing nor the measuring
+  // port may be left on it, even when no port was in force before.
   mUFO* ufo = port->finishUFO();
-  if (previousPort) SetDrawPort(previousPort);
+  SetDrawPort(previousPort);
+  if (!previousPort) SetSizePort(ScreenMeasurePort());
   VisDrawArea = previousArea;
   if (!code) code = oPROTECT(oSetClipboardUFO(ufo, false, kClipPicture));
   oDisposeUFO(ufo);
