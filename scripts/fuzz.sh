@@ -31,11 +31,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export ZELKOVAR_RESOURCES="$root/resources"
 # The targets run side by side, one process each.
+# A target's regressions, when it has any (libFuzzer stops at a folder
+# that is not there).
+regressions_of() { if [ -d "$root/fuzz/regressions/$1" ]; then echo "$root/fuzz/regressions/$1"; fi; }
 limit_of() { if [ "$1" = box_language ]; then echo 1; else echo 2; fi; }
 for t in $targets; do
   mkdir -p "$build/corpus/$t"
   "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$(limit_of "$t")" -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
-    "$build/corpus/$t" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$build/fuzz-$t.log" 2>&1 &
+    "$build/corpus/$t" "$root/fuzz/corpus/$t" $(regressions_of "$t") >"$build/fuzz-$t.log" 2>&1 &
   echo $! >"$build/fuzz-$t.pid"
 done
 failed=0
