@@ -9,7 +9,7 @@
 //
 // A line "f name" is a file whose bytes are its name, "d name" a folder,
 // "l name" a link to "../outside", and "# count" that many files
-// "n0", "n1"...; other lines are skipped.
+// "n0", "n1"...; other lines, and entries of no name, are skipped.
 #include <archive.h>
 #include <archive_entry.h>
 #include <sys/mman.h>
@@ -51,6 +51,8 @@ std::vector<Entry> listing(std::string_view text) {
     if (line[0] == '#') {
       const long count = std::min(std::strtol(name.c_str(), nullptr, 10), kMostRepeated);
       for (long i = 0; i < count; ++i) entries.push_back({'f', "n" + std::to_string(i)});
+    } else if (name.empty()) {
+      continue;  // the zip writer makes no entry of no name
     } else if (line[0] == 'f' || line[0] == 'd' || line[0] == 'l') {
       entries.push_back({line[0], name});
     }
