@@ -8,7 +8,8 @@
 // folders of names that stay inside.
 //
 // A line "f name" is a file whose bytes are its name, "d name" a folder,
-// "l name" a link to "../outside", and "# count" that many files
+// "l name" a link to "../outside" (a folder when the name ends in "/",
+// as a zip archive marks folders), and "# count" that many files
 // "n0", "n1"...; other lines, and entries of no name, are skipped.
 #include <archive.h>
 #include <archive_entry.h>
@@ -59,6 +60,9 @@ std::vector<Entry> listing(std::string_view text) {
   }
   return entries;
 }
+
+// A link as the archive reads it: a name ending in "/" is a folder's.
+bool isLink(const Entry& e) { return e.kind == 'l' && !e.name.ends_with('/'); }
 
 // Relative and without a ".." part, as this target judges it.
 bool staysInside(const std::string& name) {
@@ -140,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              code == kErrArchiveEntries);
   checkUnpacked(sandbox, into, longestFile(entries));
   bool plain = entries.size() <= static_cast<size_t>(kMostEntries);
-  for (const Entry& e : entries) plain = plain && e.kind != 'l' && staysInside(e.name);
+  for (const Entry& e : entries) plain = plain && !isLink(e) && staysInside(e.name);
   if (entries.size() > static_cast<size_t>(kMostEntries)) FUZZ_CHECK(code == kErrArchiveEntries);
   if (!plain) FUZZ_CHECK(code != 0);
   fs::remove_all(sandbox);
