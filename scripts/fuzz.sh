@@ -6,8 +6,10 @@
 # starting from its seed corpus and its regressions. New inputs go to build-fuzz/corpus/<target>/; an input that fails
 # a property is left as build-fuzz/crash-<target>-* (copy it into
 # fuzz/regressions/<target>/ so that it stays a test); an input that takes
-# over 2 s fails as well. Prints the executions of each target; fails when
-# any target found a failure.
+# over 2 s fails as well (over 1 s for the box-language reader, which a
+# paste runs while a person waits). Prints the executions of each target; fails when
+# any target found a failure. JOBS bounds the parallel build (default:
+# every core).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
@@ -23,16 +25,20 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 shift || true
 targets=${*:-$(cd "$root/fuzz" && ls corpus)}
-cmake --build "$build" --parallel --target $(for t in $targets; do echo "fuzz_$t"; done)
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target $(for t in $targets; do echo "fuzz_$t"; done)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
 export ZELKOVAR_RESOURCES="$root/resources"
 # The targets run side by side, one process each.
+# A target's regressions, when it has any (libFuzzer stops at a folder
+# that is not there).
+regressions_of() { if [ -d "$root/fuzz/regressions/$1" ]; then echo "$root/fuzz/regressions/$1"; fi; }
+limit_of() { if [ "$1" = box_language ]; then echo 1; else echo 2; fi; }
 for t in $targets; do
   mkdir -p "$build/corpus/$t"
-  "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=2 -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
-    "$build/corpus/$t" "$root/fuzz/corpus/$t" "$root/fuzz/regressions/$t" >"$build/fuzz-$t.log" 2>&1 &
+  "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout="$(limit_of "$t")" -artifact_prefix="$build/crash-$t-" -print_final_stats=1 \
+    "$build/corpus/$t" "$root/fuzz/corpus/$t" $(regressions_of "$t") >"$build/fuzz-$t.log" 2>&1 &
   echo $! >"$build/fuzz-$t.pid"
 done
 failed=0

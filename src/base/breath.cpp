@@ -54,11 +54,19 @@ int32_t callsPerRead = 1;
 int32_t lastReadTick = 0;
 bool clockRead = false;  // since the breath clock was reset
 
+// Tick counts wrap: their differences and sums are taken modulo 2^32.
+int32_t ticksBetween(int32_t from, int32_t to) {
+  return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+int32_t ticksAfter(int32_t from, int32_t ticks) {
+  return static_cast<int32_t>(static_cast<uint32_t>(from) + static_cast<uint32_t>(ticks));
+}
+
 // The tick count, read at the end of a countdown, which starts again.
 int32_t readClock(oBackend& backend) {
   const int32_t now = static_cast<int32_t>(backend.ticks());
   if (clockRead) {
-    const int32_t passed = now - lastReadTick;
+    const int32_t passed = ticksBetween(lastReadTick, now);
     if (passed == 0) callsPerRead = std::min(callsPerRead * 2, kMostCallsPerRead);
     if (passed == 1) callsPerRead = std::max(callsPerRead / 2, 1);
     if (passed < 0 || passed > 1) callsPerRead = 1;
@@ -74,7 +82,7 @@ int32_t readClock(oBackend& backend) {
 bool breathDue(oBackend& backend) {
   const int32_t now = readClock(backend);
   if (now <= nextchecktime) return false;
-  nextchecktime = now + kBreathInterval;
+  nextchecktime = ticksAfter(now, kBreathInterval);
   return true;
 }
 

@@ -39,7 +39,32 @@ constexpr int32_t kUnderOverVariant = 14;
 // The reader's state for one cell.
 const char* here = nullptr;
 const char* textEnd = nullptr;
-eString* curstring = nullptr;
+// The row being filled: its boxes gathered here and made a row box once,
+// when it ends, so that a long row is not copied at every box.
+struct Row {
+  std::vector<eExpr*> boxes;
+  Row() = default;
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+  ~Row() { clear(); }
+  void clear() {
+    for (eExpr* box : boxes) delete box;
+    boxes.clear();
+  }
+  // A row box is added as its boxes.
+  void add(eExpr* box) {
+    if (!box->isString()) return boxes.push_back(box);
+    for (int i = 0; i < box->count; ++i) boxes.push_back(box->take(i));
+    delete box;
+  }
+  eString* release() {
+    eString* row = eNewString(static_cast<int>(boxes.size()));
+    for (size_t i = 0; i < boxes.size(); ++i) row->set(static_cast<int>(i), boxes[i]);
+    boxes.clear();
+    return row;
+  }
+};
+Row* curstring = nullptr;
 std::vector<eString*>* rows = nullptr;  // the rows ended so far
 tsts curTypeStyle, regularTypeStyle, smallerTypeStyle, smallestTypeStyle;
 uint8_t curcolorbyte = 0;
@@ -48,12 +73,22 @@ bool endOfData = false, noExtraSpaces = false, inReadStyle = false, getIntegralF
 bool foundPrime = false, foundDifferential = false;
 int isIntegral = 0;
 int depth = 0;
+// The characters advanced over, those read again after a look-ahead
+// counted again, and the most one cell may take: a few times its length.
+int64_t stepsTaken = 0, stepBudget = 0;
+constexpr int64_t kStepsPerByte = 4, kStepsAtLeast = 4096;
 
 // ---- Scanning.
 
 char at() { return here < textEnd ? *here : '\0'; }
+// Reading past the budget ends the reading as the end of the text does.
 void step() {
-  if (here < textEnd) ++here;
+  if (here >= textEnd) return;
+  ++here;
+  if (++stepsTaken > stepBudget) {
+    here = textEnd;
+    endOfData = true;
+  }
 }
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 void skipBlanks() {
@@ -106,24 +141,26 @@ Box* spiked(Box* box) {
   return box;
 }
 ePseudo* pseudo(char type, const tsts* ts) { return eNewPseudo(type, ts, curcolorbyte); }
-void AddThisToCurrentString(eExpr* a) { curstring = curstring->replaceString(curstring->count, curstring->count, a); }
+void AddThisToCurrentString(eExpr* a) { curstring->add(a); }
 void StickInASpace() { AddThisToCurrentString(pseudo('s', &curTypeStyle)); }
 void addThinSpace() { AddThisToCurrentString(pseudo('t', &curTypeStyle)); }
-void makeNewRow() {
-  rows->push_back(curstring);
-  curstring = eNewString(0);
-}
+void makeNewRow() { rows->push_back(curstring->release()); }
 eWord* word(const char* text, const tsts* ts) { return eNewWord(text, 0, ts, curcolorbyte); }
 
 void rdOpcode();
 
+// Boxes read into a row of their own while the scope lasts.
+struct OwnRow {
+  Row row;
+  Row* kept = curstring;
+  OwnRow() { curstring = &row; }
+  ~OwnRow() { curstring = kept; }
+};
+
 eString* getBlockExpr() {
-  eString* saved = curstring;
-  curstring = eNewString(0);
+  OwnRow block;
   rdOpcode();
-  eString* block = curstring;
-  curstring = saved;
-  return block;
+  return block.row.release();
 }
 
 // Blue while the arguments of a head are read; the colour put back after.
@@ -540,51 +577,56 @@ void rdSubscriptBox() {
   AddThisToCurrentString(integralOf(kind, eNewStr1(pseudo('s', &curTypeStyle)), sub, eNewBlank()));
 }
 
-// Reads items while neither a differential nor the end is met; false as
-// soon as an item leaves the colour other than blue. Rows the items end
-// are dropped.
-bool differentialAhead() {
-  std::vector<eString*> scratch;
+// Rows ended while the scope lasts, dropped with it unless kept.
+struct RowsAhead {
+  std::vector<eString*> ended;
   std::vector<eString*>* kept = rows;
-  rows = &scratch;
-  bool blue = true;
-  while (!foundDifferential && !endOfData && blue) {
-    delete getBlockExpr();
-    blue = curcolorbyte == bluecolor;
+  RowsAhead() { rows = &ended; }
+  ~RowsAhead() {
+    rows = kept;
+    for (eString* row : ended) delete row;
   }
-  rows = kept;
-  for (eString* row : scratch) delete row;
-  return blue;
-}
+  void keep() {
+    kept->insert(kept->end(), ended.begin(), ended.end());
+    ended.clear();
+  }
+};
 
-bool scanForDifferential() {
+// The items after a script box whose base is an integral sign, read
+// while neither a differential nor the end is met, into the row being
+// filled, which is empty. True when every item leaves the colour blue:
+// the items and the rows they ended are kept. Otherwise they are dropped
+// and the reading goes back to where it was.
+bool readBlueItemsAhead() {
   const char* kept = here;
   const uint8_t colour = curcolorbyte;
   const tsts style = curTypeStyle;
   const bool ended = endOfData;
-  const bool blue = differentialAhead();
-  here = kept;
+  RowsAhead ahead;
+  bool blue = true;
+  while (!foundDifferential && !endOfData && blue) {
+    AddThisToCurrentString(getBlockExpr());
+    blue = curcolorbyte == bluecolor;
+  }
   curcolorbyte = colour;
   curTypeStyle = style;
+  if (blue && curcolorbyte == bluecolor) {
+    ahead.keep();
+    return true;
+  }
+  curstring->clear();
+  here = kept;
   endOfData = ended;
-  return blue && curcolorbyte == bluecolor;
+  return false;
 }
 
 // The integrand after a script box whose base is an integral sign: the
 // items up to the first row or differential, or a space.
 eString* integrandAfterScripts() {
   foundDifferential = false;
-  eString* kept = curstring;
-  curstring = eNewString(0);
-  if (scanForDifferential()) {
-    foundDifferential = false;
-    while (!foundDifferential && !endOfData) AddThisToCurrentString(getBlockExpr());
-  } else {
-    StickInASpace();
-  }
-  eString* integrand = curstring;
-  curstring = kept;
-  return integrand;
+  OwnRow integrand;
+  if (!readBlueItemsAhead()) StickInASpace();
+  return integrand.row.release();
 }
 
 void rdSubsuperscriptBox() {
@@ -809,6 +851,8 @@ void startReading(const char* datain, int32_t len) {
   endOfData = noExtraSpaces = inReadStyle = getIntegralFromScripts = foundPrime = foundDifferential = false;
   isIntegral = 0;
   depth = 0;
+  stepsTaken = 0;
+  stepBudget = kStepsPerByte * (textEnd - datain) + kStepsAtLeast;
   ColorToByte(&bluecolor, &oBlue);
   regularTypeStyle = TheTypeStyles[0];
   smallerTypeStyle = regularTypeStyle;
@@ -835,16 +879,17 @@ eDxMatrix* MmaCellToTree(const char* datain, int32_t len) {
   startReading(datain, len);
   std::vector<eString*> made;
   rows = &made;
-  curstring = eNewString(0);
   try {
+    OwnRow last;
     rdOpcode();
+    made.push_back(last.row.release());
   } catch (...) {
     for (eString* row : made) delete row;
-    delete curstring;
+    rows = nullptr;
     throw;
   }
-  made.push_back(curstring);
-  curstring = nullptr;
   rows = nullptr;
   return matrixOf(made);
 }
+
+int64_t MmaStepsOfLastCell() { return stepsTaken; }

@@ -10,7 +10,10 @@
 // syntax tree: each reader appends what it makes to the row being
 // filled. Malformed or cut text ends the reading where it stops making
 // sense; the rows built so far are the result. Nesting deeper than 500
-// items ends the reading as the end of the text would.
+// items ends the reading as the end of the text would, and so does a
+// reading that has advanced over four times the text's length plus 4096
+// characters (an integral's integrand is read once, looking ahead, and
+// read again only when it is not taken).
 #pragma once
 
 #include <cstdint>
@@ -20,3 +23,7 @@ class eDxMatrix;
 // The equation of the cell text at datain, read up to len bytes or a zero
 // byte; the caller owns the result.
 eDxMatrix* MmaCellToTree(const char* datain, int32_t len);
+
+// The characters the last reading advanced over, those read again counted
+// again.
+int64_t MmaStepsOfLastCell();

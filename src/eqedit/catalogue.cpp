@@ -74,8 +74,12 @@ void CbHandle(oIStream* in) {
 void CsHandle(oIStream* in) {
   if (!TheBand || TheStringNo >= kBandStrings) refuse();
   char* end = blockEnd(TheBand);
-  for (int c = in->getChar(); c != '\n'; c = in->getChar()) {
-    if (c == kEndOfInput || curloc + 1 >= end) refuse();
+  // Room for the ending NUL is checked before each byte, and so before
+  // the NUL of an empty string.
+  for (int c = in->getChar();; c = in->getChar()) {
+    if (c == kEndOfInput || curloc >= end) refuse();
+    if (c == '\n') break;
+    if (curloc + 1 >= end) refuse();
     *curloc++ = static_cast<char>(c);
   }
   *curloc++ = '\0';

@@ -325,6 +325,10 @@ Obj** RepMe(Obj** obj, Obj** replacement) {
 
 void InsertObj(Obj** node, int32_t i, Obj** child) {
   const int32_t c = (*node)->count;
+  if (c >= kMaxChildren) {
+    DispObj(child);
+    oError(kErrTooManyParts);
+  }
   _ResizeObjHandle(reinterpret_cast<ObjHandle>(node), kObjHeaderSize + (c + 1) * kSlotSize,
                    growthSlack(node) * kSlotSize);
   (*node)->count = c + 1;

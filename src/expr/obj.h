@@ -128,6 +128,11 @@ inline void SetObj4(Obj** n, Obj** c) { SetObj(n, 4, c); }
 Obj** TakeMe(Obj** obj);
 void SetMe(Obj** obj, Obj** replacement);
 Obj** RepMe(Obj** obj, Obj** replacement);
+// The most children one node holds: its block, with the growth slack,
+// stays far below the largest block. Inserting past it raises
+// kErrTooManyParts before anything changes, and disposes child.
+constexpr int32_t kMaxChildren = 1 << 22;
+constexpr int16_t kErrTooManyParts = 13470;
 void InsertObj(Obj** node, int32_t i, Obj** child);
 void DeleteObj(Obj** node, int32_t start, int32_t end);
 Obj** ExtrObj(Obj** node, int32_t start, int32_t end);

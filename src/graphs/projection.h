@@ -30,13 +30,15 @@ struct FieldData {
 };
 
 // Per-point data, read as the plot kind needs; the flags share the byte a
-// colour keeps its alpha in.
+// colour keeps its alpha in. An empty initializer clears every byte (the
+// largest member's), not only the first member's two.
 union PointData {
   uint16_t elevation;
   oColor color;
   PointFlags pdata;
-  FieldData fdata;
+  FieldData fdata = {};
 };
+static_assert(sizeof(PointData) == sizeof(FieldData));
 
 struct Point3D {
   PointData data;

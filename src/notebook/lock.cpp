@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <string>
 
 #include "base/error.h"
 #include "base/errordialog.h"
@@ -22,6 +23,7 @@ constexpr int16_t kMsgUnlocked = 13353;
 constexpr int16_t kErrWrongPassword = 13354;
 constexpr int16_t kErrOutOfMemory = -108;
 constexpr int16_t kErrTypingsDiffer = 13349;
+constexpr int16_t kErrVerifierCost = 13471;
 
 // The fixed choices of the key hash of sections without a verifier.
 constexpr int32_t kHashStart = 0x5A5A5;
@@ -44,6 +46,15 @@ void makeVerifier(Notebook* nb, const char* password) {
   if (crypto_pwhash_str(nb->passwordVerifier, password, std::strlen(password),
                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     oError(kErrOutOfMemory);
+}
+
+// The start of every verifier makeVerifier writes: the hash, its version
+// and its memory (KiB), passes and lanes.
+const std::string& ownParameters() {
+  static const std::string text = std::string(crypto_pwhash_STRPREFIX) + "v=19$m=" +
+                                  std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                                  ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+  return text;
 }
 
 bool passwordMatches(const Notebook* nb, const char* password) {
@@ -104,11 +115,18 @@ bool UnlockNotebook(Notebook* nb, char* password) {
   return matches;
 }
 
+// A verifier costs what makeVerifier spends, no more and no less: a
+// document cannot make an Unlock take any time or memory it asks for.
 void SetPasswordVerifier(Notebook* nb, const char* verifier) {
   const size_t length = std::strlen(verifier);
   if (length >= sizeof nb->passwordVerifier ||
       std::strncmp(verifier, crypto_pwhash_STRPREFIX, std::strlen(crypto_pwhash_STRPREFIX)) != 0)
     oError(kErrBadStreamData);
+  startSodium();
+  if (std::strncmp(verifier, ownParameters().c_str(), ownParameters().size()) != 0 ||
+      crypto_pwhash_str_needs_rehash(verifier, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                     crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    oError(kErrVerifierCost);
   std::memcpy(nb->passwordVerifier, verifier, length + 1);
 }
 

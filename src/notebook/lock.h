@@ -29,7 +29,8 @@ bool UnlockNotebook(Notebook* nb, char* password);
 // was cancelled or the password was not its own.
 bool AskToUnlock(Notebook* nb);
 // Takes the verifier a locked section of a document holds; 13136 for a
-// text that is no verifier.
+// text that is no verifier, 13471 for one whose cost (memory, passes,
+// lanes) is not the one this program writes.
 void SetPasswordVerifier(Notebook* nb, const char* verifier);
 // The section of a notebook with a password, in place of the settings,
 // props and contingency records: "~k" key " ?" LF, then through the

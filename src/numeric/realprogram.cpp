@@ -225,14 +225,19 @@ bool compile(Compiler* c, Obj** obj) {
 // The program on integers and reals, for an integral value of the variable.
 bool runOnScalars(const RealProgram& program, FloatScalar variable, FloatScalar* value) {
   FloatScalar stack[kRealProgramDepth];
-  FloatScalar* top = stack - 1;
+  int32_t height = 0;  // the entries on the stack
   for (int32_t i = 0; i < program.length; ++i) {
     const RealStep& step = program.steps[i];
-    if (step.op == kPushConstant) *++top = step.constant;
-    else if (step.op == kPushVariable) *++top = variable;
-    else if (!applyStep(step, top -= operandsOf(step.op) - 1)) return false;
+    if (step.op == kPushConstant) {
+      stack[height++] = step.constant;
+    } else if (step.op == kPushVariable) {
+      stack[height++] = variable;
+    } else {
+      height -= operandsOf(step.op) - 1;
+      if (!applyStep(step, &stack[height - 1])) return false;
+    }
   }
-  *value = *top;
+  *value = stack[height - 1];
   return true;
 }
 

@@ -127,7 +127,9 @@ Obj** makeMatrix() {
 }
 }  // namespace
 
+// A second start gives back the stack of the first.
 void InitNumStack() {
+  FreeNumStack();
   cStack = static_cast<uint8_t*>(oAllocMem(kNumStackSize));
   cStackEnd = cStack + kNumStackSize;
   cStackBelow = static_cast<uint8_t**>(oAllocMem(kMaxStackEntries * sizeof(uint8_t*)));

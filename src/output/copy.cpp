@@ -414,8 +414,11 @@ void CopySelAsPict() {
     const oPoint origin = {0, 0};
     code = oPROTECT(DrawMainTheory(MainTheory, &origin));
   }
+  // Finishing deletes the port: neither the drawing nor the measuring
+  // port may be left on it, even when no port was in force before.
   mUFO* ufo = port->finishUFO();
-  if (previousPort) SetDrawPort(previousPort);
+  SetDrawPort(previousPort);
+  if (!previousPort) SetSizePort(ScreenMeasurePort());
   VisDrawArea = previousArea;
   if (!code) code = oPROTECT(oSetClipboardUFO(ufo, false, kClipPicture));
   oDisposeUFO(ufo);
@@ -448,13 +451,15 @@ void layOutNotebookFor(oMeasurePort* port) {
   SizeTree(MainTheory, 0);
 }
 
-// What an EPS or PDF copy changes, put back however it ends: the ports,
-// the visible area, the exports' clip flag, the selection, and the
-// notebook laid out for the screen and redrawn.
+// What an EPS or PDF copy changes, put back however it ends: the drawing
+// port, the visible area, the exports' clip flag, the selection, and the
+// notebook laid out for the screen and redrawn, the screen's port then
+// measuring (the port that measured before may be gone: an equation
+// editor's, closed since).
 class ScreenLayoutKept {
  public:
   ScreenLayoutKept()
-      : drawPort_(DrawPort), sizePort_(SizePort), area_(VisDrawArea), clipped_(0), saved_(kMaxSelItems + 1) {
+      : drawPort_(DrawPort), area_(VisDrawArea), clipped_(0), saved_(kMaxSelItems + 1) {
     SaveSel(saved_.data());
   }
   ~ScreenLayoutKept() {
@@ -472,7 +477,6 @@ class ScreenLayoutKept {
     return oPROTECT({
       layOutNotebookFor(ScreenMeasurePort());
       ResizeToBirddog(nullptr, kSelWhole, nullptr);
-      if (sizePort_) SetSizePort(sizePort_);
       RestoreSel(saved_.data());
       DoClarify();
     });
@@ -480,7 +484,6 @@ class ScreenLayoutKept {
 
  private:
   oGraphPort* drawPort_;
-  oMeasurePort* sizePort_;
   oZone area_;
   EPSFileScope clipped_;
   std::vector<Sel> saved_;

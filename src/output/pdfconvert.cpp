@@ -137,15 +137,23 @@ void setEntries(QPDF& document, const std::string& code) {
   document.getTrailer().replaceKey("/Info", document.makeIndirectObject(info));
 }
 
-// Keeps page 1 alone, with its box made explicit.
+// Keeps page 1 alone, with its box made explicit, as the one child of a
+// page tree written whole: its kids and count are set whatever the
+// converted tree held, and what the page inherited is its own.
 QPDFPageObjectHelper firstPageAlone(QPDF& document) {
   QPDFPageDocumentHelper pages(document);
   std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
   if (all.empty()) noPDF("the converted document has no page");
-  for (size_t i = 1; i < all.size(); ++i) pages.removePage(all[i]);
+  QPDFObjectHandle tree = document.getRoot().getKey("/Pages");
+  if (!tree.isDictionary()) noPDF("the converted document has no page tree");
+  document.pushInheritedAttributesToPage();
+  QPDFObjectHandle page = all[0].getObjectHandle();
   QPDFObjectHandle box = all[0].getMediaBox(true);
   if (!box.isRectangle()) noPDF("the converted page has no box");
-  all[0].getObjectHandle().replaceKey("/MediaBox", box);
+  page.replaceKey("/MediaBox", box);
+  page.replaceKey("/Parent", tree);
+  tree.replaceKey("/Kids", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{page}));
+  tree.replaceKey("/Count", QPDFObjectHandle::newInteger(1));
   return all[0];
 }
 

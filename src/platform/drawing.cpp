@@ -687,13 +687,26 @@ cairo_surface_t* iconSurface(const uint8_t* bits, int size, int rowBytes, const 
   return image;
 }
 
+// A surface a cache holds: released with its entry, and with the cache
+// when the program ends.
+struct HeldSurface {
+  cairo_surface_t* surface = nullptr;
+  HeldSurface() = default;
+  explicit HeldSurface(cairo_surface_t* s) : surface(s) {}
+  HeldSurface(const HeldSurface&) = delete;
+  HeldSurface& operator=(const HeldSurface&) = delete;
+  ~HeldSurface() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
 // The pictures of the resource file, each read once: a graph's frame draws
 // its picture at every image, and a PNG file is slow to decode.
 cairo_surface_t* pictureFile(const std::string& path) {
-  static std::map<std::string, cairo_surface_t*> read;
-  cairo_surface_t*& picture = read[path];
-  if (!picture) picture = cairo_image_surface_create_from_png(path.c_str());
-  return picture;
+  static std::map<std::string, HeldSurface> read;
+  HeldSurface& picture = read[path];
+  if (!picture.surface) picture.surface = cairo_image_surface_create_from_png(path.c_str());
+  return picture.surface;
 }
 
 // The picture of the resource file in force with the id, or null when the
@@ -844,14 +857,13 @@ struct Rendition {
 };
 
 cairo_surface_t* scaledPicture(cairo_surface_t* picture, const oZone& source, int32_t width, int32_t height) {
-  static std::map<Rendition, cairo_surface_t*> made;
+  static std::map<Rendition, HeldSurface> made;
   static int64_t bytes = 0;
   const Rendition key = {picture, source.left, source.top, source.right, source.bottom, width, height};
-  if (const auto found = made.find(key); found != made.end()) return found->second;
+  if (const auto found = made.find(key); found != made.end()) return found->second.surface;
   const int64_t size = int64_t{width} * height * 4;
   if (size > kRenditionBytes) return nullptr;
   if (bytes + size > kRenditionBytes) {
-    for (auto& kept : made) cairo_surface_destroy(kept.second);
     made.clear();
     bytes = 0;
   }
@@ -864,7 +876,7 @@ cairo_surface_t* scaledPicture(cairo_surface_t* picture, const oZone& source, in
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
-  made[key] = scaled;
+  made.try_emplace(key, scaled);
   bytes += size;
   return scaled;
 }

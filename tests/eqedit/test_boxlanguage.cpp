@@ -139,3 +139,21 @@ TEST_F(BoxLanguageTest, BadCellsEndWithTheRowsSoFar) {
   EXPECT_EQ(readRows(""), "[]");
 }
 }  // namespace
+
+// Integrals side by side in one row, none with a differential: each
+// takes the rest of the row as its integrand. Reading them advances over
+// each character about once, however many there are.
+TEST_F(BoxLanguageTest, IntegralsInARowAreReadInOnePass) {
+  for (const int n : {1, 2, 3, 24}) {
+    std::string cell = "Cell[BoxData[RowBox[{";
+    std::string nested, closing;
+    for (int i = 0; i < n; ++i) {
+      cell += std::string(i ? "," : "") + R"x(SubsuperscriptBox["\[Integral]","a","b"])x";
+      nested += "I0*(";
+      closing += "|a*|b*)";
+    }
+    cell += "}]]]";
+    EXPECT_EQ(readRows(cell), "[_s* " + nested + closing + "]") << n;
+    EXPECT_LE(MmaStepsOfLastCell(), static_cast<int64_t>(2 * cell.size())) << n;
+  }
+}

@@ -100,6 +100,8 @@ TEST_F(CatalogueTest, BrokenFilesAreRefusedAndTheBandKept) {
   std::string tooLong = "Cb" + compact(5) + compact(518 + 10) + "\n";
   for (int i = 0; i < kBandStrings; ++i) tooLong += "Csabc\n";
   tooLong += "Ce\n";
+  std::string emptyStrings;
+  for (int i = 0; i < kBandStrings; ++i) emptyStrings += "Cs\n";
   eFence* notMatrix = eNewFence(row({word("z")}), 0x11);
   struct Case {
     const char* name;
@@ -118,6 +120,9 @@ TEST_F(CatalogueTest, BrokenFilesAreRefusedAndTheBandKept) {
       {"the end with the band open", b5.substr(0, b5.rfind("Ce"))},
       {"a pattern that is no matrix", "Cp" + encodedOnce(row({notMatrix})) + "\n"},
       {"a bad number", "Cb~\n"},
+      {"an empty string in a band of no room", "Cb" + compact(5) + compact(518) + "\nCs\n"},
+      {"empty strings past a band of no room", "Cb" + compact(5) + compact(518) + "\n" + emptyStrings + "Ce\n"},
+      {"an empty string past a band of one byte", "Cb" + compact(5) + compact(519) + "\nCs\nCs\n"},
   };
   for (const Case& c : cases) {
     InitCatalogues();

@@ -215,6 +215,19 @@ TEST_F(Nodes, InsertingIntoAFullNodeAsksForSlackByKind) {
   }
 }
 
+// A node full to the bound refuses one more child with its own error and
+// keeps its children; the refused child is disposed.
+TEST_F(Nodes, InsertingPastTheMostChildrenIsRefused) {
+  Obj** sum = NewNary('+', 0);
+  for (int32_t i = 0; i < 4194304; ++i) InsertObj(sum, (*sum)->count, nullptr);
+  ASSERT_EQ((*sum)->count, 4194304);
+  EXPECT_EQ(oPROTECT(InsertObj(sum, 0, NewSym("n"))), 13470);
+  oDropError();
+  EXPECT_EQ((*sum)->count, 4194304);
+  EXPECT_EQ(Slot(sum, 0), nullptr);
+  DispObj(sum);
+}
+
 TEST_F(Nodes, DeletingClampsItsRange) {
   const struct {
     int32_t start, end;

@@ -239,7 +239,9 @@ TEST_F(PlotKinds, ASelectedVectorOfNumbersMakesATrueVector) {
   enterGraph(graph);
   ASSERT_EQ(codeOf([&] { PlotFieldP(vector); }), 0);
   EXPECT_EQ((*FieldPOf(vector)->cache)->count, 1);
-  EXPECT_EQ(callsOf("startDeluxeLine").front().substr(0, 18), "startDeluxeLine 2 ") << "two points wide";
+  const auto lines = callsOf("startDeluxeLine");
+  ASSERT_FALSE(lines.empty()) << "the vector is drawn";
+  EXPECT_EQ(lines.front().substr(0, 18), "startDeluxeLine 2 ") << "two points wide";
   ZeroTheSel();
   Select(prop((*theory())->count - 2), kSelWhole);
   Obj** sum = NewFieldP(Tree("(m 1 2 x x)"), Tree("(m 1 2 3 4)"), Tree("(= x (: 0 1))"), 5);

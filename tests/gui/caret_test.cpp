@@ -151,7 +151,9 @@ TEST_F(ClickingIntoALine, ACaretBetweenGlyphsLiesBetweenTheirInksAndADragInverts
     Obj** leaf;
     int glyphs;
   } leaves[] = {{Slot(equation, 1), 3}, {Slot(Slot(equation, 0), 0), 4}};
-  for (const auto& [leaf, glyphs] : leaves) {
+  for (const auto& each : leaves) {
+    Obj** const leaf = each.leaf;
+    const int glyphs = each.glyphs;
     const oZone z = onScreen(view, leaf);
     clickAt(z.right - 2, (z.top + z.bottom) / 2, 1);
     ASSERT_TRUE(runUntil([&] { return TheSelection[0].obj == leaf && TheSelection[0].whole == (glyphs << 16 | glyphs); }))

@@ -184,4 +184,26 @@ TEST_F(Lock, ASectionOfAnEarlierProgramUnlocksByItsHashAndGetsAVerifier) {
   EXPECT_NE(nb()->encryptKey, 0);
   EXPECT_EQ(document().find("$argon2id$"), std::string::npos) << "the verifier is scrambled";
 }
+// Verifiers as a document may hold them: only the cost this program
+// writes (64 MiB, two passes, one lane) is taken.
+TEST_F(Lock, AVerifierOfAnotherCostIsRefused) {
+  const std::string salt = "$c29tZXNhbHRzb21lc2FsdA$" + std::string(43, 'A');
+  const struct {
+    const char* parameters;
+    int16_t error;
+  } cases[] = {
+      {"m=65536,t=2,p=1", 0},
+      {"m=4194304,t=2,p=1", 13471},
+      {"m=65536,t=100000,p=1", 13471},
+      {"m=65536,t=2,p=4", 13471},
+      {"m=8,t=1,p=1", 13471},
+  };
+  for (const auto& c : cases) {
+    const std::string verifier = std::string("$argon2id$v=19$") + c.parameters + salt;
+    nb()->passwordVerifier[0] = 0;
+    EXPECT_EQ(oPROTECT(SetPasswordVerifier(nb(), verifier.c_str())), c.error) << c.parameters;
+    if (c.error) oDropError();
+    EXPECT_EQ(nb()->passwordVerifier, c.error ? std::string() : verifier) << c.parameters;
+  }
+}
 }  // namespace

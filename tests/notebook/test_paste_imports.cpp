@@ -151,7 +151,7 @@ TEST_F(PastingImports, AnEncodingAtALineIsReadAsItsTextAtAComment) {
   startWith("(A ?)", false);
   ASSERT_NO_FATAL_FAILURE(PutOnClipboard(kClipText, encoded));
   tUserCommand(kPaste, 1);
-  EXPECT_EQ(added(), lineOf("1/2"));
+  EXPECT_EQ(added(), "(A (/ 1 2))") << "the fraction read from its text";
   startWith("(A (= a 1))", true);
   tUserCommand(kPaste, 1);
   EXPECT_EQ(types(), "AA") << "after a selected line, the text read as a line of its own";

@@ -100,7 +100,8 @@ TEST_F(PictPort, EveryDocumentFontIsDeclaredByASpaceBeforeAnyDrawing) {
   oPictPort* port = oNewPictPort({0, 0, 100, 40, 0, 0}, occXRGB, 0, 0, 0);
   const oZone z = {1, 1, 5, 5, 0, 0};
   port->paintZone(&z, &oBlack);
-  const std::vector<oPictOp> ops = walked(finished(port));
+  const std::vector<uint8_t> pict = finished(port);  // the ops point into it
+  const std::vector<oPictOp> ops = walked(pict);
   std::vector<std::string> texts;
   std::vector<int16_t> sizes;
   bool drewFirst = false;
@@ -131,7 +132,8 @@ TEST_F(PictPort, FinishingAsAnObjectGivesThePictureWithoutAMovie) {
 TEST_F(PictPort, CommentsCarryTheirBytesAsKindWE) {
   oPictPort* port = oNewPictPort({0, 0, 10, 10, 0, 0}, occXRGB, 0, 0, 0);
   port->comment(3, "abc");
-  const std::vector<oPictOp> ops = walked(finished(port));
+  const std::vector<uint8_t> pict = finished(port);  // the ops point into it
+  const std::vector<oPictOp> ops = walked(pict);
   const oPictOp& last = ops.back();
   ASSERT_EQ(last.opcode, kOpLongComment);
   EXPECT_EQ(wordAt(last.data), 0x5745);

@@ -17,5 +17,6 @@ inline void PutOnClipboard(int32_t kind, const std::string& bytes) {
   char* data = static_cast<char*>(oAllocMem(size));
   std::memcpy(data, bytes.data(), bytes.size());
   oSetClipboardText(data, size, kind, 0);
+  if (size == 0) oDisposeMem(data);  // an empty block stays the caller's
   oFlushCopy();
 }
