@@ -35,6 +35,8 @@
 #include "shell/startup.h"
 
 namespace {
+constexpr int16_t kErrProgramBusy = 13405;
+
 bool openApplicationResources() {
   std::string error;
   if (oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) return true;
@@ -124,6 +126,12 @@ int reportAnswer(oOpenAnswer answer) {
   return answer.code ? 1 : 0;
 }
 
+// A later start whose running program is too busy to take it in says it
+// waits.
+void sayTheProgramIsBusy() {
+  std::fprintf(stderr, "zelkovar: %s\n", oMacRomanToUtf8(oErrorString(kErrProgramBusy)).c_str());
+}
+
 bool failed(int16_t code) {
   if (!code) return false;
   oErrorDialog(code);
@@ -142,7 +150,7 @@ int main(int argc, char** argv) {
   // without any) and answers.
   const std::vector<std::string> documents = DocumentArguments(argc, argv);
   oOpenAnswer answer;
-  if (oSendToRunningInstance(documents, &answer)) return reportAnswer(answer);
+  if (oSendToRunningInstance(documents, &answer, sayTheProgramIsBusy)) return reportAnswer(answer);
   oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
   readIntegralTableRows();

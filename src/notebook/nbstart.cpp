@@ -21,6 +21,16 @@
 
 namespace {
 constexpr int16_t kErrFileNotFound = -43;
+constexpr int16_t kErrInADialog = 13406;
+
+// The request whose answer the document being opened decides (its last),
+// while it opens: an error of that document is answered before its dialog
+// shows, so the later start hears at once, whatever the dialog waits for.
+const oOpenRequest* decidedNow = nullptr;
+// The reply of the document being opened for a later start, and the code
+// of the error shown for it without being raised (a read error).
+oOpenAnswer* openingFor = nullptr;
+int16_t reportedForDocument = 0;
 
 // An error a handler's frame caught is answered and dropped; its code.
 int16_t answered(int16_t code, oOpenAnswer* reply) {
@@ -33,7 +43,13 @@ int16_t answered(int16_t code, oOpenAnswer* reply) {
 // Opens one document in its own error frame; its code, or 0.
 int16_t openDocument(const std::string& path, oOpenAnswer* reply) {
   oFilename file;
-  if (oFilenameFromPath(path, &file)) return answered(oPROTECT(oOpenFile(&file, oGetFileType(file))), reply);
+  if (oFilenameFromPath(path, &file)) {
+    openingFor = reply;
+    reportedForDocument = 0;
+    const int16_t code = answered(oPROTECT(oOpenFile(&file, oGetFileType(file))), reply);
+    openingFor = nullptr;
+    return code ? code : reportedForDocument;
+  }
   // The dialog shows the path in the program's characters as far as they go.
   std::string shown;
   oErrorAuxString(oUtf8ToMacRoman(path, &shown) ? shown.c_str() : path.c_str());
@@ -75,15 +91,30 @@ bool mInitAppleEvents() {
 }
 
 void HandleError(int16_t code, oOpenAnswer* reply) {
-  if (reply) reply->errs = oMacRomanToUtf8(oErrorMessage(code));
+  if (reply) {
+    reply->code = code;
+    reply->errs = oMacRomanToUtf8(oErrorMessage(code));
+  }
+  if (reply && decidedNow) {
+    oAnswerOpenRequest(*decidedNow, *reply);
+    decidedNow = nullptr;
+  }
   oErrorDialog(code);
+}
+
+void ReportOpenError(int16_t code) {
+  reportedForDocument = code;
+  HandleError(code, openingFor);
 }
 
 int16_t MyOpenApp(oOpenAnswer* reply) { return answered(oPROTECT(oOpenFile(nullptr, 0)), reply); }
 
-int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply) {
+int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request) {
   int16_t last = 0;
-  for (const std::string& path : paths) last = openDocument(path, reply);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (i + 1 == paths.size()) decidedNow = request;
+    last = openDocument(paths[i], reply);
+  }
   return last;
 }
 
@@ -106,7 +137,19 @@ std::vector<std::string> DocumentArguments(int argc, char** argv) {
 void ServeOpenRequests() {
   for (const oOpenRequest& request : oTakeOpenRequests()) {
     oOpenAnswer answer;
-    answer.code = request.paths.empty() ? MyOpenApp(&answer) : MyOpenFile(request.paths, &answer);
-    oAnswerOpenRequest(request, answer);
+    if (request.paths.empty()) {
+      decidedNow = &request;
+      answer.code = MyOpenApp(&answer);
+    } else {
+      answer.code = MyOpenFile(request.paths, &answer, &request);
+    }
+    // Unless an error of the deciding document answered it already.
+    if (decidedNow) oAnswerOpenRequest(request, answer);
+    decidedNow = nullptr;
   }
+}
+
+void TurnAwayOpenRequests() {
+  const oOpenAnswer busy = {kErrInADialog, oMacRomanToUtf8(oErrorString(kErrInADialog))};
+  for (const oOpenRequest& request : oTakeOpenRequests()) oAnswerOpenRequest(request, busy);
 }

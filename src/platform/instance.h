@@ -37,11 +37,20 @@ std::string oInstanceSocketPath();
 // Hands the absolute paths to the running program and waits for its
 // answer, at most a minute: true when one took them, with its answer
 // (kErrNoAnswer without a message when none came); false when none is
-// running (or it could not be reached).
-bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer);
-// Becomes the running program: true when it now listens. A socket left by
-// a program that ended is replaced; one that answers is kept (false).
+// running (or it could not be reached). A program there too busy to take
+// the start in (its backlog full) is tried again for up to a minute, busy
+// called once when the first try fails; one that never takes it in is
+// kErrNoAnswer too.
+bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer, void (*busy)() = nullptr);
+// Becomes the running program: true when it now listens. A socket that
+// nothing listens on (left by a program that ended) is replaced; one that
+// answers, or whose program is too busy to, is kept (false).
 bool oListenAsRunningInstance();
+// Reads the bytes a peer sent as a request: its NUL-ended absolute paths,
+// which a NUL byte ends; entries of any other kind are dropped. Bytes
+// without that end (a connection only tried), or entries of which none is
+// a path, are no request (false).
+bool oRequestFromBytes(const std::string& bytes, oOpenRequest* request);
 // The requests whose peers finished sending since the last call, without
 // waiting. Peers of another user are refused unheard; a peer that sends
 // more than a request may hold, or does not finish within two seconds, or

@@ -999,6 +999,37 @@ TEST_F(NotebookFiles, ALaterStartIsAnsweredWithTheErrorOfWhatDidNotOpen) {
   oStopListening();
 }
 
+// A document that fails as it is read (damaged, or cut short inside a
+// record) closes its window and shows its error; the later start is
+// answered with that error, not with success. The damage is said to begin
+// at the byte where the reader stopped (the end of the cut file).
+TEST_F(NotebookFiles, ALaterStartIsAnsweredWithTheReadErrorOfADamagedDocument) {
+  const struct {
+    const char *name;
+    std::string text;
+    int damageAt;
+  } cases[] = {
+      {"damaged.vsk", kDamaged, 81},
+      {"cut.vsk", kHead + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p", 62},
+  };
+  const std::string damaged = "The data could not be read because part of it is damaged or in an unexpected form.";
+  ASSERT_TRUE(oListenAsRunningInstance());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(doc(c.name), c.text);
+    const LaterStart start = laterStart({doc(c.name)});
+    EXPECT_TRUE(start.taken);
+    EXPECT_EQ(start.answer.code, 13136);
+    EXPECT_EQ(start.answer.errs,
+              damaged + " The damage begins at byte " + std::to_string(c.damageAt) + " of the file.");
+    EXPECT_EQ(views(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, damaged);
+    dialogs.messages.clear();
+  }
+  oStopListening();
+}
+
 // A document in a folder that is not there is answered with its whole
 // path, which the dialog shows in the program's own characters.
 TEST_F(NotebookFiles, ALaterStartIsAnsweredWithThePathOfAMissingFolder) {

@@ -9,6 +9,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -187,5 +190,58 @@ TEST(LaterStart, WithoutAWholeAnswerHasNoAnswer) {
     EXPECT_EQ(answer.errs, "");
   }
   close(listener);
+}
+// A program at the socket too busy to take anyone in (its backlog full, as
+// when it is stopped): a later start neither takes its socket over nor
+// runs alone, but says once that it waits and is answered once the
+// program takes it in.
+std::atomic<int> busyNotices = 0;
+void noteBusy() { ++busyNotices; }
+
+TEST(LaterStart, WaitsForAProgramTooBusyToTakeItIn) {
+  TempHome home;
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = socketAddress();
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  const int filler = connectedPeer();  // the one place of its backlog
+  struct stat before, after;
+  ASSERT_EQ(stat(oInstanceSocketPath().c_str(), &before), 0);
+  EXPECT_FALSE(oListenAsRunningInstance()) << "a busy program keeps its socket";
+  ASSERT_EQ(stat(oInstanceSocketPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
+  bool taken = false;
+  oOpenAnswer answer;
+  std::thread later([&] { taken = oSendToRunningInstance({"/a.vsk"}, &answer, noteBusy); });
+  while (busyNotices == 0) std::this_thread::yield();
+  close(accept(listener, nullptr, nullptr));  // the filler's place is free
+  const int peer = accept(listener, nullptr, nullptr);
+  std::string request;
+  char chunk[64];
+  for (ssize_t n; (n = recv(peer, chunk, sizeof chunk, 0)) > 0;) request.append(chunk, static_cast<size_t>(n));
+  sendAll(peer, "2\0gone\0"s);
+  close(peer);
+  later.join();
+  EXPECT_EQ(request, "/a.vsk\0\0"s);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(answer.code, 2);
+  EXPECT_EQ(answer.errs, "gone");
+  EXPECT_EQ(busyNotices, 1);
+  close(filler);
+  close(listener);
+}
+
+// A socket that nothing listens on any more is taken over.
+TEST(LaterStart, TakesOverASocketNothingListensOn) {
+  TempHome home;
+  const int left = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = socketAddress();
+  ASSERT_EQ(bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(left);
+  oOpenAnswer answer;
+  EXPECT_FALSE(oSendToRunningInstance({"/a.vsk"}, &answer, noteBusy)) << "none runs";
+  EXPECT_TRUE(oListenAsRunningInstance());
+  oStopListening();
 }
 }  // namespace
