@@ -1,7 +1,8 @@
 // Requests of a later start as the running program reads them off its
 // socket: a request taken holds only absolute paths without NUL bytes,
-// exactly the absolute entries of the bytes in their order, and those
-// paths written as a later start writes them read back the same.
+// exactly the absolute entries of the bytes in their order (none for a
+// quit), and the request written as a later start writes it reads back
+// the same.
 #include <string>
 #include <vector>
 
@@ -30,14 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(bytes.size() == 1 || bytes.compare(bytes.size() - 2, 2, end) == 0);
   FUZZ_CHECK(request.peer == -1);
   FUZZ_CHECK(request.paths == absoluteEntries(bytes));
-  std::string again;
-  for (const std::string& path : request.paths) {
-    FUZZ_CHECK(path.find('\0') == std::string::npos);
-    again.append(path).push_back('\0');
-  }
-  again.push_back('\0');
+  if (request.kind == oRequestKind::quit) FUZZ_CHECK(request.paths.empty());
+  for (const std::string& path : request.paths) FUZZ_CHECK(path.find('\0') == std::string::npos);
   oOpenRequest reread;
-  FUZZ_CHECK(oRequestFromBytes(again, &reread));
+  FUZZ_CHECK(oRequestFromBytes(oRequestBytes(request), &reread));
   FUZZ_CHECK(reread.paths == request.paths);
+  FUZZ_CHECK(reread.kind == request.kind && reread.saveAnswer == request.saveAnswer);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/errordialog.h"
 #include "base/filekinds.h"
+#include "base/fileops.h"
 #include "base/filename.h"
 #include "base/macroman.h"
 #include "base/window.h"
@@ -15,6 +16,7 @@
 #include "notebook/nbfiles.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
+#include "notebook/quit.h"
 #include "output/printing.h"
 #include "platform/coresuite.h"
 #include "platform/instance.h"
@@ -40,13 +42,15 @@ int16_t answered(int16_t code, oOpenAnswer* reply) {
   return code;
 }
 
-// Opens one document in its own error frame; its code, or 0.
-int16_t openDocument(const std::string& path, oOpenAnswer* reply) {
+using DocumentAction = void (*)(const oFilename* filename, char kind);
+
+// Opens (or prints) one document in its own error frame; its code, or 0.
+int16_t openDocument(const std::string& path, oOpenAnswer* reply, DocumentAction act) {
   oFilename file;
   if (oFilenameFromPath(path, &file)) {
     openingFor = reply;
     reportedForDocument = 0;
-    const int16_t code = answered(oPROTECT(oOpenFile(&file, oGetFileType(file))), reply);
+    const int16_t code = answered(oPROTECT(act(&file, oGetFileType(file))), reply);
     openingFor = nullptr;
     return code ? code : reportedForDocument;
   }
@@ -109,19 +113,40 @@ void ReportOpenError(int16_t code) {
 
 int16_t MyOpenApp(oOpenAnswer* reply) { return answered(oPROTECT(oOpenFile(nullptr, 0)), reply); }
 
-int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request) {
+namespace {
+// Each document in its own error frame; the code of the last.
+int16_t eachDocument(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request,
+                     DocumentAction act) {
   int16_t last = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     if (i + 1 == paths.size()) decidedNow = request;
-    last = openDocument(paths[i], reply);
+    last = openDocument(paths[i], reply, act);
   }
   return last;
+}
+}  // namespace
+
+int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request) {
+  return eachDocument(paths, reply, request, oOpenFile);
+}
+
+int16_t MyPrintFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request) {
+  return eachDocument(paths, reply, request, oPrintFile);
+}
+
+int16_t MyQuit(int16_t saveAnswer, oOpenAnswer* reply) {
+  mPhoneySaveAnswer = saveAnswer;
+  const int16_t code = answered(oPROTECT(oDoQuit(false)), reply);
+  mPhoneySaveAnswer = -1;
+  return code;
 }
 
 void OpenDocuments(const std::vector<std::string>& paths) {
   if (paths.empty()) MyOpenApp(nullptr);
   else MyOpenFile(paths, nullptr);
 }
+
+void PrintDocuments(const std::vector<std::string>& paths) { MyPrintFile(paths, nullptr); }
 
 std::vector<std::string> DocumentArguments(int argc, char** argv) {
   std::vector<std::string> paths;
@@ -134,10 +159,32 @@ std::vector<std::string> DocumentArguments(int argc, char** argv) {
   return paths;
 }
 
+bool RequestOfArguments(int argc, char** argv, oOpenRequest* request) {
+  request->paths = DocumentArguments(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--print") {
+      request->kind = oRequestKind::print;
+    } else if (option.rfind("--quit=", 0) == 0) {
+      oOpenRequest quit;
+      if (!oRequestFromBytes(option.substr(2) + std::string(2, '\0'), &quit) || quit.kind != oRequestKind::quit)
+        return false;
+      request->kind = oRequestKind::quit;
+      request->saveAnswer = quit.saveAnswer;
+    }
+  }
+  return true;
+}
+
 void ServeOpenRequests() {
   for (const oOpenRequest& request : oTakeOpenRequests()) {
     oOpenAnswer answer;
-    if (request.paths.empty()) {
+    if (request.kind == oRequestKind::quit) {
+      decidedNow = &request;
+      answer.code = MyQuit(request.saveAnswer, &answer);
+    } else if (request.kind == oRequestKind::print) {
+      answer.code = MyPrintFile(request.paths, &answer, &request);
+    } else if (request.paths.empty()) {
       decidedNow = &request;
       answer.code = MyOpenApp(&answer);
     } else {

@@ -48,11 +48,21 @@ int16_t MyOpenApp(oOpenAnswer* reply);
 // of the last document, or 0 when it opened. The last document's error
 // answers the request it came with (when there is one) before its dialog.
 int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request = nullptr);
+// Prints each path's document as oPrintFile does, each in its own error
+// frame as MyOpenFile opens them.
+int16_t MyPrintFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request = nullptr);
+// A quit request: the save question takes the answer given (-1 asks, 1
+// saves, 2 does not save) for this quit only, and every window is asked to
+// close; a quit refused by a window is no error. Its code, or 0.
+int16_t MyQuit(int16_t saveAnswer, oOpenAnswer* reply);
 // The documents of the command line, or a new notebook when there are
 // none; without a reply.
 void OpenDocuments(const std::vector<std::string>& paths);
-// Opens the documents later starts handed over since the last call (a new
-// notebook for a start without any) and answers each start.
+// The documents of the command line printed; without a reply.
+void PrintDocuments(const std::vector<std::string>& paths);
+// Serves the requests later starts handed over since the last call (opens
+// their documents, a new notebook for a start without any; prints them;
+// quits) and answers each start.
 void ServeOpenRequests();
 // While a dialog waits for its answer, nothing is opened: each later start
 // is answered at once that the program is in a dialog (13406).
@@ -60,3 +70,8 @@ void TurnAwayOpenRequests();
 // The documents of the command line: every argument not starting with
 // "-", as an absolute path.
 std::vector<std::string> DocumentArguments(int argc, char** argv);
+// What the command line asks of the program: its documents opened, or
+// printed with "--print", or a quit with "--quit=save", "--quit=discard"
+// or "--quit=ask" (the answer the save question takes). False for a quit
+// option with any other answer.
+bool RequestOfArguments(int argc, char** argv, oOpenRequest* request);

@@ -197,16 +197,19 @@ std::string oInstanceSocketPath() {
 }
 
 bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer, void (*busy)()) {
+  oOpenRequest request;
+  request.paths = paths;
+  return oSendRequestToRunningInstance(request, answer, busy);
+}
+
+bool oSendRequestToRunningInstance(const oOpenRequest& request, oOpenAnswer* answer, void (*busy)()) {
   const int fd = connectWaitingIfBusy(oInstanceSocketPath(), busy);
   if (fd < 0 && !nobodyListens(errno)) {
     *answer = {kErrNoAnswer, ""};
     return true;
   }
   if (fd < 0) return false;
-  std::string bytes;
-  for (const std::string& path : paths) bytes.append(path).push_back('\0');
-  bytes.push_back('\0');
-  const bool sent = sameUser(fd) && writeAll(fd, bytes);
+  const bool sent = sameUser(fd) && writeAll(fd, oRequestBytes(request));
   shutdown(fd, SHUT_WR);
   if (sent) *answer = awaitAnswer(fd);
   close(fd);
@@ -228,14 +231,48 @@ bool oListenAsRunningInstance() {
   return bindTo(path);
 }
 
+namespace {
+// The first entries that name a request other than opening.
+const struct {
+  const char* entry;
+  oRequestKind kind;
+  int16_t saveAnswer;
+} kVerbs[] = {
+    {"print", oRequestKind::print, -1},
+    {"quit=save", oRequestKind::quit, 1},
+    {"quit=discard", oRequestKind::quit, 2},
+    {"quit=ask", oRequestKind::quit, -1},
+};
+}  // namespace
+
 bool oRequestFromBytes(const std::string& bytes, oOpenRequest* request) {
   if (bytes.empty() || bytes.back() != '\0' || (bytes.size() > 1 && bytes[bytes.size() - 2] != '\0')) return false;
   size_t start = 0;
   for (size_t end; (end = bytes.find('\0', start)) < bytes.size() - 1; start = end + 1) {
-    std::string path = bytes.substr(start, end - start);
-    if (!path.empty() && path[0] == '/') request->paths.push_back(std::move(path));
+    std::string entry = bytes.substr(start, end - start);
+    if (!entry.empty() && entry[0] == '/') {
+      request->paths.push_back(std::move(entry));
+      continue;
+    }
+    for (const auto& verb : kVerbs) {
+      if (start != 0 || entry != verb.entry) continue;
+      request->kind = verb.kind;
+      request->saveAnswer = verb.saveAnswer;
+    }
   }
-  return bytes.size() == 1 || !request->paths.empty();
+  if (request->kind == oRequestKind::quit) return request->paths.empty();
+  return (bytes.size() == 1 && request->kind == oRequestKind::open) || !request->paths.empty();
+}
+
+std::string oRequestBytes(const oOpenRequest& request) {
+  std::string bytes;
+  for (const auto& verb : kVerbs) {
+    if (verb.kind == request.kind && (verb.kind != oRequestKind::quit || verb.saveAnswer == request.saveAnswer))
+      bytes.append(verb.entry).push_back('\0');
+  }
+  for (const std::string& path : request.paths) bytes.append(path).push_back('\0');
+  bytes.push_back('\0');
+  return bytes;
 }
 
 std::vector<oOpenRequest> oTakeOpenRequests() {

@@ -110,6 +110,36 @@ TEST_F(RunningInstance, TakesOnlyRequestsOfPathsWithTheirEnd) {
   }
 }
 
+// A first entry "print" or "quit=..." names the request's kind; it is
+// read only there, a quit holds no documents and a print some.
+TEST(Requests, TheFirstEntryNamesAPrintOrAQuit) {
+  const struct {
+    std::string bytes;
+    bool taken;
+    oRequestKind kind;
+    int16_t saveAnswer;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"print\0/a.vsk\0/b.vsk\0\0"s, true, oRequestKind::print, -1, {"/a.vsk", "/b.vsk"}},
+      {"quit=save\0\0"s, true, oRequestKind::quit, 1, {}},
+      {"quit=discard\0\0"s, true, oRequestKind::quit, 2, {}},
+      {"quit=ask\0\0"s, true, oRequestKind::quit, -1, {}},
+      {"/a.vsk\0print\0\0"s, true, oRequestKind::open, -1, {"/a.vsk"}},
+      {"print\0\0"s, false, oRequestKind::print, -1, {}},
+      {"quit=ask\0/a.vsk\0\0"s, false, oRequestKind::quit, -1, {"/a.vsk"}},
+      {"quit=maybe\0\0"s, false, oRequestKind::open, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    oOpenRequest request;
+    EXPECT_EQ(oRequestFromBytes(c.bytes, &request), c.taken);
+    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(request.saveAnswer, c.saveAnswer);
+    EXPECT_EQ(request.paths, c.paths);
+    if (c.taken && c.bytes.rfind("/", 0) != 0) EXPECT_EQ(oRequestBytes(request), c.bytes) << "written as read";
+  }
+}
+
 // A peer that has not finished is waited for two seconds, without the
 // program waiting on it; one that sends more than a request may hold is
 // let go at once.
