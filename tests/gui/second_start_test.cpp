@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "gui/programrun.h"
@@ -186,7 +185,7 @@ TEST_F(SecondStart, ManyLaterStartsWaitForAStoppedProgram) {
     for (int i = 0; i < kStarts; ++i) said += ReadFile(home.at("start" + std::to_string(i))) == busy;
     return said;
   };
-  while (busyOnes() == 0) std::this_thread::yield();
+  EXPECT_TRUE(WaitUntil([&] { return busyOnes() > 0; })) << "the starts beyond the backlog say they wait";
   ASSERT_EQ(kill(pid, SIGCONT), 0);
   for (int i = 0; i < kStarts; ++i) {
     EXPECT_EQ(WaitForExit(starts[i], 90), 0) << "start " << i;
