@@ -1,9 +1,12 @@
-// The animation writers on 60 frames of a 600 × 400 2D graph, each in the
-// same run as its peer:
+// The animation writers and the movie player on 60 frames of a 600 × 400
+// 2D graph, each in the same run as its peer:
 // - the movie writer (each frame's pixels taken from its pixel map, coded
 //   as qtrle, muxed and put in place of its file) against the ffmpeg
 //   program coding the same frames, given as raw RGB, as qtrle in a mov
 //   file (package ffmpeg; goal: at most 1.3 times the peer);
+// - the movie player's decoding of that movie into the pixels it draws
+//   against the ffmpeg program decoding the same file to nothing
+//   (goal: at most 1.5 times);
 // - the animated GIF writer (goal at most 3 times) and the MNG writer (goal
 //   at most 1.2 times) against opngEncode, over libpng, encoding the same
 //   frames one by one;
@@ -27,6 +30,7 @@
 #include "medianreporter.h"
 
 #include "base/color.h"
+#include "base/error.h"
 #include "base/filename.h"
 #include "base/pixmap.h"
 #include "base/port.h"
@@ -36,6 +40,7 @@
 #include "output/moviewriter.h"
 #include "output/png.h"
 #include "output/quantizer.h"
+#include "platform/moviereader.h"
 #include "platform/runprogram.h"
 
 namespace {
@@ -130,6 +135,15 @@ AnimationBench* bench() {
 }
 
 // Every frame through the writer at 10 frames a second into the file.
+void writeAll(oAnimator* writer, const std::vector<Frame>& frames, const oFilename& target) {
+  writer->SetFilename(&target);
+  writer->SetSize(kWidth, kHeight);
+  writer->SetFramerate(10);
+  writer->Begin();
+  for (const Frame& frame : frames) writer->AddFrame(frame.map.get());
+  writer->Finish();
+}
+
 void writeFrames(benchmark::State& state, oAnimator* (*make)(), const char* file) {
   AnimationBench* b = bench();
   if (!b) return state.SkipWithError("no run-time");
@@ -137,13 +151,66 @@ void writeFrames(benchmark::State& state, oAnimator* (*make)(), const char* file
   if (!oFilenameFromPath(tempPath(file), &target)) return state.SkipWithError("no folder");
   for (auto _ : state) {
     std::unique_ptr<oAnimator> writer(make());
-    writer->SetFilename(&target);
-    writer->SetSize(kWidth, kHeight);
-    writer->SetFramerate(10);
-    writer->Begin();
-    for (const Frame& frame : b->frames) writer->AddFrame(frame.map.get());
-    writer->Finish();
+    writeAll(writer.get(), b->frames, target);
   }
+}
+
+std::string wholeFile(const std::string& path) {
+  std::string bytes;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return bytes;
+  char chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+  std::fclose(file);
+  return bytes;
+}
+
+// The movie the writer made of the frames, for the players: its path and
+// its bytes.
+struct WrittenMovie {
+  std::string path = tempPath("bench_animation_play.mov");
+  std::string bytes;
+};
+const WrittenMovie* writtenMovie() {
+  static WrittenMovie movie;
+  static const bool written = [] {
+    AnimationBench* b = bench();
+    oFilename target;
+    if (!b || !oFilenameFromPath(movie.path, &target)) return false;
+    oMovieWriter writer;
+    if (oPROTECT(writeAll(&writer, b->frames, target))) return false;
+    movie.bytes = wholeFile(movie.path);
+    return !movie.bytes.empty();
+  }();
+  return written ? &movie : nullptr;
+}
+
+bool decodeFailed = false;
+
+// Every frame of the movie decoded into the pixels the player draws.
+void BM_MovieDecode(benchmark::State& state) {
+  const WrittenMovie* movie = writtenMovie();
+  if (!movie) return state.SkipWithError("no movie written");
+  for (auto _ : state) {
+    int frames = 0;
+    const int16_t code = oPROTECT({
+      oMovieReader reader = oOpenMovie(reinterpret_cast<const uint8_t*>(movie->bytes.data()), movie->bytes.size());
+      oMovieFrame frame;
+      while (oNextMovieFrame(reader.get(), &frame)) ++frames;
+    });
+    if (code || frames != kFrames) {
+      if (code) oDropError();
+      decodeFailed = true;
+      return state.SkipWithError("the movie did not decode whole");
+    }
+  }
+}
+
+// The ffmpeg program decoding the same movie, its frames thrown away.
+void BM_FFmpegDecodeProgram(benchmark::State& state) {
+  const WrittenMovie* movie = writtenMovie();
+  if (!movie) return state.SkipWithError("no movie written");
+  for (auto _ : state) oRunProgram({"ffmpeg", "-v", "error", "-i", movie->path, "-f", "null", "-"}, 120);
 }
 
 template <class Writer>
@@ -218,6 +285,8 @@ void BM_FFmpegProgram(benchmark::State& state) {
   BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 ANIMATION_BENCHMARK(BM_MovieWriter);
 ANIMATION_BENCHMARK(BM_FFmpegProgram);
+ANIMATION_BENCHMARK(BM_MovieDecode);
+ANIMATION_BENCHMARK(BM_FFmpegDecodeProgram);
 ANIMATION_BENCHMARK(BM_GifWriter);
 ANIMATION_BENCHMARK(BM_MngWriter);
 ANIMATION_BENCHMARK(BM_PngEncode);
@@ -240,6 +309,8 @@ int main(int argc, char** argv) {
                              std::to_string(kHeight);
   printRatio(reporter, ("A " + frames + " movie").c_str(), "BM_MovieWriter", "BM_FFmpegProgram",
              "the ffmpeg program", 1.3);
+  printRatio(reporter, ("A " + frames + " movie played (decoded)").c_str(), "BM_MovieDecode",
+             "BM_FFmpegDecodeProgram", "the ffmpeg program decoding it", 1.5);
   printRatio(reporter, ("A " + frames + " GIF").c_str(), "BM_GifWriter", "BM_PngEncode", "opngEncode", 3);
   printRatio(reporter, ("A " + frames + " MNG").c_str(), "BM_MngWriter", "BM_PngEncode", "opngEncode", 1.2);
   printRatio(reporter, "One frame quantised", "BM_Quantizer", "BM_GifQuantizeBuffer", "GifQuantizeBuffer", 3);
@@ -247,5 +318,5 @@ int main(int argc, char** argv) {
     std::printf("A shaded surface of %zu occupied cells quantised: %.1f ms (goal under 1000)\n",
                 occupiedCells(b->surface), reporter.median("BM_QuantizerSurface"));
   benchmark::Shutdown();
-  return reporter.exitStatus();
+  return decodeFailed ? 1 : reporter.exitStatus();
 }

@@ -35,6 +35,9 @@
 #include "shell/startup.h"
 
 namespace {
+constexpr int16_t kErrProgramBusy = 13405;
+constexpr int16_t kErrQuitOption = 13408;
+
 bool openApplicationResources() {
   std::string error;
   if (oOpenResourceFile(oResourceFolder() + "/Zelkovar.rsrc", &error)) return true;
@@ -67,7 +70,7 @@ void mOpenParams(int argc, char** argv) {
         oErrorDialog(code);
         oDropError();
       }
-    } else if (argv[i][0] == '-') {
+    } else if (argv[i][0] == '-' && std::strcmp(argv[i], "--print") != 0 && std::strncmp(argv[i], "--quit=", 7) != 0) {
       oTrace("unknown option: %s", argv[i]);
     }
   }
@@ -124,6 +127,12 @@ int reportAnswer(oOpenAnswer answer) {
   return answer.code ? 1 : 0;
 }
 
+// A later start whose running program is too busy to take it in says it
+// waits.
+void sayTheProgramIsBusy() {
+  std::fprintf(stderr, "zelkovar: %s\n", oMacRomanToUtf8(oErrorString(kErrProgramBusy)).c_str());
+}
+
 bool failed(int16_t code) {
   if (!code) return false;
   oErrorDialog(code);
@@ -138,11 +147,17 @@ int main(int argc, char** argv) {
   InstallSnoopHook();
   if (argc > 1 && std::strcmp(argv[1], kCrashPageOption) == 0) return oRunCrashPageHelper(argc, argv);
   if (!openApplicationResources()) return 1;
-  // A program already running opens the documents instead (a new notebook
-  // without any) and answers.
-  const std::vector<std::string> documents = DocumentArguments(argc, argv);
+  // A program already running serves the request instead (opens the
+  // documents, a new notebook without any; prints them; quits) and answers.
+  oOpenRequest request;
+  if (!RequestOfArguments(argc, argv, &request)) {
+    std::fprintf(stderr, "zelkovar: %s\n", oMacRomanToUtf8(oErrorString(kErrQuitOption)).c_str());
+    return 1;
+  }
   oOpenAnswer answer;
-  if (oSendToRunningInstance(documents, &answer)) return reportAnswer(answer);
+  if (oSendRequestToRunningInstance(request, &answer, sayTheProgramIsBusy)) return reportAnswer(answer);
+  // Without a running program there is nothing to quit.
+  if (request.kind == oRequestKind::quit) return 0;
   oGetBackend().flushEvents(kEveryEvent);
   mOpenParams(argc, argv);
   readIntegralTableRows();
@@ -154,8 +169,10 @@ int main(int argc, char** argv) {
   if (failedBeforeDisplay(oPROTECT(setUpPlatform(headless)))) return 1;
   if (!headless) InstallRuntimeDialogHost();
   if (failed(oPROTECT(setUpNotebooks()))) return 1;
-  // The documents of the command line, or a new notebook without any.
-  OpenDocuments(documents);
+  // The documents of the command line printed, or opened (a new notebook
+  // without any).
+  if (request.kind == oRequestKind::print && !request.paths.empty()) PrintDocuments(request.paths);
+  else OpenDocuments(request.paths);
   mRunMainLoop();
   const int16_t code = oPROTECT(shutDown());
   if (code) {

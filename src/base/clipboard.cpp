@@ -36,7 +36,7 @@ const Kind kKinds[] = {
     {kClipPDF, {"application/pdf"}, {"application/pdf"}},
     {kClipRTF, {}, {"text/rtf"}},
     {kClipRTFD, {}, {}},
-    {kClipMovie, {}, {"video/quicktime"}},
+    {kClipMovie, {"video/quicktime"}, {"video/quicktime"}},
     {kClipMathCell, {}, {}},
 };
 

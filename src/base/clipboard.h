@@ -21,7 +21,7 @@ enum : int32_t {
   kClipPDF = 64,
   kClipRTF = 128,         // put only
   kClipRTFD = 1024,       // never present, never put
-  kClipMovie = 4096,      // a QuickTime movie; put only
+  kClipMovie = 4096,      // a QuickTime movie; put, and read as a picture's
   // Another algebra system's notebook cell: text that begins, after
   // blanks, with "Cell["; read as text.
   kClipMathCell = 8192,

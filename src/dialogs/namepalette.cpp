@@ -142,6 +142,9 @@ PalDrawingScope::~PalDrawingScope() {
   dPlain = plain;
   dWild = wild;
   dSymbol = symbol;
+  // Once the last notebook is gone (a document opened to print it and
+  // closed again) there are no sizes to measure the ports with.
+  if (!UpdateSize) return;
   if (drawPort) SetDrawPort(drawPort);
   if (sizePort) SetSizePort(sizePort);
 }

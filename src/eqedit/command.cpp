@@ -211,7 +211,8 @@ void eDoPaste() {
   oGetClipboardInfo(&kinds);
   if ((kinds & kClipEncoding) && EditingComment()) return pasteEncoding();
   if (kinds & kClipText) return pasteText();
-  if (kinds & kClipPicture) pastePicture();
+  // A movie alone comes in as the picture of its first frame.
+  if (kinds & (kClipPicture | kClipMovie)) pastePicture();
 }
 
 void InsertExpr(eExpr* tree) { insertTree(tree, true); }

@@ -32,6 +32,7 @@
 #include "notebook/filewriter.h"
 #include "notebook/lock.h"
 #include "notebook/menustate.h"
+#include "notebook/nbstart.h"
 #include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/quit.h"
@@ -313,7 +314,7 @@ FileView* ReadInSafely(FileView* view) {
   delete windowOf(view);
   UpdateSize = kFallbackSizes;
   if (readingTemplate) oError(code);
-  oErrorDialog(code);
+  ReportOpenError(code);
   oDropError();
   return nullptr;
 }

@@ -46,7 +46,8 @@ FileView* OpenFileView(const oFilename* filename, bool untitled);
 FileView* openFV(const oFilename* filename, bool untitled);
 // Reads getstream into the view's notebook (made active); with the Option
 // key what came before a damage stays, otherwise the window closes and the
-// error is shown (null). The notebook is left unchanged-marked.
+// error is shown as the document's (ReportOpenError), null. The notebook
+// is left unchanged-marked.
 FileView* ReadInSafely(FileView* view);
 // Finishes a new window: compiles the main theory, puts the caret into a
 // last empty assumption, lays the notebook out for the view, brings the

@@ -10,6 +10,7 @@
 
 class oFilename;
 struct oOpenAnswer;
+struct oOpenRequest;
 
 // The notebook layer's first moment, before anything else is set up: it
 // has nothing to do then.
@@ -31,21 +32,46 @@ void oInvalidatePixMaps();
 // now the one they reach (false when another one runs, or without a
 // runtime folder).
 bool mInitAppleEvents();
-// Answers an error of a request: its message goes into the reply as the
-// error dialog says it (when there is a reply), then the dialog shows.
+// Answers an error of a request: its code and message go into the reply
+// as the error dialog says it (when there is a reply), and when the error
+// decides a later start's request its answer is sent, then the dialog
+// shows.
 void HandleError(int16_t code, oOpenAnswer* reply);
+// Shows the error of a document that did not open though nothing was
+// raised (a read error); while it opens for a later start, the error is
+// that document's, answered as HandleError answers.
+void ReportOpenError(int16_t code);
 // A start without documents: a new notebook. The code of its error, or 0.
 int16_t MyOpenApp(oOpenAnswer* reply);
 // Opens each path (UTF-8) as a document, each in its own error frame: an
 // error is answered and dropped, and the next document opens. The code
-// of the last document, or 0 when it opened.
-int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply);
+// of the last document, or 0 when it opened. The last document's error
+// answers the request it came with (when there is one) before its dialog.
+int16_t MyOpenFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request = nullptr);
+// Prints each path's document as oPrintFile does, each in its own error
+// frame as MyOpenFile opens them.
+int16_t MyPrintFile(const std::vector<std::string>& paths, oOpenAnswer* reply, const oOpenRequest* request = nullptr);
+// A quit request: the save question takes the answer given (-1 asks, 1
+// saves, 2 does not save) for this quit only, and every window is asked to
+// close; a quit refused by a window is no error. Its code, or 0.
+int16_t MyQuit(int16_t saveAnswer, oOpenAnswer* reply);
 // The documents of the command line, or a new notebook when there are
 // none; without a reply.
 void OpenDocuments(const std::vector<std::string>& paths);
-// Opens the documents later starts handed over since the last call (a new
-// notebook for a start without any) and answers each start.
+// The documents of the command line printed; without a reply.
+void PrintDocuments(const std::vector<std::string>& paths);
+// Serves the requests later starts handed over since the last call (opens
+// their documents, a new notebook for a start without any; prints them;
+// quits) and answers each start.
 void ServeOpenRequests();
+// While a dialog waits for its answer, nothing is opened: each later start
+// is answered at once that the program is in a dialog (13406).
+void TurnAwayOpenRequests();
 // The documents of the command line: every argument not starting with
 // "-", as an absolute path.
 std::vector<std::string> DocumentArguments(int argc, char** argv);
+// What the command line asks of the program: its documents opened, or
+// printed with "--print", or a quit with "--quit=save", "--quit=discard"
+// or "--quit=ask" (the answer the save question takes). False for a quit
+// option with any other answer.
+bool RequestOfArguments(int argc, char** argv, oOpenRequest* request);

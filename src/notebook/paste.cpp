@@ -281,7 +281,8 @@ void PasteSel() {
   oGetClipboardInfo(&kinds);
   if (kinds & kClipMathCell) return pasteCell();
   if (kinds & kClipText) return pasteText();
-  if (kinds & kClipPicture) {
+  // A movie alone comes in as the picture of its first frame.
+  if (kinds & (kClipPicture | kClipMovie)) {
     DoNewPict(firstSelected());
     return;
   }

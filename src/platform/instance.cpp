@@ -25,6 +25,8 @@ constexpr size_t kMostRequestBytes = 1 << 16;
 constexpr int64_t kMostRequestTicks = 2 * 60;
 constexpr int kSendTimeoutSeconds = 2;
 constexpr int64_t kAnswerTimeoutNanoseconds = int64_t{60} * 1000000000;
+// How long a later start keeps trying a program too busy to take it in.
+constexpr int64_t kBusyTimeoutNanoseconds = int64_t{60} * 1000000000;
 // What an answer may hold: the code, a message and their two NUL bytes.
 constexpr size_t kMostMessageBytes = 1024;
 constexpr size_t kMostAnswerBytes = kMostMessageBytes + 16;
@@ -55,17 +57,43 @@ bool addressOf(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// Connects within the send timeout, which also bounds every later send.
+// Connects within the send timeout, which also bounds every later send;
+// -1 with errno on failure.
 int connectTo(const std::string& path) {
   sockaddr_un address;
-  if (!addressOf(path, &address)) return -1;
+  if (!addressOf(path, &address)) {
+    errno = ENOENT;
+    return -1;
+  }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const timeval bound = {kSendTimeoutSeconds, 0};
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  int connected;
+  do connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  while (connected != 0 && errno == EINTR);
+  if (connected == 0) return fd;
+  const int error = errno;
   close(fd);
+  errno = error;
   return -1;
+}
+
+// A failed connection that says nothing listens at the socket: no file
+// there, or one no program holds. Any other failure (a full backlog that
+// outlasts the timeout) is a program there too busy to take the peer in.
+bool nobodyListens(int error) { return error == ENOENT || error == ECONNREFUSED || error == ENOTSOCK; }
+
+// Connects to the running program, waiting out a busy one within its
+// bound and saying so once; -1 with errno when none is reached.
+int connectWaitingIfBusy(const std::string& path, void (*busy)()) {
+  const int64_t until = oMonotonicNanoseconds() + kBusyTimeoutNanoseconds;
+  for (bool said = false;;) {
+    const int fd = connectTo(path);
+    if (fd >= 0 || nobodyListens(errno) || oMonotonicNanoseconds() >= until) return fd;
+    if (!said && busy) busy();
+    said = true;
+  }
 }
 
 bool sameUser(int fd) {
@@ -134,22 +162,6 @@ Heard hearPeer(Peer* peer) {
   }
 }
 
-// The NUL-ended absolute paths of a request, which a NUL byte ends;
-// entries of any other kind are dropped. Bytes without that end (a
-// connection only tried), or entries of which none is a path, are no
-// request.
-bool requestOf(const Peer& peer, oOpenRequest* request) {
-  const std::string& bytes = peer.bytes;
-  if (bytes.empty() || bytes.back() != '\0' || (bytes.size() > 1 && bytes[bytes.size() - 2] != '\0')) return false;
-  size_t start = 0;
-  for (size_t end; (end = bytes.find('\0', start)) < bytes.size() - 1; start = end + 1) {
-    std::string path = bytes.substr(start, end - start);
-    if (!path.empty() && path[0] == '/') request->paths.push_back(std::move(path));
-  }
-  request->peer = peer.fd;
-  return bytes.size() == 1 || !request->paths.empty();
-}
-
 void acceptPeers() {
   for (;;) {
     const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -184,13 +196,20 @@ std::string oInstanceSocketPath() {
   return usableRuntimeFolder(folder) ? std::string(folder) + kSocketName : std::string();
 }
 
-bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer) {
-  const int fd = connectTo(oInstanceSocketPath());
+bool oSendToRunningInstance(const std::vector<std::string>& paths, oOpenAnswer* answer, void (*busy)()) {
+  oOpenRequest request;
+  request.paths = paths;
+  return oSendRequestToRunningInstance(request, answer, busy);
+}
+
+bool oSendRequestToRunningInstance(const oOpenRequest& request, oOpenAnswer* answer, void (*busy)()) {
+  const int fd = connectWaitingIfBusy(oInstanceSocketPath(), busy);
+  if (fd < 0 && !nobodyListens(errno)) {
+    *answer = {kErrNoAnswer, ""};
+    return true;
+  }
   if (fd < 0) return false;
-  std::string bytes;
-  for (const std::string& path : paths) bytes.append(path).push_back('\0');
-  bytes.push_back('\0');
-  const bool sent = sameUser(fd) && writeAll(fd, bytes);
+  const bool sent = sameUser(fd) && writeAll(fd, oRequestBytes(request));
   shutdown(fd, SHUT_WR);
   if (sent) *answer = awaitAnswer(fd);
   close(fd);
@@ -203,13 +222,57 @@ bool oListenAsRunningInstance() {
   if (path.empty()) return false;
   if (bindTo(path)) return true;
   if (errno != EADDRINUSE) return false;
+  // Only a socket that nothing listens on is taken over: a program too busy
+  // to take a peer in keeps its own.
   const int other = connectTo(path);
-  if (other >= 0) {
-    close(other);
-    return false;
-  }
+  if (other >= 0) close(other);
+  if (other >= 0 || !nobodyListens(errno)) return false;
   unlink(path.c_str());
   return bindTo(path);
+}
+
+namespace {
+// The first entries that name a request other than opening.
+const struct {
+  const char* entry;
+  oRequestKind kind;
+  int16_t saveAnswer;
+} kVerbs[] = {
+    {"print", oRequestKind::print, -1},
+    {"quit=save", oRequestKind::quit, 1},
+    {"quit=discard", oRequestKind::quit, 2},
+    {"quit=ask", oRequestKind::quit, -1},
+};
+}  // namespace
+
+bool oRequestFromBytes(const std::string& bytes, oOpenRequest* request) {
+  if (bytes.empty() || bytes.back() != '\0' || (bytes.size() > 1 && bytes[bytes.size() - 2] != '\0')) return false;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\0', start)) < bytes.size() - 1; start = end + 1) {
+    std::string entry = bytes.substr(start, end - start);
+    if (!entry.empty() && entry[0] == '/') {
+      request->paths.push_back(std::move(entry));
+      continue;
+    }
+    for (const auto& verb : kVerbs) {
+      if (start != 0 || entry != verb.entry) continue;
+      request->kind = verb.kind;
+      request->saveAnswer = verb.saveAnswer;
+    }
+  }
+  if (request->kind == oRequestKind::quit) return request->paths.empty();
+  return (bytes.size() == 1 && request->kind == oRequestKind::open) || !request->paths.empty();
+}
+
+std::string oRequestBytes(const oOpenRequest& request) {
+  std::string bytes;
+  for (const auto& verb : kVerbs) {
+    if (verb.kind == request.kind && (verb.kind != oRequestKind::quit || verb.saveAnswer == request.saveAnswer))
+      bytes.append(verb.entry).push_back('\0');
+  }
+  for (const std::string& path : request.paths) bytes.append(path).push_back('\0');
+  bytes.push_back('\0');
+  return bytes;
 }
 
 std::vector<oOpenRequest> oTakeOpenRequests() {
@@ -220,7 +283,8 @@ std::vector<oOpenRequest> oTakeOpenRequests() {
   std::erase_if(peers, [&requests, now](Peer& peer) {
     const Heard heard = hearPeer(&peer);
     oOpenRequest request;
-    if (heard == Heard::ended && requestOf(peer, &request)) {
+    if (heard == Heard::ended && oRequestFromBytes(peer.bytes, &request)) {
+      request.peer = peer.fd;
       requests.push_back(std::move(request));
       return true;
     }

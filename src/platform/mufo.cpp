@@ -20,9 +20,12 @@
 #include "base/nativeport.h"
 #include "base/ostream.h"
 #include "base/pixmap.h"
+#include "base/window.h"
+#include "platform/moviereader.h"
 #include "platform/pictcodec.h"
 #include "platform/pictport.h"
 #include "platform/surface_cairo.h"
+#include "platform/ticks.h"
 
 namespace {
 const uint8_t* bytesOf(mHandle h) { return reinterpret_cast<const uint8_t*>(*h); }
@@ -249,12 +252,71 @@ mUFO* pictureOfPNG(const std::string& png) {
 }
 }  // namespace
 
-mUFO* oGetClipboardUFO() {
+namespace {
+// A picture of pixels (a filler byte, red, green, blue), recorded as the
+// picture port records a pixel map.
+mUFO* pictureOfPixels(const uint8_t* xrgb, int32_t width, int32_t height) {
+  oZone frame = {0, 0, width, height, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&frame, 16, occXRGB));
+  if (!map) oError(kErrOutOfMemory);
+  mSetThePort(map.get());
+  oGetBackend().drawPixels(*map, xrgb, width, height, frame);
+  mResetThePort();
+  return oMakePixmapUFO(map.get(), occColorScreen);
+}
+
+// The first frame of a movie as its picture; null for a movie without one.
+mUFO* pictureOfFirstFrame(const std::string& movie) {
+  oMovieReader reader = oOpenMovie(reinterpret_cast<const uint8_t*>(movie.data()), movie.size());
+  oMovieFrame frame;
+  if (!oNextMovieFrame(reader.get(), &frame)) return nullptr;
+  return pictureOfPixels(frame.xrgb.data(), frame.width, frame.height);
+}
+
+mUFO* clipboardPicture() {
   std::string bytes;
   if (oGetClipboardFlavour("image/x-pict", &bytes))
     return mGetUFOFromBin(bytes.data(), static_cast<int32_t>(bytes.size()));
   if (oGetClipboardFlavour("image/png", &bytes)) return pictureOfPNG(bytes);
+  // A movie alone shows as its first frame.
+  if (mQuickTimeCapable() && oGetClipboardFlavour("video/quicktime", &bytes)) return pictureOfFirstFrame(bytes);
   return nullptr;
+}
+
+// Waits while the mouse button stays down after the press that started
+// the movie, so that the press itself does not stop it.
+void awaitRelease() {
+  while (oGetBackend().buttonDown()) {
+    oGetBackend().pumpEvents();
+    usleep(5000);
+  }
+}
+
+// Waits until the time comes, looking at the queue every few milliseconds;
+// false when the user pressed a key or the mouse meanwhile.
+bool waitUntil(int64_t when) {
+  for (;;) {
+    if (oUserAnxious()) return false;
+    const int64_t left = when - oMonotonicNanoseconds();
+    if (left <= 0) return true;
+    usleep(static_cast<useconds_t>(std::min<int64_t>(left / 1000, 5000)));
+  }
+}
+}  // namespace
+
+mUFO* oGetClipboardUFO() {
+  mUFO* ufo = clipboardPicture();
+  if (!ufo) return nullptr;
+  mHandle movie = nullptr;
+  if (const int16_t code = oPROTECT(movie = mGetAnyQuickTimeData())) {
+    oDisposeUFO(ufo);
+    oCheck(code);
+  }
+  if (movie) {
+    if (ufo->movieflat) mDisposeHandle(ufo->movieflat);
+    ufo->movieflat = movie;
+  }
+  return ufo;
 }
 
 void oSetClipboardUFO(const mUFO* ufo, bool, int32_t) {
@@ -384,8 +446,49 @@ uint32_t GetPictSignature(const mUFO* ufo) {
 
 bool mSendPictForEditing(const mUFO*, const mRect&, void (*)(mUFO*, void*), void*) { return false; }
 
-bool mQuickTimeCapable() { return false; }
+bool mQuickTimeCapable() {
+  static const bool capable = oMovieDecodersPresent();
+  return capable;
+}
 
-mHandle mGetAnyQuickTimeData() { return nullptr; }
+mHandle mGetAnyQuickTimeData() {
+  std::string bytes;
+  if (!mQuickTimeCapable() || !oGetClipboardFlavour("video/quicktime", &bytes) || bytes.empty()) return nullptr;
+  return handleOf(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
 
-bool oClickUFO(mUFO*, oWidget*, oCoord, oCoord, oPoint*, void (*)(mUFO*, void*), void*) { return false; }
+void PlayQuickTime(mHandle moviedata, oWidget* widget, oCoord x, oCoord y) {
+  if (!moviedata || !mQuickTimeCapable()) return;
+  oMovieReader reader = oOpenMovie(bytesOf(moviedata), sizeOf(moviedata));
+  awaitRelease();
+  oZone shown = {x, y, x, y, 0, 0};
+  oMovieFrame frame;
+  for (int64_t start = oMonotonicNanoseconds(); oNextMovieFrame(reader.get(), &frame);) {
+    if (!waitUntil(start + frame.atNanoseconds)) break;
+    shown = {x, y, x + frame.width, y + frame.height, 0, 0};
+    mSetThePort(widget);
+    oGetBackend().drawPixels(*widget, frame.xrgb.data(), frame.width, frame.height, shown);
+    oGetBackend().pumpEvents();
+  }
+  mResetThePort();
+  // What the movie covered is painted again as the window shows it.
+  if (oActiveWindow) {
+    const oZone inWindow = {shown.left + widget->offset.x, shown.top + widget->offset.y,
+                            shown.right + widget->offset.x, shown.bottom + widget->offset.y, 0, 0};
+    oGetBackend().invalidateWindow(oActiveWindow, inWindow);
+  }
+}
+
+bool oClickUFO(mUFO* ufo, oWidget* widget, oCoord x, oCoord y, oPoint*, void (*modifyproc)(mUFO*, void*),
+               void* modifyarg) {
+  if (!oDoubleClick || !ufo) return false;
+  const oZone frame = oUFODestination(ufo, widget, x, y);
+  const mRect where = {static_cast<int16_t>(frame.top + widget->offset.y),
+                       static_cast<int16_t>(frame.left + widget->offset.x),
+                       static_cast<int16_t>(frame.bottom + widget->offset.y),
+                       static_cast<int16_t>(frame.right + widget->offset.x)};
+  if (mSendPictForEditing(ufo, where, modifyproc, modifyarg)) return true;
+  if (!ufo->movieflat) return false;
+  PlayQuickTime(ufo->movieflat, widget, x, y);
+  return true;
+}

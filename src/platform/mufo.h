@@ -114,10 +114,19 @@ uint32_t GetPictSignature(const mUFO* ufo);
 // these pictures, and none could be trusted to send one back): false.
 bool mSendPictForEditing(const mUFO* ufo, const mRect& where, void (*modifyproc)(mUFO*, void*), void* modifyarg);
 
-// Movies: there is no movie system, so none is taken from the clipboard
-// and none plays; a click uses a picture only to send it for editing or
-// play its movie, so it is never used (false).
+// Whether movies can be played and taken from the clipboard: FFmpeg's
+// QuickTime demuxer and decoders are there (asked once).
 bool mQuickTimeCapable();
+// The clipboard's movie (video/quicktime) as movie data in a new handle;
+// null without one, or when movies cannot be played.
 mHandle mGetAnyQuickTimeData();
+// Plays the movie data with its top-left corner at (x, y) of the widget,
+// each frame at its own time, once the button of the press that started it
+// is up, until its end or until the user presses a key or the mouse; what
+// it covered is then painted again. An unreadable movie raises 13407.
+void PlayQuickTime(mHandle moviedata, oWidget* widget, oCoord x, oCoord y);
+// A click on a picture drawn at (x, y) of the widget: a double click offers
+// it for editing (never sent, mSendPictForEditing), else plays its movie
+// (true); a single click, or a picture without a movie, is not used.
 bool oClickUFO(mUFO* ufo, oWidget* widget, oCoord x, oCoord y, oPoint* where, void (*modifyproc)(mUFO*, void*),
                void* modifyarg);

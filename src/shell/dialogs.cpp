@@ -15,6 +15,7 @@
 #include "base/reals.h"
 #include "base/region.h"
 #include "layout/snoop.h"
+#include "notebook/nbstart.h"
 #include "platform/dialogdraw.h"
 #include "platform/eventqueue.h"
 #include "platform/resources.h"
@@ -514,6 +515,8 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
       *itemhitp = mCancelButton;
       return;
     }
+    // A later start is not left waiting on the dialog.
+    TurnAwayOpenRequests();
     const uint16_t mask = mInhibitDialogRepaint ? kEveryEvent & ~(1u << kUpdateEvent) : kEveryEvent;
     if (!mGetNextImportantEvent(mask)) {
       oNoteProgramIdle(true);

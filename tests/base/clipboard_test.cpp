@@ -95,7 +95,7 @@ TEST_F(Clipboard, EachKindGoesOutAsItsFlavoursAndIsSeenFromThem) {
       {kClipRTF, {"text/rtf"}, 0},
       {kClipIllustrator, {}, 0},
       {kClipRTFD, {}, 0},
-      {kClipMovie, {"video/quicktime"}, 0},
+      {kClipMovie, {"video/quicktime"}, kClipMovie},
       {kClipMathCell, {}, 0},
       {256, {"text/plain;charset=utf-8", "UTF8_STRING"}, kClipText},
   };

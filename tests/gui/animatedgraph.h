@@ -26,6 +26,9 @@ class AnimatedGraphTest : public PreparedDocumentTest {
  protected:
   explicit AnimatedGraphTest(const std::string& documentName)
       : PreparedDocumentTest(documentName, AnimatedGraphNotebook()) {}
+  // The same with a notebook of the test's own.
+  AnimatedGraphTest(const std::string& documentName, const std::string& notebook)
+      : PreparedDocumentTest(documentName, notebook) {}
   // Starts the program on the notebook and selects the graph by its icon
   // (a click in its plot would play it); false when the window or the
   // graph's frame does not show.

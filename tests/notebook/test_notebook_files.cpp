@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "base/filename.h"
 #include "base/fileops.h"
 #include "base/menus.h"
+#include "base/printing.h"
 #include "base/specialfolders.h"
 #include "base/window.h"
 #include "comment_fixture.h"
@@ -913,11 +915,11 @@ struct LaterStart {
   bool taken = false;
   oOpenAnswer answer;
 };
-LaterStart laterStart(const std::vector<std::string> &paths) {
+LaterStart laterRequest(const oOpenRequest &request) {
   LaterStart start;
   std::atomic<bool> done = false;
   std::thread sender([&] {
-    start.taken = oSendToRunningInstance(paths, &start.answer);
+    start.taken = oSendRequestToRunningInstance(request, &start.answer);
     done = true;
   });
   while (!done) {
@@ -926,6 +928,11 @@ LaterStart laterStart(const std::vector<std::string> &paths) {
   }
   sender.join();
   return start;
+}
+LaterStart laterStart(const std::vector<std::string> &paths) {
+  oOpenRequest request;
+  request.paths = paths;
+  return laterRequest(request);
 }
 
 // A later start hands its documents to the running program, which opens
@@ -996,6 +1003,104 @@ TEST_F(NotebookFiles, ALaterStartIsAnsweredWithTheErrorOfWhatDidNotOpen) {
       ASSERT_TRUE(windowOf(NBViewList)->close());
     dialogs.messages.clear();
   }
+  oStopListening();
+}
+
+// A document that fails as it is read (damaged, or cut short inside a
+// record) closes its window and shows its error; the later start is
+// answered with that error, not with success. The damage is said to begin
+// at the byte where the reader stopped (the end of the cut file).
+TEST_F(NotebookFiles, ALaterStartIsAnsweredWithTheReadErrorOfADamagedDocument) {
+  const struct {
+    const char *name;
+    std::string text;
+    int damageAt;
+  } cases[] = {
+      {"damaged.vsk", kDamaged, 81},
+      {"cut.vsk", kHead + "~V?v0 (x)~p0\n0 ~A(x+x=4)~p", 62},
+  };
+  const std::string damaged = "The data could not be read because part of it is damaged or in an unexpected form.";
+  ASSERT_TRUE(oListenAsRunningInstance());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(doc(c.name), c.text);
+    const LaterStart start = laterStart({doc(c.name)});
+    EXPECT_TRUE(start.taken);
+    EXPECT_EQ(start.answer.code, 13136);
+    EXPECT_EQ(start.answer.errs,
+              damaged + " The damage begins at byte " + std::to_string(c.damageAt) + " of the file.");
+    EXPECT_EQ(views(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, damaged);
+    dialogs.messages.clear();
+  }
+  oStopListening();
+}
+
+// A later start's print request: each document opens, prints through the
+// print dialog and closes again; a document that cannot be read answers
+// its error.
+TEST_F(NotebookFiles, ALaterStartsDocumentsArePrintedAndTheirWindowsClosed) {
+  WriteFile(doc("a.vsk"), kDocument);
+  ASSERT_TRUE(oListenAsRunningInstance());
+  oPrintChoice toFile;
+  toFile.file = doc("a.pdf");
+  dialogs.scriptPrint(toFile);
+  oOpenRequest print;
+  print.kind = oRequestKind::print;
+  print.paths = {doc("a.vsk")};
+  const LaterStart printed = laterRequest(print);
+  EXPECT_TRUE(printed.taken);
+  EXPECT_EQ(printed.answer.code, 0);
+  EXPECT_EQ(printed.answer.errs, "");
+  EXPECT_TRUE(ReadFile(doc("a.pdf")).starts_with("%PDF-")) << "its pages printed";
+  EXPECT_EQ(views(), 0) << "its window closed";
+  print.paths = {doc("missing.vsk")};
+  const LaterStart missing = laterRequest(print);
+  EXPECT_EQ(missing.answer.code, 2);
+  EXPECT_EQ(missing.answer.errs,
+            "The file or folder could not be found. It may have been moved, renamed or deleted. missing.vsk");
+  oStopListening();
+}
+
+// A later start's quit request carries the answer to the save question
+// for that quit only: discard closes a changed notebook unsaved, save
+// saves it, ask asks (and a cancel keeps the program running, no error).
+TEST_F(NotebookFiles, ALaterStartsQuitTakesItsAnswerToTheSaveQuestion) {
+  const struct {
+    const char *name;
+    int16_t saveAnswer;
+    std::optional<int> asked;  // the button the question is answered with
+    bool saved, quits;
+  } cases[] = {
+      {"discard", 2, std::nullopt, false, true},
+      {"save", 1, std::nullopt, true, true},
+      {"ask, cancelled", -1, kCancel, false, false},
+  };
+  ASSERT_TRUE(oListenAsRunningInstance());
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    KeepRunning = 1;
+    FileView *view = changedDocument("a.vsk");
+    ASSERT_NE(view, nullptr);
+    if (c.asked) answerSaveChanges(*c.asked);
+    oOpenRequest quit;
+    quit.kind = oRequestKind::quit;
+    quit.saveAnswer = c.saveAnswer;
+    const LaterStart start = laterRequest(quit);
+    EXPECT_TRUE(start.taken);
+    EXPECT_EQ(start.answer.code, 0);
+    EXPECT_EQ(dialogs.shown.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(KeepRunning, c.quits ? 0 : 1);
+    EXPECT_EQ(ReadFile(doc("a.vsk")) != kDocument, c.saved);
+    EXPECT_EQ(mPhoneySaveAnswer, -1) << "the answer holds for that quit only";
+    while (NBViewList) {
+      static_cast<FileView *>(NBViewList)->notebook->changed = 0;
+      ASSERT_TRUE(windowOf(NBViewList)->close());
+    }
+    dialogs.shown.clear();
+  }
+  KeepRunning = 1;
   oStopListening();
 }
 

@@ -206,15 +206,19 @@ TEST_F(Pasting, AnEncodingBecomesACommentAfterTheSelection) {
   }
 }
 
-TEST_F(Pasting, EmptyTextOrWhatIsNoneOfItsKindsPastesNothing) {
+// Empty text pastes nothing; a movie whose data cannot be read pastes
+// nothing either, and says why.
+TEST_F(Pasting, EmptyTextOrAnUnreadableMoviePastesNothing) {
   Select(Slot(add("(A (= a 1))"), 0), kSelWhole);
   ASSERT_NO_FATAL_FAILURE(paste(""));
+  EXPECT_EQ(shownErrors(), "");
   ASSERT_TRUE(oStartToCopy());
   oSetClipboardFlavour("video/quicktime", "moov");
   oFlushCopy();
   tUserCommand(kPaste, 1);
   EXPECT_EQ(added(), "(A (= a 1))");
-  EXPECT_EQ(shownErrors(), "");
+  EXPECT_EQ(shownErrors(),
+            "This movie cannot be played: its data are damaged, or in a form this program cannot show.;");
 }
 
 TEST_F(Pasting, PastedTextOpensNoLockedSection) {

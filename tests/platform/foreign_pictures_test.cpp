@@ -20,7 +20,11 @@
 #include "platform/mufo.h"
 #include "platform/pictcodec.h"
 #include "platform/pictport.h"
+#include "base/nativeport.h"
+#include "base/window.h"
+#include "platform/surface.h"
 #include "support/ink.h"
+#include "support/movies.h"
 #include "support/runtime.h"
 #include "support/tempfolder.h"
 
@@ -275,18 +279,87 @@ TEST_F(ForeignPictures, APNGThatCannotBeDecodedIsReported) {
   EXPECT_EQ(pasted, nullptr);
 }
 
-TEST_F(ForeignPictures, WithoutMoviesClicksAreNotUsed) {
-  EXPECT_FALSE(mQuickTimeCapable());
-  EXPECT_EQ(mGetAnyQuickTimeData(), nullptr);
-  mUFO* ufo = halfBlack({0, 0, 20, 10, 0, 0});
-  const uint8_t movie[] = {9, 8, 7};
-  mAttachQuickTime(ufo, movie, 3);
-  const std::vector<uint8_t> before = bytesOf(ufo);
-  EXPECT_EQ(GetPictSignature(ufo), 0u);
-  oPoint where = {1, 1};
-  EXPECT_FALSE(oClickUFO(ufo, nullptr, 0, 0, &where, nullptr, nullptr));
-  EXPECT_EQ(bytesOf(ufo), before);
-  oDisposeUFO(ufo);
+// A movie alone on the clipboard comes in as the picture of its first
+// frame, carrying the movie.
+TEST_F(ForeignPictures, AMovieOnTheClipboardIsThePictureOfItsFirstFrameWithTheMovie) {
+  TempHome home;
+  const std::string movie = ThreeFrameMovie(home, std::string(1, '\xFF') + std::string(2, '\0'), "qtrle", "rgb24");
+  ASSERT_TRUE(oStartToCopy());
+  oSetClipboardFlavour("video/quicktime", movie);
+  oFlushCopy();
+  mUFO* pasted = oGetClipboardUFO();
+  ASSERT_NE(pasted, nullptr);
+  int32_t width = 0, height = 0, base = 0, points = 0;
+  oGetUFOInfo(pasted, &width, &height, &base, &points, nullptr);
+  EXPECT_EQ(width, 4);
+  EXPECT_EQ(height, 2);
+  ASSERT_NE(pasted->movieflat, nullptr);
+  EXPECT_EQ(std::string(*pasted->movieflat, static_cast<size_t>(mGetHandleSize(pasted->movieflat))), movie);
+  oZone zone = {0, 0, 4, 2, 0, 0};
+  std::unique_ptr<oPixMap> map(oNewPixMap(&zone, 16, occXRGB));
+  map->eraseZone(&zone);
+  oDrawUFO(pasted, map.get(), 0, 0);
+  mResetThePort();
+  const oSurfacePixels px = oGetSurfacePixels(static_cast<oSurface*>(map->internalport));
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(px.data) & 0xFFFFFF, 0xFF0000u) << "red, as the first frame";
+  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(px.data + px.stride + 12) & 0xFFFFFF, 0u) << "its last pixel black";
+  oDisposeUFO(pasted);
+}
+
+// A click on a picture: a single one is not used; a double one plays the
+// picture's movie in place (its last frame is left on the widget at the
+// picture's corner) and is used, or is not used without a movie; a movie
+// that cannot be read raises 13407. The picture stays as it was.
+TEST_F(ForeignPictures, ADoubleClickPlaysThePicturesMovieInPlace) {
+  TempHome home;
+  EXPECT_TRUE(mQuickTimeCapable());
+  const std::string movie = ThreeFrameMovie(home, std::string(1, '\xFF') + std::string(2, '\0'), "qtrle", "rgb24");
+  const uint32_t kRed = 0xFF0000, kLastGrey = 0x808080, kWhite = 0xFFFFFF;
+  const struct {
+    const char* name;
+    bool doubleClick;
+    std::string movie;
+    bool used;
+    int16_t code;
+    uint32_t corner, last;  // the widget's pixels at (5, 3) and (8, 4) after
+  } cases[] = {
+      {"single click", false, movie, false, 0, kWhite, kWhite},
+      {"without a movie", true, "", false, 0, kWhite, kWhite},
+      {"with a movie", true, movie, true, 0, kRed, kLastGrey},
+      {"with a damaged movie", true, std::string("\x09\x08\x07", 3), false, 13407, kWhite, kWhite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mUFO* ufo = halfBlack({0, 0, 20, 10, 0, 0});
+    if (!c.movie.empty()) mAttachQuickTime(ufo, c.movie.data(), static_cast<int32_t>(c.movie.size()));
+    const std::vector<uint8_t> before = bytesOf(ufo);
+    oSurface* surface = oNewSurface(30, 20);
+    oWidget widget;
+    widget.internalport = surface;
+    const oZone zone = {0, 0, 30, 20, 0, 0};
+    widget.initWidget(&zone);
+    widget.eraseZone(&zone);
+    oDoubleClick = c.doubleClick;
+    oPoint where = {6, 4};
+    bool used = false;
+    const int16_t code = oPROTECT(used = oClickUFO(ufo, &widget, 5, 3, &where, nullptr, nullptr));
+    if (code) oDropError();
+    oDoubleClick = 0;
+    mResetThePort();
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(used, c.used);
+    const oSurfacePixels px = oGetSurfacePixels(surface);
+    const auto pixel = [&px](int x, int y) {
+      return *reinterpret_cast<const uint32_t*>(px.data + y * px.stride + 4 * x) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(5, 3), c.corner);
+    EXPECT_EQ(pixel(8, 4), c.last) << "the last pixel of the last frame";
+    EXPECT_EQ(pixel(9, 5), kWhite) << "nothing beyond the movie's 4 x 2 pixels";
+    EXPECT_EQ(bytesOf(ufo), before);
+    widget.internalport = nullptr;
+    oDisposeSurface(surface);
+    oDisposeUFO(ufo);
+  }
 }
 
 // The colour image PostScript output writes of a pixel map.

@@ -9,6 +9,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -107,6 +110,36 @@ TEST_F(RunningInstance, TakesOnlyRequestsOfPathsWithTheirEnd) {
   }
 }
 
+// A first entry "print" or "quit=..." names the request's kind; it is
+// read only there, a quit holds no documents and a print some.
+TEST(Requests, TheFirstEntryNamesAPrintOrAQuit) {
+  const struct {
+    std::string bytes;
+    bool taken;
+    oRequestKind kind;
+    int16_t saveAnswer;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"print\0/a.vsk\0/b.vsk\0\0"s, true, oRequestKind::print, -1, {"/a.vsk", "/b.vsk"}},
+      {"quit=save\0\0"s, true, oRequestKind::quit, 1, {}},
+      {"quit=discard\0\0"s, true, oRequestKind::quit, 2, {}},
+      {"quit=ask\0\0"s, true, oRequestKind::quit, -1, {}},
+      {"/a.vsk\0print\0\0"s, true, oRequestKind::open, -1, {"/a.vsk"}},
+      {"print\0\0"s, false, oRequestKind::print, -1, {}},
+      {"quit=ask\0/a.vsk\0\0"s, false, oRequestKind::quit, -1, {"/a.vsk"}},
+      {"quit=maybe\0\0"s, false, oRequestKind::open, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    oOpenRequest request;
+    EXPECT_EQ(oRequestFromBytes(c.bytes, &request), c.taken);
+    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(request.saveAnswer, c.saveAnswer);
+    EXPECT_EQ(request.paths, c.paths);
+    if (c.taken && c.bytes.rfind("/", 0) != 0) EXPECT_EQ(oRequestBytes(request), c.bytes) << "written as read";
+  }
+}
+
 // A peer that has not finished is waited for two seconds, without the
 // program waiting on it; one that sends more than a request may hold is
 // let go at once.
@@ -187,5 +220,58 @@ TEST(LaterStart, WithoutAWholeAnswerHasNoAnswer) {
     EXPECT_EQ(answer.errs, "");
   }
   close(listener);
+}
+// A program at the socket too busy to take anyone in (its backlog full, as
+// when it is stopped): a later start neither takes its socket over nor
+// runs alone, but says once that it waits and is answered once the
+// program takes it in.
+std::atomic<int> busyNotices = 0;
+void noteBusy() { ++busyNotices; }
+
+TEST(LaterStart, WaitsForAProgramTooBusyToTakeItIn) {
+  TempHome home;
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = socketAddress();
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  const int filler = connectedPeer();  // the one place of its backlog
+  struct stat before, after;
+  ASSERT_EQ(stat(oInstanceSocketPath().c_str(), &before), 0);
+  EXPECT_FALSE(oListenAsRunningInstance()) << "a busy program keeps its socket";
+  ASSERT_EQ(stat(oInstanceSocketPath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
+  bool taken = false;
+  oOpenAnswer answer;
+  std::thread later([&] { taken = oSendToRunningInstance({"/a.vsk"}, &answer, noteBusy); });
+  while (busyNotices == 0) std::this_thread::yield();
+  close(accept(listener, nullptr, nullptr));  // the filler's place is free
+  const int peer = accept(listener, nullptr, nullptr);
+  std::string request;
+  char chunk[64];
+  for (ssize_t n; (n = recv(peer, chunk, sizeof chunk, 0)) > 0;) request.append(chunk, static_cast<size_t>(n));
+  sendAll(peer, "2\0gone\0"s);
+  close(peer);
+  later.join();
+  EXPECT_EQ(request, "/a.vsk\0\0"s);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(answer.code, 2);
+  EXPECT_EQ(answer.errs, "gone");
+  EXPECT_EQ(busyNotices, 1);
+  close(filler);
+  close(listener);
+}
+
+// A socket that nothing listens on any more is taken over.
+TEST(LaterStart, TakesOverASocketNothingListensOn) {
+  TempHome home;
+  const int left = socket(AF_UNIX, SOCK_STREAM, 0);
+  const sockaddr_un address = socketAddress();
+  ASSERT_EQ(bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(left);
+  oOpenAnswer answer;
+  EXPECT_FALSE(oSendToRunningInstance({"/a.vsk"}, &answer, noteBusy)) << "none runs";
+  EXPECT_TRUE(oListenAsRunningInstance());
+  oStopListening();
 }
 }  // namespace
