@@ -22,8 +22,13 @@ inline GdkWindow* gdkWindowOf(const oPlatformWindow* w) { return gtk_widget_get_
 // A floating palette's window: raised, never given the keyboard.
 inline bool oGtkIsPalette(const oPlatformWindow* w) { return w->owner && (w->owner->flags & kPaletteWindow); }
 
+// Whether a window manager runs that keeps the stacking and activation
+// of the windows it frames (it announces _NET_ACTIVE_WINDOW).
+bool oGtkWindowManagerStacks();
+
 // Sets up the toplevel of a program window of the size: a palette is a
-// utility window kept above the others that never takes the keyboard;
+// utility window kept above the program's windows that never takes the
+// keyboard;
 // the window can be made smaller than it starts (its menu bar above
 // the content); a new size of its area
 // queues a window-resized event.

@@ -1,0 +1,177 @@
+// The program's windows under a window manager that frames them and keeps
+// their stacking and activation, as on a desktop: a new notebook comes to
+// the front with the keyboard, a click gives the keyboard to the window
+// clicked and brings it forward, and the manager's active window and
+// stacking agree after each step; new windows open each offset from the
+// last, on the screen; the palette stays above this program's notebooks
+// and below another program's window; a dialog is modal and transient for
+// the notebook it serves, and Escape or its close button end a message
+// that has only OK, the notebook active again.
+#include <gtest/gtest.h>
+// After gtest, whose names the X11 macros would clash with.
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "gui/framingwm.h"
+#include "gui/programrun.h"
+#include "gui/xscreen.h"
+
+namespace {
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+// How far each new notebook window opens down and right of the last.
+constexpr int kCascadeStep = 24;
+// The Edit menu's title in a notebook's own menu bar, and its row "Comment
+// Font, Size and Style…", which in a new notebook says that no comment is
+// selected.
+constexpr int kEditMenuX = 58, kMenuBarY = 11, kCommentFontRow = 12;
+
+bool holds(const std::vector<std::string>& states, const std::string& state) {
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+class FramedWindows : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (!FramingWindowManagerInstalled()) GTEST_SKIP() << "no framing window manager (openbox) installed";
+    manager.emplace();
+    ASSERT_TRUE(manager->running());
+    first = StartProgramWithItsNewNotebook(&pid);
+    ASSERT_NE(first, 0u);
+  }
+
+  // Whether the window manager, at its own pace, calls the window active
+  // and stacks it above the other one given and the palette above it.
+  bool inFrontWithTheKeyboard(Window window, Window other = 0) {
+    const Window palette = PaletteWindow();
+    return WaitUntil([&] {
+      return ActiveWindow(display) == window && (!other || StackedAbove(display, window, other)) &&
+             StackedAbove(display, palette, window);
+    });
+  }
+  static void typeToTheKeyboard(const std::string& text) {
+    RunCommand("xdotool type --delay 60 '" + text + "'");
+    Settle();
+  }
+  static void newNotebook() {
+    RunCommand("xdotool key ctrl+n");
+    Settle();
+  }
+
+  std::optional<FramingWindowManager> manager;
+  Window first = 0;
+};
+
+// Start, File ▸ New by its key, type, click in the window that shows,
+// type again: both lines land in the new notebook, which stays in front;
+// a click on the first notebook where it shows brings that forward.
+TEST_F(FramedWindows, ANewNotebookComesToTheFrontWithTheKeyboardAndClicksKeepIt) {
+  EXPECT_TRUE(inFrontWithTheKeyboard(first)) << "the first notebook at the start";
+  newNotebook();
+  const Window second = WindowNamed("Untitled 2");
+  ASSERT_NE(second, 0u);
+  EXPECT_TRUE(inFrontWithTheKeyboard(second, first)) << "the new notebook";
+  typeToTheKeyboard("k=1");
+  EXPECT_NE(WindowNamed("*Untitled 2"), 0u) << "the keys reach the new notebook";
+  const ScreenBox front = WindowBox(display, second);
+  ClickAt((front.left + front.right) / 2, (front.top + front.bottom) / 2);
+  EXPECT_TRUE(inFrontWithTheKeyboard(second, first)) << "after a click in it";
+  typeToTheKeyboard("m=2");
+  KeptShot(display, "framed-new-notebook-typed");
+  EXPECT_NE(WindowNamed("Untitled 1"), 0u) << "the first notebook is left unchanged";
+  EXPECT_NE(WindowNamed("*Untitled 2"), 0u);
+  const ScreenBox back = WindowBox(display, first);
+  ClickAt(back.left + kCascadeStep / 2, (back.top + back.bottom) / 2);
+  EXPECT_TRUE(inFrontWithTheKeyboard(first, second)) << "after a click in the first where it shows";
+  KeptShot(display, "framed-first-clicked");
+}
+
+// Each further new notebook opens down and right of the one opened last,
+// whole on the screen, in front with the keyboard.
+TEST_F(FramedWindows, NewWindowsOpenEachOffsetFromTheLastOnTheScreen) {
+  Window last = first;
+  for (const char* title : {"Untitled 2", "Untitled 3", "Untitled 4"}) {
+    newNotebook();
+    const Window next = WindowNamed(title);
+    ASSERT_NE(next, 0u) << title;
+    EXPECT_TRUE(inFrontWithTheKeyboard(next, last)) << title;
+    const ScreenBox before = WindowBox(display, last), after = WindowBox(display, next);
+    EXPECT_EQ(after.left - before.left, kCascadeStep) << title;
+    // The manager's frame takes the window's top a pixel or two off the
+    // place asked for.
+    EXPECT_GE(after.top - before.top, kCascadeStep - 2) << title;
+    EXPECT_LE(after.top - before.top, kCascadeStep) << title;
+    EXPECT_LE(after.right, kScreenWidth) << title;
+    EXPECT_LE(after.bottom, kScreenHeight) << title;
+    last = next;
+  }
+  KeptShot(display, "framed-windows-offset");
+}
+
+// The palette is transient for the program's windows as a group, not kept
+// above every window: another program's window comes over it, and a click
+// in the notebook brings the palette back over that.
+TEST_F(FramedWindows, ThePaletteStaysAboveThisProgramsNotebooksOnly) {
+  const Window palette = PaletteWindow();
+  ASSERT_NE(palette, 0u);
+  EXPECT_FALSE(holds(WindowStates(display, palette), "_NET_WM_STATE_ABOVE"));
+  EXPECT_EQ(TransientFor(display, palette), DefaultRootWindow(display)) << "transient for its program's windows";
+  const ScreenBox over = WindowBox(display, palette);
+  const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), over.left, over.top, 300, 200, 0, 0,
+                                           0x808080);
+  XStoreName(display, other, "Another program");
+  // Placed where asked, over the palette, as a user's own placement is.
+  XSizeHints placed = {};
+  placed.flags = USPosition;
+  placed.x = over.left;
+  placed.y = over.top;
+  XSetWMNormalHints(display, other, &placed);
+  XMapWindow(display, other);
+  XFlush(display);
+  EXPECT_TRUE(WaitUntil([&] { return StackedAbove(display, other, palette); })) << "another program's window on top";
+  KeptShot(display, "framed-another-program-over-the-palette");
+  XDestroyWindow(display, other);
+  XFlush(display);
+  const ScreenBox notebook = WindowBox(display, first);
+  ClickAt((notebook.left + notebook.right) / 2, notebook.bottom - 100);
+  EXPECT_TRUE(WaitUntil([&] { return StackedAbove(display, palette, first); })) << "the palette over the notebook";
+}
+
+// A message with only OK (Comment Font… with no comment selected) is modal
+// and transient for the notebook, not kept above every window; Escape ends
+// it, and so does the close button of its title bar; the notebook is
+// active again after each.
+TEST_F(FramedWindows, AMessageIsTransientForItsNotebookAndEndsOnEscapeOrItsCloseButton) {
+  const auto showMessage = [this]() {
+    if (!ChooseFromWindowMenu(display, first, kEditMenuX, kMenuBarY, {kCommentFontRow})) return Window{0};
+    return WindowNamed("Error");
+  };
+  const Window message = showMessage();
+  ASSERT_NE(message, 0u);
+  Settle();
+  KeptShot(display, "framed-message");
+  EXPECT_EQ(TransientFor(display, message), first);
+  const std::vector<std::string> states = WindowStates(display, message);
+  EXPECT_TRUE(holds(states, "_NET_WM_STATE_MODAL"));
+  EXPECT_FALSE(holds(states, "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(display) == message; })) << "the message has the keyboard";
+  RunCommand("xdotool key Escape");
+  EXPECT_TRUE(WindowGone("Error")) << "Escape ends it";
+  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(display) == first; }));
+
+  const Window again = showMessage();
+  ASSERT_NE(again, 0u);
+  Settle();
+  SendDeleteWindow(display, again);
+  EXPECT_TRUE(WindowGone("Error")) << "its close button ends it";
+  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow(display) == first; }));
+  EXPECT_TRUE(ChooseFromWindowMenu(display, first, kEditMenuX, kMenuBarY, {kCommentFontRow}))
+      << "the menus work again";
+  EXPECT_NE(WindowNamed("Error"), 0u);
+  RunCommand("xdotool key Return");
+  EXPECT_TRUE(WindowGone("Error"));
+}
+}  // namespace
