@@ -343,6 +343,8 @@ void oGtkBackend::setWindowTitle(oWindow* window, const char* title) {
 bool oGtkBackend::openDisplay() {
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  // The icon the installed program gives the desktop's theme.
+  gtk_window_set_default_icon_name("zelkovar");
   oGtkSetUpMenus();
   oGtkWatchQuitSignals();
   programFocused = true;
