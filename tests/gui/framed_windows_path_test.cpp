@@ -6,7 +6,9 @@
 // last, on the screen; the palette stays above this program's notebooks
 // and below another program's window; a dialog is modal and transient for
 // the notebook it serves, and Escape or its close button end a message
-// that has only OK, the notebook active again.
+// that has only OK, the notebook active again; in a new notebook Ctrl+Z
+// undoes the last key, the Edit menu then offers Redo, and Ctrl+Shift+Z
+// redoes it.
 #include <gtest/gtest.h>
 // After gtest, whose names the X11 macros would clash with.
 #include <X11/Xutil.h>
@@ -30,6 +32,14 @@ constexpr int kEditMenuX = 58, kMenuBarY = 11, kCommentFontRow = 12;
 
 bool holds(const std::vector<std::string>& states, const std::string& state) {
   return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// The pixels of a shot in a box, row by row.
+std::vector<uint32_t> pixelsIn(const XPixels& shot, const ScreenBox& box) {
+  std::vector<uint32_t> pixels;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) pixels.push_back(shot.at(x, y));
+  return pixels;
 }
 
 class FramedWindows : public ProgramRunTest {
@@ -173,5 +183,59 @@ TEST_F(FramedWindows, AMessageIsTransientForItsNotebookAndEndsOnEscapeOrItsClose
   EXPECT_NE(WindowNamed("Error"), 0u);
   RunCommand("xdotool key Return");
   EXPECT_TRUE(WindowGone("Error"));
+}
+// The person's path in a second notebook: File ▸ New, type a line, Ctrl+Z
+// (the new name is declared when asked); the Edit menu's first item no
+// longer reads as before (Undo: it reads Redo), Ctrl+Shift+Z brings the
+// key back, and the item reads Undo again.
+TEST_F(FramedWindows, CtrlShiftZRedoesInANewNotebookAndEditOffersRedo) {
+  newNotebook();
+  const Window second = WindowNamed("Untitled 2");
+  ASSERT_NE(second, 0u);
+  ASSERT_TRUE(inFrontWithTheKeyboard(second, first));
+  typeToTheKeyboard("q = 12345");
+  const ScreenBox window = WindowBox(display, second);
+  const ScreenBox band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
+  const auto lastLine = [&](const std::string& name, XPixels* shot) {
+    Settle();
+    *shot = KeptShot(display, "framed-redo-" + name);
+    const std::vector<ScreenBox> rows = InkRows(*shot, band);
+    return rows.empty() ? ScreenBox{} : rows.back();
+  };
+  // The dark pixels of the line left of where the caret may blink after
+  // its last character.
+  XPixels typedShot;
+  const ScreenBox typed = lastLine("typed", &typedShot);
+  ASSERT_GT(typed.right, typed.left);
+  const ScreenBox text = {typed.left, typed.top, typed.right - 4, typed.bottom};
+  const auto answerTheQuestion = [] {
+    if (!WindowNamed("Declare a Name")) return false;
+    RunCommand("xdotool key Return");
+    return WindowGone("Declare a Name");
+  };
+  const auto undoItem = [&](const std::string& name) {
+    ScreenBox menu;
+    if (!OpenMenu(display, window.left + kEditMenuX, window.top + kMenuBarY, &menu)) return std::vector<uint32_t>{};
+    const XPixels shot = KeptShot(display, "framed-redo-menu-" + name);
+    RunCommand("xdotool key Escape");
+    Settle();
+    return pixelsIn(shot, {menu.left, menu.top, menu.right, menu.top + 28});
+  };
+  const std::vector<uint32_t> offersUndo = undoItem("undo");
+  ASSERT_FALSE(offersUndo.empty());
+  RunCommand("xdotool key ctrl+z");
+  ASSERT_TRUE(answerTheQuestion()) << "the new name q is asked about";
+  XPixels undone;
+  lastLine("undone", &undone);
+  EXPECT_LT(DarkPixels(undone, text), DarkPixels(typedShot, text)) << "the last key is undone";
+  EXPECT_TRUE(undoItem("redo") != offersUndo) << "the first item reads Redo";
+  RunCommand("xdotool key ctrl+shift+z");
+  // The redone line names q again before its declaration: it is asked
+  // about again.
+  ASSERT_TRUE(answerTheQuestion());
+  XPixels redone;
+  lastLine("redone", &redone);
+  EXPECT_EQ(DarkPixels(redone, text), DarkPixels(typedShot, text)) << "Ctrl+Shift+Z redoes it";
+  EXPECT_TRUE(undoItem("undo-again") == offersUndo) << "the first item reads Undo again";
 }
 }  // namespace
