@@ -143,15 +143,6 @@ class GtkEditField final : public oEditField {
   GtkWidget* entry_;
 };
 
-// The window a new dialog serves: the front notebook, or the front dialog
-// when one asks another question; never a palette.
-GtkWindow* servedWindow() {
-  for (const oPlatformWindow* w : oPlatformWindows())
-    if (w->native && w->visible && !oGtkIsPalette(w) && (w->owner || nativeOf(w)->overlay))
-      return GTK_WINDOW(nativeOf(w)->top);
-  return nullptr;
-}
-
 // The window manager keeps a modal dialog above the window it is transient
 // for and sends that window's clicks to it; the program's own dialog loop
 // does the rest, so GTK takes no grab.
@@ -184,7 +175,7 @@ oPlatformWindow* oGtkBackend::newDialogWindow(const char* title, const oZone& wh
   NativeWindow* n = nativeOf(w);
   GtkWindow* top = GTK_WINDOW(n->top);
   gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_DIALOG);
-  if (GtkWindow* served = servedWindow()) gtk_window_set_transient_for(top, served);
+  if (oPlatformWindow* served = oGtkServedWindow()) gtk_window_set_transient_for(top, GTK_WINDOW(nativeOf(served)->top));
   g_signal_connect(top, "realize", G_CALLBACK(markModalOnceRealized), nullptr);
   GtkWidget* holder = gtk_widget_get_parent(n->area);
   g_object_ref(n->area);

@@ -107,6 +107,16 @@ void handKeyboardTo(oPlatformWindow* w) {
 }
 }  // namespace
 
+oPlatformWindow* oGtkServedWindow() {
+  for (oPlatformWindow* w : oPlatformWindows())
+    if (w->native && w->visible && !oGtkIsPalette(w) && (w->owner || nativeOf(w)->overlay)) return w;
+  return nullptr;
+}
+
+void oGtkHandKeyboardBack() {
+  if (oPlatformWindow* served = oGtkServedWindow()) handKeyboardTo(served);
+}
+
 // The held windows are shown from the back of the stacking forward, so
 // that the front one ends on top, and are on the screen painted before
 // whatever hid them goes. Bringing one forward gave it no keyboard while it

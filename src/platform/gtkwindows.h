@@ -34,6 +34,16 @@ bool oGtkWindowManagerStacks();
 // queues a window-resized event.
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height);
 
+// The window a new dialog or chooser serves: the front notebook, or the
+// front dialog when one asks another question; never a palette. Null for
+// none.
+oPlatformWindow* oGtkServedWindow();
+// Gives the keyboard back to the window served, once the dialog or chooser
+// that had it has gone: without a window manager the keyboard would go to
+// the root window, where no key reaches the program and the notebook
+// stays inactive.
+void oGtkHandKeyboardBack();
+
 // While the back end holds program windows off the screen: true for a
 // program window, which is noted to be shown when the hold ends.
 bool oGtkHoldBack(oPlatformWindow* w);
