@@ -8,7 +8,7 @@
 // the notebook it serves, and Escape or its close button end a message
 // that has only OK, the notebook active again; in a new notebook Ctrl+Z
 // undoes the last key, the Edit menu then offers Redo, and Ctrl+Shift+Z
-// redoes it.
+// redoes it; commands that cannot work on a line selected whole say why.
 #include <gtest/gtest.h>
 // After gtest, whose names the X11 macros would clash with.
 #include <X11/Xutil.h>
@@ -29,6 +29,12 @@ constexpr int kCascadeStep = 24;
 // Font, Size and Style…", which in a new notebook says that no comment is
 // selected.
 constexpr int kEditMenuX = 58, kMenuBarY = 11, kCommentFontRow = 12;
+// Edit's comment submenus and their rows Bold and Red; Algebra's Rearrange
+// and its Isolate and Move Over.
+constexpr int kCommentStyleRow = 11, kBoldRow = 2, kTextColourRow = 13, kBackgroundColourRow = 14, kRedRow = 5;
+constexpr int kAlgebraMenuX = 193, kRearrangeRow = 6, kIsolateRow = 1, kMoveOverRow = 7;
+// The width of a line's icon, which a click selects the line by.
+constexpr int kIconWidth = 16;
 
 bool holds(const std::vector<std::string>& states, const std::string& state) {
   return std::find(states.begin(), states.end(), state) != states.end();
@@ -237,5 +243,41 @@ TEST_F(FramedWindows, CtrlShiftZRedoesInANewNotebookAndEditOffersRedo) {
   lastLine("redone", &redone);
   EXPECT_EQ(DarkPixels(redone, text), DarkPixels(typedShot, text)) << "Ctrl+Shift+Z redoes it";
   EXPECT_TRUE(undoItem("undo-again") == offersUndo) << "the first item reads Undo again";
+}
+// With the line x + 3 = 5 selected whole by its icon, each command that
+// cannot work on it says why in a message: Isolate and Move Over want a
+// term inside one side, the comment styles and colours a comment.
+TEST_F(FramedWindows, CommandsThatCannotWorkOnASelectedLineSayWhy) {
+  typeToTheKeyboard("x + 3 = 5");
+  const ScreenBox window = WindowBox(display, first);
+  const ScreenBox band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
+  const std::vector<ScreenBox> rows = InkRows(KeptShot(display, "framed-line-typed"), band);
+  ASSERT_FALSE(rows.empty());
+  ClickAt(rows.back().left + kIconWidth / 2, (rows.back().top + rows.back().bottom) / 2);
+  const struct {
+    const char* command;
+    int titleX;
+    std::vector<int> rows;
+  } cases[] = {
+      {"isolate", kAlgebraMenuX, {kRearrangeRow, kIsolateRow}},
+      {"move-over", kAlgebraMenuX, {kRearrangeRow, kMoveOverRow}},
+      {"bold", kEditMenuX, {kCommentStyleRow, kBoldRow}},
+      {"red-text", kEditMenuX, {kTextColourRow, kRedRow}},
+      {"red-background", kEditMenuX, {kBackgroundColourRow, kRedRow}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ChooseFromWindowMenu(display, first, c.titleX, kMenuBarY, c.rows)) << c.command;
+    const Window message = WindowNamed("Error");
+    EXPECT_NE(message, 0u) << c.command << " says why it cannot";
+    if (!message) continue;
+    Settle();
+    const ScreenBox box = WindowBox(display, message);
+    EXPECT_GT(DarkPixels(KeptShot(display, std::string("framed-says-why-") + c.command),
+                         InWindow(box, kErrorMessageItem)),
+              300)
+        << c.command << ": its message";
+    RunCommand("xdotool key Return");
+    EXPECT_TRUE(WindowGone("Error")) << c.command;
+  }
 }
 }  // namespace
