@@ -8,7 +8,9 @@
 // the notebook it serves, and Escape or its close button end a message
 // that has only OK, the notebook active again; in a new notebook Ctrl+Z
 // undoes the last key, the Edit menu then offers Redo, and Ctrl+Shift+Z
-// redoes it; commands that cannot work on a line selected whole say why.
+// redoes it; commands that cannot work on a line selected whole say why,
+// and a line selected whole and dragged with Ctrl onto another line
+// substitutes its statement there.
 #include <gtest/gtest.h>
 // After gtest, whose names the X11 macros would clash with.
 #include <X11/Xutil.h>
@@ -279,5 +281,29 @@ TEST_F(FramedWindows, CommandsThatCannotWorkOnASelectedLineSayWhy) {
     RunCommand("xdotool key Return");
     EXPECT_TRUE(WindowGone("Error")) << c.command;
   }
+}
+// The line a = 5 selected by its icon and dragged with Ctrl held onto the
+// line y = a + 1 substitutes a there: a new line comes below.
+TEST_F(FramedWindows, ALineDraggedWithCtrlOntoAnotherSubstitutesItsStatement) {
+  typeToTheKeyboard("a = 5");
+  RunCommand("xdotool key Return");
+  typeToTheKeyboard("y = a + 1");
+  const ScreenBox window = WindowBox(display, first);
+  const ScreenBox band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
+  const std::vector<ScreenBox> typed = InkRows(KeptShot(display, "framed-drag-typed"), band);
+  ASSERT_GE(typed.size(), 2u);
+  const ScreenBox source = typed[typed.size() - 2], target = typed.back();
+  ClickAt(source.left + kIconWidth / 2, (source.top + source.bottom) / 2);
+  const int fromX = source.left + kIconWidth + 10, fromY = (source.top + source.bottom) / 2;
+  const int toX = target.right - 3, toY = (target.top + target.bottom) / 2;
+  RunCommand("xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
+             " keydown ctrl mousedown 1 mousemove " + std::to_string(fromX) + " " + std::to_string(fromY + 4) +
+             " mousemove " + std::to_string(toX) + " " + std::to_string(toY));
+  Settle();
+  KeptShot(display, "framed-drag-target");
+  RunCommand("xdotool mouseup 1 keyup ctrl");
+  Settle();
+  const std::vector<ScreenBox> dropped = InkRows(KeptShot(display, "framed-drag-dropped"), band);
+  EXPECT_EQ(dropped.size(), typed.size() + 1) << "the substituted line comes below y = a + 1";
 }
 }  // namespace
