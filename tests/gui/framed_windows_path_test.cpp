@@ -35,6 +35,7 @@ constexpr int kEditMenuX = 58, kMenuBarY = 11, kCommentFontRow = 12;
 // and its Isolate and Move Over.
 constexpr int kCommentStyleRow = 11, kBoldRow = 2, kTextColourRow = 13, kBackgroundColourRow = 14, kRedRow = 5;
 constexpr int kAlgebraMenuX = 193, kRearrangeRow = 6, kIsolateRow = 1, kMoveOverRow = 7;
+constexpr int kListsRow = 13, kTableToListRow = 8;
 // The width of a line's icon, which a click selects the line by.
 constexpr int kIconWidth = 16;
 
@@ -248,7 +249,8 @@ TEST_F(FramedWindows, CtrlShiftZRedoesInANewNotebookAndEditOffersRedo) {
 }
 // With the line x + 3 = 5 selected whole by its icon, each command that
 // cannot work on it says why in a message: Isolate and Move Over want a
-// term inside one side, the comment styles and colours a comment.
+// term inside one side, Table to List a table, the comment styles and
+// colours a comment.
 TEST_F(FramedWindows, CommandsThatCannotWorkOnASelectedLineSayWhy) {
   typeToTheKeyboard("x + 3 = 5");
   const ScreenBox window = WindowBox(display, first);
@@ -263,6 +265,7 @@ TEST_F(FramedWindows, CommandsThatCannotWorkOnASelectedLineSayWhy) {
   } cases[] = {
       {"isolate", kAlgebraMenuX, {kRearrangeRow, kIsolateRow}},
       {"move-over", kAlgebraMenuX, {kRearrangeRow, kMoveOverRow}},
+      {"table-to-list", kAlgebraMenuX, {kListsRow, kTableToListRow}},
       {"bold", kEditMenuX, {kCommentStyleRow, kBoldRow}},
       {"red-text", kEditMenuX, {kTextColourRow, kRedRow}},
       {"red-background", kEditMenuX, {kBackgroundColourRow, kRedRow}},
