@@ -10,11 +10,13 @@
 #include "output/pdfconvert.h"
 
 namespace {
+const oPDFEntries kEntries = {"Notes.vsk", "Zoë Müller", "Zelkovar 3.0.0"};
+
 // The stamped PDF of the bytes, or the error; *pdf empty on an error.
 int16_t stamp(const std::string& bytes, std::string* pdf) {
   char* block = nullptr;
   int32_t length = 0;
-  const int16_t code = oPROTECT(oStampPDF(bytes, "1", 1, &block, &length));
+  const int16_t code = oPROTECT(oStampPDF(bytes, "1", 1, kEntries, &block, &length));
   if (code) oDropError();
   oErrorAuxString(nullptr);
   pdf->assign(block ? block : "", block ? static_cast<size_t>(length) : 0);

@@ -37,10 +37,6 @@ Obj** selected(int32_t i) {
   return TheSelection[i].obj;
 }
 
-// The relation a selected item stands for: a line selected whole stands
-// for its statement, as it does for every manipulation.
-Obj** relationOf(Obj** item) { return IsEquation(item) ? Slot(item, 0) : item; }
-
 int32_t& arbIndex() {
   static int32_t none = 0;
   return TheEngineSettings ? TheEngineSettings->arbIndex : none;
@@ -117,7 +113,7 @@ Obj** GrabExpression(Obj** obj) { return grab(obj, "GrabExp", prefcount, obj); }
 Obj** GrabExpression2(Obj** obj) { return grab(obj, "GrabExp", prefcount + 1, obj); }
 
 void DoGraph1DInequality() {
-  Obj** inequality = relationOf(selected(0));
+  Obj** inequality = RelationOf(selected(0));
   if (!isInequality(inequality)) return oErrorDialog(kErrNoInequalityToGraph);
   const OwnedTree left{variableOf(Slot(inequality, 0))};
   const OwnedTree right{variableOf(Slot(inequality, 1))};
@@ -129,7 +125,7 @@ void DoGraph1DInequality() {
 }
 
 void DoGraph2DInequality() {
-  Obj** inequality = relationOf(selected(0));
+  Obj** inequality = RelationOf(selected(0));
   if (!isInequality(inequality)) return oErrorDialog(kErrNoInequalityToGraph);
   const OwnedTree dif{difference(inequality)};
   takeNextSubscripts(1);
@@ -142,9 +138,9 @@ void DoGraph2DInequality() {
 }
 
 void DoGraphDouble2DInequality() {
-  Obj** first = relationOf(selected(0));
+  Obj** first = RelationOf(selected(0));
   Obj** second = selected(1);
-  Obj** secondRelation = relationOf(second);
+  Obj** secondRelation = RelationOf(second);
   if (!isInequality(first) || !isInequality(secondRelation)) return oErrorDialog(kErrNoTwoInequalities);
   const OwnedTree dif1{difference(first)};
   const OwnedTree dif2{difference(secondRelation)};
@@ -170,7 +166,7 @@ void DoGraphDouble2DInequality() {
 
 void DoGraph2DIntersection() {
   Obj** chosen = selected(0);
-  Obj** equation = relationOf(chosen);
+  Obj** equation = RelationOf(chosen);
   if (!equation || (*equation)->type != '=') return oErrorDialog(kErrNoEquationToGraph);
   const OwnedTree p{variableOf(Slot(equation, 0))};
   arbIndex() += 1;

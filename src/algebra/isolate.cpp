@@ -558,7 +558,12 @@ void EssentialUnWrap(Obj** obj, Sel* oldsel, bool isolate) {
 void DoUnWrap(bool backwards, bool isolate) {
   if (!TheSelection || !TheSelection[0].obj) return;
   Obj** target = CheckWrap(TheSelection[0].obj, TheSelection[1].obj, TheSelection[1].obj ? TheSelection[2].obj : nullptr, true);
-  if (!target) return;
+  if (!target) {
+    // A line selected whole stands for its statement, which is no term to
+    // isolate or move.
+    if (IsProp(TheSelection[0].obj)) oErrorDialog(kErrSelectATermToUnwrap);
+    return;
+  }
   if ((Unwrap.quadradic || Unwrap.absvalueeq) && !isolate) return;
   if (!selectionIsInLine(target)) return;
   const int32_t mode = currentMode();

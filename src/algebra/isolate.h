@@ -16,6 +16,7 @@ enum : int16_t {
   kErrRangeNotExtracted = 13244,
   kErrNoRelation = 13268,
   kErrNotIsolatable = 13270,
+  kErrSelectATermToUnwrap = 13395,
 };
 enum : int16_t { kOpIsolate = 9, kOpMoveOver = 10, kOpIsolateDrag = 1033, kOpMoveOverDrag = 1034 };
 

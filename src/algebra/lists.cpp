@@ -371,8 +371,8 @@ void DoSortList() { ManipHooks().singleManipulate(SortList, kOpSortList); }
 
 void DoConvertTableToList() {
   if (!TheSelection || !TheSelection[0].obj) return;
-  Obj** table = TheSelection[0].obj;
-  if ((*table)->type != 'N') return;
+  Obj** table = RelationOf(TheSelection[0].obj);
+  if ((*table)->type != 'N') return oErrorDialog(kErrNoTableSelected);
   Obj** assumption = tableAsList(table);
   InsertProp(assumption, table);
   DocumentHooks().reLayOutAndDraw(assumption);

@@ -12,7 +12,7 @@
 struct Obj;
 struct Sel;
 
-enum : int16_t { kErrNotAList = 13377, kErrCannotSelectIn = 13378 };
+enum : int16_t { kErrNotAList = 13377, kErrCannotSelectIn = 13378, kErrNoTableSelected = 13400 };
 enum : int16_t {
   kOpUnionList = 47,
   kOpSortList = 48,

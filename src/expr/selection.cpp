@@ -234,6 +234,8 @@ Obj** GetSelProp(const Sel* sel) {
   return prop;
 }
 
+Obj** RelationOf(Obj** item) { return IsEquation(item) ? Slot(item, 0) : item; }
+
 // A node nested with selected items unselects them instead of being added.
 void Select(Obj** obj, int32_t whole) {
   if (!obj) return;

@@ -56,6 +56,10 @@ bool IsEmptySelPlace(const Sel* sel);
 void SelAppend(const Sel* sel1, Sel* sel2);
 // The prop holding the entry's node (which must lie in one).
 Obj** GetSelProp(const Sel* sel);
+// What a selected item stands for: a line (an assumption or conclusion)
+// selected whole stands for its statement, as it does for every
+// manipulation; anything else for itself.
+Obj** RelationOf(Obj** item);
 
 // The active document's selection, kMaxSelItems + 1 entries (the notebook
 // points it at its own when it becomes active); null when no document is

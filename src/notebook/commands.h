@@ -28,6 +28,8 @@ void SetComColor(int32_t red, int32_t green, int32_t blue);
 void SetComBGColor(int32_t red, int32_t green, int32_t blue);
 void SetOtherComColor();
 void SetOtherComBGColor();
+// Whether the selection's first item is a comment.
+bool SelectedComment();
 // A style, colour or font code (0x60nn, 0x67nn, 0x6400) applied to the
 // whole text of every comment among the selected props and their kids;
 // 13330 when there is none.

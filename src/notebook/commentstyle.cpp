@@ -33,10 +33,11 @@ oColor expandedColourByte(uint8_t c) {
   return colour;
 }
 
-// The colour picker preset with the colour of the editor's selection;
-// false when nothing was chosen.
+// The colour picker preset with the colour of the editor's selection
+// (black outside a comment being edited); false when nothing was chosen.
 bool pickColour(oColor* colour) {
-  *colour = expandedColourByte(GetSelColor(&eTheSelection[0]));
+  const bool inText = TheExprContext && eTheSelection && eTheSelection[0].expr;
+  *colour = expandedColourByte(inText ? GetSelColor(&eTheSelection[0]) : 0);
   const char* prompt = oGetString(kColourPrompt);
   return oColorWheelDialog(prompt ? prompt : "", colour);
 }
@@ -60,22 +61,36 @@ uint8_t colourByte(int32_t red, int32_t green, int32_t blue) {
 }
 }  // namespace
 
+namespace {
+// Whether the box editor has the keyboard: in a comment being edited or in
+// an equation's own pane.
+bool boxEditorKeyed() { return TheExprContext != nullptr; }
+}  // namespace
+
+// A style or colour goes to the box editor's selection; outside the editor
+// to the whole text of the selected comments, and with none selected
+// 13330 says so.
 void SetComStyle(int32_t n) {
-  if (EditingComment()) eUserCommand(kCmdStyle + n, 1);
+  if (boxEditorKeyed()) eUserCommand(kCmdStyle + n, 1);
+  else SetWholeCommentText(kCmdStyle + n);
 }
 
 void SetComColor(int32_t red, int32_t green, int32_t blue) {
-  if (EditingComment()) eUserCommand(kCmdColour + colourByte(red, green, blue), 1);
+  const int32_t cmd = kCmdColour + colourByte(red, green, blue);
+  if (boxEditorKeyed()) eUserCommand(cmd, 1);
+  else SetWholeCommentText(cmd);
 }
 
 void SetOtherComColor() {
+  if (!boxEditorKeyed() && !SelectedComment()) oError(kErrNoCommentSelected);
   oColor colour;
-  if (EditingComment() && eTheSelection[0].expr && pickColour(&colour)) SetComColor(colour.red, colour.green, colour.blue);
+  if ((!boxEditorKeyed() || eTheSelection[0].expr) && pickColour(&colour))
+    SetComColor(colour.red, colour.green, colour.blue);
 }
 
 void SetComBGColor(int32_t red, int32_t green, int32_t blue) {
   Obj** target = TheSelection && TheSelection[0].obj ? TheSelection[0].obj : theComment;
-  if (!target || (*target)->type != 'Q') return;
+  if (!target || (*target)->type != 'Q') oError(kErrNoCommentSelected);
   oColor colour = {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue), 255};
   CommentRecord(target)->bgcolor = oPackColor(&colour, occBGR);
   DeSizeComment(target);
@@ -83,8 +98,14 @@ void SetComBGColor(int32_t red, int32_t green, int32_t blue) {
 }
 
 void SetOtherComBGColor() {
+  if (!boxEditorKeyed() && !SelectedComment()) oError(kErrNoCommentSelected);
   oColor colour;
-  if (EditingComment() && eTheSelection && pickColour(&colour)) SetComBGColor(colour.red, colour.green, colour.blue);
+  if (pickColour(&colour)) SetComBGColor(colour.red, colour.green, colour.blue);
+}
+
+bool SelectedComment() {
+  Obj** target = TheSelection && TheSelection[0].obj ? TheSelection[0].obj : nullptr;
+  return target && (*target)->type == 'Q';
 }
 
 void SetWholeCommentText(int32_t cmd) {

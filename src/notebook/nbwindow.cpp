@@ -8,6 +8,8 @@
 #include "base/fonttable.h"
 #include "base/menus.h"
 #include "base/specialfolders.h"
+#include "base/window.h"
+#include "base/zone.h"
 #include "dialogs/palette.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
@@ -213,8 +215,40 @@ const oFilename* NewUntitledName() {
   return &name;
 }
 
+namespace {
+// How far each new notebook window opens down and right of the one before,
+// and the least of it that is left on the screen before it starts again
+// at the screen's top left.
+constexpr int32_t kCascadeStep = 24;
+constexpr int32_t kCascadeLeast = 200;
+// The frame around a window's content, beside and below it.
+constexpr int32_t kFrameRoom = 3;
+
+// Where a window with no place of its own opens while another notebook is
+// open: the content of the notebook opened last, moved down and right and
+// cut at the screen's edges, or that size at the screen's top left when
+// too little would be left; false with no notebook open.
+bool cascadedZone(oZone* zone) {
+  if (!NBViewList || !NBViewList->parent) return false;
+  const oZone last = static_cast<oWindow*>(NBViewList->parent)->subzone;
+  const oZone screen = mGetScreenRect();
+  oZone next = last;
+  oOffsetZone(&next, kCascadeStep, kCascadeStep);
+  next.right = std::min(next.right, screen.right - kFrameRoom);
+  next.bottom = std::min(next.bottom, screen.bottom - kFrameRoom);
+  if (next.right - next.left < kCascadeLeast || next.bottom - next.top < kCascadeLeast) {
+    next = last;
+    oOffsetZone(&next, screen.left - last.left, screen.top - last.top);
+  }
+  *zone = next;
+  return true;
+}
+}  // namespace
+
 FileView* NewNotebookWindow(const oFilename* filename, const oZone* newZone, bool untit) {
   const oFilename name = untit ? *NewUntitledName() : *filename;
+  oZone cascaded;
+  if (!newZone && cascadedZone(&cascaded)) newZone = &cascaded;
   auto* notebook = new Notebook;
   auto* view = new FileView(notebook, oGetFriendlyFilename(name).c_str(), newZone);
   view->filename = name;

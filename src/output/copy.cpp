@@ -9,6 +9,7 @@
 #include "base/errordialog.h"
 #include "base/filename.h"
 #include "base/fileops.h"
+#include "base/macroman.h"
 #include "base/memory.h"
 #include "base/ostream.h"
 #include "base/specialfolders.h"
@@ -22,6 +23,7 @@
 #include "notebook/dependencies.h"
 #include "notebook/filewriter.h"
 #include "notebook/lock.h"
+#include "notebook/nbwindow.h"
 #include "notebook/notebook.h"
 #include "notebook/textwriter.h"
 #include "expr/outline.h"
@@ -40,6 +42,7 @@
 #include "output/printstate.h"
 #include "output/psport.h"
 #include "output/textcopy.h"
+#include "platform/desktop.h"
 #include "platform/mufo.h"
 #include "platform/pictport.h"
 
@@ -437,8 +440,26 @@ constexpr int32_t kEPSUnits = 67;
 constexpr int32_t kEPSStreamSize = 4096;
 // The code text written invisibly into a copied PDF.
 constexpr char kPDFCode[] = "1";
-// General texts: the proposed names and the save dialogs' prompts.
+// General texts: the proposed names and the save dialogs' prompts; the
+// program's version and name.
 constexpr int32_t kEPSFileName = 605, kEPSSavePrompt = 607, kPDFFileName = 608, kPDFSavePrompt = 610;
+constexpr int32_t kVersionText = 628, kProductNameText = 630;
+
+std::string generalTextUtf8(int32_t n) {
+  const char* text = oGetString(n);
+  return oMacRomanToUtf8(text ? text : "");
+}
+
+// A PDF's entries: the name of the notebook it comes from, the user's
+// name, and the program with its version.
+oPDFEntries pdfEntries() {
+  oPDFEntries entries;
+  if (const auto* view = dynamic_cast<const FileView*>(ActiveNBView))
+    entries.title = oMacRomanToUtf8(oGetFriendlyFilename(view->filename));
+  entries.author = oUserRealName();
+  entries.creator = generalTextUtf8(kProductNameText) + " " + generalTextUtf8(kVersionText);
+  return entries;
+}
 
 bool isPDF(int command) { return command == kCopyPDFToClipboard || command == kSavePDF; }
 bool isSave(int command) { return command == kSaveEPS || command == kSavePDF; }
@@ -558,7 +579,7 @@ void writeFile(const oFilename& file, const Block& output, bool text) {
 void copyOrSave(int command) {
   Block eps, pdf;
   selectionAsEPS(&eps);
-  if (isPDF(command)) oConvertPStoPDF(eps.bytes, eps.length, kPDFCode, 1, &pdf.bytes, &pdf.length);
+  if (isPDF(command)) oConvertPStoPDF(eps.bytes, eps.length, kPDFCode, 1, pdfEntries(), &pdf.bytes, &pdf.length);
   Block& output = isPDF(command) ? pdf : eps;
   if (isSave(command)) {
     oFilename file;

@@ -26,7 +26,6 @@
 
 namespace {
 constexpr int kConverterSeconds = 120;
-constexpr const char* kStampName = "ZOZ - Duzezuve Dizozedod Arozud";
 constexpr const char* kEmptyCode = "1";
 std::string converterProgram = "gs";
 
@@ -129,11 +128,14 @@ void addStamp(QPDF& document, QPDFPageObjectHelper& page, const std::string& cod
   page.addPageContents(QPDFObjectHandle::newStream(&document, stampContent(code)), true);
 }
 
-void setEntries(QPDF& document, const std::string& code) {
+void setEntries(QPDF& document, const oPDFEntries& entries) {
   QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-  info.replaceKey("/Title", QPDFObjectHandle::newString(kStampName));
-  info.replaceKey("/Author", QPDFObjectHandle::newString(kStampName));
-  info.replaceKey("/Creator", QPDFObjectHandle::newString(code));
+  const auto put = [&info](const char* key, const std::string& text) {
+    if (!text.empty()) info.replaceKey(key, QPDFObjectHandle::newUnicodeString(text));
+  };
+  put("/Title", entries.title);
+  put("/Author", entries.author);
+  put("/Creator", entries.creator);
   document.getTrailer().replaceKey("/Info", document.makeIndirectObject(info));
 }
 
@@ -157,13 +159,13 @@ QPDFPageObjectHelper firstPageAlone(QPDF& document) {
   return all[0];
 }
 
-std::string stamped(const std::string& converted, const std::string& code) {
+std::string stamped(const std::string& converted, const std::string& code, const oPDFEntries& entries) {
   QPDF document;
   document.setSuppressWarnings(true);
   document.processMemoryFile("converted", converted.data(), converted.size());
   QPDFPageObjectHelper page = firstPageAlone(document);
   addStamp(document, page, code);
-  setEntries(document, code);
+  setEntries(document, entries);
   QPDFWriter writer(document);
   writer.setOutputMemory();
   writer.setDeterministicID(true);
@@ -174,13 +176,13 @@ std::string stamped(const std::string& converted, const std::string& code) {
 }
 }  // namespace
 
-void oStampPDF(const std::string& converted, const char* code, int32_t codeLength, char** pdf,
-               int32_t* pdfLength) {
+void oStampPDF(const std::string& converted, const char* code, int32_t codeLength, const oPDFEntries& entries,
+               char** pdf, int32_t* pdfLength) {
   const std::string codeText = codeLength > 0 ? std::string(code, static_cast<size_t>(codeLength)) : kEmptyCode;
   std::string result;
   std::string failure;
   try {
-    result = stamped(converted, codeText);
+    result = stamped(converted, codeText, entries);
   } catch (const std::exception& e) {
     failure = e.what();
   }
@@ -192,9 +194,9 @@ void oStampPDF(const std::string& converted, const char* code, int32_t codeLengt
   (*pdf)[*pdfLength] = 0;
 }
 
-void oConvertPStoPDF(const char* postscript, int32_t length, const char* code, int32_t codeLength, char** pdf,
-                     int32_t* pdfLength) {
-  oStampPDF(convertedByGhostscript(postscript, length), code, codeLength, pdf, pdfLength);
+void oConvertPStoPDF(const char* postscript, int32_t length, const char* code, int32_t codeLength,
+                     const oPDFEntries& entries, char** pdf, int32_t* pdfLength) {
+  oStampPDF(convertedByGhostscript(postscript, length), code, codeLength, entries, pdf, pdfLength);
 }
 
 void oSetPDFConverterProgram(const std::string& program) { converterProgram = program; }

@@ -1,5 +1,7 @@
 #include "platform/desktop.h"
 
+#include <glib.h>
+
 #include "base/backend.h"
 #include "base/breath.h"
 #include "base/fonttable.h"
@@ -70,3 +72,13 @@ void mCheckScreenDepth() {
 }
 
 int32_t oCaretTicks() { return kCaretTicks; }
+
+std::string oUserRealName() {
+  const char* real = g_get_real_name();
+  std::string name = real && std::string(real) != "Unknown" ? real : g_get_user_name();
+  if (g_utf8_validate(name.c_str(), -1, nullptr)) return name;
+  gchar* converted = g_locale_to_utf8(name.c_str(), -1, nullptr, nullptr, nullptr);
+  name = converted ? converted : g_get_user_name();
+  g_free(converted);
+  return name;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/zone.h"
 
@@ -29,6 +30,10 @@ using oPicturesInvalidHook = void (*)();
 void oSetPicturesInvalidHook(oPicturesInvalidHook hook);
 // The grey levels a colour screen of the depth shows.
 int32_t oScreenGraysOfDepth(int32_t depth);
+
+// The user's name as the desktop knows it (the real name of the account,
+// else its login name), UTF-8.
+std::string oUserRealName();
 
 // Ticks between two blinks of the caret.
 int32_t oCaretTicks();

@@ -1,5 +1,6 @@
 #include "platform/eventqueue.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "base/breath.h"
@@ -57,6 +58,16 @@ bool oFindQueuedEvent(uint16_t mask, bool take, oEventRecord* event) {
     return true;
   }
   return false;
+}
+
+bool oTakeQueuedEventOf(uint16_t what, const oPlatformWindow* window, oEventRecord* event) {
+  const auto it = std::find_if(queue().begin(), queue().end(),
+                               [what, window](const oEventRecord& e) { return e.what == what && e.window == window; });
+  if (it == queue().end()) return false;
+  *event = *it;
+  queue().erase(it);
+  programIdle = false;
+  return true;
 }
 
 void oFlushQueuedEvents(uint16_t mask) {

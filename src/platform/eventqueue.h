@@ -19,6 +19,9 @@ void oQueueEventAtFront(const oEventRecord& event);
 // The first event of the mask, taken out (take) or left in the queue.
 bool oFindQueuedEvent(uint16_t mask, bool take, oEventRecord* event);
 void oFlushQueuedEvents(uint16_t mask);
+// The first queued event of the kind for the window, taken out: for kinds
+// no mask but that of every event names.
+bool oTakeQueuedEventOf(uint16_t what, const oPlatformWindow* window, oEventRecord* event);
 // Drops the queued events of a window that goes away.
 void oForgetQueuedEventsOf(const oPlatformWindow* window);
 bool oQueueIsEmpty();

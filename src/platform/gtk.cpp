@@ -343,6 +343,8 @@ void oGtkBackend::setWindowTitle(oWindow* window, const char* title) {
 bool oGtkBackend::openDisplay() {
   gtk_disable_setlocale();
   if (!gtk_init_check(nullptr, nullptr)) return false;
+  // The icon the installed program gives the desktop's theme.
+  gtk_window_set_default_icon_name("zelkovar");
   oGtkSetUpMenus();
   oGtkWatchQuitSignals();
   programFocused = true;
@@ -404,11 +406,15 @@ oPlatformWindow* oGtkBackend::newPlatformWindow(const char* title, const oZone& 
   return w;
 }
 
+// A dialog that goes with the keyboard gives it back to the window it
+// served.
 void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
   if (!w) return;
   oGtkForgetHeld(w);
   closeOverlay(w);
+  bool keyboardGoes = false;
   if (NativeWindow* n = nativeOf(w)) {
+    keyboardGoes = !w->owner && gtk_window_is_active(GTK_WINDOW(n->top));
     gtk_im_context_set_client_window(n->im, nullptr);
     g_object_unref(n->im);
     oGtkForgetMenuBar(w);
@@ -416,6 +422,7 @@ void oGtkBackend::disposePlatformWindow(oPlatformWindow* w) {
     delete n;
   }
   oDisposeWindowRecord(w);
+  if (keyboardGoes) oGtkHandKeyboardBack();
   pumpGtk();
 }
 

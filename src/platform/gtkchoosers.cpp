@@ -14,6 +14,7 @@
 #include "platform/gtk.h"
 #include "platform/gtkchooserrun.h"
 #include "platform/gtksettled.h"
+#include "platform/gtkwindows.h"
 #include "base/error.h"
 
 namespace {
@@ -74,11 +75,14 @@ GtkWidget* runningChooser = nullptr;
 
 void oGtkCloseChooser(GtkWidget* dialog) {
   gtk_widget_destroy(dialog);
+  oGtkHandKeyboardBack();
   gdk_display_flush(gdk_display_get_default());
 }
 
 gint oGtkRunChooser(GtkWidget* dialog) {
   runningChooser = dialog;
+  if (oPlatformWindow* served = oGtkServedWindow())
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(nativeOf(served)->top));
   oGtkAnswerSettleQuestions(dialog);
   gint response = GTK_RESPONSE_CANCEL;
   oGtkRunOwnLoop([dialog, &response] { response = gtk_dialog_run(GTK_DIALOG(dialog)); });

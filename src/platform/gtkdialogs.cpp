@@ -1,5 +1,5 @@
-// Dialogs on the display: a dialog window kept above the program's
-// windows, transient for the front one, with its edit fields as GTK entries
+// Dialogs on the display: a dialog window modal for the program, transient
+// for the window it serves, with its edit fields as GTK entries
 // laid over its backing store. The window's keys go to the program's queue;
 // those the program hands on to a field are delivered to the entry then.
 #include <gtk/gtk.h>
@@ -143,11 +143,11 @@ class GtkEditField final : public oEditField {
   GtkWidget* entry_;
 };
 
-// The program window in front, which a new dialog belongs to.
-GtkWindow* frontProgramWindow() {
-  for (const oPlatformWindow* w : oPlatformWindows())
-    if (w->native && w->visible && !nativeOf(w)->overlay) return GTK_WINDOW(nativeOf(w)->top);
-  return nullptr;
+// The window manager keeps a modal dialog above the window it is transient
+// for and sends that window's clicks to it; the program's own dialog loop
+// does the rest, so GTK takes no grab.
+void markModalOnceRealized(GtkWidget* top, gpointer) {
+  gdk_window_set_modal_hint(gtk_widget_get_window(top), TRUE);
 }
 }  // namespace
 
@@ -175,8 +175,8 @@ oPlatformWindow* oGtkBackend::newDialogWindow(const char* title, const oZone& wh
   NativeWindow* n = nativeOf(w);
   GtkWindow* top = GTK_WINDOW(n->top);
   gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_window_set_keep_above(top, TRUE);
-  if (GtkWindow* front = frontProgramWindow()) gtk_window_set_transient_for(top, front);
+  if (oPlatformWindow* served = oGtkServedWindow()) gtk_window_set_transient_for(top, GTK_WINDOW(nativeOf(served)->top));
+  g_signal_connect(top, "realize", G_CALLBACK(markModalOnceRealized), nullptr);
   GtkWidget* holder = gtk_widget_get_parent(n->area);
   g_object_ref(n->area);
   gtk_container_remove(GTK_CONTAINER(holder), n->area);

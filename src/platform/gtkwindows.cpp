@@ -4,6 +4,8 @@
 // screen for a while, and the theme's colours.
 #include "platform/gtkwindows.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -38,14 +40,31 @@ void onAreaAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   if (allocation->width != px.width || allocation->height != px.height)
     oQueueEvent(oStampedEvent(kWindowResized, 0, w));
 }
+
+// A window transient for the root window belongs to the program's whole
+// window group: the window manager keeps it above the program's own
+// windows, and above no other program's.
+void makeTransientForGroup(GtkWindow* top) {
+  gtk_widget_realize(GTK_WIDGET(top));
+  GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
+  if (!shown || !GDK_IS_X11_WINDOW(shown)) return;
+  XSetTransientForHint(GDK_WINDOW_XDISPLAY(shown), GDK_WINDOW_XID(shown),
+                       GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(shown))));
+}
 }  // namespace
+
+bool oGtkWindowManagerStacks() {
+  GdkScreen* screen = gdk_screen_get_default();
+  return screen && GDK_IS_X11_SCREEN(screen) &&
+         gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
 
 void oSetUpProgramWindow(oPlatformWindow* w, int32_t width, int32_t height) {
   NativeWindow* n = nativeOf(w);
   GtkWindow* top = GTK_WINDOW(n->top);
   if (oGtkIsPalette(w)) {
     gtk_window_set_type_hint(top, GDK_WINDOW_TYPE_HINT_UTILITY);
-    gtk_window_set_keep_above(top, TRUE);
+    makeTransientForGroup(top);
     gtk_window_set_accept_focus(top, FALSE);
     gtk_window_set_focus_on_map(top, FALSE);
   }
@@ -87,6 +106,16 @@ void handKeyboardTo(oPlatformWindow* w) {
   for (oPlatformWindow* palette : palettes) oGetBackend().bringToFront(palette);
 }
 }  // namespace
+
+oPlatformWindow* oGtkServedWindow() {
+  for (oPlatformWindow* w : oPlatformWindows())
+    if (w->native && w->visible && !oGtkIsPalette(w) && (w->owner || nativeOf(w)->overlay)) return w;
+  return nullptr;
+}
+
+void oGtkHandKeyboardBack() {
+  if (oPlatformWindow* served = oGtkServedWindow()) handKeyboardTo(served);
+}
 
 // The held windows are shown from the back of the stacking forward, so
 // that the front one ends on top, and are on the screen painted before
@@ -130,12 +159,15 @@ oColor oGtkBackend::highlightColor() {
   return *themed;
 }
 
-// Presenting the window gives it the keyboard and raises it; the restack
-// then puts it back behind the other.
+// Presenting the window gives it the keyboard and raises it; without a
+// window manager that keeps the palettes above the program's windows the
+// restack then puts it back behind the other (one that does would take the
+// restack below a palette as one below every window of its layer).
 void oGtkBackend::placeBehind(oPlatformWindow* window, oPlatformWindow* behind) {
   oHeadlessBackend::placeBehind(window, behind);
   if (oGtkHoldBack(window)) return;
   gtk_window_present(GTK_WINDOW(nativeOf(window)->top));
+  if (oGtkWindowManagerStacks()) return;
   GdkWindow* own = gdkWindowOf(window);
   GdkWindow* other = gdkWindowOf(behind);
   if (own && other) gdk_window_restack(own, other, FALSE);

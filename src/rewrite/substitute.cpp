@@ -288,8 +288,8 @@ int PrepSubstitute() {
   for (int32_t i = 0; TheSelection && TheSelection[i].obj && nvars < kMaxSubSources; ++i) {
     const Sel* sel = &TheSelection[i];
     if (ntargets == kMaxSubTargets) break;
-    if (isSource(sel->obj)) {
-      addSource(sel->obj);
+    if (isSource(RelationOf(sel->obj))) {
+      addSource(RelationOf(sel->obj));
     } else if (!IsEmptySelPlace(sel)) {
       targetsels[ntargets++] = *sel;
     }

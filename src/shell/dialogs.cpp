@@ -77,6 +77,18 @@ bool activeButton(int16_t item) {
   return it.kind == oDialogItemKind::button && it.hilite != kItemInactive && it.visible;
 }
 
+// The button Escape, Command-period and the title bar's close button
+// answer: Cancel when the dialog has it active, else OK when it is the
+// dialog's only button (a message); 0 for none.
+int16_t dismissingButton() {
+  if (activeButton(mCancelButton)) return mCancelButton;
+  if (!activeButton(mOkButton)) return 0;
+  const auto buttons = std::count_if(mTheDialog->items.begin(), mTheDialog->items.end(), [](const mDialogItem& it) {
+    return it.kind == oDialogItemKind::button && it.visible;
+  });
+  return buttons == 1 ? mOkButton : 0;
+}
+
 oZone windowZone() {
   const oZone frame = mTheDialog->window->frame;
   return {0, 0, frame.right - frame.left, frame.bottom - frame.top, 0, 0};
@@ -200,7 +212,7 @@ bool keyFilter(oEventRecord* ev, int16_t* item) {
     if (activeButton(mOkButton)) return *item = mOkButton, true;
     if (activeButton(mCancelButton)) return *item = mCancelButton, true;
   }
-  if ((c == kEscapeChar || (c == '.' && command)) && activeButton(mCancelButton)) return *item = mCancelButton, true;
+  if ((c == kEscapeChar || (c == '.' && command)) && dismissingButton()) return *item = dismissingButton(), true;
   if (c == 'q' && ev->what == kKeyDown && command && !(m & (kShiftKey | kOptionKey | kControlKey))) {
     mInitiateQuit = 1;
     oDialogStatus = 0;
@@ -270,6 +282,16 @@ void enableEditMenu() {
   for (int32_t item = 1; item < count; ++item) oEnableMenu(mEditMenuID << 8 | item, true);
 }
 
+// The next event the running dialog takes. While the other windows'
+// repainting waits, their updates stay queued; a request of the title
+// bar's close button, which only the mask of every event names, is taken
+// all the same.
+bool nextDialogEvent() {
+  if (!mInhibitDialogRepaint) return mGetNextImportantEvent(kEveryEvent);
+  if (oTakeQueuedEventOf(kWindowCloseRequest, mTheDialog->window, mTheEvent)) return true;
+  return mGetNextImportantEvent(kEveryEvent & ~(1u << kUpdateEvent));
+}
+
 // Events that are not the dialog's own: answers whether it took the event.
 bool routeOtherEvent(oPoint* dialogpos) {
   if (mInTrouble) return false;
@@ -334,8 +356,8 @@ bool trackControl(int16_t item) {
 bool platformHandling(int16_t* item) {
   const oEventRecord& ev = *mTheEvent;
   if (ev.what == kWindowCloseRequest) {
-    if (!activeButton(mCancelButton)) return false;
-    return *item = mCancelButton, true;
+    if (!dismissingButton()) return false;
+    return *item = dismissingButton(), true;
   }
   if (ev.what == kMouseDown) {
     const oPoint p = {ev.where.x - mTheDialog->window->frame.left, ev.where.y - mTheDialog->window->frame.top};
@@ -517,8 +539,7 @@ void mRunDialog(int16_t* itemhitp, oPoint* dialogpos) {
     }
     // A later start is not left waiting on the dialog.
     TurnAwayOpenRequests();
-    const uint16_t mask = mInhibitDialogRepaint ? kEveryEvent & ~(1u << kUpdateEvent) : kEveryEvent;
-    if (!mGetNextImportantEvent(mask)) {
+    if (!nextDialogEvent()) {
       oNoteProgramIdle(true);
       continue;
     }

@@ -174,14 +174,16 @@ TEST_F(DescribedDialogs, ReturnCancelsTheStarterChooserWhileOpenIsDisabled) {
   EXPECT_EQ(version, "3.0.0");
 }
 
-TEST_F(DescribedDialogs, EscapeDoesNothingInTheErrorDialog) {
+// The error dialog's only button is OK: Escape answers it, and the dialog
+// never waits for the Return queued after.
+TEST_F(DescribedDialogs, EscapeAnswersTheErrorDialogsOnlyButton) {
   bool stillOpen = false;
   const int32_t status = run(mErrorDialogDescription, {[] { oQueueEvent(key(kEscape)); },
                                                        [&stillOpen] {
-                                                         stillOpen = mTheDialog != nullptr;
+                                                         stillOpen = true;
                                                          oQueueEvent(key(kReturn));
                                                        }});
-  EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(stillOpen);
   EXPECT_EQ(status, 1);
 }
 

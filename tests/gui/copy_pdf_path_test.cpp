@@ -4,7 +4,8 @@
 // chooses Edit > Copy in Other Forms > Copy as PDF: another program
 // (xclip) finds application/pdf among the clipboard's targets, and the
 // PDF's page rendered by Ghostscript at 72 dots per inch has the ink box
-// of the two lines on the screen. Then Save Selection as EPS…, a name typed into the save
+// of the two lines on the screen, its title the notebook's name and its
+// creator the program. Then Save Selection as EPS…, a name typed into the save
 // chooser: Ghostscript renders the file alike. Saving the notebook
 // afterwards writes its lines unchanged. And a comment three pages long,
 // printed with File > Print… to the file the print dialog proposes, comes
@@ -68,6 +69,9 @@ TEST_F(CopyingAsPDF, TheSelectedLinesReachOtherProgramsAsPDFAndASavedEPS) {
   const std::string pdf = home.at("pasted.pdf");
   RunCommand("timeout 10 xclip -selection clipboard -t application/pdf -o > '" + pdf + "' 2>/dev/null");
   ASSERT_TRUE(ReadFile(pdf).starts_with("%PDF-")) << ReadFile(pdf).substr(0, 40);
+  const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Title:           pdf.vsk\n"), std::string::npos) << "the notebook's name; " << info;
+  EXPECT_NE(info.find("Creator:         Zelkovar 3.0.0\n"), std::string::npos) << "the program and its version";
   std::string messages;
   const RenderedPage page = RenderPostScript(pdf, true, &messages);
   ASSERT_GT(page.width, 0) << messages;

@@ -121,9 +121,9 @@ std::vector<ScreenBox> itemRows(const XPixels& shot, const ScreenBox& menu) {
 
 pid_t StartProgram() { return SpawnProgram({}, {}); }
 
-bool OpenMenu(Display* display, int titleX, int titleY) {
-  ScreenBox menu;
-  return clickOpensMenu(display, titleX, titleY, 1, &menu);
+bool OpenMenu(Display* display, int titleX, int titleY, ScreenBox* menu) {
+  ScreenBox shown;
+  return clickOpensMenu(display, titleX, titleY, 1, menu ? menu : &shown);
 }
 
 Window StartProgramWithItsNewNotebook(pid_t* pid) {

@@ -88,8 +88,8 @@ bool PaletteGone();
 
 // Once the program has settled (its menu bars rebuilt), clicks a menu's
 // title in the menu bar at the point and waits until its menu shows; false
-// when it does not.
-bool OpenMenu(Display* display, int titleX, int titleY);
+// when it does not. *menu, when given, gets where the menu shows.
+bool OpenMenu(Display* display, int titleX, int titleY, ScreenBox* menu = nullptr);
 
 // Once the program has settled, clicks a menu's title in the menu bar at
 // the point, then the item of the menu that opens: item counts from 1 over the item rows, separators left

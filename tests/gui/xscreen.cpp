@@ -71,17 +71,6 @@ void SendDeleteWindow(Display* display, Window window) {
   XFlush(display);
 }
 
-std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  const int s = pclose(pipe);
-  if (status) *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  return out;
-}
-
 uint32_t XPixels::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) {
     ADD_FAILURE() << "the point (" << x << ", " << y << ") lies outside the " << width << " by " << height

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// RunCommand, with the other ways of running programs.
+#include "support/programs.h"
+
 // The pixels of a rectangle of a window (the root window for a screen
 // shot), 0x00RRGGBB, row by row.
 struct XPixels {
@@ -34,9 +37,6 @@ XPixels KeptShot(Display* display, const std::string& name);
 // the window.
 void SendDeleteWindow(Display* display, Window window);
 
-// Runs a command and gives its standard output; *status gets its exit
-// status.
-std::string RunCommand(const std::string& command, int* status = nullptr);
 
 // How long a display test waits at most for the program to have done what
 // it was asked: generous, so that a machine whose every core is busy, or

@@ -572,7 +572,8 @@ TEST_F(CommentStyles, TheBackgroundCommandRecoloursOnlyASelectedComment) {
   EXPECT_EQ(CommentRecord(c)->bgcolor, oPackColor(&oYellow, occBGR));
   ZeroTheSel();
   Select(line, kSelWhole);
-  SetComBGColor(0, 0, 255);
+  EXPECT_EQ(oPROTECT(SetComBGColor(0, 0, 255)), 13330) << "a line selected: no comment, it says";
+  oDropError();
   EXPECT_EQ(CommentRecord(c)->bgcolor, oPackColor(&oYellow, occBGR)) << "a line selected: nothing changes";
 }
 

@@ -114,6 +114,16 @@ class CopyingAsPDF : public CopyingAsEPS {
     EXPECT_EQ(makeEPSFile, 0) << what;
     EXPECT_EQ(TheSelection[0].obj, line) << what;
   }
+  // The account's real name (the first field of its GECOS entry), else
+  // its login name, as the system's own tools read them.
+  std::string accountName() {
+    std::string name = tool({"sh", "-c", "getent passwd \"$(id -un)\" | cut -d: -f5 | cut -d, -f1"});
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    if (!name.empty()) return name;
+    name = tool({"id", "-un"});
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
   std::vector<std::string> folderEntries(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -154,9 +164,8 @@ TEST_F(CopyingAsPDF, ThePDFIsOnePageOfTheEPSsSizeStampedAndRenderedAlike) {
   WriteFile(home.at("sel.pdf"), pdf);
   const std::string info = tool({"pdfinfo", home.at("sel.pdf")});
   EXPECT_EQ(field(info, "Pages"), "1");
-  EXPECT_EQ(field(info, "Title"), "ZOZ - Duzezuve Dizozedod Arozud");
-  EXPECT_EQ(field(info, "Author"), "ZOZ - Duzezuve Dizozedod Arozud");
-  EXPECT_EQ(field(info, "Creator"), "1");
+  EXPECT_EQ(field(info, "Creator"), "Zelkovar 3.0.0");
+  EXPECT_EQ(field(info, "Author"), accountName()) << "the user's name as the account gives it";
   const RenderedPage eps = RenderPostScript(home.at("sel.eps"));
   ASSERT_GT(eps.width, 0);
   int width = 0, height = 0;
@@ -181,13 +190,17 @@ TEST_F(CopyingAsPDF, OfSeveralPagesTheFirstIsKept) {
       "%%Page: 2 2\n<< /PageSize [300 300] >> setpagedevice showpage\n";
   char* pdf = nullptr;
   int32_t length = 0;
-  ASSERT_EQ(oPROTECT(oConvertPStoPDF(ps.data(), static_cast<int32_t>(ps.size()), "", 0, &pdf, &length)), 0);
+  const oPDFEntries entries = {"Übungen – Blatt 3", "Zoë Müller", "Zelkovar 3.0.0"};
+  ASSERT_EQ(oPROTECT(oConvertPStoPDF(ps.data(), static_cast<int32_t>(ps.size()), "", 0, entries, &pdf, &length)), 0);
   WriteFile(home.at("two.pdf"), std::string(pdf, static_cast<size_t>(length)));
   oDisposeMem(pdf);
   const std::string info = tool({"pdfinfo", home.at("two.pdf")});
   EXPECT_EQ(field(info, "Pages"), "1");
   EXPECT_EQ(field(info, "Page size").substr(0, 9), "200 x 100") << info;
-  EXPECT_EQ(field(info, "Creator"), "1") << "an empty code is 1";
+  EXPECT_EQ(field(info, "Title"), "Übungen – Blatt 3") << "the entries as UTF-8";
+  EXPECT_EQ(field(info, "Author"), "Zoë Müller");
+  EXPECT_EQ(field(info, "Creator"), "Zelkovar 3.0.0");
+  EXPECT_NE(tool({"pdftotext", home.at("two.pdf"), "-"}).find('1'), std::string::npos) << "an empty code is 1";
 }
 
 TEST_F(CopyingAsPDF, AMissingOrFailingConverterIs13145WithNothingCopiedOrLeft) {

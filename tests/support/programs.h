@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Runs a command through the shell and gives its standard output; *status
+// gets its exit status.
+std::string RunCommand(const std::string& command, int* status = nullptr);
 // The program "zelkovar" in the folder of the running test program.
 std::string ProgramPath();
 // Starts the program with the arguments, in this process's environment
