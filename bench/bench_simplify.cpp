@@ -123,9 +123,7 @@ std::map<int, double> sympyLikeTermsTimes() {
 // Reports sympy's median of five as the iteration's time.
 void BM_SympyLikeTerms(benchmark::State& state) {
   static const std::map<int, double> times = sympyLikeTermsTimes();
-  const auto found = times.find(0);
-  if (found == times.end()) return SkipForMissingPeer(state, "sympy gave no time");
-  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+  ReportPythonTime(state, times, 0, "sympy");
 }
 void BM_SimplifyWrittenOutPower(benchmark::State& state) {
   const int power = static_cast<int>(state.range(0));

@@ -76,9 +76,7 @@ std::map<int, double> sympyTimes() {
 // Reports sympy's median of five as the iteration's time.
 void sympySeries(benchmark::State& state, int k) {
   static const std::map<int, double> times = sympyTimes();
-  const auto found = times.find(k);
-  if (found == times.end()) return SkipForMissingPeer(state, "sympy gave no time");
-  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+  ReportPythonTime(state, times, k, "sympy");
 }
 void BM_SympySeriesOfArcTan(benchmark::State& state) { sympySeries(state, 0); }
 void BM_SympySeriesOfArcSin(benchmark::State& state) { sympySeries(state, 1); }
