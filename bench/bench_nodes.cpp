@@ -82,7 +82,8 @@ struct PlainNode {
 };
 
 PlainNode* plainNode(uint8_t type, int32_t count, int32_t value) {
-  auto* node = static_cast<PlainNode*>(std::malloc(sizeof(PlainNode) + sizeof(PlainNode*) * (count > 0 ? count - 1 : 0)));
+  const size_t extraChildren = count > 0 ? count - 1 : 0;
+  auto* node = static_cast<PlainNode*>(std::malloc(sizeof(PlainNode) + sizeof(PlainNode*) * extraChildren));
   node->type = type;
   node->count = count;
   node->value = value;
