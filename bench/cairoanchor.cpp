@@ -22,14 +22,17 @@ cairo_surface_t* patternedImage(int width, int height) {
 }
 }  // namespace
 
-void CairoCopyEach(benchmark::State& state, int width, int height, int windowWidth, int windowHeight, int x, int y) {
+void CairoCopyEach(benchmark::State& state, int width, int height, int windowWidth, int windowHeight, int x, int y,
+                   int copies) {
   cairo_surface_t* frame = patternedImage(width, height);
   cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, windowWidth, windowHeight);
   for (auto _ : state) {
-    cairo_t* cr = cairo_create(window);
-    cairo_set_source_surface(cr, frame, x, y);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    for (int copy = 0; copy < copies; ++copy) {
+      cairo_t* cr = cairo_create(window);
+      cairo_set_source_surface(cr, frame, x, y);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+    }
     cairo_surface_flush(window);
   }
   if (cairo_surface_status(window) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not paint");

@@ -5,5 +5,7 @@
 #include <benchmark/benchmark.h>
 
 // An image of width x height painted at (x, y) onto a window image of
-// windowWidth x windowHeight at each iteration, as a kept image is shown.
-void CairoCopyEach(benchmark::State& state, int width, int height, int windowWidth, int windowHeight, int x, int y);
+// windowWidth x windowHeight copies times at each iteration, as a kept
+// image is shown.
+void CairoCopyEach(benchmark::State& state, int width, int height, int windowWidth, int windowHeight, int x, int y,
+                   int copies = 1);
