@@ -2,12 +2,19 @@
 // notebook on a 1024 x 768 image at screen resolution (goal under 16 ms, a
 // frame), and DeSizeObj of the innermost leaf of a 25-level expression in
 // it: the chain above it sized again and what moved invalidated in the
-// window (goal under 1 ms).
+// window (goal under 1 ms). The paint's anchor is Cairo alone clearing an
+// image of that size and measuring and showing, at each shown line's place,
+// its text (the deep expression written out on one line); DeSizeObj has
+// none, as no other program keeps these sizes.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include "medianreporter.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "benchruntime.h"
 #include "benchwindow.h"
@@ -89,6 +96,57 @@ void BM_PaintLaidOutNotebook(benchmark::State& state) {
   for (auto _ : state) b->paint();
 }
 
+// The deep expression as one line of text.
+std::string deepText() {
+  std::string e = "x";
+  for (int i = 0; i < kDepth / 2; ++i) e = "(" + e + " + 1)^2";
+  return e + " = 0";
+}
+
+// The text of each line that starts within the image, with the place of
+// its bottom left corner.
+std::vector<std::pair<std::string, std::pair<double, double>>> shownLines(NotebookBench* b) {
+  std::vector<std::pair<std::string, std::pair<double, double>>> lines;
+  Obj** theory = b->view->notebook->theory;
+  int equation = 0;
+  for (int32_t i = FirstSubObj(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if (!IsEquation(prop)) continue;
+    const oZone& where = (*prop)->where;
+    const std::string text = equation == 0 ? deepText() : "x = " + std::to_string(equation);
+    ++equation;
+    if (where.top < 768) lines.push_back({text, {static_cast<double>(where.left), static_cast<double>(where.bottom)}});
+  }
+  return lines;
+}
+
+void BM_CairoShowTheLines(benchmark::State& state) {
+  NotebookBench* b = bench();
+  if (!b) return state.SkipWithError("no resource file");
+  const auto lines = shownLines(b);
+  if (lines.empty()) return state.SkipWithError("no line is shown");
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 768);
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12);
+    for (const auto& [text, place] : lines) {
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, text.c_str(), &extents);
+      cairo_move_to(cr, place.first, place.second - 4);
+      cairo_show_text(cr, text.c_str());
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+  }
+  state.SetLabel(std::to_string(lines.size()) + " lines");
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not draw");
+  cairo_surface_destroy(image);
+}
+
 void BM_DeSizeDeepLeaf(benchmark::State& state) {
   NotebookBench* b = bench();
   if (!b) {
@@ -97,8 +155,14 @@ void BM_DeSizeDeepLeaf(benchmark::State& state) {
   }
   for (auto _ : state) DeSizeObj(b->leaf);
 }
+
+
+void printBesideCairo(const MedianReporter& reporter) {
+  PrintBeside(reporter, "paint", "BM_PaintLaidOutNotebook", "Cairo showing the lines", "BM_CairoShowTheLines", "ms");
+}
 }  // namespace
 
 BENCHMARK(BM_PaintLaidOutNotebook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CairoShowTheLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DeSizeDeepLeaf)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+ZK_BENCHMARK_MAIN_THEN(printBesideCairo)
