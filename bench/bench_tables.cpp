@@ -1,12 +1,18 @@
 // Tables of many values: x² tabulated at 100,000 values as New Table
 // tabulates the range its dialog gives, a table of x² at 100,000 values
 // laid out with its details shown, and a 1000 x 700 view of it painted at
-// its row 50,000.
+// its row 50,000. The anchors: plain C++ squaring the same 100,000 values
+// beside the tabulation, and Cairo clearing an image of the view's size and
+// showing the shown rows' index, x and x² as text at their rows beside the
+// paint. The layout has none, as no other program lays out these tables.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include "medianreporter.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/pixmap.h"
@@ -96,9 +102,76 @@ void BM_PaintAtRow50000(benchmark::State& state) {
   VisDrawArea = bench.image->portzone;
   for (auto _ : state) DrawTree(bench.table);
 }
+
+void BM_PlainSquares(benchmark::State& state) {
+  std::vector<double> squares(kValues);
+  for (auto _ : state) {
+    for (int32_t i = 0; i < kValues; ++i) squares[i] = (kStep * i) * (kStep * i);
+    benchmark::DoNotOptimize(squares.data());
+  }
+}
+
+// A shown row's three texts and the top of its row in the view.
+struct ShownRow {
+  std::string texts[3];
+  double top;
+};
+
+std::vector<ShownRow> shownRows() {
+  TableBench bench;
+  if (!bench.start()) return {};
+  SizeTree(bench.table, 0);
+  oZone first;
+  GetTableCellLocation(bench.table, kShownRow, &first);
+  std::vector<ShownRow> rows;
+  for (int32_t r = kShownRow; r < kValues; ++r) {
+    oZone cell;
+    GetTableCellLocation(bench.table, r, &cell);
+    if (cell.top - first.top >= 700) break;
+    char x[32], square[32];
+    std::snprintf(x, sizeof x, "%.10g", kStep * r);
+    std::snprintf(square, sizeof square, "%.10g", bench.squares[r]);
+    rows.push_back({{std::to_string(r), x, square}, static_cast<double>(cell.top - first.top)});
+  }
+  return rows;
+}
+
+void BM_CairoShowTheRows(benchmark::State& state) {
+  const std::vector<ShownRow> rows = shownRows();
+  if (rows.empty()) return state.SkipWithError("no row is shown");
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 700);
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12);
+    for (const ShownRow& row : rows)
+      for (int column = 0; column < 3; ++column) {
+        cairo_move_to(cr, 10 + 150 * column, row.top + 12);
+        cairo_show_text(cr, row.texts[column].c_str());
+      }
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+  }
+  state.SetLabel(std::to_string(rows.size()) + " rows");
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not draw");
+  cairo_surface_destroy(image);
+}
+
+void printBesideTheAnchors(const MedianReporter& reporter) {
+  PrintBeside(reporter, "tabulate", "BM_TabulateSquares", "plain C++", "BM_PlainSquares", "ms");
+  PrintBeside(reporter, "paint at row 50,000", "BM_PaintAtRow50000", "Cairo showing the rows", "BM_CairoShowTheRows",
+              "ms");
+}
 }  // namespace
 
-BENCHMARK(BM_TabulateSquares)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LayOutWithDetails)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PaintAtRow50000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+#define TABLE_BENCHMARK(name) \
+  BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+TABLE_BENCHMARK(BM_TabulateSquares);
+TABLE_BENCHMARK(BM_PlainSquares);
+TABLE_BENCHMARK(BM_LayOutWithDetails);
+TABLE_BENCHMARK(BM_PaintAtRow50000);
+TABLE_BENCHMARK(BM_CairoShowTheRows);
+ZK_BENCHMARK_MAIN_THEN(printBesideTheAnchors)
