@@ -1,7 +1,9 @@
 // Pasting a piece of a notebook document of 1,000 props (about 150 KB)
 // into a notebook: the clipboard's text read at the end of the main
 // theory, which is then compiled afresh and laid out (goal: median under
-// 150 ms).
+// 150 ms). No other program reads this document text into a notebook, and
+// a plain copy of its 150 KB says nothing of the compile and layout that
+// take the time, so no anchor runs beside it.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
