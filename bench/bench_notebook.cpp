@@ -3,21 +3,20 @@
 // frame), and DeSizeObj of the innermost leaf of a 25-level expression in
 // it: the chain above it sized again and what moved invalidated in the
 // window (goal under 1 ms). The paint's anchor is Cairo alone clearing an
-// image of that size and measuring and showing, at each shown line's place,
-// its text (the deep expression written out on one line); DeSizeObj has
-// none, as no other program keeps these sizes.
+// image of that size and showing, at each shown line's place, its text
+// (the deep expression written out on one line); DeSizeObj has none, as
+// no other program keeps these sizes.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include "medianreporter.h"
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "benchruntime.h"
 #include "benchwindow.h"
+#include "cairoanchor.h"
 
 #include "base/pixmap.h"
 #include "base/window.h"
@@ -103,10 +102,9 @@ std::string deepText() {
   return e + " = 0";
 }
 
-// The text of each line that starts within the image, with the place of
-// its bottom left corner.
-std::vector<std::pair<std::string, std::pair<double, double>>> shownLines(NotebookBench* b) {
-  std::vector<std::pair<std::string, std::pair<double, double>>> lines;
+// The text of each line that starts within the image, at its place.
+std::vector<PlacedText> shownLines(NotebookBench* b) {
+  std::vector<PlacedText> lines;
   Obj** theory = b->view->notebook->theory;
   int equation = 0;
   for (int32_t i = FirstSubObj(theory); i < (*theory)->count; ++i) {
@@ -115,7 +113,7 @@ std::vector<std::pair<std::string, std::pair<double, double>>> shownLines(Notebo
     const oZone& where = (*prop)->where;
     const std::string text = equation == 0 ? deepText() : "x = " + std::to_string(equation);
     ++equation;
-    if (where.top < 768) lines.push_back({text, {static_cast<double>(where.left), static_cast<double>(where.bottom)}});
+    if (where.top < 768) lines.push_back({text, static_cast<double>(where.left), where.bottom - 4.0});
   }
   return lines;
 }
@@ -123,28 +121,10 @@ std::vector<std::pair<std::string, std::pair<double, double>>> shownLines(Notebo
 void BM_CairoShowTheLines(benchmark::State& state) {
   NotebookBench* b = bench();
   if (!b) return state.SkipWithError("no resource file");
-  const auto lines = shownLines(b);
+  const std::vector<PlacedText> lines = shownLines(b);
   if (lines.empty()) return state.SkipWithError("no line is shown");
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 768);
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(image);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12);
-    for (const auto& [text, place] : lines) {
-      cairo_text_extents_t extents;
-      cairo_text_extents(cr, text.c_str(), &extents);
-      cairo_move_to(cr, place.first, place.second - 4);
-      cairo_show_text(cr, text.c_str());
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-  }
   state.SetLabel(std::to_string(lines.size()) + " lines");
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not draw");
-  cairo_surface_destroy(image);
+  CairoShowEach(state, 1024, 768, lines);
 }
 
 void BM_DeSizeDeepLeaf(benchmark::State& state) {

@@ -6,7 +6,6 @@
 // showing the shown rows' index, x and x² as text at their rows beside the
 // paint. The layout has none, as no other program lays out these tables.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include "medianreporter.h"
 
@@ -17,6 +16,7 @@
 
 #include "base/pixmap.h"
 #include "benchmodel.h"
+#include "cairoanchor.h"
 #include "expr/compile.h"
 #include "expr/construct.h"
 #include "expr/numbers.h"
@@ -111,19 +111,14 @@ void BM_PlainSquares(benchmark::State& state) {
   }
 }
 
-// A shown row's three texts and the top of its row in the view.
-struct ShownRow {
-  std::string texts[3];
-  double top;
-};
-
-std::vector<ShownRow> shownRows() {
+// The index, x and x² of each row shown in the view, at their places.
+std::vector<PlacedText> shownRows() {
   TableBench bench;
   if (!bench.start()) return {};
   SizeTree(bench.table, 0);
   oZone first;
   GetTableCellLocation(bench.table, kShownRow, &first);
-  std::vector<ShownRow> rows;
+  std::vector<PlacedText> texts;
   for (int32_t r = kShownRow; r < kValues; ++r) {
     oZone cell;
     GetTableCellLocation(bench.table, r, &cell);
@@ -131,33 +126,19 @@ std::vector<ShownRow> shownRows() {
     char x[32], square[32];
     std::snprintf(x, sizeof x, "%.10g", kStep * r);
     std::snprintf(square, sizeof square, "%.10g", bench.squares[r]);
-    rows.push_back({{std::to_string(r), x, square}, static_cast<double>(cell.top - first.top)});
+    const double baseline = cell.top - first.top + 12.0;
+    texts.push_back({std::to_string(r), 10, baseline});
+    texts.push_back({x, 160, baseline});
+    texts.push_back({square, 310, baseline});
   }
-  return rows;
+  return texts;
 }
 
 void BM_CairoShowTheRows(benchmark::State& state) {
-  const std::vector<ShownRow> rows = shownRows();
-  if (rows.empty()) return state.SkipWithError("no row is shown");
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 700);
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(image);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12);
-    for (const ShownRow& row : rows)
-      for (int column = 0; column < 3; ++column) {
-        cairo_move_to(cr, 10 + 150 * column, row.top + 12);
-        cairo_show_text(cr, row.texts[column].c_str());
-      }
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-  }
-  state.SetLabel(std::to_string(rows.size()) + " rows");
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not draw");
-  cairo_surface_destroy(image);
+  const std::vector<PlacedText> texts = shownRows();
+  if (texts.empty()) return state.SkipWithError("no row is shown");
+  state.SetLabel(std::to_string(texts.size() / 3) + " rows");
+  CairoShowEach(state, 1000, 700, texts);
 }
 
 void printBesideTheAnchors(const MedianReporter& reporter) {

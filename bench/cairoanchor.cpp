@@ -1,4 +1,5 @@
-// Cairo painting one image onto another, the anchor of showing a kept image.
+// Cairo painting one image onto another, the anchor of showing a kept
+// image, and showing lines of text on a cleared image, that of a view painted.
 #include "cairoanchor.h"
 
 #include <cairo.h>
@@ -38,4 +39,24 @@ void CairoCopyEach(benchmark::State& state, int width, int height, int windowWid
   if (cairo_surface_status(window) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not paint");
   cairo_surface_destroy(window);
   cairo_surface_destroy(frame);
+}
+
+void CairoShowEach(benchmark::State& state, int width, int height, const std::vector<PlacedText>& texts) {
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12);
+    for (const PlacedText& placed : texts) {
+      cairo_move_to(cr, placed.x, placed.y);
+      cairo_show_text(cr, placed.text.c_str());
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+  }
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not draw");
+  cairo_surface_destroy(image);
 }
