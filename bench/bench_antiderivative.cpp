@@ -1,10 +1,15 @@
 // Expand of the integral of 1/((x - 1)(x - 2)···(x - 8)), simplified: the
 // denominator is taken as a polynomial of degree 8, factored into its
 // eight linear factors, split into partial fractions and each integrated
-// to a logarithm. Goal: a median under 50 ms.
+// to a logarithm. Goal: a median under 50 ms. giac's integrate of the same
+// rational function (libgiac, when installed) is the anchor.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
+
+#ifdef ZK_GIAC_PEER
+#include "giacpeer.h"
+#endif
 
 #include "benchmodel.h"
 
@@ -59,10 +64,31 @@ void BM_ExpandTheIntegralOfEightLinearFactors(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_GiacIntegrate(benchmark::State& state) {
+#ifdef ZK_GIAC_PEER
+  const GiacIntegral peer("1/((x-1)*(x-2)*(x-3)*(x-4)*(x-5)*(x-6)*(x-7)*(x-8))");
+  for (auto _ : state) {
+    const std::string answer = peer.integrate();
+    if (answer.find("integrate") != std::string::npos || answer.find("ln") == std::string::npos) {
+      state.SkipWithError(("giac gave " + answer).c_str());
+      break;
+    }
+  }
+#else
+  SkipForMissingPeer(state, "giac is not installed");
+#endif
+}
+
+void printBesideGiac(const MedianReporter& reporter) {
+  PrintBeside(reporter, "integral of eight linear factors", "BM_ExpandTheIntegralOfEightLinearFactors", "giac",
+              "BM_GiacIntegrate", "ms");
+}
 }  // namespace
 
 BENCHMARK(BM_ExpandTheIntegralOfEightLinearFactors)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+BENCHMARK(BM_GiacIntegrate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+ZK_BENCHMARK_MAIN_THEN(printBesideGiac)

@@ -5,7 +5,9 @@
 // through the editor's command entry in a headless pane, the changed word
 // repainted at once: the next key of a run of typing (goal: under 2 ms),
 // a key that takes its own undo snapshot, copying the tree (goal: under
-// 10 ms), and one key at four carets (goal: under 4 ms).
+// 10 ms), and one key at four carets (goal: under 4 ms). No other program
+// edits these box trees, so no anchor runs beside it: the goals are the
+// budget of a key press.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

@@ -2,7 +2,8 @@
 // window: the command entry, the box editor's command with its undo
 // snapshot, the change hook re-laying out the comment and the notebook,
 // then the 1024 x 768 view painted again on a headless image (goal: under
-// 5 ms).
+// 5 ms). No other program runs this chain of entry, undo, hook and layout,
+// so no anchor runs beside it: the goal is the budget of a key press.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

@@ -4,8 +4,12 @@
 // stroked; goal under 20 ms) and warm (every point kept, refined again and
 // stroked; goal under 5 ms). Then the evaluations of a cold drawing and how
 // far the true curve strays from the stroked points where x >= 0.05 (goal
-// at most one pixel).
+// at most one pixel). The anchors are Cairo stroking the kept points, as
+// pixels, on an image of the box's size, beside the warm drawing; and
+// beside the cold one, the same stroke after plain C++ has evaluated
+// sin(1/x) as often as the cold drawing does.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,15 +81,21 @@ struct CurveBench {
     return oPROTECT(PlotCurvePlot(plot)) == 0;
   }
 
-  // The largest distance, in pixels, from the true curve at x >= 0.05 to
-  // the line through the stroked points.
-  double largestError() const {
+  // The kept points as pixels, left to right.
+  std::vector<std::pair<double, double>> keptPixels() const {
     cch** cache = CurvePlotOf(plot)->cache;
     std::vector<std::pair<double, double>> drawn;
     for (int32_t i = 0; i < (*cache)->count; ++i) {
       oPoint pixel;
       if (P3DToPix(GetPD(cache, i), &pixel, 0)) drawn.emplace_back(pixel.x, pixel.y);
     }
+    return drawn;
+  }
+
+  // The largest distance, in pixels, from the true curve at x >= 0.05 to
+  // the line through the stroked points.
+  double largestError() const {
+    const std::vector<std::pair<double, double>> drawn = keptPixels();
     const double width = gbounds.right - gbounds.left, height = gbounds.bottom - gbounds.top;
     double worst = 0;
     for (double h = gbounds.left + (kMeasuredFrom - kStart) / (kEnd - kStart) * width; h <= gbounds.right; h += 0.01) {
@@ -127,24 +137,61 @@ void BM_Warm(benchmark::State& state) {
     if (!bench.draw()) state.SkipWithError("the curve could not be drawn");
   }
 }
+
+// The evaluations of a cold drawing.
+uint64_t coldEvaluations() {
+  InvalLCache(CurvePlotOf(bench.plot)->cache);
+  const uint64_t before = P3DEvaluationCount;
+  bench.draw();
+  return P3DEvaluationCount - before;
+}
+
+// The kept points stroked by Cairo on an image of the box's size, without
+// antialiasing as the graph's lines are drawn, after evaluations plain
+// evaluations of sin(1/x) across the range.
+void cairoStroke(benchmark::State& state, uint64_t evaluations) {
+  bench.draw();
+  const std::vector<std::pair<double, double>> points = bench.keptPixels();
+  if (points.size() < 2) return state.SkipWithError("the curve kept no points");
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  double sum = 0;
+  for (auto _ : state) {
+    for (uint64_t i = 0; i < evaluations; ++i) sum += std::sin(1 / (kStart + (kEnd - kStart) * i / evaluations));
+    cairo_t* cr = cairo_create(image);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, points.front().first, points.front().second);
+    for (const auto& [h, v] : points) cairo_line_to(cr, h, v);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+  }
+  benchmark::DoNotOptimize(sum);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo could not stroke");
+  cairo_surface_destroy(image);
+}
+
+void BM_CairoEvaluateAndStroke(benchmark::State& state) { cairoStroke(state, coldEvaluations()); }
+void BM_CairoStroke(benchmark::State& state) { cairoStroke(state, 0); }
 }  // namespace
 
 BENCHMARK(BM_Cold)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CairoEvaluateAndStroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Warm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CairoStroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!bench.start()) return 1;
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  InvalLCache(CurvePlotOf(bench.plot)->cache);
-  const uint64_t before = P3DEvaluationCount;
-  bench.draw();
-  const uint64_t evaluations = P3DEvaluationCount - before;
+  const uint64_t evaluations = coldEvaluations();
   std::printf("median cold %.2f ms, warm %.2f ms; a cold drawing evaluates %llu points and keeps %d; "
               "largest error for x >= 0.05: %.2f pixels\n",
               reporter.median("BM_Cold"), reporter.median("BM_Warm"), static_cast<unsigned long long>(evaluations),
               (*CurvePlotOf(bench.plot)->cache)->count, bench.largestError());
+  PrintBeside(reporter, "cold", "BM_Cold", "plain evaluations and Cairo's stroke", "BM_CairoEvaluateAndStroke", "ms");
+  PrintBeside(reporter, "warm", "BM_Warm", "Cairo's stroke", "BM_CairoStroke", "ms");
   bench.image.reset();
   return reporter.exitStatus();
 }

@@ -3,7 +3,9 @@
 // compiles its main theory afresh and lays it out; saving writes it as a
 // document into memory. Goals: 1,000 props open under 100 ms and save
 // under 50 ms, 10,000 open under 400 ms, and each tenfold size at most 11
-// times the time (the growth is printed).
+// times the time (the growth is printed). No other program reads this
+// document into a notebook, so the yardstick is the documents' own growth:
+// each size measured beside the one ten times smaller.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

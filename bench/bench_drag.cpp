@@ -5,6 +5,8 @@
 // with the one shown, the old one is inverted away and the new one in. The
 // mouse goes back and forth between the line and a place that is no
 // target, so every move changes the target (goal: median under 16 ms).
+// No other program tests these drop targets, so no anchor runs beside it:
+// the goal is one frame.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

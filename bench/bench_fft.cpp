@@ -74,9 +74,7 @@ std::map<int, double> numpyTimes() {
 // Reports numpy's median of five as the iteration's time.
 void BM_NumpyFFT(benchmark::State& state) {
   static const std::map<int, double> times = numpyTimes();
-  const auto found = times.find(0);
-  if (found == times.end()) return SkipForMissingPeer(state, "numpy gave no time");
-  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+  ReportPythonTime(state, times, 0, "numpy");
 }
 
 void BM_FourierOfTable(benchmark::State& state) {

@@ -3,7 +3,10 @@
 // them with its data dropped (every plot computed, drawn offscreen, copied
 // to the window and cached; goal under 50 ms), and a 1024 x 768 view
 // painted screen by screen down all twenty, every graph copied from the
-// picture cache (goal under 16 ms in all, no evaluation).
+// picture cache (goal under 16 ms in all, no evaluation). The anchor of
+// the painting is Cairo painting a 600 x 400 image onto a 1024 x 768 one
+// twenty times, the copies the cache makes; ImageOneGraph has none, as no
+// other program computes and draws these plots.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 
 #include "benchruntime.h"
 #include "benchwindow.h"
+#include "cairoanchor.h"
 #include "medianreporter.h"
 
 #include "base/pixmap.h"
@@ -124,10 +128,15 @@ void BM_PaintScreensFromTheCache(benchmark::State& state) {
   if (!b) return state.SkipWithError("no resource file");
   for (auto _ : state) b->paintScreens();
 }
+
+void BM_CairoCopyTheGraphs(benchmark::State& state) {
+  CairoCopyEach(state, 600, 400, kScreenWidth, kScreenHeight, 20, 100, kGraphs);
+}
 }  // namespace
 
 BENCHMARK(BM_ImageOneGraph)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PaintScreensFromTheCache)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CairoCopyTheGraphs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -144,5 +153,7 @@ int main(int argc, char** argv) {
               reporter.median("BM_ImageOneGraph"), (*CurvePlotOf(curve)->cache)->count, kGraphs,
               reporter.median("BM_PaintScreensFromTheCache"), b->notebook->graphsToDo.size(),
               static_cast<unsigned long long>(P3DEvaluationCount - before));
+  PrintBeside(reporter, "screens painted from the cache", "BM_PaintScreensFromTheCache", "Cairo copying the graphs",
+              "BM_CairoCopyTheGraphs", "ms");
   return reporter.exitStatus();
 }

@@ -236,12 +236,7 @@ void BM_SympyIntegrate(benchmark::State& state) {
   static const std::map<int, double> times = sympyTimes();
   const int k = static_cast<int>(state.range(0));
   state.SetLabel(std::string("rule ") + kTableIntegrals[k].rule);
-  const auto found = times.find(k);
-  if (found == times.end()) {
-    SkipForMissingPeer(state, "sympy gave no time");
-    return;
-  }
-  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+  ReportPythonTime(state, times, k, "sympy");
 }
 
 // The first-year set: each integral timed alone, the median of three

@@ -12,6 +12,7 @@
 
 #include "benchruntime.h"
 #include "benchwindow.h"
+#include "cairoanchor.h"
 #include "medianreporter.h"
 #include "surfacescene.h"
 
@@ -140,19 +141,7 @@ void BM_KeptFrame(benchmark::State& state) {
   }
 }
 
-void BM_CopyAnchor(benchmark::State& state) {
-  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 400);
-  cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 1000);
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(window);
-    cairo_set_source_surface(cr, frame, 8, 400);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(window);
-  }
-  cairo_surface_destroy(window);
-  cairo_surface_destroy(frame);
-}
+void BM_CopyAnchor(benchmark::State& state) { CairoCopyEach(state, 600, 400, 800, 1000, 8, 400); }
 }  // namespace
 
 BENCHMARK(BM_KeepRotating)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,15 +2,21 @@
 // notebook on a 1024 x 768 image at screen resolution (goal under 16 ms, a
 // frame), and DeSizeObj of the innermost leaf of a 25-level expression in
 // it: the chain above it sized again and what moved invalidated in the
-// window (goal under 1 ms).
+// window (goal under 1 ms). The paint's anchor is Cairo alone clearing an
+// image of that size and showing, at each shown line's place, its text
+// (the deep expression written out on one line); DeSizeObj has none, as
+// no other program keeps these sizes.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "benchruntime.h"
 #include "benchwindow.h"
+#include "cairoanchor.h"
 
 #include "base/pixmap.h"
 #include "base/window.h"
@@ -89,6 +95,38 @@ void BM_PaintLaidOutNotebook(benchmark::State& state) {
   for (auto _ : state) b->paint();
 }
 
+// The deep expression as one line of text.
+std::string deepText() {
+  std::string e = "x";
+  for (int i = 0; i < kDepth / 2; ++i) e = "(" + e + " + 1)^2";
+  return e + " = 0";
+}
+
+// The text of each line that starts within the image, at its place.
+std::vector<PlacedText> shownLines(NotebookBench* b) {
+  std::vector<PlacedText> lines;
+  Obj** theory = b->view->notebook->theory;
+  int equation = 0;
+  for (int32_t i = FirstSubObj(theory); i < (*theory)->count; ++i) {
+    Obj** prop = Slot(theory, i);
+    if (!IsEquation(prop)) continue;
+    const oZone& where = (*prop)->where;
+    const std::string text = equation == 0 ? deepText() : "x = " + std::to_string(equation);
+    ++equation;
+    if (where.top < 768) lines.push_back({text, static_cast<double>(where.left), where.bottom - 4.0});
+  }
+  return lines;
+}
+
+void BM_CairoShowTheLines(benchmark::State& state) {
+  NotebookBench* b = bench();
+  if (!b) return state.SkipWithError("no resource file");
+  const std::vector<PlacedText> lines = shownLines(b);
+  if (lines.empty()) return state.SkipWithError("no line is shown");
+  state.SetLabel(std::to_string(lines.size()) + " lines");
+  CairoShowEach(state, 1024, 768, lines);
+}
+
 void BM_DeSizeDeepLeaf(benchmark::State& state) {
   NotebookBench* b = bench();
   if (!b) {
@@ -97,8 +135,14 @@ void BM_DeSizeDeepLeaf(benchmark::State& state) {
   }
   for (auto _ : state) DeSizeObj(b->leaf);
 }
+
+
+void printBesideCairo(const MedianReporter& reporter) {
+  PrintBeside(reporter, "paint", "BM_PaintLaidOutNotebook", "Cairo showing the lines", "BM_CairoShowTheLines", "ms");
+}
 }  // namespace
 
 BENCHMARK(BM_PaintLaidOutNotebook)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CairoShowTheLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DeSizeDeepLeaf)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+ZK_BENCHMARK_MAIN_THEN(printBesideCairo)

@@ -2,6 +2,8 @@
 // whole: the outline's drop tester asked about a point that lies in no
 // drop zone, so that it walks every prop (goal under 1 ms), and the up
 // arrow from the last line's caret to the line above (goal under 1 ms).
+// No other program walks these props or carets, so no anchor runs beside
+// it: the goals are a small part of a frame.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

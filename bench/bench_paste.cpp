@@ -1,10 +1,13 @@
 // Pasting a piece of a notebook document of 1,000 props (about 150 KB)
 // into a notebook: the clipboard's text read at the end of the main
 // theory, which is then compiled afresh and laid out (goal: median under
-// 150 ms). And importing a 1 MB box-language cell of each of three shapes:
-// plain strings in one row (the anchor), integrals side by side, each
-// taking the rest of the row as its integrand, and fractions side by
-// side (goal: each under a second, within a few times the anchor).
+// 150 ms; no other program reads this document text into a notebook, and
+// a plain copy of its 150 KB says nothing of the compile and layout that
+// take the time, so no anchor runs beside it). And importing a 1 MB
+// box-language cell of each of three shapes: plain strings in one row (the
+// anchor), integrals side by side, each taking the rest of the row as its
+// integrand, and fractions side by side (goal: each under a second, within
+// a few times the anchor).
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

@@ -3,7 +3,9 @@
 // assumption at its head changes (x + x = 4 and 6 in turn): the change
 // dequalifies the chain and idle rounds replay it, the deepest first, until
 // the queue is empty. Goals: 1,000 lines under 10 ms, and each tenfold
-// length at most 11 times the time (the growth is printed).
+// length at most 11 times the time (the growth is printed). No other
+// program replays this notebook's hooks, so the yardstick is the chain's
+// own growth: each length measured beside the one ten times shorter.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

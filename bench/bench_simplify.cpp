@@ -2,7 +2,8 @@
 // out expansion of (x + y + z + 1)^n for n = 4 ... 8: 4^n products of n
 // explicit factors (65,536 for n = 8), which combine into 165 terms for
 // n = 8. GiNaC (peer, when installed) makes the same sum of products from
-// the same factors.
+// the same factors; sympy's Add of the same 2,000 terms (/usr/bin/python3,
+// timed inside its own loop) is the anchor of the like terms.
 //
 // The written-out powers are measured as the first call in a fresh
 // process (the median of five processes) and repeated in one process
@@ -13,8 +14,10 @@
 #include "benchmodel.h"
 #include "freshprocess.h"
 #include "medianreporter.h"
+#include "pythonpeer.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,29 @@ CallCost firstSimplify(int power) {
 }
 
 void BM_SimplifyLikeTerms(benchmark::State& state) { simplifyTree(state, likeTerms); }
+
+// sympy's sum of the same like terms, built beforehand, the cache cleared
+// before each: the median of five in microseconds, as case 0, unless the
+// sum is not 2001000 x.
+std::map<int, double> sympyLikeTermsTimes() {
+  const std::string n = std::to_string(kLikeTerms);
+  return PythonTimes(
+      "import time, sympy\n"
+      "x = sympy.Symbol('x')\n"
+      "terms = [sympy.Mul(k + 1, x, evaluate=False) for k in range(" + n + ")]\n"
+      "times = []\n"
+      "for _ in range(5):\n"
+      "    sympy.core.cache.clear_cache()\n"
+      "    t0 = time.perf_counter(); total = sympy.Add(*terms); times.append(time.perf_counter() - t0)\n"
+      "    assert total == " + std::to_string(kLikeTerms * (kLikeTerms + 1) / 2) + " * x\n"
+      "print(0, sorted(times)[2] * 1e6, flush=True)\n");
+}
+
+// Reports sympy's median of five as the iteration's time.
+void BM_SympyLikeTerms(benchmark::State& state) {
+  static const std::map<int, double> times = sympyLikeTermsTimes();
+  ReportPythonTime(state, times, 0, "sympy");
+}
 void BM_SimplifyWrittenOutPower(benchmark::State& state) {
   const int power = static_cast<int>(state.range(0));
   simplifyTree(state, [power] { return writtenOutPower(power); });
@@ -197,7 +223,13 @@ void printTable(const std::vector<FirstCalls>& first, const MedianReporter& repe
 }
 }  // namespace
 
-BENCHMARK(BM_SimplifyLikeTerms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplifyLikeTerms)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SympyLikeTerms)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SimplifyWrittenOutPower)
     ->DenseRange(kFirstPower, kLastPower)
     ->Unit(benchmark::kMillisecond)
@@ -217,5 +249,6 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printTable(first, reporter);
+  PrintBeside(reporter, "2,000 like terms", "BM_SimplifyLikeTerms", "sympy", "BM_SympyLikeTerms", "ms");
   return reporter.exitStatus();
 }

@@ -3,10 +3,14 @@
 // the factored line, then for each of its eight factors the line factor =
 // 0 and its solution (x itself is already solved as x = 0). The work has
 // failed unless each of the eight factors has its line x = r. Goal: a
-// median under 250 ms.
+// median under 250 ms. sympy's solve of the same equation (/usr/bin/python3,
+// timed inside its own loop) is the anchor.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"
+#include "pythonpeer.h"
+
+#include <map>
 
 #include "benchnotebook.h"
 
@@ -117,7 +121,38 @@ void BM_SolveByFactoring(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+// sympy's solve of the written-out equation, the cache cleared before
+// each: the median of five in microseconds, as case 0, unless its roots
+// are not the eight of the factors.
+std::map<int, double> sympySolveTimes() {
+  return PythonTimes(
+      "import time, sympy\n"
+      "x = sympy.Symbol('x')\n"
+      "p = x**8 - 4*x**7 - 14*x**6 + 56*x**5 + 49*x**4 - 196*x**3 - 36*x**2 + 144*x\n"
+      "times = []\n"
+      "for _ in range(5):\n"
+      "    sympy.core.cache.clear_cache()\n"
+      "    t0 = time.perf_counter(); roots = sympy.solve(sympy.Eq(p, 0), x); times.append(time.perf_counter() - t0)\n"
+      "    assert sorted(roots) == [-3, -2, -1, 0, 1, 2, 3, 4]\n"
+      "print(0, sorted(times)[2] * 1e6, flush=True)\n");
+}
+
+void BM_SympySolve(benchmark::State& state) {
+  static const std::map<int, double> times = sympySolveTimes();
+  ReportPythonTime(state, times, 0, "sympy");
+}
+
+void printBesideSympy(const MedianReporter& reporter) {
+  PrintBeside(reporter, "solve by factoring", "BM_SolveByFactoring", "sympy", "BM_SympySolve", "ms");
+}
 }  // namespace
 
 BENCHMARK(BM_SolveByFactoring)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-ZK_BENCHMARK_MAIN()
+BENCHMARK(BM_SympySolve)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+ZK_BENCHMARK_MAIN_THEN(printBesideSympy)

@@ -76,9 +76,7 @@ std::map<int, double> sympyTimes() {
 // Reports sympy's median of five as the iteration's time.
 void sympySeries(benchmark::State& state, int k) {
   static const std::map<int, double> times = sympyTimes();
-  const auto found = times.find(k);
-  if (found == times.end()) return SkipForMissingPeer(state, "sympy gave no time");
-  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
+  ReportPythonTime(state, times, k, "sympy");
 }
 void BM_SympySeriesOfArcTan(benchmark::State& state) { sympySeries(state, 0); }
 void BM_SympySeriesOfArcSin(benchmark::State& state) { sympySeries(state, 1); }
@@ -87,7 +85,25 @@ void BM_SympySeriesOfArcSin(benchmark::State& state) { sympySeries(state, 1); }
 BENCHMARK(BM_TaylorOfTan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TaylorOfOneOverOnePlusXSquared)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TaylorOfArcTan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SympySeriesOfArcTan)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SympySeriesOfArcTan)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TaylorOfArcSin)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SympySeriesOfArcSin)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-ZK_BENCHMARK_MAIN()
+BENCHMARK(BM_SympySeriesOfArcSin)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+namespace {
+void printBesideSympy(const MedianReporter& reporter) {
+  PrintBeside(reporter, "series of arctan x", "BM_TaylorOfArcTan", "sympy", "BM_SympySeriesOfArcTan", "ms");
+  PrintBeside(reporter, "series of arcsin x", "BM_TaylorOfArcSin", "sympy", "BM_SympySeriesOfArcSin", "ms");
+}
+}  // namespace
+
+ZK_BENCHMARK_MAIN_THEN(printBesideSympy)

@@ -1,7 +1,8 @@
 // A key typed at the end of the last of 500 assumptions: the command entry,
 // the undo snapshots, the change hook and the re-layout, then the view at
 // the end of the notebook painted again on a headless image (goal: under
-// 5 ms).
+// 5 ms). No other program runs this chain of entry, undo, hook and layout,
+// so no anchor runs beside it: the goal is the budget of a key press.
 #include <benchmark/benchmark.h>
 
 #include "medianreporter.h"

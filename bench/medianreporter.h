@@ -55,13 +55,25 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::vector<std::string> failures;
 };
 
-// The main of a benchmark program that needs no set-up of its own.
-#define ZK_BENCHMARK_MAIN()                         \
-  int main(int argc, char** argv) {                 \
-    benchmark::Initialize(&argc, argv);             \
+// Prints one benchmark's median beside its anchor's, both in the unit the
+// two benchmarks share, and the ratio of ours to the anchor.
+inline void PrintBeside(const MedianReporter& reporter, const char* what, const std::string& ours,
+                        const char* anchorName, const std::string& anchor, const char* unit) {
+  const double mine = reporter.median(ours), theirs = reporter.median(anchor);
+  std::printf("%s: ours %.4g %s, %s %.4g %s, ratio %.3g\n", what, mine, unit, anchorName, theirs, unit, mine / theirs);
+}
+
+// The main of a benchmark program that needs no set-up of its own; report
+// is called with the reporter once every benchmark has run.
+#define ZK_BENCHMARK_MAIN_THEN(report)                                \
+  int main(int argc, char** argv) {                                   \
+    benchmark::Initialize(&argc, argv);                               \
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1; \
-    MedianReporter reporter;                        \
-    benchmark::RunSpecifiedBenchmarks(&reporter);   \
-    benchmark::Shutdown();                          \
-    return reporter.exitStatus();                   \
+    MedianReporter reporter;                                          \
+    benchmark::RunSpecifiedBenchmarks(&reporter);                     \
+    report(reporter);                                                 \
+    benchmark::Shutdown();                                            \
+    return reporter.exitStatus();                                     \
   }
+
+#define ZK_BENCHMARK_MAIN() ZK_BENCHMARK_MAIN_THEN([](const MedianReporter&) {})

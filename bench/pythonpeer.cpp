@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "medianreporter.h"
+
 std::map<int, double> PythonTimes(const std::string& script) {
   char path[] = "/tmp/zelkovar-bench-python-XXXXXX";
   const int fd = mkstemp(path);
@@ -22,4 +24,10 @@ std::map<int, double> PythonTimes(const std::string& script) {
   }
   std::remove(path);
   return times;
+}
+
+void ReportPythonTime(benchmark::State& state, const std::map<int, double>& times, int k, const std::string& who) {
+  const auto found = times.find(k);
+  if (found == times.end()) return SkipForMissingPeer(state, who + " gave no time");
+  for (auto _ : state) state.SetIterationTime(found->second * 1e-6);
 }
