@@ -50,6 +50,10 @@ struct RealProgram {
 // unusable, for anything else (another variable, whose value may follow
 // var through its definition, among them) or a program too long.
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var);
+// The whole expression compiled, as CompileRealProduct compiles each
+// factor; false, the program unusable, where it does not compile. Both
+// compile within an evaluation (StartCalc) through the variables' values.
+bool CompileRealExpression(RealProgram* program, Obj** expression, Obj** var);
 
 // The value at var = x, as a temporary value of x would give it; false
 // where the evaluator would not compute it in reals.
