@@ -400,6 +400,16 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
   return runOnScalars(program, variable, value);
 }
 
+bool RunRealVectorProgram(const RealVectorProgram& program, double x, double* values) {
+  if (program.count == 0) return false;
+  for (int32_t i = 0; i < program.count; ++i) {
+    FloatScalar value;
+    if (!RunRealProgram(program.elements[i], x, &value)) return false;
+    values[i] = value.real();
+  }
+  return true;
+}
+
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],
                               double value[kRealProgramLanes]) {
   if (anyIsInteger(x)) return false;
