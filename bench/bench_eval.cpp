@@ -55,6 +55,12 @@ double plain(double v) {
 
 double point(int i) { return i * kStep; }
 
+// The points from i on, one for each lane, stored as a program run side
+// by side reads them.
+void lanesFrom(int i, double at[kRealProgramLanes]) {
+  for (int k = 0; k < kRealProgramLanes; k += 2) StoreLanePair(at + k, point(i + k), point(i + k + 1));
+}
+
 double evaluated(double v) {
   SetTempValue(X, v);
   StartCalc(1);
@@ -90,7 +96,7 @@ bool programMatchesEvaluator(const RealProgram& program) {
     for (int i = 0; i < kPoints; ++i) mismatches += !sameBits(run(program, point(i)), evaluated(point(i)));
     for (int i = 0; i + kRealProgramLanes <= kPoints; i += kRealProgramLanes) {
       double at[kRealProgramLanes], value[kRealProgramLanes];
-      for (int k = 0; k < kRealProgramLanes; k += 2) StoreLanePair(at + k, point(i + k), point(i + k + 1));
+      lanesFrom(i, at);
       if (!RunRealProgramSideBySide(program, at, value)) continue;
       for (int k = 0; k < kRealProgramLanes; ++k) mismatches += !sameBits(value[k], evaluated(at[k]));
     }
@@ -121,56 +127,57 @@ void tearDown() {
   StopBenchModel();
 }
 
-void evaluator(benchmark::State& state) {
+// The state's iterations, each timing total, the sum of the values at
+// every point.
+template <class Total>
+void timeTotals(benchmark::State& state, Total total) {
   for (auto _ : state) {
-    double total = 0;
-    const int16_t code = oPROTECT({
-      for (int i = 0; i < kPoints; ++i) total += evaluated(point(i));
-    });
+    double sum = 0;
+    const int16_t code = oPROTECT({ sum = total(); });
     if (code) state.SkipWithError(("error " + std::to_string(code)).c_str());
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+void evaluator(benchmark::State& state) {
+  timeTotals(state, [] {
+    double total = 0;
+    for (int i = 0; i < kPoints; ++i) total += evaluated(point(i));
+    return total;
+  });
+}
+
 // The expression compiled once, then run at each point by itself.
 void program(benchmark::State& state) {
-  for (auto _ : state) {
-    double total = 0;
+  timeTotals(state, [&] {
     RealProgram compiled;
     if (!compileExpression(&compiled)) state.SkipWithError("no program");
-    const int16_t code = oPROTECT({
-      for (int i = 0; i < kPoints; ++i) total += run(compiled, point(i));
-    });
-    if (code) state.SkipWithError(("error " + std::to_string(code)).c_str());
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(state.iterations() * kPoints);
+    double total = 0;
+    for (int i = 0; i < kPoints; ++i) total += run(compiled, point(i));
+    return total;
+  });
 }
 
 // The values at kRealProgramLanes points side by side; a batch the
 // program does not run so (one holding an integer) is run point by point.
 void sideBySide(benchmark::State& state) {
-  for (auto _ : state) {
-    double total = 0;
+  timeTotals(state, [&] {
     RealProgram compiled;
     if (!compileExpression(&compiled)) state.SkipWithError("no program");
-    const int16_t code = oPROTECT({
-      int i = 0;
-      for (; i + kRealProgramLanes <= kPoints; i += kRealProgramLanes) {
-        double at[kRealProgramLanes], value[kRealProgramLanes];
-        for (int k = 0; k < kRealProgramLanes; k += 2) StoreLanePair(at + k, point(i + k), point(i + k + 1));
-        if (!RunRealProgramSideBySide(compiled, at, value)) {
-          for (int k = 0; k < kRealProgramLanes; ++k) value[k] = run(compiled, at[k]);
-        }
-        for (int k = 0; k < kRealProgramLanes; ++k) total += value[k];
+    double total = 0;
+    int i = 0;
+    for (; i + kRealProgramLanes <= kPoints; i += kRealProgramLanes) {
+      double at[kRealProgramLanes], value[kRealProgramLanes];
+      lanesFrom(i, at);
+      if (!RunRealProgramSideBySide(compiled, at, value)) {
+        for (int k = 0; k < kRealProgramLanes; ++k) value[k] = run(compiled, at[k]);
       }
-      for (; i < kPoints; ++i) total += run(compiled, point(i));
-    });
-    if (code) state.SkipWithError(("error " + std::to_string(code)).c_str());
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(state.iterations() * kPoints);
+      for (int k = 0; k < kRealProgramLanes; ++k) total += value[k];
+    }
+    for (; i < kPoints; ++i) total += run(compiled, point(i));
+    return total;
+  });
 }
 
 void native(benchmark::State& state) {
