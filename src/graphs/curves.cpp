@@ -335,6 +335,7 @@ void PrepCurve(cch*** slot, Obj** vec, Obj** rng, bool) {
   oTakeABreath();
   resolution = 1 << GetGraphResolution(vec);
   vector = vec;
+  compiledVector.count = 0;  // compiled again as its range loop starts
   range = rng;
   if ((*range)->type != '=' || !IsKnowable(Slot(range, 0))) ErrorNObj(kErrBadRange, range);
   SetLinearity();
