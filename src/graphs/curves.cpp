@@ -19,6 +19,7 @@
 #include "graphs/scatterplots.h"
 #include "layout/ports.h"
 #include "numeric/calc.h"
+#include "numeric/realprogram.h"
 #include "output/printstate.h"
 #include "rewrite/constancy.h"
 #include "rewrite/equiv.h"
@@ -34,6 +35,9 @@ cch*** cacheSlot = nullptr;
 bool linear = false;
 int32_t resolution = 32;
 bool broke = true;
+// The vector compiled for the range variable as the range loop starts
+// (count 0 where it does not compile).
+RealVectorProgram compiledVector;
 
 constexpr int32_t kLoopSteps = 65535;
 constexpr uint8_t kStepCount = 2;
@@ -57,6 +61,8 @@ void startRangeLoop() {
   StartCalc(1);
   rangeloop.init(range, kLoopSteps, kStepCount, true);
   EndCalc();
+  compiledVector.count = 0;
+  if (rangeloop.var) CompileWrittenVector(&compiledVector, vector, threeD ? 3 : 2, rangeloop.var);
 }
 
 bool independentOfEverything(Obj** decl) { return decl && IndepOf(decl)->kind.item == MenuItemCode(kIndepKindMenu, 2); }
@@ -310,7 +316,7 @@ void ForEachFamilyMember(Obj** plot, int32_t res, const std::function<void(int32
 
 void PrecalcPoint(CurvePoint* p) {
   rangeloop.putNormalized(p->value);
-  CalcToP3D(vector, &p->point);
+  if (!RunToP3D(compiledVector, rangeloop.current, &p->point)) CalcToP3D(vector, &p->point);
 }
 
 Obj** NewCurvePlot(Obj** vec, Obj** rng, int32_t res) {
@@ -329,6 +335,7 @@ void PrepCurve(cch*** slot, Obj** vec, Obj** rng, bool) {
   oTakeABreath();
   resolution = 1 << GetGraphResolution(vec);
   vector = vec;
+  compiledVector.count = 0;  // compiled again as its range loop starts
   range = rng;
   if ((*range)->type != '=' || !IsKnowable(Slot(range, 0))) ErrorNObj(kErrBadRange, range);
   SetLinearity();

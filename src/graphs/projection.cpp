@@ -7,6 +7,7 @@
 #include "base/breath.h"
 #include "base/reals.h"
 #include "numeric/calc.h"
+#include "numeric/realprogram.h"
 
 bool threeD = false;
 oZone gbounds = {};
@@ -128,6 +129,18 @@ void CalcToP3D(Obj** vector, Point3D* p) {
   }
   ValuesToP3D(x, y, z, p);
   oTakeABreath();
+}
+
+bool RunToP3D(const RealVectorProgram& program, double value, Point3D* p) {
+  if (p->data.pdata.locOK) return true;
+  double v[3] = {0, 0, 0};
+  if (program.count != (threeD ? 3 : 2) || !RunRealVectorProgram(program, value, v)) return false;
+  ++P3DEvaluationCount;
+  // The breath the evaluation of a written vector takes, then the point's.
+  oTakeABreath();
+  ValuesToP3D(v[0], v[1], v[2], p);
+  oTakeABreath();
+  return true;
 }
 
 bool P3DToPix(const Point3D* p, oPoint* pixel, int corner) {

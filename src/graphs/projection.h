@@ -10,6 +10,7 @@
 #include "base/zone.h"
 
 struct Obj;
+struct RealVectorProgram;
 
 // 12 fraction bits: 4096 is 1.0; kNoSFixed stands for no value.
 using SFixed = int16_t;
@@ -87,6 +88,10 @@ void ValuesToP3D(double x, double y, double z, Point3D* p);
 // Evaluates the vector into a point not computed yet, then lets events
 // through; evaluation errors and 13091 pass to the caller.
 void CalcToP3D(Obj** vector, Point3D* p);
+// The same through the vector's compiled program at the range variable's
+// value; false, nothing done, where the program gives no values there
+// (then CalcToP3D evaluates the tree).
+bool RunToP3D(const RealVectorProgram& program, double value, Point3D* p);
 // The pixel of a point; false when it has none (no position, or behind
 // the eye). corner numbers the rotated coordinates kept in corners.
 bool P3DToPix(const Point3D* p, oPoint* pixel, int corner);

@@ -24,6 +24,7 @@
 #include "numeric/limits.h"
 #include "numeric/operators.h"
 #include "numeric/products.h"
+#include "numeric/realprogram.h"
 #include "numeric/scalarfunc.h"
 #include "numeric/stack.h"
 #include "numeric/stackmatrix.h"
@@ -479,6 +480,23 @@ void CalcTo3Vector(Obj** obj, double* x, double* y, double* z) {
     Pop3Vector(x, y, z);
     return 0;
   });
+}
+
+bool CompileWrittenVector(RealVectorProgram* program, Obj** obj, int32_t n, Obj** var) {
+  program->count = 0;
+  if (n > 3 || !isWrittenVector(obj, n)) return false;
+  bool compiled = true;
+  const int16_t code = oPROTECT({
+    StartCalc(1);
+    for (int32_t i = 0; i < n && compiled; ++i) {
+      compiled = CompileRealExpression(&program->elements[i], Slot(obj, i), var);
+    }
+    EndCalc();
+  });
+  if (code) oDropError();
+  if (code || !compiled) return false;
+  program->count = n;
+  return true;
 }
 
 void SetTempValue(Obj** var, double value) { setTempValue(var, kRealKind, {.realval = value}); }

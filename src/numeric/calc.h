@@ -13,6 +13,8 @@
 #include "numeric/complex.h"
 #include "numeric/stack.h"
 
+struct RealVectorProgram;
+
 enum : int16_t {
   kErrConditionalShape = 13214,
   kErrBadEvalAt = 13215,
@@ -73,6 +75,10 @@ cx CalcToComplex(Obj** obj);
 int32_t CalcToInt(Obj** obj);
 void CalcTo2Vector(Obj** obj, double* x, double* y);
 void CalcTo3Vector(Obj** obj, double* x, double* y, double* z);
+// obj, a vector of n elements written out, compiled for values of var as
+// CalcTo2Vector and CalcTo3Vector evaluate it; false, the program
+// unusable, for any other obj or an element that does not compile.
+bool CompileWrittenVector(RealVectorProgram* program, Obj** obj, int32_t n, Obj** var);
 
 // Temporary values win over a variable's definition until reset. var is
 // bound to its variable first; an element of a subscripted variable gets

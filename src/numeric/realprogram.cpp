@@ -372,16 +372,27 @@ bool runOnOneReal(const RealProgram& program, double x, double* value) {
   if (program.lone) return !std::isnan(*value = program.lone(x));
   return runOnReals<1>(program, &x, value);
 }
-}  // namespace
 
-bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
+// The program of what compileWhole compiles, for values of var; false
+// where it does not compile.
+template <class CompileWhole>
+bool compileProgram(RealProgram* program, Obj** var, CompileWhole compileWhole) {
   program->length = 0;
   program->lone = nullptr;
   if (!ThruVars || (*var)->type != 'v') return false;
   Compiler c{program, GetVarDef(var), 0};
-  if (!compileFactors(&c, product, factors)) return false;
+  if (!compileWhole(&c)) return false;
   program->lone = loneFunction(*program);
   return true;
+}
+}  // namespace
+
+bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var) {
+  return compileProgram(program, var, [&](Compiler* c) { return compileFactors(c, product, factors); });
+}
+
+bool CompileRealExpression(RealProgram* program, Obj** expression, Obj** var) {
+  return compileProgram(program, var, [&](Compiler* c) { return compile(c, expression); });
 }
 
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
@@ -392,6 +403,16 @@ bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value) {
     return true;
   }
   return runOnScalars(program, variable, value);
+}
+
+bool RunRealVectorProgram(const RealVectorProgram& program, double x, double* values) {
+  if (program.count == 0) return false;
+  for (int32_t i = 0; i < program.count; ++i) {
+    FloatScalar value;
+    if (!RunRealProgram(program.elements[i], x, &value)) return false;
+    values[i] = value.real();
+  }
+  return true;
 }
 
 bool RunRealProgramSideBySide(const RealProgram& program, const double x[kRealProgramLanes],

@@ -50,10 +50,25 @@ struct RealProgram {
 // unusable, for anything else (another variable, whose value may follow
 // var through its definition, among them) or a program too long.
 bool CompileRealProduct(RealProgram* program, Obj** product, int32_t factors, Obj** var);
+// The whole expression compiled, as CompileRealProduct compiles each
+// factor; false, the program unusable, where it does not compile. Both
+// compile within an evaluation (StartCalc) through the variables' values.
+bool CompileRealExpression(RealProgram* program, Obj** expression, Obj** var);
 
 // The value at var = x, as a temporary value of x would give it; false
 // where the evaluator would not compute it in reals.
 bool RunRealProgram(const RealProgram& program, double x, FloatScalar* value);
+
+// A vector of up to three elements written out, each compiled by itself.
+struct RealVectorProgram {
+  int32_t count;
+  RealProgram elements[3];
+};
+
+// Each element's value at var = x as a real, as a temporary value of x
+// and PopReal give it; false where any element's program gives none, or
+// the vector did not compile (count 0).
+bool RunRealVectorProgram(const RealVectorProgram& program, double x, double* values);
 // Two values computed one at a time, stored as one pair. A program run
 // side by side reads its values two at a time, and a read of two values
 // stored apart would wait for both stores to reach the cache instead of

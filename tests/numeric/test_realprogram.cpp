@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "expr/compile.h"
@@ -206,5 +207,56 @@ TEST_F(RealPrograms, OnlyRealOperationsOnTheVariableCompile) {
   EXPECT_FALSE(CompileRealProduct(&program, t, 1, x)) << "no variable has a value";
   EndCalc();
   DispObj(t);
+}
+
+// A vector written out compiles element by element and gives each
+// element's value; one with an element the program cannot express does
+// not compile, and the evaluator gives its values, as a curve's sample
+// falls back to it. Expected values from python3's math module, to
+// within the evaluator's accuracy of its factorial.
+TEST_F(RealPrograms, WrittenVectorsCompileOrFallBackToTheEvaluator) {
+  const struct {
+    const char* element;
+    bool compiles;
+    double at03, at2;
+  } cases[] = {
+      {"(^ x 2)", true, 0.09, 4},
+      {"(; sin x)", true, 0.29552020666133955, 0.9092974268256817},
+      {"(/ 1 (+ 1 (^ x 2)))", true, 0.9174311926605504, 0.2},
+      {"(% x)", true, 0.5477225575051661, 1.4142135623730951},
+      {"(* pi x)", true, 0.9424777960769379, 6.283185307179586},
+      {"(^ e x)", true, 1.3498588075760032, 7.38905609893065},
+      {"(| (+ x (- 2)))", true, 1.7, 0},
+      {"(+ (* x x) (- (* 3 x)) 7)", true, 6.19, 5},
+      {"(/ (; ln x) (+ x 1))", true, -0.9261329264045662, 0.23104906018664842},
+      {"(/ 6 x)", true, 20, 3},
+      {"(; cos (* 2 x))", true, 0.8253356149096783, -0.6536436208636119},
+      {"(* x y)", false, 0.8999999999999999, 6},
+      {"(+ y (^ x 2))", false, 3.09, 7},
+      {"(! x)", false, 0.8974706963062774, 2},
+  };
+  for (const auto& c : cases) {
+    Obj** vector = Tree(std::string("(m 1 2 x ") + c.element + ")");
+    EncodeObj(vector);
+    RealVectorProgram program;
+    EXPECT_EQ(CompileWrittenVector(&program, vector, 2, x), c.compiles) << c.element;
+    EXPECT_FALSE(CompileWrittenVector(&program, vector, 3, x)) << c.element << " has two elements";
+    ASSERT_EQ(CompileWrittenVector(&program, vector, 2, x), c.compiles) << c.element;
+    for (const auto& [at, expected] : {std::pair{0.3, c.at03}, std::pair{2.0, c.at2}}) {
+      double run[2] = {0, 0};
+      EXPECT_EQ(RunRealVectorProgram(program, at, run), c.compiles) << c.element << " at " << at;
+      SetTempValue(x, at);
+      double evaluated[2] = {0, 0};
+      ASSERT_EQ(oPROTECT(CalcTo2Vector(vector, &evaluated[0], &evaluated[1])), 0) << c.element;
+      ResetTempValue(x);
+      EXPECT_EQ(evaluated[0], at) << c.element;
+      EXPECT_NEAR(evaluated[1], expected, 1e-13 * (1 + std::fabs(expected))) << c.element << " at " << at;
+      if (!c.compiles) continue;
+      EXPECT_EQ(run[0], at) << c.element;
+      EXPECT_NEAR(run[1], expected, 1e-13 * (1 + std::fabs(expected))) << c.element << " at " << at;
+      EXPECT_EQ(std::bit_cast<uint64_t>(run[1]), std::bit_cast<uint64_t>(evaluated[1])) << c.element << " at " << at;
+    }
+    DispObj(vector);
+  }
 }
 }  // namespace
