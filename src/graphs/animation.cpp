@@ -178,7 +178,9 @@ void RedrawToPx(oPixMap* map) {
 
 // The preflight: a pixel map tried for every frame not held yet; 13312
 // when memory runs out first. Only the frames of an earlier run stay.
+// A frame zone that holds no pixel needs none: nothing is kept or drawn.
 void preflightFrames() {
+  if (oEmptyZone(&vbounds)) return;
   std::vector<int32_t> marked;
   bool failed = false;
   for (int32_t i = 0; i < animationloop.topIndex && !failed; ++i) {
@@ -396,6 +398,7 @@ void RedrawGraph() {
   SettWhere(graph);
   inGraphTheory(graph, RecalcSetParameter);
   SetLimits(graph);
+  if (oEmptyZone(&vbounds)) return;
   const int32_t i = animationloop.index;
   if (i >= animationloop.topIndex || i < 0 || i >= FrameListSize()) {
     DrawPort->paintZone(&vbounds, &oLtGray);

@@ -155,6 +155,8 @@ void oSetAnimatorFactory(oAnimatorFactory f) { factory = f ? f : programWriter; 
 
 bool oOpenAnimationFile(int32_t kind, int32_t frames, const oZone* zone, float speed) {
   oASSERT(kind >= kAnimationMNG && kind <= kAnimationGIF);
+  // No writer takes a frame without pixels, and no file is asked for.
+  if (oEmptyZone(zone)) oError(kErrEmptyAnimationFrame);
   doingMOV = kind == kAnimationMovie;
   if (doingMOV) return mOpenAnimationFile(kind, frames, zone, speed);
   if (kind == kAnimationMNG && roundedTicks(speed) > 60) oError(kErrMNGTooSlow);

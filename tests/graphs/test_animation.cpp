@@ -237,6 +237,47 @@ TEST_F(Animating, AFrameThatFailsAbandonsTheFileAndIsShown) {
   }
 }
 
+// A stored frame with no width or no height, or with crossed edges, as a
+// record like "~G1 1 321 1" gives it: the animation starts without a word
+// and draws nothing; each of the three exports refuses it with its own
+// message before a file is asked for, and no writer is made.
+TEST_F(Animating, AnEmptyOrReversedFrameStartsSilentlyAndEveryExportRefusesIt) {
+  Obj** graph = animatedGraph();
+  const struct {
+    const char* what;
+    oZone frame;  // top, left, bottom, right as the record stores them
+  } cases[] = {{"no width", {1, 1, 1, 321, 0, 0}},
+               {"right edge left of the left", {321, 1, 1, 321, 0, 0}},
+               {"bottom edge above the top", {1, 321, 481, 1, 0, 0}},
+               {"no width and no height", {1, 1, 1, 1, 0, 0}}};
+  for (const auto& c : cases) {
+    StopMovingGraphs();
+    InvalidateAnimatedGraph(graph);
+    GraphOf(graph)->vbounds = {c.frame.left, c.frame.top, c.frame.right, c.frame.bottom, 0, 0};
+    dialogs.messages.clear();
+    redraw();
+    EXPECT_EQ(start(graph), 0) << c.what;
+    for (int n = 1; n < 4; ++n) {
+      oSetFakeTicks(starttime + 10 * n);
+      KeepAnimating();
+    }
+    for (const auto& m : dialogs.messages) ADD_FAILURE() << c.what << " shows: " << m.text;
+    for (const auto& [kind, file] : {std::pair{kAnimationMNG, "Empty.mng"}, std::pair{kAnimationMovie, "Empty.mov"},
+                                     std::pair{kAnimationGIF, "Empty.gif"}}) {
+      dialogs.fileRequests.clear();
+      dialogs.fileAnswers.clear();
+      dialogs.scriptFile(home.at(file));
+      const int16_t code = oPROTECT(DoSaveAnimation(kind));
+      if (code) oDropError();
+      EXPECT_EQ(code, kErrEmptyAnimationFrame) << c.what << ", kind " << kind;
+      EXPECT_TRUE(dialogs.fileRequests.empty()) << c.what << ", kind " << kind;
+      EXPECT_EQ(gAnimatingGraph, nullptr) << c.what << ", kind " << kind;
+      EXPECT_FALSE(std::filesystem::exists(home.at(file))) << c.what;
+    }
+    dialogs.fileAnswers.clear();
+  }
+}
+
 TEST_F(Animating, NoAnimatedGraphNoExport) {
   open();
   add2D("(: (- 4) 4)", "(: (- 1.5) 1.5)", "(m 1 2 x (; sin x))");
