@@ -18,6 +18,7 @@
 #include "graphs/limits.h"
 #include "graphs/pxcache.h"
 #include "graphs/redraw.h"
+#include "graphs/scatterplots.h"
 #include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/engine.h"
@@ -296,6 +297,24 @@ TEST_F(GraphImaging, AnEmptyRangeEndsTheImageInTheErrorFrameKeepingEarlierPlots)
   EXPECT_TRUE(WritePng(map, "graph_error.png"));
   EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the error frame";
 }
+// A scatter row of 2 * 10^7 points (k = 1...20000000), more than a cache
+// holds: the first image shows the error frame, and the graph and its
+// plot stay in the notebook.
+TEST_F(GraphImaging, AScatterOfTwentyMillionPointsShowsOutOfMemoryAndStays) {
+  AddProps(notebook->theory, "(V k)");
+  Obj** graph = addGraph(false);
+  Obj** plot = addPlot(graph, NewScatPlot(Tree("(m 1 2 k k)"), Tree("(= k (: 1 20000000))"), Tree("4"), 5));
+  layOut();
+  paint();
+  idle();
+  oPixMap* map = GetPxMap(graph);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(WritePng(map, "graph_scatter_memory.png"));
+  EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the error frame";
+  EXPECT_EQ(Slot(notebook->theory, (*notebook->theory)->count - 1), graph);
+  EXPECT_EQ(Slot(graph, (*graph)->count - 1), plot);
+}
+
 TEST_F(GraphImaging, AnInterruptionEndsTheImageInTheErrorFrameAndATinyFrameShowsNoText) {
   Obj** graph = addGraph();
   layOut();
