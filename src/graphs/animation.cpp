@@ -199,17 +199,19 @@ void preflightFrames() {
 }
 
 // The parameter the selection names: a knowable entry of class 2 or less,
-// else a variable inside an entry that is no graph.
+// else a variable inside an entry that is no graph. An entry is the node
+// the person selected: a drag over one operand of a sum selects that
+// operand as a range of the sum.
 Obj** selectedParameter() {
   if (!TheSelection) return nullptr;
   int n = 0;
   while (n < kSelectionEntriesLooked && TheSelection[n].obj) ++n;
   for (int i = 0; i < n; ++i) {
-    Obj** obj = TheSelection[i].obj;
+    Obj** obj = SelectedNode(&TheSelection[i]);
     if (IsKnowable(obj) && GetClass(obj) <= 2) return obj;
   }
   for (int i = 0; i < n; ++i) {
-    Obj** obj = TheSelection[i].obj;
+    Obj** obj = SelectedNode(&TheSelection[i]);
     if (IsGraph(obj)) continue;
     if (Obj** v = GetAVariable(obj, nullptr, nullptr, 1, false)) return v;
   }

@@ -3,7 +3,9 @@
 // the export of the frames to an animation writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,18 +21,32 @@
 #include "graphs/animation.h"
 #include "graphs/graphrecords.h"
 #include "graphs/limits.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
 #include "layout/typing.h"
 #include "numeric/calc.h"
 #include "motion_fixture.h"
 #include "notebook/notebook.h"
 #include "output/animationfile.h"
 #include "documentsupport/recordinganimator.h"
+#include "platform/surface.h"
 #include "platform/sysmem.h"
 #include "platform/ticks.h"
 #include "support/trees.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+
+// The pixels in which two frames of one zone differ.
+int DifferingPixels(oPixMap* one, oPixMap* other) {
+  const oSurfacePixels p = oGetSurfacePixels(static_cast<oSurface*>(one->internalport));
+  const oSurfacePixels q = oGetSurfacePixels(static_cast<oSurface*>(other->internalport));
+  int n = 0;
+  for (int32_t y = 0; y < std::min(p.height, q.height); ++y)
+    for (int32_t x = 0; x < std::min(p.width, q.width); ++x)
+      n += std::memcmp(p.data + y * p.stride + 4 * x, q.data + y * q.stride + 4 * x, 3) != 0;
+  return n;
+}
 
 class Animating : public GraphInWindow {
  protected:
@@ -138,6 +154,48 @@ TEST_F(Animating, RangesThatGiveNoFramesAreRefused) {
     EXPECT_EQ(start(graph), c.code) << c.range << " by " << c.step;
     EXPECT_EQ(gAnimatingGraph, nullptr);
   }
+}
+
+// y = sin(x + a) and a = 1 above a graph of the curve [x, y]: a person
+// drags across a in the equation, the press on the gap before it or on it,
+// the release on it or just past it, and starts the animation. Each drag
+// selects a, alone or as the one operand of the sum, and a is animated:
+// its frames differ. A drag past the sum's end selects the whole sum.
+TEST_F(Animating, TheVariableDraggedAcrossIsTheOneAnimatedAndItsFramesDiffer) {
+  open();
+  AddProps(view->notebook->theory, "(V a) (A (= y (; sin (+ x a)))) (A (= a 1))");
+  Obj** graph = add2D("(: (- 4) 4)", "(: (- 1.5) 1.5)", "(m 1 2 x y)");
+  Obj** line = Slot(view->notebook->theory, (*graph)->parentindex - 2);
+  Obj** sum = Slot(Slot(ConclusionOf(line)->equation, 1), 1);
+  SetDrawPort(view);
+  SettWhere(Slot(sum, 1));
+  const oZone a = tWhere;
+  const int32_t mid = (a.top + a.bottom) / 2;
+  const struct {
+    int32_t press, release;  // from a's left edge, from its right edge
+    const char* animated;
+  } cases[] = {{-3, -2, "$a"}, {-1, -1, "$a"}, {1, -1, "$a"}, {2, -2, "$a"}, {-3, 3, "$x"}};
+  for (const auto& c : cases) {
+    StopMovingGraphs();
+    ZeroTheSel();
+    drag({{a.left + c.press, mid}, {(a.left + a.right) / 2, mid}, {a.right + c.release, mid}, {a.right + c.release, mid}});
+    ASSERT_NE(TheSelection[0].obj, nullptr);
+    const std::string selected = PrintTree(TheSelection[0].obj);
+    ASSERT_EQ(oPROTECT(DoStartAnimation()), 0) << selected;
+    EXPECT_EQ(PrintTree(Slot(slot(graph, 0), 0)), c.animated) << "pressed at " << c.press << ", released at " << c.release;
+  }
+  StopMovingGraphs();
+  ZeroTheSel();
+  drag({{a.left - 3, mid}, {a.right - 2, mid}, {a.right - 2, mid}});
+  ASSERT_EQ(oPROTECT(DoStartAnimation()), 0);
+  for (int n = 1; n < 3; ++n) {
+    oSetFakeTicks(starttime + 10 * n);
+    KeepAnimating();
+  }
+  ASSERT_GE(FrameListSize(), 2);
+  ASSERT_NE(FrameAt(0), nullptr);
+  ASSERT_NE(FrameAt(1), nullptr);
+  EXPECT_GT(DifferingPixels(FrameAt(0), FrameAt(1)), 200) << "the curve moved between frames 0 and 1";
 }
 
 TEST_F(Animating, StartingANewGraphWithNothingSelectedHasNoParameter) {
