@@ -291,7 +291,7 @@ TEST_F(Animating, AFrameThatFailsAbandonsTheFileAndIsShown) {
     EXPECT_FALSE(writers.made[0].finished) << c.what;
     EXPECT_TRUE(writers.made[0].destroyed) << c.what;
     EXPECT_EQ(gAnimatingGraph, nullptr) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(home.at("Wave.html"))) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(home.at("Wave.mng.html"))) << c.what;
   }
 }
 
