@@ -93,23 +93,6 @@ int frameShown(const XPixels& s, const PlotBox& b) {
   return -1;
 }
 
-// The runs of columns holding a dark pixel within 5 rows of y between left
-// and right: one a glyph, left to right.
-std::vector<std::pair<int, int>> glyphColumns(const XPixels& s, int left, int right, int y) {
-  std::vector<std::pair<int, int>> runs;
-  int start = -1;
-  for (int x = left; x <= right; ++x) {
-    bool dark = false;
-    for (int d = -5; d <= 5 && x < right; ++d) dark = dark || IsDark(s.at(x, y + d));
-    if (dark && start < 0) start = x;
-    if (!dark && start >= 0) {
-      runs.emplace_back(start, x);
-      start = -1;
-    }
-  }
-  return runs;
-}
-
 // A press at one point, the mouse moved to another and let go there; each
 // step waits until the program has taken it in, as a person's hand waits
 // for the highlight to follow.
@@ -144,6 +127,15 @@ class SelectionGraphs : public PreparedDocumentTest {
     if (shown) window = WindowBox(display, shown);
     return shown;
   }
+  // The program started on its notebook, the shot of it opened, and its
+  // graph's frame and plotting box with the sine's curve in the box.
+  void openGraph(XPixels* s, PlotBox* frame, PlotBox* box) {
+    ASSERT_NE(started(), 0u);
+    *s = shot("opened");
+    ASSERT_TRUE(frameOf(*s, frame));
+    *box = boxOf(*frame);
+    ASSERT_GT(redIn(*s, *box), 300) << "the sine's curve";
+  }
   ScreenBox window;
 };
 
@@ -153,19 +145,16 @@ class AnimatedSelection : public SelectionGraphs {
 };
 
 TEST_F(AnimatedSelection, TheVariableDraggedAcrossIsAnimatedOnTheScreenAndInTheGIF) {
-  ASSERT_NE(started(), 0u);
-  XPixels s = shot("opened");
-  PlotBox frame;
-  ASSERT_TRUE(frameOf(s, &frame));
-  const PlotBox box = boxOf(frame);
-  ASSERT_GT(redIn(s, box), 300) << "the curve of sin(x + 1)";
+  XPixels s;
+  PlotBox frame, box;
+  ASSERT_NO_FATAL_FAILURE(openGraph(&s, &frame, &box));
   // The row of y = sin(x + a) lies two rows above the frame, the row of
   // a = 1 between: its a is the glyph before the closing bracket.
   const std::vector<ScreenBox> rows = InkRows(s, {window.left, window.top + 30, window.left + 400, frame.top - 2});
   ASSERT_GE(rows.size(), 2u);
   const ScreenBox& row = rows[rows.size() - 2];
   const int rowY = (row.top + row.bottom) / 2;
-  const std::vector<std::pair<int, int>> glyphs = glyphColumns(s, row.left + 20, row.right + 2, rowY);
+  const std::vector<std::pair<int, int>> glyphs = GlyphColumns(s, row.left + 20, row.right + 2, rowY);
   ASSERT_GE(glyphs.size(), 4u) << "y = sin(x + a) in the row";
   const auto& [aLeft, aRight] = glyphs[glyphs.size() - 2];
   // The press on the gap before a, the release on it: a alone is selected.
@@ -339,12 +328,9 @@ class ZoomedCurve : public SelectionGraphs {
 // and the curve above the new range stays inside the plotting box, off
 // the margins with the axis numbers and names.
 TEST_F(ZoomedCurve, AfterAZoomBoxTheCurveStaysInsideThePlottingBox) {
-  ASSERT_NE(started(), 0u);
-  XPixels s = shot("opened");
-  PlotBox frame;
-  ASSERT_TRUE(frameOf(s, &frame));
-  const PlotBox box = boxOf(frame);
-  ASSERT_GT(redIn(s, box), 300);
+  XPixels s;
+  PlotBox frame, box;
+  ASSERT_NO_FATAL_FAILURE(openGraph(&s, &frame, &box));
   ClickAt(frame.right - 9, frame.top + 10);
   shot("knife");
   dragFromTo(box.left + 4, (box.top + box.bottom) / 2, box.right - 4, box.bottom - 4);
