@@ -64,6 +64,8 @@ bool oPtInZone(const oZone* zp, const oPoint* pp) {
   return zp->left <= pp->x && pp->x < zp->right && zp->top <= pp->y && pp->y < zp->bottom;
 }
 
+bool oEmptyZone(const oZone* zp) { return zp->right <= zp->left || zp->bottom <= zp->top; }
+
 void oPinZone(const oZone* zp, oPoint* pp) {
   pp->x = std::min(zp->right, std::max(zp->left, pp->x));
   pp->y = std::min(zp->bottom, std::max(zp->top, pp->y));

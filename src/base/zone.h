@@ -44,6 +44,8 @@ void oUnionZone(oZone* dest, const oZone* a, const oZone* b);
 // (the edges are stored as computed, possibly crossed).
 bool oSectZone(const oZone* ap, const oZone* bp, oZone* resp);
 bool oPtInZone(const oZone* zp, const oPoint* pp);
+// True when the zone holds no point: no width or no height, or crossed edges.
+bool oEmptyZone(const oZone* zp);
 // Clamps the point into the zone, possibly onto its right or bottom edge.
 void oPinZone(const oZone* zp, oPoint* pp);
 // True when in lies within zp, shared edges allowed.

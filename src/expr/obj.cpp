@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/objmem.h"
+#include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/construct.h"
 #include "expr/hooks.h"
@@ -176,8 +177,10 @@ void diConclusion(Obj** obj) {
   diProp(obj);
 }
 
+// A theory owns the knowledge compiled from its props.
 void diTheory(Obj** obj) {
   if (obj == TheTheory) ResetTheory();
+  FreeKnowledge(obj);
   diProp(obj);
 }
 

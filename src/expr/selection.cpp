@@ -180,6 +180,13 @@ int32_t GetSelEnd(const Sel* sel, int32_t maxi) {
   }
 }
 
+Obj** SelectedNode(const Sel* sel) {
+  Obj** obj = sel->obj;
+  if (!obj || !IsSelRange(sel->whole) || !IsNary(obj)) return obj;
+  const int32_t start = GetSelStart(sel, (*obj)->count), end = GetSelEnd(sel, (*obj)->count);
+  return start >= 0 && end == start + 1 && end <= (*obj)->count ? Slot(obj, start) : obj;
+}
+
 bool IsEmptySelPlace(const Sel* sel) {
   constexpr int32_t kLargestRangeEnd = 4095;
   const int32_t code = plainCode(sel->whole);

@@ -54,6 +54,9 @@ bool IsEmptySelPlace(const Sel* sel);
 // Appends the entries of sel1 to sel2 while sel2 holds fewer than the
 // limit.
 void SelAppend(const Sel* sel1, Sel* sel2);
+// The node an entry selects: the operand of a sum or product whose range
+// holds that one operand, else the entry's own node.
+Obj** SelectedNode(const Sel* sel);
 // The prop holding the entry's node (which must lie in one).
 Obj** GetSelProp(const Sel* sel);
 // What a selected item stands for: a line (an assumption or conclusion)

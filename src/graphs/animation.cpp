@@ -178,7 +178,9 @@ void RedrawToPx(oPixMap* map) {
 
 // The preflight: a pixel map tried for every frame not held yet; 13312
 // when memory runs out first. Only the frames of an earlier run stay.
+// A frame zone that holds no pixel needs none: nothing is kept or drawn.
 void preflightFrames() {
+  if (oEmptyZone(&vbounds)) return;
   std::vector<int32_t> marked;
   bool failed = false;
   for (int32_t i = 0; i < animationloop.topIndex && !failed; ++i) {
@@ -197,17 +199,19 @@ void preflightFrames() {
 }
 
 // The parameter the selection names: a knowable entry of class 2 or less,
-// else a variable inside an entry that is no graph.
+// else a variable inside an entry that is no graph. An entry is the node
+// the person selected: a drag over one operand of a sum selects that
+// operand as a range of the sum.
 Obj** selectedParameter() {
   if (!TheSelection) return nullptr;
   int n = 0;
   while (n < kSelectionEntriesLooked && TheSelection[n].obj) ++n;
   for (int i = 0; i < n; ++i) {
-    Obj** obj = TheSelection[i].obj;
+    Obj** obj = SelectedNode(&TheSelection[i]);
     if (IsKnowable(obj) && GetClass(obj) <= 2) return obj;
   }
   for (int i = 0; i < n; ++i) {
-    Obj** obj = TheSelection[i].obj;
+    Obj** obj = SelectedNode(&TheSelection[i]);
     if (IsGraph(obj)) continue;
     if (Obj** v = GetAVariable(obj, nullptr, nullptr, 1, false)) return v;
   }
@@ -396,6 +400,7 @@ void RedrawGraph() {
   SettWhere(graph);
   inGraphTheory(graph, RecalcSetParameter);
   SetLimits(graph);
+  if (oEmptyZone(&vbounds)) return;
   const int32_t i = animationloop.index;
   if (i >= animationloop.topIndex || i < 0 || i >= FrameListSize()) {
     DrawPort->paintZone(&vbounds, &oLtGray);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/memory.h"
 #include "base/objmem.h"
 
 namespace {
@@ -13,10 +15,18 @@ ObjHandle handleOf(cch** cache) { return reinterpret_cast<ObjHandle>(cache); }
 int32_t gridValue(int32_t i, int32_t n) {
   return n > 1 ? static_cast<int32_t>(static_cast<int64_t>(i) * 65535 / (n - 1)) : 0;
 }
+
+// The bytes of a block of count points; out of memory when no block holds
+// them.
+int32_t blockBytes(int32_t count) {
+  const int64_t bytes = CurveCacheBytes(count);
+  if (count < 0 || bytes >= kMaxBlockSize) oError(kErrOutOfMemory);
+  return static_cast<int32_t>(bytes);
+}
 }  // namespace
 
 cch** NewCurveCache(int32_t count) {
-  auto** cache = reinterpret_cast<cch**>(AllocObjHandle(CurveCacheBytes(count)));
+  auto** cache = reinterpret_cast<cch**>(AllocObjHandle(blockBytes(count)));
   (*cache)->count = count;
   InvalLCache(cache);
   return cache;
@@ -41,7 +51,7 @@ void InvalLCache(cch** cache) {
 }
 
 void ResizeCurveCache(cch** cache, int32_t count) {
-  _ResizeObjHandle(handleOf(cache), CurveCacheBytes(count), 0);
+  _ResizeObjHandle(handleOf(cache), blockBytes(count), 0);
   (*cache)->count = count;
 }
 

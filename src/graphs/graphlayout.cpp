@@ -187,7 +187,11 @@ bool isPlotPass(char type, char pass) {
   }
 }
 
-void plotOne(Obj** plot) {
+// Axes and tags draw in the margins too; every other plot stays inside
+// the plotting box.
+bool staysInTheBox(char type) { return type != 'X' && type != 'Y'; }
+
+void plotUnclipped(Obj** plot) {
   switch ((*plot)->type) {
     case 'R': return PlotGrid(plot);
     case 'X': return PlotAxis(plot);
@@ -199,6 +203,21 @@ void plotOne(Obj** plot) {
     case 'F': return PlotFieldP(plot);
     default: oASSERT(!"only plots are drawn as plots");
   }
+}
+
+// A plot that stays in the box is drawn clipped to the plotting box as
+// well as to the frame: the part of a curve beyond a zoomed range stays
+// off the axis numbers and names in the margins. The box's right and
+// bottom lines are inside it.
+void plotOne(Obj** plot) {
+  if (!staysInTheBox((*plot)->type)) return plotUnclipped(plot);
+  const oZone saved = DrawPort->clipzone;
+  oZone box = {gbounds.left, gbounds.top, gbounds.right + dOne, gbounds.bottom + dOne, 0, 0};
+  if (!oSectZone(&box, &saved, &box)) box = {box.left, box.top, box.left, box.top, 0, 0};
+  DrawPort->clipToZone(&box);
+  const int16_t code = oPROTECT(plotUnclipped(plot));
+  DrawPort->clipToZone(&saved);
+  oCheck(code);
 }
 
 // One pass over the props of a theory; a case theory is entered with its

@@ -102,9 +102,30 @@ Obj** gnPrepareVector(int32_t minor, Obj** a, Obj** b, Obj** c) {
   return (minor & kMinorRadial) ? nFcall(kPolar, v) : v;
 }
 
+// A copy of the selected statement's list of coordinates when it has
+// as many as the space; null otherwise.
+Obj** statedVector(int32_t coordinates) {
+  if (!gnStatedVector || (*gnStatedVector)->count - FirstSubObj(gnStatedVector) != coordinates) return nullptr;
+  return DupObj(gnStatedVector);
+}
+
 Obj** prepSpaceVector(int32_t minor, int32_t dependent) {
   if (gnVectorForm) return DupObj(gnDeps.var(dependent));
   return gnPrepareVector(minor, code(1), code(1), code(1));
+}
+
+// A parametric curve's points: the selected statement's list when it has
+// as many coordinates as the space, else the space vector.
+Obj** parametricVector(int32_t minor, int32_t dependent) {
+  Obj** stated = gnVectorForm ? nullptr : statedVector(minor & kMinor3D ? 3 : 2);
+  return stated ? stated : prepSpaceVector(minor, dependent);
+}
+
+// The arrows of a field: the selected statement's list when it has as
+// many coordinates as the space, else the dependent variable.
+Obj** fieldArrow(int32_t coordinates) {
+  Obj** stated = statedVector(coordinates);
+  return stated ? stated : D0();
 }
 
 // Shows that a complex table's real part is plotted.
@@ -338,9 +359,9 @@ void SpecialPlots(int32_t minortype, int32_t majortype) {
 void SpecialCurvePlots(int32_t minortype) {
   const Group g = groupOf(minortype);
   if (minortype == 177) {
-    append(NewCurvePlot(prepSpaceVector(minortype, 2), nEqual(I(0), NewDefinedRange(gnIndeps.var(0))), resolution()));
+    append(NewCurvePlot(parametricVector(minortype, 2), nEqual(I(0), NewDefinedRange(gnIndeps.var(0))), resolution()));
   } else if (minortype == 230 || minortype == 242) {
-    append(NewCurvePlot(prepSpaceVector(minortype, 3), nEqual(I(0), NewDefinedRange(gnIndeps.var(0))), resolution()));
+    append(NewCurvePlot(parametricVector(minortype, 3), nEqual(I(0), NewDefinedRange(gnIndeps.var(0))), resolution()));
   } else if (g == plane || g == planeLog) {
     flatCurve(minortype);
   } else if (g == polarGroup) {
@@ -385,11 +406,11 @@ void SpecialFieldPlots(int32_t minortype) {
   const Group g = groupOf(minortype);
   if (isFlat(g)) {
     Obj** range = nTimes(gnRectRange(gnIndeps.var(0)), gnRectRange(gnIndeps.var(1)));
-    append(NewFieldP(nList(S(0), S(1)), D0(), range, resolution()));
+    append(NewFieldP(nList(S(0), S(1)), fieldArrow(2), range, resolution()));
   } else if (g != none) {
     Obj** range =
         nTimes(gnRectRange(gnIndeps.var(0)), gnRectRange(gnIndeps.var(1)), gnRectRange(gnIndeps.var(2)));
-    append(NewFieldP(nList(S(0), S(1), S(2)), D0(), range, resolution()));
+    append(NewFieldP(nList(S(0), S(1), S(2)), fieldArrow(3), range, resolution()));
   }
 }
 

@@ -28,6 +28,7 @@ Obj** gnVars[kMaxGraphVars];
 int32_t gnNVars = 0;
 gnVarList gnDeps, gnIndeps, gnSpaces, gnAbstracts;
 Obj** gnEquation = nullptr;
+Obj** gnStatedVector = nullptr;
 Obj** gnTable = nullptr;
 Obj** gnDomainVar = nullptr;
 double gnDomainMin = 0, gnDomainMax = 0;
@@ -103,19 +104,34 @@ void vectorFormAdjustments(Obj** d, int32_t minortype) {
   }
 }
 
-void pickOverEquation(Obj** equation, int32_t minortype) {
-  gnEquation = equation;
-  if (IsScatterKind(minortype)) return;
-  if (Obj** d = GetAVariable(Slot(equation, 0), nullptr, nullptr, 3, false)) {
-    vectorFormAdjustments(d, minortype);
-    gnAddToList(&D, d);
-  }
-  Obj** field = minortype == 180 ? equation : Slot(equation, 1);
+// At most two independents of the field that are not listed yet.
+void pickIndependents(Obj** field) {
   for (int k = 0; k < 2; ++k) {
     Obj** first = I.n > 0 ? I.var(0) : nullptr;
     Obj** second = I.n > 1 ? I.var(1) : nullptr;
     if (Obj** v = GetAVariable(field, first, second, 0, false)) gnAddToList(&I, v);
   }
+}
+
+bool isList(Obj** obj) { return (*obj)->type == 'm'; }
+
+void pickOverEquation(Obj** equation, int32_t minortype) {
+  gnEquation = equation;
+  if (IsScatterKind(minortype)) return;
+  if (isList(Slot(equation, 0)) && isList(Slot(equation, 1))) gnStatedVector = Slot(equation, 1);
+  if (Obj** d = GetAVariable(Slot(equation, 0), nullptr, nullptr, 3, false)) {
+    vectorFormAdjustments(d, minortype);
+    gnAddToList(&D, d);
+  }
+  pickIndependents(minortype == 180 ? equation : Slot(equation, 1));
+}
+
+// A selected list of coordinates, such as (cos t, sin t): the graph runs
+// over the names it varies in.
+void pickOverList(Obj** list, int32_t minortype) {
+  if (IsScatterKind(minortype)) return;
+  gnStatedVector = list;
+  pickIndependents(list);
 }
 
 void pickOverTable(Obj** table, int32_t minortype) {
@@ -147,6 +163,7 @@ void PickOverSelection(int32_t minortype) {
     if (IsEquation(prop)) {
       Obj** equation = Slot(prop, 0);
       if ((*equation)->type == '=') pickOverEquation(equation, minortype);
+      else if (isList(equation)) pickOverList(equation, minortype);
     } else if ((*prop)->type == 'N') {
       pickOverTable(prop, minortype);
     }
@@ -298,7 +315,7 @@ void gnResetLists() {
 
 void gnResetVars() {
   gnResetLists();
-  gnEquation = gnTable = gnDomainVar = nullptr;
+  gnEquation = gnStatedVector = gnTable = gnDomainVar = nullptr;
   gnVectorForm = false;
 }
 

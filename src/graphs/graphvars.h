@@ -31,6 +31,10 @@ extern gnVarList gnDeps, gnIndeps, gnSpaces, gnAbstracts;
 // The last selected equation ('=' node), table prop, and a table's
 // argument with the first and last argument values.
 extern Obj** gnEquation;
+// The list of coordinates a selected statement states: the right side of
+// an equation whose left side is a list of names, as (x, y) = (cos t,
+// sin t), or a selected list itself, as (cos t, sin t); null when none.
+extern Obj** gnStatedVector;
 extern Obj** gnTable;
 extern Obj** gnDomainVar;
 extern double gnDomainMin, gnDomainMax;

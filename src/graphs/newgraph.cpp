@@ -320,11 +320,21 @@ void FillInPlots(int32_t majortype, int32_t minortype) {
   DeSizeObj(TheNewGraph);
 }
 
+// A list, (cos t, sin t), or a list of names equal to one, (x, y) = (cos t,
+// sin t), defines no one variable: the graph draws the list.
+bool statesCoordinates(Obj** prop) {
+  if (!IsEquation(prop)) return false;
+  Obj** statement = Slot(prop, 0);
+  if ((*statement)->type == 'm') return true;
+  return (*statement)->type == '=' && (*Slot(statement, 0))->type == 'm';
+}
+
 void makeSelectedDefinitions(int32_t majortype, int32_t minortype) {
   if (majortype == 95 || minortype == 180 || !TheSelection) return;
   for (const Sel* s = TheSelection; s->obj; ++s) {
     Obj** prop = GetObjProp(s->obj);
     if (!prop || !(IsEquation(prop) || isType(prop, 'N'))) continue;
+    if (statesCoordinates(prop)) continue;
     StayInNotebook stay;  // past the dialog of a line that defines nothing
     MakeDefinition(prop, true, true);
   }

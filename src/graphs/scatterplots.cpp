@@ -123,9 +123,12 @@ double GetMultiRangeSpan() {
   return sum / static_cast<double>(ourRanges.size());
 }
 
+// The points the ranges give, and a cache that holds them; more points
+// than a cache holds are out of memory, the old cache kept.
 void SetMultiRangeIncrement(Obj** plot, double increment, char) {
   ourIncrement = increment;
   int64_t count = 1;
+  cch*** slot = reinterpret_cast<cch***>(&(*plot)->data);
   try {
     for (size_t d = 0; d < ourRanges.size(); ++d) {
       alignedRange(d);
@@ -134,16 +137,15 @@ void SetMultiRangeIncrement(Obj** plot, double increment, char) {
       count = std::clamp<int64_t>(count, -1, INT32_MAX);
       ourRanges[d].end();
     }
+    ourCount = static_cast<int32_t>(std::max<int64_t>(count, 0));
+    if ((**slot)->count < ourCount) {
+      cch** fresh = NewCurveCache(ourCount);
+      DisposeCurveCache(*slot);
+      *slot = fresh;
+    }
   } catch (...) {
     EndMultiRange();
     throw;
-  }
-  ourCount = static_cast<int32_t>(std::max<int64_t>(count, 0));
-  cch*** slot = reinterpret_cast<cch***>(&(*plot)->data);
-  if ((**slot)->count < ourCount) {
-    cch** fresh = NewCurveCache(ourCount);
-    DisposeCurveCache(*slot);
-    *slot = fresh;
   }
   ourCache = *slot;
   (*ourCache)->count = ourCount;

@@ -110,14 +110,13 @@ std::string animationPage(int32_t kind, std::string_view filename, int32_t width
   return page;
 }
 
-// The page beside the file: its name without the last ending, then
-// ".html", in the same folder.
+// The page beside the file: the file's whole name, then ".html", in the
+// same folder, so that the pages of an animated PNG and a GIF of one name
+// do not replace each other.
 void writePage(int32_t kind, const oFilename& file, const oZone& zone) {
   const std::string name = oGetFriendlyFilename(file);
-  const size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   oFilename page;
-  oConstructFilename(&page, &file, stem.c_str(), ".html");
+  oConstructFilename(&page, &file, name.c_str(), ".html");
   oOFileStream* stream = oNewOFileStream(&page, false);
   const int16_t code = oPROTECT(stream->putString(
       animationPage(kind, name, zone.right - zone.left, zone.bottom - zone.top).c_str()));
@@ -155,6 +154,8 @@ void oSetAnimatorFactory(oAnimatorFactory f) { factory = f ? f : programWriter; 
 
 bool oOpenAnimationFile(int32_t kind, int32_t frames, const oZone* zone, float speed) {
   oASSERT(kind >= kAnimationMNG && kind <= kAnimationGIF);
+  // No writer takes a frame without pixels, and no file is asked for.
+  if (oEmptyZone(zone)) oError(kErrEmptyAnimationFrame);
   doingMOV = kind == kAnimationMovie;
   if (doingMOV) return mOpenAnimationFile(kind, frames, zone, speed);
   if (kind == kAnimationMNG && roundedTicks(speed) > 60) oError(kErrMNGTooSlow);

@@ -22,6 +22,8 @@ enum : int32_t { kAnimationMNG = 1, kAnimationMovie = 2, kAnimationGIF = 3 };
 
 // An MNG animation cannot hold fewer than one frame a second.
 constexpr int16_t kErrMNGTooSlow = 13146;
+// A frame zone with no pixel in it: nothing to write.
+constexpr int16_t kErrEmptyAnimationFrame = 13440;
 // A writer's frame that failed without an error of its own.
 constexpr int16_t kErrAnimationFrame = 13155;
 

@@ -105,7 +105,10 @@ int32_t oGifEncoder::AddImage(const uint8_t* pixels, int32_t rowBytes, int32_t f
   if (!mStarted) {
     const int32_t started = putFirstImageHeader(map.get());
     if (started <= 0) return started;
-  } else if (delay() != 0) {
+  }
+  // Every frame, the first too, shows for the animation's delay: a frame
+  // without one would flash by.
+  if (delay() != 0) {
     if (EGifPutExtension(GifFile, GRAPHICS_EXT_FUNC_CODE, 4, mExt) != GIF_OK) return failed(GifFile->Error);
     const int32_t base = baseDelay();
     // At rate 0 the delays after a pause are 0, with no fraction to carry.

@@ -34,16 +34,21 @@ constexpr int32_t kEPSFileName = 605, kEPSSavePrompt = 607, kPictFileName = 614,
 constexpr int32_t kPostScriptStreamSize = 4096;
 
 // The flags of a drawing for export, for its lifetime: a precalculating
-// draw, and no progress bar over a 3D graph.
+// draw, no progress bar over a 3D graph, and the graph's frame as the area
+// drawn, so that the typeset axis names, which are drawn only where they
+// meet it, are drawn in the export's own coordinates and not measured
+// against the window's.
 class ExportDrawing {
  public:
-  ExportDrawing() : precalculating(gPrecalculating), inhibited(gInhibitBarGraph) {
+  ExportDrawing() : precalculating(gPrecalculating), inhibited(gInhibitBarGraph), visible(VisDrawArea) {
     gPrecalculating = true;
     gInhibitBarGraph = 1;
+    VisDrawArea = vbounds;
   }
   ~ExportDrawing() {
     gPrecalculating = precalculating;
     gInhibitBarGraph = inhibited;
+    VisDrawArea = visible;
   }
   ExportDrawing(const ExportDrawing&) = delete;
   ExportDrawing& operator=(const ExportDrawing&) = delete;
@@ -51,6 +56,7 @@ class ExportDrawing {
  private:
   bool precalculating;
   uint8_t inhibited;
+  oZone visible;
 };
 
 // The draw and size ports and the drawing position, put back however the

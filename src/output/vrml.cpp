@@ -202,8 +202,12 @@ void MakeVRMLFile(Obj** graph, const oFilename& file) {
   stream->close();
 }
 
+// A VRML scene holds surfaces: a graph without one is refused before a
+// file is asked for.
 void DoGenerateVRML() {
   Obj** graph = GraphToExport();
+  int32_t lighting = 0;
+  if (!findLighting(graph, &lighting)) oError(kErrNoSurfaceToExport);
   oFilename file;
   if (ChooseExportFile(kVRMLFileName, kVRMLSavePrompt, &file)) MakeVRMLFile(graph, file);
 }

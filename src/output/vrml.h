@@ -7,9 +7,14 @@
 // triangles and colours stay those of the sheet.
 #pragma once
 
+#include <cstdint>
+
 #include "base/filename.h"
 
 struct Obj;
+
+// The graph to export as a scene has no surface plot.
+constexpr int16_t kErrNoSurfaceToExport = 13441;
 
 // Writes the graph's scene through a file beside the target, which an
 // error abandons, the target kept.

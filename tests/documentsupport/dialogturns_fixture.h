@@ -19,6 +19,7 @@ class DialogTurnsTest : public OnTheRuntime<Base> {
   // What the user does at a turn: the dialog waiting for it, and the
   // moves. A turn comes whenever a dialog waits with no event left, so the
   // moves of one dialog may take several turns.
+  static constexpr int16_t kErrorDialogId = 803;
   struct Turn {
     int16_t dialog;
     std::function<void()> moves;
@@ -30,7 +31,9 @@ class DialogTurnsTest : public OnTheRuntime<Base> {
     this->watching.onIdle = [this]() {
       if (!mTheDialog || !oQueueIsEmpty()) return;
       if (turns.empty() || turns.front().dialog != mTheDialog->id) {
-        ADD_FAILURE() << "dialog " << mTheDialog->id << " was not expected: " << mItemText(2);
+        // An error dialog's text is its item 2; other dialogs are named by id.
+        ADD_FAILURE() << "dialog " << mTheDialog->id << " was not expected"
+                      << (mTheDialog->id == kErrorDialogId ? ": " + mItemText(2) : std::string());
         oQueueEvent(this->clickOn(mCancelButton > 0 ? mCancelButton : mOkButton));
         return;
       }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/objmem.h"
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/knowledge.h"
@@ -324,5 +325,24 @@ TEST_F(Compiling, SelectionsOnRemovedParenthesesMoveToTheirContents) {
   EXPECT_EQ(PrintTree(equation(prop(3))), "(= $x 1)");
   EXPECT_EQ(TheSelection[0].obj, Slot(equation(prop(3)), 0));
   EXPECT_EQ(TheSelection[0].whole, kSelWhole);
+}
+}  // namespace
+
+namespace {
+// A case theory compiled, with a table of its own, then disposed with its
+// props: every block it held goes, the knowledge of it and of the table's
+// elements too.
+TEST_F(Compiling, ADisposedTheoryTakesItsKnowledgeWithIt) {
+  AddProps(theory(), "(V x)");
+  ASSERT_EQ(compile(), 0);
+  const int32_t before = TotalBlocksAllocated;
+  Obj** inner = NewTheory();
+  AppendProp(inner, theory());
+  AddProps(inner, "(V z) (A (= z x))");
+  ReCompile = 1;
+  ASSERT_EQ(compile(), 0);
+  ASSERT_NE(TheoryKnowledge(inner), nullptr);
+  DeleteObj(theory(), (*inner)->parentindex, (*inner)->parentindex + 1);
+  EXPECT_EQ(TotalBlocksAllocated, before);
 }
 }  // namespace

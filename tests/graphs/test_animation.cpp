@@ -3,7 +3,9 @@
 // the export of the frames to an animation writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,18 +21,32 @@
 #include "graphs/animation.h"
 #include "graphs/graphrecords.h"
 #include "graphs/limits.h"
+#include "layout/engine.h"
+#include "layout/ports.h"
 #include "layout/typing.h"
 #include "numeric/calc.h"
 #include "motion_fixture.h"
 #include "notebook/notebook.h"
 #include "output/animationfile.h"
 #include "documentsupport/recordinganimator.h"
+#include "platform/surface.h"
 #include "platform/sysmem.h"
 #include "platform/ticks.h"
 #include "support/trees.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+
+// The pixels in which two frames of one zone differ.
+int DifferingPixels(oPixMap* one, oPixMap* other) {
+  const oSurfacePixels p = oGetSurfacePixels(static_cast<oSurface*>(one->internalport));
+  const oSurfacePixels q = oGetSurfacePixels(static_cast<oSurface*>(other->internalport));
+  int n = 0;
+  for (int32_t y = 0; y < std::min(p.height, q.height); ++y)
+    for (int32_t x = 0; x < std::min(p.width, q.width); ++x)
+      n += std::memcmp(p.data + y * p.stride + 4 * x, q.data + y * q.stride + 4 * x, 3) != 0;
+  return n;
+}
 
 class Animating : public GraphInWindow {
  protected:
@@ -140,6 +156,48 @@ TEST_F(Animating, RangesThatGiveNoFramesAreRefused) {
   }
 }
 
+// y = sin(x + a) and a = 1 above a graph of the curve [x, y]: a person
+// drags across a in the equation, the press on the gap before it or on it,
+// the release on it or just past it, and starts the animation. Each drag
+// selects a, alone or as the one operand of the sum, and a is animated:
+// its frames differ. A drag past the sum's end selects the whole sum.
+TEST_F(Animating, TheVariableDraggedAcrossIsTheOneAnimatedAndItsFramesDiffer) {
+  open();
+  AddProps(view->notebook->theory, "(V a) (A (= y (; sin (+ x a)))) (A (= a 1))");
+  Obj** graph = add2D("(: (- 4) 4)", "(: (- 1.5) 1.5)", "(m 1 2 x y)");
+  Obj** line = Slot(view->notebook->theory, (*graph)->parentindex - 2);
+  Obj** sum = Slot(Slot(ConclusionOf(line)->equation, 1), 1);
+  SetDrawPort(view);
+  SettWhere(Slot(sum, 1));
+  const oZone a = tWhere;
+  const int32_t mid = (a.top + a.bottom) / 2;
+  const struct {
+    int32_t press, release;  // from a's left edge, from its right edge
+    const char* animated;
+  } cases[] = {{-3, -2, "$a"}, {-1, -1, "$a"}, {1, -1, "$a"}, {2, -2, "$a"}, {-3, 3, "$x"}};
+  for (const auto& c : cases) {
+    StopMovingGraphs();
+    ZeroTheSel();
+    drag({{a.left + c.press, mid}, {(a.left + a.right) / 2, mid}, {a.right + c.release, mid}, {a.right + c.release, mid}});
+    ASSERT_NE(TheSelection[0].obj, nullptr);
+    const std::string selected = PrintTree(TheSelection[0].obj);
+    ASSERT_EQ(oPROTECT(DoStartAnimation()), 0) << selected;
+    EXPECT_EQ(PrintTree(Slot(slot(graph, 0), 0)), c.animated) << "pressed at " << c.press << ", released at " << c.release;
+  }
+  StopMovingGraphs();
+  ZeroTheSel();
+  drag({{a.left - 3, mid}, {a.right - 2, mid}, {a.right - 2, mid}});
+  ASSERT_EQ(oPROTECT(DoStartAnimation()), 0);
+  for (int n = 1; n < 3; ++n) {
+    oSetFakeTicks(starttime + 10 * n);
+    KeepAnimating();
+  }
+  ASSERT_GE(FrameListSize(), 2);
+  ASSERT_NE(FrameAt(0), nullptr);
+  ASSERT_NE(FrameAt(1), nullptr);
+  EXPECT_GT(DifferingPixels(FrameAt(0), FrameAt(1)), 200) << "the curve moved between frames 0 and 1";
+}
+
 TEST_F(Animating, StartingANewGraphWithNothingSelectedHasNoParameter) {
   open();
   Obj** graph = add2D("(: (- 4) 4)", "(: (- 1.5) 1.5)", "(m 1 2 x (; sin x))");
@@ -233,7 +291,48 @@ TEST_F(Animating, AFrameThatFailsAbandonsTheFileAndIsShown) {
     EXPECT_FALSE(writers.made[0].finished) << c.what;
     EXPECT_TRUE(writers.made[0].destroyed) << c.what;
     EXPECT_EQ(gAnimatingGraph, nullptr) << c.what;
-    EXPECT_FALSE(std::filesystem::exists(home.at("Wave.html"))) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(home.at("Wave.mng.html"))) << c.what;
+  }
+}
+
+// A stored frame with no width or no height, or with crossed edges, as a
+// record like "~G1 1 321 1" gives it: the animation starts without a word
+// and draws nothing; each of the three exports refuses it with its own
+// message before a file is asked for, and no writer is made.
+TEST_F(Animating, AnEmptyOrReversedFrameStartsSilentlyAndEveryExportRefusesIt) {
+  Obj** graph = animatedGraph();
+  const struct {
+    const char* what;
+    oZone frame;  // top, left, bottom, right as the record stores them
+  } cases[] = {{"no width", {1, 1, 1, 321, 0, 0}},
+               {"right edge left of the left", {321, 1, 1, 321, 0, 0}},
+               {"bottom edge above the top", {1, 321, 481, 1, 0, 0}},
+               {"no width and no height", {1, 1, 1, 1, 0, 0}}};
+  for (const auto& c : cases) {
+    StopMovingGraphs();
+    InvalidateAnimatedGraph(graph);
+    GraphOf(graph)->vbounds = {c.frame.left, c.frame.top, c.frame.right, c.frame.bottom, 0, 0};
+    dialogs.messages.clear();
+    redraw();
+    EXPECT_EQ(start(graph), 0) << c.what;
+    for (int n = 1; n < 4; ++n) {
+      oSetFakeTicks(starttime + 10 * n);
+      KeepAnimating();
+    }
+    for (const auto& m : dialogs.messages) ADD_FAILURE() << c.what << " shows: " << m.text;
+    for (const auto& [kind, file] : {std::pair{kAnimationMNG, "Empty.mng"}, std::pair{kAnimationMovie, "Empty.mov"},
+                                     std::pair{kAnimationGIF, "Empty.gif"}}) {
+      dialogs.fileRequests.clear();
+      dialogs.fileAnswers.clear();
+      dialogs.scriptFile(home.at(file));
+      const int16_t code = oPROTECT(DoSaveAnimation(kind));
+      if (code) oDropError();
+      EXPECT_EQ(code, kErrEmptyAnimationFrame) << c.what << ", kind " << kind;
+      EXPECT_TRUE(dialogs.fileRequests.empty()) << c.what << ", kind " << kind;
+      EXPECT_EQ(gAnimatingGraph, nullptr) << c.what << ", kind " << kind;
+      EXPECT_FALSE(std::filesystem::exists(home.at(file))) << c.what;
+    }
+    dialogs.fileAnswers.clear();
   }
 }
 

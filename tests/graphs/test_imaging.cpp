@@ -18,6 +18,7 @@
 #include "graphs/limits.h"
 #include "graphs/pxcache.h"
 #include "graphs/redraw.h"
+#include "graphs/scatterplots.h"
 #include "graphs/surfaces.h"
 #include "graphs/tags.h"
 #include "layout/engine.h"
@@ -296,6 +297,61 @@ TEST_F(GraphImaging, AnEmptyRangeEndsTheImageInTheErrorFrameKeepingEarlierPlots)
   EXPECT_TRUE(WritePng(map, "graph_error.png"));
   EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the error frame";
 }
+// A scatter row of 2 * 10^7 points (k = 1...20000000), more than a cache
+// holds: the first image shows the error frame, and the graph and its
+// plot stay in the notebook.
+TEST_F(GraphImaging, AScatterOfTwentyMillionPointsShowsOutOfMemoryAndStays) {
+  AddProps(notebook->theory, "(V k)");
+  Obj** graph = addGraph(false);
+  Obj** plot = addPlot(graph, NewScatPlot(Tree("(m 1 2 k k)"), Tree("(= k (: 1 20000000))"), Tree("4"), 5));
+  layOut();
+  paint();
+  idle();
+  oPixMap* map = GetPxMap(graph);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(WritePng(map, "graph_scatter_memory.png"));
+  EXPECT_GT(pixelsOf(map, ErrorColor), 0) << "the error frame";
+  EXPECT_EQ(Slot(notebook->theory, (*notebook->theory)->count - 1), graph);
+  EXPECT_EQ(Slot(graph, (*graph)->count - 1), plot);
+}
+
+// y = sin x over y -0.5:0.5, as after a zoom box over part of the curve:
+// the curve leaves the plotting box at its top and bottom, and the
+// margins above and below the box and left of it stay white but for the
+// graph's icon (the graph has no axes, so nothing else is drawn there).
+TEST_F(GraphImaging, ACurveBeyondTheVerticalRangeIsClippedToThePlottingBox) {
+  Obj** graph = NewGraph(Tree("(: (- 4) 4)"), Tree("(: (- 0.5) 0.5)"));
+  GraphOf(graph)->vbounds = {1, 1, 241, 161, 0, 0};
+  AppendProp(graph, notebook->theory);
+  addPlot(graph, NewCurvePlot(Tree("(m 1 2 x y)"), Tree("(= x (: (- 4) 4))"), 5));
+  layOut();
+  paint();
+  while (idle()) {
+  }
+  oPixMap* map = GetPxMap(graph);
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(WritePng(map, "graph_clipped.png"));
+  SetDrawPort(view);
+  SettWhere(graph);
+  SetBounds(graph);
+  ASSERT_EQ(oPROTECT(SetLimits(graph)), 0);
+  // The box in the image's coordinates, whose zone is the frame's.
+  const oZone frame = map->portzone;
+  oZone box = gbounds;
+  oOffsetZone(&box, frame.left - vbounds.left, frame.top - vbounds.top);
+  int32_t inBox = 0, outside = 0;
+  for (oCoord v = frame.top + 3; v < frame.bottom - 3; ++v) {
+    for (oCoord h = frame.left + 3; h <= box.right; ++h) {
+      const bool icon = h < frame.left + 24 && v < frame.top + 24;  // the graph's icon
+      if (icon || PixelOf(map, h, v) == 0xFFFFFFu) continue;
+      if (h >= box.left && h <= box.right && v >= box.top && v <= box.bottom) ++inBox;
+      else ++outside;
+    }
+  }
+  EXPECT_GT(inBox, 100) << "the curve inside the box";
+  EXPECT_EQ(outside, 0) << "frame " << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom << " vbounds " << vbounds.left << "," << vbounds.top << " box " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+}
+
 TEST_F(GraphImaging, AnInterruptionEndsTheImageInTheErrorFrameAndATinyFrameShowsNoText) {
   Obj** graph = addGraph();
   layOut();

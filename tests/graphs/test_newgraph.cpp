@@ -629,3 +629,46 @@ TEST_F(NewGraphsOfTables, ACurveOfAComplexTablePlotsItsRealPartAndSaysSo) {
   EXPECT_EQ(range(graph, 0), "(: 0 2)");
 }
 }  // namespace
+namespace {
+// A list of coordinates selected, alone or as the right side of an
+// equation with a list of names on its left: the variables dialog proposes
+// the name it varies in, no line is made a definition (none defines one
+// variable), and the graph draws the list itself: the parametric curve
+// over t, the field's arrows at (x, y).
+TEST_F(NewGraphs, AListOfCoordinatesSelectedIsWhatTheParametricCurveOrTheFieldDraws) {
+  const struct {
+    const char* props;
+    int16_t item;
+    const char *deps, *indeps, *others, *plot;
+  } cases[] = {
+      {"(V t) (A (= (m 1 2 x y) (m 1 2 (; cos t) (; sin t))))", 15, "$x $y", "$t", "$t",
+       "(L (m 1 2 (; $cos $t) (; $sin $t)) (= $t (: (- 3) 3)))"},
+      {"(A (m 1 2 (; cos t) (; sin t)))", 15, "$x $y", "$t", "$t",
+       "(L (m 1 2 (; $cos $t) (; $sin $t)) (= $t (: (- 3) 3)))"},
+      {"(V u) (V v) (A (= (m 1 2 u v) (m 1 2 (- y) x)))", 16, "$u", "$y $x", "$u",
+       "(F (m 1 2 $x $y) (m 1 2 (- $y) $x) (* (= $x (: $xmin $xmax)) (= $y (: $ymin $ymax))))"},
+  };
+  for (const auto& c : cases) {
+    selectProps(c.props);
+    std::string deps, indeps, others;
+    turns.push_back({kGraphVariables3, [&] {
+                       deps = listed(gnDeps);
+                       indeps = listed(gnIndeps);
+                       others = listed(gnAbstracts);
+                       oQueueEvent(clickOn(kOK));
+                     }});
+    const size_t before = graphs().size();
+    ASSERT_EQ(choose(kNew2DGraph, c.item), 0) << c.props;
+    EXPECT_TRUE(turns.empty()) << c.props;
+    turns.clear();
+    EXPECT_EQ(deps, c.deps) << c.props;
+    EXPECT_EQ(indeps, c.indeps) << c.props;
+    EXPECT_EQ(others, c.others) << c.props << ": the parameter proposed";
+    ASSERT_EQ(graphs().size(), before + 1) << c.props;
+    Obj** graph = graphs().back();
+    EXPECT_EQ(PrintTree(Slot(graph, (*graph)->count - 1)), c.plot) << c.props;
+    Obj** line = Slot(theory(), (*graph)->parentindex - 1);
+    EXPECT_FALSE(ConclusionOf(line)->definition) << c.props;
+  }
+}
+}  // namespace

@@ -162,6 +162,21 @@ TEST_F(PlotKinds, AScatterCacheGrowsToItsPointsAndKeepsItsRoom) {
   EXPECT_EQ((*ScatPlotOf(plot)->cache)->count, 200);
 }
 
+// More points than one block of the cache holds (about 14.9 million at 18
+// bytes a point) are out of memory, -108, and the plot keeps the cache it
+// had: 2 * 10^7 points, 10^9, and 10^7 by 10^7.
+TEST_F(PlotKinds, AScatterOfMorePointsThanACacheHoldsIsOutOfMemoryAndKeepsItsCache) {
+  given("(V k) (V j)");
+  for (const char* range : {"(= k (: 1 20000000))", "(= k (: 1 1000000000))",
+                            "(* (= k (: 1 10000000)) (= j (: 1 10000000)))"}) {
+    Obj** plot = inGraph("(: 0 300)", "(: 0 300)", NewScatPlot(Tree("(m 1 2 k k)"), Tree(range), Tree("4"), 5));
+    EXPECT_EQ(codeOf([&] { PlotScatPlot(plot); }), kErrOutOfMemory) << range;
+    EXPECT_EQ((*ScatPlotOf(plot)->cache)->count, 96) << range;
+    EXPECT_FALSE(hasTempValue("k")) << range;
+    EXPECT_FALSE(hasTempValue("j")) << range;
+  }
+}
+
 // --- Vector fields ------------------------------------------------------------
 
 TEST_F(PlotKinds, AFieldsGridStepHalvesWithEachDensityStep) {

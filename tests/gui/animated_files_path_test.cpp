@@ -5,7 +5,8 @@
 // hundredths apart, looping 65535 times, its first frame showing the curve
 // sin(x) as the window does; the MNG passes pngcheck, plays 10 ticks a
 // second and holds 5 frames whose first shows sin(x) too. Each time the
-// page Spiral.html beside the file names it.
+// page beside the file, named after it (Spiral.gif.html, Spiral.mng.html),
+// names it.
 #include <cairo.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ class AnimatedFilesInTheProgram : public AnimatedGraphTest {
     EXPECT_LE(fit.emptyColumns, 2) << what << ": red in the columns of the box";
   }
   void expectThePageNaming(const std::string& name) {
-    const std::string page = ReadFile(home.at("Spiral.html"));
+    const std::string page = ReadFile(home.at(name + ".html"));
     EXPECT_NE(page.find("src=\"" + name + "\""), std::string::npos) << page;
   }
 };
@@ -108,10 +109,10 @@ TEST_F(AnimatedFilesInTheProgram, TheAnimationSavedAsGIFAndMNGHoldsItsFramesBesi
   ASSERT_NE(gif, nullptr) << "Spiral.gif: giflib error " << error;
   ASSERT_EQ(DGifSlurp(gif), GIF_OK) << gif->Error;
   EXPECT_EQ(gif->ImageCount, 5);
-  for (int n = 1; n < gif->ImageCount; ++n) {
+  for (int n = 0; n < gif->ImageCount; ++n) {
     GraphicsControlBlock control;
     ASSERT_EQ(DGifSavedExtensionToGCB(gif, n, &control), GIF_OK);
-    EXPECT_EQ(control.DelayTime, 10) << "before frame " << n + 1;
+    EXPECT_EQ(control.DelayTime, 10) << "frame " << n + 1 << ", the first too";
   }
   const SavedImage& first = gif->SavedImages[0];
   ASSERT_GE(first.ExtensionBlockCount, 2);

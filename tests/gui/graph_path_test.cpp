@@ -99,22 +99,6 @@ class GraphInTheProgram : public PreparedDocumentTest {
     }
     return false;
   }
-  // The runs of columns holding a dark pixel within 5 rows of y, between
-  // left and right: one a glyph, left to right, right end outside.
-  static std::vector<std::pair<int, int>> glyphColumns(const XPixels& s, int left, int right, int y) {
-    std::vector<std::pair<int, int>> runs;
-    int start = -1;
-    for (int x = left; x <= right; ++x) {
-      bool dark = false;
-      for (int d = -5; d <= 5 && x < right; ++d) dark = dark || IsDark(s.at(x, y + d));
-      if (dark && start < 0) start = x;
-      if (!dark && start >= 0) {
-        runs.emplace_back(start, x);
-        start = -1;
-      }
-    }
-    return runs;
-  }
   // Dark pixels of digits in a small box.
   static int inkIn(const XPixels& s, int left, int top, int right, int bottom) {
     int n = 0;
@@ -194,7 +178,7 @@ TEST_F(GraphInTheProgram, TheGraphIsComputedWhileIdleRedrawnAfterAnEditAndSavedW
   // typed over it. The line stays an equation at every key, however long
   // the person pauses between them.
   const int rowY = plot.top - 10 - 14;
-  const std::vector<std::pair<int, int>> glyphs = glyphColumns(s, plot.left - 30, plot.left + 150, rowY);
+  const std::vector<std::pair<int, int>> glyphs = GlyphColumns(s, plot.left - 30, plot.left + 150, rowY);
   ASSERT_GE(glyphs.size(), 3u) << "y = sin(x) in the row";
   const auto& [xLeft, xRight] = glyphs[glyphs.size() - 2];
   ClickAt((xLeft + xRight) / 2, rowY);

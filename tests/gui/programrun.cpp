@@ -204,6 +204,21 @@ int DarkPixels(const XPixels& shot, const ScreenBox& box) {
   return n;
 }
 
+std::vector<std::pair<int, int>> GlyphColumns(const XPixels& s, int left, int right, int y) {
+  std::vector<std::pair<int, int>> runs;
+  int start = -1;
+  for (int x = left; x <= right; ++x) {
+    bool dark = false;
+    for (int d = -5; d <= 5 && x < right; ++d) dark = dark || IsDark(s.at(x, y + d));
+    if (dark && start < 0) start = x;
+    if (!dark && start >= 0) {
+      runs.emplace_back(start, x);
+      start = -1;
+    }
+  }
+  return runs;
+}
+
 std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within) {
   std::vector<ScreenBox> rows;
   ScreenBox row;

@@ -63,6 +63,10 @@ ScreenBox NotebookViewBox(const XPixels& shot, const ScreenBox& window);
 // one run of rows each, from the top; a run ends at a row without such a
 // pixel.
 std::vector<ScreenBox> InkRows(const XPixels& shot, const ScreenBox& within);
+// The runs of columns holding a dark pixel within 5 rows of y, between
+// left and right: one a glyph each, left to right, a run reaching right
+// left out.
+std::vector<std::pair<int, int>> GlyphColumns(const XPixels& shot, int left, int right, int y);
 
 // The error dialog's message and its extra text, from the dialog's top
 // left.

@@ -130,17 +130,18 @@ struct PageCase {
   const char* element;
 };
 
-// The page beside a finished file is named after it without its ending and
-// shows it at the frame's size; its name goes into the address
-// percent-encoded from UTF-8.
+// The page beside a finished file is named after its whole name, so that
+// an animated PNG and a GIF of one name keep a page each, and shows it at
+// the frame's size; its name goes into the address percent-encoded from
+// UTF-8.
 TEST_F(AnimationExport, AFinishedFileGetsAPageBesideIt) {
   zone = {10, 20, 610, 420, 0, 0};
   for (const PageCase& c :
-       {PageCase{3, "Spiral.gif", "Spiral.html", "<img src=\"Spiral.gif\" width=\"600\" height=\"400\">"},
-        {1, "Spiral.mng", "Spiral.html", "<embed type=\"video/x-mng\" src=\"Spiral.mng\" width=\"600\" height=\"400\">"},
+       {PageCase{3, "Spiral.gif", "Spiral.gif.html", "<img src=\"Spiral.gif\" width=\"600\" height=\"400\">"},
+        {1, "Spiral.mng", "Spiral.mng.html", "<embed type=\"video/x-mng\" src=\"Spiral.mng\" width=\"600\" height=\"400\">"},
         {3, "Spiral", "Spiral.html", "<img src=\"Spiral\" width=\"600\" height=\"400\">"},
-        {3, "a.b.gif", "a.b.html", "<img src=\"a.b.gif\" width=\"600\" height=\"400\">"},
-        {3, "a b\"c<d&e\xC3\xA9.gif", "a b\"c<d&e\xC3\xA9.html",
+        {3, "a.b.gif", "a.b.gif.html", "<img src=\"a.b.gif\" width=\"600\" height=\"400\">"},
+        {3, "a b\"c<d&e\xC3\xA9.gif", "a b\"c<d&e\xC3\xA9.gif.html",
          "<img src=\"a%20b%22c%3cd%26e%c3%a9.gif\" width=\"600\" height=\"400\">"}}) {
     RecordingAnimators writers;
     ASSERT_TRUE(open(c.kind, 6, home.at(c.chosen))) << c.chosen;
@@ -198,17 +199,17 @@ TEST_F(AnimationExport, AWriterThatFailsToBeginIsDroppedWithNoPage) {
 }
 
 // The program's own writers: an animated PNG and a GIF of every frame,
-// each with its page beside it.
+// each with its own page beside it, naming it.
 TEST_F(AnimationExport, TheAnimatedPNGAndGIFWritersWriteTheFileAndItsPage) {
   for (const char* name : {"Spiral.mng", "Spiral.gif"}) {
     const bool mng = std::string(name).ends_with(".mng");
     exportFrames(mng ? kAnimationMNG : kAnimationGIF, 6, name, 3);
     const std::string bytes = ReadFile(home.at(name));
     EXPECT_EQ(bytes.substr(0, 8), mng ? std::string("\x8aMNG\r\n\x1a\n") : std::string("GIF89a\x40\0", 8)) << name;
-    EXPECT_TRUE(std::filesystem::exists(home.at("Spiral.html"))) << name;
-    std::filesystem::remove(home.at("Spiral.html"));
   }
-  EXPECT_EQ(entries(), (std::vector<std::string>{"Spiral.gif", "Spiral.mng"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Spiral.gif", "Spiral.gif.html", "Spiral.mng", "Spiral.mng.html"}));
+  EXPECT_NE(ReadFile(home.at("Spiral.gif.html")).find("<img src=\"Spiral.gif\""), std::string::npos);
+  EXPECT_NE(ReadFile(home.at("Spiral.mng.html")).find("src=\"Spiral.mng\""), std::string::npos);
 }
 
 // A disk that fills while a GIF's frames are written: the frame that met

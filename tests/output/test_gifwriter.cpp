@@ -105,10 +105,13 @@ TEST_F(GIFWriter, TheHeaderScreenLoopTablesAndComment) {
   // The global table is the first frame's palette, black beyond it.
   const std::string global = bytes.substr(13, 768);
   EXPECT_EQ(bytes.substr(13 + 768, 19), kNetscape);
-  // The first image follows at once, with no graphic control extension.
-  EXPECT_EQ(bytes[13 + 768 + 19], ',');
-  const std::string firstLocal = bytes.substr(13 + 768 + 19 + 10, 768);
-  EXPECT_EQ(static_cast<uint8_t>(bytes[13 + 768 + 19 + 9]), 0x87);
+  // The first image follows its graphic control extension: 16 hundredths
+  // at 6 frames a second, as every later frame.
+  EXPECT_EQ(bytes.substr(13 + 768 + 19, 8), std::string("\x21\xF9\x04\x00\x10\x00\x00\x00", 8));
+  const size_t image = 13 + 768 + 19 + 8;
+  EXPECT_EQ(bytes[image], ',');
+  const std::string firstLocal = bytes.substr(image + 10, 768);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[image + 9]), 0x87);
   EXPECT_EQ(firstLocal, global);
   EXPECT_EQ(global.substr(3 * 8), std::string(768 - 3 * 8, '\0'));
   const std::string tail = "Made by Zelkovar";
@@ -128,15 +131,17 @@ struct DelayCase {
   std::vector<int32_t> delays;
 };
 
+// Every frame, the first one too, carries its delay; the sequences are
+// worked out in single precision outside the program.
 TEST_F(GIFWriter, DelaysCarryTheirFractionFromFrameToFrame) {
   const std::vector<DelayCase> cases = {
-      {6, 12, -1, 0, {16, 16, 17, 16, 17, 17, 16, 17, 17, 16, 17}},
-      {15, 10, -1, 0, {6, 6, 7, 6, 7, 7, 6, 7, 7}},
-      {10, 5, -1, 0, {10, 10, 10, 10}},
+      {6, 12, -1, 0, {16, 16, 17, 16, 17, 17, 16, 17, 17, 16, 17, 17}},
+      {15, 10, -1, 0, {6, 6, 7, 6, 7, 7, 6, 7, 7, 6}},
+      {10, 5, -1, 0, {10, 10, 10, 10, 10}},
       {0, 4, -1, 0, {}},
-      {6, 5, 2, 4, {16}},
-      {6, 5, 2, 0, {16}},
-      {6, 4, 2, 255, {16, 26, 17}},
+      {6, 5, 2, 4, {16, 16}},
+      {6, 5, 2, 0, {16, 16}},
+      {6, 4, 2, 255, {16, 16, 26, 16}},
   };
   for (const DelayCase& c : cases) {
     write("Spin.gif", c.rate, c.frames, "x", c.pauseAt, c.pauseMs);

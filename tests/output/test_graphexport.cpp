@@ -22,6 +22,7 @@
 #include "expr/compile.h"
 #include "expr/conclusion.h"
 #include "expr/theory.h"
+#include "graphs/axes.h"
 #include "graphs/curves.h"
 #include "graphs/graphrecords.h"
 #include "graphs/limits.h"
@@ -258,5 +259,37 @@ TEST_F(ExportsWithoutAGraph, EveryExportSaysThereIsNoGraphAndAsksForNoFile) {
   EXPECT_EQ(oPROTECT(DoGenerateVRML()), kErrNoGraphToExport) << "VRML";
   EXPECT_TRUE(dialogs.fileRequests.empty());
   EXPECT_STRNE(oErrorString(kErrNoGraphToExport), oErrorString(9999)) << "13308 has a text of its own";
+}
+}  // namespace
+namespace {
+// Axes along the box's bottom and left sides named x and y, as a new graph
+// makes them: the EPS draws the names as the screen does, whatever part of
+// the window is on show. Its text holds their glyphs, and Ghostscript's
+// text of the rendered page reads them beside the numbers.
+TEST_F(GraphExports, TheEPSOfA2DGraphHoldsItsAxisNames) {
+  InsertObj(graph, (*graph)->count, NewAxis(Tree("(m 1 2 x (- 1.5))"), Tree("(= x (: (- 4) 4))"), Tree("x"), 5));
+  InsertObj(graph, (*graph)->count, NewAxis(Tree("(m 1 2 (- 4) y)"), Tree("(= y (: (- 1.5) 1.5))"), Tree("y"), 5));
+  const oZone shown = VisDrawArea;
+  VisDrawArea = {2000, 2000, 2400, 2400, 0, 0};  // the window scrolled far from the graph
+  const std::string path = exported('E', false, "axes.eps");
+  VisDrawArea = shown;
+  const std::string eps = ReadFile(path);
+  EXPECT_NE(eps.find("[/x] gs"), std::string::npos) << "the horizontal axis's name";
+  EXPECT_NE(eps.find("[/y] gs"), std::string::npos) << "the vertical axis's name";
+  std::string text;
+  ASSERT_TRUE(RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", path},
+                      home.path() + "/gs.log", &text))
+      << text;
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = text.find_first_not_of(" \t\r\n", at);
+    if (start == std::string::npos) break;
+    const size_t end = text.find_first_of(" \t\r\n", start);
+    words.push_back(text.substr(start, end - start));
+    at = end;
+  }
+  EXPECT_NE(std::find(words.begin(), words.end(), "x"), words.end()) << text;
+  EXPECT_NE(std::find(words.begin(), words.end(), "y"), words.end()) << text;
+  EXPECT_NE(std::find(words.begin(), words.end(), "-2"), words.end()) << text;
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "base/filename.h"
 #include "expr/theory.h"
+#include "graphs/curves.h"
 #include "graphs/graphrecords.h"
 #include "graphs/surfaces.h"
 #include "documentsupport/notebook_fixture.h"
@@ -271,6 +272,26 @@ TEST_F(VRMLScenes, TheCommandWritesTheChosenFileAndNothingWhenCancelled) {
   dialogs.scriptFile(path);
   DoGenerateVRML();
   EXPECT_EQ(ReadFile(path), sceneOf(graph));
+}
+
+// A graph with no surface plot, a 2D graph of a curve or a 3D graph of
+// axes only, has nothing a scene holds: the command refuses it with its
+// message before a file is asked for.
+TEST_F(VRMLScenes, TheCommandRefusesAGraphWithoutASurface) {
+  for (const bool threeD : {false, true}) {
+    Obj** graph = threeD ? addG3D(notebook->theory) : NewGraph(Tree("(: (- 4) 4)"), Tree("(: (- 1) 1)"));
+    if (!threeD) AppendProp(graph, notebook->theory);
+    InsertObj(graph, (*graph)->count, NewCurvePlot(Tree("(m 1 2 x x)"), Tree("(= x (: 0 1))"), 4));
+    dialogs.fileRequests.clear();
+    dialogs.scriptFile(home.at("None.wrl"));
+    const int16_t code = oPROTECT(DoGenerateVRML());
+    if (code) oDropError();
+    EXPECT_EQ(code, kErrNoSurfaceToExport) << (threeD ? "3D" : "2D");
+    EXPECT_TRUE(dialogs.fileRequests.empty()) << (threeD ? "3D" : "2D");
+    EXPECT_EQ(filesEndingIn(".wrl"), 0);
+    dialogs.fileAnswers.clear();
+    DeleteObj(notebook->theory, (*graph)->parentindex, (*graph)->parentindex + 1);
+  }
 }
 
 TEST_F(VRMLScenes, AnInterruptionKeepsTheOldFileAndLeavesNoOther) {
