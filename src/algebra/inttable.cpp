@@ -51,6 +51,21 @@ IntegralTableQuestions questions = kDialogQuestions;
 
 Obj** (*ruleSource)(int32_t) = GimmeRuleNumber;
 
+// How deep the pieces of work in progress nest, and whether the outermost
+// one has had its answer: Not Now, or the silence that follows one.
+int32_t workDepth = 0;
+bool workLeftAlone = false;
+
+// Whether this lookup is left alone without asking: Not Now was said
+// before it, in its piece of work or in the piece before.
+bool leftAloneWithoutAsking() {
+  if (workLeftAlone) return true;
+  if (!ireject) return false;
+  ireject = 0;
+  workLeftAlone = workDepth > 0;
+  return true;
+}
+
 // Slots 1 .. intrulecount - 1 of a table; slot 0 is unused.
 using Rules = std::vector<Obj**>;
 
@@ -338,12 +353,10 @@ void buildWorkingCopy() {
 bool workingCopyReady() {
   if (ruleSource == GimmeRuleNumber && !IntegralRowsRead()) return false;
   if (!oIntegralTablesLoaded) {
-    if (ireject) {
-      ireject = 0;
-      return false;
-    }
+    if (leftAloneWithoutAsking()) return false;
     if (!questions.load()) {
       ireject = 1;
+      workLeftAlone = workDepth > 0;
       return false;
     }
     LoadIntegralTables();
@@ -461,6 +474,11 @@ int32_t firstAnswer(Obj** e, Obj*** answer) {
 }
 }  // namespace
 
+IntegralTableWork::IntegralTableWork() {
+  if (workDepth++ == 0) workLeftAlone = false;
+}
+IntegralTableWork::~IntegralTableWork() { --workDepth; }
+
 Obj** LookUpIntegral(Obj** e) {
   bool ready = false;
   {
@@ -516,4 +534,5 @@ void FreeIntegralTables() {
   iruleTheory = nullptr;
   oIntegralTablesLoaded = 0;
   ireject = 0;
+  workLeftAlone = false;
 }

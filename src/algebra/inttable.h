@@ -12,8 +12,21 @@ struct Obj;
 // Set once the table is loaded; it stays loaded for the run.
 extern uint8_t oIntegralTablesLoaded;
 // Set when the user refused to load the table; cleared by the next
-// integral that needs it, which stays as it is without a question.
+// piece of work that needs it (below), which stays as it is without a
+// question.
 extern uint8_t ireject;
+
+// One piece of work, a command or a simplification with all its passes,
+// meets the load question at most once while it is alive: after Not Now
+// its later lookups stay as they are without a question, and the piece
+// after it is left without one from its first lookup to its last. Pieces
+// nest; the outermost one counts. A lookup outside any is a piece alone.
+struct IntegralTableWork {
+  IntegralTableWork();
+  ~IntegralTableWork();
+  IntegralTableWork(const IntegralTableWork&) = delete;
+  IntegralTableWork& operator=(const IntegralTableWork&) = delete;
+};
 
 // The integral node e (consumed) worked out by the first rule whose pattern
 // matches it, loading the table and building its working copy first when

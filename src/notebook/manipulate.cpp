@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "algebra/inttable.h"
 #include "base/breath.h"
 #include "base/error.h"
 #include "expr/compile.h"
@@ -302,6 +303,8 @@ void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
     HiliteSel(true);
     oError(error);
   }
+  // The selected items are one command to the integral table's question.
+  const IntegralTableWork command;
   const int16_t error = oPROTECT(for (int32_t i = 0; local[i].obj; ++i) do1manip(manproc, &local[i], opcode);
                                  ElimConclusions(TheSelection));
   if (error) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "algebra/inttable.h"
 #include "base/error.h"
 #include "base/reals.h"
 #include "expr/comparecopy.h"
@@ -85,9 +86,11 @@ bool firstPassChangesForCertain(Obj** obj) {
 // Passes until one changes nothing, at most eleven; the eleventh beeps. An
 // error ends the loop and goes on to the caller. A pass consumes the tree
 // also when the user stops it; the copy before a pass leaves it to the
-// caller when stopped, unless consumed is set.
+// caller when stopped, unless consumed is set. The passes are one piece of
+// work to the integral table's load question.
 Obj** untilUnchanged(Obj** obj, Obj** (*pass)(Obj**), bool consumed = false) {
   if (!AutoSimplifyMode) return obj;
+  const IntegralTableWork passes;
   int i = 0;
   bool same = false;
   if (firstPassChangesForCertain(obj)) {

@@ -68,12 +68,9 @@ class Integration : public DocumentTest {
   std::string simplified(const std::string& tree) { return printed(DoAutoSimplify(Tree(tree))); }
   std::string expanded(const std::string& tree) { return printed(DoAutoSimplify(Expand(Tree(tree)))); }
   void answerTableQuestion(int16_t dialog, int item) { dialogs.script({dialog, nullptr, item}); }
-  // Simplify passes meet an integral the table is needed for three times:
-  // the first refusal asks, the second stays silent, the third asks.
-  void refuseTheTableTwice() {
-    answerTableQuestion(827, 2);
-    answerTableQuestion(827, 2);
-  }
+  // The passes of one simplification meet an integral the table is
+  // needed for several times: the load question comes once, refused.
+  void refuseTheTable() { answerTableQuestion(827, 2); }
   // The error dialogs shown so far.
   int errorDialogsShown() const {
     int count = 0;
@@ -145,7 +142,7 @@ TEST_F(Integration, RootsAndPowersAreDividedByTheFactorOfTheirArgument) {
 }
 
 TEST_F(Integration, AConstantOnlyWhenEveryFactorIsIntegrated) {
-  refuseTheTableTwice();
+  refuseTheTable();
   EXPECT_EQ(simplified("(j (* 3 (; sin (^ x 2)) d x))"), "(* 3 (j (* (; $sin (^ $x 2)) $d $x)))");
   settings.autoCasing = 0;
   EXPECT_EQ(simplified("(j (* 3 (^ x 2) d x))"), "(^ $x 3)");
@@ -221,7 +218,7 @@ TEST_F(Integration, ADiscriminantWithoutAValueTakesTheArctangentForm) {
 
 TEST_F(Integration, ExpandWithAConstantAndWhatItDeclines) {
   EXPECT_EQ(expanded("(j (* (/ 1 (+ (^ x 2) 1)) d x))"), "(+ (_ c 100) (; $arctan $x))");
-  refuseTheTableTwice();
+  refuseTheTable();
   EXPECT_EQ(expanded("(j (* (/ 1 (; sin x)) d x))"), "(j (* (/ 1 (; $sin $x)) $d $x))");
   EXPECT_EQ(PolynomialVar, nullptr) << "the polynomial variable is put back when integration declines";
 }

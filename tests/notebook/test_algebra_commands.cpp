@@ -223,3 +223,29 @@ TEST_F(IntegrationCommands, SubstitutionReplaysOnTheChangedSource) {
   EXPECT_EQ(rightSide(source + 1), "() (j (* (^ $u 4) $d $u)) (= $u (+ (^ $x 2) 1)))");
 }
 }  // namespace
+
+namespace {
+// One Not Now counts for the whole command that asked, however many passes
+// its simplification takes (x·e^(x³) is put in order first, and looked up
+// in each pass): the next command that needs the table is left without a
+// question, and the one after asks again.
+TEST_F(IntegrationCommands, OneNotNowLeavesTheNextCommandUnaskedAndTheOneAfterAsks) {
+  given("(A (j (* x (^ e (^ x 3)) d x)))");
+  std::vector<size_t> questionsPerCommand;
+  for (int command = 0; command < 3; ++command) {
+    // Not Now, should the command ask; an answer it did not need goes.
+    dialogs.script({827, nullptr, 2});
+    const size_t before = dialogs.shown.size();
+    ZeroTheSel();
+    Select(line(0), kSelWhole);
+    ASSERT_EQ(run(DoSimplify), 0);
+    replayWhileIdle();
+    questionsPerCommand.push_back(dialogs.shown.size() - before);
+    dialogs.answers.clear();
+  }
+  EXPECT_EQ(questionsPerCommand, (std::vector<size_t>{1, 0, 1}));
+  ASSERT_EQ(lineCount(), 4) << "a line for each command";
+  for (int32_t made = 1; made < 4; ++made)
+    EXPECT_EQ(rightSide(made), "(j (* (^ $e (^ $x 3)) $x $d $x))") << "the integral stays, in order";
+}
+}  // namespace

@@ -35,9 +35,8 @@ TEST_F(LineCommands, SubstituteMakesANewLineBelowTheTarget) {
       {"(= x 2)", "(+ x (j (* (^ x x) d x) 0 1))", "(+ (j (* (^ $x $x) $d $x) 0 1) 2)", "only the free x"},
   };
   // No rule integrates x^x, and the integral table is not loaded: the
-  // simplification after the substitution asks whether to load it, and
-  // asks again in its third pass.
-  dialogs.script({827, nullptr, 2});
+  // simplification after the substitution asks whether to load it once,
+  // however many passes it takes.
   dialogs.script({827, nullptr, 2});
   for (const auto& c : cases) {
     given(std::string("(A ") + c.source + ") (A (= y " + c.target + "))");
