@@ -81,6 +81,20 @@ class FramedWindows : public ProgramRunTest {
     RunCommand("xdotool key ctrl+n");
     Settle();
   }
+  // The first notebook's part where its lines show.
+  ScreenBox lineBand() const {
+    const ScreenBox window = WindowBox(display, first);
+    return {window.left, window.top + 30, window.left + 400, window.bottom - 30};
+  }
+  // Types the line and selects it whole by a click on its icon; the rows
+  // of ink the shot of the typed line shows (empty when none showed, and
+  // then nothing is clicked).
+  std::vector<ScreenBox> typeAndSelectTheLine(const std::string& text, const std::string& shotName) {
+    typeToTheKeyboard(text);
+    const std::vector<ScreenBox> rows = InkRows(KeptShot(display, shotName), lineBand());
+    if (!rows.empty()) ClickAt(rows.back().left + kIconWidth / 2, (rows.back().top + rows.back().bottom) / 2);
+    return rows;
+  }
 
   std::optional<FramingWindowManager> manager;
   Window first = 0;
@@ -254,12 +268,7 @@ TEST_F(FramedWindows, CtrlShiftZRedoesInANewNotebookAndEditOffersRedo) {
 // term inside one side, Table to List a table, the comment styles and
 // colours a comment.
 TEST_F(FramedWindows, CommandsThatCannotWorkOnASelectedLineSayWhy) {
-  typeToTheKeyboard("x + 3 = 5");
-  const ScreenBox window = WindowBox(display, first);
-  const ScreenBox band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
-  const std::vector<ScreenBox> rows = InkRows(KeptShot(display, "framed-line-typed"), band);
-  ASSERT_FALSE(rows.empty());
-  ClickAt(rows.back().left + kIconWidth / 2, (rows.back().top + rows.back().bottom) / 2);
+  ASSERT_FALSE(typeAndSelectTheLine("x + 3 = 5", "framed-line-typed").empty());
   const struct {
     const char* command;
     int titleX;
@@ -315,12 +324,8 @@ TEST_F(FramedWindows, ALineDraggedWithCtrlOntoAnotherSubstitutesItsStatement) {
 // which cancels only factors already written out, changes nothing and
 // says so in a notice; no line is added.
 TEST_F(FramedWindows, ASimplifyThatChangesNothingSaysSo) {
-  typeToTheKeyboard("(x^2-1)/(x-1)");
-  const ScreenBox window = WindowBox(display, first);
-  const ScreenBox band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
-  const std::vector<ScreenBox> rows = InkRows(KeptShot(display, "framed-quotient-typed"), band);
+  const std::vector<ScreenBox> rows = typeAndSelectTheLine("(x^2-1)/(x-1)", "framed-quotient-typed");
   ASSERT_FALSE(rows.empty());
-  ClickAt(rows.back().left + kIconWidth / 2, (rows.back().top + rows.back().bottom) / 2);
   ASSERT_TRUE(ChooseFromWindowMenu(display, first, kAlgebraMenuX, kMenuBarY, {kSimplifyRow}));
   const Window notice = WindowNamed("Information");
   ASSERT_NE(notice, 0u) << "Simplify says why it changed nothing";
@@ -330,6 +335,6 @@ TEST_F(FramedWindows, ASimplifyThatChangesNothingSaysSo) {
       << "its message";
   RunCommand("xdotool key Return");
   EXPECT_TRUE(WindowGone("Information"));
-  EXPECT_EQ(InkRows(KeptShot(display, "framed-simplify-after"), band).size(), rows.size()) << "no line added";
+  EXPECT_EQ(InkRows(KeptShot(display, "framed-simplify-after"), lineBand()).size(), rows.size()) << "no line added";
 }
 }  // namespace
