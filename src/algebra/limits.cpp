@@ -217,7 +217,7 @@ void DoLimitViaFactor() {
   SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
   SelectionMoves({kMoveFirstOperand, kMoveNextOperand, kMoveNextOperand});
   if (!FirstSelected()) return;
-  DoSimplify();
+  SimplifySelection();
   SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
   if (!isLimit(FirstSelected()) || denominatorVanishes(FirstSelected())) return;
   ManipHooks().singleManipulate(LimitViaFactor, kOpLimitViaFactor);
@@ -226,8 +226,8 @@ void DoLimitViaFactor() {
     DoExpand();
     SelectionMoves({kMoveWholeProp, kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand, kMoveNextOperand});
   }
-  DoSimplify();
-  DoSimplify();
+  SimplifySelection();
+  SimplifySelection();
 }
 
 namespace {
@@ -253,7 +253,7 @@ bool substitutable(Obj** limit) {
 // the simplifier cannot take further (e^∞/6, 1/√∞) is calculated.
 void substituteAndSimplify() {
   ManipHooks().singleManipulate(LimitViaFactor, kOpLimitViaFactor);
-  DoSimplify();
+  SimplifySelection();
   if (FirstSelected() && holdsInfinity(FirstSelected())) ManipHooks().singleManipulate(CalculateIt, kOpCalculate);
 }
 

@@ -202,7 +202,10 @@ void DoProcessList(int opcode) {
   }
   const int32_t target = GrabDumpVar(TheSelection);
   const int32_t n = selectionCount(TheSelection);
-  if (opcode == kOpUnionList && n == 1) return ManipHooks().singleManipulate(UnionList, kOpUnionList);
+  if (opcode == kOpUnionList && n == 1) {
+    ManipHooks().singleManipulate(UnionList, kOpUnionList);
+    return;
+  }
   Sel saved[kMaxSelItems + 1];
   SaveSel(saved);
   std::vector<Obj**> props;

@@ -206,7 +206,7 @@ bool isolateUnknown(Obj** selected, Obj** unknown) {
   ZeroTheSel();
   for (Obj** x : found) Select(x, kSelWhole);
   DoIsolate();
-  DoSimplify();
+  SimplifySelection();
   return true;
 }
 
@@ -288,8 +288,8 @@ void DoCompleteSquare() {
   ManipHooks().singleManipulate(CompleteSquare, kOpCompleteSquare);
   if (completeSquareDone != 1) oError(kErrNotQuadratic);
   SelectionMoves({kMoveWholeRelation, kMoveAllOperands});
-  DoSimplify();
-  DoSimplify();
+  SimplifySelection();
+  SimplifySelection();
   SelectionMoves({kMoveWholeProp, kMoveAllOperands, kMoveFirstOperand});
   if (completeSquareOnLeft) SelectionMoves({kMoveNextOperand});
   DoFactor();
@@ -303,10 +303,10 @@ void DoReduceRoot() {
   ManipHooks().singleManipulate(Expand, kOpFullExpand);
   ManipHooks().singleManipulate(Expand, kOpFullExpand);
   SelectionMoves({kMoveWholeRelation, kMoveFirstOperand, kMoveNextOperand, kMoveAllOperands});
-  DoSimplify();
+  SimplifySelection();
   SelectionMoves({kMoveWholeProp, kMoveFirstOperand, kMoveFirstOperand, kMoveNextOperand});
-  DoSimplify();
-  DoSimplify();
+  SimplifySelection();
+  SimplifySelection();
 }
 
 Obj** SolveForEachFactor(Obj** obj) {
@@ -330,7 +330,7 @@ void DoSolveByFactoring() {
   if (!holdsUnknown(Slot(e, 0), unknown.tree)) oError(kErrNoUnknownToSolveFor);
   SelectionMoves({kMoveEnclosing, kMoveAllOperands, kMoveFirstOperand});
   DoFactor();
-  DoSimplify();
+  SimplifySelection();
   Obj** side = FirstSelected();
   if (!side) return;
   const OwnedTree factors{DupObj((*side)->type == '-' ? Slot(side, 0) : side)};

@@ -54,6 +54,8 @@ constexpr A newCase = code(0x7505, 0);
 constexpr A makeDefinition = code(0x750D, 0);
 constexpr A clearSelection = call(ZeroTheSel);
 constexpr A clarify = call(DoClarify);
+// Simplify as a step of the script: a line it leaves as it is needs no notice.
+constexpr A simplify = call([] { SimplifySelection(); });
 
 // The direct calls and field changes of the scripts.
 void selectNewGraph() {
@@ -203,7 +205,7 @@ constexpr A kB3[] = {
     step(898), pause, key("sin("), pause,
     step(899), pause, key("30"), pause, key("'o"),
     step(900), pause, selectAll, selectIn, pause,
-    step(901), pause, call(DoSimplify), pause,
+    step(901), pause, simplify, pause,
 };
 
 constexpr A kC1[] = {
@@ -229,16 +231,16 @@ constexpr A kC3[] = {
     step(912), pause, call(DoApply), pause,
     step(913), pause, key("+"), pause, key("5"), pause,
     step(914), call(StopApplying),
-    step(915), pause, selectAll, selectIn, pause, call(DoSimplify), restore, clarify, pause,
+    step(915), pause, selectAll, selectIn, pause, simplify, restore, clarify, pause,
 };
 
 constexpr A kD1[] = {
     clarify,
     step(916), pause, newLine, pause, key("3*x+5=9"),
     step(917), pause, selectAll, selectIn, selectFirst, selectFirst, nextField, call(DoMoveOver),
-    step(918), pause, selectAll, selectIn, selectFirst, nextField, call(DoSimplify),
+    step(918), pause, selectAll, selectIn, selectFirst, nextField, simplify,
     step(919), pause, selectAll, selectIn, selectFirst, selectFirst, call(DoMoveOver),
-    step(920), pause, selectAll, selectIn, selectFirst, nextField, call(DoSimplify),
+    step(920), pause, selectAll, selectIn, selectFirst, nextField, simplify,
     step(921), pause, restore, clarify, pause,
 };
 
@@ -345,13 +347,13 @@ constexpr A kG3[] = {
     key("2*sin(x)*cos(x)"), selectAll, call(rulePopupCheck), selectIn, remember(1), call(rulePopupCheck), clarify,
     clearSelection, pause,
     illustrate(kG32),
-    step(979), newLine, pause, key("sin(2x)"), selectAll, selectIn, call(DoSimplify),
+    step(979), newLine, pause, key("sin(2x)"), selectAll, selectIn, simplify,
     illustrate(kG33),
-    step(980), newLine, pause, key("sin(2z)"), selectAll, selectIn, remember(2), call(DoSimplify), clearSelection,
+    step(980), newLine, pause, key("sin(2z)"), selectAll, selectIn, remember(2), simplify, clearSelection,
     illustrate(kG34),
     step(981), reselect(1), pause, key("sin(2?x)"), pause, nextField, pause, key("2*sin(?x)*cos(?x)"), clarify, pause,
     clearSelection,
-    step(982), reselect(2), call(DoSimplify), restore, clarify, pause,
+    step(982), reselect(2), simplify, restore, clarify, pause,
 };
 
 // The user function of this example is g.

@@ -40,7 +40,7 @@ struct NamedCommand {
 };
 
 const NamedCommand kManipulations[] = {
-    {"Simplify", DoSimplify},     {"Calculate", DoCalculate},
+    {"Simplify", [] { SimplifySelection(); }}, {"Calculate", DoCalculate},
     {"Expand", DoSuperExpand},    {"Collect", DoCollect},
     {"Factor", DoFactor},         {"FactorNice", DoFactorNice},
     {"Isolate", DoIsolate},       {"Apply", DoApply},

@@ -44,6 +44,8 @@ int32_t sWhichProp[kTableSize];
 uint8_t noDupToRHS[kTableSize];
 uint8_t sEliminate[kTableSize];
 int32_t sNProps = 0;
+// Set when an entry's statement is rewritten where it stands.
+bool sRewroteInPlace = false;
 
 bool isNewConclusion(Obj** prop) {
   for (int32_t k = 0; k < sNProps; ++k) {
@@ -57,6 +59,7 @@ Obj** rightCopy(int32_t k) { return Slot(Slot(sNewProps[k], 0), 1); }
 // A statement rewritten where it stands: what rests on it is to be derived
 // again, as after any other edit.
 void changedInPlace(Obj** prop) {
+  sRewroteInPlace = true;
   if ((*prop)->type == 'C') {
     ChangeNotebook();
     DQScan(GetObjTheory(prop), prop, false);
@@ -154,6 +157,14 @@ void reformsellist(Sel* asel) {
       asel[i].obj = IsProp(obj) ? rightCopy(k) : InsideObj(Slot(sProps[k], 0), obj, rightCopy(k));
     }
   }
+}
+
+// A line of the command kept, or a statement rewritten in place.
+bool anyWorkKept() {
+  for (int32_t k = 0; k < sNProps; ++k) {
+    if (sNewProps[k]) return true;
+  }
+  return sRewroteInPlace;
 }
 
 // Removes the lines marked in sEliminate; the entries of asel inside them
@@ -287,8 +298,9 @@ void do1manip(Obj** (*manproc)(Obj**), Sel* sel, int16_t opcode) {
   manipulateStatement(manproc, prop, opcode);
 }
 
-void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
-  if (!ActiveNotebook) return;
+bool SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
+  if (!ActiveNotebook) return false;
+  sRewroteInPlace = false;
   inplace = mCommandModifier && mOptionModifier;
   InterruptApplying();
   if (!TheSelection[0].obj) oError(kErrNothingSelected);
@@ -316,6 +328,7 @@ void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) {
   if (sNProps > 1) DeDrawNotebook(ActiveNotebook);
   HiliteSel(true);
   ScrollToCurrentSel();
+  return anyWorkKept();
 }
 
 // Without a selection the views still take the notebook's new size.

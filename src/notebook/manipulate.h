@@ -27,7 +27,8 @@ void DoNewRule();
 // unchanged are taken away again. 13242 with nothing selected, 13243 with
 // only an empty slot, 13292 in a table or a variable definition, 13244 at
 // a caret; the manipulation's own errors after the unchanged lines went.
-void SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode);
+// Answers whether any line was kept or rewritten in place.
+bool SingleManipulate(Obj** (*manproc)(Obj**), int16_t opcode);
 
 // A new conclusion below each distinct prop of the null-ended asel, whose
 // entries then point to the same places in the copies; the props of the

@@ -53,7 +53,7 @@ bool isOperatorCode(int32_t code) { return code > 0 && code < 128 && std::strchr
 
 class NotebookManipulations final : public ManipulationHooks {
  public:
-  void singleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) override { SingleManipulate(manproc, opcode); }
+  bool singleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) override { return SingleManipulate(manproc, opcode); }
   void makeConclusions(Sel* asel, Obj*** otherobjs, int32_t nobjs, bool exprconclusions) override {
     inplace = mCommandModifier && mOptionModifier;
     MakeConclusions(asel, otherobjs, nobjs, exprconclusions);

@@ -33,11 +33,17 @@ bool firstSelectedIsIntegral() {
 }
 }  // namespace
 
-void DoSimplify() {
-  if (!TheSelection) return;
+bool SimplifySelection() {
+  if (!TheSelection) return false;
   const bool integral = firstSelectedIsIntegral();
-  ManipHooks().singleManipulate(SimplifyManip, kOpSimplify);
-  if (integral && firstSelectedIsIntegral()) oInfoDialog(kInfoIntegralStays);
+  const bool changed = ManipHooks().singleManipulate(SimplifyManip, kOpSimplify);
+  if (!integral || !firstSelectedIsIntegral()) return changed;
+  oInfoDialog(kInfoIntegralStays);
+  return true;
+}
+
+void DoSimplify() {
+  if (TheSelection && !SimplifySelection()) oInfoDialog(kInfoSimplifyLeavesAsIs);
 }
 
 void DoSuperExpand() { ManipHooks().singleManipulate(Expand, kOpFullExpand); }

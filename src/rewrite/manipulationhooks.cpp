@@ -16,7 +16,7 @@ ManipulationHooks defaults;
 ManipulationHooks* installed = &defaults;
 }  // namespace
 
-void ManipulationHooks::singleManipulate(Obj** (*)(Obj**), int16_t) { oError(kErrUnimplemented); }
+bool ManipulationHooks::singleManipulate(Obj** (*)(Obj**), int16_t) { oError(kErrUnimplemented); }
 void ManipulationHooks::makeConclusions(Sel*, Obj***, int32_t, bool) { oError(kErrUnimplemented); }
 void ManipulationHooks::elimAllConclusions(Sel*) {}
 void ManipulationHooks::rememberStepSelection(Obj**, Obj**, int32_t) {}

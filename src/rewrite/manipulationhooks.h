@@ -20,8 +20,9 @@ class ManipulationHooks {
   virtual ~ManipulationHooks() = default;
 
   // The framework. Runs manproc on every selected expression, each result
-  // a new conclusion recorded under opcode.
-  virtual void singleManipulate(Obj** (*manproc)(Obj**), int16_t opcode);
+  // a new conclusion recorded under opcode; whether any line was made or
+  // rewritten in place (false when every result equalled its source).
+  virtual bool singleManipulate(Obj** (*manproc)(Obj**), int16_t opcode);
   // A new conclusion line for each prop of the null-ended asel, the props
   // of the nobjs objects as its contingencies; the entries of asel move
   // into the copies; unless exprconclusions, a copy that is no relation

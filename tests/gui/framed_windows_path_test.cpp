@@ -36,6 +36,8 @@ constexpr int kEditMenuX = 58, kMenuBarY = 11, kCommentFontRow = 12;
 constexpr int kCommentStyleRow = 11, kBoldRow = 2, kTextColourRow = 13, kBackgroundColourRow = 14, kRedRow = 5;
 constexpr int kAlgebraMenuX = 193, kRearrangeRow = 6, kIsolateRow = 1, kMoveOverRow = 7;
 constexpr int kListsRow = 13, kTableToListRow = 8;
+// Algebra's Simplify.
+constexpr int kSimplifyRow = 2;
 // The width of a line's icon, which a click selects the line by.
 constexpr int kIconWidth = 16;
 
@@ -78,6 +80,20 @@ class FramedWindows : public ProgramRunTest {
   static void newNotebook() {
     RunCommand("xdotool key ctrl+n");
     Settle();
+  }
+  // The first notebook's part where its lines show.
+  ScreenBox lineBand() const {
+    const ScreenBox window = WindowBox(display, first);
+    return {window.left, window.top + 30, window.left + 400, window.bottom - 30};
+  }
+  // Types the line and selects it whole by a click on its icon; the rows
+  // of ink the shot of the typed line shows (empty when none showed, and
+  // then nothing is clicked).
+  std::vector<ScreenBox> typeAndSelectTheLine(const std::string& text, const std::string& shotName) {
+    typeToTheKeyboard(text);
+    const std::vector<ScreenBox> rows = InkRows(KeptShot(display, shotName), lineBand());
+    if (!rows.empty()) ClickAt(rows.back().left + kIconWidth / 2, (rows.back().top + rows.back().bottom) / 2);
+    return rows;
   }
 
   std::optional<FramingWindowManager> manager;
@@ -252,12 +268,7 @@ TEST_F(FramedWindows, CtrlShiftZRedoesInANewNotebookAndEditOffersRedo) {
 // term inside one side, Table to List a table, the comment styles and
 // colours a comment.
 TEST_F(FramedWindows, CommandsThatCannotWorkOnASelectedLineSayWhy) {
-  typeToTheKeyboard("x + 3 = 5");
-  const ScreenBox window = WindowBox(display, first);
-  const ScreenBox band = {window.left, window.top + 30, window.left + 400, window.bottom - 30};
-  const std::vector<ScreenBox> rows = InkRows(KeptShot(display, "framed-line-typed"), band);
-  ASSERT_FALSE(rows.empty());
-  ClickAt(rows.back().left + kIconWidth / 2, (rows.back().top + rows.back().bottom) / 2);
+  ASSERT_FALSE(typeAndSelectTheLine("x + 3 = 5", "framed-line-typed").empty());
   const struct {
     const char* command;
     int titleX;
@@ -308,5 +319,22 @@ TEST_F(FramedWindows, ALineDraggedWithCtrlOntoAnotherSubstitutesItsStatement) {
   Settle();
   const std::vector<ScreenBox> dropped = InkRows(KeptShot(display, "framed-drag-dropped"), band);
   EXPECT_EQ(dropped.size(), typed.size() + 1) << "the substituted line comes below y = a + 1";
+}
+// The quotient (x^2 - 1)/(x - 1) selected whole by its icon: Simplify,
+// which cancels only factors already written out, changes nothing and
+// says so in a notice; no line is added.
+TEST_F(FramedWindows, ASimplifyThatChangesNothingSaysSo) {
+  const std::vector<ScreenBox> rows = typeAndSelectTheLine("(x^2-1)/(x-1)", "framed-quotient-typed");
+  ASSERT_FALSE(rows.empty());
+  ASSERT_TRUE(ChooseFromWindowMenu(display, first, kAlgebraMenuX, kMenuBarY, {kSimplifyRow}));
+  const Window notice = WindowNamed("Information");
+  ASSERT_NE(notice, 0u) << "Simplify says why it changed nothing";
+  Settle();
+  const ScreenBox box = WindowBox(display, notice);
+  EXPECT_GT(DarkPixels(KeptShot(display, "framed-simplify-says-why"), InWindow(box, kErrorMessageItem)), 300)
+      << "its message";
+  RunCommand("xdotool key Return");
+  EXPECT_TRUE(WindowGone("Information"));
+  EXPECT_EQ(InkRows(KeptShot(display, "framed-simplify-after"), lineBand()).size(), rows.size()) << "no line added";
 }
 }  // namespace

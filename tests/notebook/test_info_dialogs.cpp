@@ -171,6 +171,21 @@ TEST_F(InfoDialogs, ClarifyCompilesTheNotebookAfreshAndForgetsTheUndo) {
   EXPECT_EQ((*nb->theory)->count, count) << "the page break cannot be undone any more";
 }
 
+// The menu's Clarify with a line selected whole by its icon refreshes as
+// with no selection, and leaves the line selected.
+TEST_F(InfoDialogs, ClarifyWithAWholeLineSelectedRefreshesAndKeepsIt) {
+  AddProps(nb->theory, "(A (= x 5))");
+  ASSERT_EQ((*Slot(expr(0), 0))->type, '\'');
+  ZeroTheSel();
+  Select(line(0), kSelWhole);
+  tUserCommand(0x7502, 0);
+  EXPECT_EQ((*Slot(expr(0), 0))->type, 'v') << "the new line's name is bound to its declaration";
+  EXPECT_EQ(TheSelection[0].obj, line(0));
+  EXPECT_EQ(TheSelection[0].whole, kSelWhole);
+  EXPECT_EQ(TheSelection[1].obj, nullptr);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(InfoDialogs, TheOldestReaderAsAVersionText) {
   const struct {
     int16_t reader;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "algebra/commands.h"
+#include "base/errordialog.h"
 #include "expr/outline.h"
 #include "expr/steps.h"
 #include "notebook/manipulation_fixture.h"
@@ -63,6 +65,49 @@ TEST_F(Manipulating, AnUnchangedResultLeavesNoLineAndNothingToUndo) {
   EXPECT_EQ(TheSelection[0].obj, expr(0)) << "the selection back on the source";
   DoUndo();
   EXPECT_EQ(allLines(), "(= $x 4) | (= $y 1)") << "no insertion is left to undo";
+}
+
+// Simplify gathers like terms and like factors but factors nothing, so
+// (x^2 - 1)/(x - 1) stays as it is: the person is told why, whether the
+// line is selected whole or only its expression, and no line is made.
+TEST_F(Manipulating, ASimplifyThatChangesNothingSaysWhy) {
+  const struct {
+    const char* selected;
+    bool wholeLine;
+  } cases[] = {{"the whole line", true}, {"its expression", false}};
+  for (int32_t k = 0; k < 2; ++k) {
+    const auto& c = cases[k];
+    given("(A (/ (+ (^ x 2) (- 1)) (+ x (- 1))))");
+    ZeroTheSel();
+    selectWhole(c.wholeLine ? line(k) : expr(k));
+    dialogs.messages.clear();
+    ASSERT_EQ(run(DoSimplify), 0) << c.selected;
+    EXPECT_EQ(lineCount(), k + 1) << c.selected;
+    EXPECT_EQ(PrintTree(expr(k)), "(/ (+ (^ $x 2) (- 1)) (+ $x (- 1)))") << c.selected;
+    ASSERT_EQ(dialogs.messages.size(), 1u) << c.selected;
+    EXPECT_EQ(dialogs.messages[0].dialogId, kInfoDialogId) << c.selected;
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Simplify finds nothing to change here: it gathers like terms and like factors but factors nothing, "
+              "so to cancel a factor that a top and bottom share, Factor the top or the bottom first.")
+        << c.selected;
+  }
+}
+
+// What that message advises: with its top factored, the quotient shows
+// the shared factor x - 1, which Simplify cancels.
+TEST_F(Manipulating, FactorThenSimplifyCancelsTheSharedFactor) {
+  given("(A (/ (+ (^ x 2) (- 1)) (+ x (- 1))))");
+  selectWhole(Slot(expr(0), 0));
+  ASSERT_EQ(run(DoFactor), 0);
+  ASSERT_EQ(lineCount(), 2);
+  EXPECT_EQ(PrintTree(expr(1)), "(= (/ (+ (^ $x 2) (- 1)) (+ $x (- 1))) (/ (* (+ $x 1) (+ $x (- 1))) (+ $x (- 1))))");
+  ZeroTheSel();
+  selectWhole(Slot(expr(1), 1));
+  dialogs.messages.clear();
+  ASSERT_EQ(run(DoSimplify), 0);
+  ASSERT_EQ(lineCount(), 3);
+  EXPECT_EQ(PrintTree(Slot(expr(2), 1)), "(+ $x 1)");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Manipulating, ErrorsBeforeAnyWorkLeaveTheNotebookAsItWas) {

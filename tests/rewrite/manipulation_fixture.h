@@ -41,9 +41,10 @@ struct RecordedStep {
 
 class StandInHooks final : public ManipulationHooks {
  public:
-  void singleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) override {
+  bool singleManipulate(Obj** (*manproc)(Obj**), int16_t opcode) override {
     manipulated.push_back(manproc(DupObj(TheSelection[0].obj)));
     this->opcode = opcode;
+    return true;
   }
 
   void makeConclusions(Sel* asel, Obj*** otherobjs, int32_t nobjs, bool exprconclusions) override {
